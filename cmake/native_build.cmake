@@ -1,0 +1,64 @@
+# Native build: the pure code with the host compiler, under the sanitizers, plus the
+# Windows sub-build. Every area below contributes a static library of its pure sources
+# and one test program per tests/<area>/<name>_test.cpp.
+
+set(WQ_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+add_compile_options(${WQ_SANITIZE} -g)
+add_link_options(${WQ_SANITIZE})
+add_compile_definitions(WQ_NATIVE=1)
+
+wq_add_googletest()
+find_package(benchmark QUIET)
+
+# area: folder name under the source root and under tests/; extra: libraries the tests need.
+function(wq_native_area area)
+  wq_collect_sources(${area} pure platform)
+  set(lib wq_${area}_pure)
+  if(pure)
+    add_library(${lib} STATIC ${pure})
+    target_include_directories(${lib} PUBLIC ${WQ_SOURCE_ROOT}/include ${WQ_SOURCE_ROOT}/${area})
+  endif()
+  wq_collect_tests(${area} tests wine_tests)
+  foreach(t IN LISTS tests)
+    get_filename_component(name ${t} NAME_WE)
+    set(exe native_${area}_${name})
+    add_executable(${exe} ${t})
+    target_link_libraries(${exe} PRIVATE ${lib} GTest::gtest_main GTest::gmock)
+    target_include_directories(${exe} PRIVATE ${WQ_SOURCE_ROOT}/tests)
+    add_test(NAME native.${area}.${name} COMMAND ${exe})
+    set_tests_properties(native.${area}.${name} PROPERTIES TIMEOUT 300
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+  endforeach()
+endfunction()
+
+wq_native_area(kernel)
+
+# Benchmark programs (not tests): tools/bench/*_bench.cpp that need no platform.
+if(benchmark_FOUND)
+  file(GLOB benches CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tools/bench/*_bench.cpp)
+  foreach(b IN LISTS benches)
+    get_filename_component(name ${b} NAME_WE)
+    if(name MATCHES "_win32_bench$")
+      continue()
+    endif()
+    add_executable(${name} ${b})
+    target_link_libraries(${name} PRIVATE wq_kernel_pure benchmark::benchmark)
+  endforeach()
+endif()
+
+# The Windows build, configured and built with the mingw-w64 toolchain on every build.
+include(ExternalProject)
+set(WQ_WINDOWS_BINARY_DIR ${CMAKE_BINARY_DIR}/windows)
+ExternalProject_Add(windows
+  SOURCE_DIR ${WQ_SOURCE_ROOT}
+  BINARY_DIR ${WQ_WINDOWS_BINARY_DIR}
+  CMAKE_GENERATOR Ninja
+  CMAKE_ARGS
+    -DCMAKE_TOOLCHAIN_FILE=${WQ_SOURCE_ROOT}/cmake/mingw-w64-x86_64.cmake
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  USES_TERMINAL_BUILD ON)
+
+# One CTest run lists the native tests and the Windows tests together.
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${WQ_WINDOWS_BINARY_DIR}/CTestTestfile.cmake)

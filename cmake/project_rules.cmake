@@ -1,0 +1,49 @@
+# Shared helpers of both builds.
+
+set(WQ_SOURCE_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
+
+# Floats must not depend on the build: no fast-math anywhere, strict IEEE on both targets.
+add_compile_options(-Wall -Wextra -fno-fast-math -ffp-contract=off)
+
+# Sources of an engine library or the game are split by name: files ending in _win32.cpp
+# (or another platform suffix) talk to the platform and build only for Windows; files
+# ending in _native.cpp stand in for them in the native build; every other .cpp is pure
+# and is compiled for both.
+function(wq_collect_sources dir out_pure out_platform)
+  file(GLOB all CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/${dir}/*.cpp)
+  set(pure)
+  set(platform)
+  foreach(f IN LISTS all)
+    if(f MATCHES "_(win32|d3d8|d3d9|dinput8|dsound8|dshow|fdi)\\.cpp$")
+      list(APPEND platform ${f})
+    elseif(f MATCHES "_native\\.cpp$")
+      if(NOT CMAKE_CROSSCOMPILING)
+        list(APPEND pure ${f})
+      endif()
+    else()
+      list(APPEND pure ${f})
+    endif()
+  endforeach()
+  set(${out_pure} ${pure} PARENT_SCOPE)
+  set(${out_platform} ${platform} PARENT_SCOPE)
+endfunction()
+
+# Test programs: tests/<area>/<name>_test.cpp are pure (native and Windows),
+# tests/<area>/<name>_wine_test.cpp need Windows and run only under Wine.
+function(wq_collect_tests area out_pure out_wine)
+  file(GLOB pure CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tests/${area}/*_test.cpp)
+  file(GLOB wine CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tests/${area}/*_wine_test.cpp)
+  if(wine)
+    list(REMOVE_ITEM pure ${wine})
+  endif()
+  set(${out_pure} ${pure} PARENT_SCOPE)
+  set(${out_wine} ${wine} PARENT_SCOPE)
+endfunction()
+
+# GoogleTest from the source Debian installs, built with the current compiler.
+function(wq_add_googletest)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+endfunction()

@@ -1,0 +1,81 @@
+# Windows build: the engine DLLs, the programs, and the test programs run under Wine.
+
+set(WQ_RIG_DIR ${CMAKE_BINARY_DIR}/wine-rig)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${WQ_SOURCE_ROOT}/tools/wine-run.sh --rig ${WQ_RIG_DIR})
+add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+
+wq_add_googletest()
+
+# The rig is started once for the whole test run and stopped after it, so tests running
+# in parallel share one Xvfb and one wineserver.
+add_test(NAME wine.rig.start COMMAND ${WQ_SOURCE_ROOT}/tools/wine-rig.sh start ${WQ_RIG_DIR})
+add_test(NAME wine.rig.stop COMMAND ${WQ_SOURCE_ROOT}/tools/wine-rig.sh stop ${WQ_RIG_DIR})
+set_tests_properties(wine.rig.start PROPERTIES FIXTURES_SETUP wine_rig TIMEOUT 600)
+set_tests_properties(wine.rig.stop PROPERTIES FIXTURES_CLEANUP wine_rig TIMEOUT 120)
+
+function(wq_wine_test name exe)
+  add_test(NAME ${name} COMMAND ${exe})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED wine_rig
+    ENVIRONMENT "WQ_RIG_SHARED=1")
+endfunction()
+
+# An engine library: <dir>/*.cpp, <dir>/<dir>.def for the ordinals, <dir>/<dir>.rc.
+function(wq_engine_library dir output_name)
+  wq_collect_sources(${dir} pure platform)
+  set(target wq_${dir})
+  add_library(${target}_pure STATIC ${pure})
+  target_include_directories(${target}_pure PUBLIC ${WQ_SOURCE_ROOT}/include ${WQ_SOURCE_ROOT}/${dir})
+  set(extra)
+  if(EXISTS ${WQ_SOURCE_ROOT}/${dir}/${dir}.rc)
+    list(APPEND extra ${WQ_SOURCE_ROOT}/${dir}/${dir}.rc)
+  endif()
+  add_library(${target} SHARED ${platform} ${WQ_SOURCE_ROOT}/${dir}/${dir}.def ${extra})
+  target_link_libraries(${target} PRIVATE ${target}_pure)
+  target_include_directories(${target} PUBLIC ${WQ_SOURCE_ROOT}/include PRIVATE ${WQ_SOURCE_ROOT}/${dir})
+  # The whole pure library goes into the DLL, so the .def can export from any of it.
+  target_link_options(${target} PRIVATE -Wl,--whole-archive $<TARGET_FILE:${target}_pure> -Wl,--no-whole-archive)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${output_name} PREFIX "" IMPORT_PREFIX "lib"
+    IMPORT_SUFFIX ".dll.a")
+endfunction()
+
+# Test programs of an area: pure tests link the area's pure library, Wine tests the DLL.
+function(wq_windows_tests area)
+  wq_collect_tests(${area} tests wine_tests)
+  foreach(t IN LISTS tests)
+    get_filename_component(name ${t} NAME_WE)
+    add_executable(win_${area}_${name} ${t})
+    target_link_libraries(win_${area}_${name} PRIVATE wq_${area}_pure GTest::gtest_main GTest::gmock ${ARGN})
+    target_include_directories(win_${area}_${name} PRIVATE ${WQ_SOURCE_ROOT}/tests)
+    wq_wine_test(wine.${area}.${name} win_${area}_${name})
+  endforeach()
+  foreach(t IN LISTS wine_tests)
+    get_filename_component(name ${t} NAME_WE)
+    add_executable(win_${area}_${name} ${t})
+    target_link_libraries(win_${area}_${name} PRIVATE wq_${area} GTest::gtest_main GTest::gmock ${ARGN})
+    target_include_directories(win_${area}_${name} PRIVATE ${WQ_SOURCE_ROOT}/tests ${WQ_SOURCE_ROOT}/${area})
+    wq_wine_test(wine.${area}.${name} win_${area}_${name})
+  endforeach()
+endfunction()
+
+wq_engine_library(kernel WQL-Kernel-2.2)
+target_link_libraries(wq_kernel PRIVATE winmm shell32 user32 gdi32 version)
+wq_windows_tests(kernel winmm user32)
+
+add_subdirectory(tools)
+
+# Benchmark programs (not tests) that need Windows: tools/bench/*_win32_bench.cpp, built
+# with Google Benchmark from the source that tools/setup.sh unpacks.
+set(WQ_BENCHMARK_SOURCE /usr/local/src/google-benchmark)
+if(EXISTS ${WQ_BENCHMARK_SOURCE}/CMakeLists.txt)
+  set(BENCHMARK_ENABLE_TESTING OFF CACHE BOOL "" FORCE)
+  set(BENCHMARK_ENABLE_GTEST_TESTS OFF CACHE BOOL "" FORCE)
+  set(BENCHMARK_ENABLE_WERROR OFF CACHE BOOL "" FORCE)
+  set(BENCHMARK_ENABLE_INSTALL OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${WQ_BENCHMARK_SOURCE} ${CMAKE_BINARY_DIR}/google-benchmark EXCLUDE_FROM_ALL SYSTEM)
+  file(GLOB benches CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tools/bench/*_win32_bench.cpp)
+  foreach(b IN LISTS benches)
+    get_filename_component(name ${b} NAME_WE)
+    add_executable(${name} ${b})
+    target_link_libraries(${name} PRIVATE wq_kernel benchmark::benchmark)
+  endforeach()
+endif()

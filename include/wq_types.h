@@ -1,0 +1,25 @@
+// Fixed-width types shared by the engine libraries and the game.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+using u8 = std::uint8_t;
+using u16 = std::uint16_t;
+using u32 = std::uint32_t;
+using u64 = std::uint64_t;
+using s8 = std::int8_t;
+using s16 = std::int16_t;
+using s32 = std::int32_t;
+using s64 = std::int64_t;
+using f32 = float;
+using f64 = double;
+
+// Engine exports are plain C functions, exported by ordinal from each library's .def.
+#define WQ_API extern "C"
+
+// Native window and module handles without <windows.h>: the same opaque types it declares.
+struct HWND__;
+struct HINSTANCE__;
+using WqNativeWindow = HWND__*;
+using WqNativeModule = HINSTANCE__*;

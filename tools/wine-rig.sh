@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The Wine test rig: a private prefix, a headless X server, a null ALSA device and a
+# Japanese locale. `start DIR` makes the prefix once and starts a shared Xvfb and a
+# persistent wineserver for a test run; `stop DIR` ends both; `prefix DIR` only makes
+# the prefix; `env DIR` prints the environment a Wine program of the rig runs with
+# (read by wine-run.sh).
+set -euo pipefail
+
+cmd=${1:?usage: wine-rig.sh start|stop|prefix|env DIR}
+rig=${2:?usage: wine-rig.sh start|stop|prefix|env DIR}
+mkdir -p "$rig"
+rig=$(cd "$rig" && pwd)
+
+rig_env() {
+  export WINEPREFIX="$rig/prefix"
+  export WINEDEBUG=-all
+  export WINEARCH=win64
+  # No Mono or Gecko install prompts: nothing here needs them.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+  export ALSA_CONFIG_PATH="$rig/alsa.conf"
+}
+
+write_alsa_conf() {
+  # The default ALSA device is the null device, so DirectSound opens without hardware.
+  cat > "$rig/alsa.conf" <<'ALSA'
+</usr/share/alsa/alsa.conf>
+pcm.!default { type null }
+ALSA
+}
+
+make_prefix() {
+  [ -f "$WINEPREFIX/.rig-made" ] && return 0
+  (
+    flock -w 600 9
+    [ -f "$WINEPREFIX/.rig-made" ] && exit 0
+    write_alsa_conf
+    # The wineserver these start must not inherit the lock (fd 9) or the caller's output.
+    timeout 300 wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
+    # A crashing test prints its backtrace and ends instead of opening a dialog.
+    timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+      </dev/null >/dev/null 2>&1 9>&- || true
+    timeout 60 wineserver -w 9>&- || true
+    touch "$WINEPREFIX/.rig-made"
+  ) 9>"$rig/prefix.lock"
+}
+
+start_xvfb() {  # $1: file that receives the display number
+  local fifo="$rig/displayfd.$$"
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" </dev/null >/dev/null 2>&1 &
+  echo $! > "$1.pid"
+  local display
+  read -r -t 30 display < "$fifo" || { rm -f "$fifo"; echo "wine-rig: Xvfb did not start" >&2; return 1; }
+  rm -f "$fifo"
+  echo ":$display" > "$1"
+}
+
+case "$cmd" in
+  prefix)
+    rig_env
+    make_prefix
+    ;;
+  env)
+    rig_env
+    export -p | grep -E 'WINE|LANG=|LC_ALL|ALSA_CONFIG_PATH'
+    ;;
+  start)
+    rig_env
+    write_alsa_conf
+    make_prefix
+    if [ -z "${DISPLAY:-}" ]; then
+      start_xvfb "$rig/display"
+    else
+      echo "$DISPLAY" > "$rig/display"
+      rm -f "$rig/display.pid"
+    fi
+    # Detached from our output: CTest reads this step's output until every holder closes it.
+    DISPLAY=$(cat "$rig/display") wineserver -p </dev/null >/dev/null 2>&1
+    # Wine's own service processes start with the first program and outlive it; starting
+    # them here, detached, keeps them from holding a test's output open.
+    DISPLAY=$(cat "$rig/display") timeout 120 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+    echo "wine rig ready on display $(cat "$rig/display")"
+    ;;
+  stop)
+    rig_env
+    timeout 30 wineserver -k 2>/dev/null || true
+    if [ -f "$rig/display.pid" ]; then
+      kill "$(cat "$rig/display.pid")" 2>/dev/null || true
+      rm -f "$rig/display.pid" "$rig/display"
+    fi
+    echo "wine rig stopped"
+    ;;
+  *)
+    echo "usage: wine-rig.sh start|stop|prefix|env DIR" >&2
+    exit 2
+    ;;
+esac
