@@ -57,9 +57,42 @@ function(wq_windows_tests area)
   endforeach()
 endfunction()
 
+# Game code that needs no platform, as a static library the game and its tests link.
+function(wq_pure_area area)
+  wq_collect_sources(${area} pure platform)
+  if(NOT pure)
+    return()
+  endif()
+  add_library(wq_${area}_pure STATIC ${pure})
+  target_include_directories(wq_${area}_pure PUBLIC ${WQ_SOURCE_ROOT}/include ${WQ_SOURCE_ROOT}/${area})
+endfunction()
+
+function(wq_area_has_sources area out)
+  file(GLOB found CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/${area}/*.cpp)
+  if(found)
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
 wq_engine_library(kernel WQL-Kernel-2.2)
 target_link_libraries(wq_kernel PRIVATE winmm shell32 user32 gdi32 version)
 wq_windows_tests(kernel winmm user32)
+
+wq_area_has_sources(math has_math)
+if(has_math)
+  wq_engine_library(math WQL-Mathematics-2.2)
+  target_link_libraries(wq_math_pure PUBLIC wq_kernel)
+  target_link_libraries(wq_math PRIVATE wq_kernel)
+  wq_windows_tests(math wq_kernel)
+endif()
+
+wq_area_has_sources(src has_game)
+if(has_game)
+  wq_pure_area(src)
+  wq_windows_tests(src)
+endif()
 
 add_subdirectory(tools)
 
