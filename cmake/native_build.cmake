@@ -37,6 +37,7 @@ endfunction()
 wq_native_area(kernel)
 wq_native_area(math wq_kernel_pure)
 wq_native_area(src)
+wq_native_area(installer)
 get_property(WQ_NATIVE_PURE_LIBS GLOBAL PROPERTY WQ_NATIVE_PURE_LIBS)
 
 # Benchmark programs (not tests): tools/bench/*_bench.cpp that need no platform.
