@@ -1,5 +1,6 @@
 // Library load, process preparation, kernel start-up and tear-down.
 #include "application_win32.h"
+#include "memory_host.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
         g_kernel_module = module;
         DisableThreadLibraryCalls(module);
         traceSetDefaultSink(traceToDebugger);
+        memorySetHost(&platformMemoryHost());  // before any export can reach the system pool
         threadsProcessAttach();
     } else if (reason == DLL_PROCESS_DETACH) {
         threadsProcessDetach();

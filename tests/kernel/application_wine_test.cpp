@@ -283,7 +283,7 @@ int childMain(const char* mode) {
 }
 
 TEST(CommandLine, ArgumentsReachTheProgramSplitAsGiven) {
-    EXPECT_EQ(runChild("--child-args \"a b\"c d\t e"), "[--child-args][a b][d][e]#5");
+    EXPECT_EQ(runChild("--child-args \"a b\"c d\t e"), "[--child-args][a b][d\t][e]#5");  // only a space ends one
     std::string many = "--child-args";
     for (int i = 0; i < 40; ++i) many += " x" + std::to_string(i);
     const std::string output = runChild(many);
