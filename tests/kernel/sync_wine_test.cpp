@@ -1,0 +1,131 @@
+// Conditions and completions. They are internal to the kernel DLL and not exported, so the
+// test program builds its own copy of them.
+#include "sync_win32.cpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Runs a call on a thread of its own; a call that never returns is left behind (and its
+// test fails) instead of hanging the run.
+class Helper {
+public:
+    explicit Helper(std::function<void()> call) : call_(new std::function<void()>(std::move(call))) {
+        handle_ = CreateThread(nullptr, 0, &Helper::entry, call_, 0, nullptr);
+    }
+    ~Helper() {
+        if (!abandoned_ && finishedWithin(10000)) {
+            delete call_;
+            CloseHandle(handle_);
+        } else if (!abandoned_) {
+            ADD_FAILURE() << "a helper call never returned";
+        }
+    }
+    void abandon() { abandoned_ = true; }  // its test failed already: do not wait for it
+    bool finishedWithin(DWORD milliseconds) {
+        return handle_ && WaitForSingleObject(handle_, milliseconds) == WAIT_OBJECT_0;
+    }
+
+private:
+    static DWORD WINAPI entry(void* call) {
+        (*static_cast<std::function<void()>*>(call))();
+        return 0;
+    }
+    std::function<void()>* call_;
+    HANDLE handle_ = nullptr;
+    bool abandoned_ = false;
+};
+
+TEST(Completion, WaitReturnsOnceSignalledUntilReset) {
+    Completion completion;
+    EXPECT_FALSE(completion.done());
+    {
+        Helper waiter([&] { completion.wait(); });
+        EXPECT_FALSE(waiter.finishedWithin(150));
+        completion.signal();
+        EXPECT_TRUE(waiter.finishedWithin(5000));
+    }
+    EXPECT_TRUE(completion.done());
+    {
+        Helper again([&] { completion.wait(); });
+        EXPECT_TRUE(again.finishedWithin(1000));   // stays signalled
+    }
+    completion.reset();
+    Helper blocked([&] { completion.wait(); });
+    EXPECT_FALSE(blocked.finishedWithin(150));
+    completion.signal();
+    EXPECT_TRUE(blocked.finishedWithin(5000));
+}
+
+TEST(Completion, OneSignalWakesEveryWaiter) {
+    Completion completion;
+    std::vector<std::unique_ptr<Helper>> waiters;
+    for (int i = 0; i < 12; ++i) waiters.push_back(std::make_unique<Helper>([&] { completion.wait(); }));
+    Sleep(100);   // most of them are asleep on the semaphore by now
+    completion.signal();
+    for (auto& waiter : waiters) EXPECT_TRUE(waiter->finishedWithin(5000));
+}
+
+// Many completions over one condition, signalled one at a time while woken waiters go back
+// to sleep: a waiter that took a count meant for another would leave that one asleep with
+// its completion done, and the rounds would stall. Busy threads on every core make waiters
+// lose the processor between leaving the section and reaching the semaphore.
+struct Rounds {
+    static constexpr int kWorkers = 16;
+    static constexpr int kRounds = 400;
+    Condition shared;
+    std::vector<std::unique_ptr<Completion>> go, ack;
+    volatile LONG stop_spinning = 0;
+    Rounds() {
+        for (int i = 0; i < kWorkers; ++i) {
+            go.push_back(std::make_unique<Completion>(shared));
+            ack.push_back(std::make_unique<Completion>(shared));
+        }
+    }
+};
+
+TEST(Condition, SharedByManyCompletionsLosesNoWakeup) {
+    auto* rounds = new Rounds;   // leaked when a thread is left behind on its condition
+    ASSERT_TRUE(rounds->shared.valid());
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    std::vector<std::unique_ptr<Helper>> spinners, workers;
+    for (DWORD i = 0; i < system.dwNumberOfProcessors + 4; ++i)
+        spinners.push_back(std::make_unique<Helper>([rounds] { while (!rounds->stop_spinning) {} }));
+    for (int i = 0; i < Rounds::kWorkers; ++i) {
+        workers.push_back(std::make_unique<Helper>([rounds, i] {
+            for (int r = 0; r < Rounds::kRounds; ++r) {
+                rounds->go[i]->wait();
+                rounds->go[i]->reset();
+                rounds->ack[i]->signal();
+            }
+        }));
+    }
+    auto driver = std::make_unique<Helper>([rounds] {
+        for (int r = 0; r < Rounds::kRounds; ++r) {
+            for (auto& go : rounds->go) go->signal();
+            for (auto& ack : rounds->ack) {
+                ack->wait();
+                ack->reset();
+            }
+        }
+    });
+    const bool finished = driver->finishedWithin(30000);
+    InterlockedExchange(&rounds->stop_spinning, 1);
+    EXPECT_TRUE(finished) << "the rounds stalled: a wakeup was lost";
+    if (!finished) {
+        driver->abandon();
+        for (auto& worker : workers) worker->abandon();
+        return;
+    }
+    for (auto& worker : workers) EXPECT_TRUE(worker->finishedWithin(5000));
+    workers.clear();
+    spinners.clear();
+    delete rounds;
+}
+
+}  // namespace
