@@ -2,13 +2,17 @@
 # Windows sub-build. Every area below contributes a static library of its pure sources
 # and one test program per tests/<area>/<name>_test.cpp.
 
-set(WQ_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-add_compile_options(${WQ_SANITIZE} -g)
-add_link_options(${WQ_SANITIZE})
-add_compile_definitions(WQ_NATIVE=1)
+# WQ_BENCHMARKS: the optimised build of the benchmark programs alone, without sanitizers;
+# the test build drives it as the `benchmarks` target (not part of the default build).
+option(WQ_BENCHMARKS "Build only the native benchmark programs, optimised" OFF)
 
-wq_add_googletest()
-find_package(benchmark QUIET)
+if(NOT WQ_BENCHMARKS)
+  set(WQ_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${WQ_SANITIZE} -g)
+  add_link_options(${WQ_SANITIZE})
+  wq_add_googletest()
+endif()
+add_compile_definitions(WQ_NATIVE=1)
 
 # area: folder name under the source root and under tests/; extra: libraries the tests need.
 function(wq_native_area area)
@@ -21,6 +25,9 @@ function(wq_native_area area)
   target_include_directories(${lib} PUBLIC ${WQ_SOURCE_ROOT}/include ${WQ_SOURCE_ROOT}/${area})
   target_link_libraries(${lib} PUBLIC ${ARGN})
   set_property(GLOBAL APPEND PROPERTY WQ_NATIVE_PURE_LIBS ${lib})
+  if(WQ_BENCHMARKS)
+    return()
+  endif()
   wq_collect_tests(${area} tests wine_tests)
   foreach(t IN LISTS tests)
     get_filename_component(name ${t} NAME_WE)
@@ -40,8 +47,9 @@ wq_native_area(src)
 wq_native_area(installer)
 get_property(WQ_NATIVE_PURE_LIBS GLOBAL PROPERTY WQ_NATIVE_PURE_LIBS)
 
-# Benchmark programs (not tests): tools/bench/*_bench.cpp that need no platform.
-if(benchmark_FOUND)
+if(WQ_BENCHMARKS)
+  # Benchmark programs (not tests): tools/bench/*_bench.cpp that need no platform.
+  find_package(benchmark REQUIRED)
   file(GLOB benches CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tools/bench/*_bench.cpp)
   foreach(b IN LISTS benches)
     get_filename_component(name ${b} NAME_WE)
@@ -51,10 +59,20 @@ if(benchmark_FOUND)
     add_executable(${name} ${b})
     target_link_libraries(${name} PRIVATE ${WQ_NATIVE_PURE_LIBS} benchmark::benchmark)
   endforeach()
+  return()
 endif()
 
-# The Windows build, configured and built with the mingw-w64 toolchain on every build.
 include(ExternalProject)
+ExternalProject_Add(benchmarks
+  SOURCE_DIR ${WQ_SOURCE_ROOT}
+  BINARY_DIR ${CMAKE_BINARY_DIR}/benchmarks
+  CMAKE_GENERATOR Ninja
+  CMAKE_ARGS -DWQ_BENCHMARKS=ON -DCMAKE_BUILD_TYPE=Release
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  EXCLUDE_FROM_ALL ON)
+
+# The Windows build, configured and built with the mingw-w64 toolchain on every build.
 set(WQ_WINDOWS_BINARY_DIR ${CMAKE_BINARY_DIR}/windows)
 ExternalProject_Add(windows
   SOURCE_DIR ${WQ_SOURCE_ROOT}

@@ -224,26 +224,30 @@ struct RingBuffer;
 using ThreadProc = void (*)(void* argument);
 
 WQ_API KernelThread* wqCreateThread(u32 stack_size);     // null when all 32 are in use; nothing runs yet
+// Starting waits for a function that still runs. From a thread's own function, start (-19),
+// wait (returns at once) and release (-4) never wait for the calling thread itself.
 WQ_API s32 wqStartThread(KernelThread* thread, ThreadProc function, void* argument);  // 0, -4, -3 or -19
 WQ_API void wqWaitForThread(KernelThread* thread);       // until the function returned
 WQ_API int wqIsThreadRunning(KernelThread* thread);      // 1 while the function runs
 WQ_API s32 wqReleaseThread(KernelThread* thread);        // 0 or -4; waits for a running thread first
 
-WQ_API KernelSemaphore* wqCreateSemaphore(u32 initial_count, u32 maximum_count);  // null when none is free
+WQ_API KernelSemaphore* wqCreateSemaphore(u32 initial_count, u32 maximum_count);  // null: none free, or bad counts
 WQ_API void wqReleaseSemaphore(KernelSemaphore* semaphore);
 WQ_API void wqWaitSemaphore(KernelSemaphore* semaphore);
 WQ_API int wqPollSemaphore(KernelSemaphore* semaphore);  // 1 when taken at once
 WQ_API void wqSignalSemaphore(KernelSemaphore* semaphore);
 
-// One ring buffer for one writer thread and one reader thread.
-WQ_API RingBuffer* wqCreateRingBuffer(void* base, u32 size);  // null when it is already in use
+// One ring buffer for one writer thread and one reader thread. The lock calls return the held
+// (free) bytes and split them into a region from the position and one from the base when they
+// wrap; an unused second region is null and 0. With any output missing, the given ones are 0.
+WQ_API RingBuffer* wqCreateRingBuffer(void* base, u32 size);  // null when it is in use, or base null or size 0
 WQ_API void wqReleaseRingBuffer(RingBuffer* ring);
 WQ_API u32 wqGetRingBufferDataSize(RingBuffer* ring);
 WQ_API void* wqGetRingBufferAddress(RingBuffer* ring);
 WQ_API u32 wqLockRingBufferForRead(RingBuffer* ring, void** first, u32* first_size, void** second, u32* second_size);
-WQ_API void wqUnlockRingBufferForRead(RingBuffer* ring, u32 count);
+WQ_API void wqUnlockRingBufferForRead(RingBuffer* ring, u32 count);   // count is clamped to the held bytes
 WQ_API u32 wqLockRingBufferForWrite(RingBuffer* ring, void** first, u32* first_size, void** second, u32* second_size);
-WQ_API void wqUnlockRingBufferForWrite(RingBuffer* ring, u32 count);
+WQ_API void wqUnlockRingBufferForWrite(RingBuffer* ring, u32 count);  // count is clamped to the free bytes
 
 // Time.
 WQ_API u32 wqGetTickCount();

@@ -72,20 +72,13 @@ TEST(WqMain, RunsFramesAtTheVblankPace) {
     g_run.stop_after_ms = 1000;
     ASSERT_EQ(wqMain(initKernel, frameScripted, termKernel, 0), 0);
     EXPECT_TRUE(g_run.term_called);
-    // About 60 a second; the machine is noisy, so only the order of magnitude is checked.
-    EXPECT_GE(g_run.frames, 30);
-    EXPECT_LE(g_run.frames, 80);
+    // About 60 a second. The machine is noisy, so the lower bounds are loose; but with an
+    // interval of 1 there is never more than one frame per vblank.
     const u32 vblanks = g_run.vblank_at_end - g_run.vblank_at_start;
     EXPECT_GE(vblanks, 30u);
     EXPECT_LE(vblanks, 80u);
-}
-
-TEST(WqMain, IntervalZeroDoesNotWaitForVblanks) {
-    g_run = {};
-    g_run.stop_after_ms = 200;
-    ASSERT_EQ(wqMain([] { wqSetPeriodInterval(0); return initKernel(); }, frameScripted, termKernel, 0), 0);
-    // Twelve vblanks pass in 200 ms; an unpaced loop runs far more frames than that.
-    EXPECT_GT(g_run.frames, 100);
+    EXPECT_GE(g_run.frames, 15);
+    EXPECT_LE(static_cast<u32>(g_run.frames), vblanks + 1);
 }
 
 TEST(WqMain, UnhandledCloseEndsTheLoopBeforeAnotherFrame) {
@@ -154,6 +147,35 @@ protected:
     }
     void TearDown() override { wqEndProcess(); }
 };
+
+void drainMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+}
+
+// Counted in vblanks rather than wall time, so a busy machine cannot change the outcome:
+// with interval 1 every period start sees a new vblank; with interval 0 none waits at all.
+TEST_F(KernelStarted, PeriodWaitFollowsTheInterval) {
+    wqSetPeriodInterval(1);
+    drainMessages();
+    wqWaitForPeriodStart();  // the first call only sets the period start
+    u32 previous = wqGetVblankCount();
+    for (int i = 0; i < 5; ++i) {
+        drainMessages();
+        if (wqWaitForPeriodStart() != 1) continue;  // a message came first: no period
+        const u32 now = wqGetVblankCount();
+        EXPECT_GT(now, previous);
+        previous = now;
+    }
+    for (u32 interval : {0u, 2u}) {
+        wqSetPeriodInterval(interval);
+        const u32 before = wqGetVblankCount();
+        for (int i = 0; i < 200; ++i) EXPECT_EQ(wqWaitForPeriodStart(), 1);
+        // 200 waits of one vblank each would take 200 ticks; these took almost none.
+        EXPECT_LT(wqGetVblankCount() - before, 100u) << interval;
+    }
+    wqSetPeriodInterval(1);
+}
 
 TEST_F(KernelStarted, HooksRunInOrderAndAHandledMessageSkipsTheRest) {
     static int one = 1, two = 2, three = 3;

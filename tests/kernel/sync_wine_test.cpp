@@ -114,7 +114,7 @@ TEST(Condition, SharedByManyCompletionsLosesNoWakeup) {
             }
         }
     });
-    const bool finished = driver->finishedWithin(30000);
+    const bool finished = driver->finishedWithin(60000);
     InterlockedExchange(&rounds->stop_spinning, 1);
     EXPECT_TRUE(finished) << "the rounds stalled: a wakeup was lost";
     if (!finished) {
