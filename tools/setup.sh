@@ -8,7 +8,7 @@ packages=(
   mingw-w64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth xdotool x11-apps imagemagick
   gcab googletest libgtest-dev libbenchmark-dev locales
-  libgl1-mesa-dri libglx-mesa0 libasound2-plugins
+  libgl1-mesa-dri libglx-mesa0
 )
 
 missing=()
