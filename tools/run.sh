@@ -4,9 +4,7 @@
 # WQ_RUN_TIMEOUT seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh
+tools/build.sh
 build=${WQ_BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja
-cmake --build "$build"
 export WQ_RUN_TIMEOUT=${WQ_RUN_TIMEOUT:-3600}
 exec tools/wine-run.sh --rig "$build/windows/wine-rig" "$build/windows/bin/kernel_demo.exe" "$@"

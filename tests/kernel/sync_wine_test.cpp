@@ -4,58 +4,31 @@
 
 #include <gtest/gtest.h>
 
+#include "helper_thread_win32.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// Runs a call on a thread of its own; a call that never returns is left behind (and its
-// test fails) instead of hanging the run.
-class Helper {
-public:
-    explicit Helper(std::function<void()> call) : call_(new std::function<void()>(std::move(call))) {
-        handle_ = CreateThread(nullptr, 0, &Helper::entry, call_, 0, nullptr);
-    }
-    ~Helper() {
-        if (!abandoned_ && finishedWithin(10000)) {
-            delete call_;
-            CloseHandle(handle_);
-        } else if (!abandoned_) {
-            ADD_FAILURE() << "a helper call never returned";
-        }
-    }
-    void abandon() { abandoned_ = true; }  // its test failed already: do not wait for it
-    bool finishedWithin(DWORD milliseconds) {
-        return handle_ && WaitForSingleObject(handle_, milliseconds) == WAIT_OBJECT_0;
-    }
-
-private:
-    static DWORD WINAPI entry(void* call) {
-        (*static_cast<std::function<void()>*>(call))();
-        return 0;
-    }
-    std::function<void()>* call_;
-    HANDLE handle_ = nullptr;
-    bool abandoned_ = false;
-};
 
 TEST(Completion, WaitReturnsOnceSignalledUntilReset) {
     Completion completion;
     EXPECT_FALSE(completion.done());
     {
-        Helper waiter([&] { completion.wait(); });
+        HelperThread waiter([&] { completion.wait(); });
         EXPECT_FALSE(waiter.finishedWithin(150));
         completion.signal();
         EXPECT_TRUE(waiter.finishedWithin(5000));
     }
     EXPECT_TRUE(completion.done());
     {
-        Helper again([&] { completion.wait(); });
+        HelperThread again([&] { completion.wait(); });
         EXPECT_TRUE(again.finishedWithin(1000));   // stays signalled
     }
     completion.reset();
-    Helper blocked([&] { completion.wait(); });
+    HelperThread blocked([&] { completion.wait(); });
     EXPECT_FALSE(blocked.finishedWithin(150));
     completion.signal();
     EXPECT_TRUE(blocked.finishedWithin(5000));
@@ -63,8 +36,8 @@ TEST(Completion, WaitReturnsOnceSignalledUntilReset) {
 
 TEST(Completion, OneSignalWakesEveryWaiter) {
     Completion completion;
-    std::vector<std::unique_ptr<Helper>> waiters;
-    for (int i = 0; i < 12; ++i) waiters.push_back(std::make_unique<Helper>([&] { completion.wait(); }));
+    std::vector<std::unique_ptr<HelperThread>> waiters;
+    for (int i = 0; i < 12; ++i) waiters.push_back(std::make_unique<HelperThread>([&] { completion.wait(); }));
     Sleep(100);   // most of them are asleep on the semaphore by now
     completion.signal();
     for (auto& waiter : waiters) EXPECT_TRUE(waiter->finishedWithin(5000));
@@ -93,11 +66,11 @@ TEST(Condition, SharedByManyCompletionsLosesNoWakeup) {
     ASSERT_TRUE(rounds->shared.valid());
     SYSTEM_INFO system;
     GetSystemInfo(&system);
-    std::vector<std::unique_ptr<Helper>> spinners, workers;
+    std::vector<std::unique_ptr<HelperThread>> spinners, workers;
     for (DWORD i = 0; i < system.dwNumberOfProcessors + 4; ++i)
-        spinners.push_back(std::make_unique<Helper>([rounds] { while (!rounds->stop_spinning) {} }));
+        spinners.push_back(std::make_unique<HelperThread>([rounds] { while (!rounds->stop_spinning) {} }));
     for (int i = 0; i < Rounds::kWorkers; ++i) {
-        workers.push_back(std::make_unique<Helper>([rounds, i] {
+        workers.push_back(std::make_unique<HelperThread>([rounds, i] {
             for (int r = 0; r < Rounds::kRounds; ++r) {
                 rounds->go[i]->wait();
                 rounds->go[i]->reset();
@@ -105,7 +78,7 @@ TEST(Condition, SharedByManyCompletionsLosesNoWakeup) {
             }
         }));
     }
-    auto driver = std::make_unique<Helper>([rounds] {
+    auto driver = std::make_unique<HelperThread>([rounds] {
         for (int r = 0; r < Rounds::kRounds; ++r) {
             for (auto& go : rounds->go) go->signal();
             for (auto& ack : rounds->ack) {

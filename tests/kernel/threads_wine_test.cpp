@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "helper_thread_win32.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -17,38 +19,9 @@
 
 namespace {
 
-// Runs a call on a thread of its own. A call that never returns is left behind (and its
-// test fails) instead of hanging the run.
-class Helper {
-public:
-    explicit Helper(std::function<void()> call) : call_(new std::function<void()>(std::move(call))) {
-        handle_ = CreateThread(nullptr, 0, &Helper::entry, call_, 0, nullptr);
-    }
-    ~Helper() {
-        if (!handle_) {
-            delete call_;
-        } else if (WaitForSingleObject(handle_, 10000) == WAIT_OBJECT_0) {
-            delete call_;
-            CloseHandle(handle_);
-        } else {
-            ADD_FAILURE() << "a helper call never returned";
-        }
-    }
-    bool finishedWithin(DWORD milliseconds) {
-        return handle_ && WaitForSingleObject(handle_, milliseconds) == WAIT_OBJECT_0;
-    }
-
-private:
-    static DWORD WINAPI entry(void* call) {
-        (*static_cast<std::function<void()>*>(call))();
-        return 0;
-    }
-    std::function<void()>* call_;
-    HANDLE handle_ = nullptr;
-};
 
 bool returnsWithin(DWORD milliseconds, std::function<void()> call) {
-    Helper helper(std::move(call));
+    HelperThread helper(std::move(call));
     return helper.finishedWithin(milliseconds);
 }
 
@@ -143,7 +116,7 @@ TEST(KernelThreads, StartOnARunningRecordWaitsForItsFunction) {
 
     s32 result = 1;
     {
-        Helper restart([&] { result = wqStartThread(thread, afterGate, &gate); });
+        HelperThread restart([&] { result = wqStartThread(thread, afterGate, &gate); });
         EXPECT_FALSE(restart.finishedWithin(150));
         EXPECT_EQ(wqIsThreadRunning(thread), 1);
         SetEvent(gate.open);
@@ -161,7 +134,7 @@ TEST(KernelThreads, ReleaseWaitsForARunningFunction) {
     Gate gate;
     ASSERT_EQ(wqStartThread(thread, waitAtGate, &gate), 0);
     s32 result = 1;
-    Helper release([&] { result = wqReleaseThread(thread); });
+    HelperThread release([&] { result = wqReleaseThread(thread); });
     EXPECT_FALSE(release.finishedWithin(150));
     SetEvent(gate.open);
     ASSERT_TRUE(release.finishedWithin(5000));
@@ -250,7 +223,7 @@ TEST(KernelSemaphores, CountUpToTheMaximum) {
     EXPECT_EQ(wqPollSemaphore(semaphore), 0);
 
     {
-        Helper waiter([&] { wqWaitSemaphore(semaphore); });
+        HelperThread waiter([&] { wqWaitSemaphore(semaphore); });
         EXPECT_FALSE(waiter.finishedWithin(150));
         wqSignalSemaphore(semaphore);
         EXPECT_TRUE(waiter.finishedWithin(5000));
