@@ -1,0 +1,45 @@
+#include "draw_context.h"
+
+namespace {
+DrawCore g_core;
+}
+
+DrawCore& drawCore() { return g_core; }
+
+DrawCore& drawCoreBuilt() {
+    if (!g_core.built) {
+        g_core = DrawCore{};
+        g_core.built = true;
+        g_core.config = configurationDefaults();
+    }
+    return g_core;
+}
+
+void drawCoreCreate(DrawCore& core, RenderDevice* device, u32 max_constant_registers) {
+    stateCacheReset(core.states, device);
+    matrixStackCreate(core.stack, core.config.word[5]);
+    matrixInit(core.stack);
+    core.view = View{};
+    core.view.stack = &core.stack;
+    core.camera = Camera{};
+    shadingCreate(core.shading, device, &core.states, &core.stack, &core.view, max_constant_registers);
+    viewSetPerspective(core.view, core.camera.near_z, core.camera.far_z, core.camera.fov);
+    core.statistics_on = (core.config.word[4] & CONFIG_STATISTICS) ? 1 : 0;
+    core.statistics_last = core.statistics_running = 0;
+    drawCoreRestore(core);
+}
+
+void drawCoreRelease(DrawCore& core) {
+    matrixStackRelease(core.stack);
+    core.states.device = nullptr;
+    core.shading.device = nullptr;
+}
+
+void drawCoreRestore(DrawCore& core) {
+    stateCacheReapply(core.states);
+    shadingRestore(core.shading);
+}
+
+void drawCoreSetViewportRatio(DrawCore& core, u32 width, u32 height) {
+    viewSetScreenRatio(core.view, height ? static_cast<f32>(width) / static_cast<f32>(height) : 1.0f);
+}

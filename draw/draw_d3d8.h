@@ -1,0 +1,67 @@
+// The Direct3D 8 side of the context: the display (Direct3D object, device, window,
+// presentation) and the device interface the pure state talks to.
+#pragma once
+
+#include <windows.h>
+#include <d3d8.h>
+
+#include "configuration.h"
+#include "render_device.h"
+#include "shader_table.h"
+#include "wq_kernel.h"
+
+class D3D8RenderDevice final : public RenderDevice {
+public:
+    IDirect3DDevice8* device = nullptr;
+    void setRenderState(u32 state, u32 value) override {
+        if (device) device->SetRenderState(static_cast<D3DRENDERSTATETYPE>(state), value);
+    }
+    void setTextureStageState(u32 stage, u32 state, u32 value) override {
+        if (device) device->SetTextureStageState(stage, static_cast<D3DTEXTURESTAGESTATETYPE>(state), value);
+    }
+    void setVertexShaderConstant(u32 first, const f32* data, u32 count) override {
+        if (device) device->SetVertexShaderConstant(first, data, count);
+    }
+    bool setFogColour(u32 argb) override {
+        return device && SUCCEEDED(device->SetRenderState(D3DRS_FOGCOLOR, argb));
+    }
+};
+
+inline constexpr u32 kSkinBufferSize = 0x20000;
+
+struct Display {
+    HMODULE d3d8_module = nullptr;
+    IDirect3D8* d3d = nullptr;
+    IDirect3DDevice8* device = nullptr;
+    KernelWindow* window = nullptr;
+    HWND hwnd = nullptr;
+    bool windowed_style = true;
+    LONG saved_style = 0;
+    WINDOWPLACEMENT saved_placement{};
+    u32 adapter = 0;
+    D3DPRESENT_PARAMETERS present{};
+    DWORD behaviour = 0;
+    D3DCAPS8 caps{};
+    ScreenMode mode{};
+    IDirect3DSurface8* back_colour = nullptr;
+    IDirect3DSurface8* back_depth = nullptr;
+    bool target_bound = false;
+    f32 clear_colour[4] = {0, 0, 0, 1};
+    f32 clear_depth = 1.0f;
+    u32 clear_stencil = 0;
+    u32 viewport[4] = {};
+    u32 vblank_mode = 0;
+    bool hook_added = false;
+    u32 shader_handle[kShaderEntries] = {};
+    D3D8RenderDevice render;
+    u8* quad_buffer = nullptr;
+    u8* skin_buffer = nullptr;  // software skinning output, kSkinBufferSize bytes
+    u32 quad_buffer_size = 0;
+};
+
+Display& display();
+s32 displayInitialise(Display& d, const ScreenMode& mode);
+void displayTerminate(Display& d);
+s32 displayReset(Display& d, const ScreenMode& mode);
+s32 shadersCreate(Display& d);  // 0, or -1010 when one of them fails
+void shadersRelease(Display& d);

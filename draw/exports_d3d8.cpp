@@ -1,0 +1,444 @@
+// Exports that need the device: the library's life, screen modes, the frame, primitives and
+// capture.
+#include <cstring>
+
+#include "draw_codes.h"
+#include "draw_context.h"
+#include "draw_d3d8.h"
+#include "draw_memory.h"
+#include "skinning.h"
+#include "wq_draw.h"
+#include "wq_kernel.h"
+#include "wq_math.h"
+
+namespace {
+
+void releaseDeviceResources(Display& d) { shadersRelease(d); }
+
+s32 restoreDeviceResources(Display& d, DrawCore& core) {
+    drawCoreRestore(core);
+    return shadersCreate(d);
+}
+
+void setFullViewport(Display& d, DrawCore& core) {
+    d.viewport[0] = d.viewport[1] = 0;
+    d.viewport[2] = d.present.BackBufferWidth;
+    d.viewport[3] = d.present.BackBufferHeight;
+    if (d.device) {
+        D3DVIEWPORT8 vp{0, 0, d.viewport[2], d.viewport[3], 0.0f, 1.0f};
+        d.device->SetViewport(&vp);
+    }
+    drawCoreSetViewportRatio(core, d.viewport[2], d.viewport[3]);
+}
+
+s32 terminateLibrary() {
+    DrawCore& core = drawCore();
+    if (!core.initialised) return 0;
+    Display& d = display();
+    drawCoreRelease(core);
+    shadersRelease(d);
+    if (d.quad_buffer) drawFree(d.quad_buffer);
+    if (d.skin_buffer) drawFree(d.skin_buffer);
+    d.quad_buffer = d.skin_buffer = nullptr;
+    displayTerminate(d);
+    core.initialised = 0;
+    return wqMathTerminate();
+}
+
+s32 initialiseLibrary(const ScreenMode& mode) {
+    DrawCore& core = drawCoreBuilt();
+    if (core.initialised) terminateLibrary();
+    wqMathInitialize();
+    Display& d = display();
+    s32 result = displayInitialise(d, mode);
+    if (result == 0) {
+        result = shadersCreate(d);
+        if (result == 0) {
+            d.quad_buffer_size = core.config.word[6];
+            d.quad_buffer = static_cast<u8*>(drawAllocate(d.quad_buffer_size));
+            d.skin_buffer = static_cast<u8*>(drawAllocate(kSkinBufferSize));
+            if (!d.quad_buffer || !d.skin_buffer) result = DRAW_ERR_NO_MEMORY;
+        }
+        if (result != 0) {  // a sub-manager that cannot start fails the whole
+            if (d.quad_buffer) drawFree(d.quad_buffer);
+            if (d.skin_buffer) drawFree(d.skin_buffer);
+            d.quad_buffer = d.skin_buffer = nullptr;
+            shadersRelease(d);
+            displayTerminate(d);
+        }
+    }
+    if (result != 0) {
+        wqMathTerminate();
+        return result;
+    }
+    drawCoreCreate(core, &d.render, d.caps.MaxVertexShaderConst);
+    d.device->SetRenderState(D3DRS_ZENABLE, d.back_depth ? TRUE : FALSE);
+    setFullViewport(d, core);
+    core.initialised = 1;
+    return 0;
+}
+
+s32 resetLibrary(const ScreenMode& mode) {
+    DrawCore& core = drawCore();
+    Display& d = display();
+    if (!core.initialised || !d.device) return DRAW_ERR_CANNOT_RUN;
+    releaseDeviceResources(d);
+    const s32 result = displayReset(d, mode);
+    d.vblank_mode = vblankWaitMode(mode.presentation);
+    if (result != 0) return result;
+    const s32 restored = restoreDeviceResources(d, core);
+    d.device->SetRenderState(D3DRS_ZENABLE, d.back_depth ? TRUE : FALSE);
+    setFullViewport(d, core);
+    return restored;
+}
+
+// Lost device: once the device can be reset, set the last mode up again; until then every
+// flip tries anew.
+void restoreLostDevice(Display& d) {
+    if (d.device->TestCooperativeLevel() != D3DERR_DEVICENOTRESET) return;
+    resetLibrary(d.mode);
+}
+
+D3DPRIMITIVETYPE primitiveType(u32 type, u32 n, u32& primitives) {
+    switch (type) {
+    case 1: primitives = n; return D3DPT_POINTLIST;
+    case 2: primitives = n / 2; return D3DPT_LINELIST;
+    case 3: primitives = n ? n - 1 : 0; return D3DPT_LINESTRIP;
+    case 4: primitives = n / 3; return D3DPT_TRIANGLELIST;
+    case 5: primitives = n > 2 ? n - 2 : 0; return D3DPT_TRIANGLESTRIP;
+    case 6: primitives = n > 2 ? n - 2 : 0; return D3DPT_TRIANGLEFAN;
+    default: primitives = 0; return D3DPT_FORCE_DWORD;
+    }
+}
+
+u32 selectShader(Display& d, DrawCore& core, u32 kind) {
+    const u32 entry = shaderEntryFor(kind, core.states.variant & 15);
+    d.device->SetVertexShader(d.shader_handle[entry]);
+    return kindStride(kind);
+}
+
+// Quad list: each pair of 32-byte vertices gives an axis-aligned rectangle; the rectangles of
+// a batch are joined into one strip by repeating a vertex on each side of the seam.
+s32 drawQuads(Display& d, const u8* vertices, u32 count, const u16* indices, u32 index_count) {
+    const u32 pairs = (indices ? index_count : count) / 2;
+    if (pairs == 0) return 0;
+    const u32 per_batch = (d.quad_buffer_size / 32 + 2) / 6;
+    if (per_batch == 0 || !d.quad_buffer) return DRAW_ERR_NO_MEMORY;
+    auto vertexAt = [&](u32 i) -> const f32* {
+        const u32 index = indices ? indices[i] : i;
+        return index < count ? reinterpret_cast<const f32*>(vertices + 32 * index) : nullptr;
+    };
+    u32 done = 0;
+    while (done < pairs) {
+        const u32 batch = pairs - done < per_batch ? pairs - done : per_batch;
+        f32* out = reinterpret_cast<f32*>(d.quad_buffer);
+        u32 written = 0;
+        for (u32 k = 0; k < batch; ++k) {
+            const f32* a = vertexAt(2 * (done + k));
+            const f32* b = vertexAt(2 * (done + k) + 1);
+            if (!a || !b) return DRAW_ERR_BAD_ARGUMENT;  // an index past the vertices
+            f32 quad[4][8];
+            const f32 corners[4][4] = {{a[0], a[1], a[6], a[7]}, {b[0], a[1], b[6], a[7]},
+                                       {a[0], b[1], a[6], b[7]}, {b[0], b[1], b[6], b[7]}};
+            for (int q = 0; q < 4; ++q) {
+                std::memcpy(quad[q], b, 32);
+                quad[q][0] = corners[q][0];
+                quad[q][1] = corners[q][1];
+                quad[q][6] = corners[q][2];
+                quad[q][7] = corners[q][3];
+            }
+            if (k > 0) {
+                std::memcpy(out + 8 * written, out + 8 * (written - 1), 32);
+                ++written;
+                std::memcpy(out + 8 * written, quad[0], 32);
+                ++written;
+            }
+            std::memcpy(out + 8 * written, quad, sizeof quad);
+            written += 4;
+        }
+        d.device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, written - 2, d.quad_buffer, 32);
+        done += batch;
+    }
+    return 0;
+}
+
+s32 drawUser(u32 type, u32 kind, const void* vertices, u32 count, const u16* indices, u32 index_count) {
+    DrawCore& core = drawCore();
+    Display& d = display();
+    if (!core.initialised || !d.device) return 0;
+    shadingPrepareDraw(core.shading);
+    // Skinned kinds whose palette the shaders do not hold are transformed here first.
+    const ShaderConstants& constants = core.shading.constants;
+    if (skinnedOutputKind(kind) && constants.resident_palette != skinnedPalette(kind) + 1) {
+        if (!d.skin_buffer || u64(count) * 32 > kSkinBufferSize) return DRAW_ERR_CANNOT_RUN;
+        kind = skinVertices(kind, constants.palette[skinnedPalette(kind)], vertices, count, d.skin_buffer);
+        vertices = d.skin_buffer;
+    }
+    const u32 stride = selectShader(d, core, kind);
+    if (type == 7) return drawQuads(d, static_cast<const u8*>(vertices), count, indices, index_count);
+    u32 primitives = 0;
+    const D3DPRIMITIVETYPE d3d_type = primitiveType(type, indices ? index_count : count, primitives);
+    if (d3d_type == D3DPT_FORCE_DWORD || stride == 0) return 0;
+    if (indices)
+        d.device->DrawIndexedPrimitiveUP(d3d_type, 0, count, primitives, indices, D3DFMT_INDEX16, vertices, stride);
+    else
+        d.device->DrawPrimitiveUP(d3d_type, primitives, vertices, stride);
+    return 0;
+}
+
+u32 engineFormat(D3DFORMAT f) {
+    switch (f) {
+    case D3DFMT_R5G6B5: return 1;
+    case D3DFMT_X1R5G5B5: return 2;
+    case D3DFMT_A1R5G5B5: return 3;
+    case D3DFMT_A4R4G4B4: return 4;
+    case D3DFMT_R8G8B8: return 9;
+    case D3DFMT_A8R8G8B8: return 10;
+    case D3DFMT_X8R8G8B8: return 11;
+    default: return 0;
+    }
+}
+
+u32 formatBits(D3DFORMAT f) {
+    switch (f) {
+    case D3DFMT_R5G6B5: case D3DFMT_X1R5G5B5: case D3DFMT_A1R5G5B5: case D3DFMT_A4R4G4B4: return 16;
+    case D3DFMT_R8G8B8: return 24;
+    case D3DFMT_A8R8G8B8: case D3DFMT_X8R8G8B8: return 32;
+    default: return 0;
+    }
+}
+
+// Copies lines [first, first + count) of the back buffer into buffer, never past size bytes.
+s32 capture(void* buffer, u32 size, u32 first, u32 count, u32 format) {
+    Display& d = display();
+    if (!buffer || count == 0) return DRAW_ERR_BAD_ARGUMENT;
+    if (!drawCore().initialised || !d.back_colour) return DRAW_ERR_CANNOT_RUN;
+    D3DSURFACE_DESC desc;
+    d.back_colour->GetDesc(&desc);
+    const u32 line = desc.Width * formatBits(desc.Format) / 8;
+    if (line == 0) return DRAW_ERR_CAPTURE;
+    if (first >= desc.Height || count > desc.Height - first) return DRAW_ERR_BAD_ARGUMENT;
+    // Only the back buffer's own format is copied; conversion comes with the pixel formats.
+    if (format != engineFormat(desc.Format)) return DRAW_ERR_BAD_ARGUMENT;
+    if (u64(line) * count > size) return DRAW_ERR_BAD_ARGUMENT;
+    IDirect3DSurface8* copy = nullptr;
+    if (FAILED(d.device->CreateImageSurface(desc.Width, desc.Height, desc.Format, &copy))) return DRAW_ERR_CAPTURE;
+    s32 result = 0;
+    D3DLOCKED_RECT locked;
+    RECT rows{0, LONG(first), LONG(desc.Width), LONG(first + count)};
+    if (FAILED(d.device->CopyRects(d.back_colour, nullptr, 0, copy, nullptr)) ||
+        FAILED(copy->LockRect(&locked, &rows, D3DLOCK_READONLY))) {
+        result = DRAW_ERR_CAPTURE;
+    } else {
+        for (u32 y = 0; y < count; ++y)
+            std::memcpy(static_cast<u8*>(buffer) + u64(y) * line, static_cast<const u8*>(locked.pBits) + u64(y) * locked.Pitch, line);
+        copy->UnlockRect();
+    }
+    copy->Release();
+    return result;
+}
+
+}  // namespace
+
+// Library, configuration and screen mode ------------------------------------------------
+WQ_API void wqGetDrawLibraryVersion(u32* major, u32* minor, u32* build) {
+    if (major) *major = 2;
+    if (minor) *minor = 2;
+    if (build) *build = 37;
+}
+
+WQ_API s32 wqGetDrawConfiguration(void* buffer, u32 size) {
+    DrawCore& core = drawCoreBuilt();
+    if (!buffer || size > sizeof(DrawConfiguration)) return DRAW_ERR_BAD_ARGUMENT;
+    std::memcpy(buffer, &core.config, size);
+    return 0;
+}
+
+WQ_API s32 wqSetDrawConfiguration(const void* buffer, u32 size) {
+    DrawCore& core = drawCoreBuilt();
+    if (!buffer || size > sizeof(DrawConfiguration)) return DRAW_ERR_BAD_ARGUMENT;
+    std::memcpy(&core.config, buffer, size);
+    configurationApplyDefaults(core.config);
+    return 0;
+}
+
+WQ_API s32 wqDrawInitialize(u32 number) {
+    wqOutputLibraryVersion("Draw", 37, 0, 2, 2);
+    return initialiseLibrary(screenModeFromNumber(number));
+}
+
+WQ_API s32 wqDrawInitializeEx(u32 width, u32 height, u32 colour_bits, u32 flags, u32 depth_bits, u32 presentation) {
+    wqOutputLibraryVersion("Draw", 37, 0, 2, 2);
+    return initialiseLibrary(screenModeExplicit(width, height, colour_bits, flags, depth_bits, presentation));
+}
+
+WQ_API s32 wqDrawTerminate() {
+    const s32 left = terminateLibrary();
+    drawCore().built = false;
+    return left;
+}
+
+WQ_API s32 wqDrawReset(u32 number) { return resetLibrary(screenModeFromNumber(number)); }
+WQ_API s32 wqDrawResetEx(u32 w, u32 h, u32 bits, u32 flags, u32 depth, u32 presentation) {
+    return resetLibrary(screenModeExplicit(w, h, bits, flags, depth, presentation));
+}
+WQ_API s32 wqChangeScreenMode(u32 w, u32 h, u32 bits, u32 flags, u32 depth, u32 presentation, u32) {
+    return wqDrawResetEx(w, h, bits, flags, depth, presentation);
+}
+
+WQ_API void wqGetScreenSize(u32* width, u32* height) {
+    const Display& d = display();
+    const bool live = drawCore().initialised && d.device;
+    if (width) *width = live ? d.present.BackBufferWidth : 0;
+    if (height) *height = live ? d.present.BackBufferHeight : 0;
+}
+
+WQ_API u32 wqQueryDrawInfo(int kind) {
+    if (kind == 3) return drawCore().statistics_last;
+    if (kind == 1 || kind == 2) return 0;
+    return static_cast<u32>(kind);
+}
+
+WQ_API s32 wqDrawFlush(u32) { return 0; }
+
+// Display services ----------------------------------------------------------------------
+WQ_API void wqSetGammaRamp(const u16* ramp, u32 flags) {
+    Display& d = display();
+    if (!d.device) return;
+    D3DGAMMARAMP g;
+    for (u32 i = 0; i < 256; ++i) {
+        g.red[i] = ramp ? ramp[i] : u16(i * 256);
+        g.green[i] = ramp ? ramp[256 + i] : u16(i * 256);
+        g.blue[i] = ramp ? ramp[512 + i] : u16(i * 256);
+    }
+    d.device->SetGammaRamp((flags & 1) ? 1 : 0, &g);
+}
+
+WQ_API s32 wqGetCaptureInfo(WqCaptureInfo* info) {
+    if (!info) return DRAW_ERR_BAD_ARGUMENT;
+    Display& d = display();
+    if (!drawCore().initialised || !d.back_colour) return DRAW_ERR_CANNOT_RUN;
+    D3DSURFACE_DESC desc;
+    d.back_colour->GetDesc(&desc);
+    const u32 bits = formatBits(desc.Format);
+    const u32 pitch = desc.Width * bits / 8;
+    if (pitch == 0) return DRAW_ERR_CANNOT_RUN;
+    *info = WqCaptureInfo{desc.Width, desc.Height, pitch, bits, pitch * desc.Height, engineFormat(desc.Format), {0, 0}};
+    return 0;
+}
+
+WQ_API s32 wqCaptureScreen(void* buffer, u32 size, u32 format) {
+    const Display& d = display();
+    if (!buffer) return DRAW_ERR_BAD_ARGUMENT;
+    return capture(buffer, size, 0, d.device ? d.present.BackBufferHeight : 1, format);
+}
+
+WQ_API s32 wqCaptureScanLine(void* buffer, u32 size, u32 line, u32 format) {
+    return capture(buffer, size, line, 1, format);
+}
+
+WQ_API s32 wqSetWindow(u32, u32, u32, u32) { return DRAW_ERR_NOT_SUPPORTED; }
+
+// Frame ---------------------------------------------------------------------------------
+WQ_API s32 wqBeginScene() {
+    Display& d = display();
+    return d.device && SUCCEEDED(d.device->BeginScene()) ? 0 : DRAW_ERR_BEGIN_SCENE;
+}
+
+WQ_API s32 wqEndScene() {
+    Display& d = display();
+    return d.device && SUCCEEDED(d.device->EndScene()) ? 0 : DRAW_ERR_END_SCENE;
+}
+
+WQ_API void wqSetClearColor(f32 r, f32 g, f32 b, f32 a) {
+    f32* c = display().clear_colour;
+    c[0] = r; c[1] = g; c[2] = b; c[3] = a;
+}
+WQ_API void wqSetClearDepth(f32 depth) { display().clear_depth = depth; }
+WQ_API void wqSetClearStencil(u32 stencil) { display().clear_stencil = stencil; }
+
+WQ_API void wqClear(u32 flags) {
+    Display& d = display();
+    if (!d.device || !d.back_colour) return;
+    D3DSURFACE_DESC depth{};
+    bool has_depth = false, has_stencil = false;
+    if (d.back_depth && SUCCEEDED(d.back_depth->GetDesc(&depth))) {
+        has_depth = true;
+        has_stencil = depth.Format == D3DFMT_D15S1 || depth.Format == D3DFMT_D24S8 || depth.Format == D3DFMT_D24X4S4;
+    }
+    DWORD d3d_flags = 0;
+    if (flags & 1) d3d_flags |= D3DCLEAR_TARGET;
+    if ((flags & 2) && has_depth) d3d_flags |= D3DCLEAR_ZBUFFER;
+    if ((flags & 4) && has_stencil) d3d_flags |= D3DCLEAR_STENCIL;
+    if (!d3d_flags) return;
+    const f32* c = d.clear_colour;
+    auto channel = [](f32 v) { return static_cast<u32>(static_cast<s32>(v * 255.0f)) & 0xFF; };
+    const D3DCOLOR colour = channel(c[3]) << 24 | channel(c[0]) << 16 | channel(c[1]) << 8 | channel(c[2]);
+    d.device->Clear(0, nullptr, d3d_flags, colour, d.clear_depth, d.clear_stencil);
+}
+
+WQ_API void wqClearScreen() { wqClear(7); }
+
+WQ_API u32 wqFlip() {
+    DrawCore& core = drawCore();
+    Display& d = display();
+    if (!core.initialised || !d.device) return 0;
+    setFullViewport(d, core);
+    if (d.vblank_mode) wqWaitVblankEx(static_cast<int>(d.vblank_mode));
+    if (FAILED(d.device->Present(nullptr, nullptr, nullptr, nullptr))) restoreLostDevice(d);
+    if (!core.statistics_on) return 0;
+    core.statistics_last = core.statistics_running;
+    core.statistics_running = 0;
+    return core.statistics_last;
+}
+
+WQ_API s32 wqSetViewport(const WqViewportRect* rect) {
+    Display& d = display();
+    if (!d.device) return DRAW_ERR_CANNOT_RUN;
+    const s64 W = d.present.BackBufferWidth, H = d.present.BackBufferHeight;
+    s64 x = 0, y = 0, w = W, h = H;
+    if (rect) {
+        x = rect->x; y = rect->y; w = rect->width; h = rect->height;
+        if (x < 0) { w += x; x = 0; }
+        if (y < 0) { h += y; y = 0; }
+        if (x > W || y > H) return 0;
+        if (w > W - x) w = W - x;
+        if (h > H - y) h = H - y;
+        if (w <= 0 || h <= 0) return 0;
+    }
+    D3DVIEWPORT8 vp{DWORD(x), DWORD(y), DWORD(w), DWORD(h), 0.0f, 1.0f};
+    if (FAILED(d.device->SetViewport(&vp))) return DRAW_ERR_CANNOT_RUN;
+    d.viewport[0] = u32(x); d.viewport[1] = u32(y); d.viewport[2] = u32(w); d.viewport[3] = u32(h);
+    return 0;
+}
+
+WQ_API f32 wqProject(const f32* point, f32* out) {
+    if (!point || !out) return 0.0f;
+    const Display& d = display();
+    const f32 inv = viewProjectPoint(drawCore().view, point, out);
+    out[0] = (out[0] + 1.0f) * d.viewport[2] * 0.5f + d.viewport[0];
+    out[1] = (1.0f - out[1]) * d.viewport[3] * 0.5f + d.viewport[1];
+    return inv;
+}
+
+WQ_API f32 wqProjectView(const f32* point, f32* out) {
+    if (!point || !out) return 0.0f;
+    const Display& d = display();
+    const f32 inv = viewProjectViewPoint(drawCore().view, point, out);
+    out[0] = (out[0] + 1.0f) * d.viewport[2] * 0.5f + d.viewport[0];
+    out[1] = (1.0f - out[1]) * d.viewport[3] * 0.5f + d.viewport[1];
+    return inv;
+}
+
+// Primitives ----------------------------------------------------------------------------
+WQ_API s32 wqDrawPrimitive(u32 type, u32 kind, const void* vertices, u32 count, u32) {
+    if (!vertices || count == 0) return DRAW_ERR_BAD_ARGUMENT;
+    return drawUser(type, kind, vertices, count, nullptr, 0);
+}
+
+WQ_API s32 wqDrawIndexedPrimitive(u32 type, u32 kind, const void* vertices, u32 vertex_count, const u16* indices,
+                                  u32 index_count, u32) {
+    if (!vertices || vertex_count == 0) return DRAW_ERR_BAD_ARGUMENT;
+    if (!indices) return DRAW_ERR_BAD_ARGUMENT;  // the indexed draw reads them
+    return drawUser(type, kind, vertices, vertex_count, indices, index_count);
+}

@@ -1,0 +1,22 @@
+// The vertex kinds, the 75-entry shader table and the programs behind its entries.
+#pragma once
+
+#include <vector>
+
+#include "wq_types.h"
+
+inline constexpr u32 kShaderEntries = 75;
+inline constexpr u32 kKindLimit = 58;  // kinds 0..57
+inline constexpr u32 kFormatKind3 = 0x1C4;
+inline constexpr u32 kFormatKind20 = 0x3C4;
+
+struct ShaderSource {
+    std::vector<u32> declaration;  // D3DVSD tokens; empty for the fixed-function entries 0 and 69
+    std::vector<u32> program;      // vs.1.1 tokens
+};
+
+u32 kindStride(u32 kind);                 // 0 for kinds not listed
+u32 kindFixedFormat(u32 kind);            // 0x1C4 kind 3, 0x3C4 kind 20, else 0
+u32 shaderEntryFor(u32 kind, u32 variant);  // table [kind x 16 + variant]; 0 outside
+bool shaderEntryIsFixed(u32 entry);        // entries 0 and 69
+ShaderSource shaderSource(u32 entry);      // declaration and program of entry 1..74 (not 69)

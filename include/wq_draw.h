@@ -1,0 +1,190 @@
+// WQL-Draw-2.2: drawing on Direct3D 8 in the kernel's main window.
+//
+// Results: 0 or a positive value on success, a negative code on failure (below). Before the
+// first initialise only the configuration, version and initialise exports do anything; the
+// others find no device and fail or do nothing as their lines say. Matrices are 16 f32 in
+// rows, points are row vectors (p x M), row 3 holds the translation; angles are radians.
+#pragma once
+
+#include "wq_types.h"
+
+enum : s32 {
+    WQ_DRAW_CANNOT_RUN = -1001,      // lost device, no main window, no capture source, bad data
+    WQ_DRAW_TARGET_REFUSED = -1003,  // the device refused a target or a state
+    WQ_DRAW_BAD_ARGUMENT = -1005,    // null pointer, size, index or kind out of range
+    WQ_DRAW_NO_MEMORY = -1007,
+    WQ_DRAW_NO_PRESENTATION = -1010, // no mode fits; device, shader creation or reset failed
+    WQ_DRAW_NO_DIRECT3D = -1013,     // Direct3D 8 could not be created
+    WQ_DRAW_BEGIN_SCENE = -1014,
+    WQ_DRAW_END_SCENE = -1015,
+    WQ_DRAW_CAPTURE = -1022,
+    WQ_DRAW_LIGHT = -1031,           // no free light slot or a bad switch value
+    WQ_DRAW_NOT_SUPPORTED = -1032,
+};
+
+struct WqDrawLight;                       // a light record; the handle is its address
+struct WqLightInit { u32 type; f32 position[3], direction[3], colour[3]; };
+struct WqCameraSetup { f32 position[3], target[3], roll, fov, near_z, far_z; };
+struct WqCaptureInfo { u32 width, height, pitch, bits, total, format, reserved[2]; };
+struct WqViewportRect { s32 x, y; u32 width, height; };
+struct WqAppearanceModifier { u32 mask, word, mode; f32 colour[4]; };  // mode 0 multiply, 1 add, 2 replace
+
+// ---------------------------------------------------------------------------------------
+// Library, configuration and screen mode
+WQ_API void wqGetDrawLibraryVersion(u32* major, u32* minor, u32* build);  // 2, 2, 37; null outputs skipped
+WQ_API s32 wqGetDrawConfiguration(void* buffer, u32 size);        // 0; -1005 null buffer or size > 32
+WQ_API s32 wqSetDrawConfiguration(const void* buffer, u32 size);  // 0; -1005 likewise; next initialise uses it
+WQ_API s32 wqDrawInitialize(u32 mode_number);                     // 0, or -1013, -1001, -1010
+WQ_API s32 wqDrawInitializeEx(u32 width, u32 height, u32 colour_bits, u32 flags, u32 depth_bits,
+                              u32 presentation);                  // 0, or -1013, -1001, -1010
+WQ_API s32 wqDrawTerminate();                                     // mathematics references left; 0 when not initialised
+WQ_API s32 wqDrawReset(u32 mode_number);                          // 0, or -1010 (then reset again); -1001 not initialised
+WQ_API s32 wqDrawResetEx(u32 width, u32 height, u32 colour_bits, u32 flags, u32 depth_bits, u32 presentation);
+WQ_API s32 wqChangeScreenMode(u32 width, u32 height, u32 colour_bits, u32 flags, u32 depth_bits,
+                              u32 presentation, u32 unused);      // as wqDrawResetEx
+WQ_API void wqGetScreenSize(u32* width, u32* height);             // back buffer; 0 x 0 without a device
+WQ_API u32 wqQueryDrawInfo(int kind);                             // 3: last frame's count; 1, 2: 0; else kind
+WQ_API s32 wqDrawFlush(u32 unused);                               // 0
+
+// Display services
+WQ_API void wqSetGammaRamp(const u16* ramp, u32 flags);           // ramp[3][256] or null for identity
+WQ_API s32 wqGetCaptureInfo(WqCaptureInfo* info);                 // 0; -1005 null; -1001 no back buffer
+WQ_API s32 wqCaptureScreen(void* buffer, u32 size, u32 format);   // 0; -1005 null or buffer too small, -1001, -1022
+WQ_API s32 wqCaptureScanLine(void* buffer, u32 size, u32 line, u32 format);  // as above, one line
+WQ_API s32 wqSetWindow(u32 a, u32 b, u32 c, u32 d);               // -1032
+
+// Frame, clear, viewport
+WQ_API s32 wqBeginScene();                                        // 0, or -1014
+WQ_API s32 wqEndScene();                                          // 0, or -1015
+WQ_API void wqClear(u32 flags);                                   // bit 0 colour, 1 depth, 2 stencil
+WQ_API void wqClearScreen();                                      // the back buffer, all three
+WQ_API void wqSetClearColor(f32 r, f32 g, f32 b, f32 a);
+WQ_API void wqSetClearDepth(f32 depth);
+WQ_API void wqSetClearStencil(u32 stencil);
+WQ_API u32 wqFlip();                                              // last frame's statistics count, or 0
+WQ_API s32 wqSetViewport(const WqViewportRect* rect);             // 0 (also when clipped away); -1001 refused
+WQ_API f32 wqProject(const f32* point, f32* out);                 // 1/w; pixels in x, y; 0 for null
+WQ_API f32 wqProjectView(const f32* point, f32* out);             // as wqProject from view space
+WQ_API void wqInvertTransformMatrix(const f32* src, f32* dst);    // identity when the 3x3 is singular
+
+// Render states (capabilities 0..22; the others return 0)
+WQ_API u32 wqEnable(int cap);                                     // previous value
+WQ_API u32 wqDisable(int cap);
+WQ_API u32 wqSetCapState(int cap, u32 value);
+WQ_API u32 wqGetCapState(int cap);
+WQ_API void wqSetBlendMode(u32 mode);
+WQ_API void wqSetBlendFactor(int source, int destination);        // both 1..15, else nothing
+WQ_API void wqSetBlendEquation(int op);                           // 1..5, else nothing
+WQ_API void wqSetAlphaTest(int function, f32 reference);
+WQ_API void wqSetStencilTest(int function, u32 reference, u32 mask);
+WQ_API void wqSetStencilOperation(int fail, int depth_fail, int pass);
+WQ_API void wqSetColorMask(u32 r, u32 g, u32 b, u32 a);
+WQ_API void wqSetDepthMask(u32 on);
+WQ_API void wqSetStencilMask(u32 mask);
+WQ_API void wqSetFrontFace(u32 face);
+WQ_API void wqSetCullFace(u32 face);
+WQ_API s32 wqSetDitherMatrix(const void* matrix);                 // -1032
+WQ_API void wqSetMaterial(int face, u32 argb);                    // face 0 only
+WQ_API void wqSetMaterialShininess(f32 shininess);
+WQ_API s32 wqSetTextureStageState(u32 stage, int state, u32 value);  // 0; -1005 unknown state or stage
+WQ_API s32 wqSetTextureParameter(int state, u32 value);           // stage 0
+WQ_API s32 wqGetTextureStageState(u32 stage, int state, u32* value);  // states 0, 1, 10, 11; else -1005
+WQ_API s32 wqGetTextureParameter(int state, u32* value);
+WQ_API s32 wqSetTextureFunction(u32 stage, u32 function);         // 0; -1005 above 10
+WQ_API void wqSetTextureCombiner(u32 stage, int which, int combiner);
+WQ_API void wqSetTextureOperand(u32 stage, int which, u32 argument, int source, int modifier);
+WQ_API void wqSetTextureFactor(f32 r, f32 g, f32 b, f32 a);
+WQ_API void wqSetMipmapLODBias(u32 stage, u32 bias_bits);        // sent directly, not cached
+WQ_API s32 wqSetReflectionParameter(int kind, u32 value);         // 0 both address modes, 1 u, 2 v; else -1005
+WQ_API void wqSetReflectionStrength(f32 strength);
+WQ_API f32 wqGetReflectionStrength();
+WQ_API void wqEnableAppearanceModifier();
+WQ_API void wqDisableAppearanceModifier();
+WQ_API s32 wqSetAppearanceModifier(const WqAppearanceModifier* modifier);  // 0; -1005 null
+
+// Primitives (types 1 points .. 6 fans, 7 quad list; kinds as the library's vertex table)
+WQ_API s32 wqDrawPrimitive(u32 type, u32 kind, const void* vertices, u32 count, u32 unused);  // -1005 null or 0
+WQ_API s32 wqDrawIndexedPrimitive(u32 type, u32 kind, const void* vertices, u32 vertex_count,
+                                  const u16* indices, u32 index_count, u32 unused);       // -1005 likewise
+
+// Matrix stack (the pointer arguments must hold 16 floats)
+WQ_API void wqInitMatrix();
+WQ_API s32 wqPushMatrix();                                        // 0; -1005 when full (nothing changes)
+WQ_API void wqPopMatrix();                                        // nothing at the base
+WQ_API void wqLoadIdentity();
+WQ_API void wqLoadUnitMatrix();
+WQ_API void wqLoadMatrix(const f32* m);
+WQ_API void wqMultiMatrix(const f32* m);                          // top := m x top
+WQ_API void wqGlobalMultiMatrix(const f32* m);                    // top := top x m
+WQ_API void wqTranslate(f32 x, f32 y, f32 z);
+WQ_API void wqScale(f32 x, f32 y, f32 z);
+WQ_API void wqRotX(f32 angle);
+WQ_API void wqRotY(f32 angle);
+WQ_API void wqRotZ(f32 angle);
+WQ_API void wqRotXSC(f32 s, f32 c);
+WQ_API void wqRotYSC(f32 s, f32 c);
+WQ_API void wqRotZSC(f32 s, f32 c);
+WQ_API void wqGetCurrentMatrix(f32* out);
+WQ_API f32* wqGetCurrentMatrixPointer();                          // valid until the next push, pop or init
+WQ_API void wqGlobalTranslate(f32 x, f32 y, f32 z);
+WQ_API void wqGlobalRotX(f32 angle);
+WQ_API void wqGlobalRotY(f32 angle);
+WQ_API void wqGlobalRotZ(f32 angle);
+WQ_API void wqGlobalRotXSC(f32 s, f32 c);
+WQ_API void wqGlobalRotYSC(f32 s, f32 c);
+WQ_API void wqGlobalRotZSC(f32 s, f32 c);
+
+// View, projection, camera and visibility
+WQ_API void wqSetProjection(f32 near_z, f32 far_z, f32 fov);      // fov clamped to [1, 160] degrees
+WQ_API void wqSetProjectionToOrthographic(f32 l, f32 r, f32 b, f32 t, f32 n, f32 f);
+WQ_API void wqGetProjectionMatrix(f32* out);
+WQ_API void wqSetViewMatrix(const f32* m);                        // null: nothing
+WQ_API void wqTransform(const f32* in, f32* out);                 // (in, 1) x top
+WQ_API void wqTransformVector(const f32* in, f32* out);           // in x top's 3x3
+WQ_API void wqSetAspectRatio(f32 aspect);
+WQ_API f32 wqGetAspectRatio();
+WQ_API void wqLookAt(const f32* position, const f32* target, f32 roll);
+WQ_API f32* wqGetCameraPosition(f32* out);
+WQ_API f32* wqGetCameraTarget(f32* out);
+WQ_API f32 wqGetCameraRoll();
+WQ_API void wqSetCameraFOV(f32 fov);
+WQ_API f32 wqGetCameraFOV();
+WQ_API void wqSetCameraDepth(f32 near_z, f32 far_z);
+WQ_API void wqGetCameraDepth(f32* near_z, f32* far_z);
+WQ_API void wqSetCamera(const WqCameraSetup* setup);
+WQ_API s32 wqSetSymmetricCamera(u32 flags);                       // 0
+WQ_API int wqIsBoxVisible(const f32* box);                        // (x0, x1, y0, y1, z0, z1); 1 visible; null 1
+WQ_API int wqIsSphereVisible(const f32* sphere);                  // (x, y, z, radius); 1 visible; null 1
+
+// Lights (eight records; three can be lit at once)
+WQ_API WqDrawLight* wqCreateLight(const WqLightInit* init);       // null when all 8 exist or init is null
+WQ_API s32 wqReleaseLight(WqDrawLight* light);                    // 0; a lit light is switched off first; -1005 bad
+WQ_API WqDrawLight* wqGetDefaultLight();
+WQ_API u32 wqGetAllLights(WqDrawLight** out, u32 max);            // how many were stored
+WQ_API u32 wqGetLightCount();
+WQ_API s32 wqSetLightSwitch(WqDrawLight* light, u32 on);          // 0; -1005 bad light; -1031 no slot or bad value
+WQ_API s32 wqGetLightSwitch(WqDrawLight* light, u32* out);        // 0; -1005 bad light
+WQ_API s32 wqSetLightColor(WqDrawLight* light, f32 r, f32 g, f32 b);       // 0; -1005 bad light
+WQ_API s32 wqGetLightColor(WqDrawLight* light, f32* r, f32* g, f32* b);
+WQ_API s32 wqSetLightDirection(WqDrawLight* light, f32 x, f32 y, f32 z);
+WQ_API s32 wqGetLightDirection(WqDrawLight* light, f32* x, f32* y, f32* z);
+WQ_API s32 wqSetLightPosition(WqDrawLight* light, f32 x, f32 y, f32 z);
+WQ_API s32 wqGetLightPosition(WqDrawLight* light, f32* x, f32* y, f32* z);
+WQ_API void wqUpdateLight();                                      // light matrix := matrix-stack top
+WQ_API s32 wqSetAmbientLight(f32 r, f32 g, f32 b);                // 0
+WQ_API s32 wqGetAmbientLight(f32* r, f32* g, f32* b);             // 0
+
+// Fog (mode 3 linear in depth, 4 constant from the density)
+WQ_API s32 wqSetFogMode(u32 mode);                                // 0
+WQ_API u32 wqGetFogMode();
+WQ_API s32 wqSetFogRange(f32 start, f32 end);                     // 0; -1005 when start >= end
+WQ_API void wqGetFogRange(f32* start, f32* end);
+WQ_API s32 wqSetFogDensity(f32 density);                          // 0
+WQ_API f32 wqGetFogDensity();
+WQ_API s32 wqSetFogColor(f32 r, f32 g, f32 b, f32 a);             // 0; -1003 refused by the device
+WQ_API void wqGetFogColor(f32* out);                              // r, g, b, a
+
+// Shader constants
+WQ_API s32 wqSetMatrixPalette(u32 index, const f32* m);           // 0; -1005 index >= 128 or null
+WQ_API void wqSetTextureMatrix(const f32* m);
+WQ_API void wqSetReflectionMatrix(const f32* m);

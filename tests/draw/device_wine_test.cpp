@@ -1,0 +1,420 @@
+// The draw library on a real Direct3D 8 device in a 640 x 480 window: its life, result codes,
+// and pixels read back from the back buffer through the capture export.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "wq_draw.h"
+#include "wq_kernel.h"
+
+namespace {
+
+constexpr u32 kWidth = 640, kHeight = 480;
+
+struct ScreenVertex { f32 x, y, z, rhw; u32 diffuse, specular; f32 u, v; };  // kind 3
+struct LitVertex { f32 x, y, z, nx, ny, nz, u, v; };                         // kind 1
+struct ColourVertex { f32 x, y, z; u32 skip, diffuse, specular; f32 u, v; };  // kind 2
+static_assert(sizeof(ScreenVertex) == 32 && sizeof(LitVertex) == 32 && sizeof(ColourVertex) == 32);
+
+struct Rgb { int r, g, b; };
+
+class Kernel : public ::testing::Environment {
+public:
+    void SetUp() override { ASSERT_EQ(wqInitializeEx(0x4000000, 8000), 0); }
+    void TearDown() override { wqTerminate(); }
+};
+const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
+
+// Windowed, copy swap, 24 depth bits, no vblank wait.
+s32 initialiseWindow() { return wqDrawInitializeEx(kWidth, kHeight, 32, 1 | 8, 24, 2); }
+
+struct Frame {
+    std::vector<u32> pixels;
+    u32 pitch_words = 0;
+    Rgb at(u32 x, u32 y) const {
+        const u32 p = pixels[y * pitch_words + x];
+        return {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+    }
+};
+
+Frame capture() {
+    WqCaptureInfo info{};
+    EXPECT_EQ(wqGetCaptureInfo(&info), 0);
+    Frame f;
+    f.pitch_words = info.pitch / 4;
+    f.pixels.assign(info.total / 4, 0);
+    EXPECT_EQ(wqCaptureScreen(f.pixels.data(), info.total, info.format), 0);
+    return f;
+}
+
+void expectColour(const Frame& f, u32 x, u32 y, Rgb want, int tolerance = 8) {
+    const Rgb got = f.at(x, y);
+    EXPECT_NEAR(got.r, want.r, tolerance) << "at " << x << "," << y;
+    EXPECT_NEAR(got.g, want.g, tolerance) << "at " << x << "," << y;
+    EXPECT_NEAR(got.b, want.b, tolerance) << "at " << x << "," << y;
+}
+
+int brightness(Rgb c) { return c.r + c.g + c.b; }
+
+void screenQuad(f32 x0, f32 y0, f32 x1, f32 y1, f32 z, u32 colour) {
+    const ScreenVertex v[4] = {{x0, y0, z, 1, colour, 0, 0, 0}, {x1, y0, z, 1, colour, 0, 1, 0},
+                               {x0, y1, z, 1, colour, 0, 0, 1}, {x1, y1, z, 1, colour, 0, 1, 1}};
+    ASSERT_EQ(wqDrawPrimitive(5, 3, v, 4, 0), 0);
+}
+
+// Starts a frame on a cleared back buffer with the library's state as after initialise.
+void beginFrame(f32 r, f32 g, f32 b) {
+    wqSetClearColor(r, g, b, 1.0f);
+    wqClearScreen();
+    ASSERT_EQ(wqBeginScene(), 0);
+}
+
+class DrawDevice : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(initialiseWindow(), 0); }
+    void TearDown() override { wqDrawTerminate(); }
+};
+
+TEST(DrawLife, CallsBeforeInitialiseFailWithTheirCodes) {
+    EXPECT_EQ(wqBeginScene(), -1014);
+    EXPECT_EQ(wqEndScene(), -1015);
+    EXPECT_EQ(wqCaptureScanLine(nullptr, 0, 0, 10), -1005);
+    u32 line[kWidth];
+    EXPECT_EQ(wqCaptureScanLine(line, sizeof line, 0, 10), -1001);
+    WqCaptureInfo info;
+    EXPECT_EQ(wqGetCaptureInfo(nullptr), -1005);
+    EXPECT_EQ(wqGetCaptureInfo(&info), -1001);
+    EXPECT_EQ(wqDrawReset(32), -1001);
+    EXPECT_EQ(wqDrawTerminate(), 0);
+    EXPECT_EQ(wqFlip(), 0u);
+    EXPECT_EQ(wqSetWindow(0, 0, 0, 0), -1032);
+    u32 w = 1, h = 1;
+    wqGetScreenSize(&w, &h);
+    EXPECT_EQ(w, 0u);
+    EXPECT_EQ(h, 0u);
+}
+
+TEST(DrawLife, ConfigurationSurvivesInitialiseButNotTerminate) {
+    u32 config[8];
+    EXPECT_EQ(wqGetDrawConfiguration(nullptr, 32), -1005);
+    EXPECT_EQ(wqGetDrawConfiguration(config, 33), -1005);
+    ASSERT_EQ(wqGetDrawConfiguration(config, 32), 0);
+    config[1] = 0x140001;
+    config[3] = 4096;
+    config[4] |= 1;
+    EXPECT_EQ(wqSetDrawConfiguration(config, 33), -1005);
+    ASSERT_EQ(wqSetDrawConfiguration(config, 32), 0);
+    ASSERT_EQ(initialiseWindow(), 0);
+    ASSERT_EQ(initialiseWindow(), 0);  // a second initialise terminates the first
+    u32 back[8];
+    ASSERT_EQ(wqGetDrawConfiguration(back, 32), 0);
+    EXPECT_EQ(back[1], 0x140040u);
+    EXPECT_EQ(back[3], 4096u);
+    EXPECT_GE(wqDrawTerminate(), 0);
+    ASSERT_EQ(wqGetDrawConfiguration(back, 32), 0);
+    EXPECT_EQ(back[1], 0x100000u);
+    EXPECT_EQ(back[3], 512u);
+}
+
+TEST(DrawLife, VersionAndInfo) {
+    u32 build = 0;
+    wqGetDrawLibraryVersion(nullptr, nullptr, &build);
+    EXPECT_EQ(build, 37u);
+    EXPECT_EQ(wqQueryDrawInfo(7), 7u);
+    EXPECT_EQ(wqQueryDrawInfo(1), 0u);
+    EXPECT_EQ(wqDrawFlush(0), 0);
+}
+
+TEST(DrawLife, UnusableDepthBitsFailInitialise) {
+    EXPECT_EQ(wqDrawInitializeEx(kWidth, kHeight, 32, 1, 8, 2), -1010);
+    EXPECT_EQ(wqBeginScene(), -1014);  // nothing was left behind
+    wqDrawTerminate();
+}
+
+TEST_F(DrawDevice, ScreenSizeAndResetToAnotherMode) {
+    u32 w = 0, h = 0;
+    wqGetScreenSize(&w, &h);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    ASSERT_EQ(wqDrawResetEx(800, 600, 32, 1 | 8, 24, 2), 0);
+    wqGetScreenSize(&w, &h);
+    EXPECT_EQ(w, 800u);
+    EXPECT_EQ(h, 600u);
+    ASSERT_EQ(wqChangeScreenMode(kWidth, kHeight, 32, 1 | 8, 24, 2, 0), 0);
+    wqGetScreenSize(&w, &h);
+    EXPECT_EQ(w, kWidth);
+    // Drawing works after the reset: the shaders and states were restored.
+    beginFrame(0, 0, 0);
+    screenQuad(10, 10, 50, 50, 0.5f, 0xFF00FF00);
+    ASSERT_EQ(wqEndScene(), 0);
+    const Frame f = capture();
+    expectColour(f, 30, 30, {0, 255, 0});
+    wqFlip();
+}
+
+TEST_F(DrawDevice, PrimitiveArgumentsAreChecked) {
+    const ScreenVertex v[4] = {};
+    const u16 indices[3] = {0, 1, 2};
+    EXPECT_EQ(wqDrawPrimitive(4, 3, nullptr, 3, 0), -1005);
+    EXPECT_EQ(wqDrawPrimitive(4, 3, v, 0, 0), -1005);
+    EXPECT_EQ(wqDrawIndexedPrimitive(4, 3, nullptr, 3, indices, 3, 0), -1005);
+    ASSERT_EQ(wqBeginScene(), 0);
+    EXPECT_EQ(wqDrawPrimitive(9, 3, v, 4, 0), 0);  // unknown type: nothing drawn
+    EXPECT_EQ(wqDrawPrimitive(5, 3, v, 2, 0), 0);
+    EXPECT_EQ(wqEndScene(), 0);
+}
+
+TEST_F(DrawDevice, BadHandlesAndKindsAreRefused) {
+    static u32 not_a_light[17];
+    WqDrawLight* const fake = reinterpret_cast<WqDrawLight*>(not_a_light);
+    EXPECT_EQ(wqSetLightColor(nullptr, 1, 1, 1), -1005);
+    EXPECT_EQ(wqSetLightSwitch(fake, 1), -1005);
+    EXPECT_EQ(wqGetLightSwitch(fake, nullptr), -1005);
+    EXPECT_EQ(wqReleaseLight(fake), -1005);
+    EXPECT_EQ(wqReleaseLight(nullptr), 0);
+    EXPECT_EQ(wqSetLightSwitch(wqGetDefaultLight(), 2), -1031);
+    EXPECT_EQ(wqGetLightCount(), 1u);
+    EXPECT_EQ(wqSetReflectionParameter(3, 0), -1005);
+    EXPECT_EQ(wqSetAppearanceModifier(nullptr), -1005);
+    EXPECT_EQ(wqSetTextureFunction(0, 11), -1005);
+    EXPECT_EQ(wqSetMatrixPalette(128, nullptr), -1005);
+    EXPECT_EQ(wqSetFogRange(5, 5), -1005);
+    EXPECT_EQ(wqSetDitherMatrix(nullptr), -1032);
+    EXPECT_EQ(wqPushMatrix(), 0);
+    wqPopMatrix();
+}
+
+TEST_F(DrawDevice, CaptureNeverWritesPastItsBuffer) {
+    std::vector<u32> buffer(kWidth + 8, 0xA5A5A5A5);
+    WqCaptureInfo info{};
+    ASSERT_EQ(wqGetCaptureInfo(&info), 0);
+    EXPECT_EQ(info.width, kWidth);
+    EXPECT_EQ(info.height, kHeight);
+    EXPECT_EQ(wqCaptureScanLine(buffer.data(), kWidth * 4 - 1, 0, info.format), -1005);
+    EXPECT_EQ(wqCaptureScreen(buffer.data(), u32(buffer.size() * 4), info.format), -1005);
+    EXPECT_EQ(wqCaptureScanLine(buffer.data(), kWidth * 4, kHeight, info.format), -1005);
+    EXPECT_EQ(buffer[0], 0xA5A5A5A5u);
+    EXPECT_EQ(wqCaptureScanLine(buffer.data(), kWidth * 4, 5, info.format), 0);
+    for (u32 i = kWidth; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], 0xA5A5A5A5u) << i;
+}
+
+TEST_F(DrawDevice, PreTransformedQuadCoversExactlyItsRectangle) {
+    beginFrame(0, 0, 1);
+    screenQuad(100, 100, 300, 200, 0.5f, 0xFFFF0000);
+    ASSERT_EQ(wqEndScene(), 0);
+    const Frame f = capture();
+    const Rgb red{255, 0, 0}, blue{0, 0, 255};
+    for (auto [x, y] : {std::pair{100u, 100u}, {299u, 100u}, {100u, 199u}, {299u, 199u}, {200u, 150u}})
+        expectColour(f, x, y, red);
+    for (auto [x, y] : {std::pair{99u, 150u}, {300u, 150u}, {200u, 99u}, {200u, 200u}, {5u, 5u}})
+        expectColour(f, x, y, blue);
+    wqFlip();
+}
+
+TEST_F(DrawDevice, QuadListDrawsEachPairAsARectangle) {
+    beginFrame(0, 0, 0);
+    const ScreenVertex v[4] = {{10, 20, 0.5f, 1, 0xFFFFFFFF, 0, 0, 0}, {110, 70, 0.5f, 1, 0xFFFFFFFF, 0, 1, 1},
+                               {200, 200, 0.5f, 1, 0xFF00FF00, 0, 0, 0}, {220, 260, 0.5f, 1, 0xFF00FF00, 0, 1, 1}};
+    ASSERT_EQ(wqDrawPrimitive(7, 3, v, 4, 0), 0);
+    ASSERT_EQ(wqEndScene(), 0);
+    const Frame f = capture();
+    expectColour(f, 60, 45, {255, 255, 255});
+    expectColour(f, 210, 230, {0, 255, 0});
+    expectColour(f, 150, 130, {0, 0, 0});  // the seam between them draws nothing
+    wqFlip();
+}
+
+// A 6 x 6 square at z = 10 in front of the camera, its normal towards the camera or away.
+void litSquare(f32 normal_z) {
+    const LitVertex v[4] = {{-3, -3, 0, 0, 0, normal_z, 0, 0}, {3, -3, 0, 0, 0, normal_z, 1, 0},
+                            {-3, 3, 0, 0, 0, normal_z, 0, 1}, {3, 3, 0, 0, 0, normal_z, 1, 1}};
+    ASSERT_EQ(wqDrawPrimitive(5, 1, v, 4, 0), 0);
+}
+
+void placeAt(f32 z) {
+    wqInitMatrix();
+    wqTranslate(0, 0, z);
+}
+
+TEST_F(DrawDevice, LitSquareIsBrighterFacingTheLight) {
+    wqDisable(19);  // both windings
+    wqSetAmbientLight(0.1f, 0.1f, 0.1f);
+    wqSetTextureFunction(0, 1);  // the vertex colour, no texture
+    // The default light shines along +z, away from the camera: it lights faces turned to -z.
+    beginFrame(0.5f, 0.5f, 0.5f);
+    placeAt(10);
+    litSquare(-1);
+    ASSERT_EQ(wqEndScene(), 0);
+    const Rgb facing = capture().at(320, 240);
+    wqFlip();
+
+    beginFrame(0.5f, 0.5f, 0.5f);
+    placeAt(10);
+    litSquare(1);
+    ASSERT_EQ(wqEndScene(), 0);
+    const Rgb away = capture().at(320, 240);
+    wqFlip();
+    EXPECT_GT(facing.r, 240);
+    EXPECT_NEAR(away.r, 26, 8);  // the ambient term alone
+    EXPECT_GT(brightness(facing), brightness(away) + 300);
+
+    // A light of its own colour, switched on instead of the default one.
+    WqLightInit init{0, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+    WqDrawLight* green = wqCreateLight(&init);
+    ASSERT_NE(green, nullptr);
+    ASSERT_EQ(wqSetLightSwitch(wqGetDefaultLight(), 0), 0);
+    ASSERT_EQ(wqSetLightSwitch(green, 1), 0);
+    wqSetAmbientLight(0, 0, 0);
+    beginFrame(0, 0, 0);
+    placeAt(10);
+    litSquare(-1);
+    ASSERT_EQ(wqEndScene(), 0);
+    expectColour(capture(), 320, 240, {0, 255, 0});
+    wqFlip();
+    EXPECT_EQ(wqReleaseLight(green), 0);  // lit: switched off first
+    EXPECT_EQ(wqGetLightSwitch(green, nullptr), -1005);
+}
+
+TEST_F(DrawDevice, PreLitSquareDrawsItsVertexColours) {
+    wqDisable(19);
+    wqSetTextureFunction(0, 1);
+    beginFrame(0, 0, 0);
+    placeAt(10);
+    const u32 c = 0xFF3060C0;
+    const ColourVertex v[4] = {{-3, -3, 0, 0, c, 0, 0, 0}, {3, -3, 0, 0, c, 0, 1, 0},
+                               {-3, 3, 0, 0, c, 0, 0, 1}, {3, 3, 0, 0, c, 0, 1, 1}};
+    ASSERT_EQ(wqDrawPrimitive(5, 2, v, 4, 0), 0);
+    ASSERT_EQ(wqEndScene(), 0);
+    expectColour(capture(), 320, 240, {0x30, 0x60, 0xC0});
+    wqFlip();
+}
+
+// Kind 17: pre-lit, four bones from the second palette. At z = 0 the square lies behind the
+// near plane; only bone 0's move to z = 10 brings it into view.
+struct SkinnedVertex { f32 x, y, z; u32 diffuse, specular; f32 u, v; u32 bones; f32 w[4]; };
+static_assert(sizeof(SkinnedVertex) == 48);
+
+Rgb drawSkinnedSquare(u32 bones) {
+    const u32 c = 0xFF00FFFF;
+    SkinnedVertex v[4] = {{-3, -3, 0, c, 0, 0, 0, bones, {1, 0, 0, 0}}, {3, -3, 0, c, 0, 1, 0, bones, {1, 0, 0, 0}},
+                          {-3, 3, 0, c, 0, 0, 1, bones, {1, 0, 0, 0}}, {3, 3, 0, c, 0, 1, 1, bones, {1, 0, 0, 0}}};
+    beginFrame(0, 0, 0);
+    wqInitMatrix();
+    EXPECT_EQ(wqDrawPrimitive(5, 17, v, 4, 0), 0);
+    EXPECT_EQ(wqEndScene(), 0);
+    const Rgb centre = capture().at(320, 240);
+    wqFlip();
+    return centre;
+}
+
+TEST_F(DrawDevice, SkinnedVerticesFollowTheirBonesInShadersAndOnTheCpu) {
+    wqDisable(19);
+    wqSetTextureFunction(0, 1);
+    const f32 to_z10[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 10, 1};
+    ASSERT_EQ(wqSetMatrixPalette(0, to_z10), 0);
+    const Rgb shaders = drawSkinnedSquare(0);  // a one-matrix palette fits the shader constants
+    EXPECT_GT(shaders.g, 240);
+    EXPECT_GT(shaders.b, 240);
+    // 128 matrices are more than the shaders hold: the vertices are skinned on the CPU.
+    for (u32 i = 1; i < 128; ++i) ASSERT_EQ(wqSetMatrixPalette(i, to_z10), 0);
+    const Rgb cpu = drawSkinnedSquare(0);
+    EXPECT_GT(cpu.g, 240);
+    EXPECT_GT(cpu.b, 240);
+    // A bone index past the palette stands for no move at all: the square stays out of view.
+    const Rgb unbound = drawSkinnedSquare(200);
+    EXPECT_LT(brightness(unbound), 30);
+}
+
+TEST_F(DrawDevice, FogDarkensAFarSquareTowardTheFogColour) {
+    wqDisable(19);
+    wqSetTextureFunction(0, 1);
+    wqSetAmbientLight(0, 0, 0);
+    ASSERT_EQ(wqSetFogColor(1, 0, 0, 1), 0);
+    ASSERT_EQ(wqSetFogRange(0, 100), 0);
+    wqEnable(0);
+    auto draw = [](f32 z) {
+        beginFrame(0, 0, 0);
+        placeAt(z);
+        wqScale(z / 10, z / 10, 1);  // the same size on screen at every depth
+        litSquare(-1);
+        EXPECT_EQ(wqEndScene(), 0);
+        const Rgb c = capture().at(320, 240);
+        wqFlip();
+        return c;
+    };
+    const Rgb near_c = draw(10), far_c = draw(90);
+    EXPECT_GT(near_c.g, 200);        // mostly the lit white
+    EXPECT_LT(far_c.g, 60);          // mostly fog
+    EXPECT_GT(far_c.r, 230);
+    ASSERT_EQ(wqSetFogMode(4), 0);   // constant fog from the density
+    ASSERT_EQ(wqSetFogDensity(0.5f), 0);
+    const Rgb dense = draw(10);
+    EXPECT_NEAR(dense.g, 128, 16);
+    EXPECT_GT(dense.r, 230);
+}
+
+TEST_F(DrawDevice, AlphaBlendingAndAlphaTestAsTheStatesSay) {
+    wqSetBlendMode(0x5430000);    // source alpha over inverse source alpha, alpha test on
+    wqSetTextureFunction(0, 1);   // colour and alpha from the vertex
+    beginFrame(1, 1, 1);
+    screenQuad(0, 0, 100, 100, 0.5f, 0x80FF0000);
+    ASSERT_EQ(wqEndScene(), 0);
+    expectColour(capture(), 50, 50, {255, 127, 127});
+    wqFlip();
+
+    wqSetAlphaTest(7, 0.6f);      // greater than 0.6: the half-transparent quad fails
+    beginFrame(1, 1, 1);
+    screenQuad(0, 0, 100, 100, 0.5f, 0x80FF0000);
+    screenQuad(200, 0, 300, 100, 0.5f, 0xC0FF0000);
+    ASSERT_EQ(wqEndScene(), 0);
+    const Frame f = capture();
+    expectColour(f, 50, 50, {255, 255, 255});
+    expectColour(f, 250, 50, {255, 63, 63});
+    wqFlip();
+
+    wqDisable(20);                // blending off: the passing quad is opaque
+    beginFrame(1, 1, 1);
+    screenQuad(200, 0, 300, 100, 0.5f, 0xC0FF0000);
+    ASSERT_EQ(wqEndScene(), 0);
+    expectColour(capture(), 250, 50, {255, 0, 0});
+    wqFlip();
+}
+
+TEST_F(DrawDevice, DepthTestHidesTheFarQuad) {
+    beginFrame(0, 0, 0);
+    screenQuad(100, 100, 300, 300, 0.2f, 0xFF00FF00);  // near, drawn first
+    screenQuad(200, 200, 400, 400, 0.8f, 0xFFFF0000);  // far
+    ASSERT_EQ(wqEndScene(), 0);
+    Frame f = capture();
+    expectColour(f, 250, 250, {0, 255, 0});
+    expectColour(f, 350, 350, {255, 0, 0});
+    wqFlip();
+
+    wqDisable(6);  // depth test off: the later quad wins
+    beginFrame(0, 0, 0);
+    screenQuad(100, 100, 300, 300, 0.2f, 0xFF00FF00);
+    screenQuad(200, 200, 400, 400, 0.8f, 0xFFFF0000);
+    ASSERT_EQ(wqEndScene(), 0);
+    expectColour(capture(), 250, 250, {255, 0, 0});
+    wqFlip();
+}
+
+TEST_F(DrawDevice, ViewportClipsToTheTarget) {
+    const WqViewportRect outside{700, 0, 10, 10};
+    EXPECT_EQ(wqSetViewport(&outside), 0);
+    const WqViewportRect left{-10, 0, 100, 50};
+    EXPECT_EQ(wqSetViewport(&left), 0);
+    // A centred point lands in the middle of the clipped viewport (0, 0, 90, 50).
+    wqInitMatrix();
+    const f32 point[3] = {0, 0, 10};
+    f32 out[3];
+    wqProject(point, out);
+    EXPECT_NEAR(out[0], 45.0f, 1e-3);
+    EXPECT_NEAR(out[1], 25.0f, 1e-3);
+    EXPECT_EQ(wqProject(nullptr, out), 0.0f);
+}
+
+}  // namespace
