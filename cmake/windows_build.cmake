@@ -98,6 +98,8 @@ if(has_peripheral)
   wq_engine_library(peripheral WQL-Peripheral-2.2)
   target_link_libraries(wq_peripheral PRIVATE wq_kernel dinput8 dxguid user32)
   wq_windows_tests(peripheral wq_kernel user32)
+  # Typed keys go to the focused window: no other test may open windows meanwhile.
+  set_tests_properties(wine.peripheral.keyboard_wine_test PROPERTIES RUN_SERIAL TRUE)
 endif()
 
 wq_area_has_sources(sound has_sound)
