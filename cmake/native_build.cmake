@@ -90,3 +90,4 @@ ExternalProject_Add(windows
 
 # One CTest run lists the native tests and the Windows tests together.
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${WQ_WINDOWS_BINARY_DIR}/CTestTestfile.cmake)
+include(${WQ_SOURCE_ROOT}/cmake/fuzz.cmake)

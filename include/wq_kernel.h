@@ -257,3 +257,225 @@ WQ_API u32 wqGetTimeSec();                               // seconds since 1970
 WQ_API u32 wqGetPerformanceCounter();                    // low 32 bits since the last reset
 WQ_API f64 wqGetPerformanceFrequency();
 WQ_API void wqResetPerformanceCounter();
+
+// ---------------------------------------------------------------------------------------
+// Result codes of the file families below.
+enum : s32 {
+    WQ_ERR_HOST_COPY = -8,                 // host copy or folder removal failed
+    WQ_ERR_SHORT_ARCHIVE = -11,            // an archive's data end early
+    WQ_ERR_NOT_ARCHIVE = -13,              // not a HAB0 archive, or its header or directory is damaged
+    WQ_ERR_NO_ITEM = -14,                  // item not found, or index out of range
+    WQ_ERR_NO_DEVICE = -23,
+    WQ_ERR_NAME_TOO_LONG = -26,
+    WQ_ERR_BUFFER_TOO_SMALL = -33,
+    WQ_ERR_HOST_READ = -35,
+    WQ_ERR_HOST_WRITE = -36,
+    WQ_ERR_HOST_POSITION = -37,
+    WQ_ERR_HOST_MAKE_DIR = -38,
+    WQ_ERR_TABLE_FULL = -39,               // mount table or HAB slot table full
+    WQ_ERR_NOT_MOUNTED = -42,              // no mount serves the path, or a data path would leave its folder
+    WQ_ERR_BAD_MOUNT_POINT = -43,
+    WQ_ERR_HOST_SEEK = -49,
+    WQ_ERR_CANNOT_OPEN = -51,
+    WQ_ERR_NO_REQUEST_SYSTEM = -54,
+    WQ_ERR_NULL_REQUEST = -55,
+    WQ_ERR_REQUEST_ORDER = -56,
+};
+
+// ---------------------------------------------------------------------------------------
+// Devices, mounts and paths. Virtual paths begin with "/" and resolve through the mount
+// table, the longest mount point winning; other paths go to the first device whose name
+// test accepts them ("hab0:" to "hab9:" the mounted archives, drive letters, UNC names and
+// plain relative names the host). Paths hold at most 260 characters.
+
+struct KernelDevice;      // kernel_device.h: the interface a device implements
+struct KernelDirectory;
+struct FileTimeRecord { u32 words[3]; };
+
+WQ_API s32 wqRegisterDevice(KernelDevice* device);       // 0, -3 null, -19 when 16 are registered
+// 0, or -3 null, -43 empty or mount point not beginning with "/", -39 table full, -26 a part
+// over 260 characters, -23 no device takes the device path, or the device's own refusal.
+// Flags 0 mean 15; flag 32 upper-cases the rest of a path when it is resolved.
+WQ_API s32 wqMount(const char* mount_point, const char* device_path, u32 flags);
+WQ_API s32 wqUnmount(const char* mount_point);           // 0, -3, -43, -42 not mounted, or the device's refusal
+WQ_API s32 wqUnmountAll();                               // 0 or the first refusal (-6 counts as 0), which stops the walk
+// The device path of `path` (which may lie inside buffer): 0, -3, -42 no mount, -33 too small, -23 no device.
+WQ_API s32 wqGetPhysicalPath(const char* path, char* buffer, u32 size);
+WQ_API s32 wqFormat(const char* path);                   // the device's answer (-6 from both devices)
+WQ_API s32 wqQueryDeviceInfo(const char* path, u32 kind, uintptr_t a, uintptr_t b);  // likewise
+WQ_API s32 wqGetDeviceStatus(const char* path);          // wqQueryDeviceInfo(path, 1, 0, 0)
+WQ_API s32 wqRemoveDir(const char* path, void* argument);  // 0, or -8 when the host cannot remove it
+WQ_API s32 wqDumpDir(const char* path, void* argument);  // 0 for null; else the device's answer (-6)
+WQ_API s32 wqControlDevice(const char* device_name, u32 code, uintptr_t a, uintptr_t b);  // -3, -23, or the device's answer
+WQ_API s32 wqGetPartitionStatus(const char* device_name);
+WQ_API s32 wqCreatePartition(const char* device_name, uintptr_t a, uintptr_t b);
+WQ_API s32 wqDeletePartition(const char* device_name);
+WQ_API u32 wqSetDeviceTryCount(const char* device_name, u32 count);  // the device's answer; 0 null or no device
+WQ_API u32 wqGetDeviceTryCount(const char* device_name);             // 0 null or no device
+WQ_API u32 wqSetFileTryCount(u32 kind, u32 count);       // kinds 0-5: 1-3 the device's answer, else the previous count
+WQ_API u32 wqGetFileTryCount(u32 kind);                  // 0 for a kind above 5
+// 0, -3, a resolution error, or the device's (-38 host folder not made). Attribute 0 means
+// 511; flag 2 makes a missing parent first.
+WQ_API s32 wqMakeDir(const char* path, u32 flags, u32 attribute);
+WQ_API KernelDirectory* wqOpenDir(const char* path);     // null: neither device lists folders
+WQ_API s32 wqReadDir(KernelDirectory* directory, void* record);  // -4 bad handle, -3 null record
+WQ_API void wqCloseDir(KernelDirectory* directory);
+WQ_API void wqSetModuleDir(const char* path);            // ignored unless under 260 characters
+WQ_API const char* wqGetModuleDir();                     // "/" by default
+WQ_API u32 wqGetModulePath(const char* name, char* buffer, u32 size);  // length needed with terminator; written when it fits
+WQ_API void wqSetWorkDir(const char* path);              // ignored unless under 260 characters
+WQ_API u32 wqGetFullPath(const char* path, char* buffer, u32 size);    // length + 1; written when it fits
+// Directory (with its separator), base name and extension (with its dot); 0, -3 null path,
+// -33 a part does not fit (earlier parts stay written). A null buffer or size 0 skips a part.
+WQ_API s32 wqSplitPath(const char* path, char* directory, u32 directory_size, char* base, u32 base_size,
+                       char* extension, u32 extension_size);
+WQ_API s32 wqDeleteFile(const char* path, void* argument);  // -3, -23, or the device's answer (-6)
+WQ_API s32 wqCopyFile(const char* source, const char* destination);  // 0, -3, -8; host names, overwriting
+// A name read from a data file joined to the folder it was found in (folder may be null or
+// empty). 0, -3 null name or buffer, -42 when the name could leave that folder (empty, "..",
+// a drive or device name, a UNC name or a leading separator), -33 when it does not fit.
+WQ_API s32 wqJoinDataPath(const char* folder, const char* name, char* buffer, u32 size);
+
+// ---------------------------------------------------------------------------------------
+// Files. 32 records; every operation is a command carried out at once or by the kernel's
+// request worker. Codes: -4 file not open, -23 no device file, -3 null argument; host
+// errors -51 open, -35 read or size, -36 write, -37 positioning, -49 seek.
+
+struct KernelFile;
+
+enum : u32 {
+    WQ_FILE_READ = 0x1,
+    WQ_FILE_WRITE = 0x2,
+    WQ_FILE_CREATE = 0x4,            // create when missing; also makes a missing folder above
+    WQ_FILE_MAKE_FOLDER = 0x8,       // make a missing folder above and open again
+    WQ_FILE_TRUNCATE = 0x10,
+    WQ_FILE_APPEND = 0x20,
+};
+
+WQ_API KernelFile* wqOpenFile(const char* path, u32 mode, u32 attribute);  // null: null path, no record, or no open
+WQ_API void wqCloseFile(KernelFile* file);               // also ends a background load; null does nothing
+WQ_API s32 wqReadFile(KernelFile* file, void* buffer, u32 size, u32* out_count);  // count stored also on failure
+// Priority 1 (odd) overtakes ordinary commands at the worker's next step; 0 (even) queues behind them.
+WQ_API s32 wqReadFileOffset(KernelFile* file, u32 offset, void* buffer, u32 size, u32* out_count, u32 priority);
+WQ_API s32 wqWriteFile(KernelFile* file, const void* buffer, u32 size, u32* out_count);
+WQ_API s32 wqSeekFile(KernelFile* file, s32 offset, u32 origin, u32* out_position);  // origins 0 start, 1 current, 2 end
+WQ_API s32 wqGetFileSize(KernelFile* file, u32* out_size);
+WQ_API s32 wqGetFilePath(KernelFile* file, char* buffer, u32 size);  // the completed path; -33 when it does not fit
+WQ_API s32 wqGetFileTime(KernelFile* file, FileTimeRecord* a, FileTimeRecord* b, FileTimeRecord* c);  // -6 from both devices
+WQ_API s32 wqSetFileTime(KernelFile* file, const FileTimeRecord* a, const FileTimeRecord* b, const FileTimeRecord* c);
+// The whole file in new kernel memory (free with wqFreeData): 0, -3, -19, -5, or the open and
+// read errors (-35 when the file ends before its size). An empty file gives null and 0.
+WQ_API s32 wqLoadDataFromFile(const char* path, void** out_data, u32* out_size);
+WQ_API void wqFreeData(void* data);
+WQ_API KernelFile* wqStartLoadingDataFromFile(const char* path);  // null: no record, memory or thread
+WQ_API int wqIsFileProcessing(KernelFile* file);         // 1 while the background load runs
+// The load's result and data, handed over once (a second call gives null and 0); waits for a load
+// still running. -4 no load, -3 null out.
+WQ_API s32 wqGetLoadedData(KernelFile* file, void** out_data, u32* out_size);
+WQ_API u32 wqGetOpenFileCount();
+WQ_API u32 wqGetTotalBytesRead();                        // low 32 bits of the bytes read since the reset
+WQ_API s32 wqResetTotalBytesRead();                      // 0
+
+// ---------------------------------------------------------------------------------------
+// HAB archives: 32 archive and 32 item-stream records. Archives open streamed (only the
+// directory is read) or whole (flag 2); index-access archives (flag 4) serve items by index
+// only. Items loaded are new kernel memory, released with wqReleaseHabItem.
+
+struct HabArchive;
+struct HabItem;
+
+enum : u32 {
+    WQ_HAB_IN_MEMORY = 0x2,
+    WQ_HAB_BY_INDEX = 0x4,
+};
+
+WQ_API HabArchive* wqOpenHab(const char* path, u32 flags);  // null: missing file, not an archive, damaged, no memory
+WQ_API s32 wqCloseHab(HabArchive* archive);              // 0, or -4 bad archive; close children first
+WQ_API HabArchive* wqOpenChildHab(HabArchive* parent, const char* name, u32 flags);  // null parent: wqOpenHab
+WQ_API HabArchive* wqOpenChildHabByIndex(HabArchive* parent, u32 index, u32 flags);  // parent needs flag 4
+// 0, or -4 bad archive, -3 null argument, -6 wrong access kind, -14 no such item, -5 no memory,
+// -11 the item's data end early, or the read error; outputs are null and 0 on failure.
+WQ_API s32 wqLoadHabItem(HabArchive* archive, const char* name, void** out_data, u32* out_size);
+WQ_API s32 wqLoadHabItemByIndex(HabArchive* archive, u32 index, void** out_data, u32* out_size);
+WQ_API void wqReleaseHabItem(void* data);
+// The item inside an archive held in memory, without a copy: 0, -4, -3, -6, -14 (also when not in memory).
+WQ_API s32 wqGetHabItem(HabArchive* archive, const char* name, void** out_data, u32* out_size);
+WQ_API s32 wqGetHabItemByIndex(HabArchive* archive, u32 index, void** out_data, u32* out_size);
+WQ_API int wqFindHabItem(HabArchive* archive, const char* name);  // 1 when present
+WQ_API s32 wqLoadHabFileItem(const char* path, const char* name, void** out_data, u32* out_size);  // -51 archive not opened
+WQ_API u32 wqGetHabItemCount(HabArchive* archive);       // 0 for a bad archive
+WQ_API u32 wqGetOpenHabCount();
+WQ_API u32 wqGetOpenHabItemCount();
+WQ_API HabItem* wqOpenHabItem(HabArchive* archive, const char* name);  // null: bad archive, index access, no item, no record
+WQ_API HabItem* wqOpenHabItemByIndex(HabArchive* archive, u32 index);
+WQ_API void wqCloseHabItem(HabItem* item);
+WQ_API s32 wqReadHabItem(HabItem* item, void* buffer, u32 size, u32* out_count);  // 0, -4, -3; stops at the item's end
+// Origin 0 from the start, 1 from here, 2 from the end; the position stays within 0..size.
+WQ_API s32 wqSeekHabItem(HabItem* item, s32 offset, u32 origin, u32* out_position);  // -3 other origin, -4
+WQ_API s32 wqGetHabItemSize(HabItem* item, u32* out_size);
+// Opens the archive into the first free slot N of ten and mounts "habN:" at the mount point:
+// 0, -3 null or flag 4, -51 archive not opened, -39 all slots used, or the wqMount error.
+WQ_API s32 wqMountHab(const char* mount_point, const char* archive_path, u32 flags);
+WQ_API s32 wqUnmountHab(const char* mount_point);        // the wqUnmount result; closes the archive
+// LZSS expansion without a destination limit (the caller guarantees the room); returns the
+// bytes written. Data read from files go through wqSlideExpandBounded.
+WQ_API u32 _wqSlideExpand(void* destination, const void* source, u32 source_size);
+// Expands at most destination_size bytes: 0, -3 null, -33 when the data would run past the end.
+WQ_API s32 wqSlideExpandBounded(void* destination, u32 destination_size, const void* source, u32 source_size,
+                                u32* out_size);
+
+// ---------------------------------------------------------------------------------------
+// Asynchronous file requests: a begin call hands a command to the request worker and
+// returns; the end call waits for it and gives its result. -55 null request, -56 call out
+// of order (a second begin before the end, or an end without a begin).
+
+struct AsyncRequest;
+
+WQ_API s32 wqInitializeRequest(u32 count);               // 0, -54 kernel not started, -5 no memory, -56 requests in use
+WQ_API AsyncRequest* wqCreateRequest();                  // null: none free or no memory
+WQ_API s32 wqReleaseRequest(AsyncRequest* request);      // 0, -55; waits for a pending command first
+WQ_API int wqIsRequestCompleted(AsyncRequest* request);  // 1 nothing pending or done; 0 for null
+WQ_API s32 wqWaitForRequestCompletion(AsyncRequest* request);  // 0, -55, -56 nothing pending
+WQ_API void wqUpdateAllRequests();
+WQ_API s32 wqBeginOpenFile(const char* path, u32 mode, u32 attribute, AsyncRequest* request);
+WQ_API s32 wqEndOpenFile(KernelFile** out_file, AsyncRequest* request);  // the open's result; -3 null out (file closed)
+WQ_API s32 wqBeginCloseFile(KernelFile* file, AsyncRequest* request);
+WQ_API s32 wqEndCloseFile(AsyncRequest* request);        // the close's result; -4 for a null file
+WQ_API s32 wqBeginReadFile(KernelFile* file, void* buffer, u32 size, AsyncRequest* request);
+WQ_API s32 wqEndReadFile(u32* out_count, AsyncRequest* request);  // the read's result; -4 for a null file
+WQ_API s32 wqBeginLoadOverlay(const void* a, const void* b, AsyncRequest* request);
+WQ_API s32 wqEndLoadOverlayForDebug(const void* a, AsyncRequest* request);    // -6 (no overlays), or -55, -56
+WQ_API s32 wqEndLoadOverlayForRelease(const void* a, AsyncRequest* request);
+
+// ---------------------------------------------------------------------------------------
+// INI profiles: 32 profiles, read whole and parsed once; names compare without regard to
+// ASCII case; Shift-JIS double-byte characters are never split. Lines end with CR or CR LF.
+
+struct IniProfile;
+struct IniKey { char* name; char* value; };
+struct IniSection { char* name; u32 key_count; IniKey* keys; };
+
+WQ_API IniProfile* wqOpenProfile(const char* path);      // null: no slot, file not opened, no memory
+WQ_API void wqCloseProfile(IniProfile* profile);
+WQ_API IniSection* wqGetProfileSection(IniProfile* profile, const char* name);  // null when absent
+// The key's value, valid until the profile closes; "" when anything is missing.
+WQ_API const char* wqGetProfileString(IniProfile* profile, IniSection* section, const char* key);
+
+// ---------------------------------------------------------------------------------------
+// Profilers: the user profiler and the system profiler, each with numbered entries timed by
+// begin and end calls; wqUpdateAllProfilers, once a frame, traces averages per report
+// interval (5000 ms by default).
+
+WQ_API s32 wqInitializeProfiler(u32 count, u32 reserved);  // 0, -6 already set up, -5 no memory
+WQ_API void wqSetProfileSwitch(u32 on);
+WQ_API void wqSetProfileInterval(u32 milliseconds);
+WQ_API void wqBeginProfile(u32 index);                   // an index at or above the count does nothing
+WQ_API void wqEndProfile(u32 index);
+WQ_API void wqSetProfileName(u32 index, const char* name);  // at most 15 characters kept
+WQ_API s32 wqInitializeSystemProfiler(u32 count, u32 reserved);
+WQ_API void wqSetSystemProfileSwitch(u32 on);
+WQ_API void wqSetSystemProfileInterval(u32 milliseconds);
+WQ_API void wqBeginSystemProfile(u32 index);
+WQ_API void wqEndSystemProfile(u32 index);
+WQ_API void wqSetSystemProfileName(u32 index, const char* name);
+WQ_API void wqUpdateAllProfilers();

@@ -44,13 +44,20 @@ WQ_API s32 wqInitializeEx(u32 system_memory_size, u32 block_count) {
     const s32 memory = memorySystemStart(system_memory_size, block_count);
     if (memory < 0) return memory;
     threadsStartMainContext();
+    fileSystemStart();
+    requestSystemStart();
     performanceCounterStart();
+    profilersStart();
+    deviceRegistryStart();
     globalSemaphoreCreate();
     vblankTimerStart();
     windowClassRegister();  // a failure leaves the kernel without a main window, as documented
     Application& app = application();
     if (!app.main_window) wqCreateMainWindow();
-    if (app.executable_folder[0]) SetCurrentDirectoryA(app.executable_folder);
+    if (app.executable_folder[0]) {
+        mountRootOnce(app.executable_folder);
+        SetCurrentDirectoryA(app.executable_folder);
+    }
     return 0;
 }
 
@@ -66,6 +73,8 @@ WQ_API s32 wqTerminate() {
     windowClassUnregister();
     vblankTimerStop();
     globalSemaphoreClose();
+    requestSystemStop();
+    fileSystemDetachHab();
     threadsStopMainContext();
     memorySystemStop();
     return 0;

@@ -1,0 +1,106 @@
+# Fuzz targets: tests/fuzz/NAME_fuzz.cpp, built with clang's libFuzzer, AddressSanitizer and
+# UBSan against the pure sources of every engine and game area, and run by the test command
+# for a bounded time as native.fuzz.NAME, so that a crash fails the run. Each target starts
+# from the seeds that tools/fixtures/write_fuzz_seeds.cpp writes for it (and from
+# tests/fuzz/seeds/NAME when that folder exists).
+#
+# The native build compiles with g++, so the fuzzers are a project of their own, built with
+# clang++ as an external project of the native build. This one file is both: included from
+# the native build it adds that project and the tests; included from the generated project
+# (WQ_FUZZ_PROJECT) it defines the fuzzers.
+
+set(WQ_FUZZ_AREAS kernel math peripheral sound draw src)
+set(WQ_FUZZ_SECONDS 20)
+
+if(WQ_FUZZ_PROJECT)
+  set(CMAKE_CXX_STANDARD 20)
+  set(CMAKE_CXX_STANDARD_REQUIRED ON)
+  set(CMAKE_CXX_EXTENSIONS OFF)
+  set(sanitize -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(-g -O1 -fno-fast-math -ffp-contract=off ${sanitize} -fsanitize=fuzzer-no-link)
+  add_link_options(${sanitize})
+  add_compile_definitions(WQ_NATIVE=1)
+
+  # One static library per area with pure sources, by the file-name rule of the main build.
+  set(libraries)
+  set(area_includes)
+  foreach(area IN LISTS WQ_FUZZ_AREAS)
+    file(GLOB all CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/${area}/*.cpp)
+    list(FILTER all EXCLUDE REGEX "_(win32|d3d8|d3d9|dinput8|dsound8|dshow|fdi)\\.cpp$")
+    if(NOT all)
+      continue()
+    endif()
+    add_library(fuzz_${area} STATIC ${all})
+    target_include_directories(fuzz_${area} PUBLIC ${WQ_SOURCE_ROOT}/include ${WQ_SOURCE_ROOT}/${area})
+    list(APPEND libraries fuzz_${area})
+    list(APPEND area_includes ${WQ_SOURCE_ROOT}/${area})
+  endforeach()
+  list(JOIN libraries "," library_group)
+
+  file(GLOB targets CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tests/fuzz/*_fuzz.cpp)
+  foreach(source IN LISTS targets)
+    get_filename_component(name ${source} NAME_WE)
+    add_executable(${name} ${source})
+    target_include_directories(${name} PRIVATE ${area_includes} ${WQ_SOURCE_ROOT}/tests)
+    # The areas call each other in any order: let the linker revisit the group.
+    target_link_libraries(${name} PRIVATE "$<LINK_GROUP:RESCAN,${library_group}>")
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  endforeach()
+
+  add_executable(write_fuzz_seeds ${WQ_SOURCE_ROOT}/tools/fixtures/write_fuzz_seeds.cpp)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/seeds.stamp
+    COMMAND write_fuzz_seeds ${CMAKE_BINARY_DIR}/seeds
+    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/seeds.stamp
+    DEPENDS write_fuzz_seeds
+    COMMENT "Writing the fuzz targets' seed files")
+  add_custom_target(fuzz_seeds ALL DEPENDS ${CMAKE_BINARY_DIR}/seeds.stamp)
+  return()
+endif()
+
+find_program(WQ_CLANGXX NAMES clang++)
+if(NOT WQ_CLANGXX)
+  message(STATUS "clang++ not found: the fuzz targets are not built (tools/setup.sh installs clang)")
+  return()
+endif()
+
+set(WQ_FUZZ_BINARY_DIR ${CMAKE_BINARY_DIR}/fuzz)
+set(WQ_FUZZ_PROJECT_DIR ${CMAKE_BINARY_DIR}/fuzz-project)
+file(WRITE ${WQ_FUZZ_PROJECT_DIR}/CMakeLists.txt
+  "cmake_minimum_required(VERSION 3.25)\n"
+  "project(wq_fuzz CXX)\n"
+  "include(\${WQ_SOURCE_ROOT}/cmake/fuzz.cmake)\n")
+
+include(ExternalProject)
+ExternalProject_Add(fuzz
+  SOURCE_DIR ${WQ_FUZZ_PROJECT_DIR}
+  BINARY_DIR ${WQ_FUZZ_BINARY_DIR}
+  CMAKE_GENERATOR Ninja
+  CMAKE_ARGS
+    -DCMAKE_CXX_COMPILER=${WQ_CLANGXX}
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    -DWQ_FUZZ_PROJECT=ON
+    -DWQ_SOURCE_ROOT=${WQ_SOURCE_ROOT}
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  USES_TERMINAL_BUILD ON)
+
+# New inputs the fuzzer finds go to a corpus folder of the build, the seeds stay untouched,
+# and an input that crashes is kept in fuzz/artifacts to be replayed: `fuzz/NAME_fuzz FILE`.
+file(GLOB targets CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tests/fuzz/*_fuzz.cpp)
+foreach(source IN LISTS targets)
+  get_filename_component(name ${source} NAME_WE)
+  string(REGEX REPLACE "_fuzz$" "" short ${name})
+  set(corpus ${WQ_FUZZ_BINARY_DIR}/corpus/${name})
+  set(seeds ${WQ_FUZZ_BINARY_DIR}/seeds/${name})
+  set(artifacts ${WQ_FUZZ_BINARY_DIR}/artifacts)
+  file(MAKE_DIRECTORY ${corpus} ${seeds} ${artifacts})
+  set(folders ${corpus} ${seeds})
+  if(IS_DIRECTORY ${WQ_SOURCE_ROOT}/tests/fuzz/seeds/${name})
+    list(APPEND folders ${WQ_SOURCE_ROOT}/tests/fuzz/seeds/${name})
+  endif()
+  add_test(NAME native.fuzz.${short}
+    COMMAND ${WQ_FUZZ_BINARY_DIR}/${name} -max_total_time=${WQ_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
+            -print_final_stats=1 -artifact_prefix=${artifacts}/${name}- ${folders})
+  set_tests_properties(native.fuzz.${short} PROPERTIES TIMEOUT 180
+    ENVIRONMENT "ASAN_OPTIONS=abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+endforeach()
