@@ -108,6 +108,11 @@ if(has_sound)
   target_link_libraries(wq_sound_pure PUBLIC wq_kernel)
   target_link_libraries(wq_sound PRIVATE wq_kernel dsound dxguid winmm user32)
   wq_windows_tests(sound wq_kernel user32)
+  # A decoder plug-in for the Wine tests, beside the sound DLL where the library looks.
+  add_library(test_plugin MODULE ${WQ_SOURCE_ROOT}/tests/sound/test_plugin_win32.cpp)
+  target_include_directories(test_plugin PRIVATE ${WQ_SOURCE_ROOT}/include ${WQ_SOURCE_ROOT}/sound)
+  set_target_properties(test_plugin PROPERTIES OUTPUT_NAME wqtest PREFIX "" SUFFIX ".hso")
+  add_dependencies(win_sound_sound_wine_test test_plugin)
 endif()
 
 wq_area_has_sources(draw has_draw)

@@ -1,6 +1,8 @@
 // Sounds and their voices: each playing sound owns a voice whose source reads its segment
 // list (from the bank's memory, or streamed by the source worker into a ring of chunks)
-// and whose DirectSound buffer is refilled half by half on the notification thread.
+// and whose DirectSound buffer is refilled half by half on the notification thread. A wave
+// of a format a plug-in decodes goes through the plug-in's stage on the decode worker,
+// which fills the same ring with PCM.
 #include <cstring>
 #include <memory>
 #include <new>
@@ -8,6 +10,7 @@
 
 #include "sound_dsound8.h"
 #include "sound_params.h"
+#include "sound_plugin.h"
 #include "sound_resources.h"
 #include "sound_threads_win32.h"
 #include "wq_kernel.h"
@@ -31,6 +34,7 @@ namespace {
 enum : LONG { kStateIdle = 0, kStatePlaying = 2, kStatePaused = 3, kStateEnded = 4 };
 constexpr u32 kChunks = 18;
 constexpr u32 kParameterPoolSize = 64 * 1024;
+constexpr u32 kCodedSize = 4096;   // coded bytes read ahead for a decode stage
 
 struct StreamJob final : SoundJob {
     Voice* voice = nullptr;
@@ -47,7 +51,8 @@ struct Voice {
     u32 rate = 0, channels = 0, bits = 0;
     SegmentList list{};            // the voice parameter node
     u32 segment_offset = 0;
-    bool source_ended = false;     // the list has no more data
+    bool source_ended = false;     // the list has no more data (set by whoever reads it)
+    bool output_ended = false;     // the buffer has had the last data (notification side)
     u32 fills_after_end = 0;
     // Streaming: the source worker fills chunks, the notification thread drains them.
     bool streaming = false;
@@ -58,6 +63,11 @@ struct Voice {
     u32 chunk_position = 0;
     volatile LONG producer_done = 0;
     StreamJob job;
+    SoundWorker* worker = nullptr;        // runs the job: source worker, or decode worker
+    // Decoding: the plug-in's stage and the coded bytes read for it.
+    SoundDecodeStage* decoder = nullptr;
+    std::unique_ptr<u8[]> coded;
+    u32 coded_length = 0, coded_used = 0;
 };
 
 struct Players {
@@ -67,7 +77,7 @@ struct Players {
     Sound* playing = nullptr;
     SoundEventWaiter waiter;
     SoundWorker source_worker;
-    SoundWorker decode_worker;   // runs plug-in decode stages; idle while none is loaded
+    SoundWorker decode_worker;   // runs plug-in decode stages; idle while no sound needs one
     SoundAllocatorObject* allocator = nullptr;
     void* parameter_pool = nullptr;
 };
@@ -89,11 +99,60 @@ u32 readList(Voice& v, u8* out, u32 size) {
     return done;
 }
 
+// Coded bytes of the current segment only, so that the decoder starts afresh at each one.
+u32 readCoded(Voice& v, u8* out, u32 size) {
+    while (!v.source_ended) {
+        const SegmentList::Entry& e = v.list.entries[v.list.current];
+        if (v.segment_offset == 0) v.decoder->reset();
+        const u32 n = soundReadSegment(e.bank_id, e.segment, v.segment_offset, out, size);
+        if (n > 0) {
+            v.segment_offset += n;
+            return n;
+        }
+        v.segment_offset = 0;
+        if (!segmentListAdvance(v.list)) v.source_ended = true;
+    }
+    return 0;
+}
+
+// PCM from the decode stage; short only at the list's end or when no further unit fits.
+u32 decodeList(Voice& v, u8* out, u32 size) {
+    u8* coded = v.coded.get();
+    u32 done = 0;
+    while (done < size) {
+        if (v.coded_used == v.coded_length) {
+            v.coded_used = 0;
+            v.coded_length = readCoded(v, coded, kCodedSize);
+            if (v.coded_length == 0) break;   // the list has ended
+        }
+        const u32 left = v.coded_length - v.coded_used;
+        u32 used = 0;
+        u32 n = v.decoder->decode(coded + v.coded_used, left, out + done, size - done, &used);
+        // A plug-in's counts are never trusted beyond what it was given.
+        if (used > left) used = left;
+        if (n > size - done) n = size - done;
+        v.coded_used += used;
+        done += n;
+        if (n != 0 || used != 0) continue;
+        if (done > 0) break;   // no room for another unit: this chunk ends short
+        // A unit cut by the read: keep its start and read the rest of the segment behind it.
+        const SegmentList::Entry& e = v.list.entries[v.list.current];
+        std::memmove(coded, coded + v.coded_used, left);
+        const u32 more = left < kCodedSize
+            ? soundReadSegment(e.bank_id, e.segment, v.segment_offset, coded + left, kCodedSize - left) : 0;
+        v.segment_offset += more;
+        v.coded_used = 0;
+        v.coded_length = more ? left + more : 0;   // a partial unit at a segment's end is dropped
+    }
+    return done;
+}
+
 s32 StreamJob::run() {
     Voice& v = *voice;
     while (v.produced - v.consumed < static_cast<LONG>(kChunks) && !v.producer_done) {
         const u32 slot = static_cast<u32>(v.produced) % kChunks;
-        v.chunk_length[slot] = readList(v, v.ring.get() + slot * v.chunk_size, v.chunk_size);
+        u8* out = v.ring.get() + slot * v.chunk_size;
+        v.chunk_length[slot] = v.decoder ? decodeList(v, out, v.chunk_size) : readList(v, out, v.chunk_size);
         if (v.source_ended) InterlockedExchange(&v.producer_done, 1);
         if (v.chunk_length[slot] == 0) break;
         InterlockedIncrement(&v.produced);
@@ -125,9 +184,11 @@ void fillRegion(Voice& v, u8* out, u32 size) {
     u32 n = 0;
     if (v.streaming) {
         n = drainRing(v, out, size);
-        if (n < size && streamFinished(v)) v.source_ended = true;
+        // The worker's end of the list is not the buffer's: the ring may still hold chunks.
+        if (n < size && streamFinished(v)) v.output_ended = true;
     } else {
         n = readList(v, out, size);
+        v.output_ended = v.source_ended;
     }
     copySamples(out, out, n, v.channels, v.bits, soundFoldStereo());
     clearSamples(out + n, size - n, v.bits);
@@ -140,9 +201,9 @@ void fill(Voice& v, u32 offset, u32 size) {
     fillRegion(v, static_cast<u8*>(p1), n1);
     if (p2) fillRegion(v, static_cast<u8*>(p2), n2);
     v.buffer->Unlock(p1, n1, p2, n2);
-    if (v.streaming && !v.producer_done) g_players.source_worker.post(&v.job);
+    if (v.streaming && !v.producer_done) v.worker->post(&v.job);
     // Once the data have ended, the silence written after them must play out first.
-    if (v.source_ended && ++v.fills_after_end >= 3) {
+    if (v.output_ended && ++v.fills_after_end >= 3) {
         v.buffer->Stop();
         InterlockedExchange(&v.state, kStateEnded);
     }
@@ -175,7 +236,15 @@ s32 playVoice(Voice& v) {
         return 0;
     }
     if (v.state != kStateIdle) return 0;
-    if (v.streaming) v.job.run();   // the first chunks, before the first fill
+    if (v.decoder) {
+        // The decode worker makes the first chunks; the first fill waits briefly for them
+        // (a slow plug-in only costs an underrun of silence).
+        v.worker->post(&v.job);
+        const DWORD start = GetTickCount();
+        while (v.produced < 2 && !v.producer_done && GetTickCount() - start < 500) Sleep(1);
+    } else if (v.streaming) {
+        v.job.run();   // the first chunks, before the first fill
+    }
     EnterCriticalSection(&g_players.waiter.lock());
     fill(v, 0, 2 * v.half);
     v.next_half = 0;
@@ -196,6 +265,7 @@ s32 playVoice(Voice& v) {
 }
 
 void resetVoice(Voice& v) {
+    if (v.decoder) v.decoder->destroy();
     const u32 index = v.index;
     v.~Voice();
     new (&v) Voice{};
@@ -205,7 +275,7 @@ void resetVoice(Voice& v) {
 void releaseVoice(Voice& v) {
     g_players.waiter.unregisterStream(v.index);
     if (v.buffer) v.buffer->Stop();
-    if (v.streaming) g_players.source_worker.cancel(&v.job);
+    if (v.streaming) v.worker->cancel(&v.job);   // before the ring and the decoder go
     if (v.buffer) {
         IDirectSoundNotify* notify = nullptr;
         if (SUCCEEDED(v.buffer->QueryInterface(IID_IDirectSoundNotify, reinterpret_cast<void**>(&notify)))) {
@@ -218,7 +288,7 @@ void releaseVoice(Voice& v) {
 }
 
 // Builds a voice for the list and starts it. Only PCM reaches the buffer as it is; other
-// formats need a plug-in decode stage.
+// formats need a decode stage from a plug-in that registered one for the format.
 s32 startVoice(Sound& s, const u32* handles, u32 count, u32 flags) {
     Voice* v = nullptr;
     for (auto& candidate : g_players.voices)
@@ -234,8 +304,8 @@ s32 startVoice(Sound& s, const u32* handles, u32 count, u32 flags) {
     const SoundBank* bank = soundFindBank(first.bank_id);
     if (!bank || first.segment >= bank->segment_count) return WQ_SND_NULL;
     const BankWave& wave = bank->waves[bank->segments[first.segment].wave];
-    if (wave.format != kFormatPcm || wave.rate == 0 || (wave.bits != 8 && wave.bits != 16))
-        return WQ_SND_UNSUPPORTED_FORMAT;   // a VAG wave is never played as PCM
+    const bool decoded = wave.format != kFormatPcm;
+    if (!decoded && (wave.rate == 0 || (wave.bits != 8 && wave.bits != 16))) return WQ_SND_UNSUPPORTED_FORMAT;
     // One buffer plays the whole list, so every segment must share the first one's format.
     for (u32 i = 0; i < v->list.count; ++i) {
         const SoundBank* b = soundFindBank(v->list.entries[i].bank_id);
@@ -247,13 +317,28 @@ s32 startVoice(Sound& s, const u32* handles, u32 count, u32 flags) {
     }
     if (!soundDevice().device) return WQ_SND_NO_VOICE;   // the system was not initialised
 
+    u32 rate = wave.rate, channels = wave.channels, bits = wave.bits;
+    if (decoded) {
+        // A VAG (or other) wave without a plug-in's stage is refused, never played as PCM.
+        v->decoder = pluginCreateStage(wave.format, wave.rate, wave.channels, wave.bits);
+        if (!v->decoder) return WQ_SND_UNSUPPORTED_FORMAT;
+        v->decoder->outputFormat(&rate, &channels, &bits);
+        if (rate == 0 || (channels != 1 && channels != 2) || (bits != 8 && bits != 16)) {
+            resetVoice(*v);
+            return WQ_SND_UNSUPPORTED_FORMAT;
+        }
+        v->streaming = true;   // decoded PCM reaches the buffer through the ring
+        v->coded.reset(new u8[kCodedSize]);
+    }
+    v->worker = decoded ? &g_players.decode_worker : &g_players.source_worker;
+
     WAVEFORMATEX wf{};
     wf.wFormatTag = WAVE_FORMAT_PCM;
-    wf.nChannels = static_cast<WORD>(wave.channels);
-    wf.nSamplesPerSec = wave.rate;
-    wf.wBitsPerSample = static_cast<WORD>(wave.bits);
-    wf.nBlockAlign = static_cast<WORD>(wave.channels * wave.bits / 8);
-    wf.nAvgBytesPerSec = wave.rate * wf.nBlockAlign;
+    wf.nChannels = static_cast<WORD>(channels);
+    wf.nSamplesPerSec = rate;
+    wf.wBitsPerSample = static_cast<WORD>(bits);
+    wf.nBlockAlign = static_cast<WORD>(channels * bits / 8);
+    wf.nAvgBytesPerSec = rate * wf.nBlockAlign;
     // A chunk is about an eighth of a second.
     u32 chunk = (wf.nAvgBytesPerSec / 8) / wf.nBlockAlign * wf.nBlockAlign;
     if (chunk < 1024) chunk = 1024;
@@ -263,7 +348,10 @@ s32 startVoice(Sound& s, const u32* handles, u32 count, u32 flags) {
     desc.dwBufferBytes = 2 * chunk;
     desc.lpwfxFormat = &wf;
     IDirectSoundBuffer* plain = nullptr;
-    if (FAILED(soundDevice().device->CreateSoundBuffer(&desc, &plain, nullptr))) return WQ_SND_NO_VOICE;
+    if (FAILED(soundDevice().device->CreateSoundBuffer(&desc, &plain, nullptr))) {
+        resetVoice(*v);
+        return WQ_SND_NO_VOICE;
+    }
     const HRESULT hr = plain->QueryInterface(IID_IDirectSoundBuffer8, reinterpret_cast<void**>(&v->buffer));
     plain->Release();
     if (FAILED(hr)) {
@@ -274,9 +362,9 @@ s32 startVoice(Sound& s, const u32* handles, u32 count, u32 flags) {
     v->in_use = true;
     v->buffer->SetCurrentPosition(0);
     v->half = chunk;
-    v->rate = wave.rate;
-    v->channels = wave.channels;
-    v->bits = wave.bits;
+    v->rate = rate;
+    v->channels = channels;
+    v->bits = bits;
     v->job.voice = v;
     if (v->streaming) {
         v->chunk_size = chunk;

@@ -108,10 +108,11 @@ void pluginsRelease() {
     g_format_count = 0;
 }
 
-bool pluginHasStage(u32 format) {
+SoundDecodeStage* pluginCreateStage(u32 format, u32 rate, u32 channels, u32 bits) {
     for (u32 i = 0; i < g_format_count; ++i)
-        if (g_formats[i].index == format) return g_formats[i].factory != nullptr;
-    return false;
+        if (g_formats[i].index == format)
+            return g_formats[i].factory ? g_formats[i].factory(g_formats[i].format, rate, channels, bits) : nullptr;
+    return nullptr;
 }
 
 u32 pluginCount() { return g_plugin_count; }

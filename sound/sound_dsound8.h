@@ -30,5 +30,7 @@ void playersShutdown();          // wqSndTerminate: players, threads and pools
 // Plug-ins (plugins_win32.cpp): the format registry and the modules beside the library.
 void pluginsLoad();
 void pluginsRelease();
-bool pluginHasStage(u32 format);  // a plug-in registered a stage for this format number
+// A decode stage from the factory a plug-in registered for this format number; null when none.
+class SoundDecodeStage;
+SoundDecodeStage* pluginCreateStage(u32 format, u32 rate, u32 channels, u32 bits);
 u32 pluginCount();

@@ -19,6 +19,9 @@ rig_env() {
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
   export ALSA_CONFIG_PATH="$rig/alsa.conf"
+  # Mesa's software renderer draws on the calling thread: its own worker threads can
+  # still be running when Wine ends the process, which then dies by a signal.
+  export LP_NUM_THREADS=0
 }
 
 write_alsa_conf() {
@@ -64,7 +67,7 @@ case "$cmd" in
     ;;
   env)
     rig_env
-    export -p | grep -E 'WINE|LANG=|LC_ALL|ALSA_CONFIG_PATH'
+    export -p | grep -E 'WINE|LANG=|LC_ALL|ALSA_CONFIG_PATH|LP_NUM_THREADS'
     ;;
   start)
     rig_env

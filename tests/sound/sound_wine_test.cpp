@@ -70,7 +70,7 @@ TEST(SoundWithoutWindow, InitialiseFailsCleanly) {
 }
 
 // A module beside the library named *.hso but without "CreatePlugin" is loaded by its full
-// path and freed at once.
+// path and freed at once; so is the test plug-in, whose CreatePlugin declines unless asked.
 TEST(SoundPlugins, ModuleWithoutCreatePluginIsFreed) {
     char exe[MAX_PATH];
     GetModuleFileNameA(nullptr, exe, MAX_PATH);
@@ -83,6 +83,7 @@ TEST(SoundPlugins, ModuleWithoutCreatePluginIsFreed) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(wqSndInitialize(24, 1), 0);
     EXPECT_EQ(GetModuleHandleA("wq_not_a_plugin.hso"), nullptr);
+    EXPECT_EQ(GetModuleHandleA("wqtest.hso"), nullptr);
     wqSndTerminate();
     wqReleaseWindow(window);
     wqTerminate();
@@ -240,6 +241,76 @@ TEST_F(SoundSystemTest, StreamedFromTheFileThroughTheThreads) {
     ASSERT_EQ(wqPlaySound(wqGetSegment(loaded, 0), 0, &sound), 0);
     EXPECT_TRUE(updateUntil([&] { return !wqIsSoundPlaying(sound); }, 5000));
     wqReleaseSoundResource(loaded);
+}
+
+// With the test plug-in taking part ("wqtest.hso", a 4-bit decoder registered for VAG), VAG
+// waves are decoded by its stage on the decode worker and played as 16-bit PCM.
+class SoundDecodePluginTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetEnvironmentVariableA("WQ_TEST_PLUGIN", "1");
+        ASSERT_EQ(wqInitializeEx(0x2000000, 4096), 0);
+        window_ = wqCreateMainWindow();
+        ASSERT_NE(window_, nullptr);
+        ASSERT_EQ(wqSndInitialize(24, 1), 0);
+        ASSERT_EQ(wqInitializeSoundPlayer(kVoices, 0, 0), 0);
+        ASSERT_EQ(wqInitializeSoundResource(4), 0);
+        plugin_ = GetModuleHandleA("wqtest.hso");
+        ASSERT_NE(plugin_, nullptr) << "the test plug-in was not loaded from beside the library";
+    }
+    void TearDown() override {
+        wqSndTerminate();
+        if (window_) wqReleaseWindow(window_);
+        wqTerminate();
+        SetEnvironmentVariableA("WQ_TEST_PLUGIN", nullptr);
+    }
+    LONG query(const char* name) {
+        const auto proc = reinterpret_cast<LONG (*)()>(reinterpret_cast<void*>(GetProcAddress(plugin_, name)));
+        return proc ? proc() : -1;
+    }
+    KernelWindow* window_ = nullptr;
+    HMODULE plugin_ = nullptr;
+};
+
+TEST_F(SoundDecodePluginTest, VagWavesPlayThroughThePluginStage) {
+    // Wave 0: 4096 coded bytes (8192 samples, about 0.37 s); segments 0 all of it, 1 its
+    // second half. A PCM wave beside it still plays as it is.
+    std::vector<u8> coded(4096);
+    for (u32 i = 0; i < coded.size(); ++i) coded[i] = static_cast<u8>(i * 37);
+    const std::vector<u8> bank = srb0Write({{kFormatVag, 0, 22050, 4, coded},
+                                            {kFormatPcm, 0, 22050, 16, tone(2205, 1, 50)}},
+                                           {{0, 0, 4096}, {0, 2048, 2048}, {1, 0, 4410}});
+    SoundResource* resource = wqLoadSoundResourceBuffer(bank.data(), static_cast<u32>(bank.size()), 0);
+    ASSERT_NE(resource, nullptr);
+
+    Sound* sound = nullptr;
+    const u32 list[2] = {wqGetSegment(resource, 0), wqGetSegment(resource, 1)};
+    ASSERT_EQ(wqPlaySoundList(list, 2, 0, &sound), 0);
+    EXPECT_EQ(query("TestPluginLiveStages"), 1);
+    EXPECT_TRUE(updateUntil([&] { return !wqIsSoundPlaying(sound); }, 5000));
+    // Every coded byte went through the decoder once, it started afresh at each segment, it
+    // ran on a library thread, and the ended sound destroyed its stage.
+    EXPECT_EQ(query("TestPluginDecodedBytes"), 4096 + 2048);
+    EXPECT_EQ(query("TestPluginResets"), 2);
+    EXPECT_NE(query("TestPluginDecodeThread"), 0);
+    EXPECT_NE(static_cast<DWORD>(query("TestPluginDecodeThread")), GetCurrentThreadId());
+    EXPECT_EQ(query("TestPluginLiveStages"), 0);
+
+    // A looped VAG sound outlives its data; stopping it destroys its stage.
+    ASSERT_EQ(wqStartSound(sound, list[1], WQ_SND_PLAY_LOOP), 0);
+    const u32 first = wqGetVblankCount();
+    EXPECT_TRUE(updateUntil([&] { return wqGetVblankCount() - first >= 30; }, 3000));
+    EXPECT_NE(wqIsSoundPlaying(sound), 0);
+    EXPECT_GT(query("TestPluginDecodedBytes"), 4096 + 2 * 2048);
+    EXPECT_EQ(wqStopSound(sound), 0);
+    EXPECT_EQ(query("TestPluginLiveStages"), 0);
+    // The PCM wave still plays as it is, but not in one list with a decoded one.
+    EXPECT_EQ(wqPlaySound(wqGetSegment(resource, 2), 0, nullptr), 0);
+    const u32 mixed[2] = {list[0], wqGetSegment(resource, 2)};
+    EXPECT_EQ(wqStartSoundForList(sound, mixed, 2, 0), WQ_SND_UNSUPPORTED_FORMAT);
+    EXPECT_EQ(query("TestPluginLiveStages"), 0);
+    wqReleaseSound(sound);
+    wqReleaseSoundResource(resource);
 }
 
 TEST(SoundStubs, AnswerAsDocumented) {
