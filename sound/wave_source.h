@@ -45,5 +45,7 @@ private:
     alignas(64) u8 buffer_[kSize];
 };
 
-// Opens a host file for reading (file_source.cpp); null when it cannot be opened. The caller deletes the source.
+// Opens a file for reading; null when it cannot be opened. The caller deletes the source.
+// In the DLL the kernel's files serve it, so virtual "/" paths work (file_source_win32.cpp);
+// natively the C library does (file_source_native.cpp).
 WaveSource* openFileWaveSource(const char* path);

@@ -1,6 +1,7 @@
 // The sound library through its DLL under Wine (ALSA's null device): the system, banks
-// from files and memory, sounds on pooled voices with their parameters and play flags,
-// streaming through the notification thread and the workers, and a clean shutdown.
+// from kernel files (host and virtual paths) and memory, sounds on pooled voices with their
+// parameters and play flags, streaming through the notification thread and the workers,
+// and a clean shutdown.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -241,6 +242,59 @@ TEST_F(SoundSystemTest, StreamedFromTheFileThroughTheThreads) {
     ASSERT_EQ(wqPlaySound(wqGetSegment(loaded, 0), 0, &sound), 0);
     EXPECT_TRUE(updateUntil([&] { return !wqIsSoundPlaying(sound); }, 5000));
     wqReleaseSoundResource(loaded);
+}
+
+// Banks are read through the kernel: a virtual path resolves through the mount of the
+// executable's folder at "/", a streamed bank keeps its kernel file until released, and a
+// missing or short file gives null and its slot back.
+TEST_F(SoundSystemTest, BanksLoadThroughTheKernelsFiles) {
+    char exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    std::string folder(exe);
+    folder.resize(folder.find_last_of('\\') + 1);
+    const std::string beside = folder + "wq_sound_wine_bank.srb";
+    const std::string cut = folder + "wq_sound_wine_short.srb";
+    std::FILE* f = std::fopen(beside.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bank_.data(), 1, bank_.size(), f);
+    std::fclose(f);
+    f = std::fopen(cut.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bank_.data(), 1, 31, f);
+    std::fclose(f);
+
+    const u32 open_before = wqGetOpenFileCount();
+    for (int i = 0; i < 5; ++i) {   // more failures than the four slots
+        EXPECT_EQ(wqLoadSoundResource("/wq_sound_no_such_bank.srb", 0), nullptr);
+        EXPECT_EQ(wqLoadSoundResource("/wq_sound_wine_short.srb", WQ_SND_LOAD_STREAM), nullptr);
+    }
+    EXPECT_EQ(wqGetOpenFileCount(), open_before) << "a failed load closes its file";
+
+    SoundResource* streamed = wqLoadSoundResource("/wq_sound_wine_bank.srb", WQ_SND_LOAD_STREAM);
+    ASSERT_NE(streamed, nullptr);
+    EXPECT_EQ(wqGetSegmentCount(streamed), 4u);
+    EXPECT_EQ(wqGetOpenFileCount(), open_before + 1);
+    SoundResource* loaded = wqLoadSoundResource("/wq_sound_wine_bank.srb", 0);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(wqGetOpenFileCount(), open_before + 1) << "a loaded bank closes its file";
+    SoundResource* others[2] = {wqLoadSoundResource(beside.c_str(), 0), wqLoadSoundResource(beside.c_str(), 0)};
+    EXPECT_NE(others[0], nullptr);
+    EXPECT_NE(others[1], nullptr) << "every failed load gave its slot back";
+
+    // Both play their data: the streamed one from the open file.
+    Sound* sound = nullptr;
+    ASSERT_EQ(wqPlaySound(wqGetSegment(streamed, 1), 0, &sound), 0);
+    EXPECT_TRUE(updateUntil([&] { return !wqIsSoundPlaying(sound); }, 5000));
+    ASSERT_EQ(wqStartSound(sound, wqGetSegment(loaded, 1), 0), 0);
+    EXPECT_TRUE(updateUntil([&] { return !wqIsSoundPlaying(sound); }, 5000));
+    wqReleaseSound(sound);
+
+    wqReleaseSoundResource(streamed);
+    EXPECT_EQ(wqGetOpenFileCount(), open_before);
+    wqReleaseSoundResource(loaded);
+    for (SoundResource* r : others) wqReleaseSoundResource(r);
+    DeleteFileA(beside.c_str());
+    DeleteFileA(cut.c_str());
 }
 
 // With the test plug-in taking part ("wqtest.hso", a 4-bit decoder registered for VAG), VAG

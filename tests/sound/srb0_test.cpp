@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,36 @@
 #include "sound_resources.h"
 #include "srb0.h"
 #include "wq_sound.h"
+
+// The file seam of the resource manager: the DLL reads through the kernel, the native build
+// through the C library; this test serves named images instead and counts the open ones.
+namespace {
+std::map<std::string, std::vector<u8>> g_files;
+int g_open_files = 0;
+
+class TestFileSource final : public WaveSource {
+public:
+    explicit TestFileSource(const std::vector<u8>& data) : image_(data.data(), static_cast<u32>(data.size())) {
+        ++g_open_files;
+    }
+    ~TestFileSource() override { close(); }
+    s32 read(void* buffer, u32 size, u32* out_count) override { return image_.read(buffer, size, out_count); }
+    void setOffset(u32 offset) override { image_.setOffset(offset); }
+    void close() override {
+        if (open_) --g_open_files;
+        open_ = false;
+    }
+
+private:
+    MemoryWaveSource image_;
+    bool open_ = true;
+};
+}  // namespace
+
+WaveSource* openFileWaveSource(const char* path) {
+    const auto it = g_files.find(path);
+    return it == g_files.end() ? nullptr : new TestFileSource(it->second);
+}
 
 namespace {
 
@@ -149,7 +180,7 @@ protected:
     void TearDown() override { wqTerminateSoundResource(); }
 };
 
-TEST_F(SoundResources, LoadFromMemoryAndFileWithHandles) {
+TEST_F(SoundResources, LoadAndStreamFromMemoryWithHandles) {
     const auto image = srb0Write({{kFormatPcm, 0, 22050, 16, ramp(400)}}, {{0, 0, 100}, {0, 100, 300}});
     SoundResource* from_memory = wqLoadSoundResourceBuffer(image.data(), static_cast<u32>(image.size()), 0);
     ASSERT_NE(from_memory, nullptr);
@@ -158,21 +189,18 @@ TEST_F(SoundResources, LoadFromMemoryAndFileWithHandles) {
     EXPECT_EQ(wqGetSegment(from_memory, 2), 0u);
     EXPECT_EQ(wqGetSegment(nullptr, 0), 0u);
 
-    const std::string path = ::testing::TempDir() + "srb0_resource_test.srb";
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(image.data(), 1, image.size(), f);
-    std::fclose(f);
-    SoundResource* streamed = wqLoadSoundResource(path.c_str(), WQ_SND_LOAD_STREAM);
+    // Files are read through the kernel (the Wine test); an image streams the same way.
+    const u32 size = static_cast<u32>(image.size());
+    SoundResource* streamed = wqLoadSoundResourceBuffer(image.data(), size, WQ_SND_LOAD_STREAM);
     ASSERT_NE(streamed, nullptr);
-    EXPECT_EQ(wqLoadSoundResource(path.c_str(), 0), nullptr) << "only two resources";
+    EXPECT_EQ(wqLoadSoundResourceBuffer(image.data(), size, 0), nullptr) << "only two resources";
     const u32 indices[3] = {1, 0, 5};
     u32 handles[3] = {};
     wqGetSegmentList(streamed, indices, handles, 3);
     EXPECT_EQ(handles[0], ((0x8000u | 2u) << 16) | 1u);
     EXPECT_EQ(handles[1], (0x8000u | 2u) << 16);
     EXPECT_EQ(handles[2], 0u);
-    // Streamed data are read from the open file.
+    // Streamed data are read from the kept source.
     u8 buffer[64] = {};
     EXPECT_EQ(soundReadSegment(2, 1, 10, buffer, 64), 64u);
     EXPECT_EQ(std::memcmp(buffer, ramp(400).data() + 110, 64), 0);
@@ -181,9 +209,30 @@ TEST_F(SoundResources, LoadFromMemoryAndFileWithHandles) {
     wqReleaseSoundResource(streamed);
     EXPECT_EQ(wqGetSegmentCount(streamed), 0u);
     EXPECT_EQ(soundFindBank(2), nullptr);
-    SoundResource* again = wqLoadSoundResource(path.c_str(), 0);
+    SoundResource* again = wqLoadSoundResourceBuffer(image.data(), size, 0);
     EXPECT_NE(again, nullptr);
-    std::remove(path.c_str());
+}
+
+TEST_F(SoundResources, FilesStayOpenOnlyWhileStreamed) {
+    const auto image = srb0Write({{kFormatPcm, 0, 22050, 16, ramp(400)}}, {{0, 0, 100}, {0, 100, 300}});
+    g_files = {{"bank.srb", image}, {"short.srb", std::vector<u8>(image.begin(), image.begin() + 31)}};
+    EXPECT_EQ(wqLoadSoundResource("missing.srb", 0), nullptr);
+    EXPECT_EQ(wqLoadSoundResource("short.srb", 0), nullptr);
+    EXPECT_EQ(g_open_files, 0) << "a failed load closes its file";
+
+    SoundResource* streamed = wqLoadSoundResource("bank.srb", WQ_SND_LOAD_STREAM);
+    ASSERT_NE(streamed, nullptr) << "the failed loads gave their slots back";
+    EXPECT_EQ(g_open_files, 1);
+    u8 buffer[64] = {};
+    EXPECT_EQ(soundReadSegment(1, 1, 10, buffer, 64), 64u);
+    EXPECT_EQ(std::memcmp(buffer, ramp(400).data() + 110, 64), 0);
+    SoundResource* loaded = wqLoadSoundResource("bank.srb", 0);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(g_open_files, 1) << "a loaded bank closes its file";
+    EXPECT_EQ(soundReadSegment(2, 1, 290, buffer, 64), 10u);
+    wqReleaseSoundResource(streamed);
+    EXPECT_EQ(g_open_files, 0);
+    g_files.clear();
 }
 
 TEST_F(SoundResources, RefusesBadCallsAndBadBanks) {
@@ -192,7 +241,6 @@ TEST_F(SoundResources, RefusesBadCallsAndBadBanks) {
     EXPECT_EQ(wqLoadSoundResourceBuffer(nullptr, 40, 0), nullptr);
     EXPECT_EQ(wqLoadSoundResourceBuffer(junk, 0, 0), nullptr);
     EXPECT_EQ(wqLoadSoundResource(nullptr, 0), nullptr);
-    EXPECT_EQ(wqLoadSoundResource("no/such/bank.srb", 0), nullptr);
     wqReleaseSoundResource(nullptr);
     wqReleaseSoundResource(reinterpret_cast<SoundResource*>(const_cast<u8*>(junk)));  // not a resource: ignored
     // The failed loads gave their slots back.

@@ -1,5 +1,5 @@
-// Host files through the C library, the same on both builds. The kernel's file calls are
-// not exported yet; this is the one place to switch to them. Offsets stay below 2 GiB
+// Host files through the C library for the native build, which has no kernel file system;
+// the DLL reads through the kernel (file_source_win32.cpp). Offsets stay below 2 GiB
 // where `long` is 32 bits, which no bank comes near.
 #include <cstdio>
 
