@@ -273,6 +273,14 @@ void clearOutputs(void** out_data, u32* out_size) {
     if (out_size) *out_size = 0;
 }
 
+// The item calls need both outputs: without them the given one is cleared and the call is
+// refused (-3, or -4 when the handle is bad too). 0 when both are there.
+s32 checkItemOutputs(HabArchive* archive, void** out_data, u32* out_size) {
+    if (out_data && out_size) return WQ_OK;
+    clearOutputs(out_data, out_size);
+    return liveArchive(archive) ? WQ_ERR_NULL_ARGUMENT : WQ_ERR_BAD_HANDLE;
+}
+
 // The entry a by-name call means: -4, -3, -6 (index access), -14, else the index.
 s32 entryByName(HabArchive* handle, const char* name, HabArchive** out) {
     HabArchive* a = liveArchive(handle);
@@ -426,20 +434,14 @@ WQ_API HabArchive* wqOpenChildHabByIndex(HabArchive* parent, u32 index, u32 flag
 
 WQ_API s32 wqLoadHabItem(HabArchive* archive, const char* name, void** out_data, u32* out_size) {
     HabArchive* a = nullptr;
-    if (!out_data || !out_size) {
-        clearOutputs(out_data, out_size);
-        return liveArchive(archive) ? WQ_ERR_NULL_ARGUMENT : WQ_ERR_BAD_HANDLE;
-    }
+    if (const s32 refused = checkItemOutputs(archive, out_data, out_size)) return refused;
     const s32 index = entryByName(archive, name, &a);
     return loadBy(index, a, out_data, out_size);
 }
 
 WQ_API s32 wqLoadHabItemByIndex(HabArchive* archive, u32 index, void** out_data, u32* out_size) {
     HabArchive* a = nullptr;
-    if (!out_data || !out_size) {
-        clearOutputs(out_data, out_size);
-        return liveArchive(archive) ? WQ_ERR_NULL_ARGUMENT : WQ_ERR_BAD_HANDLE;
-    }
+    if (const s32 refused = checkItemOutputs(archive, out_data, out_size)) return refused;
     const s32 found = entryByIndex(archive, index, &a);
     return loadBy(found, a, out_data, out_size);
 }
@@ -448,20 +450,14 @@ WQ_API void wqReleaseHabItem(void* data) { kernelRelease(data); }
 
 WQ_API s32 wqGetHabItem(HabArchive* archive, const char* name, void** out_data, u32* out_size) {
     HabArchive* a = nullptr;
-    if (!out_data || !out_size) {
-        clearOutputs(out_data, out_size);
-        return liveArchive(archive) ? WQ_ERR_NULL_ARGUMENT : WQ_ERR_BAD_HANDLE;
-    }
+    if (const s32 refused = checkItemOutputs(archive, out_data, out_size)) return refused;
     const s32 index = entryByName(archive, name, &a);
     return getBy(index, a, out_data, out_size);
 }
 
 WQ_API s32 wqGetHabItemByIndex(HabArchive* archive, u32 index, void** out_data, u32* out_size) {
     HabArchive* a = nullptr;
-    if (!out_data || !out_size) {
-        clearOutputs(out_data, out_size);
-        return liveArchive(archive) ? WQ_ERR_NULL_ARGUMENT : WQ_ERR_BAD_HANDLE;
-    }
+    if (const s32 refused = checkItemOutputs(archive, out_data, out_size)) return refused;
     const s32 found = entryByIndex(archive, index, &a);
     return getBy(found, a, out_data, out_size);
 }
