@@ -209,11 +209,22 @@ int displayWindowHook(WqNativeWindow, u32 message, uintptr_t, intptr_t, WindowMe
         return 1;
     }
     if (message == WM_PAINT && d.present.SwapEffect == D3DSWAPEFFECT_COPY) {
-        PAINTSTRUCT ps;
-        BeginPaint(d.hwnd, &ps);
-        d.device->Present(nullptr, nullptr, nullptr, nullptr);
-        ValidateRect(d.hwnd, &ps.rcPaint);
-        EndPaint(d.hwnd, &ps);
+        RECT dirty;
+        if (GetUpdateRect(d.hwnd, &dirty, FALSE)) {
+            PAINTSTRUCT ps;
+            BeginPaint(d.hwnd, &ps);
+            if (d.present.Windowed) {
+                d.device->Present(nullptr, nullptr, nullptr, nullptr);
+            } else {
+                d.device->Present(&ps.rcPaint, &ps.rcPaint, nullptr, nullptr);
+            }
+            ValidateRect(d.hwnd, &ps.rcPaint);
+            EndPaint(d.hwnd, &ps);
+            // Full screen: windows above ours were painted over by the present.
+            if (!d.present.Windowed)
+                for (HWND above = GetWindow(d.hwnd, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
+                    RedrawWindow(above, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+        }
         record->result = 0;
         return 1;
     }
@@ -258,6 +269,7 @@ s32 displayInitialise(Display& d, const ScreenMode& mode) {
         return DRAW_ERR_NO_PRESENTATION;
     }
     afterDevice(d);
+    d.device->GetGammaRamp(&d.gamma);
     d.vblank_mode = vblankWaitMode(mode.presentation);
     const f32 black[4] = {0, 0, 0, 1};
     std::memcpy(d.clear_colour, black, sizeof black);
@@ -306,6 +318,20 @@ s32 displayReset(Display& d, const ScreenMode& mode) {
     d.present = p;
     afterDevice(d);
     return 0;
+}
+
+s32 displayRestore(Display& d) {
+    if (!d.device) return DRAW_ERR_CANNOT_RUN;
+    if (d.device->TestCooperativeLevel() != D3DERR_DEVICENOTRESET) return DRAW_ERR_CANNOT_RUN;
+    d.device->SetRenderTarget(nullptr, nullptr);
+    d.device->SetRenderState(D3DRS_ZENABLE, FALSE);
+    releaseTargets(d);
+    D3DPRESENT_PARAMETERS recorded = d.present;
+    if (SUCCEEDED(d.device->Reset(&recorded))) {
+        afterDevice(d);
+        return 0;
+    }
+    return displayReset(d, d.mode);
 }
 
 s32 shadersCreate(Display& d) {

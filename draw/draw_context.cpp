@@ -26,6 +26,7 @@ void drawCoreCreate(DrawCore& core, RenderDevice* device, u32 max_constant_regis
     viewSetPerspective(core.view, core.camera.near_z, core.camera.far_z, core.camera.fov);
     core.statistics_on = (core.config.word[4] & CONFIG_STATISTICS) ? 1 : 0;
     core.statistics_last = core.statistics_running = 0;
+    translucentReset(core.translucent);
     drawCoreRestore(core);
 }
 

@@ -7,6 +7,7 @@
 #include "matrix_stack.h"
 #include "shading.h"
 #include "state_cache.h"
+#include "translucent_list.h"
 #include "view.h"
 
 // The reflection map's stage settings and the appearance modifier the mesh drawing reads.
@@ -31,6 +32,7 @@ struct DrawCore {
     Shading shading;
     ReflectionMap reflection;
     AppearanceModifier appearance;
+    TranslucentList translucent;
     u32 statistics_on = 0;  // configuration word 4 bit 1 as it was at initialise
     u32 statistics_last = 0;
     u32 statistics_running = 0;

@@ -42,6 +42,7 @@ struct Display {
     D3DPRESENT_PARAMETERS present{};
     DWORD behaviour = 0;
     D3DCAPS8 caps{};
+    D3DGAMMARAMP gamma{};  // the device's ramp as it was at initialise
     ScreenMode mode{};
     IDirect3DSurface8* back_colour = nullptr;
     IDirect3DSurface8* back_depth = nullptr;
@@ -63,5 +64,8 @@ Display& display();
 s32 displayInitialise(Display& d, const ScreenMode& mode);
 void displayTerminate(Display& d);
 s32 displayReset(Display& d, const ScreenMode& mode);
+// After a lost device: -1001 while it cannot be reset yet; else resets with the recorded
+// presentation, falling back to a full set-up of the recorded mode.
+s32 displayRestore(Display& d);
 s32 shadersCreate(Display& d);  // 0, or -1010 when one of them fails
 void shadersRelease(Display& d);

@@ -6,18 +6,26 @@
 #include "draw_context.h"
 #include "draw_d3d8.h"
 #include "draw_memory.h"
-#include "skinning.h"
+#include "pixel_convert.h"
+#include "pixel_formats.h"
+#include "primitive_path_d3d8.h"
+#include "vertex_buffers_d3d8.h"
 #include "wq_draw.h"
 #include "wq_kernel.h"
 #include "wq_math.h"
 
 namespace {
 
-void releaseDeviceResources(Display& d) { shadersRelease(d); }
+void releaseDeviceResources(Display& d) {
+    skinStreamRelease(d);
+    shadersRelease(d);
+}
 
 s32 restoreDeviceResources(Display& d, DrawCore& core) {
     drawCoreRestore(core);
-    return shadersCreate(d);
+    const s32 shaders = shadersCreate(d);
+    const s32 stream = skinStreamCreate(d);
+    return shaders != 0 ? shaders : stream;
 }
 
 void setFullViewport(Display& d, DrawCore& core) {
@@ -36,6 +44,7 @@ s32 terminateLibrary() {
     if (!core.initialised) return 0;
     Display& d = display();
     drawCoreRelease(core);
+    skinStreamRelease(d);
     shadersRelease(d);
     if (d.quad_buffer) drawFree(d.quad_buffer);
     if (d.skin_buffer) drawFree(d.skin_buffer);
@@ -59,10 +68,12 @@ s32 initialiseLibrary(const ScreenMode& mode) {
             d.skin_buffer = static_cast<u8*>(drawAllocate(kSkinBufferSize));
             if (!d.quad_buffer || !d.skin_buffer) result = DRAW_ERR_NO_MEMORY;
         }
+        if (result == 0) result = skinStreamCreate(d);
         if (result != 0) {  // a sub-manager that cannot start fails the whole
             if (d.quad_buffer) drawFree(d.quad_buffer);
             if (d.skin_buffer) drawFree(d.skin_buffer);
             d.quad_buffer = d.skin_buffer = nullptr;
+            skinStreamRelease(d);
             shadersRelease(d);
             displayTerminate(d);
         }
@@ -92,111 +103,17 @@ s32 resetLibrary(const ScreenMode& mode) {
     return restored;
 }
 
-// Lost device: once the device can be reset, set the last mode up again; until then every
-// flip tries anew.
+// Lost device: once the device can be reset, reset it with the recorded presentation (or set
+// the last mode up afresh) and bring the library's resources back; until then every flip
+// tries anew.
 void restoreLostDevice(Display& d) {
     if (d.device->TestCooperativeLevel() != D3DERR_DEVICENOTRESET) return;
-    resetLibrary(d.mode);
-}
-
-D3DPRIMITIVETYPE primitiveType(u32 type, u32 n, u32& primitives) {
-    switch (type) {
-    case 1: primitives = n; return D3DPT_POINTLIST;
-    case 2: primitives = n / 2; return D3DPT_LINELIST;
-    case 3: primitives = n ? n - 1 : 0; return D3DPT_LINESTRIP;
-    case 4: primitives = n / 3; return D3DPT_TRIANGLELIST;
-    case 5: primitives = n > 2 ? n - 2 : 0; return D3DPT_TRIANGLESTRIP;
-    case 6: primitives = n > 2 ? n - 2 : 0; return D3DPT_TRIANGLEFAN;
-    default: primitives = 0; return D3DPT_FORCE_DWORD;
-    }
-}
-
-u32 selectShader(Display& d, DrawCore& core, u32 kind) {
-    const u32 entry = shaderEntryFor(kind, core.states.variant & 15);
-    d.device->SetVertexShader(d.shader_handle[entry]);
-    return kindStride(kind);
-}
-
-// Quad list: each pair of 32-byte vertices gives an axis-aligned rectangle; the rectangles of
-// a batch are joined into one strip by repeating a vertex on each side of the seam.
-s32 drawQuads(Display& d, const u8* vertices, u32 count, const u16* indices, u32 index_count) {
-    const u32 pairs = (indices ? index_count : count) / 2;
-    if (pairs == 0) return 0;
-    const u32 per_batch = (d.quad_buffer_size / 32 + 2) / 6;
-    if (per_batch == 0 || !d.quad_buffer) return DRAW_ERR_NO_MEMORY;
-    auto vertexAt = [&](u32 i) -> const f32* {
-        const u32 index = indices ? indices[i] : i;
-        return index < count ? reinterpret_cast<const f32*>(vertices + 32 * index) : nullptr;
-    };
-    u32 done = 0;
-    while (done < pairs) {
-        const u32 batch = pairs - done < per_batch ? pairs - done : per_batch;
-        f32* out = reinterpret_cast<f32*>(d.quad_buffer);
-        u32 written = 0;
-        for (u32 k = 0; k < batch; ++k) {
-            const f32* a = vertexAt(2 * (done + k));
-            const f32* b = vertexAt(2 * (done + k) + 1);
-            if (!a || !b) return DRAW_ERR_BAD_ARGUMENT;  // an index past the vertices
-            f32 quad[4][8];
-            const f32 corners[4][4] = {{a[0], a[1], a[6], a[7]}, {b[0], a[1], b[6], a[7]},
-                                       {a[0], b[1], a[6], b[7]}, {b[0], b[1], b[6], b[7]}};
-            for (int q = 0; q < 4; ++q) {
-                std::memcpy(quad[q], b, 32);
-                quad[q][0] = corners[q][0];
-                quad[q][1] = corners[q][1];
-                quad[q][6] = corners[q][2];
-                quad[q][7] = corners[q][3];
-            }
-            if (k > 0) {
-                std::memcpy(out + 8 * written, out + 8 * (written - 1), 32);
-                ++written;
-                std::memcpy(out + 8 * written, quad[0], 32);
-                ++written;
-            }
-            std::memcpy(out + 8 * written, quad, sizeof quad);
-            written += 4;
-        }
-        d.device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, written - 2, d.quad_buffer, 32);
-        done += batch;
-    }
-    return 0;
-}
-
-s32 drawUser(u32 type, u32 kind, const void* vertices, u32 count, const u16* indices, u32 index_count) {
     DrawCore& core = drawCore();
-    Display& d = display();
-    if (!core.initialised || !d.device) return 0;
-    shadingPrepareDraw(core.shading);
-    // Skinned kinds whose palette the shaders do not hold are transformed here first.
-    const ShaderConstants& constants = core.shading.constants;
-    if (skinnedOutputKind(kind) && constants.resident_palette != skinnedPalette(kind) + 1) {
-        if (!d.skin_buffer || u64(count) * 32 > kSkinBufferSize) return DRAW_ERR_CANNOT_RUN;
-        kind = skinVertices(kind, constants.palette[skinnedPalette(kind)], vertices, count, d.skin_buffer);
-        vertices = d.skin_buffer;
-    }
-    const u32 stride = selectShader(d, core, kind);
-    if (type == 7) return drawQuads(d, static_cast<const u8*>(vertices), count, indices, index_count);
-    u32 primitives = 0;
-    const D3DPRIMITIVETYPE d3d_type = primitiveType(type, indices ? index_count : count, primitives);
-    if (d3d_type == D3DPT_FORCE_DWORD || stride == 0) return 0;
-    if (indices)
-        d.device->DrawIndexedPrimitiveUP(d3d_type, 0, count, primitives, indices, D3DFMT_INDEX16, vertices, stride);
-    else
-        d.device->DrawPrimitiveUP(d3d_type, primitives, vertices, stride);
-    return 0;
-}
-
-u32 engineFormat(D3DFORMAT f) {
-    switch (f) {
-    case D3DFMT_R5G6B5: return 1;
-    case D3DFMT_X1R5G5B5: return 2;
-    case D3DFMT_A1R5G5B5: return 3;
-    case D3DFMT_A4R4G4B4: return 4;
-    case D3DFMT_R8G8B8: return 9;
-    case D3DFMT_A8R8G8B8: return 10;
-    case D3DFMT_X8R8G8B8: return 11;
-    default: return 0;
-    }
+    releaseDeviceResources(d);
+    if (displayRestore(d) != 0) return;
+    restoreDeviceResources(d, core);
+    d.device->SetRenderState(D3DRS_ZENABLE, d.back_depth ? TRUE : FALSE);
+    setFullViewport(d, core);
 }
 
 u32 formatBits(D3DFORMAT f) {
@@ -208,7 +125,8 @@ u32 formatBits(D3DFORMAT f) {
     }
 }
 
-// Copies lines [first, first + count) of the back buffer into buffer, never past size bytes.
+// Copies lines [first, first + count) of the back buffer into buffer in the given pixel format,
+// never past size bytes: byte for byte in the back buffer's own format, else converted.
 s32 capture(void* buffer, u32 size, u32 first, u32 count, u32 format) {
     Display& d = display();
     if (!buffer || count == 0) return DRAW_ERR_BAD_ARGUMENT;
@@ -218,9 +136,11 @@ s32 capture(void* buffer, u32 size, u32 first, u32 count, u32 format) {
     const u32 line = desc.Width * formatBits(desc.Format) / 8;
     if (line == 0) return DRAW_ERR_CAPTURE;
     if (first >= desc.Height || count > desc.Height - first) return DRAW_ERR_BAD_ARGUMENT;
-    // Only the back buffer's own format is copied; conversion comes with the pixel formats.
-    if (format != engineFormat(desc.Format)) return DRAW_ERR_BAD_ARGUMENT;
-    if (u64(line) * count > size) return DRAW_ERR_BAD_ARGUMENT;
+    const u32 source_format = pixelFormatOfD3DFormat(desc.Format);
+    const u32 out_bits = pixelFormatBits(format == PIXEL_B8G8R8A8_ALT ? PIXEL_B8G8R8A8 : format);
+    if (source_format == 0 || out_bits < 16 || isDepthFormat(format)) return DRAW_ERR_NOT_SUPPORTED;
+    const u64 out_line = u64(desc.Width) * out_bits / 8;
+    if (out_line * count > size) return DRAW_ERR_BAD_ARGUMENT;
     IDirect3DSurface8* copy = nullptr;
     if (FAILED(d.device->CreateImageSurface(desc.Width, desc.Height, desc.Format, &copy))) return DRAW_ERR_CAPTURE;
     s32 result = 0;
@@ -230,8 +150,8 @@ s32 capture(void* buffer, u32 size, u32 first, u32 count, u32 format) {
         FAILED(copy->LockRect(&locked, &rows, D3DLOCK_READONLY))) {
         result = DRAW_ERR_CAPTURE;
     } else {
-        for (u32 y = 0; y < count; ++y)
-            std::memcpy(static_cast<u8*>(buffer) + u64(y) * line, static_cast<const u8*>(locked.pBits) + u64(y) * locked.Pitch, line);
+        const PixelSource src{locked.pBits, u64(locked.Pitch) * (count - 1) + line, source_format, u32(locked.Pitch)};
+        result = convertPixels(PixelTarget{buffer, size, format, 0}, src, desc.Width, count);
         copy->UnlockRect();
     }
     copy->Release();
@@ -323,7 +243,7 @@ WQ_API s32 wqGetCaptureInfo(WqCaptureInfo* info) {
     const u32 bits = formatBits(desc.Format);
     const u32 pitch = desc.Width * bits / 8;
     if (pitch == 0) return DRAW_ERR_CANNOT_RUN;
-    *info = WqCaptureInfo{desc.Width, desc.Height, pitch, bits, pitch * desc.Height, engineFormat(desc.Format), {0, 0}};
+    *info = WqCaptureInfo{desc.Width, desc.Height, pitch, bits, pitch * desc.Height, pixelFormatOfD3DFormat(desc.Format), {0, 0}};
     return 0;
 }
 
@@ -428,17 +348,4 @@ WQ_API f32 wqProjectView(const f32* point, f32* out) {
     out[0] = (out[0] + 1.0f) * d.viewport[2] * 0.5f + d.viewport[0];
     out[1] = (1.0f - out[1]) * d.viewport[3] * 0.5f + d.viewport[1];
     return inv;
-}
-
-// Primitives ----------------------------------------------------------------------------
-WQ_API s32 wqDrawPrimitive(u32 type, u32 kind, const void* vertices, u32 count, u32) {
-    if (!vertices || count == 0) return DRAW_ERR_BAD_ARGUMENT;
-    return drawUser(type, kind, vertices, count, nullptr, 0);
-}
-
-WQ_API s32 wqDrawIndexedPrimitive(u32 type, u32 kind, const void* vertices, u32 vertex_count, const u16* indices,
-                                  u32 index_count, u32) {
-    if (!vertices || vertex_count == 0) return DRAW_ERR_BAD_ARGUMENT;
-    if (!indices) return DRAW_ERR_BAD_ARGUMENT;  // the indexed draw reads them
-    return drawUser(type, kind, vertices, vertex_count, indices, index_count);
 }

@@ -13,6 +13,12 @@ bool layoutFor(u32 kind, Layout& l) {
     case 8: l = {36, 3, 32, 0, 55, false}; return true;
     case 13: case 16: l = {52, 0, 32, 36, 54, true}; return true;
     case 14: case 17: l = {48, 2, 28, 32, 55, false}; return true;
+    // Two-stream kinds: stream 0 is converted as its one-stream kind, stream 1 (the second
+    // texture set) is left where it is.
+    case 30: l = {36, 0, 32, 0, 56, true}; return true;
+    case 31: l = {36, 3, 32, 0, 57, false}; return true;
+    case 34: l = {52, 0, 32, 36, 56, true}; return true;
+    case 35: l = {48, 2, 28, 32, 57, false}; return true;
     default: return false;
     }
 }
@@ -39,7 +45,9 @@ u32 skinnedOutputKind(u32 kind) {
     return layoutFor(kind, l) ? l.output : 0;
 }
 
-u32 skinnedPalette(u32 kind) { return kind == 16 || kind == 17 ? 1 : 0; }
+bool isTwoStreamKind(u32 kind) { return (kind >= 28 && kind <= 35) || kind == 56 || kind == 57; }
+
+u32 skinnedPalette(u32 kind) { return kind == 16 || kind == 17 || kind == 34 || kind == 35 ? 1 : 0; }
 
 u32 skinVertices(u32 kind, const MatrixPalette& palette, const void* in, u32 count, void* out) {
     Layout l;

@@ -19,7 +19,15 @@ enum : s32 {
     WQ_DRAW_END_SCENE = -1015,
     WQ_DRAW_CAPTURE = -1022,
     WQ_DRAW_LIGHT = -1031,           // no free light slot or a bad switch value
-    WQ_DRAW_NOT_SUPPORTED = -1032,
+    WQ_DRAW_NOT_SUPPORTED = -1032,   // also: a pixel format the operation cannot convert
+    WQ_DRAW_BAD_SURFACE = -1002,     // not a created surface of the pool
+    WQ_DRAW_NOT_LOCKED = -1006,
+    WQ_DRAW_WRONG_SURFACE = -1008,   // wrong surface type or pixel format for the operation
+    WQ_DRAW_TEXTURE_STATE = -1011,   // texture not in the state the operation needs
+    WQ_DRAW_TEXTURE_LOCK = -1016,
+    WQ_DRAW_FORMAT_REFUSED = -1023,  // pixel format not allowed for this texture use
+    WQ_DRAW_BAD_PALETTE = -1033,
+    WQ_DRAW_FILE_MISSING = -1035,    // a file is missing or shorter than its size
 };
 
 struct WqDrawLight;                       // a light record; the handle is its address
@@ -28,6 +36,22 @@ struct WqCameraSetup { f32 position[3], target[3], roll, fov, near_z, far_z; };
 struct WqCaptureInfo { u32 width, height, pitch, bits, total, format, reserved[2]; };
 struct WqViewportRect { s32 x, y; u32 width, height; };
 struct WqAppearanceModifier { u32 mask, word, mode; f32 colour[4]; };  // mode 0 multiply, 1 add, 2 replace
+
+// Images. Every handle is the address of its record in the library's pools and is checked
+// against the pool before use.
+struct WqSurface;
+struct WqPalette;
+struct WqBmrChip;
+struct WqBmrImage;
+struct WqTextureList;
+// flags: bit 0 keep a staging copy (evict and reload), bit 1 create the device texture at the
+// first load, bit 2 (render-target textures) draw with the display's depth buffer. type: 1 system
+// image, 2 texture, 3 depth buffer, 4 render-target texture. mip_levels: extra levels (low 16 bits).
+struct WqSurfaceDesc { u32 flags, type, width, height, format, mip_levels; };
+struct WqSurfaceLock { u32 width, height; s32 pitch; void* address; u32 format, mip_levels; };
+struct WqSurfaceInfo { u32 width, height, reserved0[2], format, mip_levels, reserved1[2]; };
+struct WqRect { s32 left, top, right, bottom; };  // right and bottom exclusive
+struct WqPoint { s32 x, y; };
 
 // ---------------------------------------------------------------------------------------
 // Library, configuration and screen mode
@@ -188,3 +212,19 @@ WQ_API void wqGetFogColor(f32* out);                              // r, g, b, a
 WQ_API s32 wqSetMatrixPalette(u32 index, const f32* m);           // 0; -1005 index >= 128 or null
 WQ_API void wqSetTextureMatrix(const f32* m);
 WQ_API void wqSetReflectionMatrix(const f32* m);
+
+// Surfaces
+
+// Palettes
+
+// Texture memory
+
+// Chips
+
+// BMR images
+
+// Texture lists
+
+// Fade and sprites
+
+// Debug console and meters

@@ -201,6 +201,23 @@ TEST_F(DrawDevice, CaptureNeverWritesPastItsBuffer) {
     for (u32 i = kWidth; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], 0xA5A5A5A5u) << i;
 }
 
+TEST_F(DrawDevice, CaptureConvertsToTheAskedPixelFormat) {
+    beginFrame(1.0f, 0.5f, 0.25f);  // 255, 127, 63
+    ASSERT_EQ(wqEndScene(), 0);
+    u16 r5g6b5[kWidth];
+    ASSERT_EQ(wqCaptureScanLine(r5g6b5, sizeof r5g6b5, 10, 1), 0);
+    EXPECT_EQ(r5g6b5[0], 0xFBE7);  // 31, 31, 7: the top bits of each channel
+    EXPECT_EQ(r5g6b5[kWidth - 1], 0xFBE7);
+    u8 rgb[kWidth * 3];
+    ASSERT_EQ(wqCaptureScanLine(rgb, sizeof rgb, 10, 13), 0);
+    EXPECT_EQ(rgb[0], 255);
+    EXPECT_EQ(rgb[1], 127);
+    EXPECT_EQ(rgb[2], 63);
+    EXPECT_EQ(wqCaptureScanLine(rgb, kWidth * 3 - 1, 10, 13), -1005);  // one byte short
+    EXPECT_EQ(wqCaptureScanLine(rgb, sizeof rgb, 10, 8), -1032);       // indexed: nothing to convert to
+    EXPECT_EQ(wqCaptureScanLine(rgb, sizeof rgb, 10, 17), -1032);
+}
+
 TEST_F(DrawDevice, PreTransformedQuadCoversExactlyItsRectangle) {
     beginFrame(0, 0, 1);
     screenQuad(100, 100, 300, 200, 0.5f, 0xFFFF0000);

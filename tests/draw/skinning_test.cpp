@@ -78,12 +78,29 @@ TEST(Skinning, PreLitColoursLandInTheOutputLayout) {
     EXPECT_FLOAT_EQ(u, 0.5f);
 }
 
-TEST(Skinning, KindsItDoesNotHandle) {
-    EXPECT_EQ(skinnedOutputKind(1), 0u);
-    EXPECT_EQ(skinnedOutputKind(30), 0u);
-    EXPECT_EQ(skinnedOutputKind(17), 55u);
-    EXPECT_EQ(skinnedPalette(16), 1u);
-    EXPECT_EQ(skinnedPalette(7), 0u);
+TEST(Skinning, KindsAndTheirOutputs) {
+    struct Case { u32 kind, output, palette; bool two_streams; };
+    const Case cases[] = {
+        {1, 0, 0, false},   {2, 0, 0, false},   {7, 54, 0, false},  {8, 55, 0, false},
+        {13, 54, 0, false}, {14, 55, 0, false}, {16, 54, 1, false}, {17, 55, 1, false},
+        {28, 0, 0, true},   {29, 0, 0, true},   {30, 56, 0, true},  {31, 57, 0, true},
+        {34, 56, 1, true},  {35, 57, 1, true},  {56, 0, 0, true},   {57, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(skinnedOutputKind(c.kind), c.output) << c.kind;
+        EXPECT_EQ(skinnedPalette(c.kind), c.palette) << c.kind;
+        EXPECT_EQ(isTwoStreamKind(c.kind), c.two_streams) << c.kind;
+    }
+}
+
+TEST(Skinning, TwoStreamKindsConvertTheirFirstStreamLikeTheOneStreamKind) {
+    const auto palette = translations(4);
+    const OneBoneLit in = {{1, 2, 3}, {0, 0, 1}, {0.25f, 0.75f}, 2};
+    Out one, two;
+    ASSERT_EQ(skinVertices(7, *palette, &in, 1, &one), 54u);
+    ASSERT_EQ(skinVertices(30, *palette, &in, 1, &two), 56u);
+    EXPECT_EQ(std::memcmp(&one, &two, sizeof one), 0);
+    EXPECT_FLOAT_EQ(two.pos[0], 21.0f);
 }
 
 }  // namespace
