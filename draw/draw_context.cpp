@@ -44,3 +44,14 @@ void drawCoreRestore(DrawCore& core) {
 void drawCoreSetViewportRatio(DrawCore& core, u32 width, u32 height) {
     viewSetScreenRatio(core.view, height ? static_cast<f32>(width) / static_cast<f32>(height) : 1.0f);
 }
+
+void reflectionApply(DrawCore& core) {
+    const ReflectionMap& r = core.reflection;
+    stateSetTextureStageState(core.states, r.stage, 10, r.address_u);
+    stateSetTextureStageState(core.states, r.stage, 11, r.address_v);
+    stateSetTextureStageState(core.states, r.stage, 0, r.min_filter);
+    stateSetTextureStageState(core.states, r.stage, 1, r.mag_filter);
+    stateSetTextureFactor(core.states, r.strength, r.strength, r.strength, r.strength);
+    WqSurface* map = r.surface && wqIsValidSurface(r.surface) ? r.surface : nullptr;
+    if (wqAssignSurfaceToTextureStage(r.stage, map) != 0) wqAssignSurfaceToTextureStage(r.stage, nullptr);
+}

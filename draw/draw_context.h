@@ -9,11 +9,13 @@
 #include "state_cache.h"
 #include "translucent_list.h"
 #include "view.h"
+#include "wq_draw.h"
 
 // The reflection map's stage settings and the appearance modifier the mesh drawing reads.
 struct ReflectionMap {
     u32 stage = 1, address_u = 1, address_v = 1, min_filter = 1, mag_filter = 1;
     f32 strength = 1.0f;
+    WqSurface* surface = nullptr;  // the map; checked against the pool when it is applied
 };
 
 struct AppearanceModifier {
@@ -46,3 +48,6 @@ void drawCoreCreate(DrawCore& core, RenderDevice* device, u32 max_constant_regis
 void drawCoreRelease(DrawCore& core);
 void drawCoreRestore(DrawCore& core);  // after a device reset
 void drawCoreSetViewportRatio(DrawCore& core, u32 width, u32 height);
+// Sets the reflection stage up for a reflective part: address modes, filters, the strength as
+// the texture factor, and the map bound when it is a live surface (else the stage unbound).
+void reflectionApply(DrawCore& core);

@@ -8,6 +8,7 @@
 #include "configuration.h"
 #include "render_device.h"
 #include "shader_table.h"
+#include "wq_draw.h"
 #include "wq_kernel.h"
 
 class D3D8RenderDevice final : public RenderDevice {
@@ -46,7 +47,11 @@ struct Display {
     ScreenMode mode{};
     IDirect3DSurface8* back_colour = nullptr;
     IDirect3DSurface8* back_depth = nullptr;
-    bool target_bound = false;
+    // The current render target: a surface, or null for the back buffer, and what the device
+    // has bound for it.
+    WqSurface* target_surface = nullptr;
+    u32 target_width = 0, target_height = 0;
+    bool target_depth = false, target_stencil = false;
     f32 clear_colour[4] = {0, 0, 0, 1};
     f32 clear_depth = 1.0f;
     u32 clear_stencil = 0;
@@ -69,3 +74,14 @@ s32 displayReset(Display& d, const ScreenMode& mode);
 s32 displayRestore(Display& d);
 s32 shadersCreate(Display& d);  // 0, or -1010 when one of them fails
 void shadersRelease(Display& d);
+
+// The surface area's device over the display (texture_device_d3d8.cpp), and whether the device
+// samples a Direct3D format as a texture on the current display format.
+class TextureDevice;
+TextureDevice* displayTextureDevice(Display& d);
+bool displayCanTexture(Display& d, u32 d3d_format);
+
+// Render targets (frame_targets_d3d8.cpp): targetRead takes the bound colour and depth
+// surfaces' size and depth/stencil; targetBindBackBuffer makes the back buffer current again.
+void targetRead(Display& d);
+s32 targetBindBackBuffer(Display& d);

@@ -2,13 +2,16 @@
 // capture.
 #include <cstring>
 
+#include "bmr_image.h"
 #include "draw_codes.h"
 #include "draw_context.h"
 #include "draw_d3d8.h"
 #include "draw_memory.h"
+#include "overlay_d3d8.h"
 #include "pixel_convert.h"
 #include "pixel_formats.h"
 #include "primitive_path_d3d8.h"
+#include "surface_area.h"
 #include "vertex_buffers_d3d8.h"
 #include "wq_draw.h"
 #include "wq_kernel.h"
@@ -17,6 +20,8 @@
 namespace {
 
 void releaseDeviceResources(Display& d) {
+    d.target_surface = nullptr;  // the surface area drops render targets; the back buffer follows
+    surfaceAreaReleaseBeforeReset();
     skinStreamRelease(d);
     shadersRelease(d);
 }
@@ -25,10 +30,12 @@ s32 restoreDeviceResources(Display& d, DrawCore& core) {
     drawCoreRestore(core);
     const s32 shaders = shadersCreate(d);
     const s32 stream = skinStreamCreate(d);
-    return shaders != 0 ? shaders : stream;
+    const s32 surfaces = surfaceAreaRestoreAfterReset();
+    return shaders != 0 ? shaders : stream != 0 ? stream : surfaces;
 }
 
 void setFullViewport(Display& d, DrawCore& core) {
+    targetRead(d);
     d.viewport[0] = d.viewport[1] = 0;
     d.viewport[2] = d.present.BackBufferWidth;
     d.viewport[3] = d.present.BackBufferHeight;
@@ -40,10 +47,13 @@ void setFullViewport(Display& d, DrawCore& core) {
 }
 
 s32 terminateLibrary() {
+    bmrReleaseForDrawTerminate();
     DrawCore& core = drawCore();
     if (!core.initialised) return 0;
+    overlayTearDown();
     Display& d = display();
     drawCoreRelease(core);
+    surfaceAreaDestroy();
     skinStreamRelease(d);
     shadersRelease(d);
     if (d.quad_buffer) drawFree(d.quad_buffer);
@@ -62,6 +72,9 @@ s32 initialiseLibrary(const ScreenMode& mode) {
     s32 result = displayInitialise(d, mode);
     if (result == 0) {
         result = shadersCreate(d);
+        if (result == 0)
+            result = surfaceAreaCreate(displayTextureDevice(d), core.config.word[3],
+                                       !(core.config.word[4] & CONFIG_PALETTE_NO_COPY));
         if (result == 0) {
             d.quad_buffer_size = core.config.word[6];
             d.quad_buffer = static_cast<u8*>(drawAllocate(d.quad_buffer_size));
@@ -74,6 +87,7 @@ s32 initialiseLibrary(const ScreenMode& mode) {
             if (d.skin_buffer) drawFree(d.skin_buffer);
             d.quad_buffer = d.skin_buffer = nullptr;
             skinStreamRelease(d);
+            surfaceAreaDestroy();
             shadersRelease(d);
             displayTerminate(d);
         }
@@ -86,6 +100,7 @@ s32 initialiseLibrary(const ScreenMode& mode) {
     d.device->SetRenderState(D3DRS_ZENABLE, d.back_depth ? TRUE : FALSE);
     setFullViewport(d, core);
     core.initialised = 1;
+    overlaySetUp();
     return 0;
 }
 
@@ -277,59 +292,21 @@ WQ_API void wqSetClearColor(f32 r, f32 g, f32 b, f32 a) {
 WQ_API void wqSetClearDepth(f32 depth) { display().clear_depth = depth; }
 WQ_API void wqSetClearStencil(u32 stencil) { display().clear_stencil = stencil; }
 
-WQ_API void wqClear(u32 flags) {
-    Display& d = display();
-    if (!d.device || !d.back_colour) return;
-    D3DSURFACE_DESC depth{};
-    bool has_depth = false, has_stencil = false;
-    if (d.back_depth && SUCCEEDED(d.back_depth->GetDesc(&depth))) {
-        has_depth = true;
-        has_stencil = depth.Format == D3DFMT_D15S1 || depth.Format == D3DFMT_D24S8 || depth.Format == D3DFMT_D24X4S4;
-    }
-    DWORD d3d_flags = 0;
-    if (flags & 1) d3d_flags |= D3DCLEAR_TARGET;
-    if ((flags & 2) && has_depth) d3d_flags |= D3DCLEAR_ZBUFFER;
-    if ((flags & 4) && has_stencil) d3d_flags |= D3DCLEAR_STENCIL;
-    if (!d3d_flags) return;
-    const f32* c = d.clear_colour;
-    auto channel = [](f32 v) { return static_cast<u32>(static_cast<s32>(v * 255.0f)) & 0xFF; };
-    const D3DCOLOR colour = channel(c[3]) << 24 | channel(c[0]) << 16 | channel(c[1]) << 8 | channel(c[2]);
-    d.device->Clear(0, nullptr, d3d_flags, colour, d.clear_depth, d.clear_stencil);
-}
-
-WQ_API void wqClearScreen() { wqClear(7); }
-
 WQ_API u32 wqFlip() {
     DrawCore& core = drawCore();
     Display& d = display();
     if (!core.initialised || !d.device) return 0;
+    targetBindBackBuffer(d);  // every frame starts on the back buffer with a full viewport
     setFullViewport(d, core);
+    overlayFlipBeforePresent(d);  // meter timing, memory figures, the meter itself
     if (d.vblank_mode) wqWaitVblankEx(static_cast<int>(d.vblank_mode));
-    if (FAILED(d.device->Present(nullptr, nullptr, nullptr, nullptr))) restoreLostDevice(d);
+    const bool presented = SUCCEEDED(d.device->Present(nullptr, nullptr, nullptr, nullptr));
+    if (!presented) restoreLostDevice(d);
+    overlayFlipAfterPresent(presented);  // sprite priority back to 0, meter counters
     if (!core.statistics_on) return 0;
     core.statistics_last = core.statistics_running;
     core.statistics_running = 0;
     return core.statistics_last;
-}
-
-WQ_API s32 wqSetViewport(const WqViewportRect* rect) {
-    Display& d = display();
-    if (!d.device) return DRAW_ERR_CANNOT_RUN;
-    const s64 W = d.present.BackBufferWidth, H = d.present.BackBufferHeight;
-    s64 x = 0, y = 0, w = W, h = H;
-    if (rect) {
-        x = rect->x; y = rect->y; w = rect->width; h = rect->height;
-        if (x < 0) { w += x; x = 0; }
-        if (y < 0) { h += y; y = 0; }
-        if (x > W || y > H) return 0;
-        if (w > W - x) w = W - x;
-        if (h > H - y) h = H - y;
-        if (w <= 0 || h <= 0) return 0;
-    }
-    D3DVIEWPORT8 vp{DWORD(x), DWORD(y), DWORD(w), DWORD(h), 0.0f, 1.0f};
-    if (FAILED(d.device->SetViewport(&vp))) return DRAW_ERR_CANNOT_RUN;
-    d.viewport[0] = u32(x); d.viewport[1] = u32(y); d.viewport[2] = u32(w); d.viewport[3] = u32(h);
-    return 0;
 }
 
 WQ_API f32 wqProject(const f32* point, f32* out) {

@@ -70,6 +70,14 @@ WQ_API s32 wqSetReflectionParameter(int kind, u32 value) {
 }
 WQ_API void wqSetReflectionStrength(f32 strength) { drawCore().reflection.strength = strength; }
 WQ_API f32 wqGetReflectionStrength() { return drawCore().reflection.strength; }
+WQ_API s32 wqSetSurfaceAsReflectionMap(WqSurface* surface) {
+    drawCore().reflection.surface = surface;
+    return 0;
+}
+WQ_API s32 wqSetBmrChipReflection(WqBmrChip* chip) {
+    drawCore().reflection.surface = chip ? wqGetBmrChipSurface(chip) : nullptr;
+    return 0;
+}
 WQ_API void wqEnableAppearanceModifier() { drawCore().appearance.enabled = 1; }
 WQ_API void wqDisableAppearanceModifier() { drawCore().appearance.enabled = 0; }
 WQ_API s32 wqSetAppearanceModifier(const WqAppearanceModifier* modifier) {

@@ -87,6 +87,8 @@ WQ_API void wqSetClearDepth(f32 depth);
 WQ_API void wqSetClearStencil(u32 stencil);
 WQ_API u32 wqFlip();                                              // last frame's statistics count, or 0
 WQ_API s32 wqSetViewport(const WqViewportRect* rect);             // 0 (also when clipped away); -1001 refused
+WQ_API s32 wqSetRenderTarget(WqBmrChip* chip);                    // chip's surface, viewport its region; null: back buffer; -1002
+WQ_API s32 wqSetSurfaceAsRenderTarget(WqSurface* surface);        // whole surface; null: back buffer; -1002 no texture
 WQ_API f32 wqProject(const f32* point, f32* out);                 // 1/w; pixels in x, y; 0 for null
 WQ_API f32 wqProjectView(const f32* point, f32* out);             // as wqProject from view space
 WQ_API void wqInvertTransformMatrix(const f32* src, f32* dst);    // identity when the 3x3 is singular
@@ -122,6 +124,8 @@ WQ_API void wqSetMipmapLODBias(u32 stage, u32 bias_bits);        // sent directl
 WQ_API s32 wqSetReflectionParameter(int kind, u32 value);         // 0 both address modes, 1 u, 2 v; else -1005
 WQ_API void wqSetReflectionStrength(f32 strength);
 WQ_API f32 wqGetReflectionStrength();
+WQ_API s32 wqSetSurfaceAsReflectionMap(WqSurface* surface);       // 0; bound when a reflective part is drawn; null clears
+WQ_API s32 wqSetBmrChipReflection(WqBmrChip* chip);               // 0; the chip's surface as the map; null clears
 WQ_API void wqEnableAppearanceModifier();
 WQ_API void wqDisableAppearanceModifier();
 WQ_API s32 wqSetAppearanceModifier(const WqAppearanceModifier* modifier);  // 0; -1005 null
@@ -214,17 +218,137 @@ WQ_API void wqSetTextureMatrix(const f32* m);
 WQ_API void wqSetReflectionMatrix(const f32* m);
 
 // Surfaces
+// A surface handle is checked against the pool first: -1002 (null, 0 or -1) for a bad one.
+WQ_API WqSurface* wqCreateSurface(const WqSurfaceDesc* desc);     // null: pool empty, bad size, format or type, no memory
+WQ_API WqSurface* wqCreateDepthBufferForSurface(u32 bits, WqSurface* surface);  // bits 16, 24, 32; null on any failure
+WQ_API void wqReleaseSurface(WqSurface* surface);                 // one reference; bad handles ignored
+WQ_API s32 wqCopySurface(WqSurface* source, const WqPoint* point, WqSurface* destination,
+                         const WqRect* rect);                     // 0; -1002; -1005 rect or point outside (negative too); -1008 formats differ
+WQ_API u32 wqGetSurfaceCount();                                   // surfaces in use
+WQ_API u32 wqGetAllSurfaces(WqSurface** out, u32 capacity);       // how many were stored (at most capacity)
+WQ_API s32 wqIsValidSurface(WqSurface* surface);                  // 1 for a created surface, else 0
+WQ_API s32 wqLockSurface(WqSurface* surface, WqSurfaceLock* lock, u32 flags);  // bit 0 read-only; 0; -1002; -1005 null or locked; -1008 depth; -1016
+WQ_API s32 wqLockMipmapSurface(WqSurface* surface, u32 level, WqSurfaceLock* lock, u32 flags);  // as above; -1005 level above the mip count
+WQ_API s32 wqUnlockSurface(WqSurface* surface);                   // 0 (uploads unless read-only); -1002; -1006 not locked
+WQ_API s32 wqGetSurfaceInfo(WqSurface* surface, WqSurfaceInfo* info);  // 0; -1002; -1005 null info
+WQ_API s32 wqGetSurfaceType(WqSurface* surface);                  // 1 system, 2 texture, 3 depth, 4 render target; -1 bad
+WQ_API s32 wqGetSurfaceRect(WqSurface* surface, WqRect* rect);    // 0 with {0, 0, w, h}; -1002; -1005 null rect
+WQ_API s32 wqIsSurfaceLoaded(WqSurface* surface);                 // 1 when a texture (type 2) is on the device
+WQ_API s32 wqSetSurfaceAsTexture(WqSurface* surface);             // stage 0, as below
+WQ_API s32 wqAssignSurfaceToTextureStage(u32 stage, WqSurface* surface);  // loads it first; null unbinds; -1002; -1005 stage; -1008 not a texture
+WQ_API s32 wqLoadSurfaceToTexture(WqSurface* surface, u32 flags); // bit 0 frees the system copy; 0; -1002; -1008; -1007
+WQ_API s32 wqUnloadSurfaceFromTexture(WqSurface* surface);        // evicts textures with a staging copy; 0; -1002
+WQ_API u32 wqGetSurfaceTextureAddress(WqSurface* surface);        // 0
 
 // Palettes
+// Palettes: size 0 = 16 entries, 1 = 256; entry formats 9, 10, 12, 14 (16 as 10). -1033 bad handle.
+WQ_API WqPalette* wqCreatePalette(u32 flags, u32 size, u32 format, const void* entries);  // flags bit 1: not loaded; null on failure
+WQ_API s32 wqIsValidPalette(WqPalette* palette);                  // 1 for a created palette, else 0
+WQ_API void wqReleasePalette(WqPalette* palette);                 // one reference; bad handles ignored
+WQ_API s32 wqLoadPalette(WqPalette* palette);                     // 0; -1007 no device palette; -1033
+WQ_API s32 wqUnloadPalette(WqPalette* palette);                   // 0; -1033
+WQ_API u32 wqGetPalettePixelFormat(WqPalette* palette);           // entry format; 0 bad handle
+WQ_API u32 wqGetPaletteIndexFormat(WqPalette* palette);           // 0 or 1; 2 bad handle
+WQ_API s32 wqGetPaletteEntries(WqPalette* palette, u32 first, u32 count, void* out);  // 0; -1033; -1005 range or null; -1001 no copy kept
+WQ_API s32 wqSetPaletteEntries(WqPalette* palette, u32 first, u32 count, u32 format,
+                               const void* entries);              // 0; -1033; -1001; -1005; -1023 other format
+WQ_API s32 wqSetPaletteToSurface(WqSurface* surface, WqPalette* palette);  // 0; -1002; -1008 not indexed; -1033 (nothing changes)
+WQ_API WqPalette* wqGetPalette(WqSurface* surface);               // attached palette or null
 
 // Texture memory
+WQ_API u32 wqGetAvailableTextureMemorySize();                    // bytes reported at start-up less those in use, never below 0
+WQ_API s32 wqSetDrawBufferAsTexture();                            // back buffer into a texture on stage 0; 0; -1001; -1003; -1007
+WQ_API u32 wqPutAllTextures(u32 first, u32 sized);                // debug tiles; index to continue from, or 0 when all fitted
 
 // Chips
+// A chip is a rectangle of a surface with a centre point. Chip handles are pool chips, chips of
+// loaded BMR images or the frame-buffer chip; anything else counts as null. uv: v top, v bottom,
+// u left, u right; region right and bottom exclusive.
+WQ_API WqBmrChip* wqCreateBmrChip(const WqSurfaceDesc* desc, const WqPoint* centre);  // surface and pool chip over all of it; null when either fails
+WQ_API WqBmrChip* wqCreateBmrChipFromSurface(WqSurface* surface, const WqPoint* centre,
+                                             const WqRect* region);  // adds a surface reference; null: bad surface or pool full
+WQ_API void wqReleaseBmrChip(WqBmrChip* chip);                    // pool chips only (others ignored); drops its surface reference
+WQ_API s32 wqGetBmrChipCenter(WqBmrChip* chip, WqPoint* out);     // 0; -1005 null chip or output
+WQ_API s32 wqGetBmrChipRegion(WqBmrChip* chip, WqRect* out);      // 0; -1005
+WQ_API s32 wqGetBmrChipUV(WqBmrChip* chip, f32* out);             // 0 with four floats; -1005
+WQ_API void wqSetBmrChipCenter(WqBmrChip* chip, const WqPoint* centre);  // nulls ignored
+WQ_API void wqSetBmrChipRegion(WqBmrChip* chip, const WqRect* region);   // recomputes uv, keeps the centre; nulls ignored
+WQ_API s32 wqSetBmrChipTexture(WqBmrChip* chip);                  // binds to stage 0; null unbinds it
+WQ_API s32 wqAssignBmrChipToTextureStage(u32 stage, WqBmrChip* chip);  // null unbinds; 0; -1002 surface gone; -1005 bad chip
+WQ_API s32 wqUnloadBmrChip(WqBmrChip* chip);                      // 0; -1005 bad chip; -1002 surface not a created surface
+WQ_API s32 wqIsBmrChipLoaded(WqBmrChip* chip);                    // 1 when its surface is a texture on the device
+WQ_API u32 wqGetBmrChipTextureMemorySize(WqBmrChip* chip, u32 with_palette);  // device texture bytes (+0x40000 with a palette); 0 bad
+WQ_API u32 wqGetBmrChipUserData(WqBmrChip* chip);                 // 0 for a bad chip
+WQ_API void wqSetBmrChipUserData(WqBmrChip* chip, u32 value);
+WQ_API WqSurface* wqGetBmrChipSurface(WqBmrChip* chip);           // null for a bad chip or a chip without surface
+WQ_API s32 wqAttachDepthBufferToBmrChip(WqSurface* depth, WqBmrChip* chip);  // 0; -1005 bad chip; -1008 no surface or not a depth buffer
+WQ_API WqBmrChip* wqGetFrameBufferBmrChip(u32 index);             // the back-buffer copy chip for 0, null otherwise
+WQ_API void wqSetBmrChipList(u32 count, WqBmrChip** chips);       // the caller's array becomes the current texture list
+WQ_API u32 wqGetBmrChipCount();                                   // chips in use in the pool
 
 // BMR images
+// residency: 0 plain textures, 1 staging copy and device texture at the first load, 2 staging copy.
+WQ_API s32 wqInitializeBmr(u32 images, u32 chips);                // new pools (loaded images and chips released); 0; -1007
+WQ_API s32 wqTerminateBmr();                                      // releases every chip and image, frees the pools; 0
+WQ_API WqBmrImage* wqLoadBmr(const char* name, u32 surface_type, u32 residency);  // null: no slot, no file, bad or damaged file
+WQ_API WqBmrImage* wqLoadBmrFromMemory(const void* address, u32 size, u32 surface_type, u32 residency);  // likewise
+WQ_API s32 wqReleaseBmr(WqBmrImage* image);                       // its palettes, surfaces and slot; 0; -1005 not a loaded image
+WQ_API u32 wqGetBmrSurfaceCount(WqBmrImage* image);               // 0 for a bad image
+WQ_API WqBmrChip* wqGetBmrChip(WqBmrImage* image, u32 index);     // null when index >= chip count or a bad image
+WQ_API s32 wqSetBmrChipTextureByIndex(WqBmrImage* image, u32 index);  // binds to stage 0; -1005 bad image or index
+WQ_API void wqSetBmr(WqBmrImage* image);                          // its chips become the current texture list (null: none)
+WQ_API u32 wqGetAllBmr(WqBmrImage** out, u32 capacity);           // loaded images in slot order; how many were stored
+WQ_API u32 wqGetBmrCount();                                       // images loaded
 
 // Texture lists
+// A list holds chip handles; flags bit 0 copies the array into the list (zeroed without one).
+WQ_API WqTextureList* wqCreateTextureList(u32 count, WqBmrChip** chips, u32 flags);  // null: no memory
+WQ_API WqTextureList* wqCreateTextureListFromBmr(WqBmrImage* image);  // copy of its chips; null for a bad image
+WQ_API void wqReleaseTextureList(WqTextureList* list);            // null ignored; no longer current
+WQ_API s32 wqSetBmrChipToTextureList(WqTextureList* list, u32 index, WqBmrChip* chip);  // 0; -1005 null list, no array, index >= count
+WQ_API s32 wqSetTextureList(WqTextureList* list);                 // the current list (null: none); 0
+WQ_API s32 wqSetTextureFromList(u32 index);                       // binds entry index to stage 0; none there unbinds it
+WQ_API s32 wqUnloadTextureList(WqTextureList* list);              // unloads every chip; 0; -1005 null list
 
-// Fade and sprites
+// Fade and sprites. Sprites are drawn at once with pre-transformed vertices; they set the blend
+// mode their flags ask for and leave it and the stage-0 texture changed.
+// flags: 0x40 opaque, else 0x10 alpha, else 0x20 additive blending (none: the mode is kept);
+// 0x100 mirror (u swapped), 0x200 flip (v swapped); depth: 0x400 the depth value is a view
+// distance, 0x800 it is z, else z = 1 - priority / 65535 (0x8: the depth value, truncated,
+// in place of the priority).
+struct WqSpriteRecord {
+    u32 flags;
+    f32 x, y;                          // screen position of the centre point
+    f32 depth;
+    u32 width, height;                 // pixels
+    s32 centre_x, centre_y;            // from the top-left corner
+    f32 scale_x, scale_y, rotation;    // rotation in radians
+    WqSurface* surface;                // null: untextured
+    f32 v_top, v_bottom, u_left, u_right;
+    f32 colour[4];                     // r, g, b, a; each x 255 truncated to 8 bits
+};
+struct WqChipSpriteRecord {            // size, centre and texture rectangle from the chip
+    u32 flags;
+    f32 x, y, depth, scale_x, scale_y, rotation;
+    WqBmrChip* chip;
+    f32 colour[4];
+};
+WQ_API void wqSetFadeColor(const f32* rgb);                        // r, g, b x 255 clamped; null: nothing
+WQ_API void wqSetFadeTexture(WqBmrChip* chip);                     // null: untextured
+WQ_API void wqFadeExecute(f32 strength);                           // nothing unless strength > 0 and a device
+WQ_API s32 wqPutSprite(const WqSpriteRecord* sprite);              // 0; null or no device draws nothing; a bad surface: untextured
+WQ_API s32 wqPutBmrSprite(const WqChipSpriteRecord* sprite);       // 0; null, no chip or a bad chip draws nothing
+WQ_API u32 wqGetSpritePriority();                                  // 0 after each present
+WQ_API u32 wqSetSpritePriority(u32 priority);                      // the value; higher lies nearer
 
-// Debug console and meters
+// Debug console and meters. They draw on the back buffer; the meter is drawn by wqFlip while
+// it is visible, inside its own scene.
+WQ_API s32 wqInitializeDebugConsole();                             // 0; -1001 no device, -1007 no font texture
+WQ_API void wqOutputDebugString(int column, int row, const char* format, ...);  // at (column x 8, row x 16);
+                                                                   // nothing before initialise or past 256 characters
+WQ_API u32 wqSetPerformanceMeterVisibility(u32 visible);           // the value; 0 hides
+WQ_API void wqSetPerformanceMeterProperty(f32 x, f32 y, f32 width, f32 height, f32 frames_per_second);
+WQ_API void wqGetPerformanceInfo(f32* info);                       // [5]: busy ms, meter ms, texture bytes in use,
+                                                                   // peak, uploaded; null: nothing
+WQ_API void wqPutMemoryStatusBar(f32 x, f32 y, f32 width, f32 height, u32 used_argb, u32 background_argb);
+WQ_API void wqPutCategorizedMemoryStatusBar(f32 x, f32 y, f32 width, f32 height);  // blocks coloured by category

@@ -1,76 +1,21 @@
 // The draw library on a real Direct3D 8 device in a 640 x 480 window: its life, result codes,
 // and pixels read back from the back buffer through the capture export.
-#include <windows.h>
-
-#include <gtest/gtest.h>
-
-#include <cstring>
+#include <utility>
 #include <vector>
 
-#include "wq_draw.h"
-#include "wq_kernel.h"
+#include "wine_frame.h"
 
 namespace {
 
-constexpr u32 kWidth = 640, kHeight = 480;
+using namespace wine_frame;
 
-struct ScreenVertex { f32 x, y, z, rhw; u32 diffuse, specular; f32 u, v; };  // kind 3
 struct LitVertex { f32 x, y, z, nx, ny, nz, u, v; };                         // kind 1
 struct ColourVertex { f32 x, y, z; u32 skip, diffuse, specular; f32 u, v; };  // kind 2
-static_assert(sizeof(ScreenVertex) == 32 && sizeof(LitVertex) == 32 && sizeof(ColourVertex) == 32);
+static_assert(sizeof(LitVertex) == 32 && sizeof(ColourVertex) == 32);
 
-struct Rgb { int r, g, b; };
-
-class Kernel : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_EQ(wqInitializeEx(0x4000000, 8000), 0); }
-    void TearDown() override { wqTerminate(); }
-};
 const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
 
-// Windowed, copy swap, 24 depth bits, no vblank wait.
-s32 initialiseWindow() { return wqDrawInitializeEx(kWidth, kHeight, 32, 1 | 8, 24, 2); }
-
-struct Frame {
-    std::vector<u32> pixels;
-    u32 pitch_words = 0;
-    Rgb at(u32 x, u32 y) const {
-        const u32 p = pixels[y * pitch_words + x];
-        return {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
-    }
-};
-
-Frame capture() {
-    WqCaptureInfo info{};
-    EXPECT_EQ(wqGetCaptureInfo(&info), 0);
-    Frame f;
-    f.pitch_words = info.pitch / 4;
-    f.pixels.assign(info.total / 4, 0);
-    EXPECT_EQ(wqCaptureScreen(f.pixels.data(), info.total, info.format), 0);
-    return f;
-}
-
-void expectColour(const Frame& f, u32 x, u32 y, Rgb want, int tolerance = 8) {
-    const Rgb got = f.at(x, y);
-    EXPECT_NEAR(got.r, want.r, tolerance) << "at " << x << "," << y;
-    EXPECT_NEAR(got.g, want.g, tolerance) << "at " << x << "," << y;
-    EXPECT_NEAR(got.b, want.b, tolerance) << "at " << x << "," << y;
-}
-
 int brightness(Rgb c) { return c.r + c.g + c.b; }
-
-void screenQuad(f32 x0, f32 y0, f32 x1, f32 y1, f32 z, u32 colour) {
-    const ScreenVertex v[4] = {{x0, y0, z, 1, colour, 0, 0, 0}, {x1, y0, z, 1, colour, 0, 1, 0},
-                               {x0, y1, z, 1, colour, 0, 0, 1}, {x1, y1, z, 1, colour, 0, 1, 1}};
-    ASSERT_EQ(wqDrawPrimitive(5, 3, v, 4, 0), 0);
-}
-
-// Starts a frame on a cleared back buffer with the library's state as after initialise.
-void beginFrame(f32 r, f32 g, f32 b) {
-    wqSetClearColor(r, g, b, 1.0f);
-    wqClearScreen();
-    ASSERT_EQ(wqBeginScene(), 0);
-}
 
 class DrawDevice : public ::testing::Test {
 protected:
@@ -151,7 +96,7 @@ TEST_F(DrawDevice, ScreenSizeAndResetToAnotherMode) {
     screenQuad(10, 10, 50, 50, 0.5f, 0xFF00FF00);
     ASSERT_EQ(wqEndScene(), 0);
     const Frame f = capture();
-    expectColour(f, 30, 30, {0, 255, 0});
+    expectColour(f, 30, 30, {0, 255, 0}, 8);
     wqFlip();
 }
 
@@ -225,9 +170,9 @@ TEST_F(DrawDevice, PreTransformedQuadCoversExactlyItsRectangle) {
     const Frame f = capture();
     const Rgb red{255, 0, 0}, blue{0, 0, 255};
     for (auto [x, y] : {std::pair{100u, 100u}, {299u, 100u}, {100u, 199u}, {299u, 199u}, {200u, 150u}})
-        expectColour(f, x, y, red);
+        expectColour(f, x, y, red, 8);
     for (auto [x, y] : {std::pair{99u, 150u}, {300u, 150u}, {200u, 99u}, {200u, 200u}, {5u, 5u}})
-        expectColour(f, x, y, blue);
+        expectColour(f, x, y, blue, 8);
     wqFlip();
 }
 
@@ -238,9 +183,9 @@ TEST_F(DrawDevice, QuadListDrawsEachPairAsARectangle) {
     ASSERT_EQ(wqDrawPrimitive(7, 3, v, 4, 0), 0);
     ASSERT_EQ(wqEndScene(), 0);
     const Frame f = capture();
-    expectColour(f, 60, 45, {255, 255, 255});
-    expectColour(f, 210, 230, {0, 255, 0});
-    expectColour(f, 150, 130, {0, 0, 0});  // the seam between them draws nothing
+    expectColour(f, 60, 45, {255, 255, 255}, 8);
+    expectColour(f, 210, 230, {0, 255, 0}, 8);
+    expectColour(f, 150, 130, {0, 0, 0}, 8);  // the seam between them draws nothing
     wqFlip();
 }
 
@@ -289,7 +234,7 @@ TEST_F(DrawDevice, LitSquareIsBrighterFacingTheLight) {
     placeAt(10);
     litSquare(-1);
     ASSERT_EQ(wqEndScene(), 0);
-    expectColour(capture(), 320, 240, {0, 255, 0});
+    expectColour(capture(), 320, 240, {0, 255, 0}, 8);
     wqFlip();
     EXPECT_EQ(wqReleaseLight(green), 0);  // lit: switched off first
     EXPECT_EQ(wqGetLightSwitch(green, nullptr), -1005);
@@ -305,7 +250,7 @@ TEST_F(DrawDevice, PreLitSquareDrawsItsVertexColours) {
                                {-3, 3, 0, 0, c, 0, 0, 1}, {3, 3, 0, 0, c, 0, 1, 1}};
     ASSERT_EQ(wqDrawPrimitive(5, 2, v, 4, 0), 0);
     ASSERT_EQ(wqEndScene(), 0);
-    expectColour(capture(), 320, 240, {0x30, 0x60, 0xC0});
+    expectColour(capture(), 320, 240, {0x30, 0x60, 0xC0}, 8);
     wqFlip();
 }
 
@@ -379,7 +324,7 @@ TEST_F(DrawDevice, AlphaBlendingAndAlphaTestAsTheStatesSay) {
     beginFrame(1, 1, 1);
     screenQuad(0, 0, 100, 100, 0.5f, 0x80FF0000);
     ASSERT_EQ(wqEndScene(), 0);
-    expectColour(capture(), 50, 50, {255, 127, 127});
+    expectColour(capture(), 50, 50, {255, 127, 127}, 8);
     wqFlip();
 
     wqSetAlphaTest(7, 0.6f);      // greater than 0.6: the half-transparent quad fails
@@ -388,15 +333,15 @@ TEST_F(DrawDevice, AlphaBlendingAndAlphaTestAsTheStatesSay) {
     screenQuad(200, 0, 300, 100, 0.5f, 0xC0FF0000);
     ASSERT_EQ(wqEndScene(), 0);
     const Frame f = capture();
-    expectColour(f, 50, 50, {255, 255, 255});
-    expectColour(f, 250, 50, {255, 63, 63});
+    expectColour(f, 50, 50, {255, 255, 255}, 8);
+    expectColour(f, 250, 50, {255, 63, 63}, 8);
     wqFlip();
 
     wqDisable(20);                // blending off: the passing quad is opaque
     beginFrame(1, 1, 1);
     screenQuad(200, 0, 300, 100, 0.5f, 0xC0FF0000);
     ASSERT_EQ(wqEndScene(), 0);
-    expectColour(capture(), 250, 50, {255, 0, 0});
+    expectColour(capture(), 250, 50, {255, 0, 0}, 8);
     wqFlip();
 }
 
@@ -406,8 +351,8 @@ TEST_F(DrawDevice, DepthTestHidesTheFarQuad) {
     screenQuad(200, 200, 400, 400, 0.8f, 0xFFFF0000);  // far
     ASSERT_EQ(wqEndScene(), 0);
     Frame f = capture();
-    expectColour(f, 250, 250, {0, 255, 0});
-    expectColour(f, 350, 350, {255, 0, 0});
+    expectColour(f, 250, 250, {0, 255, 0}, 8);
+    expectColour(f, 350, 350, {255, 0, 0}, 8);
     wqFlip();
 
     wqDisable(6);  // depth test off: the later quad wins
@@ -415,7 +360,7 @@ TEST_F(DrawDevice, DepthTestHidesTheFarQuad) {
     screenQuad(100, 100, 300, 300, 0.2f, 0xFF00FF00);
     screenQuad(200, 200, 400, 400, 0.8f, 0xFFFF0000);
     ASSERT_EQ(wqEndScene(), 0);
-    expectColour(capture(), 250, 250, {255, 0, 0});
+    expectColour(capture(), 250, 250, {255, 0, 0}, 8);
     wqFlip();
 }
 
