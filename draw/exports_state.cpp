@@ -4,6 +4,8 @@
 
 #include "d3d_values.h"
 #include "draw_context.h"
+#include "hierarchy.h"
+#include "motion_data.h"
 #include "wq_draw.h"
 #include "wq_math.h"
 
@@ -196,12 +198,20 @@ WQ_API f32 wqGetCameraRoll() { return camera().roll; }
 WQ_API void wqSetCamera(const WqCameraSetup* setup) {
     if (setup) cameraSet(camera(), view(), *reinterpret_cast<const CameraSetup*>(setup));
 }
+WQ_API void wqSetCameraMotion(const WqCameraSetup* base, const WqMotion* motion, f32 time) {
+    if (!motion) return;
+    cameraSetMotion(camera(), view(), reinterpret_cast<const CameraSetup*>(base),
+                    reinterpret_cast<const CameraMotion*>(motion)->channels, time);
+}
 WQ_API s32 wqSetSymmetricCamera(u32 flags) {
     camera().symmetry = flags;
     return 0;
 }
 WQ_API int wqIsBoxVisible(const f32* box) { return viewBoxVisible(view(), box); }
 WQ_API int wqIsSphereVisible(const f32* sphere) { return viewSphereVisible(view(), sphere); }
+WQ_API int wqIsHierarchyVisible(const WqHierarchy* hierarchy) {
+    return viewHierarchyVisible(view(), reinterpret_cast<const Hierarchy*>(hierarchy));
+}
 
 // Lights --------------------------------------------------------------------------------
 WQ_API WqDrawLight* wqCreateLight(const WqLightInit* init) {
@@ -253,6 +263,10 @@ WQ_API s32 wqSetLightPosition(WqDrawLight* l, f32 x, f32 y, f32 z) {
 }
 WQ_API s32 wqGetLightPosition(WqDrawLight* l, f32* x, f32* y, f32* z) {
     return live(l) ? getVector(l, asLight(l)->position, x, y, z) : -1005;
+}
+WQ_API void wqSetLightMotion(WqDrawLight* light, const WqMotion* motion, f32 time) {
+    if (!motion || !live(light)) return;
+    lightSetMotion(*asLight(light), reinterpret_cast<const LightMotion*>(motion)->channels, time);
 }
 WQ_API void wqUpdateLight() {
     if (!stack().top) return;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "d3d_values.h"
+#include "motion_data.h"
 #include "wq_math.h"
 
 namespace {
@@ -298,6 +299,28 @@ s32 lightRelease(Shading& s, Light* light) {
     s.lights.free_head = light;
     --s.lights.count;
     return 0;
+}
+
+void lightSetMotion(Light& light, const ChannelSet* channels, f32 time) {
+    f32 v[3];
+    // A directional light keeps its position; channelFor still counts that channel for the rest.
+    const ChannelDescriptor* d = channelFor(channels, LIGHT_CHANNEL_POSITION);
+    if (d && light.type != 0 && trackVector(*d, time, v)) {
+        const f32 position[4] = {v[0], v[1], v[2], 1.0f};
+        std::memcpy(light.position, position, sizeof position);
+    }
+    d = channelFor(channels, LIGHT_CHANNEL_DIRECTION);
+    if (d && trackVector(*d, time, v)) {
+        const f32 direction[4] = {v[0], v[1], v[2], 0.0f};
+        std::memcpy(light.direction, direction, sizeof direction);
+        light.direction_dirty = 1;
+    }
+    d = channelFor(channels, LIGHT_CHANNEL_COLOUR);
+    if (d && trackVector(*d, time, v)) {
+        const f32 colour[4] = {v[0], v[1], v[2], 1.0f};
+        std::memcpy(light.colour, colour, sizeof colour);
+        light.colour_dirty = 1;
+    }
 }
 
 u32 lightAll(const LightSystem& l, Light** out, u32 max) {

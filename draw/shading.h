@@ -8,6 +8,8 @@
 #include "view.h"
 #include "wq_types.h"
 
+struct ChannelSet;
+
 struct Light {
     u32 type;
     f32 direction[4];
@@ -101,6 +103,9 @@ s32 lightRelease(Shading& s, Light* light);                  // switches a lit l
 s32 lightSetSwitch(Shading& s, Light* light, u32 on);
 bool lightIsLive(const LightSystem& l, const Light* light);  // a record of the pool in use
 u32 lightAll(const LightSystem& l, Light** out, u32 max);
+// Position (only for a light of type other than 0), direction and colour from a motion's
+// tracks at time; a null channel set animates nothing.
+void lightSetMotion(Light& light, const ChannelSet* channels, f32 time);
 
 void fogSetMode(Fog& f, u32 mode);
 s32 fogSetRange(Fog& f, f32 start, f32 end);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "hierarchy.h"
+#include "motion_data.h"
 #include "wq_math.h"
 
 namespace {
@@ -186,13 +188,46 @@ void cameraLookAt(MatrixStack& s, const f32* p, const f32* t, f32 roll) {
 
 void cameraSet(Camera& c, View& v, const CameraSetup& setup) {
     cameraSetProjection(c, v, setup.near_z, setup.far_z, setup.fov);
-    f32 roll = setup.roll;
+    cameraPlace(c, v, setup.position, setup.target, setup.roll);
+}
+
+void cameraPlace(Camera& c, View& v, const f32* position, const f32* target, f32 roll) {
+    f32 p[3], t[3];
     for (int axis = 0; axis < 3; ++axis) {
         const bool mirror = (c.symmetry >> axis) & 1;
-        c.position[axis] = mirror ? -setup.position[axis] : setup.position[axis];
-        c.target[axis] = mirror ? -setup.target[axis] : setup.target[axis];
+        p[axis] = mirror ? -position[axis] : position[axis];
+        t[axis] = mirror ? -target[axis] : target[axis];
         if (mirror) roll = -roll;
     }
+    std::memcpy(c.position, p, sizeof p);
+    std::memcpy(c.target, t, sizeof t);
     c.roll = roll;
     if (v.stack) cameraLookAt(*v.stack, c.position, c.target, c.roll);
+}
+
+void cameraSetMotion(Camera& c, View& v, const CameraSetup* base, const ChannelSet* channels, f32 time) {
+    // Every quantity starts from its fallback; a track that yields a value replaces it.
+    f32 position[3], target[3], roll;
+    std::memcpy(position, base ? base->position : c.position, sizeof position);
+    std::memcpy(target, base ? base->target : c.target, sizeof target);
+    roll = base ? base->roll : c.roll;
+    if (const ChannelDescriptor* d = channelFor(channels, CAMERA_CHANNEL_POSITION)) trackVector(*d, time, position);
+    if (const ChannelDescriptor* d = channelFor(channels, CAMERA_CHANNEL_TARGET)) trackVector(*d, time, target);
+    if (const ChannelDescriptor* d = channelFor(channels, CAMERA_CHANNEL_ROLL)) trackScalar(*d, time, roll);
+    cameraPlace(c, v, position, target, roll);
+
+    f32 fov = base ? base->fov : c.fov;
+    f32 near_z = base ? base->near_z : c.near_z;
+    f32 far_z = base ? base->far_z : c.far_z;
+    if (const ChannelDescriptor* d = channelFor(channels, CAMERA_CHANNEL_FOV)) trackScalar(*d, time, fov);
+    if (const ChannelDescriptor* d = channelFor(channels, CAMERA_CHANNEL_NEAR)) trackScalar(*d, time, near_z);
+    if (const ChannelDescriptor* d = channelFor(channels, CAMERA_CHANNEL_FAR)) trackScalar(*d, time, far_z);
+    if (near_z < 1.0f) near_z = 1.0f;
+    cameraSetProjection(c, v, near_z, far_z, fov);
+}
+
+int viewHierarchyVisible(const View& v, const Hierarchy* h) {
+    if (!h) return 0;
+    // A model without a box has nothing to cull by: it is drawn.
+    return viewBoxVisible(v, h->box);
 }

@@ -5,6 +5,9 @@
 #include "matrix_stack.h"
 #include "wq_types.h"
 
+struct ChannelSet;
+struct Hierarchy;
+
 struct Frustum {
     f32 near_z = 0, far_z = 0, left = 0, right = 0, top = 0, bottom = 0;
     f32 plane[6][4] = {{0, 0, -1, 0}, {0, 0, 1, 0}};  // near, far, left, right, top, bottom
@@ -47,9 +50,15 @@ void viewSetAspect(View& v, f32 aspect);
 void viewSetScreenRatio(View& v, f32 ratio);
 int viewSphereVisible(const View& v, const f32* sphere);  // 1 visible; null 1
 int viewBoxVisible(const View& v, const f32* box);        // (x0, x1, y0, y1, z0, z1); null 1
+int viewHierarchyVisible(const View& v, const Hierarchy* h);  // its box; null 0, no box 1
 f32 viewProjectPoint(const View& v, const f32* in, f32* out);      // model space; returns 1/w
 f32 viewProjectViewPoint(const View& v, const f32* in, f32* out);  // view space; returns 1/w
 
 void cameraSetProjection(Camera& c, View& v, f32 near_z, f32 far_z, f32 fov);  // fov clamped
 void cameraLookAt(MatrixStack& s, const f32* position, const f32* target, f32 roll);
 void cameraSet(Camera& c, View& v, const CameraSetup& setup);  // projection, symmetry, look-at
+// Mirrors by the symmetry flags, stores position, target and roll, and composes the look-at.
+void cameraPlace(Camera& c, View& v, const f32* position, const f32* target, f32 roll);
+// The camera from a motion's tracks at time; channels it lacks come from base, or from the
+// camera itself when base is null. A null channel set animates nothing.
+void cameraSetMotion(Camera& c, View& v, const CameraSetup* base, const ChannelSet* channels, f32 time);

@@ -31,6 +31,8 @@ enum : s32 {
 };
 
 struct WqDrawLight;                       // a light record; the handle is its address
+struct WqMotion;                          // a loaded camera, light or model motion
+struct WqHierarchy;                       // a loaded model
 struct WqLightInit { u32 type; f32 position[3], direction[3], colour[3]; };
 struct WqCameraSetup { f32 position[3], target[3], roll, fov, near_z, far_z; };
 struct WqCaptureInfo { u32 width, height, pitch, bits, total, format, reserved[2]; };
@@ -180,9 +182,11 @@ WQ_API f32 wqGetCameraFOV();
 WQ_API void wqSetCameraDepth(f32 near_z, f32 far_z);
 WQ_API void wqGetCameraDepth(f32* near_z, f32* far_z);
 WQ_API void wqSetCamera(const WqCameraSetup* setup);
+WQ_API void wqSetCameraMotion(const WqCameraSetup* base, const WqMotion* motion, f32 time);  // null motion: nothing; unanimated from base or kept
 WQ_API s32 wqSetSymmetricCamera(u32 flags);                       // 0
 WQ_API int wqIsBoxVisible(const f32* box);                        // (x0, x1, y0, y1, z0, z1); 1 visible; null 1
 WQ_API int wqIsSphereVisible(const f32* sphere);                  // (x, y, z, radius); 1 visible; null 1
+WQ_API int wqIsHierarchyVisible(const WqHierarchy* hierarchy);    // its bounding box; null 0; no box 1
 
 // Lights (eight records; three can be lit at once)
 WQ_API WqDrawLight* wqCreateLight(const WqLightInit* init);       // null when all 8 exist or init is null
@@ -198,6 +202,7 @@ WQ_API s32 wqSetLightDirection(WqDrawLight* light, f32 x, f32 y, f32 z);
 WQ_API s32 wqGetLightDirection(WqDrawLight* light, f32* x, f32* y, f32* z);
 WQ_API s32 wqSetLightPosition(WqDrawLight* light, f32 x, f32 y, f32 z);
 WQ_API s32 wqGetLightPosition(WqDrawLight* light, f32* x, f32* y, f32* z);
+WQ_API void wqSetLightMotion(WqDrawLight* light, const WqMotion* motion, f32 time);  // null or bad light, null motion: nothing
 WQ_API void wqUpdateLight();                                      // light matrix := matrix-stack top
 WQ_API s32 wqSetAmbientLight(f32 r, f32 g, f32 b);                // 0
 WQ_API s32 wqGetAmbientLight(f32* r, f32* g, f32* b);             // 0

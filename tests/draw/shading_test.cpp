@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "motion_data.h"
 #include "recording_device.h"
 #include "shading.h"
 
@@ -156,6 +157,43 @@ TEST_F(ShadingTest, ReflectionAndTextureMatricesAlternate) {
     states.variant &= ~VARIANT_REFLECTION;
     shadingPrepareDraw(s);
     EXPECT_FLOAT_EQ(device.constants[26][0], 2.0f);
+}
+
+TEST_F(ShadingTest, LightMotionSkipsThePositionOfADirectionalLight) {
+    const VectorKey position[] = {{0, {1, 2, 3}}}, direction[] = {{0, {0, -1, 0}}}, colour[] = {{0, {0.5f, 0.25f, 0}}};
+    const ChannelDescriptor tracks[] = {{0, 1, position, 0}, {0, 1, direction, 0}, {0, 1, colour, 0}};
+    const ChannelSet set{0x7, tracks};
+    struct Case { u32 type; f32 x; };
+    for (const Case c : {Case{0, 0}, Case{1, 1}}) {
+        const LightInit li{c.type, {0, 0, 0}, {0, 0, 1}, {1, 1, 1}};
+        Light* light = lightCreate(s.lights, &li);
+        ASSERT_NE(light, nullptr);
+        light->direction_dirty = light->colour_dirty = 0;
+        lightSetMotion(*light, &set, 0.0f);
+        EXPECT_EQ(light->position[0], c.x) << c.type;
+        EXPECT_EQ(light->position[3], 1.0f);
+        // Direction and colour come from the second and third tracks, whatever the type.
+        const f32 dir[4] = {0, -1, 0, 0}, col[4] = {0.5f, 0.25f, 0, 1};
+        EXPECT_TRUE(std::equal(dir, dir + 4, light->direction)) << c.type;
+        EXPECT_TRUE(std::equal(col, col + 4, light->colour)) << c.type;
+        EXPECT_EQ(light->direction_dirty, 1u);
+        EXPECT_EQ(light->colour_dirty, 1u);
+    }
+}
+
+TEST_F(ShadingTest, LightMotionReadsOnlyItsSetChannels) {
+    const VectorKey colour[] = {{0, {0.5f, 0.5f, 0.5f}}};
+    const ChannelDescriptor tracks[] = {{0, 1, colour, 0}};
+    const ChannelSet set{0x4, tracks};  // colour alone: its descriptor is the first
+    const LightInit li = init();
+    Light* light = lightCreate(s.lights, &li);
+    light->direction_dirty = 0;
+    lightSetMotion(*light, &set, 3.0f);
+    EXPECT_EQ(light->colour[0], 0.5f);
+    EXPECT_EQ(light->direction[2], 1.0f);
+    EXPECT_EQ(light->direction_dirty, 0u);
+    lightSetMotion(*light, nullptr, 3.0f);  // no channel record: nothing changes
+    EXPECT_EQ(light->colour[0], 0.5f);
 }
 
 TEST(Adjugate, IsDeterminantTimesInverse) {

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
+#include "hierarchy.h"
+#include "motion_data.h"
 #include "view.h"
 
 namespace {
@@ -135,6 +138,85 @@ TEST_F(ViewTest, ProjectedCentreIsTheCentre) {
     EXPECT_NEAR(out[0], 0.0f, 1e-6);
     EXPECT_NEAR(out[1], 0.0f, 1e-6);
     EXPECT_NEAR(inv, 0.1f, 1e-6);
+}
+
+// Camera tracks, one per channel in bit order: position, target, roll, fov, near, far.
+const VectorKey kPosition[] = {{0, {0, 0, -10}}, {10, {10, 0, -10}}};  // (5, 0, -10) at frame 5
+const VectorKey kTarget[] = {{0, {1, 2, 3}}};
+const ScalarKey kRoll[] = {{0, 0.3f}};
+const ScalarKey kFov[] = {{0, 1.2f}};
+const ScalarKey kNear[] = {{0, 0.5f}};
+const ScalarKey kFar[] = {{0, 500}};
+const ChannelDescriptor kPositionTrack{0, 2, kPosition, 0}, kTargetTrack{0, 1, kTarget, 0},
+    kRollTrack{0, 1, kRoll, 0}, kFovTrack{0, 1, kFov, 0}, kNearTrack{0, 1, kNear, 0}, kFarTrack{0, 1, kFar, 0};
+
+void expectSameMatrix(const f32* a, const f32* b) {
+    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(a[i], b[i]) << i;
+}
+
+TEST_F(ViewTest, CameraMotionWithEveryChannelIsTheLookAtOfItsValues) {
+    const ChannelDescriptor all[] = {kPositionTrack, kTargetTrack, kRollTrack, kFovTrack, kNearTrack, kFarTrack};
+    const ChannelSet set{0x3F, all};
+    viewSetScreenRatio(view, 1.5f);
+    cameraSetMotion(camera, view, nullptr, &set, 5.0f);
+    EXPECT_FLOAT_EQ(camera.position[0], 5.0f);
+    EXPECT_FLOAT_EQ(camera.target[2], 3.0f);
+    EXPECT_FLOAT_EQ(camera.roll, 0.3f);
+    EXPECT_FLOAT_EQ(camera.fov, 1.2f);
+    EXPECT_EQ(camera.near_z, 1.0f);  // the track's 0.5 is raised to 1
+    EXPECT_EQ(camera.far_z, 500.0f);
+
+    f32 motion_view[16], motion_projection[16];
+    std::memcpy(motion_view, stack.top->m, 64);
+    std::memcpy(motion_projection, view.projection.m, 64);
+    matrixInit(stack);
+    const f32 position[3] = {5, 0, -10}, target[3] = {1, 2, 3};
+    cameraLookAt(stack, position, target, 0.3f);
+    viewSetPerspective(view, 1.0f, 500.0f, 1.2f);
+    expectSameMatrix(motion_view, stack.top->m);
+    expectSameMatrix(motion_projection, view.projection.m);
+}
+
+TEST_F(ViewTest, CameraMotionTakesMissingChannelsFromBaseOrTheCamera) {
+    const ChannelDescriptor two[] = {kTargetTrack, kFovTrack};  // bits 1 and 3
+    const ChannelSet set{0x0A, two};
+    const CameraSetup base{{7, 8, 9}, {0, 0, 0}, 0.2f, 0.5f, 3.0f, 300.0f};
+    struct Case { const CameraSetup* base; f32 x, roll, near_z, far_z; };
+    const Case cases[] = {{&base, 7, 0.2f, 3, 300}, {nullptr, 4, 0.1f, 5, 50}};
+    for (const auto& c : cases) {
+        camera.position[0] = 4;
+        camera.roll = 0.1f;
+        camera.near_z = 5;
+        camera.far_z = 50;
+        cameraSetMotion(camera, view, c.base, &set, 0.0f);
+        EXPECT_EQ(camera.position[0], c.x);
+        EXPECT_EQ(camera.roll, c.roll);
+        EXPECT_EQ(camera.near_z, c.near_z);
+        EXPECT_EQ(camera.far_z, c.far_z);
+        EXPECT_EQ(camera.target[1], 2.0f);
+        EXPECT_FLOAT_EQ(camera.fov, 1.2f);
+    }
+}
+
+TEST_F(ViewTest, CameraMotionMirroredInXNegatesTheRoll) {
+    const ChannelDescriptor tracks[] = {kPositionTrack, kRollTrack};
+    const ChannelSet set{0x05, tracks};
+    camera.symmetry = 1;
+    cameraSetMotion(camera, view, nullptr, &set, 10.0f);
+    EXPECT_FLOAT_EQ(camera.position[0], -10.0f);
+    EXPECT_FLOAT_EQ(camera.position[2], -10.0f);
+    EXPECT_FLOAT_EQ(camera.roll, -0.3f);
+}
+
+TEST_F(ViewTest, HierarchyVisibilityIsItsBoxTest) {
+    cameraSetProjection(camera, view, 2.0f, 1000.0f, 1.0f);
+    const f32 in_front[8] = {-1, 1, -1, 1, 10, 12};
+    const f32 behind[8] = {-1, 1, -1, 1, -12, -10};
+    const Hierarchy front{nullptr, 1, 0, 0, in_front}, back{nullptr, 1, 0, 0, behind}, no_box{nullptr, 1, 0, 0, nullptr};
+    EXPECT_EQ(viewHierarchyVisible(view, nullptr), 0);
+    EXPECT_EQ(viewHierarchyVisible(view, &front), 1);
+    EXPECT_EQ(viewHierarchyVisible(view, &back), 0);
+    EXPECT_EQ(viewHierarchyVisible(view, &no_box), 1);
 }
 
 }  // namespace
