@@ -136,6 +136,8 @@ if(has_draw)
   target_link_libraries(wq_draw_pure PUBLIC wq_kernel wq_math)
   target_link_libraries(wq_draw PRIVATE wq_kernel wq_math user32 gdi32)
   wq_windows_tests(draw wq_kernel wq_math user32 gdi32)
+  # A full-screen window covers the shared X screen: it runs with no other test beside it.
+  set_tests_properties(wine.draw.fullscreen_wine_test PROPERTIES RUN_SERIAL TRUE)
 endif()
 
 wq_area_has_sources(installer has_installer)
