@@ -7,4 +7,4 @@ cd "$(dirname "$0")/.."
 tools/build.sh
 build=${WQ_BUILD_DIR:-build}
 export WQ_RUN_TIMEOUT=${WQ_RUN_TIMEOUT:-3600}
-exec tools/wine-run.sh --rig "$build/windows/wine-rig" "$build/windows/bin/kernel_demo.exe" "$@"
+exec tools/wine-run.sh --rig "$build/windows/wine-rig" "$build/windows/bin/engine_demo.exe" "$@"
