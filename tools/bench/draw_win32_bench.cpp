@@ -1,12 +1,14 @@
 // Drawing speed on the Direct3D 8 device under Wine, in one run: draw calls per second for
-// batches of 100-triangle meshes whose per-mesh state calls go through the state cache, and
-// frames per second for a frame of 2,000 pre-transformed sprites.
+// batches of 100-triangle meshes whose per-mesh state calls go through the state cache,
+// frames per second for a frame of 2,000 pre-transformed sprites, and texture uploads
+// through surface locks, in a format the device samples and in one converted on the way.
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "wq_draw.h"
@@ -79,6 +81,35 @@ void BM_SpriteFrame(benchmark::State& state) {
     state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SpriteFrame)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A 256 x 256 texture written through a lock and uploaded at the unlock, as the game builds
+// its picture textures: format 10 goes to the device as it is; format 12 (with its system
+// copy) is converted and edge-padded on every upload.
+void BM_TextureUpload(benchmark::State& state) {
+    const u32 format = static_cast<u32>(state.range(0));
+    const WqSurfaceDesc desc{0, 2, 256, 256, format, 0};
+    WqSurface* surface = wqCreateSurface(&desc);
+    if (!surface) {
+        state.SkipWithError("no surface");
+        return;
+    }
+    u32 bytes = 0;
+    u8 value = 0;
+    for (auto _ : state) {
+        WqSurfaceLock lock{};
+        if (wqLockSurface(surface, &lock, 0) != 0) {
+            state.SkipWithError("lock refused");
+            break;
+        }
+        bytes = u32(lock.pitch) * lock.height;
+        for (u32 y = 0; y < lock.height; ++y)
+            std::memset(static_cast<u8*>(lock.address) + u64(y) * u32(lock.pitch), ++value, u32(lock.pitch));
+        wqUnlockSurface(surface);
+    }
+    wqReleaseSurface(surface);
+    state.SetBytesProcessed(s64(state.iterations()) * bytes);
+}
+BENCHMARK(BM_TextureUpload)->Arg(10)->Arg(12)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
