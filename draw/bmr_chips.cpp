@@ -6,6 +6,7 @@
 #include "bmr_image.h"
 #include "draw_codes.h"
 #include "draw_memory.h"
+#include "pool_record.h"
 #include "surface_area.h"
 
 namespace {
@@ -29,13 +30,7 @@ bool surfaceSize(WqSurface* surface, ChipSurfaceSize* out) {
     return surfaceTextureSize(surface, &out->texture_width, &out->texture_height);
 }
 
-PoolChip* poolRecord(WqBmrChip* handle) {
-    const uintptr_t a = reinterpret_cast<uintptr_t>(handle);
-    const uintptr_t base = reinterpret_cast<uintptr_t>(g_pool.array);
-    if (!g_pool.array || a < base || a >= base + u64(g_pool.capacity) * sizeof(PoolChip)) return nullptr;
-    if ((a - base) % sizeof(PoolChip)) return nullptr;
-    return reinterpret_cast<PoolChip*>(handle);
-}
+PoolChip* poolRecord(WqBmrChip* handle) { return poolRecordAt(g_pool.array, g_pool.capacity, handle); }
 
 }  // namespace
 

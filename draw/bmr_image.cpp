@@ -5,6 +5,7 @@
 
 #include "draw_codes.h"
 #include "pixel_formats.h"
+#include "pool_record.h"
 #include "surface_area.h"
 #include "texture_lists.h"
 
@@ -222,14 +223,11 @@ BmrImage* bmrImageFromHandle(WqBmrImage* handle) {
 }
 
 BmrChip* bmrImageChip(WqBmrChip* handle) {
-    const uintptr_t a = reinterpret_cast<uintptr_t>(handle);
-    for (u32 i = 0, seen = 0; a && i < g_images.capacity && seen < g_images.count; ++i) {
+    for (u32 i = 0, seen = 0; handle && i < g_images.capacity && seen < g_images.count; ++i) {
         BmrImage* image = g_images.slots[i].image;
         if (!image) continue;
         ++seen;
-        const uintptr_t base = reinterpret_cast<uintptr_t>(image->chips);
-        if (!base || a < base || a >= base + u64(image->chip_count) * sizeof(ImageChip)) continue;
-        return (a - base) % sizeof(ImageChip) ? nullptr : &image->chips[(a - base) / sizeof(ImageChip)];
+        if (ImageChip* chip = poolRecordAt(image->chips, image->chip_count, handle)) return chip;
     }
     return nullptr;
 }

@@ -82,6 +82,7 @@ TextureDevice* displayTextureDevice(Display& d);
 bool displayCanTexture(Display& d, u32 d3d_format);
 
 // Render targets (frame_targets_d3d8.cpp): targetRead takes the bound colour and depth
-// surfaces' size and depth/stencil; targetBindBackBuffer makes the back buffer current again.
+// surfaces' size and depth/stencil; targetBindBackBuffer makes the back buffer current again
+// (nothing to do when it is).
 void targetRead(Display& d);
 s32 targetBindBackBuffer(Display& d);

@@ -131,14 +131,8 @@ void restoreLostDevice(Display& d) {
     setFullViewport(d, core);
 }
 
-u32 formatBits(D3DFORMAT f) {
-    switch (f) {
-    case D3DFMT_R5G6B5: case D3DFMT_X1R5G5B5: case D3DFMT_A1R5G5B5: case D3DFMT_A4R4G4B4: return 16;
-    case D3DFMT_R8G8B8: return 24;
-    case D3DFMT_A8R8G8B8: case D3DFMT_X8R8G8B8: return 32;
-    default: return 0;
-    }
-}
+// Storage bits of a back-buffer format (0 for one the library has no pixel format for).
+u32 formatBits(D3DFORMAT f) { return pixelFormatBits(pixelFormatOfD3DFormat(f)); }
 
 // Copies lines [first, first + count) of the back buffer into buffer in the given pixel format,
 // never past size bytes: byte for byte in the back buffer's own format, else converted.

@@ -83,13 +83,11 @@ void targetRead(Display& d) {
 }
 
 s32 targetBindBackBuffer(Display& d) {
-    if (d.target_surface) {
-        d.target_surface = nullptr;
-        const s32 bound = surfaceSetAsRenderTarget(nullptr);
-        if (bound != 0) return bound;
-    }
+    if (!d.target_surface) return 0;  // already current, and its size already read
+    d.target_surface = nullptr;
+    const s32 bound = surfaceSetAsRenderTarget(nullptr);
     targetRead(d);
-    return 0;
+    return bound;
 }
 
 WQ_API s32 wqSetSurfaceAsRenderTarget(WqSurface* surface) { return changeTarget(surface, nullptr); }

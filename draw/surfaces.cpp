@@ -6,6 +6,7 @@
 
 #include "draw_codes.h"
 #include "pixel_formats.h"
+#include "pool_record.h"
 #include "surface_area.h"
 
 namespace {
@@ -16,14 +17,6 @@ constexpr u32 kPixelFlags = 0x10000, kPixelCategory = 12;
 bool isIndexed(u32 format) { return format == PIXEL_INDEX4 || format == PIXEL_INDEX8; }
 bool isTextureType(s32 type) { return type == SURFACE_TEXTURE || type == SURFACE_RENDER_TARGET; }
 u64 level0Bytes(const Surface& s) { return u64(s.pitch) * s.height; }
-
-template <class T>
-T* recordOf(T* array, u32 capacity, const void* handle) {
-    if (!handle || !array) return nullptr;
-    const auto base = reinterpret_cast<std::uintptr_t>(array), p = reinterpret_cast<std::uintptr_t>(handle);
-    if (p < base || p >= base + u64(capacity) * sizeof(T) || (p - base) % sizeof(T) != 0) return nullptr;
-    return array + (p - base) / sizeof(T);
-}
 
 // The texture's upload reads the attached palette's entries.
 void syncPaletteBinding(Surface& s) {
@@ -166,14 +159,14 @@ s32 surfaceAreaRestoreAfterReset() {
 Surface* asSurface(WqSurface* handle) {
     SurfaceArea& a = surfaceArea();
     if (!a.ready) return nullptr;
-    Surface* s = recordOf(a.surfaces.array, a.surfaces.capacity, handle);
+    Surface* s = poolRecordAt(a.surfaces.array, a.surfaces.capacity, handle);
     return s && (s->flags & SURFACE_CREATED) ? s : nullptr;
 }
 
 Palette* asPalette(WqPalette* handle) {
     SurfaceArea& a = surfaceArea();
     if (!a.ready) return nullptr;
-    Palette* p = recordOf(a.palettes.array, a.palettes.capacity, handle);
+    Palette* p = poolRecordAt(a.palettes.array, a.palettes.capacity, handle);
     return paletteIsLive(a.palettes, p) ? p : nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include "draw_context.h"
 #include "draw_d3d8.h"
+#include "overlay_d3d8.h"
 #include "pixel_formats.h"
 #include "surface_area.h"
 #include "surfaces.h"
@@ -215,9 +216,6 @@ public:
     }
 };
 
-struct ScreenVertex { f32 x, y, z, rhw; u32 diffuse, specular; f32 u, v; };
-static_assert(sizeof(ScreenVertex) == 32);
-
 void drawTile(TextureHolder* h, f32 x0, f32 y0, f32 x1, f32 y1, void*) {
     holderBindToStage(surfaceArea().textures, 0, h);
     const ScreenVertex v[4] = {{x0, y0, 0, 1, 0xFFFFFFFF, 0, 0, 0}, {x1, y0, 0, 1, 0xFFFFFFFF, 0, 1, 0},
@@ -244,14 +242,9 @@ WQ_API u32 wqPutAllTextures(u32 first, u32 sized) {
     if (!surfaceAreaReady() || !display().device) return 0;
     u32 width = 0, height = 0;
     wqGetScreenSize(&width, &height);
-    const u32 depth_write = wqGetCapState(2), fog = wqGetCapState(0), cull = wqGetCapState(19);
-    wqDisable(2);
-    wqDisable(0);
-    wqDisable(19);
+    const Saved2D saved = overlaySave2D();
     wqSetBlendMode(0x110000);
     const u32 next = textureTilesWalk(surfaceArea().textures, first, sized, width, height, drawTile, nullptr);
-    wqSetCapState(2, depth_write);
-    wqSetCapState(0, fog);
-    wqSetCapState(19, cull);
+    overlayRestore2D(saved);
     return next;
 }
