@@ -9,8 +9,11 @@ add_compile_options(-Wall -Wextra -fno-fast-math -ffp-contract=off)
 # (or another platform suffix) talk to the platform and build only for Windows; files
 # ending in _native.cpp stand in for them in the native build; every other .cpp is pure
 # and is compiled for both.
+#
+# An area may keep its modules in sub-folders (the game: one folder per subsystem); sources
+# are collected from all of them.
 function(wq_collect_sources dir out_pure out_platform)
-  file(GLOB all CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/${dir}/*.cpp)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/${dir}/*.cpp)
   set(pure)
   set(platform)
   foreach(f IN LISTS all)
@@ -30,15 +33,18 @@ endfunction()
 
 # Test programs: tests/<area>/<name>_test.cpp are pure (native and Windows),
 # tests/<area>/<name>_wine_test.cpp need Windows and run only under Wine.
+# Sub-folders of tests/<area> are searched too.
 function(wq_collect_tests area out_pure out_wine)
-  file(GLOB pure CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tests/${area}/*_test.cpp)
-  file(GLOB wine CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tests/${area}/*_wine_test.cpp)
+  file(GLOB_RECURSE pure CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tests/${area}/*_test.cpp)
+  file(GLOB_RECURSE wine CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tests/${area}/*_wine_test.cpp)
   if(wine)
     list(REMOVE_ITEM pure ${wine})
   endif()
   set(${out_pure} ${pure} PARENT_SCOPE)
   set(${out_wine} ${wine} PARENT_SCOPE)
 endfunction()
+
+include(${WQ_SOURCE_ROOT}/cmake/area_folders.cmake)
 
 # GoogleTest from the source Debian installs, built with the current compiler.
 function(wq_add_googletest)
