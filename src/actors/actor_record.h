@@ -1,0 +1,155 @@
+// The record of every stage actor (enemies, zombies, bosses, civilians, props with a body) and
+// the word-target table through which the typing layer finds the actors whose words can be
+// typed. The typing, stage and actor code all read these fields, so the layout lives here once.
+//
+// The actor subsystem owns this header: the fields below are the ones the typing rules and the
+// stage services use, in record order; the actor classes add their class work fields (step
+// and parameter words, timers, light slot, flipbook frames, partner data) when they arrive.
+#pragma once
+
+#include "model_state.h"
+#include "task_tree.h"
+#include "wq_types.h"
+
+constexpr u32 actor_part_count = 16;   // body parts by part id; part 2 is the head
+constexpr u32 target_table_size = 16;  // entries of g_target_table
+
+// The task-header owner byte of an actor while a word-target child task is attached; the
+// header's first child is then that word target.
+constexpr u8 actor_tag_word_target = 0x39;
+
+// Flags word.
+enum : u32 {
+    actor_alive = 0x1,
+    actor_hit_player0 = 0x2,
+    actor_hit_player1 = 0x4,
+    actor_hit_this_frame = 0x8,
+    actor_mesh_body = 0x10,
+    actor_solid = 0x40,
+    actor_no_part_damage = 0x100,        // also keeps a word target inactive
+    actor_hit_no_hp_loss = 0x1000,
+    actor_no_collision = 0x8000,
+    actor_no_focus = 0x10000,
+    actor_no_shadow = 0x80000,
+    actor_burning = 0x200000,
+    actor_killed = 0x4000000,            // out of play, not in the zombie list
+    actor_attacking = 0x10000000,
+    actor_unranked = 0x20000000,
+    actor_hit_reaction = 0x40000000,
+    actor_ended = 0x80000000,
+};
+
+// Second flags word.
+constexpr u32 actor_flags2_has_target_index = 0x40;
+
+// Word class word: how the actor's word is chosen, shown, typed and turned into hits.
+enum : u32 {
+    word_class_hit_kill = 0x1,            // hit kinds, the first present of 0x2, 0x1, 0x4, 0x8 rules
+    word_class_hit_every_key = 0x2,
+    word_class_hit_on_word = 0x4,
+    word_class_hit_key_sound = 0x8,
+    word_class_short_word = 0x10,         // kind 0 words, grade 6, 10 points
+    word_class_kind1 = 0x20,
+    word_class_range_a = 0x40,            // index ranges of the word choice
+    word_class_range_b = 0x80,
+    word_class_range_c = 0x100,
+    word_class_always_active = 0x200,
+    word_class_word_off = 0x400,
+    word_class_panel_up_64 = 0x800,
+    word_class_panel_down_96 = 0x1000,
+    word_class_panel_down_48 = 0x2000,
+    word_class_pinned_panel = 0x4000,
+    word_class_onscreen_only = 0x8000,
+    word_class_not_typeable = 0x10000,
+    word_class_part_1 = 0x40000,
+    word_class_part_17_24 = 0x80000,
+    word_class_part_head = 0x100000,
+    word_class_miss_strikes = 0x200000,
+    word_class_item_model = 0x400000,     // also counts shown and finished words
+    word_class_no_assists = 0x800000,
+    word_class_range_d = 0x1000000,
+    word_class_panel_flag = 0x2000000,
+    word_class_distance_kept = 0x4000000,
+    word_class_no_points = 0x8000000,
+    word_class_has_target = 0x10000000,
+    word_class_part_marked = 0x20000000,
+    word_class_minigame17 = 0x40000000,
+};
+
+// Part flags.
+enum : u32 {
+    actor_part_hit_player0 = 0x2,
+    actor_part_hit_player1 = 0x4,
+    actor_part_hit_this_frame = 0x8,
+    actor_part_lost = 0x100,
+    actor_part_final_damage = 0x80000000,
+};
+
+struct actor_part {
+    u32 model_id;          // 0 none
+    u16 x_angle;           // angle16
+    u16 yaw;
+    f32 view_position[3];
+    u32 flags;
+    f32 radius;            // 0 none
+    f32 offsets[3];
+    s16 damage_step;
+};
+
+struct actor {
+    task_header task;              // owner byte: actor_tag_word_target while a word target is attached
+    u32 flags;
+    u32 flags2;
+    s32 target_index;              // entry of g_target_table, -1 none
+    f32 position[3];
+    f32 velocity[3];
+    f32 acceleration[3];
+    u32 x_angle;                   // angle16 values
+    u32 yaw;
+    u32 z_angle;
+    f32 view_position[3];
+    f32 ground_point[3];
+    f32 previous_view_position[3];
+    f32 reference_point[3];        // kept at the actor's feet or aim
+    f32 aim_point[3];              // view space; word panels and shots aim at it
+    s16 hit_points;
+    s16 start_hit_points;
+    s16 spawn_parameter;
+    u8 focus_slot;                 // 255 none
+    s8 focus_side;                 // -1 (255) no preference
+    f32 collision_radius;
+    f32 collision_height;
+    f32 collision_centre[3];
+    actor* hitter;
+    f32 hitter_depth;
+    f32 hitter_direction[3];
+    s32 collision_mesh_id;
+    f32 world_matrix[16];
+    s8 hit_part[2];                // body part hit by player 0 and player 1
+    u8 last_shooter;               // set at grading
+    u32 word_class;
+    model_state model;             // model type = the actor's kind
+    u32 draw_flags;                // bit 0 has a shadow, bit 2 follows the ground
+    u8 draw_byte;
+    actor_part parts[actor_part_count];
+    s32 class_word;                // the variant
+    u8 class_byte;
+    u8 class_number;
+    s16 state;
+    s16 sub_state;
+    u8 lost_parts;
+    u8 killer;                     // player index
+    u8 zombie_list_position;
+    u8 zombie_rank;                // 16 none
+    s32 zombie_rank_limit;
+    u32 behaviour_flags;
+    s8 item_kind;                  // shown on a word panel
+    u8 banner_kind;
+};
+
+// The actor's kind: its model's type.
+inline s16 actor_kind(const actor& a) { return a.model.model_type; }
+
+// Actors whose words can be typed, by entry (null = free). The stage registry fills it; the
+// typing layer indexes every per-target table by these entries.
+extern actor* g_target_table[target_table_size];
