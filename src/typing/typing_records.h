@@ -10,24 +10,8 @@
 #include "actor_record.h"
 #include "task_tree.h"
 #include "typing_matcher.h"
+#include "word_entry.h"
 #include "wq_types.h"
-
-// ---------------------------------------------------------------------------------------
-// Word entries: constant data of the word lists.
-
-constexpr u32 word_reading_size = 32;   // units of a reading, the last one always 0
-
-struct word_entry {
-    u16 value;                          // typing weight: the grade divides the typing time by it
-    u16 flags;                          // low byte added to the finished-word total
-    const char* text;                   // display text, Shift-JIS, zero-terminated
-    u16 reading[word_reading_size];     // kana-unit codes ended by 0
-};
-
-enum : u16 {
-    word_flag_no_caption_glyphs = 0x100,   // romaji mode only; cleared when taken in kana mode
-    word_flag_kunrei = 0x400,              // shown and typed with the Kunrei spellings
-};
 
 // ---------------------------------------------------------------------------------------
 // Word targets.
