@@ -31,7 +31,8 @@ struct Sound;
 struct SoundResource;
 struct SoundEffect;
 struct SoundPath;
-// Memory the players take their 64 KiB parameter pool from (given by the program).
+// Memory a program offers the players for parameter records. The players keep every sound's
+// parameters in its voice's own record and take nothing from it.
 struct SoundAllocatorObject {
     void* (*allocate)(SoundAllocatorObject* self, u32 size);   // null when there is no room
     void (*free)(SoundAllocatorObject* self, void* address);
@@ -55,8 +56,9 @@ WQ_API s32 wqInitializeMixer(u32 rate, u32 format, u32 channels, u32 d);  // 0, 
 // n sounds and n voices (at most 63: one wait covers every voice); b and c are not used.
 WQ_API s32 wqInitializeSoundPlayer(u32 n, u32 b, u32 c); // 0, or -19 when a thread cannot be made
 WQ_API s32 wqTerminateSoundPlayer();                     // 0; returns after the threads have ended
-WQ_API s32 wqAllocateGlobalMemoryForSoundPlayers(SoundAllocatorObject* allocator);  // 0 or -3021
-WQ_API void wqDeallocateGlobalMemoryForSoundPlayers();
+WQ_API s32 wqAllocateGlobalMemoryForSoundPlayers(SoundAllocatorObject* allocator);  // 0, or -3021 for an allocator
+                                                         // without both functions; nothing is allocated from it
+WQ_API void wqDeallocateGlobalMemoryForSoundPlayers();  // nothing to give back
 WQ_API Sound* wqCreateSound();                           // null when none is free
 WQ_API Sound* wqReleaseSound(Sound* sound);              // the sound; a playing one goes free when it ends
 WQ_API s32 wqStartSound(Sound* sound, u32 segment, u32 flags);          // 0, -3031, -3032, -3033, -3003

@@ -33,7 +33,6 @@ namespace {
 
 enum : LONG { kStateIdle = 0, kStatePlaying = 2, kStatePaused = 3, kStateEnded = 4 };
 constexpr u32 kChunks = 18;
-constexpr u32 kParameterPoolSize = 64 * 1024;
 constexpr u32 kCodedSize = 4096;   // coded bytes read ahead for a decode stage
 
 struct StreamJob final : SoundJob {
@@ -78,8 +77,6 @@ struct Players {
     SoundEventWaiter waiter;
     SoundWorker source_worker;
     SoundWorker decode_worker;   // runs plug-in decode stages; idle while no sound needs one
-    SoundAllocatorObject* allocator = nullptr;
-    void* parameter_pool = nullptr;
 };
 Players g_players;
 
@@ -508,22 +505,14 @@ WQ_API s32 wqTerminateSoundPlayer() {
     return 0;
 }
 
+// A sound's parameters live in its voice's own record, made with the voices; no parameter
+// record is ever taken from a second pool, so the program's memory is not touched and
+// nothing of it is held past a terminate.
 WQ_API s32 wqAllocateGlobalMemoryForSoundPlayers(SoundAllocatorObject* allocator) {
-    if (!allocator || !allocator->allocate) return WQ_SND_NO_MEMORY;
-    wqDeallocateGlobalMemoryForSoundPlayers();
-    void* pool = allocator->allocate(allocator, kParameterPoolSize);
-    if (!pool) return WQ_SND_NO_MEMORY;
-    g_players.allocator = allocator;
-    g_players.parameter_pool = pool;
-    return 0;
+    return allocator && allocator->allocate && allocator->free ? 0 : WQ_SND_NO_MEMORY;
 }
 
-WQ_API void wqDeallocateGlobalMemoryForSoundPlayers() {
-    if (g_players.allocator && g_players.parameter_pool && g_players.allocator->free)
-        g_players.allocator->free(g_players.allocator, g_players.parameter_pool);
-    g_players.allocator = nullptr;
-    g_players.parameter_pool = nullptr;
-}
+WQ_API void wqDeallocateGlobalMemoryForSoundPlayers() {}
 
 WQ_API Sound* wqCreateSound() { return g_players.ready ? takeSound() : nullptr; }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "wq_kernel.h"
@@ -12,6 +13,10 @@ struct SoundResource {
     SoundBank* bank = nullptr;
     WaveSource* file = nullptr;                     // a streamed file, or null
     std::unique_ptr<MemoryWaveSource> image;       // a streamed image, or null
+    // A source has one position, and the voices of a streamed bank read it from the source
+    // worker, the decode worker and the caller's thread (a stream's first chunks): each
+    // read sets the position and reads under this lock, or one stream reads at another's.
+    std::mutex read_lock;
     bool used = false;
 };
 
@@ -48,7 +53,9 @@ void releaseSlot(SoundResource& r) {
         delete r.file;
     }
     r.image.reset();
-    r = SoundResource{};
+    r.bank = nullptr;
+    r.file = nullptr;
+    r.used = false;
 }
 
 SoundResource* finishLoad(SoundResource* slot, s32 result) {
@@ -86,9 +93,11 @@ u32 soundReadSegment(u32 bank_id, u32 segment, u32 offset, void* buffer, u32 siz
     SoundResource& r = g_resources.slots[bank_id - 1];
     WaveSource* source = r.file ? r.file : r.image.get();
     if (!source) return 0;
+    std::lock_guard<std::mutex> lock(r.read_lock);
     source->setOffset(s.position + offset);
     u32 count = 0;
-    return source->read(buffer, size, &count) == 0 ? count : 0;
+    if (source->read(buffer, size, &count) != 0) return 0;
+    return count < size ? count : size;
 }
 
 WQ_API s32 wqInitializeSoundResource(u32 n) {

@@ -3,13 +3,17 @@
 // parameters and play flags, streaming through the notification thread and the workers,
 // and a clean shutdown.
 #include <windows.h>
+#include <mmsystem.h>
+#include <dsound.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../tools/fixtures/srb0_writer.h"
@@ -50,6 +54,118 @@ std::string writeFile(const std::vector<u8>& bytes, const char* name) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
     return path;
+}
+
+// What the library writes into its DirectSound buffers, in the order it writes it. Every
+// secondary buffer in the process shares one method table: the tap finds it through a
+// throwaway buffer on a device of its own and points its Unlock at a recorder, which keeps
+// the bytes of each unlocked region per buffer and passes the call on; the table is put back
+// when the tap goes. The test program does not link DirectSound: the library has it loaded.
+class BufferTap {
+public:
+    BufferTap() {
+        using CreateFn = HRESULT(WINAPI*)(const GUID*, IDirectSound8**, IUnknown*);
+        const auto create = reinterpret_cast<CreateFn>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("dsound.dll"), "DirectSoundCreate8")));
+        IDirectSound8* device = nullptr;
+        if (!create || FAILED(create(nullptr, &device, nullptr))) return;
+        WqNativeWindow window = nullptr;
+        wqGetWindowNativeHandle(wqGetMainWindow(), &window);
+        device->SetCooperativeLevel(static_cast<HWND>(window), DSSCL_PRIORITY);
+        WAVEFORMATEX format{WAVE_FORMAT_PCM, 1, 22050, 44100, 2, 16, 0};
+        DSBUFFERDESC desc{};
+        desc.dwSize = sizeof desc;
+        desc.dwBufferBytes = 4096;
+        desc.lpwfxFormat = &format;
+        IDirectSoundBuffer* buffer = nullptr;
+        if (SUCCEEDED(device->CreateSoundBuffer(&desc, &buffer, nullptr))) {
+            table_ = *reinterpret_cast<void***>(buffer);
+            DWORD old = 0;
+            if (VirtualProtect(&table_[kUnlockSlot], sizeof(void*), PAGE_READWRITE, &old)) {
+                original_ = reinterpret_cast<UnlockFn>(table_[kUnlockSlot]);
+                table_[kUnlockSlot] = reinterpret_cast<void*>(&BufferTap::unlock);
+            }
+            buffer->Release();
+        }
+        device->Release();
+    }
+    ~BufferTap() {
+        if (original_) table_[kUnlockSlot] = reinterpret_cast<void*>(original_);
+    }
+    bool installed() const { return original_ != nullptr; }
+    void clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        written_.clear();
+    }
+    // Buffers in the order of their first write; a sound's first fill happens in its start.
+    IDirectSoundBuffer* buffer(size_t i) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return i < written_.size() ? written_[i].first : nullptr;
+    }
+    std::vector<u8> written(IDirectSoundBuffer* buffer) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const auto& w : written_)
+            if (w.first == buffer) return w.second;
+        return {};
+    }
+
+private:
+    // IUnknown (3), GetCaps, GetCurrentPosition, GetFormat, GetVolume, GetPan, GetFrequency,
+    // GetStatus, Initialize, Lock, Play, SetCurrentPosition, SetFormat, SetVolume, SetPan,
+    // SetFrequency, Stop, then Unlock.
+    static constexpr size_t kUnlockSlot = 19;
+    using UnlockFn = HRESULT(WINAPI*)(IDirectSoundBuffer*, void*, DWORD, void*, DWORD);
+
+    static HRESULT WINAPI unlock(IDirectSoundBuffer* self, void* p1, DWORD n1, void* p2, DWORD n2) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            std::vector<u8>* bytes = nullptr;
+            for (auto& w : written_)
+                if (w.first == self) bytes = &w.second;
+            if (!bytes) bytes = &written_.emplace_back(self, std::vector<u8>()).second;
+            if (p1) bytes->insert(bytes->end(), static_cast<u8*>(p1), static_cast<u8*>(p1) + n1);
+            if (p2) bytes->insert(bytes->end(), static_cast<u8*>(p2), static_cast<u8*>(p2) + n2);
+        }
+        return original_(self, p1, n1, p2, n2);
+    }
+
+    void** table_ = nullptr;
+    static inline UnlockFn original_ = nullptr;
+    static inline std::mutex mutex_;
+    static inline std::vector<std::pair<IDirectSoundBuffer*, std::vector<u8>>> written_;
+};
+
+// Sample bytes that are never 0, so that the silence a buffer is padded with (16-bit 0) can
+// be told from them, and that differ from place to place, so that bytes read at another
+// offset show.
+std::vector<u8> noise(u32 size, u32 seed) {
+    std::vector<u8> data(size);
+    for (u8& b : data) b = static_cast<u8>(1 + ((seed = seed * 1103515245u + 12345u) >> 16) % 255);
+    return data;
+}
+
+std::vector<u8> withoutSilence(const std::vector<u8>& bytes) {
+    std::vector<u8> kept;
+    for (u8 b : bytes)
+        if (b != 0) kept.push_back(b);
+    return kept;
+}
+
+DWORD bufferStatus(IDirectSoundBuffer* buffer) {
+    DWORD status = 0;
+    return buffer && SUCCEEDED(buffer->GetStatus(&status)) ? status : 0;
+}
+
+LONG bufferVolume(IDirectSoundBuffer* buffer) {
+    LONG volume = 1;
+    if (buffer) buffer->GetVolume(&volume);
+    return volume;
+}
+
+DWORD playCursor(IDirectSoundBuffer* buffer) {
+    DWORD play = 0, write = 0;
+    if (buffer) buffer->GetCurrentPosition(&play, &write);
+    return play;
 }
 
 // Waves: 0 a short mono tone (0.25 s), 1 a stereo looped tone, 2 VAG data; segments: 0 all of
@@ -365,6 +481,170 @@ TEST_F(SoundDecodePluginTest, VagWavesPlayThroughThePluginStage) {
     EXPECT_EQ(query("TestPluginLiveStages"), 0);
     wqReleaseSound(sound);
     wqReleaseSoundResource(resource);
+}
+
+// Two sounds stream from one file-backed bank at once: the source worker refills one while
+// the other's first chunks are read on this thread. Each buffer must receive exactly its
+// own segment's bytes, in order (the silence around them aside).
+TEST_F(SoundSystemTest, TwoStreamsFromOneBankPlayTheirOwnBytes) {
+    // Each segment is longer than a voice's ring of chunks (about 2.25 s), so the worker
+    // reads while both play; pitch 2 halves the wait.
+    constexpr u32 kLength = 160000;
+    std::vector<u8> data = noise(kLength, 7);
+    const std::vector<u8> second = noise(kLength, 99);
+    data.insert(data.end(), second.begin(), second.end());
+    const std::string path = writeFile(srb0Write({{kFormatPcm, 0, 22050, 16, data}}, {{0, 0, kLength}, {0, kLength, kLength}}),
+                                       "wq_sound_two_streams.srb");
+    SoundResource* bank = wqLoadSoundResource(path.c_str(), WQ_SND_LOAD_STREAM);
+    ASSERT_NE(bank, nullptr);
+    ASSERT_EQ(wqSndVolume(1.0f), 0);
+    BufferTap tap;
+    ASSERT_TRUE(tap.installed());
+    Sound* sounds[2] = {wqCreateSound(), wqCreateSound()};
+    ASSERT_NE(sounds[1], nullptr);
+    for (Sound* s : sounds) ASSERT_EQ(wqSetSoundPitch(s, 2.0f), 0);
+    ASSERT_EQ(wqStartSound(sounds[0], wqGetSegment(bank, 0), 0), 0);
+    ASSERT_EQ(wqStartSound(sounds[1], wqGetSegment(bank, 1), 0), 0);
+    EXPECT_TRUE(updateUntil([&] { return !wqIsSoundPlaying(sounds[0]) && !wqIsSoundPlaying(sounds[1]); }, 15000));
+    for (u32 i = 0; i < 2; ++i) {
+        IDirectSoundBuffer* buffer = tap.buffer(i);
+        ASSERT_NE(buffer, nullptr) << i;
+        const std::vector<u8> played = withoutSilence(tap.written(buffer));
+        const std::vector<u8> expected(data.begin() + i * kLength, data.begin() + (i + 1) * kLength);
+        ASSERT_EQ(played.size(), expected.size()) << "segment " << i;
+        size_t first_wrong = 0;
+        while (first_wrong < expected.size() && played[first_wrong] == expected[first_wrong]) ++first_wrong;
+        EXPECT_EQ(first_wrong, expected.size()) << "segment " << i << " differs from the bank at byte " << first_wrong;
+    }
+    for (Sound* s : sounds) wqReleaseSound(s);
+    wqReleaseSoundResource(bank);
+    std::remove(path.c_str());
+}
+
+// Volume, pause and resume seen on the sound's DirectSound buffer, not in return codes.
+TEST_F(SoundSystemTest, VolumePauseAndResumeReachTheBuffer) {
+    SoundResource* memory = wqLoadSoundResourceBuffer(bank_.data(), static_cast<u32>(bank_.size()), 0);
+    ASSERT_NE(memory, nullptr);
+    ASSERT_EQ(wqSndVolume(1.0f), 0);
+    BufferTap tap;
+    ASSERT_TRUE(tap.installed());
+    Sound* sound = wqCreateSound();
+    ASSERT_EQ(wqStartSound(sound, wqGetSegment(memory, 2), WQ_SND_PLAY_LOOP), 0);
+    IDirectSoundBuffer* buffer = tap.buffer(0);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(bufferVolume(buffer), 0);
+
+    // Volumes in hundredths of a decibel: sound volume × master, each clamped to 0..1 first
+    // (unclamped, 1.5 × 0.5 would give 0.75, -249).
+    struct VolumeCase { f32 master, sound; LONG expected; };
+    const VolumeCase volumes[] = {
+        {1.0f, 0.5f, -602}, {1.5f, 0.5f, -602}, {0.5f, 1.5f, -602}, {0.5f, 1.0f, -602},
+        {-0.2f, 1.0f, -10000}, {1.0f, -0.3f, -10000}, {1.0f, 1.0f, 0},
+    };
+    for (const auto& c : volumes) {
+        EXPECT_EQ(wqSndVolume(c.master), 0);
+        EXPECT_EQ(wqSetSoundVolume(sound, c.sound), 0);
+        EXPECT_EQ(bufferVolume(buffer), c.expected) << c.master << " x " << c.sound;
+    }
+
+    // Paused: the buffer stops and its play cursor stands still; the frame update keeps the
+    // sound. Resumed: it plays on from there.
+    ASSERT_NE(bufferStatus(buffer) & DSBSTATUS_PLAYING, 0u);
+    EXPECT_EQ(wqPauseSound(sound), 0);
+    EXPECT_EQ(bufferStatus(buffer) & DSBSTATUS_PLAYING, 0u);
+    const DWORD held = playCursor(buffer);
+    const u32 first = wqGetVblankCount();
+    EXPECT_TRUE(updateUntil([&] { return wqGetVblankCount() - first >= 10; }, 2000));
+    EXPECT_EQ(playCursor(buffer), held);
+    EXPECT_NE(wqIsSoundPlaying(sound), 0);
+    EXPECT_EQ(wqResumeSound(sound), 0);
+    EXPECT_NE(bufferStatus(buffer) & DSBSTATUS_PLAYING, 0u);
+    EXPECT_TRUE(updateUntil([&] { return playCursor(buffer) != held; }, 2000)) << "the cursor did not move on";
+    EXPECT_EQ(wqStopSound(sound), 0);
+    wqReleaseSound(sound);
+    wqReleaseSoundResource(memory);
+}
+
+// The frame update's work (returning the voices of ended sounds) is done once per vblank
+// count, however often it is called. winmm runs every timer's callback on one thread, so a
+// callback of the test's that waits holds the kernel's vblank tick: the count stands still
+// while the sound ends and the update is called again and again.
+TEST_F(SoundSystemTest, TwoUpdatesInOneVblankDoTheWorkOnce) {
+    SoundResource* memory = wqLoadSoundResourceBuffer(bank_.data(), static_cast<u32>(bank_.size()), 0);
+    ASSERT_NE(memory, nullptr);
+    BufferTap tap;
+    ASSERT_TRUE(tap.installed());
+    Sound* sound = nullptr;
+    ASSERT_EQ(wqPlaySound(wqGetSegment(memory, 1), 0, &sound), 0);   // an eighth of a second
+    IDirectSoundBuffer* buffer = tap.buffer(0);
+    ASSERT_NE(buffer, nullptr);
+
+    using SetEventFn = MMRESULT(WINAPI*)(UINT, UINT, LPTIMECALLBACK, DWORD_PTR, UINT);
+    const auto set_event = reinterpret_cast<SetEventFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("winmm.dll"), "timeSetEvent")));
+    ASSERT_NE(set_event, nullptr);
+    struct Hold { HANDLE entered, release; } hold{CreateEventA(nullptr, TRUE, FALSE, nullptr),
+                                                  CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    const auto holding = [](UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+        auto* h = reinterpret_cast<Hold*>(user);
+        SetEvent(h->entered);
+        WaitForSingleObject(h->release, 10000);
+    };
+    ASSERT_NE(set_event(1, 1, holding, reinterpret_cast<DWORD_PTR>(&hold), TIME_ONESHOT), 0u);
+    ASSERT_EQ(WaitForSingleObject(hold.entered, 2000), WAIT_OBJECT_0);
+
+    const u32 held = wqGetVblankCount();
+    EXPECT_EQ(wqSndUpdate(), 0);
+    // The voice ends (its buffer stopped by the library) while the count stands.
+    const DWORD start = GetTickCount();
+    while (bufferStatus(buffer) & DSBSTATUS_PLAYING) {
+        if (GetTickCount() - start > 5000) break;
+        EXPECT_EQ(wqSndUpdate(), 0);
+        Sleep(5);
+    }
+    EXPECT_EQ(bufferStatus(buffer) & DSBSTATUS_PLAYING, 0u) << "the sound did not end";
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(wqSndUpdate(), 0);
+    EXPECT_EQ(wqGetVblankCount(), held) << "the vblank tick was not held";
+    EXPECT_NE(wqIsSoundPlaying(sound), 0) << "an update in the same vblank did the work again";
+
+    SetEvent(hold.release);
+    const DWORD released = GetTickCount();
+    while (wqGetVblankCount() == held && GetTickCount() - released < 2000) Sleep(1);
+    EXPECT_EQ(wqSndUpdate(), 0);
+    EXPECT_EQ(wqIsSoundPlaying(sound), 0) << "the next vblank's update returned the voice";
+    CloseHandle(hold.entered);
+    CloseHandle(hold.release);
+    wqReleaseSound(sound);
+    wqReleaseSoundResource(memory);
+}
+
+// Memory a program offers for parameter records: none of it is held after the players end.
+TEST_F(SoundSystemTest, NoProgramMemoryHeldAfterThePlayersEnd) {
+    struct Counting : SoundAllocatorObject {
+        int live = 0;
+    } counting;
+    counting.allocate = [](SoundAllocatorObject* self, u32 size) -> void* {
+        ++static_cast<Counting*>(self)->live;
+        return HeapAlloc(GetProcessHeap(), 0, size);
+    };
+    counting.free = [](SoundAllocatorObject* self, void* address) {
+        --static_cast<Counting*>(self)->live;
+        HeapFree(GetProcessHeap(), 0, address);
+    };
+    SoundAllocatorObject half{counting.allocate, nullptr};
+    EXPECT_EQ(wqAllocateGlobalMemoryForSoundPlayers(nullptr), WQ_SND_NO_MEMORY);
+    EXPECT_EQ(wqAllocateGlobalMemoryForSoundPlayers(&half), WQ_SND_NO_MEMORY);
+    ASSERT_EQ(wqAllocateGlobalMemoryForSoundPlayers(&counting), 0);
+    ASSERT_EQ(wqAllocateGlobalMemoryForSoundPlayers(&counting), 0);   // given again
+    SoundResource* memory = wqLoadSoundResourceBuffer(bank_.data(), static_cast<u32>(bank_.size()), 0);
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(wqPlaySound(wqGetSegment(memory, 2), WQ_SND_PLAY_LOOP, nullptr), 0);
+    EXPECT_EQ(wqTerminateSoundPlayer(), 0);
+    EXPECT_EQ(counting.live, 0);
+    wqDeallocateGlobalMemoryForSoundPlayers();   // after the end: nothing to give back twice
+    EXPECT_EQ(counting.live, 0);
+    ASSERT_EQ(wqInitializeSoundPlayer(kVoices, 0, 0), 0);
+    wqReleaseSoundResource(memory);
 }
 
 TEST(SoundStubs, AnswerAsDocumented) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../../tools/fixtures/srb0_writer.h"
@@ -28,7 +29,12 @@ public:
     }
     ~TestFileSource() override { close(); }
     s32 read(void* buffer, u32 size, u32* out_count) override { return image_.read(buffer, size, out_count); }
-    void setOffset(u32 offset) override { image_.setOffset(offset); }
+    // Like a file, the position is one state set before the read; the pause between the two
+    // steps gives another thread's read its chance to come between them.
+    void setOffset(u32 offset) override {
+        image_.setOffset(offset);
+        std::this_thread::yield();
+    }
     void close() override {
         if (open_) --g_open_files;
         open_ = false;
@@ -98,12 +104,26 @@ TEST(Srb0, StreamedBankKeepsSourcePositions) {
 }
 
 TEST(Srb0, WaveEntrySizeZeroMeansThirtyTwoAndSixteen) {
-    auto image = srb0Write({{kFormatVag, kWaveStereo, 48000, 4, ramp(64)}}, {{0, 4, 8}}, 0, 40);
+    // The header claims 40-byte segment entries; the entries lie 16 bytes apart, so only the
+    // forced size finds the second and third.
+    auto image = srb0Write({{kFormatVag, kWaveStereo, 48000, 4, ramp(64)}, {kFormatPcm, 0, 8000, 8, ramp(32, 100)}},
+                           {{0, 4, 8}, {1, 2, 20}, {0, 40, 24}}, 0, 40);
     SoundBank* bank = nullptr;
     ASSERT_EQ(readImage(image, 0, &bank), 0);
     EXPECT_EQ(bank->waves[0].format, kFormatVag);
     EXPECT_EQ(bank->waves[0].block_align, 0x4000u);
-    EXPECT_EQ(bank->segments[0].length, 8u);
+    EXPECT_EQ(bank->waves[1].rate, 8000);
+    struct Expected { u16 wave; u32 length; u8 first; };
+    const Expected segments[] = {{0, 8, 4}, {1, 20, 102}, {0, 24, 40}};
+    ASSERT_EQ(bank->segment_count, 3u);
+    for (u32 j = 0; j < 3; ++j) {
+        u32 length = 0;
+        const u8* data = srb0SegmentData(*bank, j, &length);
+        ASSERT_NE(data, nullptr) << j;
+        EXPECT_EQ(bank->segments[j].wave, segments[j].wave) << j;
+        EXPECT_EQ(length, segments[j].length) << j;
+        EXPECT_EQ(data[0], segments[j].first) << j;
+    }
     srb0ReleaseBank(bank, kHeap);
     // Wider entries are skipped over.
     image = srb0Write({{kFormatPcm, 0, 8000, 8, ramp(64)}, {7, 0, 8000, 8, ramp(16)}}, {{1, 0, 16}}, 48, 24);
@@ -232,6 +252,33 @@ TEST_F(SoundResources, FilesStayOpenOnlyWhileStreamed) {
     EXPECT_EQ(soundReadSegment(2, 1, 290, buffer, 64), 10u);
     wqReleaseSoundResource(streamed);
     EXPECT_EQ(g_open_files, 0);
+    g_files.clear();
+}
+
+// The voices of a streamed bank read its one file from several threads at once (the source
+// worker, the decode worker, a stream's first chunks on the caller's thread); every read
+// must bring its own segment's bytes, whatever the other threads read meanwhile.
+TEST_F(SoundResources, StreamedReadsFromSeveralThreadsKeepTheirOffsets) {
+    std::vector<u8> data(3 * 4096);
+    u32 seed = 12345;
+    for (u8& b : data) b = static_cast<u8>((seed = seed * 1103515245u + 12345u) >> 24);
+    g_files = {{"bank.srb", srb0Write({{kFormatPcm, 0, 22050, 16, data}}, {{0, 0, 4096}, {0, 4096, 4096}, {0, 8192, 4096}})}};
+    ASSERT_NE(wqLoadSoundResource("bank.srb", WQ_SND_LOAD_STREAM), nullptr);
+    constexpr u32 kThreads = 3, kReads = 4000, kSize = 64;
+    u32 wrong[kThreads] = {};
+    std::vector<std::thread> readers;
+    for (u32 t = 0; t < kThreads; ++t)
+        readers.emplace_back([&, t] {
+            u8 buffer[kSize];
+            for (u32 i = 0; i < kReads; ++i) {
+                const u32 offset = (i * 97 + t * 31) % (4096 - kSize);
+                if (soundReadSegment(1, t, offset, buffer, kSize) != kSize ||
+                    std::memcmp(buffer, data.data() + t * 4096 + offset, kSize) != 0)
+                    ++wrong[t];
+            }
+        });
+    for (auto& r : readers) r.join();
+    for (u32 t = 0; t < kThreads; ++t) EXPECT_EQ(wrong[t], 0u) << "segment " << t;
     g_files.clear();
 }
 
