@@ -95,6 +95,26 @@ s32 padScaleAxis(s32 value, AxisRange device, AxisRange shared) {
     return static_cast<s32>(scaled);
 }
 
+bool padAxesAdd(PadAxes& axes, u32 slot, AxisRange range) {
+    if (slot >= kPadSlots) return false;
+    if (!(axes.present & (1u << slot))) axes.ranges[slot] = range;
+    axes.present |= 1u << slot;
+    return true;
+}
+
+u32 padAxisCount(u32 present) {
+    u32 count = 0;
+    for (u32 i = 0; i < kPadSlots; ++i)
+        if (present & (1u << i)) ++count;
+    return count;
+}
+
+s32 padAxisValue(u32 present, const s32* values, const AxisRange* ranges, u32 slot, AxisRange shared) {
+    if (slot >= kPadSlots || !(present & (1u << slot)))
+        return static_cast<s32>((s64(shared.min) + shared.max) / 2);
+    return padScaleAxis(values[slot], ranges[slot], shared);
+}
+
 u32 padKeyboardRawButtons(const u8* held) {
     u32 raw = 0;
     for (const auto& k : kKeyboardPadKeys)

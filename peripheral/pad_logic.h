@@ -28,6 +28,24 @@ u32 padAxisDirections(s32 x, s32 y, AxisRange x_range, AxisRange y_range);
 
 s32 padScaleAxis(s32 value, AxisRange device, AxisRange shared);
 
+// A pad's four axis values are X, Y, Z and rotation Z, in that order. An axis lands in the
+// slot of its kind, as the device reports it (the DirectInput side tells the kind from the
+// object's type), never in the next free one: a pad with X, Y and rotation Z but no Z keeps
+// its rotation Z in slot 3, and slot 2 stays empty.
+enum : u32 { kPadSlotX, kPadSlotY, kPadSlotZ, kPadSlotRz, kPadSlots };
+
+struct PadAxes {
+    u32 present = 0;                       // bit i: the pad has slot i
+    AxisRange ranges[kPadSlots] = {};      // the device's range of each slot it has
+};
+// Records an axis the device reported; false for a slot that is not one of the four. A slot
+// reported twice keeps its first range.
+bool padAxesAdd(PadAxes& axes, u32 slot, AxisRange range);
+u32 padAxisCount(u32 present);            // the slots a pad has (its axis-count property)
+// Slot i in the shared range: the device value scaled when the pad has that axis, else the
+// range centre (also for a slot of 4 or more).
+s32 padAxisValue(u32 present, const s32* values, const AxisRange* ranges, u32 slot, AxisRange shared);
+
 // The keyboard as a pad, from the 256 held bits of the shared keyboard device.
 u32 padKeyboardRawButtons(const u8* held_keys);
 void padKeyboardAxes(const u8* held_keys, s32* x, s32* y);

@@ -12,8 +12,8 @@ constexpr u32 kMaxPads = 4;
 
 struct PadState {
     u32 raw = 0;
-    u32 axis_count = 0;
-    s32 axes[4] = {};
+    u32 axis_present = 0;   // the slots of axes the last poll read (none after a failed poll)
+    s32 axes[kPadSlots] = {};
 };
 
 class PadDevice {
@@ -21,7 +21,7 @@ public:
     virtual ~PadDevice() = default;
     virtual u32 getType() const = 0;
     virtual u32 getProperty(u32 kind) const = 0;
-    virtual void getAxisRanges(AxisRange* ranges) const = 0;
+    virtual const PadAxes& getAxes() const = 0;
     virtual s32 poll(PadState& out) = 0;
     virtual const ButtonMap& getButtonMap() const = 0;
     virtual s32 startVibration(f32 strength) = 0;
@@ -30,8 +30,6 @@ public:
 
 class DirectInputPad final : public PadDevice {
 public:
-    enum : u32 { kAxisX = 1, kAxisY = 2, kAxisZ = 4, kAxisRz = 8 };
-
     explicit DirectInputPad(IDirectInputDevice8A* device) : device_(device) {}
     ~DirectInputPad() override {
         if (effect_) {
@@ -56,11 +54,9 @@ public:
 
     u32 getType() const override { return WQ_PAD_TYPE_DIRECTINPUT; }
     u32 getProperty(u32 kind) const override {
-        return kind == WQ_PAD_PROPERTY_BUTTONS ? buttons_ : kind == WQ_PAD_PROPERTY_AXES ? axis_count_ : 0;
+        return kind == WQ_PAD_PROPERTY_BUTTONS ? buttons_ : kind == WQ_PAD_PROPERTY_AXES ? padAxisCount(axes_.present) : 0;
     }
-    void getAxisRanges(AxisRange* ranges) const override {
-        for (u32 i = 0; i < 4; ++i) ranges[i] = ranges_[i];
-    }
+    const PadAxes& getAxes() const override { return axes_; }
     const ButtonMap& getButtonMap() const override { return *map_; }
 
     s32 poll(PadState& out) override {
@@ -70,15 +66,14 @@ public:
         u32 raw = 0;
         for (u32 i = 0; i < 16; ++i)
             if (js.rgbButtons[i] & 0x80) raw |= 1u << i;
+        constexpr u32 kXY = (1u << kPadSlotX) | (1u << kPadSlotY);
         if (has_pov_) raw |= padPovDirections(js.rgdwPOV[0]);
-        else if ((axes_ & (kAxisX | kAxisY)) == (kAxisX | kAxisY))
-            raw |= padAxisDirections(js.lX, js.lY, ranges_[0], ranges_[1]);
+        else if ((axes_.present & kXY) == kXY)
+            raw |= padAxisDirections(js.lX, js.lY, axes_.ranges[kPadSlotX], axes_.ranges[kPadSlotY]);
         out.raw = raw;
-        out.axis_count = axis_count_;
-        out.axes[0] = (axes_ & kAxisX) ? js.lX : 0;
-        out.axes[1] = (axes_ & kAxisY) ? js.lY : 0;
-        out.axes[2] = (axes_ & kAxisZ) ? js.lZ : 0;
-        out.axes[3] = (axes_ & kAxisRz) ? js.lRz : 0;
+        out.axis_present = axes_.present;
+        const LONG values[kPadSlots] = {js.lX, js.lY, js.lZ, js.lRz};
+        for (u32 i = 0; i < kPadSlots; ++i) out.axes[i] = (axes_.present & (1u << i)) ? values[i] : 0;
         return 0;
     }
 
@@ -104,28 +99,31 @@ public:
 private:
     static BOOL CALLBACK objectFound(const DIDEVICEOBJECTINSTANCEA* object, void* context) {
         auto* self = static_cast<DirectInputPad*>(context);
-        const GUID& g = object->guidType;
-        u32 flag = 0, slot = 0;
-        if (g == GUID_XAxis) flag = kAxisX, slot = 0;
-        else if (g == GUID_YAxis) flag = kAxisY, slot = 1;
-        else if (g == GUID_ZAxis) flag = kAxisZ, slot = 2;
-        else if (g == GUID_RzAxis) flag = kAxisRz, slot = 3;
-        if (flag) {
-            self->axes_ |= flag;
-            ++self->axis_count_;
+        // The slot is the axis's kind, as the device names it; the order of enumeration and
+        // the axes a pad lacks do not move it.
+        const u32 slot = axisSlot(object->guidType);
+        if (slot < kPadSlots) {
             DIPROPRANGE range{};
             range.diph.dwSize = sizeof range;
             range.diph.dwHeaderSize = sizeof range.diph;
             range.diph.dwObj = object->dwType;
             range.diph.dwHow = DIPH_BYID;
-            if (SUCCEEDED(self->device_->GetProperty(DIPROP_RANGE, &range.diph)))
-                self->ranges_[slot] = {range.lMin, range.lMax};
+            AxisRange r{};
+            if (SUCCEEDED(self->device_->GetProperty(DIPROP_RANGE, &range.diph))) r = {range.lMin, range.lMax};
+            padAxesAdd(self->axes_, slot, r);
             if ((object->dwFlags & DIDOI_FFACTUATOR) && self->ff_axis_count_ < 4)
                 self->ff_axes_[self->ff_axis_count_++] = object->dwOfs;
         }
         if (DIDFT_GETTYPE(object->dwType) & DIDFT_BUTTON) ++self->buttons_;
         if (DIDFT_GETTYPE(object->dwType) & DIDFT_POV) self->has_pov_ = true;
         return DIENUM_CONTINUE;
+    }
+
+    static u32 axisSlot(const GUID& kind) {
+        static const GUID* const kSlotKinds[kPadSlots] = {&GUID_XAxis, &GUID_YAxis, &GUID_ZAxis, &GUID_RzAxis};
+        for (u32 i = 0; i < kPadSlots; ++i)
+            if (kind == *kSlotKinds[i]) return i;
+        return kPadSlots;
     }
 
     void makeEffect() {
@@ -147,27 +145,27 @@ private:
 
     IDirectInputDevice8A* device_;
     IDirectInputEffect* effect_ = nullptr;
-    u32 axes_ = 0, axis_count_ = 0, buttons_ = 0;
+    PadAxes axes_;
+    u32 buttons_ = 0;
     bool has_pov_ = false;
     DWORD ff_axes_[4] = {};
     DWORD ff_axis_count_ = 0;
-    AxisRange ranges_[4] = {};
     const ButtonMap* map_ = &padChooseButtonMap(0, 0);
 };
 
 class KeyboardPadDevice final : public PadDevice {
 public:
-    explicit KeyboardPadDevice(IDirectInputDevice8A* device) : device_(device) {}
+    explicit KeyboardPadDevice(IDirectInputDevice8A* device) : device_(device) {
+        padAxesAdd(axes_, kPadSlotX, {-1, 1});
+        padAxesAdd(axes_, kPadSlotY, {-1, 1});
+    }
     ~KeyboardPadDevice() override { peripheralReleaseKeyboardDevice(); }
 
     u32 getType() const override { return WQ_PAD_TYPE_KEYBOARD; }
     u32 getProperty(u32 kind) const override {
         return kind == WQ_PAD_PROPERTY_BUTTONS ? 11 : kind == WQ_PAD_PROPERTY_AXES ? 2 : 0;
     }
-    void getAxisRanges(AxisRange* ranges) const override {
-        ranges[0] = ranges[1] = {-1, 1};
-        ranges[2] = ranges[3] = {0, 0};
-    }
+    const PadAxes& getAxes() const override { return axes_; }
     const ButtonMap& getButtonMap() const override { return padKeyboardButtonMap(); }
     s32 poll(PadState& out) override {
         u8 keys[256];
@@ -176,7 +174,7 @@ public:
                 return WQ_PERIPHERAL_DEVICE_FAILED;
         }
         out.raw = padKeyboardRawButtons(keys);
-        out.axis_count = 2;
+        out.axis_present = axes_.present;
         padKeyboardAxes(keys, &out.axes[0], &out.axes[1]);
         out.axes[2] = out.axes[3] = 0;
         return 0;
@@ -186,13 +184,13 @@ public:
 
 private:
     IDirectInputDevice8A* device_;
+    PadAxes axes_;
 };
 
 struct PadSlot {
     std::unique_ptr<PadDevice> device;
     PadState state;
     u32 previous_raw = 0;
-    AxisRange ranges[4] = {};
 };
 
 AxisRange g_range{-128, 127};
@@ -216,13 +214,11 @@ BOOL CALLBACK controllerFound(const DIDEVICEINSTANCEA* instance, void* context) 
     if (!pad->setUp(search->window, instance->guidProduct.Data1)) return DIENUM_CONTINUE;
     PadSlot& slot = g_pads[g_found++];
     slot.device = std::move(pad);
-    slot.device->getAxisRanges(slot.ranges);
     return g_found >= g_limit ? DIENUM_STOP : DIENUM_CONTINUE;
 }
 
 s32 scaledAxis(const PadSlot& slot, u32 i) {
-    if (i >= slot.state.axis_count || i >= 4) return static_cast<s32>((s64(g_range.min) + g_range.max) / 2);
-    return padScaleAxis(slot.state.axes[i], slot.ranges[i], g_range);
+    return padAxisValue(slot.state.axis_present, slot.state.axes, slot.device->getAxes().ranges, i, g_range);
 }
 
 }  // namespace
@@ -246,7 +242,6 @@ WQ_API u32 wqSearchPadDevices(u32 limit, u32 flags) {
         if (IDirectInputDevice8A* keyboard = peripheralAcquireKeyboardDevice()) {
             PadSlot& slot = g_pads[g_found++];
             slot.device = std::make_unique<KeyboardPadDevice>(keyboard);
-            slot.device->getAxisRanges(slot.ranges);
         }
     }
     return g_found;

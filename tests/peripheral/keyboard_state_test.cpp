@@ -77,14 +77,21 @@ TEST(KeyboardState, ListsAreBoundedEvenWithRepeatsOnTopOfAFullRead) {
     std::vector<KeyEvent> press;
     for (u32 k = 0; k < 200; ++k) press.push_back({static_cast<u8>(k), true});
     update(s, press);
-    // 256 new events (pressing 56 more keys and re-pressing 200) plus 200 repeats due.
-    std::vector<KeyEvent> many;
-    for (u32 k = 200; k < 256; ++k) many.push_back({static_cast<u8>(k), true});
-    for (u32 k = 0; k < 200; ++k) many.push_back({static_cast<u8>(k), false});
-    update(s, many);
-    EXPECT_LE(s.pushed_count, 256u);
-    EXPECT_LE(s.released_count, 256u);
-    EXPECT_EQ(s.released_count, 200u);
+    // A full read of 256 presses of the other 56 keys fills the pushed list on its own; the
+    // 200 keys still held are due to repeat on top of it.
+    std::vector<KeyEvent> full;
+    for (u32 i = 0; i < 256; ++i) full.push_back({static_cast<u8>(200 + i % 56), true});
+    update(s, full);
+    ASSERT_EQ(s.pushed_count, 256u);
+    for (u32 i = 0; i < 256; ++i) ASSERT_EQ(s.pushed[i], 200 + i % 56) << i;   // the repeats found no room
+    EXPECT_EQ(s.released_count, 0u);
+    EXPECT_EQ(s.keys[0], kKeyHeld | kKeyPushed) << "a repeat is still marked on the key";
+    // The released list holds 256 as well, however many releases one call is given.
+    std::vector<KeyEvent> releases;
+    for (u32 i = 0; i < 300; ++i) releases.push_back({static_cast<u8>(i % 200), false});
+    update(s, releases);
+    EXPECT_EQ(s.released_count, 256u);
+    EXPECT_EQ(s.released[255], 55);
 }
 
 TEST(KeyboardState, ClearAfterAFailedRead) {

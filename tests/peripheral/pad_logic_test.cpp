@@ -1,6 +1,8 @@
 // Pad logic over recorded device states: maps, button words, directions, scaling.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "pad_logic.h"
 
 namespace {
@@ -62,6 +64,34 @@ TEST(PadAxes, ScaledToTheSharedRange) {
         {2000000000, {-2000000000, 2000000000}, {-2147483647, 2147483647}, 2147483647},
     };
     for (const auto& c : cases) EXPECT_EQ(padScaleAxis(c.value, c.device, c.shared), c.expected) << c.value;
+}
+
+// Pads as their devices report their axes (kinds in the order of enumeration, each with a
+// range): every axis keeps the slot of its kind, and a slot the pad lacks reads the centre.
+TEST(PadAxes, EachAxisKeepsTheSlotOfItsKind) {
+    struct Reported { u32 slot; AxisRange range; };
+    struct Case { const char* name; std::vector<Reported> reported; u32 count; s32 expected[4]; };
+    const AxisRange wide{0, 65535}, shared{-128, 127};
+    // The device's values of X, Y, Z and rotation Z: none of them scales to the centre (0).
+    const s32 values[4] = {0, 65535, 0, 65535};
+    const Case cases[] = {
+        {"X Y", {{kPadSlotX, wide}, {kPadSlotY, wide}}, 2, {-128, 127, 0, 0}},
+        {"X Y Rz, no Z", {{kPadSlotX, wide}, {kPadSlotY, wide}, {kPadSlotRz, wide}}, 3, {-128, 127, 0, 127}},
+        {"Rz Y X", {{kPadSlotRz, wide}, {kPadSlotY, wide}, {kPadSlotX, wide}}, 3, {-128, 127, 0, 127}},
+        {"X Y Z Rz", {{kPadSlotX, wide}, {kPadSlotY, wide}, {kPadSlotZ, wide}, {kPadSlotRz, wide}}, 4, {-128, 127, -128, 127}},
+        {"Rz alone", {{kPadSlotRz, wide}}, 1, {0, 0, 0, 127}},
+        {"X twice keeps its first range", {{kPadSlotX, wide}, {kPadSlotX, {-70000, 70000}}}, 1, {-128, 0, 0, 0}},
+        {"no axis of the four", {{kPadSlots, wide}}, 0, {0, 0, 0, 0}},
+        {"none", {}, 0, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        PadAxes axes;
+        for (const auto& r : c.reported) EXPECT_EQ(padAxesAdd(axes, r.slot, r.range), r.slot < kPadSlots) << c.name;
+        EXPECT_EQ(padAxisCount(axes.present), c.count) << c.name;
+        for (u32 i = 0; i < 4; ++i)
+            EXPECT_EQ(padAxisValue(axes.present, values, axes.ranges, i, shared), c.expected[i]) << c.name << " slot " << i;
+        EXPECT_EQ(padAxisValue(axes.present, values, axes.ranges, 4, {-100, 300}), 100) << c.name;   // past the four
+    }
 }
 
 TEST(PadKeyboard, KeysAndAxes) {
