@@ -165,7 +165,8 @@ step convert_pending(kana_input_line& line) {
 
 // Enters one typed character. The work is done on a copy that replaces the line only when
 // everything fitted, so a full line refuses the key instead of writing past its text.
-u8 enter_char(kana_input_line* line, char c) {
+// `as_typed`: the character stays as it is, as on an alphanumeric line.
+u8 enter_char(kana_input_line* line, char c, bool as_typed) {
     kana_input_line trial = *line;
     if (!trial.has_pending) {
         trial.has_pending = 1;
@@ -173,7 +174,7 @@ u8 enter_char(kana_input_line* line, char c) {
     }
     if (!insert_char(trial, &c, 1)) return kana_input_unchanged;
     u8 result = kana_input_entered;
-    if (trial.charset == 2) {
+    if (trial.charset == 2 || as_typed) {
         trial.has_pending = 0;
     } else {
         const step converted = convert_pending(trial);
@@ -228,7 +229,9 @@ u8 kana_input_key(kana_input_line* line, u32 player, u32 mode) {
         const bool refused = char_excluded(line->kind, glyph) || glyph == kana_not_found ||
                              (mode == kana_input_mode_any && glyph == 0) ||
                              (mode == kana_input_mode_digits && (glyph < digit_first || glyph > digit_last));
-        if (!refused) result = enter_char(line, c);
+        // A digit asked for is entered as a digit: on the kana layout its key would otherwise
+        // turn into the kana printed on it (1 into ぬ).
+        if (!refused) result = enter_char(line, c, mode == kana_input_mode_digits);
     }
     if (result & 0x20) line->has_pending = 0;   // a cursor or editing key ends the romaji being typed
     return result;

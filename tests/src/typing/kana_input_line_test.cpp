@@ -27,6 +27,7 @@ namespace {
 #define VU "\x83\x94"
 #define AT_SIGN "\x81\x97"
 #define SMALL_I "\x82\xa1"
+#define NU "\x82\xca"
 
 constexpr u8 shift = key_mod_left_shift;
 
@@ -166,6 +167,22 @@ TEST(KanaInputLine, ModesAndRefusedSymbols) {
     EXPECT_EQ(digits.type("a"), kana_input_unchanged);
     EXPECT_EQ(digits.type("7"), kana_input_entered);
     EXPECT_EQ(digits.text(), "7");
+
+    // A digit asked for stays a digit on every line; on a kana-key line in any-character mode
+    // the same key is the kana printed on it.
+    struct DigitCase { u8 kind, charset; u32 mode; const char* keys; const char* text; u8 last; };
+    const DigitCase digit_cases[] = {
+        { 1, 0, kana_input_mode_digits, "10", "10", kana_input_entered },
+        { 1, 1, kana_input_mode_digits, "9", "9", kana_input_entered },
+        { 1, 0, kana_input_mode_any, "1", NU, kana_input_converted },
+        { 0, 0, kana_input_mode_digits, "12", "12", kana_input_entered },
+    };
+    for (const auto& c : digit_cases) {
+        Line l(c.kind, c.charset);
+        l.mode = c.mode;
+        EXPECT_EQ(l.type(c.keys), c.last) << int(c.kind) << " " << c.keys;
+        EXPECT_EQ(l.text(), c.text) << int(c.kind) << " " << c.keys;
+    }
 
     Line edit(0, 0);
     edit.mode = kana_input_mode_edit;
