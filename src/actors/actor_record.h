@@ -144,7 +144,7 @@ struct actor {
     s32 zombie_rank_limit;
     u32 behaviour_flags;
     s8 item_kind;                  // shown on a word panel
-    u8 banner_kind;
+    s8 banner_kind;                // row of the banner table
 };
 
 // The actor's kind: its model's type.

@@ -98,6 +98,18 @@ inline actor* target_actor(word_target* target) {
 }
 
 // ---------------------------------------------------------------------------------------
+// Placements of HUD models and word panels, in view space.
+
+struct hud_placement {
+    f32 x, y, z;
+    f32 scale;
+    f32 alpha;
+    f32 parameter;                      // the grade marks: the player
+    f32 scale_x;                        // factors on the scale
+    f32 scale_y;
+};
+
+// ---------------------------------------------------------------------------------------
 // Grades and banners.
 
 enum : s32 {
