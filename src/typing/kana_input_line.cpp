@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "input_keys.h"
+#include "keyboard_input.h"
 #include "typing_kana_table.h"
 
 namespace {

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "input_keys.h"
+#include "game_state.h"
 #include "kana_input_line.h"
+#include "keyboard_input.h"
 
 namespace {
 
@@ -211,13 +212,12 @@ TEST(KanaInputLine, ModesAndRefusedSymbols) {
 }
 
 TEST(KanaInputLine, NoKeysInScenesThatPlayThemselves) {
-    u32 scene = 5;
-    g_key_scene = &scene;
+    g_scene = scene_demo_play;
     Line l(0, 0);
     EXPECT_EQ(l.type("a"), kana_input_no_key);
-    scene = 6;
+    g_scene = scene_stage_play;
     EXPECT_EQ(l.type("a"), kana_input_converted);
-    g_key_scene = nullptr;
+    g_scene = 0;
     EXPECT_EQ(kana_input_key(nullptr, 0, 1), kana_input_no_key);
 }
 

@@ -1,0 +1,138 @@
+// The game's keyboard device under Wine: keys typed with xdotool (XTest) into the focused
+// main window reach the key states and key records through DirectInput.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game_state.h"
+#include "keyboard_input.h"
+#include "wq_kernel.h"
+
+namespace {
+
+void pump_messages(DWORD milliseconds) {
+    const DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(10);
+    } while (GetTickCount() - start < milliseconds);
+}
+
+// Runs the Linux xdotool through Wine's start /unix, bounded in time.
+bool xdotool(const std::string& arguments) {
+    std::string command = "start.exe /wait /unix /usr/bin/xdotool " + arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    const DWORD waited = WaitForSingleObject(process.hProcess, 10000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    pump_messages(200);   // let Wine deliver the events to DirectInput
+    return waited == WAIT_OBJECT_0;
+}
+
+// The input step of the game's frame.
+void frame() {
+    input_poll_keyboard();
+    input_pad_update();
+    key_records_build();
+    input_take_signals();
+}
+
+std::string held(u32 player) {
+    std::string s;
+    const u8* keys = key_held_keys(player);
+    for (u32 i = 0; i < key_held_max && keys[i] != 0; ++i) s += static_cast<char>(keys[i]);
+    return s;
+}
+
+class KeyboardDevice : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(wqInitializeEx(0x1000000, 1024), 0);
+        window_ = wqCreateMainWindow();
+        ASSERT_NE(window_, nullptr);
+        wqSetWindowVisibility(window_, 1);
+        HWND hwnd = nullptr;
+        wqGetWindowNativeHandle(window_, &hwnd);
+        SetForegroundWindow(hwnd);
+        SetFocus(hwnd);
+        pump_messages(300);
+        char title[256] = {};
+        GetWindowTextA(hwnd, title, sizeof title);
+        // The rig's Xvfb runs no window manager: focus the X window itself too.
+        xdotool(std::string("search --name \"") + title + "\" windowfocus --sync");
+        pump_messages(200);
+    }
+    static void TearDownTestSuite() {
+        input_com_release();
+        wqReleaseWindow(window_);
+        wqTerminate();
+    }
+    static inline KernelWindow* window_ = nullptr;
+};
+
+TEST_F(KeyboardDevice, TypedKeysReachTheKeyRecords) {
+    g_scene = scene_stage_play;
+    // The cooperative level (non-exclusive, foreground, no Windows key) and every other
+    // set-up call are accepted, and the focused window acquires the device.
+    ASSERT_EQ(key_device_create(), 0);
+    EXPECT_EQ(key_device_create(), 0);   // a second set-up keeps the device
+    input_devices_init();
+    input_reset_all();
+    frame();
+    EXPECT_EQ(key_count_keyboards(), 1);
+
+    ASSERT_TRUE(xdotool("keydown a"));
+    frame();
+    EXPECT_EQ(key_get_pressed(0), 0x04);
+    EXPECT_EQ(held(0), "\x04");
+    frame();
+    EXPECT_EQ(key_get_pressed(0), 0);
+    EXPECT_EQ(held(0), "\x04");
+    EXPECT_EQ(g_key_records[0].holds[0].frames, 1);
+    ASSERT_TRUE(xdotool("keyup a"));
+    frame();
+    EXPECT_EQ(held(0), "");
+
+    // Shift is a key of its own, then the digit under it gives its shifted character.
+    ASSERT_TRUE(xdotool("keydown shift keydown 2"));
+    frame();
+    EXPECT_EQ(key_get_pressed(0), key_code_left_shift);
+    EXPECT_EQ(key_get_modifiers(0), key_mod_left_shift);
+    frame();
+    EXPECT_EQ(key_get_pressed(0), 0x1F);
+    EXPECT_EQ(key_to_ascii(key_get_pressed(0), key_get_modifiers(0)), '"');
+    EXPECT_EQ(held(0), std::string("\x1F\x90"));
+    ASSERT_TRUE(xdotool("keyup 2 keyup shift"));
+    frame();
+    EXPECT_EQ(held(0), "");
+    EXPECT_EQ(key_get_modifiers(0), 0);
+
+    // Arrows and Enter become pad bits of the keyboard's player.
+    ASSERT_TRUE(xdotool("keydown Return"));
+    frame();
+    EXPECT_EQ(g_pad_held, pad_bit_enter);
+    EXPECT_EQ(g_pad_pressed, pad_bit_enter);
+    ASSERT_TRUE(xdotool("keyup Return"));
+    frame();
+    EXPECT_EQ(g_pad_held, 0u);
+
+    // Once released, the device is gone and the drains leave the key states alone.
+    input_com_release();
+    ASSERT_TRUE(xdotool("keydown b"));
+    frame();
+    EXPECT_EQ(held(0), "");
+    ASSERT_TRUE(xdotool("keyup b"));
+    g_scene = 0;
+}
+
+}  // namespace
