@@ -1,0 +1,47 @@
+// Event and collision tables: loaded from their archives into fixed buffers.
+//
+// Event files are little-endian u32 words. A word in 0x0CE80000..0x0CEFFFFF is an address of
+// the files' own address space, in which the common table starts at 0x0CEB5800 and the stage
+// buffer at 0x0CEB5A00. The words stay as the file has them: code that follows an address
+// resolves it through event_words_at, which checks it against what is loaded, so a damaged
+// or stray address gives null instead of a pointer outside the buffers.
+#pragma once
+
+#include "wq_types.h"
+
+constexpr u32 event_common_capacity = 512;
+constexpr u32 event_stage_capacity = 97792;
+constexpr u32 collision_common_capacity = 6144;
+constexpr u32 collision_stage_capacity = 69632;
+
+constexpr u32 event_address_mask = 0xFFF80000u;
+constexpr u32 event_address_tag = 0x0CE80000u;      // word & mask == tag: an address
+constexpr u32 event_common_address = 0x0CEB5800u;  // the common table
+constexpr u32 event_stage_address = event_common_address + event_common_capacity;  // the stage buffer
+
+inline bool event_word_is_address(u32 word) { return (word & event_address_mask) == event_address_tag; }
+
+// The words [address, address + 4 * count) of the loaded event data, or null unless the
+// address is 4-aligned and the whole span lies inside what was loaded into one buffer (the
+// common table or the stage buffer). A count of 0 checks the address alone.
+u32* event_words_at(u32 address, u32 count);
+void* event_address(u32 word);                     // event_words_at(word, 1)
+
+extern s32 g_loaded_event_file;                    // the event file in the stage buffer; -1 none
+
+// Event file number by stage id (17 stages); -1 for none or a stage out of range.
+s32 event_file_by_stage(u32 stage);
+
+// Each returns 1 when the buffer holds the wanted file afterwards, else 0: traced, except for
+// a stage that has no event table. A file that is missing or larger than its buffer leaves
+// the buffer as it was.
+u32 res_load_stage_events();        // the event file of g_stage, unless it is loaded already
+u32 res_load_common_events();       // the common table, then stage 14's file (the first attract demo)
+u32 res_load_collision_file(u32 index);  // index 0..8
+u32 res_load_stage_collision();     // stages 0..6: the common file and the stage's; others nothing
+
+// Collision data as loaded: the bytes and their size (0 before a load).
+const u8* collision_common_data(u32* out_size);
+const u8* collision_stage_data(u32* out_size);
+
+void event_tables_reset();          // empty buffers, no event file (start-up and tests)
