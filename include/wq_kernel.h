@@ -88,7 +88,7 @@ struct LibraryRecord;
 
 WQ_API s32 wqInitializeEx(u32 system_memory_size, u32 block_count);  // 0, or -5 when the system pool cannot be made
 WQ_API s32 wqInitialize();                               // wqInitializeEx(0xFFFFFFFF, 1024)
-WQ_API s32 wqTerminate();                                // 0
+WQ_API s32 wqTerminate();                                // 0; the profilers are empty again afterwards
 WQ_API void wqTrace(const char* format, ...);            // printf-style, cut at 1023 characters
 WQ_API void wqTrace2(const char* format, ...);           // does nothing
 WQ_API TraceProc wqSetTraceProc(TraceProc proc);         // returns proc; null restores OutputDebugStringA
@@ -212,7 +212,7 @@ WQ_API u32 wqDumpAllMemoryPoolBlocks(MemoryPool* pool, u32 n);
 WQ_API u32 wqDumpAllMemoryPoolGaps(MemoryPool* pool, u32 minimum_size);
 // Fill and copy.
 WQ_API void wqFillMemory(void* destination, u32 count, u8 value);
-WQ_API u32 wqCopyMemory(void* destination, const void* source, u32 count);  // forward copy; returns count
+WQ_API u32 wqCopyMemory(void* destination, const void* source, u32 count);  // count; overlapping ranges either way round
 WQ_API void wqZeroMemory(void* destination, u32 count);
 
 // ---------------------------------------------------------------------------------------
@@ -297,6 +297,7 @@ WQ_API s32 wqRegisterDevice(KernelDevice* device);       // 0, -3 null, -19 when
 // over 260 characters, -23 no device takes the device path, or the device's own refusal.
 // Flags 0 mean 15; flag 32 upper-cases the rest of a path when it is resolved.
 WQ_API s32 wqMount(const char* mount_point, const char* device_path, u32 flags);
+// Unmounting the last mount of a "habN:" slot also closes its archive and frees the slot.
 WQ_API s32 wqUnmount(const char* mount_point);           // 0, -3, -43, -42 not mounted, or the device's refusal
 WQ_API s32 wqUnmountAll();                               // 0 or the first refusal (-6 counts as 0), which stops the walk
 // The device path of `path` (which may lie inside buffer): 0, -3, -42 no mount, -33 too small, -23 no device.
@@ -315,7 +316,7 @@ WQ_API u32 wqGetDeviceTryCount(const char* device_name);             // 0 null o
 WQ_API u32 wqSetFileTryCount(u32 kind, u32 count);       // kinds 0-5: 1-3 the device's answer, else the previous count
 WQ_API u32 wqGetFileTryCount(u32 kind);                  // 0 for a kind above 5
 // 0, -3, a resolution error, or the device's (-38 host folder not made). Attribute 0 means
-// 511; flag 2 makes a missing parent first.
+// 511; flag 2 makes every missing folder above it first, on the host device too.
 WQ_API s32 wqMakeDir(const char* path, u32 flags, u32 attribute);
 WQ_API KernelDirectory* wqOpenDir(const char* path);     // null: neither device lists folders
 WQ_API s32 wqReadDir(KernelDirectory* directory, void* record);  // -4 bad handle, -3 null record
@@ -389,6 +390,9 @@ enum : u32 {
     WQ_HAB_BY_INDEX = 0x4,
 };
 
+// A streamed archive is bounded by its file's length; the header's total size counts only
+// for flag 2. An item whose name lies outside the name table is unnamed (never found by
+// name); index access reads no names at all.
 WQ_API HabArchive* wqOpenHab(const char* path, u32 flags);  // null: missing file, not an archive, damaged, no memory
 WQ_API s32 wqCloseHab(HabArchive* archive);              // 0, or -4 bad archive; close children first
 WQ_API HabArchive* wqOpenChildHab(HabArchive* parent, const char* name, u32 flags);  // null parent: wqOpenHab
@@ -416,7 +420,7 @@ WQ_API s32 wqGetHabItemSize(HabItem* item, u32* out_size);
 // Opens the archive into the first free slot N of ten and mounts "habN:" at the mount point:
 // 0, -3 null or flag 4, -51 archive not opened, -39 all slots used, or the wqMount error.
 WQ_API s32 wqMountHab(const char* mount_point, const char* archive_path, u32 flags);
-WQ_API s32 wqUnmountHab(const char* mount_point);        // the wqUnmount result; closes the archive
+WQ_API s32 wqUnmountHab(const char* mount_point);        // the wqUnmount result (which closes the archive)
 // LZSS expansion without a destination limit (the caller guarantees the room); returns the
 // bytes written. Data read from files go through wqSlideExpandBounded.
 WQ_API u32 _wqSlideExpand(void* destination, const void* source, u32 source_size);
@@ -458,7 +462,8 @@ struct IniSection { char* name; u32 key_count; IniKey* keys; };
 WQ_API IniProfile* wqOpenProfile(const char* path);      // null: no slot, file not opened, no memory
 WQ_API void wqCloseProfile(IniProfile* profile);
 WQ_API IniSection* wqGetProfileSection(IniProfile* profile, const char* name);  // null when absent
-// The key's value, valid until the profile closes; "" when anything is missing.
+// The key's value, valid until the profile closes; "" when anything is missing or the
+// section is not one of this open profile's own.
 WQ_API const char* wqGetProfileString(IniProfile* profile, IniSection* section, const char* key);
 
 // ---------------------------------------------------------------------------------------

@@ -157,11 +157,11 @@ s32 openFromFile(HabArchive& a, KernelFile* file, u32 start, u32 length, u32 fla
         if (got < header_length - kHabShortHeader) return WQ_ERR_SHORT_ARCHIVE;
     }
     HabLayout layout;
-    result = habReadLayout(header, header_length, &layout);
-    if (result < 0) return result;
-    if (layout.total_size > length) return WQ_ERR_SHORT_ARCHIVE;  // its data are not all there
-
     if (flags & WQ_HAB_IN_MEMORY) {
+        result = habReadLayout(header, header_length, &layout);
+        if (result < 0) return result;
+        if (layout.total_size > length) return WQ_ERR_SHORT_ARCHIVE;  // its data are not all there
+
         u8* block = static_cast<u8*>(kernelAllocate(layout.total_size));
         if (!block) return WQ_ERR_NO_MEMORY;
         a.header_block = block;
@@ -173,6 +173,10 @@ s32 openFromFile(HabArchive& a, KernelFile* file, u32 start, u32 length, u32 fla
         if (got < rest) return WQ_ERR_SHORT_ARCHIVE;
         return openInMemory(a, block, layout.total_size, flags);
     }
+
+    // Read in place: the file's own length bounds it, and the total-size field is not used.
+    result = habReadStreamedLayout(header, header_length, length, &layout);
+    if (result < 0) return result;
 
     u8* block = static_cast<u8*>(kernelAllocate(header_length + layout.directory_size));
     if (!block) return WQ_ERR_NO_MEMORY;

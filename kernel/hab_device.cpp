@@ -14,6 +14,9 @@ constexpr u32 kHabFileCount = 32;
 
 HabArchive* g_slots[kSlotCount];
 bool g_slot_reserved[kSlotCount];
+// Mount-table entries that name each slot's device: the archive is closed and the slot
+// freed when the last of them is unmounted, by whichever unmount call it is.
+u32 g_slot_mounts[kSlotCount];
 
 u32 unitOf(const char* name) {
     return name && std::strncmp(name, "hab", 3) == 0 && name[3] >= '0' && name[3] <= '9' ? u32(name[3] - '0') : 0;
@@ -132,6 +135,29 @@ public:
     }
 
     u32 unitFromName(const char* name) override { return unitOf(name); }
+
+    // Mounting is not the device's business (-6, which the mount layer takes as done), but
+    // it counts the mounts so that the last unmount releases the slot.
+    s32 mount(char* device_path, u32, u32) override {
+        std::lock_guard guard(kernelGlobalLock());
+        ++g_slot_mounts[unitOf(device_path)];
+        return WQ_ERR_NOT_SUPPORTED;
+    }
+
+    s32 unmount(const char* device_path) override {
+        HabArchive* archive = nullptr;
+        {
+            std::lock_guard guard(kernelGlobalLock());
+            const u32 unit = unitOf(device_path);
+            if (g_slot_mounts[unit] > 0) --g_slot_mounts[unit];
+            if (g_slot_mounts[unit] == 0 && !g_slot_reserved[unit]) {
+                archive = g_slots[unit];
+                g_slots[unit] = nullptr;
+            }
+        }
+        if (archive) wqCloseHab(archive);  // outside the lock: closing waits for the worker
+        return WQ_ERR_NOT_SUPPORTED;
+    }
 };
 
 HabDevice g_device;
@@ -145,6 +171,7 @@ void habDeviceResetForTest() {
     for (u32 i = 0; i < kSlotCount; ++i) {
         g_slots[i] = nullptr;
         g_slot_reserved[i] = false;
+        g_slot_mounts[i] = 0;
     }
     for (HabFile& file : g_files) file.close();
 }
@@ -155,7 +182,7 @@ WQ_API s32 wqMountHab(const char* mount_point, const char* archive_path, u32 fla
     {
         std::lock_guard guard(kernelGlobalLock());
         for (u32 i = 0; i < kSlotCount && slot == kSlotCount; ++i)
-            if (!g_slots[i] && !g_slot_reserved[i]) slot = i;
+            if (!g_slots[i] && !g_slot_reserved[i] && g_slot_mounts[i] == 0) slot = i;
         if (slot == kSlotCount) return WQ_ERR_TABLE_FULL;
         g_slot_reserved[slot] = true;
     }
@@ -178,19 +205,9 @@ WQ_API s32 wqMountHab(const char* mount_point, const char* archive_path, u32 fla
     return result;
 }
 
+// The device's unmount closes the archive and frees its slot, as it does for wqUnmount
+// and wqUnmountAll.
 WQ_API s32 wqUnmountHab(const char* mount_point) {
     if (!mount_point) return WQ_ERR_NULL_ARGUMENT;
-    char device_path[261];
-    const bool found = mountedDevicePath(mount_point, device_path, sizeof device_path);
-    const s32 result = wqUnmount(mount_point);
-    if (result < 0 || !found || g_device.matchName(device_path) < 0) return result;
-    HabArchive* archive = nullptr;
-    {
-        std::lock_guard guard(kernelGlobalLock());
-        const u32 unit = unitOf(device_path);
-        archive = g_slots[unit];
-        g_slots[unit] = nullptr;
-    }
-    if (archive) wqCloseHab(archive);
-    return result;
+    return wqUnmount(mount_point);
 }

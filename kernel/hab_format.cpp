@@ -37,7 +37,11 @@ s32 habHeaderLength(const u8* bytes, u32 available, u32* out_length) {
     return WQ_OK;
 }
 
-s32 habReadLayout(const u8* bytes, u32 available, HabLayout* out) {
+namespace {
+
+// The header's own fields checked against each other and against `extent`, the bytes the
+// archive occupies; `extent_from_header` takes the header's total size for it.
+s32 readLayout(const u8* bytes, u32 available, u64 extent, bool extent_from_header, HabLayout* out) {
     *out = HabLayout{};
     u32 length = 0;
     const s32 checked = habHeaderLength(bytes, available, &length);
@@ -56,6 +60,7 @@ s32 habReadLayout(const u8* bytes, u32 available, HabLayout* out) {
     l.names_size = h.name_table_size;
     l.directory_size = u32(directory);
     l.total_size = h.total_size;
+    l.extent = extent_from_header ? h.total_size : extent;
     if (length == kHabLongHeader) {
         const HabHeaderExtension e{le32(bytes + 32), le32(bytes + 36), {0, 0}};
         l.stored_directory_size = (h.flags & kHabPackedDirectory) ? e.packed_size : l.directory_size;
@@ -66,10 +71,20 @@ s32 habReadLayout(const u8* bytes, u32 available, HabLayout* out) {
         l.data_start = u32(length + directory);
     }
     const u64 directory_end = u64(length) + l.stored_directory_size;
-    if (directory_end > l.total_size) return WQ_ERR_NOT_ARCHIVE;
-    if (l.data_start < directory_end || l.data_start > l.total_size) return WQ_ERR_NOT_ARCHIVE;
+    if (directory_end > l.extent) return WQ_ERR_NOT_ARCHIVE;
+    if (l.data_start < directory_end || l.data_start > l.extent) return WQ_ERR_NOT_ARCHIVE;
     *out = l;
     return WQ_OK;
+}
+
+}  // namespace
+
+s32 habReadLayout(const u8* bytes, u32 available, HabLayout* out) {
+    return readLayout(bytes, available, 0, true, out);
+}
+
+s32 habReadStreamedLayout(const u8* bytes, u32 available, u64 extent, HabLayout* out) {
+    return readLayout(bytes, available, extent, false, out);
 }
 
 s32 habPrepareDirectory(u8* raw, const HabLayout& layout, bool index_access, HabDirectory* out) {
@@ -79,13 +94,12 @@ s32 habPrepareDirectory(u8* raw, const HabLayout& layout, bool index_access, Hab
     char* names = reinterpret_cast<char*>(raw) + u64(n) * layout.entry_size;
     const u32 t = layout.names_size;
 
-    // Every name must end inside the table: an offset is good up to the table's last zero.
-    u64 last_zero = 0;
-    bool has_zero = false;
+    // A name must end inside the table: an offset is good up to the table's last zero.
+    // Index access never looks at names, so a damaged table does not matter there.
+    u64 names_end = 0;  // one past the last offset that starts a terminated name
     for (u32 i = t; i-- > 0;)
         if (names[i] == '\0') {
-            last_zero = i;
-            has_zero = true;
+            names_end = u64(i) + 1;
             break;
         }
 
@@ -95,15 +109,18 @@ s32 habPrepareDirectory(u8* raw, const HabLayout& layout, bool index_access, Hab
         e.name_offset = u32(from[0]) | (u32(from[1]) << 8) | (u32(from[2]) << 16) | (u32(from[3]) << 24);
         e.data_offset = u32(from[4]) | (u32(from[5]) << 8) | (u32(from[6]) << 16) | (u32(from[7]) << 24);
         e.size = u32(from[8]) | (u32(from[9]) << 8) | (u32(from[10]) << 16) | (u32(from[11]) << 24);
-        if (!has_zero || e.name_offset > last_zero) return WQ_ERR_NOT_ARCHIVE;
-        if (u64(layout.data_start) + e.data_offset + e.size > layout.total_size) return WQ_ERR_NOT_ARCHIVE;
+        if (!index_access && e.name_offset >= names_end) e.name_offset = kHabNoName;  // an unnamed item
+        if (u64(layout.data_start) + e.data_offset + e.size > layout.extent) return WQ_ERR_NOT_ARCHIVE;
         entries[i] = e;  // never ahead of the bytes still to be read: 12 <= entry size
     }
 
     if (!index_access) {
         if (layout.flags & kHabLowerCaseNames) std::transform(names, names + t, names, lowered);
+        // Unnamed items sort first; nothing can find them.
         if (!(layout.flags & kHabDataOrder))
             std::sort(entries, entries + n, [names](const HabEntryRecord& a, const HabEntryRecord& b) {
+                if (a.name_offset == kHabNoName || b.name_offset == kHabNoName)
+                    return a.name_offset == kHabNoName && b.name_offset != kHabNoName;
                 return std::strcmp(names + a.name_offset, names + b.name_offset) < 0;  // unsigned bytes
             });
     } else if (layout.flags & kHabDataOrder) {
@@ -134,10 +151,12 @@ s32 habFindName(const HabDirectory& directory, const char* name) {
         key_buffer[length] = '\0';
         key = key_buffer;
     }
+    // Unnamed items rank below every name, as the sort put them.
     u32 low = 0, high = directory.count;
     while (low < high) {
         const u32 middle = low + (high - low) / 2;
-        const int order = std::strcmp(key, directory.names + directory.entries[middle].name_offset);
+        const char* entry = habEntryName(directory, middle);
+        const int order = entry ? std::strcmp(key, entry) : 1;
         if (order == 0) return s32(middle);
         if (order < 0) high = middle;
         else low = middle + 1;

@@ -188,9 +188,17 @@ WQ_API IniSection* wqGetProfileSection(IniProfile* profile, const char* name) {
     return nullptr;
 }
 
-// Callers pass a section of the same profile; the profile is checked, the pairing is theirs.
+// A section is read only when it is one of this live profile's own: one kept from a
+// closed profile (or another profile) would be read from freed memory. Only the pointer's
+// value is compared before that.
 WQ_API const char* wqGetProfileString(IniProfile* profile, IniSection* section, const char* key) {
-    if (!liveProfile(profile) || !section || !key) return "";
+    IniProfile* live = liveProfile(profile);
+    if (!live || !section || !key || !live->sections) return "";
+    const uintptr_t at = reinterpret_cast<uintptr_t>(section);
+    const uintptr_t first = reinterpret_cast<uintptr_t>(live->sections);
+    if (at < first || at - first >= u64(live->section_count) * sizeof(IniSection) ||
+        (at - first) % sizeof(IniSection) != 0)
+        return "";
     for (u32 k = 0; k < section->key_count; ++k)
         if (sameName(section->keys[k].name, key)) return section->keys[k].value;
     return "";

@@ -83,6 +83,3 @@ KernelDevice* deviceForName(const char* path);
 // the device's conversion. 0, or -3, -42, -33, -23.
 s32 resolvePath(const char* path, char* buffer, u32 size, KernelDevice** out_device);
 
-// The device path mounted at exactly `mount_point` (after dropping one trailing separator);
-// false when nothing is mounted there.
-bool mountedDevicePath(const char* mount_point, char* buffer, u32 size);

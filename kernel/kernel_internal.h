@@ -58,3 +58,4 @@ void requestSystemStop();                           // frees the request array
 
 // Profilers (profiler.cpp; the clock in profiler_clock_*.cpp).
 void profilersStart();                              // both profilers empty, timed by the platform clock
+void profilersClear();                              // both profilers empty; entries forgotten, not freed

@@ -1,12 +1,11 @@
-// The pool algorithm: placement, gap lists, free with merging, find by address, and the
-// debugging walks. Allocation, free, find and the information call take the pool's lock;
+// The pool algorithm: placement through the gap indexes, free with merging, find by
+// address, and the debugging walks. Allocation, free, find and the information call take the pool's lock;
 // the walks, checkpoints and queries do not, so callers run them while no other thread
 // allocates.
 #include "memory_pool.h"
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cstring>
 #include <new>
 
@@ -26,30 +25,178 @@ void setLockCount(MemoryBlock& block, u16 count) {
     std::atomic_ref<u16>(block.lock_count).store(count, std::memory_order_relaxed);
 }
 
+// ---------------------------------------------------------------------------------------
+// Two treaps index the free space: trees ordered by their key and, as a heap, by each
+// header's fixed priority, which keeps them shallow whatever order blocks come and go in.
+//
+// The size tree holds every listed gap (one that is not empty), smallest first; of equal
+// gaps the one listed last comes first, as a list that takes each new gap in front of its
+// equals hands them out. It is changed by splitting and merging.
+//
+// The address tree holds every block, the sentinel included, in address order, and each
+// node knows the largest gap in its subtree. A new block goes in right after the block whose
+// gap it takes, so it is placed by position, not searched for; parent links let it rise by
+// rotations, and let a changed gap refresh the maxima above it. Keeping it costs about as
+// much as the rest of an allocation, and only lowest and highest first read it, so a pool
+// builds it at its first such request and keeps it from then on.
+
+bool sizeBefore(const MemoryBlock* a, const MemoryBlock* b) {
+    return a->gap != b->gap ? a->gap < b->gap : a->gap_order > b->gap_order;
+}
+
+// All of `low` orders before all of `high`.
+MemoryBlock* sizeMerge(MemoryBlock* low, MemoryBlock* high) {
+    if (!low) return high;
+    if (!high) return low;
+    if (low->priority > high->priority) {
+        low->size_right = sizeMerge(low->size_right, high);
+        return low;
+    }
+    high->size_left = sizeMerge(low, high->size_left);
+    return high;
+}
+
+// Into the nodes before `key` and the rest.
+void sizeSplit(MemoryBlock* tree, const MemoryBlock* key, MemoryBlock*& low, MemoryBlock*& high) {
+    if (!tree) {
+        low = high = nullptr;
+    } else if (sizeBefore(tree, key)) {
+        sizeSplit(tree->size_right, key, tree->size_right, high);
+        low = tree;
+    } else {
+        sizeSplit(tree->size_left, key, low, tree->size_left);
+        high = tree;
+    }
+}
+
+void sizeInsert(MemoryPool& pool, MemoryBlock* node) {
+    MemoryBlock** link = &pool.size_root;
+    while (*link && (*link)->priority >= node->priority)
+        link = sizeBefore(node, *link) ? &(*link)->size_left : &(*link)->size_right;
+    sizeSplit(*link, node, node->size_left, node->size_right);
+    *link = node;
+}
+
+void sizeRemove(MemoryPool& pool, MemoryBlock* node) {
+    MemoryBlock** link = &pool.size_root;
+    while (*link && *link != node) link = sizeBefore(node, *link) ? &(*link)->size_left : &(*link)->size_right;
+    if (!*link) return;  // not listed
+    *link = sizeMerge(node->size_left, node->size_right);
+    node->size_left = node->size_right = nullptr;
+}
+
+void addressRefresh(MemoryBlock* b) {
+    u32 largest = b->gap;
+    if (b->address_left) largest = std::max(largest, b->address_left->largest_gap);
+    if (b->address_right) largest = std::max(largest, b->address_right->largest_gap);
+    b->largest_gap = largest;
+}
+
+// After a change at `b` or below it: the maxima from `b` up, as far as they change (a node
+// whose maximum stays the same leaves every one above it as it was).
+void addressRefreshUp(MemoryBlock* b) {
+    for (; b; b = b->address_parent) {
+        const u32 before = b->largest_gap;
+        addressRefresh(b);
+        if (b->largest_gap == before) return;
+    }
+}
+
+// Puts `node` in its parent's place and the parent below it, keeping the order.
+void addressRotateUp(MemoryPool& pool, MemoryBlock* node) {
+    MemoryBlock* parent = node->address_parent;
+    MemoryBlock* grand = parent->address_parent;
+    if (parent->address_left == node) {
+        parent->address_left = node->address_right;
+        if (node->address_right) node->address_right->address_parent = parent;
+        node->address_right = parent;
+    } else {
+        parent->address_right = node->address_left;
+        if (node->address_left) node->address_left->address_parent = parent;
+        node->address_left = parent;
+    }
+    parent->address_parent = node;
+    node->address_parent = grand;
+    if (!grand) pool.address_root = node;
+    else if (grand->address_left == parent) grand->address_left = node;
+    else grand->address_right = node;
+    addressRefresh(parent);
+    addressRefresh(node);
+}
+
+// `block` is the next block after `owner` in address order.
+void addressInsertAfter(MemoryPool& pool, MemoryBlock* owner, MemoryBlock* block) {
+    block->address_left = block->address_right = nullptr;
+    MemoryBlock* parent = owner;
+    if (owner->address_right) {
+        parent = owner->address_right;
+        while (parent->address_left) parent = parent->address_left;
+        parent->address_left = block;
+    } else {
+        owner->address_right = block;
+    }
+    block->address_parent = parent;
+    while (block->address_parent && block->address_parent->priority < block->priority) addressRotateUp(pool, block);
+    addressRefresh(block);
+    addressRefreshUp(block->address_parent);  // their subtrees gained the block
+}
+
+void addressRemove(MemoryPool& pool, MemoryBlock* node) {
+    while (node->address_left && node->address_right)
+        addressRotateUp(pool, node->address_left->priority > node->address_right->priority ? node->address_left
+                                                                                             : node->address_right);
+    MemoryBlock* child = node->address_left ? node->address_left : node->address_right;
+    MemoryBlock* parent = node->address_parent;
+    if (child) child->address_parent = parent;
+    if (!parent) pool.address_root = child;
+    else if (parent->address_left == node) parent->address_left = child;
+    else parent->address_right = child;
+    node->address_left = node->address_right = node->address_parent = nullptr;
+    addressRefreshUp(parent);
+}
+
+// The heap over the address chain in one pass: each block in turn becomes the right end of
+// the tree, taking over as its left subtree the part of the right spine it outranks.
+MemoryBlock* addressBuildSubtreeMaxima(MemoryBlock* b) {
+    if (!b) return nullptr;
+    addressBuildSubtreeMaxima(b->address_left);
+    addressBuildSubtreeMaxima(b->address_right);
+    addressRefresh(b);
+    return b;
+}
+
+void addressIndexBuild(MemoryPool& pool) {
+    MemoryBlock* spine_end = nullptr;
+    for (MemoryBlock* b = pool.first; b; b = b->next) {
+        MemoryBlock* outranked = nullptr;
+        while (spine_end && spine_end->priority < b->priority) {
+            outranked = spine_end;
+            spine_end = spine_end->address_parent;
+        }
+        b->address_left = outranked;
+        b->address_right = nullptr;
+        if (outranked) outranked->address_parent = b;
+        b->address_parent = spine_end;
+        if (spine_end) spine_end->address_right = b;
+        spine_end = b;
+    }
+    MemoryBlock* root = spine_end;
+    while (root && root->address_parent) root = root->address_parent;
+    pool.address_root = addressBuildSubtreeMaxima(root);
+    pool.address_indexed = true;
+}
+
 // A gap is listed exactly while it is not empty; callers unlist before changing it.
 void listGap(MemoryPool& pool, MemoryBlock* block) {
     if (block->gap == 0) return;
-    MemoryBlock** head = &pool.gap_lists[gapClass(block->gap)];
-    MemoryBlock* before = nullptr;
-    MemoryBlock* after = *head;
-    while (after && after->gap < block->gap) {
-        before = after;
-        after = after->gap_next;
-    }
-    block->gap_prev = before;
-    block->gap_next = after;
-    if (before) before->gap_next = block;
-    else *head = block;
-    if (after) after->gap_prev = block;
+    block->gap_order = pool.gap_listings++;
+    sizeInsert(pool, block);
     ++pool.listed_gaps;
 }
 
 void unlistGap(MemoryPool& pool, MemoryBlock* block) {
     if (block->gap == 0) return;
-    if (block->gap_prev) block->gap_prev->gap_next = block->gap_next;
-    else pool.gap_lists[gapClass(block->gap)] = block->gap_next;
-    if (block->gap_next) block->gap_next->gap_prev = block->gap_prev;
-    block->gap_prev = block->gap_next = nullptr;
+    sizeRemove(pool, block);
     --pool.listed_gaps;
 }
 
@@ -58,48 +205,85 @@ struct Place {
     u64 address;
 };
 
-Place findLowestFirst(const MemoryPool& pool, u64 size, u64 alignment) {
-    for (MemoryBlock* b = pool.first; b; b = b->next) {
-        if (b->gap == 0) continue;
-        const u64 start = alignUp(b->gapStart(), alignment);
-        if (start + size <= b->gapEnd()) return {b, start};
-    }
-    return {};
+struct Request {
+    u64 size;
+    u64 alignment;
+};
+
+// The lowest gap that holds the request at its aligned-up start; subtrees whose largest
+// gap is too small are skipped whole.
+Place findLowestFirst(const MemoryBlock* tree, const Request& r) {
+    if (!tree || tree->largest_gap < r.size) return {};
+    if (const Place below = findLowestFirst(tree->address_left, r); below.owner) return below;
+    const u64 start = alignUp(tree->gapStart(), r.alignment);
+    if (start + r.size <= tree->gapEnd()) return {const_cast<MemoryBlock*>(tree), start};
+    return findLowestFirst(tree->address_right, r);
 }
 
-Place findHighestFirst(const MemoryPool& pool, u64 size, u64 alignment) {
-    for (MemoryBlock* b = pool.last; b; b = b->prev) {
-        if (b->gap < size) continue;
-        const u64 start = alignDown(b->gapEnd() - size, alignment);
-        if (start >= b->gapStart()) return {b, start};
+// The highest gap that holds the request at its top, aligned down.
+Place findHighestFirst(const MemoryBlock* tree, const Request& r) {
+    if (!tree || tree->largest_gap < r.size) return {};
+    if (const Place above = findHighestFirst(tree->address_right, r); above.owner) return above;
+    if (tree->gap >= r.size) {
+        const u64 start = alignDown(tree->gapEnd() - r.size, r.alignment);
+        if (start >= tree->gapStart()) return {const_cast<MemoryBlock*>(tree), start};
     }
-    return {};
+    return findHighestFirst(tree->address_left, r);
 }
 
-// Lists hold their gaps smallest first, so the first gap that fits in the lowest class
-// that can hold the request is the tightest of that class.
-Place findBestFit(const MemoryPool& pool, u64 size, u64 alignment) {
-    for (u32 c = gapClass(u32(size)); c < kGapClassCount; ++c) {
-        for (MemoryBlock* b = pool.gap_lists[c]; b; b = b->gap_next) {
-            if (b->gap < size) continue;
-            const u64 start = alignUp(b->gapStart(), alignment);
-            if (start + size <= b->gapEnd()) return {b, start};
+// The first gap in size order, from the smallest that is large enough, that holds the
+// request at its aligned-up start: the tightest fit, as the size classes gave it.
+Place findBestFit(const MemoryBlock* tree, const Request& r) {
+    while (tree && tree->gap < r.size) tree = tree->size_right;  // all of the left is smaller
+    if (!tree) return {};
+    if (const Place smaller = findBestFit(tree->size_left, r); smaller.owner) return smaller;
+    const u64 start = alignUp(tree->gapStart(), r.alignment);
+    if (start + r.size <= tree->gapEnd()) return {const_cast<MemoryBlock*>(tree), start};
+    return findBestFit(tree->size_right, r);
+}
+
+Place findPlace(MemoryPool& pool, u64 size, u64 alignment, u32 flags) {
+    const Request r{size, alignment};
+    if ((flags & kPlacementFlags) && !pool.address_indexed) addressIndexBuild(pool);
+    if (flags & WQ_MEM_BOTTOM_UP) return findLowestFirst(pool.address_root, r);
+    if (flags & WQ_MEM_TOP_DOWN) return findHighestFirst(pool.address_root, r);
+    return findBestFit(pool.size_root, r);
+}
+
+// ---------------------------------------------------------------------------------------
+// Blocks in use by address: one bucket per header, heads kept in the headers themselves.
+
+MemoryBlock*& bucketOf(const MemoryPool& pool, uintptr_t address) {
+    const u64 mixed = (u64(address) * 0x9E3779B97F4A7C15ull) >> 32;
+    return pool.headers[(mixed * pool.header_count) >> 32].bucket;
+}
+
+void hashAdd(MemoryPool& pool, MemoryBlock* block) {
+    MemoryBlock*& head = bucketOf(pool, block->address);
+    block->hash_next = head;
+    head = block;
+}
+
+void hashRemove(MemoryPool& pool, MemoryBlock* block) {
+    for (MemoryBlock** link = &bucketOf(pool, block->address); *link; link = &(*link)->hash_next)
+        if (*link == block) {
+            *link = block->hash_next;
+            block->hash_next = nullptr;
+            return;
         }
-    }
-    return {};
 }
 
-Place findPlace(const MemoryPool& pool, u64 size, u64 alignment, u32 flags) {
-    if (flags & WQ_MEM_BOTTOM_UP) return findLowestFirst(pool, size, alignment);
-    if (flags & WQ_MEM_TOP_DOWN) return findHighestFirst(pool, size, alignment);
-    return findBestFit(pool, size, alignment);
+// A fixed heap rank per header, spread evenly whatever the headers' addresses.
+u32 headerPriority(u32 index) {
+    u64 x = u64(index) + 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return u32(x ^ (x >> 31));
 }
 
 void* asPointer(uintptr_t address) { return reinterpret_cast<void*>(address); }
 
 }  // namespace
-
-u32 gapClass(u32 bytes) { return bytes < 2 ? 0 : u32(std::bit_width(bytes)) - 1; }
 
 s32 poolSetUp(MemoryPool& pool, uintptr_t base, u32 size, u32 header_count, KernelAllocator& allocator) {
     const u64 bytes = u64(header_count) * sizeof(MemoryBlock);
@@ -108,7 +292,10 @@ s32 poolSetUp(MemoryPool& pool, uintptr_t base, u32 size, u32 header_count, Kern
     if (!area) return WQ_ERR_NO_MEMORY;
 
     pool.headers = static_cast<MemoryBlock*>(area);
-    for (u32 i = 0; i < header_count; ++i) new (&pool.headers[i]) MemoryBlock{};
+    for (u32 i = 0; i < header_count; ++i) {
+        new (&pool.headers[i]) MemoryBlock{};
+        pool.headers[i].priority = headerPriority(i);
+    }
     for (u32 i = 1; i + 1 < header_count; ++i) pool.headers[i].next = &pool.headers[i + 1];
     pool.free_headers = header_count > 1 ? &pool.headers[1] : nullptr;
 
@@ -116,7 +303,9 @@ s32 poolSetUp(MemoryPool& pool, uintptr_t base, u32 size, u32 header_count, Kern
     pool.size = size;
     pool.used = 0;
     pool.header_count = header_count;
-    std::fill(std::begin(pool.gap_lists), std::end(pool.gap_lists), nullptr);
+    pool.size_root = pool.address_root = nullptr;
+    pool.address_indexed = false;
+    pool.gap_listings = 0;
     pool.listed_gaps = 0;
     pool.default_flags = 0;
     pool.break_serial = 0;
@@ -141,7 +330,8 @@ void poolTearDown(MemoryPool& pool) {
     pool.headers = nullptr;
     pool.header_count = 0;
     pool.first = pool.last = pool.free_headers = nullptr;
-    std::fill(std::begin(pool.gap_lists), std::end(pool.gap_lists), nullptr);
+    pool.size_root = pool.address_root = nullptr;
+    pool.address_indexed = false;
     pool.listed_gaps = 0;
     pool.blocks_in_use = 0;
     pool.base = 0;
@@ -182,8 +372,13 @@ MemoryBlock* poolAllocate(MemoryPool& pool, u32 size, u32 alignment, u32 flags, 
         const u64 gap_end = owner->gapEnd();
         unlistGap(pool, owner);
         owner->gap = u32(place.address - owner->gapStart());
+        if (pool.address_indexed) addressRefreshUp(owner);
 
+        const u32 priority = block->priority;
+        MemoryBlock* bucket = block->bucket;   // another block's bucket, which lives here
         *block = MemoryBlock{};
+        block->priority = priority;
+        block->bucket = bucket;
         block->flags = flags | kBlockInUse;
         block->category = u16(category);
         block->address = uintptr_t(place.address);
@@ -197,9 +392,11 @@ MemoryBlock* poolAllocate(MemoryPool& pool, u32 size, u32 alignment, u32 flags, 
         if (owner->next) owner->next->prev = block;
         else pool.last = block;
         owner->next = block;
+        if (pool.address_indexed) addressInsertAfter(pool, owner, block);
 
         listGap(pool, owner);
         listGap(pool, block);
+        hashAdd(pool, block);
         ++pool.blocks_in_use;
         pool.used += u32(allocated);
         if (++pool.serial_counter == 0) pool.serial_counter = 1;   // 0 belongs to the sentinel
@@ -220,9 +417,14 @@ void poolFree(MemoryPool& pool, MemoryBlock* block) {
     // Another thread may have freed it while the hook ran; the sentinel is never freed.
     if (!(block->flags & kBlockInUse) || block == pool.headers) return;
     MemoryBlock* prev = block->prev;
+    hashRemove(pool, block);
     unlistGap(pool, block);
     unlistGap(pool, prev);
+    // One change at a time, so that the maxima above each are refreshed only as far as
+    // they change: the block leaves the address tree first, then its space joins the gap.
+    if (pool.address_indexed) addressRemove(pool, block);
     prev->gap += block->allocated_size + block->gap;
+    if (pool.address_indexed) addressRefreshUp(prev);
     listGap(pool, prev);
 
     prev->next = block->next;
@@ -231,7 +433,11 @@ void poolFree(MemoryPool& pool, MemoryBlock* block) {
     --pool.blocks_in_use;
     pool.used -= block->allocated_size;
 
+    const u32 priority = block->priority;
+    MemoryBlock* bucket = block->bucket;
     *block = MemoryBlock{};
+    block->priority = priority;
+    block->bucket = bucket;
     block->next = pool.free_headers;
     pool.free_headers = block;
 }
@@ -240,24 +446,12 @@ bool blockIsFixedOrLocked(const MemoryBlock& block) {
     return (block.flags & WQ_MEM_FIXED) || lockCount(block) > 0;
 }
 
+// Any fixed or locked block that starts exactly at the address; the sentinel is never one.
 MemoryBlock* poolFind(MemoryPool& pool, uintptr_t address) {
     std::lock_guard guard(pool.lock);
-    if (!pool.first) return nullptr;
-    MemoryBlock* head = pool.first->next;
-    while (head && !blockIsFixedOrLocked(*head)) head = head->next;
-    if (!head || address < head->address) return nullptr;
-    MemoryBlock* tail = pool.last;
-    while (tail != head && !blockIsFixedOrLocked(*tail)) tail = tail->prev;
-    if (address > tail->address) return nullptr;
-
-    // Walk from whichever end's candidate lies nearer to the address.
-    if (address - head->address < tail->address - address) {
-        for (MemoryBlock* b = head; b && b->address <= address; b = b->next)
-            if (b->address == address && blockIsFixedOrLocked(*b)) return b;
-    } else {
-        for (MemoryBlock* b = tail; b != pool.first && b->address >= address; b = b->prev)
-            if (b->address == address && blockIsFixedOrLocked(*b)) return b;
-    }
+    if (!pool.headers) return nullptr;
+    for (MemoryBlock* b = bucketOf(pool, address); b; b = b->hash_next)
+        if (b->address == address && blockIsFixedOrLocked(*b)) return b;
     return nullptr;
 }
 
@@ -297,15 +491,11 @@ void poolGetInfo(MemoryPool& pool, MemoryPoolInfo& info) {
 
 uintptr_t poolQuery(const MemoryPool& pool, u32 kind) {
     switch (kind) {
-    case 2:
-        // The largest gap is the tail of the highest class that holds any.
-        for (u32 c = kGapClassCount; c-- > 0;) {
-            const MemoryBlock* b = pool.gap_lists[c];
-            if (!b) continue;
-            while (b->gap_next) b = b->gap_next;
-            return b->gap;
-        }
-        return 0;
+    case 2: {  // the last gap in size order
+        const MemoryBlock* b = pool.size_root;
+        while (b && b->size_right) b = b->size_right;
+        return b ? b->gap : 0;
+    }
     case 3: return pool.listed_gaps;
     case 4: return pool.base;
     case 5: return pool.base + pool.size;

@@ -1,7 +1,11 @@
 // A memory pool: an address range cut into blocks that never move, with a fixed supply
 // of block headers. A header is also the block's handle. Free space lives in the gaps
-// after blocks; each gap is kept on one of 32 lists by size class so that a best-fit
-// search skips every class smaller than the request.
+// after blocks. Beside the address-ordered chain of blocks, two trees whose links live in
+// the headers (nothing is allocated for them) index it: the gaps by size, for best fit,
+// and the blocks by address with each subtree's largest gap, for lowest and highest first.
+// Blocks are found by address through hash chains, also in the headers. So no placement,
+// free or find walks the blocks one by one (the address tree is built in one walk, the
+// first time a pool needs it).
 #pragma once
 
 #include <cstdint>
@@ -43,7 +47,6 @@ public:
 enum : u32 {
     kBlockInUse = 0x80000000,
     kPlacementFlags = WQ_MEM_TOP_DOWN | WQ_MEM_BOTTOM_UP,
-    kGapClassCount = 32,
     kMaxLockCount = 65535,
 };
 
@@ -57,10 +60,23 @@ struct MemoryBlock {
     u32 gap;                    // free bytes up to the next block (or the pool's end)
     MemoryBlock* prev;          // address order; free headers chain through next
     MemoryBlock* next;
-    MemoryBlock* gap_prev;      // neighbours on the gap list that holds this block's gap
-    MemoryBlock* gap_next;
     u32 checkpoint_bits;
     u32 serial;
+    // The size tree, while the gap is not empty. Gaps of equal size are taken newest
+    // listed first, so `gap_order` (from the pool's count of listings) breaks ties.
+    MemoryBlock* size_left;
+    MemoryBlock* size_right;
+    u64 gap_order;
+    // The address tree, while the block is in use and the pool keeps the tree.
+    MemoryBlock* address_left;
+    MemoryBlock* address_right;
+    MemoryBlock* address_parent;
+    u32 largest_gap;            // in this block's subtree of the address tree
+    u32 priority;               // the header's fixed heap rank in both trees
+    // Blocks in use (not the sentinel) by address: the chain of this block's bucket, and
+    // the head of the bucket whose number is this header's index.
+    MemoryBlock* hash_next;
+    MemoryBlock* bucket;
 
     uintptr_t gapStart() const { return address + allocated_size; }
     uintptr_t gapEnd() const { return gapStart() + gap; }
@@ -75,7 +91,10 @@ struct MemoryPool {
     MemoryBlock* first;
     MemoryBlock* last;
     MemoryBlock* free_headers;
-    MemoryBlock* gap_lists[kGapClassCount]; // each sorted by gap, smallest first
+    MemoryBlock* size_root;                 // gaps by size, then newest listed first
+    MemoryBlock* address_root;              // blocks by address, with subtree maxima
+    bool address_indexed;                   // the address tree is kept (from the first use)
+    u64 gap_listings;                       // listings so far: the next gap's order
     u32 listed_gaps;
     u32 blocks_in_use;                      // counts the sentinel
     u32 default_flags;                      // 0 or WQ_MEM_TOP_DOWN
@@ -106,9 +125,6 @@ bool poolOwnsBlock(const MemoryPool& pool, const MemoryBlock* block);
 void* blockLock(MemoryBlock& block);     // the address; counts unless fixed, up to 65535
 void blockUnlock(MemoryBlock& block);    // down to 0, not for fixed blocks
 bool blockIsFixedOrLocked(const MemoryBlock& block);
-
-// Size class of a gap or a request: floor(log2(n)), 0 below 2.
-u32 gapClass(u32 bytes);
 
 void poolGetInfo(MemoryPool& pool, MemoryPoolInfo& info);
 uintptr_t poolQuery(const MemoryPool& pool, u32 kind);

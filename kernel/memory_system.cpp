@@ -458,19 +458,12 @@ WQ_API void wqFillMemory(void* destination, u32 count, u8 value) {
     for (; done < count; ++done) out[done] = value;
 }
 
-// Forward, a word read whole before it is written, so a destination below an overlapping
-// source is still copied correctly.
+// Overlapping ranges are copied as if through a separate buffer, whichever of the two lies
+// higher: a forward copy alone would repeat the first bytes of a source that the
+// destination overlaps from above.
 WQ_API u32 wqCopyMemory(void* destination, const void* source, u32 count) {
     if (!destination || !source) return 0;
-    auto* out = static_cast<unsigned char*>(destination);
-    const auto* in = static_cast<const unsigned char*>(source);
-    u32 done = 0;
-    for (; count - done >= 4; done += 4) {
-        u32 word;
-        std::memcpy(&word, in + done, 4);
-        std::memcpy(out + done, &word, 4);
-    }
-    for (; done < count; ++done) out[done] = in[done];
+    std::memmove(destination, source, count);
     return count;
 }
 

@@ -112,9 +112,13 @@ struct Resolved {
 };
 
 // The parent is the device path cut at its last separator: host paths have backslashes by now.
+// A device reports a missing parent as -51, except the host device, whose one failure code
+// (-38) covers it too; for that one a parent that exists already fails again harmlessly, and
+// the folder's own second try then gives the true answer.
 s32 makeDirOnDevice(KernelDevice* device, char* path, u32 flags, u32 attribute, u32 depth) {
     s32 result = device->makeDir(path, flags, attribute);
-    if (result != WQ_ERR_CANNOT_OPEN || !(flags & 2) || depth > kPathLimit) return result;
+    const bool parent_may_be_missing = result == WQ_ERR_CANNOT_OPEN || result == WQ_ERR_HOST_MAKE_DIR;
+    if (!parent_may_be_missing || !(flags & 2) || depth > kPathLimit) return result;
     char* cut = nullptr;
     for (char* c = path; *c; ++c)
         if (isSeparator(*c)) cut = c;
@@ -167,20 +171,6 @@ s32 resolvePath(const char* path, char* buffer, u32 size, KernelDevice** out_dev
     const s32 result = resolveInto(path, buffer, size, &device);
     if (out_device) *out_device = device;
     return result;
-}
-
-bool mountedDevicePath(const char* mount_point, char* buffer, u32 size) {
-    if (!mount_point || !buffer || size == 0) return false;
-    const u32 length = trimmedLength(mount_point);
-    std::lock_guard guard(lock());
-    for (const MountEntry& entry : tables().mounts) {
-        if (entry.state != MountState::mounted || entry.mount_length != length) continue;
-        if (std::strncmp(entry.mount_point, mount_point, length) != 0) continue;
-        if (entry.device_length >= size) return false;
-        std::memcpy(buffer, entry.device_path, entry.device_length + 1);
-        return true;
-    }
-    return false;
 }
 
 s32 mountRootOnce(const char* device_path) {

@@ -126,7 +126,8 @@ const ProfilerClock* profilerSetClock(const ProfilerClock* clock) { return g_clo
 
 void profilerSetPlatformClock(const ProfilerClock* clock) { g_platform_clock = clock; }
 
-// The entries lived in the system pool that the last tear-down released: forgotten, not freed.
+// At start-up and at tear-down: the entries live in the system pool, which the tear-down
+// releases whole, so they are forgotten rather than freed, and no later call reaches them.
 void profilersClear() {
     g_user = Profiler{};
     g_system = Profiler{};

@@ -13,5 +13,4 @@ struct ProfilerClock {
 // (and in a build without one) the profilers read a clock that stands still.
 void profilerSetPlatformClock(const ProfilerClock* clock);
 const ProfilerClock* profilerSetClock(const ProfilerClock* clock);  // previous; null: the platform's
-void profilersClear();                                              // both profilers empty again
 void profilersReleaseForTest();  // frees both profilers' entries and makes them empty again

@@ -76,6 +76,7 @@ WQ_API s32 wqTerminate() {
     requestSystemStop();
     fileSystemDetachHab();
     threadsStopMainContext();
+    profilersClear();  // their entries go with the system pool
     memorySystemStop();
     return 0;
 }

@@ -22,7 +22,11 @@ void exercise(HabArchive* archive, bool by_index, int depth) {
     const u32 count = wqGetHabItemCount(archive);
     for (u32 i = 0; i < count && i < 64; ++i) {
         const char* name = habArchiveEntryName(archive, i);
-        check(by_index == (name == nullptr));
+        if (by_index) check(name == nullptr);
+        if (!name && !by_index) {  // a name outside the table: nothing reaches the item by name
+            check(habArchiveFind(archive, name) < 0);
+            continue;
+        }
         const u32 size = habArchiveItemSize(archive, i);
         // A name may repeat, and a data-order directory is not searchable: the item a name
         // finds, if any, is the one a load by name must give.

@@ -1,10 +1,12 @@
 // libFuzzer target: the first two bytes give a destination size, the rest is LZSS data.
 // The bounded expander must stay inside an exact-size buffer and agree byte for byte with
-// the unbounded one given room for any output.
+// the plain ring decoder (and the unbounded form, given room for any output), refusing
+// exactly when the data would produce more than the buffer holds.
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "../kernel/lzss_ring_decoder.h"
 #include "lzss.h"
 #include "wq_kernel.h"
 
@@ -17,6 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<u8> bounded(limit);
     u32 written = 0;
     const LzssStatus status = lzssExpand(bounded.data(), limit, packed, packed_size, &written);
+
+    std::vector<u8> reference(limit);
+    bool reference_overflow = false;
+    const u64 expected = wqref::lzssRingDecode(reference.data(), limit, packed, packed_size, &reference_overflow);
+    if (written != expected || (status == LzssStatus::overflow) != reference_overflow) std::abort();
+    if (written && std::memcmp(bounded.data(), reference.data(), written) != 0) std::abort();
 
     std::vector<u8> unbounded(u64(packed_size) * 9 + 32);  // a 2-byte token gives at most 18 bytes
     const u32 all = _wqSlideExpand(unbounded.data(), packed, packed_size);

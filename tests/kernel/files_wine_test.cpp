@@ -324,6 +324,25 @@ TEST_F(KernelFiles, TheLongestMountPointResolvesThePath) {
     EXPECT_NE(std::string(physical).find("\\anything"), std::string::npos);
 }
 
+// Flag 2 makes every missing folder on the way, on the real host device (whose failure
+// code for a missing parent is its one "cannot make" code).
+TEST_F(KernelFiles, MakeDirWithFlag2MakesMissingHostFoldersOnTheWay) {
+    const auto isFolder = [](const std::string& path) {
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    };
+    EXPECT_EQ(wqMakeDir("/t/a/b/c", 0, 0), WQ_ERR_HOST_MAKE_DIR) << "without flag 2 the parent must exist";
+    EXPECT_FALSE(isFolder(host("a")));
+    EXPECT_EQ(wqMakeDir("/t/a/b/c", 2, 0), WQ_OK);
+    EXPECT_TRUE(isFolder(host("a\\b\\c")));
+    EXPECT_EQ(wqMakeDir("/t/a/b/c", 2, 0), WQ_ERR_HOST_MAKE_DIR) << "a folder that is there already";
+    EXPECT_EQ(wqMakeDir("/t/a/d", 2, 0), WQ_OK) << "beside one that exists";
+    EXPECT_TRUE(isFolder(host("a\\d")));
+    KernelFile* file = wqOpenFile("/t/a/b/c/f.bin", WQ_FILE_WRITE | WQ_FILE_CREATE, 0);
+    ASSERT_NE(file, nullptr) << "the new folder holds files";
+    wqCloseFile(file);
+}
+
 // While the worker is held inside an ordinary read, two more ordinary reads and then one
 // with priority 1 are queued: the priority read runs first, the others in their order.
 TEST_F(KernelFiles, APriorityReadOvertakesQueuedOrdinaryReads) {
@@ -531,6 +550,36 @@ TEST_F(KernelFiles, ProfilerReportsThroughTheTrace) {
     wqSetTraceProc(nullptr);
     ASSERT_EQ(g_traced.size(), 1u);
     EXPECT_EQ(g_traced[0].rfind("WqlKrnl : [000] sleep          : ", 0), 0u) << g_traced[0];
+}
+
+// The profilers' entries live in the system pool: once wqTerminate has released it, no
+// profiler call may reach them, and a profiler can be set up again after the next start.
+TEST(KernelFilesStartUp, TerminateForgetsTheProfilers) {
+    ASSERT_EQ(wqInitializeEx(0x1000000, 1000), 0);
+    ASSERT_EQ(wqInitializeProfiler(2, 0), WQ_OK);
+    ASSERT_EQ(wqInitializeSystemProfiler(2, 0), WQ_OK);
+    wqBeginProfile(1);
+    Sleep(2);
+    wqEndProfile(1);
+    wqTerminate();
+
+    g_traced.clear();
+    wqSetTraceProc(capture);
+    wqSetProfileInterval(0);
+    wqSetSystemProfileInterval(0);
+    wqBeginProfile(1);
+    wqSetProfileName(1, "after");
+    wqEndProfile(1);
+    wqBeginSystemProfile(0);
+    wqEndSystemProfile(0);
+    wqUpdateAllProfilers();
+    wqSetTraceProc(nullptr);
+    EXPECT_TRUE(g_traced.empty()) << g_traced.front();
+    EXPECT_EQ(wqInitializeProfiler(1, 0), WQ_ERR_NO_MEMORY) << "no system pool now, and nothing set up";
+
+    ASSERT_EQ(wqInitializeEx(0x1000000, 1000), 0);
+    EXPECT_EQ(wqInitializeProfiler(1, 0), WQ_OK);
+    wqTerminate();
 }
 
 // Starting the kernel again keeps one mount of the program folder, not one per start.

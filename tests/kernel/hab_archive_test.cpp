@@ -333,7 +333,6 @@ TEST_F(HabArchives, DamagedArchivesFailToOpen) {
         {"cut inside the data", [](Bytes& b) { b.resize(b.size() - 1); }},
         {"wrong magic", [](Bytes& b) { b[0] = 'X'; }},
         {"entry size under 12", [](Bytes& b) { putLe16(b, 22, 8); }},
-        {"total size below the directory", [](Bytes& b) { putLe32(b, 8, 50); }},
         {"packed directory larger than its unpacked size", [](Bytes& b) { putLe32(b, 24, 3); }},
         {"packed directory smaller than its unpacked size", [](Bytes& b) { putLe32(b, 24, 4000); }},
         {"packed size covers only part of the packed data", [](Bytes& b) { putLe32(b, 32, 4); }},
@@ -366,6 +365,77 @@ TEST_F(HabArchives, DamagedArchivesFailToOpen) {
     EXPECT_EQ(wqLoadHabFileItem("missing.hab", "one", &data, &size), WQ_ERR_CANNOT_OPEN);
     EXPECT_EQ(data, nullptr);
     EXPECT_EQ(size, 0u);
+}
+
+// The total-size field sizes a whole load and nothing else: a streamed archive (also a
+// mounted or child one) is bounded by the bytes it really has.
+TEST_F(HabArchives, TheTotalSizeFieldBoundsOnlyAnArchiveLoadedWhole) {
+    using wqfix::putLe32;
+    struct Case { const char* what; u32 field; bool whole_opens; };
+    const Case cases[] = {
+        {"right", 0, true},  // 0 stands for the true size below
+        {"zero", 0xFFFFFFFE, false},
+        {"below the directory", 50, false},
+        {"beyond the file", 0x7FFFFFFF, false},
+    };
+    const Bytes big = pattern(3000, 9);
+    for (const auto& c : cases) {
+        Bytes bytes = wqfix::writeHab({{"one", bytesOf("1111")}, {"two", big}});
+        putLe32(bytes, 8, c.field == 0 ? u32(bytes.size()) : c.field == 0xFFFFFFFE ? 0 : c.field);
+        files().add("arc.hab", bytes);
+        HabArchive* streamed = wqOpenHab("arc.hab", 0);
+        ASSERT_NE(streamed, nullptr) << c.what;
+        EXPECT_EQ(load(streamed, "two"), text(big)) << c.what;
+        wqCloseHab(streamed);
+        HabArchive* whole = wqOpenHab("arc.hab", WQ_HAB_IN_MEMORY);
+        EXPECT_EQ(whole != nullptr, c.whole_opens) << c.what;
+        if (whole) wqCloseHab(whole);
+
+        files().add("outer.hab", wqfix::writeHab({{"inner.hab", bytes}}));
+        HabArchive* outer = wqOpenHab("outer.hab", 0);
+        HabArchive* child = wqOpenChildHab(outer, "inner.hab", 0);
+        ASSERT_NE(child, nullptr) << c.what;
+        EXPECT_EQ(load(child, "one"), "1111") << c.what;
+        wqCloseHab(child);
+        wqCloseHab(outer);
+    }
+    // An item past the file's end is damage however large the field says the archive is.
+    Bytes cut = wqfix::writeHab({{"one", bytesOf("1111")}, {"two", big}});
+    putLe32(cut, 8, 0x7FFFFFFF);
+    cut.resize(cut.size() - 1);
+    files().add("cut.hab", cut);
+    EXPECT_EQ(wqOpenHab("cut.hab", 0), nullptr);
+}
+
+// A damaged name table costs only the names it damages: an index-access archive never
+// reads one and opens whole; a name archive loses the one item whose name is unusable.
+TEST_F(HabArchives, ADamagedNameTableCostsOnlyTheNamesItDamages) {
+    using wqfix::putLe32;
+    wqfix::HabWriteOptions data_order;
+    data_order.data_order_flag = true;
+    Bytes indexed = wqfix::writeHab({{"a", bytesOf("first")}, {"b", bytesOf("second")}}, data_order);
+    putLe32(indexed, 32, 0x00FFFFFF);  // entry 0's name offset, far outside the 4-byte table
+    indexed[32 + 24 + 3] = 'x';        // and b's terminator gone
+    files().add("idx.hab", indexed);
+    for (u32 flags : {u32(WQ_HAB_BY_INDEX), u32(WQ_HAB_BY_INDEX | WQ_HAB_IN_MEMORY)}) {
+        HabArchive* archive = wqOpenHab("idx.hab", flags);
+        ASSERT_NE(archive, nullptr) << flags;
+        EXPECT_EQ(loadByIndex(archive, 0), "first");
+        EXPECT_EQ(loadByIndex(archive, 1), "second");
+        wqCloseHab(archive);
+    }
+
+    Bytes named = wqfix::writeHab({{"lost", bytesOf("L")}, {"kept", bytesOf("K")}});
+    putLe32(named, 32, 0x1000);  // "lost": name offset beyond the table
+    files().add("named.hab", named);
+    for (u32 flags : {0u, u32(WQ_HAB_IN_MEMORY)}) {
+        HabArchive* archive = wqOpenHab("named.hab", flags);
+        ASSERT_NE(archive, nullptr) << flags;
+        EXPECT_EQ(wqGetHabItemCount(archive), 2u);
+        EXPECT_EQ(load(archive, "kept"), "K");
+        EXPECT_EQ(load(archive, "lost"), "error -14");
+        wqCloseHab(archive);
+    }
 }
 
 // A file that claims more bytes than it has: the directory reads fine, the item cannot.
@@ -455,6 +525,40 @@ TEST_F(HabArchives, MountedArchiveServesItsItemsAsDeviceFiles) {
     EXPECT_EQ(wqGetOpenHabCount(), 0u);
     EXPECT_EQ(resolvePath("/hab/b", path, sizeof path, &device), WQ_ERR_NOT_MOUNTED);
     EXPECT_EQ(wqUnmountHab("/hab"), WQ_ERR_NOT_MOUNTED);
+}
+
+// Whichever call unmounts a mounted archive releases its slot, its archive record and its
+// file; a slot that another mount still names stays until that one goes too.
+TEST_F(HabArchives, AnyUnmountReleasesTheArchiveBehindTheMount) {
+    ASSERT_EQ(wqRegisterDevice(habDeviceInstance()), WQ_OK);
+    files().add("arc.hab", wqfix::writeHab({{"k", bytesOf("v")}}));
+    for (int round = 0; round < 3; ++round) {  // more rounds than would fit without release
+        for (int i = 0; i < 10; ++i)
+            ASSERT_EQ(wqMountHab(("/h" + std::to_string(i)).c_str(), "arc.hab", 0), WQ_OK) << round << "/" << i;
+        EXPECT_EQ(wqGetOpenHabCount(), 10u);
+        EXPECT_EQ(files().open_count, 10);
+        EXPECT_EQ(wqUnmount("/h3"), WQ_OK);
+        EXPECT_EQ(wqGetOpenHabCount(), 9u) << "wqUnmount";
+        EXPECT_EQ(files().open_count, 9);
+        ASSERT_EQ(wqMountHab("/again", "arc.hab", 0), WQ_OK) << "the freed slot is taken again";
+        char path[261];
+        EXPECT_EQ(wqGetPhysicalPath("/again/k", path, sizeof path), WQ_OK);
+        EXPECT_STREQ(path, "hab3:/k");
+        EXPECT_EQ(wqUnmountAll(), WQ_OK);
+        EXPECT_EQ(wqGetOpenHabCount(), 0u) << "wqUnmountAll";
+        EXPECT_EQ(files().open_count, 0);
+    }
+
+    // A second mount naming the same slot keeps the archive until the last one goes.
+    ASSERT_EQ(wqMountHab("/a", "arc.hab", 0), WQ_OK);
+    ASSERT_EQ(wqMount("/b", "hab0:", 0), WQ_OK);
+    EXPECT_EQ(wqUnmountHab("/a"), WQ_OK);
+    EXPECT_EQ(wqGetOpenHabCount(), 1u);
+    DeviceFile* item = habDeviceInstance()->allocateFile();
+    EXPECT_EQ(item->open("hab0:/k", WQ_FILE_READ, 0), WQ_OK) << "still served through /b";
+    item->close();
+    EXPECT_EQ(wqUnmount("/b"), WQ_OK);
+    EXPECT_EQ(wqGetOpenHabCount(), 0u);
 }
 
 TEST_F(HabArchives, TenSlotsForMountedArchives) {

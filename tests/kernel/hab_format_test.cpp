@@ -78,6 +78,32 @@ TEST(HabLayout, FieldsOfAGoodHeader) {
     EXPECT_EQ(habReadLayout(long_header.data(), 20, &layout), WQ_ERR_SHORT_ARCHIVE);
 }
 
+// A streamed archive is read where it lies: the bytes really there bound it, and the
+// total-size field (which only sizes a whole load) may say anything.
+TEST(HabLayout, AStreamedArchiveIsBoundedByItsExtentNotItsTotalSizeField) {
+    struct Case { const char* what; u32 total_field; s64 extent_change; s32 expected; };
+    const Case cases[] = {
+        {"total size 0", 0, 0, WQ_OK},
+        {"total size below the directory", 40, 0, WQ_OK},
+        {"total size beyond the file", 0xFFFFFFFF, 0, WQ_OK},
+        {"extent ends inside the directory", 0, -40, WQ_ERR_NOT_ARCHIVE},
+    };
+    for (const auto& c : cases) {
+        wqfix::HabWriteOptions options;
+        options.long_header = true;
+        Bytes archive = twoItems(options);
+        putLe32(archive, 8, c.total_field);
+        HabLayout layout;
+        const u64 extent = u64(s64(archive.size()) + c.extent_change);
+        EXPECT_EQ(habReadStreamedLayout(archive.data(), u32(archive.size()), extent, &layout), c.expected) << c.what;
+        if (c.expected == WQ_OK) EXPECT_EQ(layout.extent, archive.size()) << c.what;
+    }
+    Bytes archive = twoItems();
+    putLe32(archive, 8, 40);
+    HabLayout layout;
+    EXPECT_EQ(habReadLayout(archive.data(), u32(archive.size()), &layout), WQ_ERR_NOT_ARCHIVE) << "a whole load trusts it";
+}
+
 // The raw directory of an archive written by the fixture writer, ready for preparation.
 struct RawDirectory {
     Bytes archive;
@@ -147,10 +173,8 @@ struct DirectoryDamage {
     u32 value;
 };
 
-TEST(HabDirectoryPreparation, EntriesOutsideTheirTablesAreDamage) {
+TEST(HabDirectoryPreparation, ItemsOutsideTheArchiveAreDamage) {
     const DirectoryDamage cases[] = {
-        {"name offset at the table's size", 1, 0, 12},
-        {"name offset far beyond", 0, 0, 0xFFFFFFF0},
         {"item one byte past the archive", 1, 2, 4},
         {"offset plus size wrapping in 32 bits", 0, 1, 0xFFFFFFFF},
         {"size alone past the archive", 0, 2, 0x80000000},
@@ -161,13 +185,46 @@ TEST(HabDirectoryPreparation, EntriesOutsideTheirTablesAreDamage) {
         for (int i = 0; i < 4; ++i) at[i] = u8(c.value >> (8 * i));
         HabDirectory directory;
         EXPECT_EQ(habPrepareDirectory(d.raw(), d.layout, false, &directory), WQ_ERR_NOT_ARCHIVE) << c.what;
+        EXPECT_EQ(habPrepareDirectory(d.raw(), d.layout, true, &directory), WQ_ERR_NOT_ARCHIVE) << c.what;
+    }
+}
+
+// A name that does not lie inside the table costs only that item its name: it is listed
+// first, never found, and the other names work. Index access never reads a name.
+TEST(HabDirectoryPreparation, ANameOutsideTheTableLeavesOnlyThatItemUnnamed) {
+    // twoItems stores b.bin (offset 0) then a.bin (offset 6); the table is 12 bytes.
+    struct Case { const char* what; void (*damage)(u8* raw, const HabLayout&); };
+    const Case cases[] = {
+        {"name offset at the table's size", [](u8* raw, const HabLayout&) { raw[12] = 12; }},
+        {"name offset far beyond", [](u8* raw, const HabLayout&) { raw[12] = 0xF0; raw[13] = raw[14] = raw[15] = 0xFF; }},
+        {"name runs to the table's end unterminated",
+         [](u8* raw, const HabLayout& l) { raw[l.directory_size - 1] = 'x'; }},
+    };
+    for (const auto& c : cases) {
+        RawDirectory d(twoItems());
+        c.damage(d.raw(), d.layout);
+        HabDirectory directory;
+        ASSERT_EQ(habPrepareDirectory(d.raw(), d.layout, false, &directory), WQ_OK) << c.what;
+        EXPECT_EQ(habEntryName(directory, 0), nullptr) << c.what;
+        EXPECT_EQ(directory.entries[0].size, 3u) << c.what << ": a.bin's item, unnamed";
+        EXPECT_STREQ(habEntryName(directory, 1), "b.bin") << c.what;
+        EXPECT_EQ(habFindName(directory, "b.bin"), 1) << c.what;
+        EXPECT_EQ(habFindName(directory, "a.bin"), -1) << c.what;
+        EXPECT_EQ(habFindName(directory, ""), -1) << c.what;
     }
 
-    // A name that runs to the end of the table without a terminator.
+    // A table with no name in it at all: every item is unnamed; by index all are there.
     RawDirectory d(twoItems());
-    d.raw()[d.layout.directory_size - 1] = 'x';
+    std::memset(d.raw() + 24, 'z', 12);
     HabDirectory directory;
-    EXPECT_EQ(habPrepareDirectory(d.raw(), d.layout, false, &directory), WQ_ERR_NOT_ARCHIVE);
+    ASSERT_EQ(habPrepareDirectory(d.raw(), d.layout, false, &directory), WQ_OK);
+    EXPECT_EQ(habEntryName(directory, 0), nullptr);
+    EXPECT_EQ(habEntryName(directory, 1), nullptr);
+    EXPECT_EQ(habFindName(directory, "zzzzzz"), -1);
+    RawDirectory by_index(twoItems());
+    std::memset(by_index.raw() + 24, 'z', 12);
+    ASSERT_EQ(habPrepareDirectory(by_index.raw(), by_index.layout, true, &directory), WQ_OK);
+    EXPECT_EQ(directory.count, 2u);
 }
 
 struct SeekCase { s32 offset; u32 origin; s64 expected; };

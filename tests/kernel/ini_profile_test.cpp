@@ -132,6 +132,29 @@ TEST_F(IniProfiles, ThirtyTwoSlots) {
     wqCloseProfile(open_profiles[0]);  // a second close does nothing
 }
 
+// A section is read only through the live profile that owns it: one kept after its profile
+// closed (its memory freed; the sanitizers watch) or one of another profile gives "".
+TEST_F(IniProfiles, ASectionIsReadOnlyThroughItsOwnLiveProfile) {
+    IniProfile* closed = open("[a]\r\nk=old\r\n");
+    IniSection* stale = wqGetProfileSection(closed, "a");
+    ASSERT_NE(stale, nullptr);
+    // Opened before the close, so that neither can be given the closed one's memory.
+    IniProfile* live = open("[a]\r\nk=live\r\n[b]\r\nk=b\r\n");
+    IniProfile* other = open("[a]\r\nk=other\r\n");
+    ASSERT_NE(live, nullptr);
+    ASSERT_NE(other, nullptr);
+    wqCloseProfile(closed);
+    EXPECT_STREQ(wqGetProfileString(live, stale, "k"), "") << "a section of a closed profile";
+    EXPECT_STREQ(wqGetProfileString(live, wqGetProfileSection(other, "a"), "k"), "") << "another profile's";
+    IniSection* b = wqGetProfileSection(live, "b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_STREQ(wqGetProfileString(live, b, "k"), "b") << "its own second section";
+    EXPECT_STREQ(wqGetProfileString(live, reinterpret_cast<IniSection*>(reinterpret_cast<char*>(b) + 1), "k"), "")
+        << "inside a section record, not at its start";
+    wqCloseProfile(other);
+    wqCloseProfile(live);
+}
+
 // Allocation n fails: the parse gives up cleanly at every point.
 struct FailingHeap {
     static inline int allowed = 0;

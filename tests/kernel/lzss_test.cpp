@@ -2,11 +2,13 @@
 // destination, inputs that end inside a token, and round trips through the fixture packer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
 #include "../../tools/fixtures/lzss_packer.h"
 #include "lzss.h"
+#include "lzss_ring_decoder.h"
 #include "wq_kernel.h"
 
 namespace {
@@ -89,6 +91,58 @@ TEST(Lzss, PackerOutputExpandsToItsInput) {
         if (!input.empty()) {
             expandBounded(packed, u32(input.size() - 1), &status);
             EXPECT_EQ(status, LzssStatus::overflow) << "one byte short, round " << round;
+        }
+    }
+}
+
+// Token streams no packer writes: matches into the window's initial zeros and across its
+// wrap, at every distance (the full 4096 included), overlapping their own output, cut by
+// the input's end and by every kind of destination limit. Each must give what the plain
+// ring decoder gives, byte for byte, and the same refusal.
+TEST(Lzss, AgreesWithThePlainRingDecoderOnAnyTokens) {
+    std::mt19937 random(13);
+    for (u32 round = 0; round < 400; ++round) {
+        Bytes packed;
+        const u32 groups = 1 + random() % (round % 4 == 0 ? 900 : 40);
+        const u32 literal_share = random() % 9;  // of 8: from all matches to all literals
+        for (u32 g = 0; g < groups; ++g) {
+            u8 flags = 0;
+            for (u32 bit = 0; bit < 8; ++bit)
+                if (random() % 8 < literal_share) flags |= u8(1u << bit);
+            packed.push_back(flags);
+            for (u32 bit = 0; bit < 8; ++bit) {
+                if (flags & (1u << bit)) {
+                    packed.push_back(u8(random() % 7));  // few values, so runs and repeats appear
+                    continue;
+                }
+                // Half the matches reach back a little (overlapping runs), half anywhere.
+                const u32 back = random() % 2 ? 1 + random() % 20 : random() % 4096;
+                const u32 written_guess = g * 8 + bit;
+                const u32 offset = (kLzssWindowStart + written_guess * 10 - back) & 4095;
+                packed.push_back(u8(offset));
+                packed.push_back(u8(((offset >> 4) & 0xF0) | (random() % 16)));
+            }
+        }
+        packed.resize(packed.size() - random() % 3);  // sometimes ending inside a token
+
+        Bytes reference(groups * 8 * 18 + 8);
+        bool overflow = false;
+        const u64 all = wqref::lzssRingDecode(reference.data(), reference.size(), packed.data(), u32(packed.size()),
+                                              &overflow);
+        ASSERT_FALSE(overflow);
+        reference.resize(all);
+
+        Bytes unbounded(reference.size() + 64, 0xCC);
+        ASSERT_EQ(_wqSlideExpand(unbounded.data(), packed.data(), u32(packed.size())), all) << round;
+        unbounded.resize(all);
+        ASSERT_EQ(unbounded, reference) << "unbounded, round " << round;
+
+        for (u32 limit : {u32(all), u32(all + 1), u32(all ? all - 1 : 0), u32(random() % (all + 1)), 0u}) {
+            LzssStatus status;
+            const Bytes out = expandBounded(packed, limit, &status);
+            ASSERT_EQ(status, limit >= all ? LzssStatus::ok : LzssStatus::overflow) << round << "/" << limit;
+            ASSERT_EQ(out, Bytes(reference.begin(), reference.begin() + std::min<u64>(limit, all)))
+                << "bounded at " << limit << ", round " << round;
         }
     }
 }

@@ -764,14 +764,27 @@ TEST(MemoryFill, FillCopyAndZeroStopAtTheirCount) {
                     << offset << "/" << count;
         }
     }
-    unsigned char overlap[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-    EXPECT_EQ(wqCopyMemory(overlap, overlap + 2, 10), 10u);   // destination below the source
-    EXPECT_EQ(overlap[0], 2);
-    EXPECT_EQ(overlap[9], 11);
+    unsigned char overlap[12] = {};
     EXPECT_EQ(wqCopyMemory(nullptr, overlap, 4), 0u);
     EXPECT_EQ(wqCopyMemory(overlap, nullptr, 4), 0u);
     wqFillMemory(nullptr, 8, 1);
     wqZeroMemory(nullptr, 8);
+}
+
+// Overlapping ranges in both directions, at every distance up to past a word and at every
+// alignment: the result is the source as it was before the copy.
+TEST(MemoryFill, CopyOfOverlappingRangesKeepsTheSourceAsItWas) {
+    for (u32 count : {1u, 3u, 4u, 7u, 9u, 16u, 33u})
+        for (s32 shift = -9; shift <= 9; ++shift)
+            for (u32 start : {9u, 10u, 12u}) {
+                unsigned char buffer[64];
+                for (u32 i = 0; i < sizeof buffer; ++i) buffer[i] = u8(i + 1);
+                const std::vector<unsigned char> before(buffer + start, buffer + start + count);
+                unsigned char* to = buffer + start + shift;
+                EXPECT_EQ(wqCopyMemory(to, buffer + start, count), count);
+                EXPECT_EQ(std::vector<unsigned char>(to, to + count), before)
+                    << "count " << count << ", destination " << shift << " from the source";
+            }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -872,6 +885,154 @@ TEST_F(Memory, RandomSoakKeepsBlocksApartAndReturnsWhole) {
     EXPECT_EQ(wqQueryMemoryPoolInfo(pool, 3), 1u);
     EXPECT_EQ(wqQueryMemoryPoolInfo(pool, 7), 1u);
     EXPECT_EQ(usedOf(pool), 0u);
+}
+
+// The placement search as it was when every search walked: blocks in address order, and
+// 32 lists of gaps by size class (floor(log2), 0 below 2), each smallest first with a newly
+// listed gap in front of its equals. The pool's indexes must choose what this chose.
+class LinearPlacement {
+public:
+    LinearPlacement(u64 base, u32 size, u32 headers) : size_(size), headers_(headers) {
+        blocks_.push_back({base, 0, size});  // the sentinel
+        order_.push_back(0);
+        list(0);
+    }
+
+    // The address the walk chose, or 0 when nothing fits or no header is free.
+    u64 allocate(u32 size, u32 alignment, u32 flags) {
+        const u64 a = alignment ? alignment : 1;
+        const u64 wanted = size ? size : 1;
+        const u64 allocated = (flags & WQ_MEM_ROUND_SIZE) ? roundUp(wanted, a) : wanted;
+        if (allocated > size_) return 0;
+        int owner = -1;
+        u64 start = 0;
+        if (flags & WQ_MEM_BOTTOM_UP) {
+            for (int id : order_) {
+                const Block& b = blocks_[id];
+                if (b.gap == 0) continue;
+                start = roundUp(b.gapStart(), a);
+                if (start + allocated <= b.gapEnd()) { owner = id; break; }
+            }
+        } else if (flags & WQ_MEM_TOP_DOWN) {
+            for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+                const Block& b = blocks_[*it];
+                if (b.gap < allocated) continue;
+                start = (b.gapEnd() - allocated) / a * a;
+                if (start >= b.gapStart()) { owner = *it; break; }
+            }
+        } else {
+            for (u32 c = sizeClass(allocated); c < 32 && owner < 0; ++c)
+                for (int id : lists_[c]) {
+                    const Block& b = blocks_[id];
+                    if (b.gap < allocated) continue;
+                    start = roundUp(b.gapStart(), a);
+                    if (start + allocated <= b.gapEnd()) { owner = id; break; }
+                }
+        }
+        if (owner < 0 || live_ == headers_) return 0;
+        const u64 gap_end = blocks_[owner].gapEnd();
+        unlist(owner);
+        blocks_[owner].gap = start - blocks_[owner].gapStart();
+        const int id = int(blocks_.size());
+        blocks_.push_back({start, allocated, gap_end - (start + allocated)});
+        order_.insert(std::find(order_.begin(), order_.end(), owner) + 1, id);
+        list(owner);
+        list(id);
+        ++live_;
+        return start;
+    }
+
+    void free(u64 address) {
+        const auto at = std::find_if(order_.begin() + 1, order_.end(),
+                                     [&](int id) { return blocks_[id].address == address; });
+        ASSERT_NE(at, order_.end());
+        const int id = *at, prev = *(at - 1);
+        unlist(id);
+        unlist(prev);
+        blocks_[prev].gap += blocks_[id].allocated + blocks_[id].gap;
+        list(prev);
+        order_.erase(at);
+        --live_;
+    }
+
+private:
+    struct Block {
+        u64 address, allocated, gap;
+        u64 gapStart() const { return address + allocated; }
+        u64 gapEnd() const { return gapStart() + gap; }
+    };
+    static u32 sizeClass(u64 bytes) {
+        u32 c = 0;
+        while (bytes >= 2) bytes >>= 1, ++c;
+        return c;
+    }
+    void list(int id) {
+        const u64 gap = blocks_[id].gap;
+        if (gap == 0) return;
+        auto& l = lists_[sizeClass(gap)];
+        l.insert(std::find_if(l.begin(), l.end(), [&](int other) { return blocks_[other].gap >= gap; }), id);
+    }
+    void unlist(int id) {
+        if (blocks_[id].gap == 0) return;
+        auto& l = lists_[sizeClass(blocks_[id].gap)];
+        l.erase(std::find(l.begin(), l.end(), id));
+    }
+
+    u32 size_;
+    u32 headers_;
+    u32 live_ = 1;                 // the sentinel is always in use
+    std::vector<Block> blocks_;    // by id; ids are never reused
+    std::vector<int> order_;       // address order
+    std::vector<int> lists_[32];
+};
+
+// Random churn in every placement mode, with sizes and alignments that make many gaps of
+// equal size: every block lands where the walking search put it, and refusals agree. The
+// first steps use best fit only, so the address order is first needed by a full pool.
+TEST_F(Memory, IndexedPlacementChoosesWhatTheLinearWalkChose) {
+    constexpr u32 kSize = 1u << 20;
+    constexpr u32 kHeaders = 300;
+    for (u32 offset : {0u, 5u}) {
+        MemoryPool* pool = makePool(kSize, kHeaders, offset);
+        ASSERT_NE(pool, nullptr);
+        LinearPlacement model(wqQueryMemoryPoolInfo(pool, 4), kSize, kHeaders);
+        std::mt19937 rng(1104 + offset);
+        const u32 sizes[] = {1, 16, 48, 64, 64, 100, 128, 128, 256, 1000, 4096, 4096, 30000};
+        const u32 alignments[] = {0, 1, 2, 8, 64, 64, 100, 4096};
+        const u32 modes[] = {0, 0, 0, WQ_MEM_TOP_DOWN, WQ_MEM_BOTTOM_UP, WQ_MEM_TOP_DOWN | WQ_MEM_BOTTOM_UP};
+        std::vector<std::pair<MemoryBlock*, u64>> live;
+        u32 placed = 0, refused = 0;
+        for (int step = 0; step < 20000; ++step) {
+            if (live.empty() || rng() % 100 < 52) {
+                const u32 size = rng() % 4 ? sizes[rng() % std::size(sizes)] : rng() % 9000;
+                const u32 alignment = alignments[rng() % std::size(alignments)];
+                const u32 mode = step < 3000 ? 0 : modes[rng() % std::size(modes)];
+                const u32 flags = mode | (rng() % 3 ? WQ_MEM_ROUND_SIZE : 0);
+                const u64 expected = model.allocate(size, alignment, flags);
+                MemoryBlock* block = wqAllocMemoryPoolBlockEx(pool, size, alignment, flags);
+                const u64 got = block ? addr(wqLockMemoryPoolBlock(block)) : 0;
+                ASSERT_EQ(got, expected) << "step " << step << ": size " << size << ", alignment " << alignment
+                                         << ", flags " << flags;
+                if (block) {
+                    live.emplace_back(block, got);
+                    ++placed;
+                } else {
+                    ++refused;
+                }
+            } else {
+                const size_t i = rng() % live.size();
+                model.free(live[i].second);
+                wqFreeMemoryPoolBlock(pool, live[i].first);
+                live[i] = live.back();
+                live.pop_back();
+            }
+        }
+        EXPECT_GT(refused, 100u) << "the churn must also run out of room or headers";
+        EXPECT_GT(placed, 5000u);
+        for (const auto& b : live) wqFreeMemoryPoolBlock(pool, b.first);
+        EXPECT_EQ(wqQueryMemoryPoolInfo(pool, 2), kSize);
+        wqReleaseMemoryPool(pool);
+    }
 }
 
 TEST_F(Memory, ThreadsShareTheSystemPool) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "memory_pool.h"
 #include "wq_kernel.h"
 
 namespace {
@@ -19,7 +20,9 @@ TEST_F(KernelMemory, SystemPoolServesFlatCalls) {
     MemoryPoolInfo before{};
     wqGetMemoryInfo(&before);
     EXPECT_EQ(before.block_headers, 6000u);
-    EXPECT_GT(before.size, 0x2000000u - 6000u * 80u);   // what the headers leave
+    // What the headers leave, from the next 64-byte line on (the reservation is page-aligned).
+    const u64 headers = (6000u * sizeof(MemoryBlock) + 63) / 64 * 64;
+    EXPECT_EQ(before.size, (0x2000000u - headers) / 64 * 64);
     EXPECT_EQ(before.size % 64, 0u);
     EXPECT_EQ(before.free, before.size - before.used);
 

@@ -1,6 +1,7 @@
-// The kernel's file formats, in one run: LZSS expansion throughput beside a memcpy of the
-// same output size, and opening a streamed HAB archive of 10,000 items, then finding every
-// name. The archive is served from memory, so the figures are the format code's own.
+// The kernel's file formats, in one run: LZSS expansion throughput beside a plain
+// byte-at-a-time ring decoder and a memcpy of the same output size, and opening a streamed
+// HAB archive of 10,000 items, then finding every name. The archive is served from memory,
+// so the figures are the format code's own.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,27 +13,47 @@
 #include "../fixtures/hab_writer.h"
 #include "../fixtures/lzss_packer.h"
 #include "../fixtures/memory_files.h"
+#include "../../tests/kernel/lzss_ring_decoder.h"
 #include "lzss.h"
 
 namespace {
 
 using Bytes = std::vector<u8>;
 
-// Something like the directories and tables the kernel unpacks: repeated names and fields
-// with small differences, plus some noise.
+// What the kernel unpacks: directories and text tables (repeated names and fields with
+// small differences) alternating with model-like records (vertices whose coordinates drift,
+// normals and texture coordinates, then ascending 16-bit indices), plus some noise.
 Bytes sampleData(std::size_t size) {
     std::mt19937 random(11);
     Bytes data;
     char line[64];
+    const auto put = [&data](const void* bytes, std::size_t n) {
+        data.insert(data.end(), static_cast<const u8*>(bytes), static_cast<const u8*>(bytes) + n);
+    };
     while (data.size() < size) {
-        const int n = std::snprintf(line, sizeof line, "model/stage%02u/part%04u.mdb %08x ", unsigned(random() % 12),
-                                    unsigned(random() % 3000), unsigned(random() % 4096));
-        data.insert(data.end(), line, line + n);
+        for (int i = 0; i < 40; ++i) {
+            const int n = std::snprintf(line, sizeof line, "model/stage%02u/part%04u.mdb %08x ",
+                                        unsigned(random() % 12), unsigned(random() % 3000), unsigned(random() % 4096));
+            put(line, std::size_t(n));
+        }
+        float position[3] = {0, 0, 0};
+        for (int v = 0; v < 96; ++v) {
+            for (float& p : position) p += float(int(random() % 9) - 4) * 0.125f;
+            const float vertex[8] = {position[0], position[1], position[2], 0.0f, 1.0f, 0.0f,
+                                     float(v % 16) / 16.0f, float(v / 16) / 8.0f};
+            put(vertex, sizeof vertex);
+        }
+        for (u16 i = 0; i < 128; ++i) {
+            const u16 index[3] = {u16(i), u16(i + 1), u16(i + 2 + random() % 2)};
+            put(index, sizeof index);
+        }
     }
     data.resize(size);
     return data;
 }
 
+// The kernel's bounded expander and, on the same data in the same run, the plain ring
+// decoder it must outrun.
 void BM_LzssExpand(benchmark::State& state) {
     const Bytes original = sampleData(std::size_t(state.range(0)));
     const Bytes packed = wqfix::lzssPack(original);
@@ -48,6 +69,21 @@ void BM_LzssExpand(benchmark::State& state) {
     state.counters["packed_ratio"] = double(packed.size()) / double(original.size());
 }
 BENCHMARK(BM_LzssExpand)->Arg(64 << 10)->Arg(1 << 20);
+
+void BM_LzssRingDecoder(benchmark::State& state) {
+    const Bytes original = sampleData(std::size_t(state.range(0)));
+    const Bytes packed = wqfix::lzssPack(original);
+    Bytes out(original.size());
+    for (auto _ : state) {
+        bool overflow = false;
+        wqref::lzssRingDecode(out.data(), out.size(), packed.data(), u32(packed.size()), &overflow);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    if (out != original) state.SkipWithError("expansion differs from the input");
+    state.SetBytesProcessed(s64(state.iterations()) * s64(original.size()));
+}
+BENCHMARK(BM_LzssRingDecoder)->Arg(64 << 10)->Arg(1 << 20);
 
 void BM_MemcpySameOutput(benchmark::State& state) {
     const Bytes original = sampleData(std::size_t(state.range(0)));
