@@ -334,32 +334,31 @@ s32 displayRestore(Display& d) {
     return displayReset(d, d.mode);
 }
 
-s32 shadersCreate(Display& d) {
-    const DWORD usage = (d.behaviour & D3DCREATE_SOFTWARE_VERTEXPROCESSING) ? D3DUSAGE_SOFTWAREPROCESSING : 0;
-    for (u32 entry = 0; entry < kShaderEntries; ++entry) {
-        if (shaderEntryIsFixed(entry)) {
-            d.shader_handle[entry] = entry == 0 ? kFormatKind3 : kFormatKind20;
-            continue;
-        }
-        const ShaderSource source = shaderSource(entry);
-        DWORD handle = 0;
-        if (FAILED(d.device->CreateVertexShader(reinterpret_cast<const DWORD*>(source.declaration.data()),
-                                                reinterpret_cast<const DWORD*>(source.program.data()), &handle,
-                                                usage))) {
-            wqTrace("Draw: vertex shader %u could not be created\n", entry);
-            shadersRelease(d);
-            return DRAW_ERR_NO_PRESENTATION;
-        }
-        d.shader_handle[entry] = handle;
-    }
-    return 0;
+DisplayShaderDevice::DisplayShaderDevice(const Display& d)
+    : device_(d.device),
+      usage_((d.behaviour & D3DCREATE_SOFTWARE_VERTEXPROCESSING) ? D3DUSAGE_SOFTWAREPROCESSING : 0) {}
+
+bool DisplayShaderDevice::createShader(const u32* declaration, const u32* program, u32& handle) {
+    DWORD created = 0;
+    if (!device_ || FAILED(device_->CreateVertexShader(reinterpret_cast<const DWORD*>(declaration),
+                                                       reinterpret_cast<const DWORD*>(program), &created, usage_)))
+        return false;
+    handle = created;
+    return true;
+}
+
+void DisplayShaderDevice::deleteShader(u32 handle) {
+    if (device_) device_->DeleteVertexShader(handle);
+}
+
+u32 shadersCreate(Display& d) {
+    shadersRelease(d);
+    DisplayShaderDevice device(d);
+    return shaderTableCreate(d.shaders, device);
 }
 
 void shadersRelease(Display& d) {
     if (d.device) d.device->SetVertexShader(kFormatKind3);
-    for (u32 entry = 0; entry < kShaderEntries; ++entry) {
-        if (!shaderEntryIsFixed(entry) && d.shader_handle[entry] && d.device)
-            d.device->DeleteVertexShader(d.shader_handle[entry]);
-        d.shader_handle[entry] = 0;
-    }
+    DisplayShaderDevice device(d);
+    shaderTableRelease(d.shaders, d.device ? &device : nullptr);
 }

@@ -58,7 +58,7 @@ struct Display {
     u32 viewport[4] = {};
     u32 vblank_mode = 0;
     bool hook_added = false;
-    u32 shader_handle[kShaderEntries] = {};
+    ShaderHandles shaders;
     D3D8RenderDevice render;
     u8* quad_buffer = nullptr;
     u8* skin_buffer = nullptr;  // software skinning output, kSkinBufferSize bytes
@@ -72,8 +72,22 @@ s32 displayReset(Display& d, const ScreenMode& mode);
 // After a lost device: -1001 while it cannot be reset yet; else resets with the recorded
 // presentation, falling back to a full set-up of the recorded mode.
 s32 displayRestore(Display& d);
-s32 shadersCreate(Display& d);  // 0, or -1010 when one of them fails
+// Makes every vertex shader on the device; a refused one leaves only its own entry at 0 (its
+// kinds' draws are refused) and is traced. Returns how many were refused.
+u32 shadersCreate(Display& d);
 void shadersRelease(Display& d);
+
+// Vertex shaders on the display's device, with the usage its vertex processing needs.
+class DisplayShaderDevice final : public ShaderDevice {
+public:
+    explicit DisplayShaderDevice(const Display& d);
+    bool createShader(const u32* declaration, const u32* program, u32& handle) override;
+    void deleteShader(u32 handle) override;
+
+private:
+    IDirect3DDevice8* device_;
+    DWORD usage_;
+};
 
 // The surface area's device over the display (texture_device_d3d8.cpp), and whether the device
 // samples a Direct3D format as a texture on the current display format.

@@ -23,15 +23,21 @@ void releaseDeviceResources(Display& d) {
     d.target_surface = nullptr;  // the surface area drops render targets; the back buffer follows
     surfaceAreaReleaseBeforeReset();
     skinStreamRelease(d);
+    sharedBufferRelease(d);
     shadersRelease(d);
 }
 
+// Everything that can come back does: a shader or buffer the new device refuses is traced and
+// only the draws that need it are refused afterwards.
 s32 restoreDeviceResources(Display& d, DrawCore& core) {
     drawCoreRestore(core);
-    const s32 shaders = shadersCreate(d);
+    shadersCreate(d);
     const s32 stream = skinStreamCreate(d);
+    if (stream != 0) wqTrace("Draw: the skinning stream could not be made again (%d)\n", stream);
+    sharedBufferCreate(d, core.config.word[2]);
     const s32 surfaces = surfaceAreaRestoreAfterReset();
-    return shaders != 0 ? shaders : stream != 0 ? stream : surfaces;
+    if (surfaces != 0) wqTrace("Draw: textures could not all be made again (%d)\n", surfaces);
+    return stream != 0 ? stream : surfaces;
 }
 
 void setFullViewport(Display& d, DrawCore& core) {
@@ -55,6 +61,7 @@ s32 terminateLibrary() {
     drawCoreRelease(core);
     surfaceAreaDestroy();
     skinStreamRelease(d);
+    sharedBufferRelease(d);
     shadersRelease(d);
     if (d.quad_buffer) drawFree(d.quad_buffer);
     if (d.skin_buffer) drawFree(d.skin_buffer);
@@ -71,10 +78,9 @@ s32 initialiseLibrary(const ScreenMode& mode) {
     Display& d = display();
     s32 result = displayInitialise(d, mode);
     if (result == 0) {
-        result = shadersCreate(d);
-        if (result == 0)
-            result = surfaceAreaCreate(displayTextureDevice(d), core.config.word[3],
-                                       !(core.config.word[4] & CONFIG_PALETTE_NO_COPY));
+        shadersCreate(d);  // a refused shader refuses only its own kinds' draws
+        result = surfaceAreaCreate(displayTextureDevice(d), core.config.word[3],
+                                   !(core.config.word[4] & CONFIG_PALETTE_NO_COPY));
         if (result == 0) {
             d.quad_buffer_size = core.config.word[6];
             d.quad_buffer = static_cast<u8*>(drawAllocate(d.quad_buffer_size));
@@ -82,11 +88,13 @@ s32 initialiseLibrary(const ScreenMode& mode) {
             if (!d.quad_buffer || !d.skin_buffer) result = DRAW_ERR_NO_MEMORY;
         }
         if (result == 0) result = skinStreamCreate(d);
+        if (result == 0) sharedBufferCreate(d, core.config.word[2]);
         if (result != 0) {  // a sub-manager that cannot start fails the whole
             if (d.quad_buffer) drawFree(d.quad_buffer);
             if (d.skin_buffer) drawFree(d.skin_buffer);
             d.quad_buffer = d.skin_buffer = nullptr;
             skinStreamRelease(d);
+            sharedBufferRelease(d);
             surfaceAreaDestroy();
             shadersRelease(d);
             displayTerminate(d);
@@ -125,7 +133,11 @@ void restoreLostDevice(Display& d) {
     if (d.device->TestCooperativeLevel() != D3DERR_DEVICENOTRESET) return;
     DrawCore& core = drawCore();
     releaseDeviceResources(d);
-    if (displayRestore(d) != 0) return;
+    if (const s32 r = displayRestore(d)) {
+        // Nothing is drawn until a later flip restores the device: draws are refused meanwhile.
+        wqTrace("Draw: the lost device could not be reset (%d)\n", r);
+        return;
+    }
     restoreDeviceResources(d, core);
     d.device->SetRenderState(D3DRS_ZENABLE, d.back_depth ? TRUE : FALSE);
     setFullViewport(d, core);

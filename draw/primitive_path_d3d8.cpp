@@ -76,10 +76,13 @@ D3DPRIMITIVETYPE primitiveType(u32 type, u32 n, u32& primitives) {
     }
 }
 
-u32 selectShader(Display& d, DrawCore& core, u32 kind) {
-    const u32 entry = shaderEntryFor(kind, core.states.variant & 15);
-    d.device->SetVertexShader(d.shader_handle[entry]);
-    return kindStride(kind);
+s32 selectShader(Display& d, DrawCore& core, u32 kind, u32& stride) {
+    stride = kindStride(kind);
+    if (stride == 0) return DRAW_ERR_BAD_ARGUMENT;  // not a vertex kind
+    u32 handle = 0;
+    if (!shaderHandleFor(d.shaders, kind, core.states.variant & 15, handle)) return DRAW_ERR_CANNOT_RUN;
+    d.device->SetVertexShader(handle);
+    return 0;
 }
 
 s32 drawUser(u32 type, u32 kind, const void* vertices, u32 count, const u16* indices, u32 index_count) {
@@ -89,19 +92,25 @@ s32 drawUser(u32 type, u32 kind, const void* vertices, u32 count, const u16* ind
     shadingPrepareDraw(core.shading);
     // Skinned kinds whose palette the shaders do not hold are transformed here first.
     const ShaderConstants& constants = core.shading.constants;
+    // The two-stream kinds read their second texture set from stream 1, which only a device
+    // buffer can fill: user memory gives one stream, so they are refused rather than drawn
+    // with whatever stream 1 last held.
+    if (isTwoStreamKind(kind)) return DRAW_ERR_CANNOT_RUN;
     if (needsSoftwareSkinning(core, kind)) {
-        // The two-stream kinds keep their second texture set in a device stream: they can
-        // only be drawn from the skinning stream.
-        if (isTwoStreamKind(kind)) return indices ? DRAW_ERR_CANNOT_RUN : drawSkinned(type, kind, vertices, count, 0);
         if (!d.skin_buffer || u64(count) * 32 > kSkinBufferSize) return DRAW_ERR_CANNOT_RUN;
         kind = skinVertices(kind, constants.palette[skinnedPalette(kind)], vertices, count, d.skin_buffer);
         vertices = d.skin_buffer;
     }
-    const u32 stride = selectShader(d, core, kind);
-    if (type == 7) return drawQuads(d, static_cast<const u8*>(vertices), count, indices, index_count);
+    u32 stride = 0;
+    if (s32 r = selectShader(d, core, kind, stride)) return r;
+    if (type == 7) {
+        // The quad list writes 32-byte vertices: a wider kind would read past each of them.
+        if (stride > 32) return DRAW_ERR_BAD_ARGUMENT;
+        return drawQuads(d, static_cast<const u8*>(vertices), count, indices, index_count);
+    }
     u32 primitives = 0;
     const D3DPRIMITIVETYPE d3d_type = primitiveType(type, indices ? index_count : count, primitives);
-    if (d3d_type == D3DPT_FORCE_DWORD || stride == 0) return 0;
+    if (d3d_type == D3DPT_FORCE_DWORD) return 0;  // not a primitive type: nothing to draw
     if (indices)
         d.device->DrawIndexedPrimitiveUP(d3d_type, 0, count, primitives, indices, D3DFMT_INDEX16, vertices, stride);
     else

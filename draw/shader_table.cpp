@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "vs_builder.h"
+#include "wq_kernel.h"
 
 using namespace vs;
 
@@ -14,13 +15,16 @@ struct KindRow {
 };
 
 // Variants: bit 0 specular, bit 1 reflection, bit 2 three lights, bit 3 texture matrix.
+// Kind 20 is drawn through the fixed-function format 0x3C4, whose vertices are 48 bytes
+// (position and rhw, two colours, three texture sets): its stride is the format's, so that
+// the device reads each vertex where it starts.
 const KindRow kKinds[] = {
     {1, 32, {2, 3, 21, 29, 4, 5, 22, 30}},      {2, 32, {1, 1, 1, 1, 1, 1, 1, 1}},
     {3, 32, {0, 0, 0, 0, 0, 0, 0, 0}},          {7, 36, {7, 8, 23, 31, 9, 10, 24, 32}},
     {8, 36, {6, 6, 6, 6, 6, 6, 6, 6}},          {13, 52, {17, 18, 25, 33, 19, 20, 26, 34}},
     {14, 48, {16, 16, 16, 16, 16, 16, 16, 16}}, {16, 52, {12, 13, 27, 35, 14, 15, 28, 36}},
     {17, 48, {11, 11, 11, 11, 11, 11, 11, 11}}, {18, 12, {68, 68, 68, 68, 68, 68, 68, 68}},
-    {20, 40, {69, 69, 69, 69, 69, 69, 69, 69}}, {21, 36, {70, 70, 70, 70, 70, 70, 70, 70}},
+    {20, 48, {69, 69, 69, 69, 69, 69, 69, 69}}, {21, 36, {70, 70, 70, 70, 70, 70, 70, 70}},
     {22, 40, {71, 72, 71, 72, 73, 74, 73, 74}}, {27, 32, {0, 0, 0, 0, 0, 0, 0, 0}},
     {28, 40, {37, 37, 37, 37, 37, 37, 37, 37}}, {29, 40, {38, 39, 38, 39, 40, 41, 40, 41}},
     {30, 44, {43, 44, 43, 44, 45, 46, 45, 46}}, {31, 44, {42, 42, 42, 42, 42, 42, 42, 42}},
@@ -327,4 +331,36 @@ ShaderSource shaderSource(u32 entry) {
     if (entry >= kShaderEntries || shaderEntryIsFixed(entry)) return {};
     const Features& f = kEntries[entry];
     return {declarationFor(f.kind), programFor(f)};
+}
+
+u32 shaderTableCreate(ShaderHandles& h, ShaderDevice& device) {
+    u32 refused = 0;
+    for (u32 entry = 0; entry < kShaderEntries; ++entry) {
+        if (shaderEntryIsFixed(entry)) {
+            h.handle[entry] = entry == 0 ? kFormatKind3 : kFormatKind20;
+            continue;
+        }
+        const ShaderSource source = shaderSource(entry);
+        u32 handle = 0;
+        if (!device.createShader(source.declaration.data(), source.program.data(), handle) || handle == 0) {
+            wqTrace("Draw: vertex shader %u could not be created; its kinds are not drawn\n", entry);
+            h.handle[entry] = 0;
+            ++refused;
+            continue;
+        }
+        h.handle[entry] = handle;
+    }
+    return refused;
+}
+
+void shaderTableRelease(ShaderHandles& h, ShaderDevice* device) {
+    for (u32 entry = 0; entry < kShaderEntries; ++entry) {
+        if (!shaderEntryIsFixed(entry) && h.handle[entry] && device) device->deleteShader(h.handle[entry]);
+        h.handle[entry] = 0;
+    }
+}
+
+bool shaderHandleFor(const ShaderHandles& h, u32 kind, u32 variant, u32& handle) {
+    handle = findKind(kind) ? h.handle[shaderEntryFor(kind, variant)] : 0;
+    return handle != 0;
 }

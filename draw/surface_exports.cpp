@@ -108,6 +108,9 @@ WQ_API s32 wqUnloadSurfaceFromTexture(WqSurface* surface) {
 
 WQ_API u32 wqGetSurfaceTextureAddress(WqSurface*) { return 0; }
 
+// Named in the surface family, but with no defined behaviour to build: callers learn that at once.
+WQ_API s32 wqDrawSymmetricSurface(WqSurface*) { return DRAW_ERR_NOT_SUPPORTED; }
+
 // Palettes --------------------------------------------------------------------------------
 WQ_API WqPalette* wqCreatePalette(u32 flags, u32 size, u32 format, const void* entries) {
     if (!surfaceAreaReady()) return nullptr;

@@ -264,6 +264,10 @@ void surfaceRelease(Surface* s) {
 s32 surfaceLock(Surface* s, u32 level, WqSurfaceLock* lock, u32 flags, bool report_levels) {
     if (!lock) return DRAW_ERR_BAD_ARGUMENT;
     if (s->type == SURFACE_DEPTH) return DRAW_ERR_WRONG_SURFACE;
+    // A converted or expanded texture whose system copy was freed after its load keeps its
+    // pixels only in the device's format: handed out under the surface's format they would be
+    // read and written in the wrong layout, so the lock is refused.
+    if (!s->system && (s->flags & (SURFACE_CONVERT | SURFACE_EXPAND_INDEXED))) return DRAW_ERR_WRONG_SURFACE;
     if ((s->flags & SURFACE_LOCKED) || level > s->mip_levels) return DRAW_ERR_BAD_ARGUMENT;
     const bool read_only = flags & 1;
     u8* address;

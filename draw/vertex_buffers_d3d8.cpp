@@ -13,6 +13,7 @@
 namespace {
 
 DeviceVertexBuffer g_skin_stream;
+DeviceVertexBuffer g_shared_buffer;
 
 DWORD softwareUsage(const Display& d) {
     return (d.behaviour & D3DCREATE_SOFTWARE_VERTEXPROCESSING) ? D3DUSAGE_SOFTWAREPROCESSING : 0;
@@ -161,6 +162,24 @@ void skinStreamRelease(Display& d) {
     g_skin_stream.release();
 }
 
+s32 sharedBufferCreate(Display& d, u32 bytes) {
+    g_shared_buffer.release();
+    if (bytes == 0) return 0;
+    const s32 result = g_shared_buffer.createSized(d, bytes, VB_DYNAMIC | VB_WRITE_ONLY);
+    if (result != 0) wqTrace("Draw: the shared vertex buffer of %u bytes could not be made (%d)\n", bytes, result);
+    return result;
+}
+
+void sharedBufferRelease(Display& d) {
+    // A bound stream keeps the buffer alive on the device, and a reset refuses while a buffer
+    // of the default pool lives.
+    if (d.device && g_shared_buffer.exists())
+        for (UINT stream = 0; stream < 2; ++stream) d.device->SetStreamSource(stream, nullptr, 0);
+    g_shared_buffer.release();
+}
+
+DeviceVertexBuffer& sharedVertexBuffer() { return g_shared_buffer; }
+
 void setIndexBuffer(Display& d, DeviceIndexBuffer* buffer, u32 base_vertex) {
     if (buffer) buffer->setIndices(d, base_vertex);
     else if (d.device) d.device->SetIndices(nullptr, 0);
@@ -170,7 +189,8 @@ namespace {
 
 s32 drawFromStreams(Display& d, DrawCore& core, u32 type, u32 kind, u32 vertex_count, u32 index_count) {
     if (type == 7) return DRAW_ERR_CANNOT_RUN;  // quad lists are built in user memory only
-    selectShader(d, core, kind);
+    u32 stride = 0;
+    if (s32 r = selectShader(d, core, kind, stride)) return r;
     u32 primitives = 0;
     const u32 elements = index_count ? index_count : vertex_count;
     const D3DPRIMITIVETYPE d3d_type = primitiveType(type, elements, primitives);

@@ -5,7 +5,7 @@
 #include "draw_d3d8.h"
 
 // Stride and fixed-function format of a vertex kind, for creating buffers: kind 3 {32, 0x1C4},
-// kind 20 {40, 0x3C4}, every other kind {its stride, 0}.
+// kind 20 {48, 0x3C4}, every other kind {its stride, 0}.
 struct VertexFormat { u32 stride, fvf; };
 VertexFormat kindFormat(u32 kind);
 // Bytes of one stream-0 vertex of a kind (the two-stream kinds keep 8 bytes in stream 1).
@@ -58,6 +58,13 @@ void indexBufferDelete(DeviceIndexBuffer* buffer);
 // The software-skinning stream: made at initialise and after every reset, released before.
 s32 skinStreamCreate(Display& d);
 void skinStreamRelease(Display& d);
+
+// The renderer's shared dynamic vertex buffer of configuration word 2 (0 bytes: none), made
+// and released with the skinning stream. A refusal is traced: only the draws that would fill
+// it go without. 0, or the creation's code.
+s32 sharedBufferCreate(Display& d, u32 bytes);
+void sharedBufferRelease(Display& d);
+DeviceVertexBuffer& sharedVertexBuffer();  // exists() is false when there is none
 
 // Draws from the buffers set on the device (streams, and the index buffer for the indexed
 // form); each adds its element count to the frame's statistics. Quad lists cannot be drawn

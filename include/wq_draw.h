@@ -13,7 +13,7 @@ enum : s32 {
     WQ_DRAW_TARGET_REFUSED = -1003,  // the device refused a target or a state
     WQ_DRAW_BAD_ARGUMENT = -1005,    // null pointer, size, index or kind out of range
     WQ_DRAW_NO_MEMORY = -1007,
-    WQ_DRAW_NO_PRESENTATION = -1010, // no mode fits; device, shader creation or reset failed
+    WQ_DRAW_NO_PRESENTATION = -1010, // no mode fits; device creation or reset failed
     WQ_DRAW_NO_DIRECT3D = -1013,     // Direct3D 8 could not be created
     WQ_DRAW_BEGIN_SCENE = -1014,
     WQ_DRAW_END_SCENE = -1015,
@@ -58,6 +58,10 @@ struct WqPoint { s32 x, y; };
 // ---------------------------------------------------------------------------------------
 // Library, configuration and screen mode
 WQ_API void wqGetDrawLibraryVersion(u32* major, u32* minor, u32* build);  // 2, 2, 37; null outputs skipped
+// The configuration is eight u32 words, read at the next initialise: 1 a size kept for the
+// caller (rounded up to 64), 2 bytes of the shared dynamic vertex buffer (0: none), 3 capacity
+// of the surface, texture and palette pools (512), 4 bit 0 palettes without system copies and
+// bit 1 frame statistics, 5 matrix-stack depth (60), 6 bytes of the quad-list buffer (0x80000).
 WQ_API s32 wqGetDrawConfiguration(void* buffer, u32 size);        // 0; -1005 null buffer or size > 32
 WQ_API s32 wqSetDrawConfiguration(const void* buffer, u32 size);  // 0; -1005 likewise; next initialise uses it
 WQ_API s32 wqDrawInitialize(u32 mode_number);                     // 0, or -1013, -1001, -1010
@@ -133,9 +137,13 @@ WQ_API void wqDisableAppearanceModifier();
 WQ_API s32 wqSetAppearanceModifier(const WqAppearanceModifier* modifier);  // 0; -1005 null
 
 // Primitives (types 1 points .. 6 fans, 7 quad list; kinds as the library's vertex table)
-WQ_API s32 wqDrawPrimitive(u32 type, u32 kind, const void* vertices, u32 count, u32 unused);  // -1005 null or 0
+// 0 when drawn (also for a type outside 1..7, which draws nothing); -1005 null vertices, count 0,
+// a kind without vertices, or a quad list of a kind wider than 32 bytes; -1001 for the
+// two-stream kinds (28-35, 56, 57: their second texture set needs a device stream) and for a
+// kind whose vertex shader the device refused. Kind 20 vertices are 48 bytes (format 0x3C4).
+WQ_API s32 wqDrawPrimitive(u32 type, u32 kind, const void* vertices, u32 count, u32 unused);
 WQ_API s32 wqDrawIndexedPrimitive(u32 type, u32 kind, const void* vertices, u32 vertex_count,
-                                  const u16* indices, u32 index_count, u32 unused);       // -1005 likewise
+                                  const u16* indices, u32 index_count, u32 unused);  // as above; -1005 null indices
 
 // Matrix stack (the pointer arguments must hold 16 floats)
 WQ_API void wqInitMatrix();
@@ -232,7 +240,8 @@ WQ_API s32 wqCopySurface(WqSurface* source, const WqPoint* point, WqSurface* des
 WQ_API u32 wqGetSurfaceCount();                                   // surfaces in use
 WQ_API u32 wqGetAllSurfaces(WqSurface** out, u32 capacity);       // how many were stored (at most capacity)
 WQ_API s32 wqIsValidSurface(WqSurface* surface);                  // 1 for a created surface, else 0
-WQ_API s32 wqLockSurface(WqSurface* surface, WqSurfaceLock* lock, u32 flags);  // bit 0 read-only; 0; -1002; -1005 null or locked; -1008 depth; -1016
+WQ_API s32 wqLockSurface(WqSurface* surface, WqSurfaceLock* lock, u32 flags);  // bit 0 read-only; 0; -1002; -1005 null or locked; -1008 depth
+                                                                  // or no system copy left (below); -1016
 WQ_API s32 wqLockMipmapSurface(WqSurface* surface, u32 level, WqSurfaceLock* lock, u32 flags);  // as above; -1005 level above the mip count
 WQ_API s32 wqUnlockSurface(WqSurface* surface);                   // 0 (uploads unless read-only); -1002; -1006 not locked
 WQ_API s32 wqGetSurfaceInfo(WqSurface* surface, WqSurfaceInfo* info);  // 0; -1002; -1005 null info
@@ -242,8 +251,12 @@ WQ_API s32 wqIsSurfaceLoaded(WqSurface* surface);                 // 1 when a te
 WQ_API s32 wqSetSurfaceAsTexture(WqSurface* surface);             // stage 0, as below
 WQ_API s32 wqAssignSurfaceToTextureStage(u32 stage, WqSurface* surface);  // loads it first; null unbinds; -1002; -1005 stage; -1008 not a texture
 WQ_API s32 wqLoadSurfaceToTexture(WqSurface* surface, u32 flags); // bit 0 frees the system copy; 0; -1002; -1008; -1007
+                                                                  // A texture the device samples in another format (converted,
+                                                                  // or indexed expanded through its palette) cannot be locked
+                                                                  // once its copy is freed: its locks give -1008.
 WQ_API s32 wqUnloadSurfaceFromTexture(WqSurface* surface);        // evicts textures with a staging copy; 0; -1002
 WQ_API u32 wqGetSurfaceTextureAddress(WqSurface* surface);        // 0
+WQ_API s32 wqDrawSymmetricSurface(WqSurface* surface);            // -1032: not supported by this library
 
 // Palettes
 // Palettes: size 0 = 16 entries, 1 = 256; entry formats 9, 10, 12, 14 (16 as 10). -1033 bad handle.

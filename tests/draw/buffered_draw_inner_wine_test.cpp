@@ -1,6 +1,7 @@
 // Draws from device buffers on a real Direct3D 8 device: the vertex and index buffer
-// wrappers, the frame statistics they feed, and software skinning of a two-stream kind
-// through the skinning stream while its second texture set stays in stream 1.
+// wrappers, the frame statistics they feed, the shared dynamic vertex buffer of
+// configuration word 2, and software skinning of a two-stream kind through the skinning
+// stream while its second texture set stays in stream 1.
 #include "vertex_buffers_d3d8.h"
 #include "wine_frame.h"
 
@@ -107,6 +108,48 @@ TEST_F(BufferedDraw, TwoStreamSkinnedVerticesAreSkinnedIntoTheStream) {
     expectColour(320, 240, {255, 255, 0});
     expectColour(20, 20, {0, 0, 0});
     vertexBufferDelete(stream1);
+}
+
+// The shared dynamic vertex buffer: configuration word 2 bytes, made at initialise, made
+// again after a reset (it lives in the device's default pool), none for 0.
+TEST(SharedVertexBuffer, IsMadeFromConfigurationWordTwoAndSurvivesResets) {
+    u32 config[8];
+    ASSERT_EQ(wqGetDrawConfiguration(config, sizeof config), 0);
+    EXPECT_EQ(config[2], 0u);
+    ASSERT_EQ(initialiseWindow(), 0);
+    EXPECT_FALSE(sharedVertexBuffer().exists());
+    wqDrawTerminate();
+
+    ASSERT_EQ(wqGetDrawConfiguration(config, sizeof config), 0);
+    config[2] = 0x10000;
+    ASSERT_EQ(wqSetDrawConfiguration(config, sizeof config), 0);
+    ASSERT_EQ(initialiseWindow(), 0);
+    wqSetTextureFunction(0, 1);
+    Display& d = display();
+    auto drawThroughIt = [&](u32 colour) {
+        DeviceVertexBuffer& shared = sharedVertexBuffer();
+        ASSERT_TRUE(shared.exists());
+        EXPECT_EQ(shared.size(), 0x10000u);
+        auto* v = static_cast<ScreenVertex*>(shared.lock(true));
+        ASSERT_NE(v, nullptr);
+        v[0] = corner(100, 100, colour);
+        v[1] = corner(200, 100, colour);
+        v[2] = corner(100, 200, colour);
+        v[3] = corner(200, 200, colour);
+        shared.unlock();
+        beginFrame(0, 0, 0);
+        shared.setStream(d, 0, 32);
+        EXPECT_EQ(drawBuffered(5, 3, 4), 0);
+        ASSERT_EQ(wqEndScene(), 0);
+        expectColour(150, 150, fromPixel(colour));
+        expectColour(50, 50, {0, 0, 0});
+        wqFlip();
+    };
+    drawThroughIt(0xFFFF0000);
+    ASSERT_EQ(resetWindow(), 0);
+    drawThroughIt(0xFF00FF00);
+    wqDrawTerminate();
+    EXPECT_FALSE(sharedVertexBuffer().exists());
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The draw library on a real Direct3D 8 device in a 640 x 480 window: its life, result codes,
 // and pixels read back from the back buffer through the capture export.
+#include <windows.h>
+
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -377,6 +380,173 @@ TEST_F(DrawDevice, ViewportClipsToTheTarget) {
     EXPECT_NEAR(out[0], 45.0f, 1e-3);
     EXPECT_NEAR(out[1], 25.0f, 1e-3);
     EXPECT_EQ(wqProject(nullptr, out), 0.0f);
+}
+
+// Kind 20: pre-transformed, two colours and three texture sets: 48 bytes, as its format says.
+struct Kind20Vertex { f32 x, y, z, rhw; u32 diffuse, specular; f32 uv[6]; };
+static_assert(sizeof(Kind20Vertex) == 48);
+
+TEST_F(DrawDevice, UserMemoryDrawsWhatItCanAndRefusesTheRest) {
+    wqSetTextureFunction(0, 1);  // vertex colours alone
+    beginFrame(0, 0, 0);
+    const u32 c = 0xFFFF8000;
+    const Kind20Vertex square[4] = {{100, 100, 0.5f, 1, c, 0, {}}, {200, 100, 0.5f, 1, c, 0, {}},
+                                    {100, 200, 0.5f, 1, c, 0, {}}, {200, 200, 0.5f, 1, c, 0, {}}};
+    EXPECT_EQ(wqDrawPrimitive(5, 20, square, 4, 0), 0);
+    // The two-stream kinds take their second texture set from stream 1, which user memory
+    // cannot fill, skinned or not: refused, nothing drawn.
+    const u16 indices[3] = {0, 1, 2};
+    const f32 any[4 * 15] = {};
+    for (u32 kind : {28u, 29u, 30u, 31u, 32u, 33u, 34u, 35u, 56u, 57u}) {
+        EXPECT_EQ(wqDrawPrimitive(5, kind, any, 4, 0), -1001) << kind;
+        EXPECT_EQ(wqDrawIndexedPrimitive(4, kind, any, 4, indices, 3, 0), -1001) << kind;
+    }
+    // No vertex kind, nothing to draw: refused rather than reported drawn.
+    for (u32 kind : {0u, 4u, 19u, 99u}) EXPECT_EQ(wqDrawPrimitive(5, kind, any, 4, 0), -1005) << kind;
+    // The quad list writes 32-byte vertices; a kind that reads more from each is refused.
+    EXPECT_EQ(wqDrawPrimitive(7, 20, square, 2, 0), -1005);
+    EXPECT_EQ(wqDrawPrimitive(7, 21, any, 2, 0), -1005);
+    ASSERT_EQ(wqEndScene(), 0);
+    const Frame f = capture();
+    for (auto [x, y] : {std::pair{100u, 100u}, {199u, 100u}, {100u, 199u}, {199u, 199u}, {150u, 150u}})
+        expectColour(f, x, y, {255, 128, 0}, 8);
+    for (auto [x, y] : {std::pair{99u, 150u}, {200u, 150u}, {150u, 99u}, {150u, 200u}, {320u, 240u}})
+        expectColour(f, x, y, {0, 0, 0}, 8);
+    wqFlip();
+}
+
+// The centre of a lit kind-1 square facing the lights, drawn on black.
+Rgb litCentre() {
+    beginFrame(0, 0, 0);
+    placeAt(10);
+    litSquare(-1);
+    EXPECT_EQ(wqEndScene(), 0);
+    const Rgb centre = capture().at(320, 240);
+    wqFlip();
+    return centre;
+}
+
+TEST_F(DrawDevice, SpecularVariantAddsTheLightsOwnColour) {
+    wqDisable(19);
+    wqSetTextureFunction(0, 1);
+    wqSetAmbientLight(0, 0, 0);
+    ASSERT_EQ(wqSetLightColor(wqGetDefaultLight(), 0.5f, 0.25f, 0), 0);
+    wqSetMaterial(0, 0xFF808080);  // the diffuse term is halved, the specular one is not
+    expectNear(litCentre(), {64, 32, 0}, 320, 240, 6);
+    wqEnable(3);  // the square faces the light head on: the highlight is at full strength
+    expectNear(litCentre(), {64 + 128, 32 + 64, 0}, 320, 240, 6);
+    wqDisable(3);
+    expectNear(litCentre(), {64, 32, 0}, 320, 240, 6);
+}
+
+TEST_F(DrawDevice, ThreeLightVariantSumsEachLightWithItsOwnDirection) {
+    wqDisable(19);
+    wqSetTextureFunction(0, 1);
+    wqSetAmbientLight(0, 0, 0);
+    WqDrawLight* red = wqGetDefaultLight();
+    ASSERT_EQ(wqSetLightColor(red, 0.5f, 0, 0), 0);  // along +z: full on the square
+    const WqLightInit green_init{0, {0, 0, 0}, {0, 0.6f, 0.8f}, {0, 0.5f, 0}};
+    const WqLightInit blue_init{0, {0, 0, 0}, {0.8f, 0, 0.6f}, {0, 0, 0.5f}};
+    WqDrawLight* green = wqCreateLight(&green_init);
+    WqDrawLight* blue = wqCreateLight(&blue_init);
+    ASSERT_TRUE(green && blue);
+    ASSERT_EQ(wqSetLightSwitch(green, 1), 0);
+    ASSERT_EQ(wqSetLightSwitch(blue, 1), 0);
+    // Each light by the cosine of its own angle to the square: 1, 0.8 and 0.6.
+    expectNear(litCentre(), {128, 102, 77}, 320, 240, 6);
+    ASSERT_EQ(wqSetLightSwitch(red, 0), 0);
+    expectNear(litCentre(), {0, 102, 77}, 320, 240, 6);
+    ASSERT_EQ(wqSetLightSwitch(green, 0), 0);  // one light left: the single-light variant
+    expectNear(litCentre(), {0, 0, 77}, 320, 240, 6);
+    EXPECT_EQ(wqReleaseLight(green), 0);
+    EXPECT_EQ(wqReleaseLight(blue), 0);
+}
+
+// A pre-lit kind-2 square showing the bound texture, read at the centres of its quadrants.
+std::vector<Rgb> texturedSquareQuadrants() {
+    beginTexturedFrame();
+    placeAt(10);
+    const u32 c = 0xFFFFFFFF;
+    const ColourVertex v[4] = {{-3, -3, 0, 0, c, 0, 0, 0}, {3, -3, 0, 0, c, 0, 1, 0},
+                               {-3, 3, 0, 0, c, 0, 0, 1}, {3, 3, 0, 0, c, 0, 1, 1}};
+    EXPECT_EQ(wqDrawPrimitive(5, 2, v, 4, 0), 0);
+    EXPECT_EQ(wqEndScene(), 0);
+    const Frame f = capture();
+    wqFlip();
+    return {f.at(270, 190), f.at(370, 190), f.at(270, 290), f.at(370, 290)};
+}
+
+TEST_F(DrawDevice, TextureMatrixVariantMovesTheTextureCoordinates) {
+    wqDisable(19);
+    const WqSurfaceDesc desc{0, 2, 64, 64, 10, 0};
+    WqSurface* texture = wqCreateSurface(&desc);
+    ASSERT_NE(texture, nullptr);
+    writeQuadrants32(texture, 64);
+    ASSERT_EQ(wqSetSurfaceAsTexture(texture), 0);
+    const f32 swap_uv[16] = {0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    wqSetTextureMatrix(swap_uv);  // set, but not used until capability 16 is on
+    const std::vector<Rgb> plain = texturedSquareQuadrants();
+    ASSERT_EQ(plain.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_GT(std::abs(plain[i].r - plain[j].r) + std::abs(plain[i].g - plain[j].g) + std::abs(plain[i].b - plain[j].b),
+                      200) << "every quadrant shows another colour";
+    wqEnable(16);
+    const std::vector<Rgb> swapped = texturedSquareQuadrants();
+    // u and v trade places. v runs up the screen, so the quadrants at the top right and the
+    // bottom left (where u = v) stay, and the other two trade places.
+    const size_t from[4] = {3, 1, 2, 0};
+    for (size_t i = 0; i < 4; ++i) expectNear(swapped[i], plain[from[i]], 0, u32(i), 12);
+    wqDisable(16);
+    wqSetTextureMatrix(swap_uv);
+    const std::vector<Rgb> again = texturedSquareQuadrants();
+    for (size_t i = 0; i < 4; ++i) expectNear(again[i], plain[i], 0, u32(i), 12);
+    wqSetSurfaceAsTexture(nullptr);
+    wqReleaseSurface(texture);
+}
+
+// Copy swap: the window shows the back buffer again whenever part of it needs painting,
+// without a flip. The window's pixels are read back through its device context, which shows
+// a present only once the window's own messages have been handled: each read handles them
+// and waits, a while, for the colour it expects.
+TEST_F(DrawDevice, PaintOfACopySwapWindowPresentsTheDirtyArea) {
+    WqNativeWindow native = nullptr;
+    wqGetWindowNativeHandle(wqGetMainWindow(), &native);
+    HWND hwnd = reinterpret_cast<HWND>(native);
+    ASSERT_NE(hwnd, nullptr);
+    auto windowShows = [hwnd](int x, int y, Rgb want, bool flip = false, int tries_left = 40) {
+        Rgb got{};
+        for (int tries = 0; tries < tries_left; ++tries) {
+            if (flip) wqFlip();
+            MSG message;
+            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+            HDC dc = GetDC(hwnd);
+            const COLORREF c = GetPixel(dc, x, y);
+            ReleaseDC(hwnd, dc);
+            got = Rgb{int(GetRValue(c)), int(GetGValue(c)), int(GetBValue(c))};
+            if (std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b) < 24) break;
+            Sleep(50);
+        }
+        return got;
+    };
+    // A new window shows what is presented once it is on the screen: the blue frame is
+    // presented until it appears.
+    beginFrame(0, 0, 1);
+    ASSERT_EQ(wqEndScene(), 0);
+    expectNear(windowShows(150, 150, {0, 0, 255}, true), {0, 0, 255}, 150, 150, 8);
+    // The next frame is drawn but not flipped, and nothing is left to paint: the window keeps
+    // showing the blue one.
+    ASSERT_TRUE(ValidateRect(hwnd, nullptr));
+    beginFrame(1, 1, 0);
+    ASSERT_EQ(wqEndScene(), 0);
+    expectNear(windowShows(150, 150, {255, 255, 0}, false, 10), {0, 0, 255}, 150, 150, 8);
+    RECT dirty{100, 100, 300, 200};
+    ASSERT_TRUE(InvalidateRect(hwnd, &dirty, FALSE));
+    UpdateWindow(hwnd);  // the paint message, handled by the library's hook
+    RECT left{};
+    EXPECT_FALSE(GetUpdateRect(hwnd, &left, FALSE)) << "the dirty area was painted";
+    expectNear(windowShows(150, 150, {255, 255, 0}), {255, 255, 0}, 150, 150, 8);
+    wqFlip();
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 // The vertex-kind table, the shader selection and the generated programs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "shader_table.h"
 #include "vs_builder.h"
+#include "wq_kernel.h"
 
 namespace {
 
@@ -25,6 +30,21 @@ TEST(ShaderTable, StridesAndFixedFormats) {
     EXPECT_EQ(kindFixedFormat(3), 0x1C4u);
     EXPECT_EQ(kindFixedFormat(20), 0x3C4u);
     EXPECT_EQ(kindFixedFormat(1), 0u);
+}
+
+// Bytes of a vertex of a fixed-function format the kinds use: position with rhw, diffuse,
+// specular, and two-float texture sets.
+u32 fixedFormatBytes(u32 fvf) {
+    u32 bytes = (fvf & 0xE) == 0x4 ? 16 : 12;
+    if (fvf & 0x40) bytes += 4;
+    if (fvf & 0x80) bytes += 4;
+    return bytes + 8 * (fvf >> 8 & 0xF);
+}
+
+TEST(ShaderTable, FixedFormatKindsStepByTheirFormatsVertex) {
+    EXPECT_EQ(fixedFormatBytes(kindFixedFormat(3)), 32u);
+    EXPECT_EQ(fixedFormatBytes(kindFixedFormat(20)), 48u);
+    for (u32 kind : {3u, 20u}) EXPECT_EQ(kindStride(kind), fixedFormatBytes(kindFixedFormat(kind))) << kind;
 }
 
 // A declaration's bytes in stream 0 must add up to the kind's stride (stream 1 adds 8).
@@ -74,6 +94,66 @@ TEST(VsBuilder, EncodesInstructionsInTheTokenFormat) {
         1, 0x80000000u | 5u << 28 | 0xFu << 16, 0x80000000u | 2u << 28 | 1u << 24 | 0xFFu << 16 | 3,
         0x0000FFFF};
     EXPECT_EQ(t, expected);
+}
+
+// A device that hands out numbered shaders and refuses the entries it is told to, in the
+// order the table creates them (entry 1 first).
+struct RefusingShaderDevice final : ShaderDevice {
+    std::vector<u32> refuse;  // entries whose creation fails
+    u32 entry = 0, next_handle = 100;
+    std::vector<u32> deleted;
+    bool createShader(const u32* declaration, const u32* program, u32& handle) override {
+        do ++entry; while (shaderEntryIsFixed(entry));
+        EXPECT_TRUE(declaration && program);
+        if (std::find(refuse.begin(), refuse.end(), entry) != refuse.end()) return false;
+        handle = next_handle++;
+        return true;
+    }
+    void deleteShader(u32 handle) override { deleted.push_back(handle); }
+};
+
+std::vector<std::string> g_traces;
+void keepTrace(const char* text) { g_traces.emplace_back(text); }
+
+TEST(ShaderTable, ARefusedShaderLeavesOnlyItsOwnEntryAtZero) {
+    RefusingShaderDevice device;
+    device.refuse = {2, 63};  // kind 1 unlit-specular-free variant 0, kind 2 with a texture matrix
+    ShaderHandles h;
+    g_traces.clear();
+    const TraceProc previous = wqSetTraceProc(keepTrace);
+    EXPECT_EQ(shaderTableCreate(h, device), 2u);
+    wqSetTraceProc(previous);
+    ASSERT_EQ(g_traces.size(), 2u);
+    EXPECT_NE(g_traces[0].find("vertex shader 2 "), std::string::npos) << g_traces[0];
+    EXPECT_NE(g_traces[1].find("vertex shader 63 "), std::string::npos) << g_traces[1];
+    for (u32 entry = 0; entry < kShaderEntries; ++entry) {
+        if (entry == 2 || entry == 63) EXPECT_EQ(h.handle[entry], 0u) << entry;
+        else EXPECT_NE(h.handle[entry], 0u) << entry;
+    }
+    EXPECT_EQ(h.handle[0], 0x1C4u);
+    EXPECT_EQ(h.handle[69], 0x3C4u);
+
+    // Draws of the refused entries' kind and variant find no shader; every other one does.
+    struct Case { u32 kind, variant; bool drawn; };
+    const Case cases[] = {{1, 0, false}, {1, 1, true}, {1, 4, true}, {2, 8, false}, {2, 0, true},
+                          {3, 0, true}, {20, 0, true}, {22, 0, true}, {99, 0, false}};
+    for (const auto& c : cases) {
+        u32 handle = 7;
+        EXPECT_EQ(shaderHandleFor(h, c.kind, c.variant, handle), c.drawn) << c.kind << "/" << c.variant;
+        if (c.drawn) {
+            EXPECT_EQ(handle, h.handle[shaderEntryFor(c.kind, c.variant)]);
+        }
+    }
+
+    // A reset releases the table and makes it again: this time every shader comes back.
+    shaderTableRelease(h, &device);
+    EXPECT_EQ(device.deleted.size(), kShaderEntries - 2 - 2);  // not the fixed formats nor the refused
+    for (u32 entry = 0; entry < kShaderEntries; ++entry) EXPECT_EQ(h.handle[entry], 0u);
+    device.entry = 0;
+    device.refuse.clear();
+    EXPECT_EQ(shaderTableCreate(h, device), 0u);
+    u32 handle = 0;
+    EXPECT_TRUE(shaderHandleFor(h, 1, 0, handle));
 }
 
 }  // namespace

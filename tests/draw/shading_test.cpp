@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
 
+#include "draw_context.h"
 #include "motion_data.h"
 #include "recording_device.h"
 #include "shading.h"
+#include "wq_draw.h"
 
 namespace {
 
@@ -204,6 +209,139 @@ TEST(Adjugate, IsDeterminantTimesInverse) {
     EXPECT_FLOAT_EQ(adj[1][1], 10.0f);
     EXPECT_FLOAT_EQ(adj[2][2], 8.0f);
     EXPECT_FLOAT_EQ(adj[0][1], 0.0f);
+}
+
+// Row vector p (4 values) times a row-major 4x4 matrix.
+std::vector<f32> times(const std::vector<f32>& p, const f32* m) {
+    std::vector<f32> out(4, 0.0f);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) out[c] += p[r] * m[4 * r + c];
+    return out;
+}
+f32 dot4(const std::vector<f32>& a, const std::vector<f32>& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3]; }
+f32 dot3(const f32* a, const f32* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// A view turned and moved off every axis, a projection with nothing symmetric in it, and a
+// model matrix that turns, shears and scales unevenly: every register group is checked by
+// what a shader does with it, so a transposed or swapped product shows.
+const f32 kView[16] = {0.8f, 0.36f, -0.48f, 0, -0.6f, 0.48f, -0.64f, 0, 0, 0.8f, 0.6f, 0, 3, -2, 40, 1};
+const f32 kProjection[16] = {1.5f, 0.1f, 0, 0, 0.2f, 2.0f, 0, 0, 0.3f, -0.4f, 1.01f, 1, 0, 0, -2.02f, 0};
+const f32 kModel[16] = {2, 0.5f, 0, 0, -0.25f, 1, 0.75f, 0, 0.5f, 0, 3, 0, 7, 8, 9, 1};
+
+TEST_F(ShadingTest, TransformRegistersAreWhatTheShadersMultiplyBy) {
+    std::memcpy(view.view, kView, 64);
+    std::memcpy(view.projection.m, kProjection, 64);
+    view.view_changed = view.projection.changed = 1;
+    matrixLoad(stack, kModel);
+    shadingPrepareDraw(s);
+    const std::vector<f32> points[3] = {{1, 2, 3, 1}, {-4, 0.5f, 2, 1}, {0, 0, 0, 1}};
+    for (const auto& object : points) {
+        // c0-c2: the model transform (oPos takes w = 1).
+        const std::vector<f32> world = times(object, kModel);
+        for (u32 i = 0; i < 3; ++i) EXPECT_NEAR(dot4(object, device.constants[i]), world[i], 1e-4f) << i;
+        // c4-c7: world to clip is view first, then projection.
+        const std::vector<f32> clip = times(times(world, kView), kProjection);
+        for (u32 i = 0; i < 4; ++i) EXPECT_NEAR(dot4(world, device.constants[4 + i]), clip[i], 1e-3f) << "c" << 4 + i;
+        // c15-c17: world to view.
+        const std::vector<f32> eye = times(world, kView);
+        for (u32 i = 0; i < 3; ++i) EXPECT_NEAR(dot4(world, device.constants[15 + i]), eye[i], 1e-4f) << "c" << 15 + i;
+    }
+}
+
+TEST_F(ShadingTest, NormalRegistersKeepNormalsAtRightAnglesToTransformedSurfaces) {
+    matrixLoad(stack, kModel);
+    shadingPrepareDraw(s);
+    const f32 normals[3][3] = {{0, 0, 1}, {0.6f, 0.8f, 0}, {1, -2, 0.5f}};
+    for (const auto& n : normals) {
+        // The shader's world normal: n dotted with c29, c30, c31.
+        const f32 world_normal[3] = {dot3(n, device.constants[29].data()), dot3(n, device.constants[30].data()),
+                                     dot3(n, device.constants[31].data())};
+        // Two directions in the surface, carried by the model matrix without its translation.
+        const f32 a[3] = {n[1], -n[0], 0}, b[3] = {n[2], 0, -n[0]};
+        for (const f32* t : {a, b}) {
+            const std::vector<f32> moved = times({t[0], t[1], t[2], 0}, kModel);
+            EXPECT_NEAR(dot3(world_normal, moved.data()), 0.0f, 1e-4f);
+        }
+        // And it still points to the side the normal did (the model keeps orientation).
+        const std::vector<f32> along = times({n[0], n[1], n[2], 0}, kModel);
+        EXPECT_GT(dot3(world_normal, along.data()), 0.0f);
+    }
+}
+
+TEST_F(ShadingTest, LightDirectionsAreCarriedByTheLightMatrix) {
+    // Rows: x -> (0, 1, 0), y -> (-1, 0, 0), z -> (0, 3, 4); its columns differ from its rows.
+    const f32 light_matrix[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 3, 4, 0, 5, 5, 5, 1};
+    std::memcpy(s.lights.light_matrix, light_matrix, 64);
+    s.lights.light_matrix_changed = 1;
+    shadingPrepareDraw(s);
+    // The default light's +z becomes row 2, normalised, and the shaders get it negated.
+    EXPECT_EQ(device.constants[8], (std::vector<f32>{0.0f, -0.6f, -0.8f, 0.0f}));
+    // The half vector between the light and the view direction (0, 0, -1 toward the eye).
+    const f32 h[3] = {0.0f, -0.6f, -1.8f};
+    const f32 length = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(device.constants[18][i], h[i] / length, 1e-6f) << i;
+    EXPECT_FLOAT_EQ(device.constants[18][3], 1.0f);
+}
+
+// The exports over the library's single state.
+class ShadingExports : public ::testing::Test {
+protected:
+    RecordingDevice device;
+    Matrix4 slots[2];
+    void SetUp() override {
+        DrawCore& core = drawCoreBuilt();
+        core.stack.base = core.stack.top = slots;
+        core.stack.end = slots + 2;
+        matrixInit(core.stack);
+        core.view = View{};
+        core.view.stack = &core.stack;
+        stateCacheReset(core.states, &device);
+        shadingCreate(core.shading, &device, &core.states, &core.stack, &core.view, 96);
+        shadingPrepareDraw(core.shading);
+        device.clear();
+    }
+    void TearDown() override { drawCore() = DrawCore{}; }
+};
+
+TEST_F(ShadingExports, UpdateLightTakesTheStackTopAsItIsThen) {
+    const f32 camera[16] = {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0, 1, 2, 3, 1};  // z -> -x
+    ASSERT_EQ(wqPushMatrix(), 0);  // the top, not the base, is what counts
+    wqLoadMatrix(camera);
+    wqUpdateLight();
+    wqLoadIdentity();  // a later model matrix does not move the lights
+    shadingPrepareDraw(drawCore().shading);
+    EXPECT_EQ(device.constants[8], (std::vector<f32>{1.0f, 0.0f, 0.0f, 0.0f}));
+    // A direction set afterwards goes through the same matrix.
+    ASSERT_EQ(wqSetLightDirection(wqGetDefaultLight(), 1, 0, 0), 0);
+    shadingPrepareDraw(drawCore().shading);
+    EXPECT_EQ(device.constants[8], (std::vector<f32>{0.0f, 0.0f, -1.0f, 0.0f}));
+}
+
+TEST(InvertTransformMatrix, UndoesTheTransformOrGivesTheIdentity) {
+    f32 inverse[16];
+    wqInvertTransformMatrix(kModel, inverse);
+    f32 product[16];
+    multiply4(product, kModel, inverse);
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(product[i], i % 5 == 0 ? 1.0f : 0.0f, 1e-5f) << i;
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(inverse[4 * r + 3], r == 3 ? 1.0f : 0.0f) << r;
+    // A point moved by the matrix comes back.
+    const std::vector<f32> back = times(times({1, -2, 3, 1}, kModel), inverse);
+    EXPECT_NEAR(back[0], 1.0f, 1e-4f);
+    EXPECT_NEAR(back[1], -2.0f, 1e-4f);
+    EXPECT_NEAR(back[2], 3.0f, 1e-4f);
+
+    struct Case { const char* what; f32 m[16]; };
+    const Case singular[] = {
+        {"zero column", {1, 0, 0, 0, 0, 0, 2, 0, 3, 0, 1, 0, 4, 5, 6, 1}},
+        {"tiny determinant", {0.01f, 0, 0, 0, 0, 0.01f, 0, 0, 0, 0, 0.01f, 0, 4, 5, 6, 1}},
+        {"dependent rows", {1, 2, 3, 0, 2, 4, 6, 0, 0, 1, 1, 0, 0, 0, 0, 1}},
+    };
+    for (const auto& c : singular) {
+        f32 out[16];
+        std::fill(out, out + 16, 9.0f);
+        wqInvertTransformMatrix(c.m, out);
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(out[i], i % 5 == 0 ? 1.0f : 0.0f) << c.what << " " << i;
+    }
 }
 
 }  // namespace

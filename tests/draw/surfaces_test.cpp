@@ -222,6 +222,49 @@ TEST_F(Surfaces, ReadOnlyLockDoesNotUpload) {
     EXPECT_EQ(wqLoadSurfaceToTexture(create(1, 4, 4, 10), 0), -1008);  // a system image has no texture
 }
 
+// Once a texture in a format the device does not sample has lost its system copy, only the
+// device's pixels are left: a lock would hand them out in the device's layout under the
+// surface's format, so it is refused. A texture the device samples as it is still locks.
+TEST_F(Surfaces, FreedCopyOfAConvertedTextureCannotBeLocked) {
+    device.formats = {d3dfmt::A4R4G4B4, d3dfmt::R5G6B5};  // format 10 is converted, format 1 is not
+    start();
+    std::vector<u32> ramp(256, 0xFFFFFFFF);
+    WqPalette* palette = wqCreatePalette(0, 1, 10, ramp.data());
+    ASSERT_NE(palette, nullptr);
+    WqSurface* converted = create(2, 8, 8, 10);
+    WqSurface* expanded = create(2, 8, 8, 8);  // indices, expanded through the palette
+    WqSurface* direct = create(2, 8, 8, 1);
+    ASSERT_TRUE(converted && expanded && direct);
+    ASSERT_EQ(wqSetPaletteToSurface(expanded, palette), 0);
+    struct Case { WqSurface* surface; u32 format; s32 after_free; };
+    const Case cases[] = {{converted, 10, -1008}, {expanded, 8, -1008}, {direct, 1, 0}};
+    for (const auto& c : cases) {
+        WqSurfaceLock lock{};
+        ASSERT_EQ(wqLoadSurfaceToTexture(c.surface, 0), 0);  // the copy stays
+        ASSERT_EQ(wqLockSurface(c.surface, &lock, 0), 0) << c.format;
+        EXPECT_EQ(lock.format, c.format);
+        ASSERT_EQ(wqUnlockSurface(c.surface), 0);
+        ASSERT_EQ(wqLoadSurfaceToTexture(c.surface, 1), 0);  // the copy goes
+        EXPECT_EQ(asSurface(c.surface)->system, nullptr);
+        lock = WqSurfaceLock{};
+        EXPECT_EQ(wqLockSurface(c.surface, &lock, 0), c.after_free) << c.format;
+        EXPECT_EQ(wqLockMipmapSurface(c.surface, 0, &lock, 0), c.after_free == 0 ? -1005 : c.after_free) << c.format;
+        if (c.after_free == 0) {
+            EXPECT_EQ(lock.format, c.format);
+            EXPECT_EQ(lock.pitch, 16);  // the device texture's own rows
+            EXPECT_EQ(wqUnlockSurface(c.surface), 0);
+        } else {
+            EXPECT_EQ(lock.address, nullptr);
+            EXPECT_EQ(wqUnlockSurface(c.surface), -1006);
+        }
+        EXPECT_EQ(wqIsSurfaceLoaded(c.surface), 1);  // still drawn from the device
+    }
+    wqReleaseSurface(converted);
+    wqReleaseSurface(expanded);
+    wqReleaseSurface(direct);
+    wqReleasePalette(palette);
+}
+
 TEST_F(Surfaces, DeferredTextureAppearsAtItsFirstLoad) {
     start();
     WqSurface* s = create(2, 8, 8, 10, 2);

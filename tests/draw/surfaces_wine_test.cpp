@@ -165,6 +165,15 @@ TEST_F(SurfacesOnDevice, ConvertedFormatDrawsItsColours) {
     ASSERT_EQ(wqUnlockSurface(texture), 0);
     drawTextured(texture);
     expectQuadrants();
+    wqFlip();
+    // Without its system copy only the device's converted pixels are left: no lock hands them
+    // out as format 14, and the texture still draws.
+    ASSERT_EQ(wqLoadSurfaceToTexture(texture, 1), 0);
+    EXPECT_EQ(wqLockSurface(texture, &lock, 0), -1008);
+    EXPECT_EQ(wqUnlockSurface(texture), -1006);
+    drawTextured(texture);
+    expectQuadrants();
+    EXPECT_EQ(wqDrawSymmetricSurface(texture), -1032);  // exported, not supported
     wqReleaseSurface(texture);
 }
 
