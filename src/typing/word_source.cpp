@@ -364,6 +364,7 @@ void target_choose_word(word_target* target) {
 
     if (g_shared_word_mode) {
         target->shared = &target->shared_storage;
+        target->shared->current = 0;   // claims below are for the first part's player
         s32* players = target->shared->players;
         players[0] = 0;
         players[1] = 1;
