@@ -1,0 +1,550 @@
+#include "game_update.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "actor_services.h"
+#include "app_shell.h"
+#include "credits.h"
+#include "event_tables.h"
+#include "frame_present.h"
+#include "framework_services.h"
+#include "frontend_services.h"
+#include "game_over.h"
+#include "game_state.h"
+#include "keyboard_input.h"
+#include "light_faders.h"
+#include "minigame_services.h"
+#include "model_bank.h"
+#include "resource_queue.h"
+#include "save_data.h"
+#include "stage_play.h"
+#include "stage_services.h"
+#include "typing_records.h"
+#include "typing_services.h"
+#include "wq_kernel.h"
+
+s32 g_scene_request = -1;
+u32 g_scene_change_held = 0;
+u16 g_paused = 0;
+s16 g_pause_player = 0;
+u8 g_abort_request = 0;
+u16 g_route = 1;
+u16 g_route_b = 1;
+u32 g_full_reset_request = 0;
+u32 g_stage_play_word = 0;
+
+u16 g_difficulty = 0;
+s32 g_start_lives = 3;
+s32 g_max_lives = 5;
+u8 g_drill_levels[14] = {};
+u8 g_boss_levels[14] = {};
+
+task_update_fn g_object_type_handlers[object_type_count] = {};
+
+namespace {
+
+constexpr u32 pause_picture_group = 556;
+constexpr u32 pause_picture_left = 2783;    // player 0 paused
+constexpr u32 pause_picture_right = 2784;   // player 1 paused
+constexpr s16 player_state_playing = 5;
+constexpr s16 player_state_not_playing = 9;
+
+using scene_fn = void (*)();
+
+// Scene functions by scene id; null: the scene runs only the credit prompt.
+const scene_fn scene_functions[scene_id_count] = {
+    nullptr,                  // 0
+    nullptr,                  // 1
+    nullptr,                  // 2
+    title_scene_step,         // 3
+    menu_mode_select_step,    // 4
+    scene_demo_play_step,     // 5
+    stage_play_scene_step,    // 6
+    game_over_scene_step,     // 7
+    rank_scene8_step,         // 8
+    timeline_scene_step,      // 9
+    stage_adv_scene_step,     // 10
+    stage_adv2_scene_step,    // 11
+    options_scene_step,       // 12
+    nullptr,                  // 13
+    nullptr,                  // 14
+    splash_scene_step,        // 15
+    password_scene_step,      // 16
+    rank_scene_step,          // 17
+    scene_goto_next,          // 18
+};
+
+// The next scene of each scene id; every route row is the same table.
+#define WQ_SCENE_ROUTE_ROW { 15, 0, 0, 9, 0, 15, 3, 3, 15, 5, 3, 10, 0, 0, 0, 4, 12, 12, 4 }
+const s8 scene_route_table[scene_route_rows][scene_id_count] = {
+    WQ_SCENE_ROUTE_ROW, WQ_SCENE_ROUTE_ROW, WQ_SCENE_ROUTE_ROW,
+    WQ_SCENE_ROUTE_ROW, WQ_SCENE_ROUTE_ROW, WQ_SCENE_ROUTE_ROW,
+};
+#undef WQ_SCENE_ROUTE_ROW
+
+// Option bytes of the system data that a stage of game mode 7 plays with values of its own.
+constexpr u32 option_backup_offsets[game_option_backup_size] = { 0, 1, 2, 3, 5, 7, 8, 9, 12 };
+u8 option_backup[game_option_backup_size] = {};
+u32 option_backup_flag = 0;
+
+constexpr s16 lives_by_option[] = { 1, 2, 3, 4, 5 };
+constexpr u8 lives_option_default = 2;
+
+// The platform status block.
+struct app_status_block {
+    u32 ready;
+    u32 mode;
+    s32 other;
+    u32 rest[5];
+};
+app_status_block app_status = {};
+
+void set_both_players_state(s16 state) {
+    for (player_record& p : g_players) p.state = state;
+}
+
+} // namespace
+
+// Object types and their constructors: the stage play's, the actors', the front end's and the
+// mini games'. Types 0x54..0x56 have none.
+const object_type_entry object_type_table[] = {
+    { 0x10, actor_object_standin },    { 0x11, actor_object_standin },    { 0x12, stage_object_standin },
+    { 0x13, stage_object_standin },    { 0x14, actor_object_standin },    { 0x15, stage_object_standin },
+    { 0x16, stage_object_standin },    { 0x17, stage_object_standin },    { 0x18, actor_object_standin },
+    { 0x19, actor_object_standin },    { 0x1A, frontend_object_standin }, { 0x1B, frontend_object_standin },
+    { 0x20, actor_object_standin },    { 0x21, actor_object_standin },    { 0x22, actor_object_standin },
+    { 0x23, stage_object_standin },    { 0x24, actor_object_standin },    { 0x25, actor_object_standin },
+    { 0x26, stage_object_standin },    { 0x27, stage_object_standin },    { 0x28, stage_object_standin },
+    { 0x29, stage_object_standin },    { 0x2A, stage_object_standin },    { 0x2B, stage_object_standin },
+    { 0x2C, stage_object_standin },    { 0x2D, actor_object_standin },    { 0x30, actor_object_standin },
+    { 0x31, actor_object_standin },    { 0x32, actor_object_standin },    { 0x33, stage_object_standin },
+    { 0x40, actor_object_standin },    { 0x41, stage_object_standin },    { 0x42, actor_object_standin },
+    { 0x43, actor_object_standin },    { 0x44, stage_object_standin },    { 0x45, actor_object_standin },
+    { 0x46, actor_object_standin },    { 0x47, actor_object_standin },    { 0x48, actor_object_standin },
+    { 0x50, frontend_object_standin }, { 0x51, actor_object_standin },    { 0x52, stage_object_standin },
+    { 0x53, actor_object_standin },    { 0x54, game_nop },                { 0x55, game_nop },
+    { 0x56, game_nop },                { 0x60, stage_object_standin },    { 0x61, stage_object_standin },
+    { 0x62, stage_object_standin },    { 0x63, stage_object_standin },    { 0x64, stage_object_standin },
+    { 0x65, stage_object_standin },    { 0x66, stage_object_standin },    { 0x68, stage_object_standin },
+    { 0x69, stage_object_standin },    { 0x6A, stage_object_standin },    { 0x6B, stage_object_standin },
+    { 0x6C, stage_object_standin },    { 0x6D, frontend_object_standin }, { 0x6E, frontend_object_standin },
+    { 0x6F, frontend_object_standin }, { 0x70, frontend_object_standin }, { 0x71, stage_object_standin },
+    { 0x72, frontend_object_standin }, { 0x73, minigame_object_standin }, { 0x74, minigame_object_standin },
+    { 0x75, minigame_object_standin }, { 0x76, minigame_object_standin }, { 0x77, minigame_object_standin },
+    { 0x78, minigame_object_standin }, { 0x79, minigame_object_standin }, { 0x7A, minigame_object_standin },
+    { 0x7B, minigame_object_standin }, { 0x7C, minigame_object_standin }, { 0x7D, frontend_object_standin },
+    { -1, nullptr },
+};
+static_assert(std::size(object_type_table) == 76, "75 object types and the end mark");
+
+// ---------------------------------------------------------------------------------------
+// The frame
+
+void game_init() {
+    text_load_font();
+    save_reset_user_data();
+    game_system_reset();
+    g_abort_allowed = 1;
+    g_scene = scene_splash;
+}
+
+void game_term() {
+    if (g_game_mode == 7 && option_backup_flag) game_options_restore();
+    save_user_data_if_enabled();
+}
+
+void game_update() {
+    ++g_frame_count;
+    ++g_stage_frame_count;
+    ++g_frame_count_b;
+
+    input_poll_keyboard();
+    credit_update_start_state();
+    input_pad_update();
+    key_records_build();
+    input_take_signals();
+    scene_poll_abort_keys();
+
+    // While a message dialogue runs, the scene sees no keys.
+    const u32 message = save_msg_step();
+    if (message) {
+        input_save();
+        input_reset_all();
+    }
+
+    frame_3d_begin();
+    if (g_abort_request) game_pause_clear();
+    else game_pause_step();
+    if (!g_paused && !g_abort_request && g_scene_change_held == 0) scene_dispatch();
+    frame_3d_end();
+
+    if (message) input_restore();
+    save_msg_draw();
+
+    // A change that a message holds back waits for the message to close: those scenes must
+    // not be torn down under it.
+    if (g_scene_change_held == 1) {
+        if (save_msg_is_active()) return;
+        g_scene_change_held = 0;
+    } else if (save_msg_is_active()) {
+        const bool held_scene = save_msg_scene_holds(g_scene) ||
+                                (g_scene_request >= 0 && save_msg_scene_holds(static_cast<u32>(g_scene_request)));
+        if (g_abort_request || held_scene) {
+            g_scene_change_held = 1;
+            return;
+        }
+    }
+
+    target_word_timer_set(1);
+    scene_apply_abort();
+    scene_apply_request();
+    if (!g_paused) scene_poll_start_skip();
+}
+
+// ---------------------------------------------------------------------------------------
+// Scenes
+
+void scene_dispatch() {
+    if (g_scene_state == 0) object_type_handlers_fill(object_type_table);
+    if (g_scene < scene_id_count && scene_functions[g_scene]) scene_functions[g_scene]();
+    credit_draw_prompt();
+}
+
+void scene_request(s32 scene) {
+    g_scene_request = scene;
+    // Entering the mode select always writes the system data, whatever the saving option says.
+    if (scene == static_cast<s32>(scene_mode_select)) {
+        u8& saving = g_user_data[user_data_saving];
+        const u8 kept = saving;
+        saving = 1;
+        save_user_data_if_enabled();
+        saving = kept;
+    }
+}
+
+void scene_goto(s32 scene) {
+    scene_request(scene);
+}
+
+s32 scene_route_next(u32 route, u32 scene) {
+    if (route >= scene_route_rows || scene >= scene_id_count) return -1;
+    return scene_route_table[route][scene];
+}
+
+void scene_goto_next() {
+    const s32 next = scene_route_next(g_route, g_scene);
+    if (next < 0) {
+        wqTrace("scene %u on route %u has no next scene: no change\n", g_scene, g_route);
+        return;
+    }
+    scene_request(next);
+}
+
+void scene_request_reset() {
+    g_scene_request = -1;
+    g_scene_change_held = 0;
+}
+
+void game_request_reset() {
+    g_full_reset_request = 1;
+    minigame_stage_callback_clear();
+}
+
+void scene_apply_request() {
+    const s32 r = g_scene_request;
+    g_scene_request = -1;
+
+    if (g_full_reset_request) {
+        g_full_reset_request = 0;
+        frame_skip_flip();
+        g_scene_timer = 0;
+        credit_clear();
+        game_pause_clear();
+        res_request_model_unload_all();
+        res_wait_all();
+        res_request_motion_unload_all();
+        res_wait_all();
+        res_request_sound_archive_close_all();
+        res_wait_all();
+    }
+    if (r < 0) return;
+
+    g_stage_play_word = 0;
+    res_wait_all();
+    if (r != static_cast<s32>(scene_keep_tree)) {
+        target_slots_clear();
+        task_free_all();
+        res_release_all();
+        res_wait_all_if_pending();
+    }
+    g_stage_flags = (g_stage_flags & ~0x38u) | 0x02u;
+    g_player_count = 0;
+    g_typist_count = 0;
+    g_player_count_seen = 0;
+    g_typist_count_seen = 0;
+
+    // A stage of game mode 7 plays with option bytes of its own; leaving it puts the player's
+    // back. The mode word then returns to 0, so the backup is restored whatever scene follows:
+    // a backup left held would be saved as the player's options.
+    if (g_scene != scene_stage_play && r == static_cast<s32>(scene_stage_play) && g_game_mode == 7) {
+        game_options_backup();
+        game_options_override();
+    } else if (g_scene == scene_stage_play && g_game_mode == 7) {
+        game_options_restore();
+        g_game_mode = 0;
+    }
+
+    if (static_cast<u32>(r) >= scene_id_count) wqTrace("scene %d has no scene function\n", r);
+    g_scene = static_cast<u32>(r);
+    g_scene_state = 0;
+    if (g_scene == scene_stage_play) {
+        if (g_game_mode == 11) g_stage_play_word = 1;
+    } else if (g_scene != scene_game_over) {
+        set_both_players_state(player_state_not_playing);
+    }
+}
+
+u32 game_is_stage_playing() {
+    return g_scene == scene_stage_play && g_scene_state == stage_state_running && (g_stage_flags & 0x1C) == 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Pause
+
+// The key pressed this frame, so that a Pause key held down toggles once, not every frame.
+u32 game_pause_key_pressed() {
+    const bool k0 = key_peek_pressed(0) == pause_key_code;
+    const bool k1 = key_peek_pressed(1) == pause_key_code;
+    if (!g_paused) {
+        if (!game_is_stage_playing()) return 0;
+        if (k0 && g_players[0].state == player_state_playing) {
+            g_pause_player = 0;
+            return 1;
+        }
+        if (k1 && g_players[1].state == player_state_playing) {
+            g_pause_player = 1;
+            return 1;
+        }
+        return 0;
+    }
+    if (g_pause_player == 0) return k0;
+    if (g_pause_player == 1) return k1;
+    return k0;
+}
+
+void game_pause_step() {
+    if (game_pause_key_pressed()) {
+        if (g_paused) {
+            res_unload_picture_group_now(pause_picture_group);
+            g_paused = 0;
+            sound_pause_all(0);
+        } else {
+            g_paused = 1;
+            sound_pause_all(1);
+        }
+    } else if (g_app_active == 0 && !g_paused) {
+        g_paused = 1;
+        g_pause_player = g_active_player == 2 ? 0 : static_cast<s16>(g_active_player);
+        sound_pause_all(1);
+    }
+    if (g_paused && frame_is_drawn()) {
+        stage_draw_screen_shade(1.0f);
+        if (g_pause_player == 1) sprite_draw(pause_picture_right, 480.0f, 240.0f, 0.0006f, 1.0f, 1.0f, 0, 10);
+        else sprite_draw(pause_picture_left, 160.0f, 240.0f, 0.0006f, 1.0f, 1.0f, 0, 10);
+    }
+}
+
+void game_pause_clear() {
+    if (g_paused) {
+        res_unload_picture_group_now(pause_picture_group);
+        g_paused = 0;
+        sound_pause_all(0);
+    }
+    g_pause_player = 0;
+    g_paused = 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Resets and settings
+
+void game_apply_settings() {
+    g_difficulty = g_user_data[user_data_difficulty];
+    u8 lives = g_user_data[user_data_lives_option];
+    if (lives >= std::size(lives_by_option)) {
+        wqTrace("lives option %u out of range: %u taken\n", lives, lives_option_default);
+        lives = lives_option_default;
+    }
+    g_start_lives = lives_by_option[lives];
+    std::memcpy(g_drill_levels, g_user_data + user_data_option_block_a, user_data_option_block_size);
+    std::memcpy(g_boss_levels, g_user_data + user_data_option_block_b, user_data_option_block_size);
+    g_max_lives = 5;
+    sound_apply_speaker_setting();
+    input_reset_aim_points();
+}
+
+// The keyboard device is made by the shell (key_init) before the game starts: it needs the
+// platform, and this module does not.
+void game_system_reset() {
+    frame_clear_post_present_hooks();
+    key_clear_record(0);
+    key_clear_record(1);
+    g_route = 1;
+    g_route_b = 1;
+
+    game_apply_settings();
+
+    input_devices_init();
+    input_reset_player_marks();
+    frame_set_post_present_hook(1, credit_update_start_state);
+
+    model_bank_draw_reset();
+    task_release_all();
+    task_free_all();
+
+    g_user_data[2] = 1;
+
+    model_bank_start();
+    sound_cue_init();
+    pause_debug_values_init();
+    input_reset_aim_points();
+
+    // Slot 12 held a function that returned 0 and was never called: nothing is stored there.
+    frame_set_post_present_hook(0, frame_hook_fog);
+
+    task_free_all();
+    res_release_all();
+    matrix_init_stack(32);
+    credit_init();
+    game_pause_clear();
+
+    g_abort_request = 0;
+    g_abort_latch = 1;
+    g_abort_allowed = 0;
+    scene_request_reset();
+
+    g_scene = 0;
+    g_scene_state = 0;
+    g_frame_count = 0;
+    g_scene_timer = 0;
+
+    for (u32 p = 0; p < 2; ++p) {
+        g_players[p].index = static_cast<s16>(p);
+        g_players[p].state = player_state_not_playing;
+        player_presentation_defaults(p);
+    }
+
+    g_stage_flags = 3;
+    g_stage_frame_count = 0;
+    g_frame_count_b = 0;
+    g_player_count = 0;
+    g_typist_count = 0;
+    g_player_count_seen = 0;
+    g_typist_count_seen = 0;
+
+    light_params_init(&g_light_state);
+    light_params_init(&g_light_state_b);
+    text_load_font();
+    res_load_common_events();
+}
+
+// ---------------------------------------------------------------------------------------
+// Object types
+
+void object_type_handlers_fill(const object_type_entry* table) {
+    for (task_update_fn& h : g_object_type_handlers) h = game_nop;
+    if (!table) return;
+    for (const object_type_entry* e = table; e->id >= 0; ++e) {
+        if (static_cast<u32>(e->id) >= object_type_count || !e->constructor) {
+            wqTrace("object type %d has no room in the handler table: skipped\n", e->id);
+            continue;
+        }
+        g_object_type_handlers[e->id] = e->constructor;
+    }
+}
+
+task_update_fn object_type_handler(u32 id) {
+    if (id >= object_type_count) {
+        wqTrace("object type %u does not exist: the object does nothing\n", id);
+        return game_nop;
+    }
+    return g_object_type_handlers[id] ? g_object_type_handlers[id] : game_nop;
+}
+
+// ---------------------------------------------------------------------------------------
+// Game mode 7 options
+
+// A second backup before a restore would keep the overridden bytes as the player's: the first
+// backup stays.
+void game_options_backup() {
+    if (option_backup_flag) return;
+    for (u32 i = 0; i < game_option_backup_size; ++i) option_backup[i] = g_user_data[option_backup_offsets[i]];
+    option_backup_flag = 1;
+}
+
+void game_options_override() {
+    g_user_data[2] = 1;
+    g_user_data[3] = 4;   // Violence off
+    g_user_data[7] = 1;   // large words
+    g_user_data[8] = 1;
+}
+
+// Without a backup there is nothing of the player's to put back.
+void game_options_restore() {
+    if (!option_backup_flag) return;
+    for (u32 i = 0; i < game_option_backup_size; ++i) g_user_data[option_backup_offsets[i]] = option_backup[i];
+    option_backup_flag = 0;
+}
+
+void game_override_options_mode7() {
+    if (g_game_mode != 7) return;
+    game_options_backup();
+    game_options_override();
+}
+
+void game_restore_options_mode7() {
+    if (g_game_mode == 7) game_options_restore();
+}
+
+u32 game_options_backup_held() {
+    return option_backup_flag;
+}
+
+// ---------------------------------------------------------------------------------------
+// Small helpers
+
+void game_nop(task_header*) {}
+
+u32 app_return_zero() {
+    return 0;
+}
+
+void math_bezier_point4(f32 out[4], const f32 control[16], f32 t) {
+    f32 p[4][4];
+    std::memcpy(p, control, sizeof p);
+    for (u32 level = 3; level > 0; --level) {
+        for (u32 i = 0; i < level; ++i) {
+            for (u32 k = 0; k < 4; ++k) p[i][k] = p[i][k] + (p[i + 1][k] - p[i][k]) * t;
+        }
+    }
+    std::memcpy(out, p[0], sizeof p[0]);
+}
+
+void app_status_init() {
+    app_status = app_status_block{};
+    app_status.ready = 1;
+    app_status.mode = 1;
+    app_status.other = -1;
+}
+
+u32 app_is_ready() {
+    return app_status.ready;
+}
+
+void app_status_set_mode(u32 value) {
+    app_status.mode = value;
+}
+
+u32 app_status_mode() {
+    return app_status.mode;
+}
