@@ -27,7 +27,17 @@ void drawCoreCreate(DrawCore& core, RenderDevice* device, u32 max_constant_regis
     core.statistics_on = (core.config.word[4] & CONFIG_STATISTICS) ? 1 : 0;
     core.statistics_last = core.statistics_running = 0;
     translucentReset(core.translucent);
+    core.shadow_colour = kShadowColourDefault;
     drawCoreRestore(core);
+}
+
+u32 shadowColourPack(f32 r, f32 g, f32 b, f32 a) {
+    const auto channel = [](f32 v) -> u32 {
+        const f32 scaled = v * 255.0f;
+        if (!(scaled > 0.0f)) return 0;   // NaN too
+        return scaled >= 255.0f ? 255u : static_cast<u32>(scaled);
+    };
+    return channel(a) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
 }
 
 void drawCoreRelease(DrawCore& core) {

@@ -23,6 +23,11 @@ struct AppearanceModifier {
     f32 colour[4] = {1, 1, 1, 1};
 };
 
+// The shadow colour a new device starts with: black at half strength, (0, 0, 0, 0.5) packed.
+constexpr u32 kShadowColourDefault = 0x7F000000;
+// Packs four 0..1 channels as ARGB, each x 255 truncated and clamped to 0..255.
+u32 shadowColourPack(f32 r, f32 g, f32 b, f32 a);
+
 struct DrawCore {
     bool built = false;
     u32 initialised = 0;
@@ -35,6 +40,7 @@ struct DrawCore {
     ReflectionMap reflection;
     AppearanceModifier appearance;
     TranslucentList translucent;
+    u32 shadow_colour = kShadowColourDefault;  // ARGB the shadow draw darkens with
     u32 statistics_on = 0;  // configuration word 4 bit 1 as it was at initialise
     u32 statistics_last = 0;
     u32 statistics_running = 0;

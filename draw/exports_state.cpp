@@ -313,6 +313,13 @@ WQ_API void wqGetFogColor(f32* out) {
     out[3] = (c >> 24) / 255.0f;
 }
 
+// Shadow volumes ------------------------------------------------------------------------
+// Only the colour exists so far: the volumes and the shadow draw are not built.
+WQ_API s32 wqSetShadowColor(f32 r, f32 g, f32 b, f32 a) {
+    drawCore().shadow_colour = shadowColourPack(r, g, b, a);
+    return 0;
+}
+
 // Shader constants ----------------------------------------------------------------------
 WQ_API s32 wqSetMatrixPalette(u32 index, const f32* m) { return paletteSet(shading().constants, index, m); }
 WQ_API void wqSetTextureMatrix(const f32* m) { constantsSetTextureMatrix(shading().constants, m); }

@@ -225,6 +225,9 @@ WQ_API f32 wqGetFogDensity();
 WQ_API s32 wqSetFogColor(f32 r, f32 g, f32 b, f32 a);             // 0; -1003 refused by the device
 WQ_API void wqGetFogColor(f32* out);                              // r, g, b, a
 
+// Shadow volumes (only the colour so far)
+WQ_API s32 wqSetShadowColor(f32 r, f32 g, f32 b, f32 a);          // 0; each x 255 clamped; (0, 0, 0, 0.5) at initialise
+
 // Shader constants
 WQ_API s32 wqSetMatrixPalette(u32 index, const f32* m);           // 0; -1005 index >= 128 or null
 WQ_API void wqSetTextureMatrix(const f32* m);
