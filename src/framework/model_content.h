@@ -1,0 +1,38 @@
+// The project's own models and their textures: what the data pack holds for them and how the
+// game finds them, shared by the game and the data-pack writer (tools/content/model_pack.h).
+//
+// One model group: its pack in "POL.HAB" (a packed item: the directory of the group's models,
+// then their data), its texture file in "TEX.HAB" (a packed item: the pixels of the group's
+// pictures), and the group's texture record table below, which maps each model's texture
+// reference to a texture-table entry and to its pixels inside the texture file.
+#pragma once
+
+#include "picture_texture.h"
+#include "wq_types.h"
+
+inline constexpr u32 model_content_group = 236;                       // a resident group
+inline constexpr const char* model_content_pack_name = "polres.bin";     // in "POL.HAB"
+inline constexpr const char* model_content_texture_name = "texres.bin";  // in "TEX.HAB"
+
+enum : u32 {
+    model_id_ground_tile = 1,   // a 4 x 4 unit ground tile, lying in y = 0
+    model_id_box_prop = 2,      // a 1-unit crate resting on y = 0
+    model_id_figure = 3,        // a low-polygon standing figure, 1.8 units tall
+};
+inline constexpr u32 model_content_count = 3;
+inline constexpr u32 model_content_ids[model_content_count] = { model_id_ground_tile, model_id_box_prop, model_id_figure };
+
+// Texture records of the group (16-bit R5G6B5 rectangles); a model's part names one by index.
+enum : u32 {
+    model_texture_ground = 0,
+    model_texture_crate = 1,
+    model_texture_cloth = 2,
+};
+inline constexpr u32 model_content_texture_count = 3;
+inline constexpr u16 model_content_texture_format = 0x0901;   // layout 9 (rectangle), pixel format 1
+inline constexpr picture_record model_content_textures[model_content_texture_count] = {
+    { 64, 64, model_content_texture_format, 6000, 0 },
+    { 32, 32, model_content_texture_format, 6001, 64 * 64 * 2 },
+    { 32, 32, model_content_texture_format, 6002, 64 * 64 * 2 + 32 * 32 * 2 },
+};
+inline constexpr u32 model_content_texture_bytes = 64 * 64 * 2 + 2 * 32 * 32 * 2;
