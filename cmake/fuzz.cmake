@@ -38,6 +38,7 @@ if(WQ_FUZZ_PROJECT)
     list(APPEND area_includes ${area_dirs})
   endforeach()
   list(JOIN libraries "," library_group)
+  find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 
   file(GLOB targets CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tests/fuzz/*_fuzz.cpp)
   foreach(source IN LISTS targets)
@@ -47,6 +48,8 @@ if(WQ_FUZZ_PROJECT)
     # The areas call each other in any order: let the linker revisit the group.
     target_link_libraries(${name} PRIVATE "$<LINK_GROUP:RESCAN,${library_group}>")
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    # The save seal's native primitives.
+    target_link_libraries(${name} PRIVATE OpenSSL::Crypto)
   endforeach()
 
   add_executable(write_fuzz_seeds ${WQ_SOURCE_ROOT}/tools/fixtures/write_fuzz_seeds.cpp)

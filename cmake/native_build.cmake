@@ -47,8 +47,10 @@ wq_native_area(math wq_kernel_pure)
 wq_native_area(peripheral wq_kernel_pure)
 wq_native_area(sound wq_kernel_pure)
 wq_native_area(draw wq_kernel_pure wq_math_pure)
-# The game's rules run natively on the pure engine code they call.
-wq_native_area(src wq_kernel_pure wq_math_pure wq_draw_pure)
+# The game's rules run natively on the pure engine code they call; the save seal's primitives
+# come from the system's libcrypto here (BCrypt in the Windows build).
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+wq_native_area(src wq_kernel_pure wq_math_pure wq_draw_pure OpenSSL::Crypto)
 wq_native_area(installer)
 get_property(WQ_NATIVE_PURE_LIBS GLOBAL PROPERTY WQ_NATIVE_PURE_LIBS)
 

@@ -153,8 +153,26 @@ if(has_game)
   wq_pure_area(src)
   # The game calls the engine libraries through their DLLs.
   target_link_libraries(wq_src_pure PUBLIC wq_kernel wq_math wq_draw wq_peripheral)
-  # Inner tests compile the game's platform sources in: the keyboard device needs DirectInput.
-  wq_windows_tests(src dinput8 dxguid ole32 user32)
+  # Windows sources that call only the system and the engine libraries (the save seal's
+  # BCrypt, the save files, the sound layer's DirectSound and DirectShow, the renderer's
+  # draw-library calls) sit under the pure library, so pure code reaches them by name and its
+  # tests link as the program does.
+  set(WQ_GAME_SERVICE_SOURCES)
+  foreach(f save_crypto_bcrypt_win32 save_files_win32 sound_layer_dsound8 sound_music_dshow render_calls_d3d8)
+    if(EXISTS ${WQ_SOURCE_ROOT}/src/framework/${f}.cpp)
+      list(APPEND WQ_GAME_SERVICE_SOURCES ${WQ_SOURCE_ROOT}/src/framework/${f}.cpp)
+    endif()
+  endforeach()
+  if(WQ_GAME_SERVICE_SOURCES)
+    add_library(wq_src_services STATIC ${WQ_GAME_SERVICE_SOURCES})
+    wq_area_include_dirs(src service_dirs)
+    target_include_directories(wq_src_services PUBLIC ${WQ_SOURCE_ROOT}/include ${service_dirs})
+    target_link_libraries(wq_src_services PUBLIC wq_kernel bcrypt dsound dxguid winmm ole32 oleaut32 strmiids uuid)
+    target_link_libraries(wq_src_pure PUBLIC wq_src_services)
+  endif()
+  # Inner tests compile the game's platform sources in: the keyboard device needs DirectInput,
+  # the save seal BCrypt, the sound layer DirectSound and DirectShow.
+  wq_windows_tests(src dinput8 dxguid ole32 user32 bcrypt dsound winmm oleaut32 strmiids uuid)
   # Typed keys go to the focused window: no other test may open windows meanwhile.
   set_tests_properties(wine.src.keyboard_device_inner_wine_test PROPERTIES RUN_SERIAL TRUE)
 endif()

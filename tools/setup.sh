@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build and the test rig need, and the Japanese
 # locale Wine runs under. Returns at once when everything is already present.
+# libcrypto (libssl-dev) gives the native build the save seal's primitives; ffmpeg encodes
+# the data pack's music to WMA; Wine's DirectShow plays WAV and WMA through the GStreamer
+# plug-ins (the ASF demuxer is in -ugly, the WMA decoder in -libav).
 set -euo pipefail
 
 packages=(
@@ -9,6 +12,8 @@ packages=(
   wine wine64 xvfb xauth xdotool x11-apps imagemagick
   gcab googletest libgtest-dev libbenchmark-dev locales
   libgl1-mesa-dri libglx-mesa0
+  libssl-dev ffmpeg
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
 )
 
 missing=()

@@ -1,0 +1,368 @@
+// The system data file "user.bin" on a real folder of the host, and the message machine of
+// its start-up load.
+#include "framework_services.h"
+#include "save_data.h"
+#include "save_files.h"
+#include "save_seal.h"
+#include "user_data.h"
+#include "user_data_checksum.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<u8> read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<u8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_file(const fs::path& path, const std::vector<u8>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<u8> block() { return std::vector<u8>(g_user_data, g_user_data + user_data_size); }
+
+std::vector<u8> defaults() {
+    save_reset_user_data();
+    return block();
+}
+
+class UserFile : public ::testing::Test {
+protected:
+    fs::path dir;
+    fs::path user;
+    std::string folder;
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / (std::string("wq_user_") + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        user = dir / "user.bin";
+        folder = dir.string() + static_cast<char>(fs::path::preferred_separator);
+        save_set_folder(folder.c_str());
+        save_system_data_reset_for_test();
+        save_files_fail_writes_after_for_test(-1);
+        save_keys_override(nullptr, nullptr);
+    }
+    void TearDown() override {
+        save_files_fail_writes_after_for_test(-1);
+        save_set_folder(nullptr);
+        save_system_data_reset_for_test();
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    // A player's block: the defaults with a few choices of theirs.
+    std::vector<u8> players_block() {
+        save_reset_user_data();
+        g_user_data[user_data_difficulty] = 4;
+        g_user_data[user_data_word_size] = 0;
+        g_user_data[user_data_score_tables[0] + 7] = 0x5A;
+        g_user_data[user_data_size - 5] = 0x33;   // the last byte of the checked region
+        return block();
+    }
+
+    // Loads the first time (no file: defaults written), then writes the player's block.
+    std::vector<u8> save_players_file() {
+        EXPECT_EQ(save_load_user_data_checked(), 0u);
+        const std::vector<u8> mine = players_block();
+        EXPECT_EQ(save_user_data_if_enabled(), 0u);
+        EXPECT_EQ(g_user_file_status, 1u);
+        return read_file(user);
+    }
+
+    std::vector<fs::path> kept_files() {
+        std::vector<fs::path> kept;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("user.bin.damaged", 0) == 0) kept.push_back(e.path());
+        return kept;
+    }
+};
+
+bool same_but_checksum(const std::vector<u8>& a, const std::vector<u8>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.begin() + user_data_checksum, b.begin());
+}
+
+TEST_F(UserFile, ASavedBlockLoadsBackWhole) {
+    const std::vector<u8> disk = save_players_file();
+    const std::vector<u8> mine = block();
+    ASSERT_EQ(disk.size(), 48u + 14936u);
+    EXPECT_EQ(save_seal_size(disk.data()), 14936u);
+    EXPECT_EQ(std::search(disk.begin(), disk.end(), mine.begin() + 14, mine.begin() + 60), disk.end())
+        << "the block is not readable on disk";
+    EXPECT_EQ(g_user_data[user_data_difficulty], 4) << "the live block is never left scrambled";
+    EXPECT_FALSE(fs::exists(dir / "user.bin.tmp"));
+
+    std::memset(g_user_data, 0, user_data_size);
+    save_system_data_reset_for_test();
+    EXPECT_EQ(save_load_user_data_checked(), 1u);
+    EXPECT_EQ(block(), mine);
+    EXPECT_EQ(g_user_file_status, 1u);
+    EXPECT_TRUE(kept_files().empty());
+}
+
+TEST_F(UserFile, DamagedFilesAreKeptAsideBeforeTheDefaultsReplaceThem) {
+    struct Case {
+        const char* name;
+        void (*damage)(std::vector<u8>& disk);
+    };
+    const Case cases[] = {
+        { "short", [](std::vector<u8>& d) { d.resize(d.size() - 1); } },
+        { "cut to a header", [](std::vector<u8>& d) { d.resize(48); } },
+        { "empty", [](std::vector<u8>& d) { d.clear(); } },
+        { "oversized", [](std::vector<u8>& d) { d.push_back(0); } },
+        { "flipped payload byte", [](std::vector<u8>& d) { d[48 + 5000] ^= 0x10; } },
+        { "flipped check byte", [](std::vector<u8>& d) { d[40] ^= 0x01; } },
+        { "header size one short", [](std::vector<u8>& d) { d[12] = static_cast<u8>(d[12] - 1); } },
+        // A seal that opens on a block whose checksum does not match.
+        { "bad checksum", [](std::vector<u8>& d) {
+              std::vector<u8> b(14936);
+              ASSERT_EQ(save_seal_open(b.data(), 14936, d.data(), static_cast<u32>(d.size())), 1u);
+              b[100] ^= 0x01;
+              ASSERT_EQ(save_seal(d.data(), b.data(), 14936), 1u);
+          } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
+        save_system_data_reset_for_test();
+        std::vector<u8> disk = save_players_file();
+        c.damage(disk);
+        write_file(user, disk);
+
+        save_system_data_reset_for_test();
+        EXPECT_EQ(save_load_user_data_checked(), 0u);
+        EXPECT_EQ(block(), defaults());
+        const std::vector<fs::path> kept = kept_files();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].filename().string(), "user.bin.damaged");
+        EXPECT_EQ(read_file(kept[0]), disk) << "the damaged file is kept byte for byte";
+        EXPECT_EQ(read_file(user).size(), 48u + 14936u) << "the defaults were written at once";
+
+        save_system_data_reset_for_test();
+        EXPECT_EQ(save_load_user_data_checked(), 1u) << "the defaults' file loads";
+    }
+}
+
+TEST_F(UserFile, AMissingFileGivesDefaultsAndKeepsNothingAside) {
+    std::memset(g_user_data, 0xAB, user_data_size);
+    EXPECT_EQ(save_load_user_data_checked(), 0u);
+    EXPECT_EQ(block(), defaults());
+    EXPECT_TRUE(kept_files().empty());
+    EXPECT_TRUE(fs::exists(user));
+}
+
+TEST_F(UserFile, EveryDamagedFileIsKeptUnderItsOwnName) {
+    save_players_file();
+    for (u32 round = 0; round < 3; ++round) {
+        write_file(user, std::vector<u8>(10, static_cast<u8>(round)));
+        save_system_data_reset_for_test();
+        EXPECT_EQ(save_load_user_data_checked(), 0u);
+    }
+    EXPECT_EQ(read_file(dir / "user.bin.damaged"), std::vector<u8>(10, 0));
+    EXPECT_EQ(read_file(dir / "user.bin.damaged2"), std::vector<u8>(10, 1));
+    EXPECT_EQ(read_file(dir / "user.bin.damaged3"), std::vector<u8>(10, 2));
+}
+
+TEST_F(UserFile, AWriteThatFailsHalfWayLeavesTheOldFile) {
+    const std::vector<u8> before = save_players_file();
+    const std::vector<u8> mine = block();
+    for (s64 full_after : { 0, 1, 48, 7000, 48 + 14935 }) {
+        SCOPED_TRACE(full_after);
+        save_files_fail_writes_after_for_test(full_after);
+        g_user_data[user_data_difficulty] = 1;
+        save_user_data_if_enabled();
+        EXPECT_EQ(g_user_file_status, 12u);
+        EXPECT_EQ(read_file(user), before);
+        EXPECT_FALSE(fs::exists(dir / "user.bin.tmp")) << "the temporary file is removed";
+    }
+    save_files_fail_writes_after_for_test(-1);
+    std::memset(g_user_data, 0, user_data_size);
+    save_system_data_reset_for_test();
+    EXPECT_EQ(save_load_user_data_checked(), 1u);
+    EXPECT_TRUE(same_but_checksum(block(), mine));
+}
+
+TEST_F(UserFile, NothingIsWrittenBeforeTheStartUpLoadNorWithSavingOff) {
+    save_reset_user_data();
+    save_user_data_if_enabled();
+    save_user_data_sealed(0);
+    EXPECT_FALSE(fs::exists(user)) << "a save before the load would replace the player's file with defaults";
+
+    const std::vector<u8> before = save_players_file();
+    g_user_data[user_data_saving] = 0;
+    g_user_data[user_data_difficulty] = 0;
+    save_user_data_if_enabled();
+    EXPECT_EQ(read_file(user), before);
+}
+
+TEST_F(UserFile, AFileThatCannotBeKeptAsideIsNeverWrittenOver) {
+    const std::vector<u8> disk = save_players_file();
+    std::vector<u8> damaged = disk;
+    damaged[48 + 10] ^= 1;
+    write_file(user, damaged);
+    // Every aside name taken.
+    write_file(dir / "user.bin.damaged", { 1 });
+    for (u32 n = 2; n < 100; ++n) write_file(dir / ("user.bin.damaged" + std::to_string(n)), { 1 });
+    save_system_data_reset_for_test();
+    EXPECT_EQ(save_load_user_data_checked(), 0u);
+    EXPECT_EQ(save_writes_blocked(), 1u);
+    EXPECT_EQ(block(), defaults()) << "the game plays on with defaults";
+    save_user_data_if_enabled();
+    EXPECT_EQ(read_file(user), damaged);
+    EXPECT_EQ(read_file(dir / "user.bin.damaged"), std::vector<u8>{ 1 });
+}
+
+TEST_F(UserFile, ReadsAndWritesRefuseWithoutAFolder) {
+    save_set_folder(nullptr);
+    EXPECT_EQ(save_load_user_data_checked(), 0u);
+    EXPECT_EQ(g_user_file_status, 12u);
+    EXPECT_TRUE(fs::is_empty(dir));
+    EXPECT_EQ(save_writes_blocked(), 0u);
+}
+
+TEST_F(UserFile, TheDefaultsAreTheTableOfTheBlock) {
+    save_reset_user_data();
+    const u8 settings[14] = { 2, 2, 1, 0, 0, 0, 0, 1, 0, 0, 221, 0, 3, 0 };
+    EXPECT_EQ(std::memcmp(g_user_data, settings, 14), 0);
+    auto u32_at = [](u32 at) {
+        u32 v;
+        std::memcpy(&v, g_user_data + at, 4);
+        return v;
+    };
+    auto u16_at = [](u32 at) {
+        u16 v;
+        std::memcpy(&v, g_user_data + at, 2);
+        return v;
+    };
+    const u32 limits[5] = { 30, 7200, 7200, 7200, 5400 };
+    for (u32 i = 0; i < 5; ++i) {
+        EXPECT_EQ(u32_at(0x84C + 4 * i), limits[i]);
+        EXPECT_EQ(u32_at(0x860 + 4 * i), limits[i]);
+    }
+    const u8 record[10] = { 0, 1, 1, 2, 2, 2, 2, 0, 1, 0 };
+    for (u32 r = 0; r < 9; ++r)
+        for (u32 i = 0; i < 10; ++i)
+            EXPECT_EQ(g_user_data[0x874 + 10 * r + i], r == 8 && i == 0 ? 2 : record[i]) << r << "," << i;
+    EXPECT_EQ(u16_at(0x3A26), 2859);
+    EXPECT_EQ(u16_at(0x3A28), 7);
+    EXPECT_EQ(g_user_data[0x3A3C], 0);
+    EXPECT_EQ(g_user_data[0x3A3D], 1);
+    for (u32 i = 0; i < 303; ++i) EXPECT_EQ(u16_at(0x5E8 + 2 * i), 0) << i;
+}
+
+// ---------------------------------------------------------------------------------------
+// The message machine
+
+std::vector<std::string> g_calls;
+void record_call(const char* name, const f64*, u32) { g_calls.push_back(name); }
+u32 count(const char* name) {
+    u32 n = 0;
+    for (const auto& c : g_calls) n += c == name;
+    return n;
+}
+s32 g_keyboards = 0;
+s32 keyboards() { return g_keyboards; }
+
+class SaveMessages : public UserFile {
+protected:
+    void SetUp() override {
+        UserFile::SetUp();
+        g_calls.clear();
+        g_standin_call_hook = record_call;
+        save_msg_set_keyboard_probe_for_test(keyboards);
+        save_msg_set_state_for_test(0);
+        save_msg_force(0);
+        save_msg_draw();
+        g_calls.clear();
+    }
+    void TearDown() override {
+        save_msg_set_keyboard_probe_for_test(nullptr);
+        save_msg_set_state_for_test(0);
+        g_standin_call_hook = nullptr;
+        UserFile::TearDown();
+    }
+    u32 frame() {
+        const u32 running = save_msg_step();
+        save_msg_draw();
+        return running;
+    }
+};
+
+TEST_F(SaveMessages, WithoutAKeyboardMessage1WaitsThenTheLoadRunsOnceOneIsThere) {
+    g_keyboards = 0;
+    save_request_load();
+    EXPECT_EQ(frame(), 1u);
+    EXPECT_EQ(save_msg_shown(), 0);
+    EXPECT_EQ(frame(), 1u);
+    EXPECT_EQ(save_msg_shown(), 1) << "shown after two frames";
+    EXPECT_EQ(count("text_set_message"), 1u);
+    for (u32 i = 0; i < 300; ++i) EXPECT_EQ(frame(), 1u);
+    EXPECT_EQ(save_msg_shown(), 1) << "message 1 never closes by itself";
+    EXPECT_FALSE(fs::exists(user)) << "nothing is loaded or written while it waits";
+    EXPECT_EQ(save_load_has_run(), 0u);
+
+    g_keyboards = 1;
+    EXPECT_EQ(frame(), 1u) << "the keyboard arrives: loading";
+    EXPECT_EQ(save_msg_shown(), 0);
+    EXPECT_EQ(count("text_release_message"), 1u);
+    EXPECT_EQ(frame(), 1u) << "loaded; the save request that follows ends in its frame";
+    EXPECT_EQ(frame(), 0u) << "the machine is idle";
+    EXPECT_EQ(save_load_has_run(), 1u);
+    EXPECT_TRUE(fs::exists(user));
+    EXPECT_EQ(save_msg_is_active(), 0u);
+}
+
+TEST_F(SaveMessages, TheLoadCallsItsCallbackOnce) {
+    g_keyboards = 1;
+    static u32 called = 0;
+    called = 0;
+    save_msg_set_callback([](void* argument) { called += *static_cast<u32*>(argument); }, &g_user_file_status);
+    save_request_load();
+    frame();
+    frame();
+    frame();
+    EXPECT_EQ(called, 1u) << "called once, with its argument (the status after the defaults were written)";
+}
+
+TEST_F(SaveMessages, AKind2MessageClosesOnIts121stFrame) {
+    for (u32 m : { 1u, 40u, 41u, 43u }) EXPECT_GT(std::strlen(save_msg_table[m].text), 10u) << m;
+    EXPECT_EQ(save_msg_table[43].kind, 1u);
+    ASSERT_EQ(save_msg_table[40].kind, 2u);
+    save_msg_show_card_notice();
+    u32 drawn = 0;
+    for (u32 f = 1; f <= 125; ++f) {
+        g_calls.clear();
+        frame();
+        if (count("text_draw_message_window")) drawn = f;
+        if (f == 121) {
+            EXPECT_EQ(count("text_release_message"), 1u);
+        }
+    }
+    EXPECT_EQ(drawn, 120u) << "drawn on frames 1..120";
+    EXPECT_EQ(save_msg_shown(), 0);
+}
+
+TEST_F(SaveMessages, ASaveRequestEndsInItsFrameWithoutWriting) {
+    save_request_save();
+    EXPECT_EQ(save_msg_step(), 1u);
+    save_msg_draw();
+    EXPECT_EQ(save_msg_is_active(), 0u);
+    EXPECT_FALSE(fs::exists(user));
+    EXPECT_EQ(save_card_present() + save_card_test_bit0() + save_card_test_bit3(), 0u);
+    EXPECT_EQ(save_msg_scene_holds(6), 1u);
+    EXPECT_EQ(save_msg_scene_holds(4), 0u);
+}
+
+} // namespace
