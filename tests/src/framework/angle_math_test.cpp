@@ -59,7 +59,9 @@ TEST_F(Angles, DirectionToAnglesToMatrixRoundTrips) {
         { math_vector_to_angles_xz, matrix_rotate_x, matrix_rotate_z, false, { 0, 1, 0 }, "xz" },
         { math_vector_to_angles_zx, matrix_rotate_z, matrix_rotate_x, true, { 0, 1, 0 }, "zx" },
     };
-    const f32 directions[][3] = { { 1, 2, 3 }, { -3, 0.5f, 1 }, { 0.2f, -1, -4 }, { 5, 1, -0.5f }, { -1, -1, -1 } };
+    // Among them directions whose first angle is a quarter turn, where only the sine divides.
+    const f32 directions[][3] = { { 1, 2, 3 },  { -3, 0.5f, 1 }, { 0.2f, -1, -4 }, { 5, 1, -0.5f },
+                                  { -1, -1, -1 }, { 2, 1, 0 },   { 0, 2, 1 },      { 1, 0, 2 } };
     for (const Order& o : orders)
         for (const auto& d : directions) {
             s32 a = 0, b = 0;
@@ -142,8 +144,9 @@ TEST(AngleHelpers, BetweenVectors) {
     EXPECT_EQ(math_angle_between_vectors(1, 0, 0, 2, 0, 0), 0);
     EXPECT_LE(angle_gap(math_angle_between_vectors(1, 0, 0, 0, 3, 0), 0x4000), 1);
     // Opposite vectors: the radicand rounds below zero and must not turn the result into 0.
-    EXPECT_LE(std::abs(math_angle_between_vectors(0.1f, 0.2f, 0.3f, -0.3f, -0.6f, -0.9f)), 0x8000);
-    EXPECT_GE(std::abs(math_angle_between_vectors(0.1f, 0.2f, 0.3f, -0.3f, -0.6f, -0.9f)), 0x7FFF);
+    const f32 a[3] = { -0.497868061f, 2.983109f, 1.3219471f }, k = -0.699999988f;
+    const s32 opposite = math_angle_between_vectors(a[0], a[1], a[2], a[0] * k, a[1] * k, a[2] * k);
+    EXPECT_GE(std::abs(opposite), 0x7FFF) << "a half turn (+-0x8000 as a signed 16-bit angle)";
     EXPECT_FLOAT_EQ(math_signed_cos2_between(1, 1, 0, 1, 0, 0), 0.5f);
     EXPECT_FLOAT_EQ(math_signed_cos2_between(-1, 1, 0, 1, 0, 0), -0.5f);
 }

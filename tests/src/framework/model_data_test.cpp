@@ -2,11 +2,13 @@
 // damage is refused with its own fault. Fixtures come from the data-pack writer.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "../../../tools/content/model_pack.h"
 #include "frame_present.h"
+#include "lz_stream.h"
 #include "model_content.h"
 #include "model_data.h"
 
@@ -114,6 +116,35 @@ TEST(ModelData, PackedReferencesMustReachAnEarlierWholeVertex) {
         EXPECT_EQ(0, std::memcmp(&out[face * 6 + 2], &out[face * 6 + 3], sizeof(model_vertex))) << face;
         EXPECT_EQ(0, std::memcmp(&out[face * 6 + 1], &out[face * 6 + 4], sizeof(model_vertex))) << face;
     }
+}
+
+// The pack the data pack puts in "POL.HAB": a directory with one more entry than models, each
+// model on a word boundary and valid; and the texture file of their pictures.
+TEST(ModelData, TheDataPacksModelsUnpackValid) {
+    const auto allocate = [](u32 size) -> void* { return std::malloc(size); };
+    const auto release = [](void* block) { std::free(block); };
+    const wqfix::HabItemInput item = wqcontent::contentModelPackItem();
+    EXPECT_STREQ(item.name.c_str(), model_content_pack_name);
+    u32 size = 0;
+    u8* pack = static_cast<u8*>(lz_unpack_item(item.data.data(), u32(item.data.size()), &size, allocate, release));
+    ASSERT_NE(pack, nullptr);
+    u32 directory[2 * (model_content_count + 1)];
+    ASSERT_GE(size, sizeof directory);
+    std::memcpy(directory, pack, sizeof directory);
+    for (u32 i = 0; i < model_content_count; ++i) {
+        const u32 start = directory[2 * i] & 0x7FFFFFFF, next = directory[2 * i + 2] & 0x7FFFFFFF;
+        ASSERT_LE(next, size);
+        ASSERT_EQ(directory[2 * i + 1] % 4, 0u);
+        EXPECT_EQ(model_data_validate(pack + directory[2 * i + 1], next - start, model_content_textures,
+                                      model_content_texture_count, kEntries),
+                  model_ok) << "model " << model_content_ids[i];
+    }
+    release(pack);
+    const wqfix::HabItemInput textures = wqcontent::contentTextureItem();
+    u8* texels = static_cast<u8*>(lz_unpack_item(textures.data.data(), u32(textures.data.size()), &size, allocate, release));
+    ASSERT_NE(texels, nullptr);
+    EXPECT_EQ(size, model_content_texture_bytes);
+    release(texels);
 }
 
 TEST(ModelData, PartWalkFollowsSizes) {

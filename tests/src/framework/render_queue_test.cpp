@@ -285,8 +285,12 @@ TEST_F(RenderQueue, UnresolvedTextureReferencesDrawUntextured) {
     const std::vector<u8> bytes = wqcontent::writeModel(s);
     std::vector<u32> words(bytes.size() / 4 + 1);
     std::memcpy(words.data(), bytes.data(), bytes.size());
-    // Record index 1 is not entry 1: without its textures made the part has no texture.
-    tex_make_picture(0, model_content_textures, 3, nullptr, 0);
+    // Record index 1 is not entry 1: with entry 1 made, a part whose textures were never made
+    // still has no texture.
+    static const u8 pixels[512] = {};
+    const picture_record entry_one[1] = { { 16, 16, 0x0901, 1, 0 } };
+    tex_make_picture(0, entry_one, 1, pixels, sizeof pixels);
+    ASSERT_NE(tex_get_handle(1), nullptr);
     render_draw_model(reinterpret_cast<u8*>(words.data()));
     EXPECT_TRUE(rr::has("texture(0,null)"));
 }

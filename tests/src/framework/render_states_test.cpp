@@ -43,19 +43,22 @@ TEST_F(RenderStates, ResetSendsTheStartUpDefaultsInOrder) {
 struct PassCase {
     u32 w1, w2;
     std::vector<std::string> calls;
+    u32 depth_func;   // the kept depth-function value
 };
 const PassCase kPassCases[] = {
     // Depth index 6 (always), source one, destination zero, fog off, addressing 0.
-    { 0xD0000000, 0x20980000, { "cap(6,1)", "blend(0x110000)", "cap(0,0)", "tex_param(11,0)", "tex_param(10,0)" } },
+    { 0xD0000000, 0x20980000, { "cap(6,1)", "blend(0x110000)", "cap(0,0)", "tex_param(11,0)", "tex_param(10,0)" }, 2 },
     // Depth index 7 (8: the test off), source index 1, destination index 1: additive.
-    { 0xE0000000, 0x24000000, { "cap(6,0)", "blend(0x1410000)", "cap(0,1)", "tex_param(11,0)", "tex_param(10,0)" } },
+    { 0xE0000000, 0x24000000, { "cap(6,0)", "blend(0x1410000)", "cap(0,1)", "tex_param(11,0)", "tex_param(10,0)" }, 8 },
     // Source alpha (index 4), destination one: additive with modulate; fog on.
-    { 0x80000000, 0x84000000, { "cap(6,1)", "blend(0x1430000)", "cap(0,1)", "tex_param(11,0)", "tex_param(10,0)" } },
+    { 0x80000000, 0x84000000, { "cap(6,1)", "blend(0x1430000)", "cap(0,1)", "tex_param(11,0)", "tex_param(10,0)" }, 4 },
     // Source alpha over inverse source alpha (indexes 4 and 5), and every addressing bit: 17 and 15 give
     // index 3 (table value 2), 18 alone index 1 (value 2), 16 alone index 2 (value 1).
-    { 0x00000000, 0x94028000, { "cap(6,1)", "blend(0x5430000)", "cap(0,1)", "tex_param(11,2)", "tex_param(10,0)" } },
-    { 0x00000000, 0x94040000, { "cap(6,1)", "blend(0x5430000)", "cap(0,1)", "tex_param(11,0)", "tex_param(10,2)" } },
-    { 0x00000000, 0x94010000, { "cap(6,1)", "blend(0x5430000)", "cap(0,1)", "tex_param(11,0)", "tex_param(10,1)" } },
+    { 0x00000000, 0x94028000, { "cap(6,1)", "blend(0x5430000)", "cap(0,1)", "tex_param(11,2)", "tex_param(10,0)" }, 1 },
+    { 0x20000000, 0x94040000, { "cap(6,1)", "blend(0x5430000)", "cap(0,1)", "tex_param(11,0)", "tex_param(10,2)" }, 7 },
+    { 0x40000000, 0x94010000, { "cap(6,1)", "blend(0x5430000)", "cap(0,1)", "tex_param(11,0)", "tex_param(10,1)" }, 3 },
+    { 0x60000000, 0x94010000, { "cap(6,1)", "blend(0x5430000)", "cap(0,1)", "tex_param(11,0)", "tex_param(10,1)" }, 5 },
+    { 0xA0000000, 0x94010000, { "cap(6,1)", "blend(0x5430000)", "cap(0,1)", "tex_param(11,0)", "tex_param(10,1)" }, 6 },
 };
 
 TEST_F(RenderStates, PassStateWordsBecomeDeviceStates) {
@@ -64,6 +67,7 @@ TEST_F(RenderStates, PassStateWordsBecomeDeviceStates) {
         render_apply_pass_state(pass_state{ { 1, c.w1, c.w2, 2 } });
         EXPECT_EQ(rr::g.calls, c.calls) << std::hex << c.w1 << " " << c.w2;
         EXPECT_EQ(g_render.pass.word[2], c.w2);
+        EXPECT_EQ(render_get_state(render_key_depth_func), c.depth_func) << std::hex << c.w1;
         EXPECT_EQ(g_render.pass.word[3], 2u);
     }
     EXPECT_EQ(render_get_state(render_key_src_blend), 0x400000u);
