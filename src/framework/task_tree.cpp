@@ -168,6 +168,23 @@ task_header* task_create_child(task_update_fn update, u32 size, task_header* par
     return task;
 }
 
+u32 task_adopt(task_header* task, task_header* parent) {
+    if (!task || task == &g_root || !task->alive || task->doomed || !parent) return 0;
+    if (parent != &g_root && (!parent->alive || parent->doomed)) return 0;
+    for (const task_header* p = parent; p; p = p->parent)
+        if (p == task) return 0;   // under itself: the tree would lose the branch
+    task_unlink(task);
+    task->parent = parent;
+    task->list = task_in_child_list;
+    task->previous = parent->last_child;
+    task->next = nullptr;
+    if (parent->last_child) parent->last_child->next = task;
+    else parent->first_child = task;
+    parent->last_child = task;
+    ++parent->child_count;
+    return 1;
+}
+
 void task_run_tree(task_header* task) {
     if (!task || refuse_in_walk("a walk")) return;
     // Restores the walk state however the walk is left, also by an exception that is not ours.

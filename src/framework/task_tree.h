@@ -63,6 +63,11 @@ Work* task_work(task_header* task) {
 // Tasks. Size counts the header and the work area; a smaller size still gets a whole header.
 task_header* task_create(task_update_fn update, u32 size);   // end of the pre list of the current task's parent (the root outside a walk); null when the heap has no room
 task_header* task_create_child(task_update_fn update, u32 size, task_header* parent);  // end of parent's child list, skips its first update; null on no room or null parent
+// Moves a live task, with everything under it, to the end of parent's child list; 1 when moved.
+// Refused (0) for the root, an ended task, an ended parent or a parent under the task. A task
+// that moves itself during its own update has its children walked as usual, but the walk does
+// not go on to its former later siblings in that frame: meant for a task whose parent has ended.
+u32 task_adopt(task_header* task, task_header* parent);
 void task_run_tree(task_header* task);                        // walks task's tree once; refused (traced) during a walk; current is null after
 void task_end_current();                                      // ends the current task; in a walk, does not return to the calling update; root or none: nothing
 task_header* task_get_current();                              // the task being walked, the root, or null

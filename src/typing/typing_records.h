@@ -92,9 +92,11 @@ struct word_target {
     shared_word_block shared_storage;
 };
 
-// The actor that carries a target (the task's parent), or null.
+// The actor that carries a target (the task's parent), or null. A finished target that outlived
+// its actor hangs under the root, which is no actor.
 inline actor* target_actor(word_target* target) {
-    return target ? reinterpret_cast<actor*>(target->task.parent) : nullptr;
+    if (!target || !target->task.parent || target->task.parent == task_get_root()) return nullptr;
+    return reinterpret_cast<actor*>(target->task.parent);
 }
 
 // ---------------------------------------------------------------------------------------

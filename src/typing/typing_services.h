@@ -4,16 +4,81 @@
 
 #include "wq_types.h"
 
-// Players (0 or 1).
-u32 player_signal_take(u32 player);             // 1 and the signal cleared when it was raised, else 0
+// The typists, their locks, signals and time-outs, the word targets, the meters and the tally
+// live in their own modules now; their headers come with this one so that its callers need no
+// change. The player records' header is not among them (its state names would meet the names
+// other modules give the same rows): what they call of it is declared below.
+#include "hud_meter.h"
+#include "stage_tally.h"
+#include "target_typing.h"
+#include "typing_player.h"
+#include "word_target.h"
+#include "word_timeout.h"
+
+// What the word choice, word chains, shared words and grades call in the word-target layer,
+// the typing players, the panels and the HUD. Stand-ins in typing_standins.cpp.
+struct word_target;
+struct hud_placement;
+void target_prepare_glyphs(word_target* target);   // glyph ids and panel width of target->prompt
+void target_draw_panel(hud_placement* placement, word_target* target);
+void hud_grade_mark_draw(hud_placement* placement, s32 grade, s32 speed);
+void hud_panel_clamp_to_screen(hud_placement* placement, s32 width);
+
+// Players (player_records.h), as the framework and scene control call them.
+struct task_header;
+struct player_record;
+void game_root_players(task_header* root);      // set-up of scene trees with players: control, player and side tasks
+void player_set_state(s32 state, u32 apply, task_header* player_task);   // apply: the task takes the state's function
+u32 player_state_out_of_play(s32 state);        // 1 for the states the player state table marks out of play (4, 9)
+void player_tasks_create();
+void player_side_task_create();
+void player_stage_start();
+void player_random_seed();
+void player_state4_override(u32 player);
 void player_set_input_device(u32 player, u8 index, u8 kind);   // the player record's device bytes
 u8 player_input_device_index(u32 player);       // 255: no device
 u8 player_input_device_kind(u32 player);
+extern u32 g_invulnerable_timer[2];
 
-// Word targets.
-s32 target_get_player_lock(u32 player);         // the enemy slot the player is locked on, -1 none
-void target_word_timer_set(u32 mode);           // 0 clear, 1 count down, 2 reload, 3 at least 120
+// Scenes, players and results as scene control and the stage-play states call them.
+void splash_scene_step();                       // scene 15: a short splash, then the route's next scene
+void player_score_panel_create();
+void player_stats_accumulate(player_record* record);
+void player_presentation_defaults(u32 player);   // system reset: the record's display fields
+void target_stage_begin();
+void hud_draw_tile_backdrop();                  // the loading backdrop
+// Stage-play states 11 to 14: the post-game evaluation and the ranking entry.
+void rank_post_game_evaluate();
+void rank_post_game_show();
+void rank_score_entry_start();
+void rank_score_entry_run();
 
-// Typing.
-void typing_player_flags_clear(u32 player);
-u32 typing_player_autoplay_step(u32 player);    // one step of demo typing; 1 after 61 frames unlocked
+// The player's presentation (avatar, hit display, muzzle flash, lives and labels), the panels'
+// glyphs and list, the HUD's extra-life animation and the skip request, as the players, targets
+// and meters call them. Stand-ins in typing_standins.cpp.
+struct actor;
+void player_avatars_create();
+void player_avatar_follow_eye(task_header* task);      // avatar hook of every typist type
+void player_avatar_update(task_header* task);          // state hooks
+void player_hit_display_start(task_header* task);
+void player_avatar_game_over(task_header* task);
+void player_avatar_hook_call(task_header* task);       // the record's state hook
+void player_avatar_game_over_pose(u32 player);         // scene 7: the game-over motion and variant
+void player_avatar_place_game_over(task_header* task);
+void player_hit_display_clear(task_header* task);
+void player_hit_display_run(task_header* task);
+void player_muzzle_flash_start(task_header* task);
+void player_muzzle_flash_draw(task_header* task);
+void player_muzzle_flash_clear(u32 player);
+void player_lives_draw(task_header* task);
+void player_continue_draw_label(u32 player);
+void player_continue_draw_digit(u32 player, s32 digit);
+void player_game_over_draw_label(u32 player);
+void hud_extra_life_anim_start(u32 player);
+void target_panel_refresh(word_target* target);
+void target_panel_list_add(actor* a);
+u32 target_panel_count();                              // panels queued this frame
+void target_set_glyph_slot_count(s32 count);
+void target_panel_models_prepare();                    // the panel's frame, letter and corner models for a stage
+u32 item_model_of_kind(u32 kind);                      // the 3D model of an item kind, 0 none
+extern u8 g_skip_request;                              // a player asked to skip a scripted scene

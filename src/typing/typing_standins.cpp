@@ -1,27 +1,81 @@
 // Stand-ins for typing modules that are not built yet: each does the least its callers need,
 // and goes when its module arrives.
+#include "frame_present.h"
+#include "framework_services.h"
+#include "game_state.h"
+#include "game_update.h"
+#include "player_records.h"
+#include "rank_evaluation.h"
+#include "typing_records.h"
 #include "typing_services.h"
 
-// Players: no signals; the device bytes are kept, as the player record will keep them.
-namespace {
-struct player_input_device {
-    u8 index = 255;
-    u8 kind = 0;
-};
-player_input_device player_devices[2];
-} // namespace
+// Frames the stand-in splash shows before the route goes on.
+constexpr u32 typing_standin_splash_frames = 120;
 
-u32 player_signal_take(u32) { return 0; }
-void player_set_input_device(u32 player, u8 index, u8 kind) {
-    if (player < 2) player_devices[player] = { index, kind };
+// Panels and HUD as the word choice, chains and grades need them.
+void target_prepare_glyphs(word_target*) {}
+void target_draw_panel(hud_placement*, word_target*) {}
+void hud_grade_mark_draw(hud_placement*, s32, s32) {}
+void hud_panel_clamp_to_screen(hud_placement*, s32) {}
+
+// ---------------------------------------------------------------------------------------
+// Scenes, players and results, as scene control and the stage-play states call them.
+
+// The splash: a short picture-less splash, then the route's next scene.
+void splash_scene_step() {
+    if (standin_scene_frame("splash", game_root_players, nullptr) < typing_standin_splash_frames) return;
+    frame_skip_flip();
+    scene_goto_next();
 }
-u8 player_input_device_index(u32 player) { return player < 2 ? player_devices[player].index : 255; }
-u8 player_input_device_kind(u32 player) { return player < 2 ? player_devices[player].kind : 0; }
 
-// Word targets: nobody is locked on.
-s32 target_get_player_lock(u32) { return -1; }
-void target_word_timer_set(u32) {}
+void player_score_panel_create() {}
+void player_presentation_defaults(u32) {}
+void target_stage_begin() {}
+void hud_draw_tile_backdrop() {}
 
-// Typing: no demo typist.
-void typing_player_flags_clear(u32) {}
-u32 typing_player_autoplay_step(u32) { return 0; }
+// The post-game show and ranking entry go straight to the game-over scene, once the run is
+// evaluated.
+namespace {
+void leave_to_game_over() {
+    frame_skip_flip();
+    scene_goto(scene_game_over);
+}
+} // namespace
+void rank_post_game_evaluate() {
+    rank_evaluate_players();
+    leave_to_game_over();
+}
+void rank_post_game_show() { leave_to_game_over(); }
+void rank_score_entry_start() { leave_to_game_over(); }
+void rank_score_entry_run() { leave_to_game_over(); }
+
+// ---------------------------------------------------------------------------------------
+// The player's presentation, the panels' glyphs and list, the HUD animation: nothing is shown,
+// no panel is queued; the hooks do nothing.
+void player_avatars_create() {}
+void player_avatar_follow_eye(task_header*) {}
+void player_avatar_update(task_header*) {}
+void player_hit_display_start(task_header*) {}
+void player_avatar_game_over(task_header*) {}
+void player_avatar_hook_call(task_header* task) {
+    if (player_record* r = player_of_task(task); r && r->state_hook) r->state_hook(task);
+}
+void player_avatar_game_over_pose(u32) {}
+void player_avatar_place_game_over(task_header*) {}
+void player_hit_display_clear(task_header*) {}
+void player_hit_display_run(task_header*) {}
+void player_muzzle_flash_start(task_header*) {}
+void player_muzzle_flash_draw(task_header*) {}
+void player_muzzle_flash_clear(u32) {}
+void player_lives_draw(task_header*) {}
+void player_continue_draw_label(u32) {}
+void player_continue_draw_digit(u32, s32) {}
+void player_game_over_draw_label(u32) {}
+void hud_extra_life_anim_start(u32) {}
+void target_panel_refresh(word_target*) {}
+void target_panel_list_add(actor*) {}
+u32 target_panel_count() { return 0; }
+void target_set_glyph_slot_count(s32) {}
+void target_panel_models_prepare() {}
+u32 item_model_of_kind(u32) { return 0; }
+u8 g_skip_request = 0;

@@ -274,6 +274,46 @@ TEST_F(TaskTree, ActorEndingTakesItsWordTargetWithIt) {
     expect_list(task_get_root(), task_in_pre_list, {other});
 }
 
+// A word target whose actor ends moves itself, with its own child, under the root.
+void adopting_target_update(task_header* task) {
+    g_log.push_back(name_of(task));
+    if (task->parent->serial == 0) EXPECT_EQ(task_adopt(task, task_get_root()), 1u);
+}
+
+TEST_F(TaskTree, AdoptedTaskOutlivesItsEndedParentWithItsChildren) {
+    task_header* actor = make("actor");
+    task_header* target = task_create_child(adopting_target_update, task_size_with<probe>(), actor);
+    init_probe(target, "T");
+    task_header* grade = make("G", target);
+    task_header* other = make("other");
+    frame();
+    frame();
+    task_work<probe>(actor)->end_now = true;
+    // The moved target's children are walked on, and the root's child list meets it once more.
+    EXPECT_EQ(frame(), "actor ~actor T G other T G");
+    task_free_ended();
+    expect_list(task_get_root(), task_in_pre_list, {other});
+    expect_list(task_get_root(), task_in_child_list, {target});
+    expect_list(target, task_in_child_list, {grade});
+    EXPECT_EQ(frame(), "other T G");
+    EXPECT_EQ(check_tree(task_get_root()), 3u);
+
+    // Refused: the root, an ended task or parent, a parent under the task, nothing at all.
+    EXPECT_EQ(task_adopt(task_get_root(), target), 0u);
+    EXPECT_EQ(task_adopt(target, grade), 0u);
+    EXPECT_EQ(task_adopt(target, target), 0u);
+    EXPECT_EQ(task_adopt(nullptr, target), 0u);
+    EXPECT_EQ(task_adopt(grade, nullptr), 0u);
+    task_work<probe>(other)->end_now = true;
+    frame();
+    EXPECT_EQ(task_adopt(grade, other), 0u) << "an ended parent";
+    EXPECT_EQ(task_adopt(other, target), 0u) << "an ended task";
+    // Moving a live task between live parents keeps every list whole.
+    EXPECT_EQ(task_adopt(grade, task_get_root()), 1u);
+    expect_list(task_get_root(), task_in_child_list, {target, grade});
+    expect_list(target, task_in_child_list, {});
+}
+
 TEST_F(TaskTree, ParentAndFirstChildEndingInOneFrameAreEachFreedOnce) {
     task_header* parent = make("P");
     task_header* first = make("C1", parent);

@@ -1,0 +1,232 @@
+// The word-target task: one new word a frame in the whole game, Escape and release requests,
+// which targets are active, the panel following its actor, and a finished word's target that
+// outlives its actor until the grade has cleared.
+#include "typing_play_fixture.h"
+
+#include <cmath>
+
+#include "target_typing.h"
+
+using namespace play_test;
+
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new HeapEnvironment);
+
+const word_entry kaki = make_word(60, "\x8a\x60", { "KA", "KI" });
+const word_entry sora = make_word(60, "\x8b\xf3", { "SO", "RA" });
+const word_entry numa = make_word(60, "\x8f\xc0", { "NU", "MA" });
+
+TEST(WordTarget, TargetsActiveInOneFrameGetTheirWordsOneFrameApart) {
+    Play play({ kaki, sora, numa });
+    actor* a = play.spawn();
+    actor* b = play.spawn();
+    word_target* ta = Play::target(a);
+    word_target* tb = Play::target(b);
+    play.frame();   // a child task skips its first walk
+    EXPECT_EQ(ta->prompt.text_length, 0);
+    play.frame();
+    EXPECT_EQ(ta->prompt.text_length, 4) << "KAKI";
+    EXPECT_EQ(tb->prompt.text_length, 0) << "one word a frame";
+    EXPECT_EQ(g_target_new_word_frame, g_frame_count);
+    EXPECT_FLOAT_EQ(ta->distance_factor, 1.0f) << "a new word's panel starts at full size";
+    play.frame();
+    EXPECT_EQ(tb->prompt.text_length, 4) << "SORA, one frame later";
+    EXPECT_EQ(g_target_slot_first_unit[0][0], kaki.reading[0]);
+    EXPECT_EQ(g_target_slot_first_unit[0][1], sora.reading[0]);
+    EXPECT_EQ(g_word_timeout, word_timeout_frames(2, stage_level_current())) << "a new word reloads the time-out";
+}
+
+TEST(WordTarget, EscapeClearsTheProgressAndPlaysItsCueOnce) {
+    Play play;
+    play.playing(0);
+    actor* a = play.spawn();
+    actor* b = play.spawn();
+    word_target* ta = play.give_word(a, kaki);
+    play.give_word(b, sora);
+    play.frame();   // first walk skipped
+    press_letters(0, "KA");
+    play.frame();
+    ASSERT_EQ(g_target_player_lock[0], 0);
+    release_keys();
+    play.frame();
+    ASSERT_EQ(ta->prompt.typed_length, 2) << "KA typed, shown from the next build";
+
+
+    g_calls.clear();
+    press(0, { key_code_escape });
+    play.frame();
+    EXPECT_EQ(g_target_player_lock[0], -1);
+    EXPECT_EQ(g_typing_contexts[0].prompt, &typing_prompt_empty) << "the context is detached";
+    EXPECT_EQ(cue_count(target_release_cue), 1u) << "two targets ran, one cue";
+    release_keys();
+    play.frame();
+    EXPECT_EQ(ta->prompt.typed_length, 0) << "no progress shown";
+    EXPECT_EQ(ta->prompt.text_length, 4) << "the word stays";
+
+    // A release request works like Escape; a player with other requests keeps its lock.
+    press(0, { key_of('K') });
+    play.frame();
+    ASSERT_EQ(g_target_player_lock[0], 0);
+    release_keys();
+    typing_player_request_release(0);
+    g_typing_player_flags[0] |= typing_flag_input_off;
+    play.frame();
+    EXPECT_EQ(g_target_player_lock[0], 0) << "input off: the request waits";
+    typing_player_set_enabled(0, 1);
+    play.frame();
+    EXPECT_EQ(g_target_player_lock[0], -1);
+    EXPECT_EQ(g_typing_player_flags[0] & typing_flag_release, 0u);
+}
+
+TEST(WordTarget, AFinishedTargetOutlivesItsActorUntilTheGradeClears) {
+    Play play;
+    play.playing(0);
+    actor* a = play.spawn(word_class_hit_kill, 1, dying_actor_update);
+    word_target* t = play.give_word(a, kaki);
+    play.frame();
+    press_letters(0, "KAKI");
+    play.frame();
+    release_keys();
+    ASSERT_TRUE(t->flags & target_flag_finished);
+    ASSERT_EQ(a->hit_points, 0) << "hit kind 0x1 kills";
+
+    play.frame();   // the actor ends: its target moves under the root with its grade
+    const task_header* root = task_get_root();
+    ASSERT_EQ(root->first_child, &t->task);
+    EXPECT_EQ(target_actor(t), nullptr);
+    u32 frames = 1;
+    while (root->first_child == &t->task && frames < 200) {
+        EXPECT_TRUE((t->flags & target_flag_finished) || frames > 85) << frames;
+        play.frame();
+        ++frames;
+    }
+    EXPECT_EQ(root->first_child, nullptr) << "the target ends once the grade has cleared";
+    EXPECT_GE(frames, 88u);
+    EXPECT_LE(frames, 92u);
+}
+
+TEST(WordTarget, AnUnfinishedTargetEndsWithItsActor) {
+    Play play;
+    actor* a = play.spawn(0, 5, dying_actor_update);
+    play.give_word(a, kaki);
+    play.frame();
+    a->hit_points = 0;
+    play.frame();
+    EXPECT_EQ(task_get_root()->first_child, nullptr);
+    EXPECT_EQ(task_get_root()->first_pre, nullptr) << "actor and target freed";
+}
+
+TEST(WordTarget, ActiveFollowsTheActorAndTheClassBits) {
+    struct Case {
+        u32 word_class;
+        u32 flags;
+        s16 hit_points;
+        u32 view_kind;
+        u32 onscreen_rule;
+        f32 view_z;
+        bool active;
+    };
+    const Case cases[] = {
+        { 0, actor_alive, 5, 0, 0, -10, true },
+        { 0, 0, 5, 0, 0, -10, false },                                  // not alive
+        { 0, actor_alive, 0, 0, 0, -10, false },                        // no hit points
+        { 0, actor_alive | actor_no_part_damage, 5, 0, 0, -10, false },
+        { word_class_word_off, actor_alive, 5, 0, 0, -10, false },
+        { 0, actor_alive, 5, 1, 0, -10, false },                        // view kind 1
+        { word_class_always_active, 0, 0, 1, 0, -10, true },
+        { word_class_onscreen_only, actor_alive, 5, 0, 0, -10, false }, // rule off: never
+        { word_class_onscreen_only, actor_alive, 5, 0, 1, -10, true },  // on screen
+        { word_class_onscreen_only, actor_alive, 5, 0, 1, 10, false },  // behind the eye
+    };
+    for (const Case& c : cases) {
+        Play play({ kaki });
+        actor* a = play.spawn(c.word_class, c.hit_points);
+        a->flags = c.flags;
+        a->view_position[2] = c.view_z;
+        g_view_kind = c.view_kind;
+        target_set_onscreen_rule(c.onscreen_rule);
+        play.frame();
+        play.frame();
+        EXPECT_EQ(Play::target(a)->prompt.text_length != 0, c.active) << std::hex << c.word_class << " " << c.flags;
+    }
+}
+
+TEST(WordTarget, NothingRunsWithoutShotsOrAnEntryInScene6) {
+    Play play({ kaki });
+    actor* a = play.spawn();
+    play.frame();
+    g_shot_allowed = 0;
+    play.frame();
+    EXPECT_EQ(Play::target(a)->prompt.text_length, 0);
+    g_shot_allowed = 1;
+    g_target_table[a->target_index] = nullptr;
+    a->target_index = -1;
+    play.frame();
+    EXPECT_EQ(Play::target(a)->prompt.text_length, 0);
+}
+
+TEST(WordTarget, ThePanelFollowsTheAimPointWithoutDividingByZero) {
+    Play play;
+    actor* a = play.spawn();
+    word_target* t = play.give_word(a, kaki);
+    play.frame();
+    a->aim_point[0] = 50.0f;
+    a->aim_point[1] = 0.0f;
+    a->aim_point[2] = -5.0f;   // the depth factor's divisor is 0 here
+    t->panel_position[2] = -10.0f;
+    play.frame();
+    EXPECT_TRUE(std::isfinite(t->panel_position[0]));
+    // 10 short of 50, then 1/30 of the rest; no depth factor.
+    EXPECT_FLOAT_EQ(t->panel_position[0], 40.0f + 10.0f / 30.0f);
+    EXPECT_FLOAT_EQ(t->panel_position[2], 0.0f);
+    EXPECT_TRUE(t->flags & target_flag_shown);
+
+    a->aim_point[2] = -40.0f;
+    t->panel_position[0] = 0.0f;
+    t->panel_position[2] = -35.0f;
+    a->word_class = word_class_panel_up_64;
+    play.frame();
+    EXPECT_FLOAT_EQ(a->aim_point[0], 50.0f) << "the actor's own aim point is left alone";
+    // t = 2 - (-35) / (-35) = 1; x 10 short of 50 then 1/30 of the gap.
+    EXPECT_FLOAT_EQ(t->panel_position[0], 40.0f + 10.0f / 30.0f);
+    EXPECT_FLOAT_EQ(t->panel_position[1], -8.0f / 30.0f) << "64 screen units: -40 x 64 / 320 = -8, 1/30 of it";
+}
+
+TEST(WordTarget, ReleasingAllWordsDetachesBothTypists) {
+    Play play;
+    play.playing(0);
+    actor* a = play.spawn();
+    word_target* t = play.give_word(a, kaki);
+    play.frame();
+    press_letters(0, "K");
+    play.frame();
+    ASSERT_EQ(g_target_player_lock[0], 0);
+    target_release_all_words();
+    EXPECT_EQ(g_target_player_lock[0], -1);
+    EXPECT_EQ(t->prompt.text_length, 0);
+    EXPECT_EQ(g_typing_contexts[0].prompt, &typing_prompt_empty);
+    EXPECT_EQ(g_target_slot_first_unit[0][0], 0);
+}
+
+TEST(WordTarget, StageSetupResetsTheLayer) {
+    Play play;
+    g_user_data[user_data_input_method] = 1;
+    g_target_player_lock[0] = 3;
+    g_stage_assist_flags = target_assist_any_key;
+    target_set_onscreen_rule(1);
+    g_target_slot_first_unit[1][4] = 77;
+    g_words_finished_flags = 9;
+    target_stage_setup();
+    EXPECT_EQ(g_typing_input_mode, 'K');
+    EXPECT_EQ(g_target_player_lock[0], -1);
+    EXPECT_EQ(g_stage_assist_flags, 0u);
+    EXPECT_EQ(g_target_onscreen_rule, 0u);
+    EXPECT_EQ(g_target_slot_first_unit[1][4], 0);
+    EXPECT_EQ(g_words_finished_flags, 0u);
+    EXPECT_EQ(g_word_value_max, 200);
+    EXPECT_EQ(g_word_value_min, 0);
+    typing_set_input_mode('A');
+}
+
+} // namespace
