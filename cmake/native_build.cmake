@@ -69,6 +69,23 @@ if(WQ_BENCHMARKS)
   return()
 endif()
 
+# The data pack: the game's nine archives, written from source by a native program into the
+# Windows build's program folder, where the game's "/data" resolves.
+set(WQ_GAME_FOLDER ${CMAKE_BINARY_DIR}/windows/bin)
+add_executable(make_data_pack ${WQ_SOURCE_ROOT}/tools/content/make_data_pack.cpp)
+target_link_libraries(make_data_pack PRIVATE wq_src_pure)
+set(WQ_PACK_FILES)
+foreach(archive POL POLMDB TEX TEXBMR MOT CAM EVT COLI SYS)
+  list(APPEND WQ_PACK_FILES ${WQ_GAME_FOLDER}/${archive}.HAB)
+endforeach()
+# The SOUND folder comes with it; its music is encoded by ffmpeg.
+list(APPEND WQ_PACK_FILES ${WQ_GAME_FOLDER}/SOUND/BGM/BGM_00.WMA)
+add_custom_command(OUTPUT ${WQ_PACK_FILES}
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 $<TARGET_FILE:make_data_pack> ${WQ_GAME_FOLDER}
+  DEPENDS make_data_pack
+  COMMENT "Writing the game's data pack")
+add_custom_target(data_pack ALL DEPENDS ${WQ_PACK_FILES})
+
 include(ExternalProject)
 ExternalProject_Add(benchmarks
   SOURCE_DIR ${WQ_SOURCE_ROOT}

@@ -152,11 +152,11 @@ wq_area_has_sources(src has_game)
 if(has_game)
   wq_pure_area(src)
   # The game calls the engine libraries through their DLLs.
-  target_link_libraries(wq_src_pure PUBLIC wq_kernel wq_math wq_draw wq_peripheral)
+  target_link_libraries(wq_src_pure PUBLIC wq_kernel wq_math wq_draw wq_peripheral wq_sound)
   # Windows sources that call only the system and the engine libraries (the save seal's
   # BCrypt, the save files, the sound layer's DirectSound and DirectShow, the renderer's
-  # draw-library calls) sit under the pure library, so pure code reaches them by name and its
-  # tests link as the program does.
+  # draw-library calls) sit under the pure
+  # library, so pure code reaches them by name and its tests link as the program does.
   set(WQ_GAME_SERVICE_SOURCES)
   foreach(f save_crypto_bcrypt_win32 save_files_win32 sound_layer_dsound8 sound_music_dshow render_calls_d3d8)
     if(EXISTS ${WQ_SOURCE_ROOT}/src/framework/${f}.cpp)
@@ -170,9 +170,30 @@ if(has_game)
     target_link_libraries(wq_src_services PUBLIC wq_kernel bcrypt dsound dxguid winmm ole32 oleaut32 strmiids uuid)
     target_link_libraries(wq_src_pure PUBLIC wq_src_services)
   endif()
-  # Inner tests compile the game's platform sources in: the keyboard device needs DirectInput,
-  # the save seal BCrypt, the sound layer DirectSound and DirectShow.
-  wq_windows_tests(src dinput8 dxguid ole32 user32 bcrypt dsound winmm oleaut32 strmiids uuid)
+  # The platform libraries of the game's Windows sources: DirectInput for the keyboard, COM,
+  # Direct3D 9 for the display survey, the shell's special folders, the save seal's BCrypt,
+  # DirectSound, the multimedia timer's library and DirectShow for the sound layer.
+  set(WQ_GAME_PLATFORM_LIBS dinput8 dxguid ole32 user32 d3d9 shell32 bcrypt dsound winmm oleaut32 strmiids uuid)
+  # Inner tests compile the game's platform sources in.
+  wq_windows_tests(src ${WQ_GAME_PLATFORM_LIBS})
+  # The game program: its platform sources, and the pure library whole, so that every module
+  # and stand-in is there whichever the platform sources name.
+  wq_collect_sources(src game_pure game_platform)
+  add_executable(KaVXJDoroz WIN32 ${game_platform})
+  wq_area_include_dirs(src game_dirs)
+  target_include_directories(KaVXJDoroz PRIVATE ${game_dirs})
+  target_link_libraries(KaVXJDoroz PRIVATE wq_src_pure wq_kernel wq_math wq_draw wq_peripheral wq_sound
+    ${WQ_GAME_PLATFORM_LIBS})
+  target_link_options(KaVXJDoroz PRIVATE -Wl,--whole-archive $<TARGET_FILE:wq_src_pure> -Wl,--no-whole-archive)
+  # The game's own Wine tests start the program beside them (the data pack comes from the
+  # native build). It holds a global single-instance mutex and takes the keyboard focus, so
+  # they run alone.
+  foreach(game_test game_boot_wine_test)
+    if(TARGET win_src_${game_test})
+      add_dependencies(win_src_${game_test} KaVXJDoroz)
+      set_tests_properties(wine.src.${game_test} PROPERTIES RUN_SERIAL TRUE)
+    endif()
+  endforeach()
   # Typed keys go to the focused window: no other test may open windows meanwhile.
   set_tests_properties(wine.src.keyboard_device_inner_wine_test PROPERTIES RUN_SERIAL TRUE)
 endif()
@@ -205,4 +226,9 @@ if(EXISTS ${WQ_BENCHMARK_SOURCE}/CMakeLists.txt)
       target_link_libraries(${name} PRIVATE wq_src_pure)
     endif()
   endforeach()
+  # The start-up benchmark runs the game program beside it.
+  if(TARGET game_startup_win32_bench AND TARGET KaVXJDoroz)
+    target_link_libraries(game_startup_win32_bench PRIVATE shell32 user32)
+    add_dependencies(game_startup_win32_bench KaVXJDoroz)
+  endif()
 endif()

@@ -1,13 +1,29 @@
 // Stand-ins for framework modules that are not built yet: each does the least its callers
 // need, and goes when its module arrives.
 #include "camera_paths.h"
+#include "framework_services.h"
+#include "game_update.h"
 #include "light_faders.h"
 #include "model_bank.h"
 #include "picture_groups.h"
 #include "resource_queue.h"
+#include "app_shell.h"
+#include "credits.h"
+#include "frame_present.h"
+#include "save_data.h"
+#include "player_clone.h"
+#include "render_lights.h"
+#include "render_queue.h"
+#include "render_states.h"
+#include "scene_lights.h"
+#include "sound_layer.h"
+#include "texture_table.h"
+#include "task_tree.h"
+#include "game_state.h"
+#include "wq_kernel.h"
 
-// Light and fog faders: light 0 holds its defaults' fog (black, reaching 255 * 2^2).
-light_params g_light_state = { {}, {}, 0, 0, 0, 0, 0, 65535.0f, 65536.0f, 1, 0xFF09, 1.0f, 1.0f, 1.0f, 0.7f };
+#include <cstring>
+#include <ctime>
 
 // Model bank and motion-set bank: jobs end at once, nothing is loaded.
 s32 model_job_load(res_job&) { return res_job_done; }
@@ -29,6 +45,173 @@ s32 picture_job_load_group(res_job&) { return res_job_done; }
 s32 picture_job_unload_group(res_job&) { return res_job_done; }
 void sprite_reset_draw_options() {}
 
-// Camera paths.
-s32 path_job(res_job&) { return res_job_done; }
-void path_bank_reset() {}
+
+// Light and fog faders: light 0 holds its defaults' fog (black, reaching 255 * 2^2).
+light_params g_light_state = { {}, {}, 0, 0, 0, 0, 0, 65535.0f, 65536.0f, 1, 0xFF09, 1.0f, 1.0f, 1.0f, 0.7f };
+
+// Drawing and glyphs (framework_services.h): nothing is drawn; each call is
+// reported to g_standin_call_hook so that tests can see what the rules asked for.
+
+standin_call_hook g_standin_call_hook = nullptr;
+void standin_record(const char* name, const f64* args, u32 count) {
+    if (g_standin_call_hook) g_standin_call_hook(name, args, count);
+}
+namespace {
+template <class... A>
+void report(const char* name, A... a) {
+    const f64 args[] = { 0.0, static_cast<f64>(a)... };
+    standin_record(name, args + 1, sizeof...(A));
+}
+} // namespace
+void model_draw(u32 model_id) { report("model_draw", model_id); }
+void model_draw_alpha(u32 model_id, f32 alpha) { report("model_draw_alpha", model_id, alpha); }
+void model_release(u32 model_id) { report("model_release", model_id); }
+u32 model_slot_loaded(u32) { return 0; }
+void light_set_ambient4(f32 a, f32 r, f32 g, f32 b) { report("light_set_ambient4", a, r, g, b); }
+void light_restore_scene_tint() { report("light_restore_scene_tint"); }
+void sprite_draw(u32 picture, f32 x, f32 y, f32 depth, f32 scale_x, f32 scale_y, u32 colour, u32 flags) {
+    report("sprite_draw", picture, x, y, depth, scale_x, scale_y, colour, flags);
+}
+s32 text_make_char_model(u16 sjis_char, s32 model_slot, s32 size) {
+    report("text_make_char_model", sjis_char, model_slot, size);
+    return 0;
+}
+f32 g_focal_scale = 240.0f;   // a 90-degree field of view until the camera sets it
+
+// Renderer pieces the frame calls (sprite queue, scene lights and fog), the sound layer and
+// the clone buffers: nothing is drawn or played.
+void sprite_queue_reset() {}
+void sprite_queue_draw() {}
+void light_apply_scene_lights() {}
+void light_apply_fog(const light_params*) {}
+
+
+// Credits: one shared count, both prices 1, free play or not.
+namespace {
+u32 credit_shared = 0;
+u32 credit_free_play = 0;
+} // namespace
+void credit_init() { credit_shared = 0; credit_free_play = 0; }
+u32 credit_count(u32) { return credit_shared; }
+u32 credit_take(u32, u32) {
+    if (credit_free_play) return 1;
+    if (credit_shared < 1) return 0;
+    --credit_shared;
+    return 1;
+}
+u32 credit_can_start() { return credit_free_play || credit_shared >= 1 ? 1 : 0; }
+void credit_update_start_state() {}
+void credit_set(s32 n) {
+    credit_free_play = n == -1 ? 1 : 0;
+    credit_shared = static_cast<u32>(n);
+}
+void credit_free_play_on() { credit_free_play = 1; credit_shared = 0; }
+void credit_set_both(u32 n) { credit_free_play = 0; credit_shared = n; }
+void credit_clear() { credit_free_play = 0; credit_shared = 0; }
+void credit_hud_reset() {}
+void credit_draw_prompt() {}
+void credit_player_event(u32) {}
+
+// Font, matrix stack, cameras, collision, point lights: nothing to set up.
+void text_load_font() {}
+void text_set_message(const char*) { report("text_set_message"); }
+void text_draw_message_window(f32 x, f32 y, f32 w, f32 h) { report("text_draw_message_window", x, y, w, h); }
+void text_release_message() { report("text_release_message"); }
+void camera_create_task() {}
+void camera_view_reset() {}
+void collide_create_task() {}
+void light_create_point_task() {}
+
+// Lights: light 1 and the faders as the defaults leave them.
+light_params g_light_state_b = { {}, {}, 0, 0, 0, 0, 0, 65535.0f, 65536.0f, 1, 0xFF09, 1.0f, 1.0f, 1.0f, 0.7f };
+light_fader g_light_faders[light_fader_count] = {};
+light_fader g_light_faders_b[light_fader_count] = {};
+void light_params_init(light_params* light) {
+    if (light) *light = light_params{ {}, {}, 0, 0, 0, 0, 0, 65535.0f, 65536.0f, 1, 0xFF09, 1.0f, 1.0f, 1.0f, 0.7f };
+}
+void light_create_task() {}
+
+// Model bank start-up and the preload lists of a stage start.
+// The bank's draw reset is the renderer's own set-up: the texture table in its block, the
+// light slots, the tint and the ambient colour.
+void model_bank_draw_reset() {
+    constexpr u32 entries = 12000;
+    alignas(16) static u8 table_block[tex_table_block_size(entries)];
+    tex_table_init(table_block, sizeof table_block, entries);
+    light_init_slots();
+    render_reset_tint();
+    render_set_tint_alpha(0.7f);
+    const f32 ambient[4] = { 0.0f, 0.5f, 0.5f, 0.5f };
+    light_set_ambient(ambient);
+}
+void model_bank_start() {}
+namespace {
+const s32 model_preload_groups[] = { 236, 237 };
+const s32 picture_preload_groups[] = { 439, 454, 455, 456, 457, 458, 459, 460, 461, 462, 463, 464,
+    520, 521, 522, 523, 524, 525, 526, 527, 528, 529, 530, 531, 532, 533, 534, 535, 536, 537, 538,
+    539, 540, 541, 542 };
+static_assert(sizeof picture_preload_groups / sizeof picture_preload_groups[0] == 35);
+} // namespace
+u32 model_preload_count() { return 2; }
+s32 model_preload_group(u32 index) { return index < 2 ? model_preload_groups[index] : -1; }
+u32 picture_preload_count() { return 35; }
+s32 picture_preload_group(u32 index) { return index < 35 ? picture_preload_groups[index] : -1; }
+
+// Scenes of subsystems not built yet: a root task, the scene's name on the console and once in
+// the trace, and the frame count for the caller to move on by.
+namespace {
+task_header* standin_root = nullptr;
+u32 standin_frames = 0;
+} // namespace
+u32 standin_scene_frame(const char* name, task_update_fn set_up, const char* hint) {
+    report(name, g_scene_state);
+    if (g_scene_state == 0) {
+        standin_root = task_start_tree(set_up);
+        standin_frames = 0;
+        g_scene_timer = 0;
+        wqTrace("scene %u: %s\n", g_scene, name);
+        g_scene_state = 1;
+        return 0;
+    }
+    task_run_tree(standin_root);
+    g_scene_timer = ++standin_frames;
+    render_debug_locate(2, 2);
+    render_debug_print("%s", name);
+    if (hint) render_debug_print("%s", hint);
+    return standin_frames;
+}
+
+// Views, actors and shots: no view kind, the eye at the origin; the camera and the shot ray
+// report what they were asked.
+actor* g_current_actor = nullptr;
+u32 g_view_kind = 0;
+u32 g_view_kind_pending = 0;
+f32 g_view_pos[3] = {};
+u32 game_is_special_mode() {
+    if (g_game_mode == 5 || g_game_mode == 6 || g_game_mode == 12) return 1;
+    if (g_game_mode != 10) return 0;
+    // Areas 1, 9, 11, 13 and the first byte of their option records (0, 4, 5, 6).
+    static const u16 areas[4] = { 1, 9, 11, 13 };
+    static const u32 records[4] = { 0, 4, 5, 6 };
+    for (u32 i = 0; i < 4; ++i)
+        if (g_area == areas[i]) return g_user_data[0x874 + 10 * records[i]] == 0 ? 1 : 0;
+    return 0;
+}
+void camera_update_stage_view() {}
+void collide_set_shot_ray(u32 player, f32 screen_x, f32 screen_y) { report("collide_set_shot_ray", player, screen_x, screen_y); }
+void light_apply_custom(f32 alpha, s32 pitch, s32 yaw, f32 r, f32 g, f32 b) {
+    report("light_apply_custom", alpha, pitch, yaw, r, g, b);
+}
+void light_apply_scene_light0() { report("light_apply_scene_light0"); }
+u32 app_get_system_date(app_date* out) {
+    if (!out) return 1;
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &now);
+#else
+    gmtime_r(&now, &utc);
+#endif
+    *out = { u16(utc.tm_year + 1900), u8(utc.tm_mon + 1), u8(utc.tm_mday), u8(utc.tm_hour), u8(utc.tm_min), u8(utc.tm_sec) };
+    return 1;
+}

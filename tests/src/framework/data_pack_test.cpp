@@ -1,0 +1,86 @@
+// The generated data pack read back through the game's own loaders: all nine archives open,
+// the common event table and every stage's event table load and resolve to an area list that
+// ends at once, and every stage's collision files load.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "../../../tools/content/data_pack.h"
+#include "archive_loader.h"
+#include "data_folder_fixture.h"
+#include "data_item_names.h"
+#include "event_tables.h"
+#include "game_state.h"
+
+namespace {
+
+class DataPack : public wqtest::DataFolder {
+protected:
+    void SetUp() override {
+        DataFolder::SetUp();
+        event_tables_reset();
+        saved_stage_ = g_stage;
+    }
+    void TearDown() override {
+        hab_close_archives();
+        event_tables_reset();
+        g_stage = saved_stage_;
+        DataFolder::TearDown();
+    }
+    void write_pack() {
+        for (const wqcontent::PackArchive& archive : wqcontent::dataPack()) addArchive(archive.name.c_str(), archive.items);
+    }
+    u32 saved_stage_ = 0;
+};
+
+TEST_F(DataPack, HoldsTheNineArchivesUnderTheGamesNames) {
+    const auto pack = wqcontent::dataPack();
+    ASSERT_EQ(pack.size(), size_t(archive_count));
+    std::set<std::string> names;
+    for (u32 i = 0; i < archive_count; ++i) {
+        EXPECT_EQ(pack[i].name, hab_archive_name(i));
+        names.insert(pack[i].name);
+    }
+    EXPECT_EQ(names.size(), size_t(archive_count));
+}
+
+TEST_F(DataPack, EveryArchiveOpensAndTheBootsLoadsSucceed) {
+    write_pack();
+    hab_open_archives();
+    for (u32 i = 0; i < archive_count; ++i) EXPECT_NE(hab_archive_handle(i), nullptr) << hab_archive_name(i);
+
+    // The system reset's load: the common table, then the first attract demo's table.
+    ASSERT_EQ(res_load_common_events(), 1u);
+    const u32* common = event_words_at(event_common_address, wqcontent::kEventStageCount);
+    ASSERT_NE(common, nullptr);
+    for (u32 stage = 0; stage < wqcontent::kEventStageCount; ++stage) {
+        g_stage = stage;
+        const s32 file = event_file_by_stage(stage);
+        if (file < 0) {
+            EXPECT_EQ(common[stage], 0u) << "stage " << stage;
+            continue;
+        }
+        ASSERT_EQ(res_load_stage_events(), 1u) << "stage " << stage;
+        EXPECT_EQ(g_loaded_event_file, file);
+        // The stage's entry leads to its area list, which ends at once.
+        const u32* areas = event_words_at(common[stage], 1);
+        ASSERT_NE(areas, nullptr) << "stage " << stage;
+        EXPECT_EQ(*areas, wqcontent::kAreaListEnd) << "stage " << stage;
+    }
+
+    for (u32 stage = 0; stage <= 6; ++stage) {
+        g_stage = stage;
+        ASSERT_EQ(res_load_stage_collision(), 1u) << "stage " << stage;
+        u32 size = 0;
+        const u8* mesh = collision_stage_data(&size);
+        ASSERT_EQ(size, 4u);
+        EXPECT_EQ(mesh[0] | mesh[1] | mesh[2] | mesh[3], 0) << "a mesh of no groups";
+    }
+    EXPECT_EQ(res_load_collision_file(8), 1u);
+    u32 size = 0;
+    collision_common_data(&size);
+    EXPECT_EQ(size, 4u);
+}
+
+} // namespace

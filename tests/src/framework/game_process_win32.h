@@ -1,0 +1,262 @@
+// Running the real game program from a Windows test or benchmark under the rig: a private
+// copy of the program folder, the program's trace read as a debug-output monitor reads it,
+// keys typed and screens captured through the rig's X tools, and its dialogs answered.
+#pragma once
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace gamerun {
+
+inline std::filesystem::path program_folder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    return std::filesystem::path(path).parent_path();
+}
+
+// A private copy of the program folder: the game, the engine libraries and the data pack,
+// without the archives named in `leave_out`.
+inline std::filesystem::path copy_game_folder(const std::string& name, const std::vector<std::string>& leave_out = {}) {
+    const std::filesystem::path from = program_folder();
+    const std::filesystem::path to = std::filesystem::temp_directory_path() / name;
+    std::error_code ignored;
+    std::filesystem::remove_all(to, ignored);
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::directory_iterator(from)) {
+        const std::string file = entry.path().filename().string();
+        const bool wanted = file == "KaVXJDoroz.exe" || (file.rfind("WQL-", 0) == 0 && entry.path().extension() == ".dll") ||
+                            entry.path().extension() == ".HAB";
+        if (!wanted || std::find(leave_out.begin(), leave_out.end(), file) != leave_out.end()) continue;
+        std::filesystem::copy_file(entry.path(), to / file, std::filesystem::copy_options::overwrite_existing);
+    }
+    return to;
+}
+
+// The folder the game keeps its settings in, as the game finds it.
+inline std::filesystem::path settings_folder() {
+    char base[MAX_PATH] = {};
+    SHGetSpecialFolderPathA(nullptr, base, CSIDL_APPDATA, FALSE);
+    return std::filesystem::path(base) / "VESK" / "KAV XJ DOROZ";
+}
+
+inline std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Reads what every process writes with OutputDebugString while no debugger is attached: the
+// system-wide monitor protocol (a shared buffer and two events). One monitor per session.
+class DebugMonitor {
+public:
+    DebugMonitor() {
+        buffer_ready_ = CreateEventA(nullptr, FALSE, FALSE, "DBWIN_BUFFER_READY");
+        data_ready_ = CreateEventA(nullptr, FALSE, FALSE, "DBWIN_DATA_READY");
+        mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, "DBWIN_BUFFER");
+        view_ = mapping_ ? MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, 4096) : nullptr;
+        if (buffer_ready_ && data_ready_ && view_) thread_ = std::thread([this] { run(); });
+    }
+    ~DebugMonitor() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (view_) UnmapViewOfFile(view_);
+        for (HANDLE h : { mapping_, buffer_ready_, data_ready_ })
+            if (h) CloseHandle(h);
+    }
+    bool ready() const { return thread_.joinable(); }
+    std::string text(DWORD pid) {
+        std::lock_guard<std::mutex> guard(lock_);
+        return texts_[pid];
+    }
+    // Waits until the process's output holds `what`: the time it took, or -1 on time-out.
+    double wait_for(DWORD pid, const std::string& what, DWORD timeout_ms) {
+        const auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            if (text(pid).find(what) != std::string::npos)
+                return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(timeout_ms)) return -1;
+            Sleep(1);
+        }
+    }
+
+private:
+    void run() {
+        while (!stop_) {
+            SetEvent(buffer_ready_);
+            if (WaitForSingleObject(data_ready_, 50) != WAIT_OBJECT_0) continue;
+            DWORD pid = 0;
+            std::memcpy(&pid, view_, sizeof pid);
+            const char* text = static_cast<const char*>(view_) + sizeof pid;
+            std::lock_guard<std::mutex> guard(lock_);
+            texts_[pid].append(text, strnlen(text, 4096 - sizeof pid));
+        }
+    }
+    HANDLE buffer_ready_ = nullptr, data_ready_ = nullptr, mapping_ = nullptr;
+    void* view_ = nullptr;
+    std::thread thread_;
+    std::atomic<bool> stop_{ false };
+    std::mutex lock_;
+    std::map<DWORD, std::string> texts_;
+};
+
+class GameProcess {
+public:
+    GameProcess() = default;
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+    ~GameProcess() {
+        if (process_.hProcess) {
+            if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 99);
+            CloseHandle(process_.hProcess);
+            CloseHandle(process_.hThread);
+        }
+    }
+    bool start(const std::filesystem::path& folder, const std::string& arguments = "") {
+        std::string command = "\"" + (folder / "KaVXJDoroz.exe").string() + "\"";
+        if (!arguments.empty()) command += " " + arguments;
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        return CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.string().c_str(),
+                              &startup, &process_) != 0;
+    }
+    DWORD pid() const { return process_.dwProcessId; }
+    HANDLE handle() const { return process_.hProcess; }
+    bool running() const { return process_.hProcess && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
+    // The exit code, or -1 (as a DWORD) when it has not ended within the time.
+    DWORD wait_exit(DWORD timeout_ms) const {
+        if (WaitForSingleObject(process_.hProcess, timeout_ms) != WAIT_OBJECT_0) return 0xFFFFFFFEu;
+        DWORD code = 0;
+        GetExitCodeProcess(process_.hProcess, &code);
+        return code;
+    }
+    // The process's visible top-level window of the class, or null.
+    HWND window(const char* class_name, DWORD timeout_ms = 0) const {
+        const DWORD start = GetTickCount();
+        for (;;) {
+            Search search{ pid(), class_name, nullptr };
+            EnumWindows(find_window, reinterpret_cast<LPARAM>(&search));
+            if (search.found || GetTickCount() - start >= timeout_ms) return search.found;
+            Sleep(20);
+        }
+    }
+
+private:
+    struct Search {
+        DWORD pid;
+        const char* class_name;
+        HWND found;
+    };
+    static BOOL CALLBACK find_window(HWND window, LPARAM argument) {
+        auto* search = reinterpret_cast<Search*>(argument);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        char name[64] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (owner == search->pid && std::strcmp(name, search->class_name) == 0 && IsWindowVisible(window)) {
+            search->found = window;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    PROCESS_INFORMATION process_{};
+};
+
+// Answers the process's message box (a dialog of class "#32770") with the given button:
+// true once it was found and answered within the time.
+inline bool answer_dialog(const GameProcess& game, int button, DWORD timeout_ms, std::string* caption = nullptr) {
+    HWND dialog = game.window("#32770", timeout_ms);
+    if (!dialog) return false;
+    if (caption) {
+        char text[128] = {};
+        GetWindowTextA(dialog, text, sizeof text);
+        *caption = text;
+    }
+    return PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(GetDlgItem(dialog, button))) != 0;
+}
+
+// Runs a program of the rig's Linux side through Wine's start /unix, bounded in time.
+inline bool run_unix(const std::string& program_and_arguments, DWORD timeout_ms = 15000) {
+    std::string command = "start.exe /wait /unix " + program_and_arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &process))
+        return false;
+    const DWORD waited = WaitForSingleObject(process.hProcess, timeout_ms);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return waited == WAIT_OBJECT_0;
+}
+
+// The X window behind a Wine window (Xvfb runs no window manager: keys go where the X focus is).
+inline unsigned long x_window(HWND window) {
+    return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(GetPropA(window, "__wine_x11_whole_window")));
+}
+
+inline bool type_key(HWND window, const char* key) {
+    const std::string id = std::to_string(x_window(window));
+    if (!run_unix("/usr/bin/xdotool windowfocus --sync " + id)) return false;
+    Sleep(200);
+    if (!run_unix(std::string("/usr/bin/xdotool keydown ") + key)) return false;
+    Sleep(250);
+    return run_unix(std::string("/usr/bin/xdotool keyup ") + key);
+}
+
+// A capture of the window from the X server (xwd's format): the number of pixels that differ
+// from the picture's most common colour, or -1 when no capture could be made.
+inline long capture_varied_pixels(HWND window, const std::string& name) {
+    const std::string unix_path = "/tmp/" + name + "-" + std::to_string(GetCurrentProcessId()) + ".xwd";
+    const std::string windows_path = "Z:" + std::string(unix_path);
+    std::string dos = windows_path;
+    std::replace(dos.begin(), dos.end(), '/', '\\');
+    DeleteFileA(dos.c_str());
+    if (!run_unix("/usr/bin/xwd -silent -id " + std::to_string(x_window(window)) + " -out " + unix_path)) return -1;
+    // start /unix may come back before the program has written its file: wait for a size
+    // that holds still.
+    std::string bytes;
+    for (int i = 0; i < 100; ++i) {
+        Sleep(50);
+        const std::string again = read_file(dos);
+        if (again.size() >= 100 && again.size() == bytes.size()) break;
+        bytes = again;
+    }
+    DeleteFileA(dos.c_str());
+    if (bytes.size() < 100) return -2;
+    auto be32 = [&bytes](std::size_t at) -> uint64_t {
+        if (at + 4 > bytes.size()) return 0;
+        return uint64_t(uint8_t(bytes[at])) << 24 | uint64_t(uint8_t(bytes[at + 1])) << 16 |
+               uint64_t(uint8_t(bytes[at + 2])) << 8 | uint64_t(uint8_t(bytes[at + 3]));
+    };
+    if (bytes.size() < 100) return -1;
+    const uint64_t header = be32(0), width = be32(16), height = be32(20), bits = be32(44), line = be32(48);
+    const uint64_t colours = be32(76);
+    const uint64_t data = header + colours * 12;
+    if (bits != 32 || data + line * height > bytes.size() || width * 4 > line) return -3;
+    std::map<uint32_t, long> counts;
+    for (uint64_t y = 0; y < height; ++y)
+        for (uint64_t x = 0; x < width; ++x) {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, bytes.data() + data + y * line + x * 4, 4);
+            ++counts[pixel & 0xFFFFFFu];
+        }
+    long most = 0;
+    for (const auto& c : counts) most = std::max(most, c.second);
+    return long(width * height) - most;
+}
+
+}  // namespace gamerun

@@ -1,0 +1,76 @@
+// The game's data pack: what each of the nine archives holds, built from source by the
+// project's own writers, with the names and formats the game reads. make_data_pack writes it
+// beside the program; tests load it through the game's own loaders.
+//
+// What the archives hold so far is what the boot reads: the common event table and one event
+// table per stage file, each an area list that ends at once, and the collision tables, each a
+// mesh of no groups. The other archives are empty until their content arrives (models,
+// textures, motions, camera paths, the font).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../fixtures/hab_writer.h"
+#include "archive_loader.h"
+#include "data_item_names.h"
+#include "event_tables.h"
+#include "model_pack.h"
+
+namespace wqcontent {
+
+struct PackArchive {
+    std::string name;                          // the file name, as the game opens it
+    std::vector<wqfix::HabItemInput> items;
+};
+
+inline std::vector<std::uint8_t> littleEndianWords(const std::vector<std::uint32_t>& words) {
+    std::vector<std::uint8_t> bytes(words.size() * 4);
+    for (std::size_t i = 0; i < words.size(); ++i) wqfix::putLe32(bytes, i * 4, words[i]);
+    return bytes;
+}
+
+constexpr std::uint32_t kEventStageCount = 17;       // stage ids 0..16
+constexpr std::uint32_t kAreaListEnd = 0xFFFFFFFFu;  // ends a stage's area list: the stage's end
+constexpr std::uint32_t kAfterStageEntry = 11;       // the common table's after-stage script
+
+// The common table: for every stage id with an event file, the address of its area list,
+// which starts each stage file; the other entries (the after-stage script among them) hold 0.
+inline std::vector<std::uint8_t> commonEventTable() {
+    std::vector<std::uint32_t> words(kEventStageCount, 0);
+    for (std::uint32_t stage = 0; stage < kEventStageCount; ++stage)
+        if (stage != kAfterStageEntry && event_file_by_stage(stage) >= 0) words[stage] = event_stage_address;
+    return littleEndianWords(words);
+}
+
+// A stage event file whose area list ends at once.
+inline std::vector<std::uint8_t> emptyStageEvents() { return littleEndianWords({ kAreaListEnd }); }
+
+// A collision mesh of no groups.
+inline std::vector<std::uint8_t> emptyCollisionMesh() { return littleEndianWords({ 0 }); }
+
+inline std::vector<PackArchive> dataPack() {
+    std::vector<PackArchive> pack(archive_count);
+    for (std::uint32_t i = 0; i < archive_count; ++i) pack[i].name = hab_archive_name(i);
+
+    for (std::uint32_t file = 0; file < event_file_count; ++file)
+        pack[archive_evt].items.push_back(
+            { event_file_names[file], file == event_file_common ? commonEventTable() : emptyStageEvents() });
+
+    // Index 7 names the second story stage's file again: each file is stored once.
+    for (std::uint32_t index = 0; index < collision_file_count; ++index) {
+        bool stored = false;
+        for (const auto& item : pack[archive_coli].items) stored = stored || item.name == collision_file_names[index];
+        if (!stored) pack[archive_coli].items.push_back({ collision_file_names[index], emptyCollisionMesh() });
+    }
+
+    // The project's own models (model_content.h): their pack and their texture file.
+    pack[archive_pol].items.push_back(contentModelPackItem());
+    pack[archive_tex].items.push_back(contentTextureItem());
+    return pack;
+}
+
+inline std::vector<std::uint8_t> archiveBytes(const PackArchive& archive) { return wqfix::writeHab(archive.items); }
+
+}  // namespace wqcontent

@@ -1,0 +1,47 @@
+// Writes the game's nine data archives into a folder (the program's folder, where the game's
+// "/data" resolves): `make_data_pack FOLDER`. Each file is written whole under a temporary
+// name and then renamed, so a game started meanwhile never opens half an archive.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "data_pack.h"
+#include "sound_pack.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_data_pack FOLDER\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        std::fprintf(stderr, "make_data_pack: cannot make %s: %s\n", folder.string().c_str(), error.message().c_str());
+        return 1;
+    }
+    for (const wqcontent::PackArchive& archive : wqcontent::dataPack()) {
+        const std::vector<std::uint8_t> bytes = wqcontent::archiveBytes(archive);
+        const std::filesystem::path target = folder / archive.name;
+        const std::filesystem::path partial = folder / (archive.name + ".part");
+        {
+            std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            if (!out) {
+                std::fprintf(stderr, "make_data_pack: cannot write %s\n", partial.string().c_str());
+                return 1;
+            }
+        }
+        std::filesystem::rename(partial, target, error);
+        if (error) {
+            std::fprintf(stderr, "make_data_pack: cannot write %s: %s\n", target.string().c_str(),
+                         error.message().c_str());
+            return 1;
+        }
+        std::printf("%s: %zu items, %zu bytes\n", archive.name.c_str(), archive.items.size(), bytes.size());
+    }
+    if (!wqcontent::writeSoundFolder(folder / "SOUND")) return 1;
+    return 0;
+}
