@@ -167,6 +167,7 @@ s32 render_debug_print(const char* format, ...) {
 
 s64 render_gather_vertices(void* destination, u32 destination_count, const void* data, u32 data_size, u32 position,
                            u32 n) {
+    if (position > data_size) return -1;
     if (n == 0) return position;
     if (!destination || !data || n > destination_count) return -1;
     const u8* bytes = static_cast<const u8*>(data);

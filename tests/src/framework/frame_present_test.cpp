@@ -292,6 +292,8 @@ TEST(GatherVertices, EntriesAndReferencesOutsideTheStreamAreRefused) {
     s.vertex(0x20);
     u8 out[packed_vertex_size] = {};
     EXPECT_EQ(render_gather_vertices(out, 1, s.bytes.data(), 32, 40, 1), -1) << "a start past the end";
+    EXPECT_EQ(render_gather_vertices(out, 1, s.bytes.data(), 32, 40, 0), -1) << "no entries from past the end";
+    EXPECT_EQ(render_gather_vertices(out, 1, s.bytes.data(), 32, 32, 0), 32) << "no entries from the end";
     EXPECT_EQ(render_gather_vertices(out, 1, s.bytes.data(), 31, 0, 1), -1) << "a vertex cut by the end";
     EXPECT_EQ(render_gather_vertices(out, 1, s.bytes.data(), 32, 0, 1), 32);
     EXPECT_EQ(render_gather_vertices(out, 1, s.bytes.data(), 32, 0, 2), -1) << "more vertices than the room";
