@@ -53,6 +53,8 @@ if(WQ_FUZZ_PROJECT)
   endforeach()
 
   add_executable(write_fuzz_seeds ${WQ_SOURCE_ROOT}/tools/fixtures/write_fuzz_seeds.cpp)
+  # The seeds of the game's own files come from the data-pack writers, which read the game's headers.
+  target_include_directories(write_fuzz_seeds PRIVATE ${area_includes} ${WQ_SOURCE_ROOT}/include)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/seeds.stamp
     COMMAND write_fuzz_seeds ${CMAKE_BINARY_DIR}/seeds
     COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/seeds.stamp

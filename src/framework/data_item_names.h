@@ -40,3 +40,32 @@ inline constexpr const char* collision_file_names[collision_file_count] = {
     "st2coli.bin",     // 7: stage 6 collides against the second story stage's file
     "excoli.bin",      // 8: loaded by index by scenes outside the stages
 };
+
+// Camera path files in "CAM.HAB", by path file id 1..23 (0 names nothing).
+inline constexpr u32 camera_path_name_count = 24;
+inline constexpr const char* camera_path_names[camera_path_name_count] = {
+    nullptr,
+    "adv1cam.bin",     // 1, 2: the two attract demos
+    "adv2cam.bin",
+    "titlecam.bin",    // 3: the title
+    "tutocam.bin",     // 4: the tutorial
+    "overcam.bin",     // 5: the game over
+    "st1cam.bin",      // 6..11: the six story stages
+    "st2cam.bin",
+    "st3cam.bin",
+    "st4cam.bin",
+    "st5cam.bin",
+    "st6cam.bin",
+    "endcam.bin",      // 12: the ending
+    "traincam.bin",    // 13: the training
+    "testcam.bin",     // 14: a test path file
+    "advpath.bin",     // 15: rails of the demo
+    "st1path.bin",     // 16..21: rails of the six story stages
+    "st2path.bin",
+    "st3path.bin",
+    "st4path.bin",
+    "st5path.bin",
+    "st6path.bin",
+    "compath.bin",     // 22: rails every stage loads
+    "trainpath.bin",   // 23: rails of the training
+};
