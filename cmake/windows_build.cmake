@@ -167,8 +167,11 @@ if(has_game)
     add_library(wq_src_services STATIC ${WQ_GAME_SERVICE_SOURCES})
     wq_area_include_dirs(src service_dirs)
     target_include_directories(wq_src_services PUBLIC ${WQ_SOURCE_ROOT}/include ${service_dirs})
-    target_link_libraries(wq_src_services PUBLIC wq_kernel bcrypt dsound dxguid winmm ole32 oleaut32 strmiids uuid)
+    target_link_libraries(wq_src_services PUBLIC wq_kernel wq_math wq_draw bcrypt dsound dxguid winmm ole32 oleaut32 strmiids uuid)
     target_link_libraries(wq_src_pure PUBLIC wq_src_services)
+    # The renderer's table names the picture converter of the pure library: the two static
+    # libraries need each other, and CMake repeats them on the link line.
+    target_link_libraries(wq_src_services PUBLIC wq_src_pure)
   endif()
   # The platform libraries of the game's Windows sources: DirectInput for the keyboard, COM,
   # Direct3D 9 for the display survey, the shell's special folders, the save seal's BCrypt,
