@@ -1,0 +1,35 @@
+// libFuzzer target for collision files. Every mesh the check accepts must survive segment and
+// sphere queries around its group boxes without reading outside the file.
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "collision_meshes.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > (1u << 20)) return 0;
+    std::vector<u32> words(size / 4 + 1);
+    if (size) std::memcpy(words.data(), data, size);
+    const u8* file = reinterpret_cast<const u8*>(words.data());
+    const u32 length = u32(size);
+    (void)collision_file_check(file, length);
+    for (u32 id = 0; id < 4; ++id) {
+        const u8* mesh = collision_mesh_find(file, length, id);
+        if (!mesh) continue;
+        if (mesh < file || mesh + 4 > file + length) std::abort();
+        u32 groups;
+        std::memcpy(&groups, mesh, 4);
+        const auto* group = reinterpret_cast<const collision_group_head*>(mesh + 4);
+        for (u32 g = 0; g < groups && g < 8; ++g) {
+            f32 centre[3];
+            for (u32 a = 0; a < 3; ++a) centre[a] = (group->box_min[a] + group->box_max[a]) * 0.5f;
+            (void)collide_segment_vs_mesh(centre[0], centre[1] - 50, centre[2], centre[0], centre[1] + 50, centre[2], mesh);
+            (void)collide_segment_vs_mesh(centre[0] + 50, centre[1], centre[2], centre[0] - 50, centre[1], centre[2], mesh);
+            (void)collide_sphere_vs_mesh(centre[0], centre[1], centre[2], 5.0f, mesh);
+            (void)collide_sphere_vs_mesh(group->box_min[0], group->box_min[1], group->box_min[2], 1.0f, mesh);
+            group = reinterpret_cast<const collision_group_head*>(reinterpret_cast<const collision_polygon*>(group + 1) +
+                                                                  group->polygon_count);
+        }
+    }
+    return 0;
+}
