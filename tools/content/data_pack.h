@@ -14,6 +14,7 @@
 
 #include "../fixtures/hab_writer.h"
 #include "archive_loader.h"
+#include "corridor_content.h"
 #include "data_item_names.h"
 #include "event_tables.h"
 #include "model_pack.h"
@@ -62,8 +63,14 @@ inline std::vector<PackArchive> dataPack() {
     for (std::uint32_t index = 0; index < collision_file_count; ++index) {
         bool stored = false;
         for (const auto& item : pack[archive_coli].items) stored = stored || item.name == collision_file_names[index];
-        if (!stored) pack[archive_coli].items.push_back({ collision_file_names[index], emptyCollisionMesh() });
+        if (!stored)
+            pack[archive_coli].items.push_back({ collision_file_names[index],
+                index == kCorridorCollisionIndex ? corridorCollisionFile() : emptyCollisionMesh() });
     }
+
+    // Camera paths: the corridor's flight and still paths elsewhere (corridor_content.h).
+    for (std::uint32_t file = 1; file < camera_path_name_count; ++file)
+        pack[archive_cam].items.push_back({ camera_path_names[file], corridorPathFile(file) });
 
     // The project's own models (model_content.h): their pack and their texture file.
     pack[archive_pol].items.push_back(contentModelPackItem());

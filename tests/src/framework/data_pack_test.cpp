@@ -8,6 +8,7 @@
 
 #include "../../../tools/content/data_pack.h"
 #include "archive_loader.h"
+#include "collision_meshes.h"
 #include "data_folder_fixture.h"
 #include "data_item_names.h"
 #include "event_tables.h"
@@ -74,8 +75,10 @@ TEST_F(DataPack, EveryArchiveOpensAndTheBootsLoadsSucceed) {
         ASSERT_EQ(res_load_stage_collision(), 1u) << "stage " << stage;
         u32 size = 0;
         const u8* mesh = collision_stage_data(&size);
+        EXPECT_EQ(collision_file_check(mesh, size), 1u) << "stage " << stage;
+        if (stage == 0) continue;   // the first story stage's corridor (corridor_content.h)
         ASSERT_EQ(size, 4u);
-        EXPECT_EQ(mesh[0] | mesh[1] | mesh[2] | mesh[3], 0) << "a mesh of no groups";
+        EXPECT_EQ(mesh[0] | mesh[1] | mesh[2] | mesh[3], 0) << "a table of no meshes";
     }
     EXPECT_EQ(res_load_collision_file(8), 1u);
     u32 size = 0;
