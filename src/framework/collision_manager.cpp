@@ -1,0 +1,285 @@
+// The collision manager's lists, contact sort, mesh sets and mesh queries.
+#include "collision_manager.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "actor_record.h"
+#include "collision_meshes.h"
+#include "event_tables.h"
+#include "framework_services.h"
+#include "matrix_transforms.h"
+#include "wq_kernel.h"
+
+namespace {
+
+collide_entry g_registrations[collide_list_capacity];
+u32 g_registration_count = 0;
+collide_entry g_bodies[collide_list_capacity];
+u32 g_body_count = 0;
+
+collide_contact g_contacts[collide_list_capacity];
+u32 g_contact_count = 0;
+collide_sort_entry g_sort[collide_list_capacity];
+collide_sort_entry g_sort_scratch[collide_list_capacity];
+
+f32 g_camera_world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+void* g_last_object = nullptr;
+
+struct mesh_list {
+    s32 ids[collide_mesh_list_capacity];
+    u8 count;
+    const s32* source;
+    const s32* seen;
+};
+mesh_list g_mesh_lists[2];
+
+// Row vectors: p' = p x M.
+void point_times(const f32 p[3], const f32 m[16], f32 out[3]) {
+    for (u32 c = 0; c < 3; ++c) out[c] = p[0] * m[c] + p[1] * m[4 + c] + p[2] * m[8 + c] + m[12 + c];
+}
+void vector_times(const f32 v[3], const f32 m[16], f32 out[3]) {
+    for (u32 c = 0; c < 3; ++c) out[c] = v[0] * m[c] + v[1] * m[4 + c] + v[2] * m[8 + c];
+}
+void matrix_product(const f32 a[16], const f32 b[16], f32 out[16]) {
+    for (u32 r = 0; r < 4; ++r)
+        for (u32 c = 0; c < 4; ++c) {
+            f32 sum = 0;
+            for (u32 k = 0; k < 4; ++k) sum += a[4 * r + k] * b[4 * k + c];
+            out[4 * r + c] = sum;
+        }
+}
+
+f32 distance(const f32 a[3], const f32 b[3]) {
+    const f32 d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+}
+
+bool solid_mesh_body(const actor* body) {
+    if (!body || body == g_current_actor || body->collision_mesh_id == collide_mesh_none) return false;
+    if (body->flags & (actor_ended | actor_no_collision)) return false;
+    return (body->flags & (actor_mesh_body | actor_solid)) == (actor_mesh_body | actor_solid);
+}
+
+void add_mesh_hit(const f32 from[3], u32 flags, actor* body) {
+    collide_contact contact{};
+    std::memcpy(contact.point, g_collision_hit.point, sizeof contact.point);
+    std::memcpy(contact.normal, g_collision_hit.normal, sizeof contact.normal);
+    contact.object = body;
+    contact.flags = flags;
+    contact.hit_id = g_collision_hit.hit_id;
+    contact.distance_sq = g_collision_hit.distance_sq;
+    collide_contact_add(contact, distance(from, contact.point));
+}
+
+// A hit found in a body's own frame, taken back into the world.
+void add_body_hit(const f32 from[3], actor* body) {
+    f32 point[3], normal[3];
+    point_times(g_collision_hit.point, body->world_matrix, point);
+    vector_times(g_collision_hit.normal, body->world_matrix, normal);
+    std::memcpy(g_collision_hit.point, point, sizeof point);
+    std::memcpy(g_collision_hit.normal, normal, sizeof normal);
+    add_mesh_hit(from, body->flags | collide_contact_object | collide_contact_polygon, body);
+}
+
+// The nearest contact into the shared result; its hit id.
+u32 take_nearest() {
+    if (collide_sort_contacts() == 0) return 0;
+    const collide_contact& nearest = *collide_contact_sorted(0);
+    std::memcpy(g_collision_hit.point, nearest.point, sizeof nearest.point);
+    std::memcpy(g_collision_hit.normal, nearest.normal, sizeof nearest.normal);
+    g_collision_hit.distance_sq = nearest.distance_sq;
+    g_collision_hit.hit_id = nearest.hit_id;
+    g_last_object = nearest.object;
+    return nearest.hit_id;
+}
+
+}  // namespace
+
+void collide_clear_lists() {
+    g_registration_count = 0;
+    g_body_count = 0;
+    g_contact_count = 0;
+    g_last_object = nullptr;
+}
+
+void collide_set_camera_world(const f32 matrix[16]) { std::memcpy(g_camera_world, matrix, sizeof g_camera_world); }
+
+void collide_register_body(actor* object) {
+    if (!object || (object->flags & actor_no_collision)) return;
+    if (!(object->flags & actor_mesh_body) && object->view_position[2] > 0.0f) return;   // behind the eye
+    if (g_registration_count >= collide_list_capacity) {
+        wqTrace("collision: more than %u bodies this frame, one left out\n", collide_list_capacity);
+        return;
+    }
+    if (object->flags & actor_mesh_body) {
+        f32 world[16];
+        matrix_product(object->world_matrix, g_camera_world, world);
+        std::memcpy(object->world_matrix, world, sizeof world);
+    }
+    collide_entry& entry = g_registrations[g_registration_count++];
+    entry.object = object;
+    std::memcpy(entry.position, object->collision_centre, sizeof entry.position);
+}
+
+void collide_end_frame() {
+    std::memcpy(g_bodies, g_registrations, g_registration_count * sizeof(collide_entry));
+    g_body_count = g_registration_count;
+    g_registration_count = 0;
+}
+
+u32 collide_registration_count() { return g_registration_count; }
+u32 collide_body_count() { return g_body_count; }
+const collide_entry* collide_body(u32 index) { return index < g_body_count ? &g_bodies[index] : nullptr; }
+
+void collide_contacts_clear() { g_contact_count = 0; }
+
+s32 collide_contact_add(const collide_contact& contact, f32 key_value) {
+    if (g_contact_count >= collide_list_capacity) {
+        wqTrace("collision: more than %u contacts in one test, one left out\n", collide_list_capacity);
+        return -1;
+    }
+    const f32 scaled = key_value * 10.0f;
+    // Keys outside the i32 range (or not numbers) would make the conversion undefined.
+    const s32 key = scaled >= 2147483520.0f ? 0x7FFFFF80 : scaled <= -2147483520.0f ? -0x7FFFFF80
+                    : scaled == scaled                    ? s32(scaled)
+                                                          : 0x7FFFFF80;
+    const u32 index = g_contact_count++;
+    g_contacts[index] = contact;
+    g_sort[index] = {key, s32(index)};
+    return s32(index);
+}
+
+u32 collide_contact_count() { return g_contact_count; }
+
+u32 collide_sort_contacts() {
+    // Four stable counting passes, low byte first, over the whole key as unsigned.
+    const u32 n = g_contact_count;
+    collide_sort_entry* from = g_sort;
+    collide_sort_entry* to = g_sort_scratch;
+    for (u32 shift = 0; shift < 32; shift += 8) {
+        u32 counts[257] = {};
+        for (u32 i = 0; i < n; ++i) ++counts[((u32(from[i].key) >> shift) & 0xFF) + 1];
+        for (u32 b = 0; b < 256; ++b) counts[b + 1] += counts[b];
+        for (u32 i = 0; i < n; ++i) to[counts[(u32(from[i].key) >> shift) & 0xFF]++] = from[i];
+        collide_sort_entry* swap = from;
+        from = to;
+        to = swap;
+    }
+    // An even number of passes leaves the result in g_sort.
+    return n;
+}
+
+const collide_contact* collide_contact_sorted(u32 position) {
+    return position < g_contact_count ? &g_contacts[g_sort[position].contact] : nullptr;
+}
+s32 collide_contact_sorted_key(u32 position) { return position < g_contact_count ? g_sort[position].key : 0; }
+
+void collide_clear_mesh_sets() {
+    for (mesh_list& list : g_mesh_lists) {
+        for (s32& id : list.ids) id = collide_mesh_none;
+        list.count = 0;
+        list.source = nullptr;
+        list.seen = nullptr;
+    }
+}
+
+void collide_set_mesh_source(u32 list, const s32* source) {
+    if (list < 2) g_mesh_lists[list].source = source;
+}
+
+void collide_mesh_sets_update() {
+    for (u32 l = 0; l < 2; ++l) {
+        mesh_list& list = g_mesh_lists[l];
+        if (list.source == list.seen) continue;
+        for (s32& id : list.ids) id = collide_mesh_none;
+        list.count = 0;
+        const s32* at = list.source;
+        if (!at) {
+            list.seen = nullptr;
+            continue;
+        }
+        while (*at != collide_mesh_none && list.count < collide_mesh_list_capacity) list.ids[list.count++] = *at++;
+        if (*at != collide_mesh_none) {
+            // The script's list is longer than the active list: keep the first eight and do
+            // not read on past the bound looking for its end.
+            wqTrace("collision: mesh list %u has more than %u meshes, the rest left out\n", l,
+                    collide_mesh_list_capacity);
+            list.source = list.seen = at;
+            continue;
+        }
+        list.source = list.seen = at + 1;
+    }
+}
+
+u32 collide_mesh_count(u32 list) { return list < 2 ? g_mesh_lists[list].count : 0; }
+s32 collide_mesh_id(u32 list, u32 index) {
+    return list < 2 && index < g_mesh_lists[list].count ? g_mesh_lists[list].ids[index] : collide_mesh_none;
+}
+
+const u8* collide_mesh_by_id(s32 mesh_id) {
+    if (mesh_id < 0) return nullptr;
+    u32 size = 0;
+    const u8* file = collision_stage_data(&size);
+    return collision_mesh_find(file, size, u32(mesh_id));
+}
+
+void* collide_last_object() { return g_last_object; }
+
+u32 collide_sphere_vs_meshes(const f32 centre[3], f32 radius) {
+    collide_contacts_clear();
+    g_collision_hit.hit_id = 0;
+    for (u32 b = 0; b < g_body_count; ++b) {
+        actor* body = g_bodies[b].object;
+        if (!solid_mesh_body(body)) continue;
+        const u8* mesh = collide_mesh_by_id(body->collision_mesh_id);
+        if (!mesh) continue;
+        f32 inverse[16];
+        std::memcpy(inverse, body->world_matrix, sizeof inverse);
+        if (matrix_invert(inverse) == 0.0f) continue;
+        f32 local[3];
+        point_times(centre, inverse, local);
+        if (collide_sphere_vs_mesh(local[0], local[1], local[2], radius, mesh)) add_body_hit(centre, body);
+    }
+    for (u32 i = 0; i < g_mesh_lists[0].count; ++i) {
+        const u8* mesh = collide_mesh_by_id(g_mesh_lists[0].ids[i]);
+        if (mesh && collide_sphere_vs_mesh(centre[0], centre[1], centre[2], radius, mesh)) {
+            add_mesh_hit(centre, collide_contact_polygon, nullptr);
+        }
+    }
+    if (g_contact_count == 0) return 0;
+    take_nearest();
+    g_collision_hit.side = radius - std::sqrt(g_collision_hit.distance_sq);
+    math_normalize(g_collision_hit.normal);   // a zero vector stays as it is
+    return 1;
+}
+
+u32 collide_segment_vs_meshes(f32 x0, f32 y0, f32 z0, f32 x1, f32 y1, f32 z1) {
+    collide_contacts_clear();
+    g_collision_hit.hit_id = 0;
+    const f32 p0[3] = {x0, y0, z0};
+    const f32 p1[3] = {x1, y1, z1};
+    for (u32 b = 0; b < g_body_count; ++b) {
+        actor* body = g_bodies[b].object;
+        if (!solid_mesh_body(body)) continue;
+        const u8* mesh = collide_mesh_by_id(body->collision_mesh_id);
+        if (!mesh) continue;
+        f32 inverse[16];
+        std::memcpy(inverse, body->world_matrix, sizeof inverse);
+        if (matrix_invert(inverse) == 0.0f) continue;
+        f32 a[3], e[3];
+        point_times(p0, inverse, a);
+        point_times(p1, inverse, e);
+        if (collide_segment_vs_mesh(a[0], a[1], a[2], e[0], e[1], e[2], mesh)) add_body_hit(p1, body);
+    }
+    for (u32 l = 0; l < 2; ++l) {
+        for (u32 i = 0; i < g_mesh_lists[l].count; ++i) {
+            const u8* mesh = collide_mesh_by_id(g_mesh_lists[l].ids[i]);
+            if (mesh && collide_segment_vs_mesh(x0, y0, z0, x1, y1, z1, mesh)) {
+                add_mesh_hit(p1, collide_contact_polygon, nullptr);
+            }
+        }
+    }
+    g_collision_hit.hit_id = 0;
+    return take_nearest();
+}

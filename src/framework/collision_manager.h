@@ -1,0 +1,80 @@
+// The collision manager: the bodies registered during a frame, moved once a frame into the
+// list the next frame's queries read; the contacts of a query sorted stably by key; the two
+// active mesh lists fed from the stage script; and the queries of the actors against the
+// solid meshes.
+//
+// Mesh ids (bodies' collision_mesh_id and the active lists) are indexes into the stage's
+// collision file (collision_meshes.h); -1 ends a list or means no mesh.
+#pragma once
+
+#include "wq_types.h"
+
+struct actor;
+struct collision_polygon;
+
+inline constexpr u32 collide_list_capacity = 255;
+inline constexpr u32 collide_mesh_list_capacity = 8;
+inline constexpr s32 collide_mesh_none = -1;
+
+struct collide_entry {
+    actor* object;
+    f32 position[3];   // the collision position at registration
+};
+
+enum : u32 {
+    collide_contact_polygon = 0x10,
+    collide_contact_object = 0x40,
+};
+
+struct collide_contact {
+    f32 point[3];
+    f32 normal[3];
+    void* object;       // the body, a body-part node, or null for stage geometry
+    actor* owner;       // part contacts
+    u32 flags;
+    u32 hit_id;
+    f32 distance_sq;
+    f32 overlap;
+};
+
+struct collide_sort_entry {
+    s32 key;
+    s32 contact;
+};
+
+void collide_clear_lists();
+// Appends the actor unless it has no collision, or is a sphere body behind the eye. A mesh
+// body's matrix is turned into world space with the camera's world matrix first. A full
+// list refuses the body (traced).
+void collide_register_body(actor* object);
+// End of the collision task's frame: the registrations become the bodies the queries read.
+void collide_end_frame();
+u32 collide_registration_count();
+u32 collide_body_count();
+const collide_entry* collide_body(u32 index);   // null past the count
+// The camera's world matrix for mesh bodies (set by the camera each frame; identity at first).
+void collide_set_camera_world(const f32 matrix[16]);
+
+// Contacts of the current test.
+void collide_contacts_clear();
+// Adds a contact with key trunc(key_value x 10); -1 (traced) when 255 are held.
+s32 collide_contact_add(const collide_contact& contact, f32 key_value);
+u32 collide_contact_count();
+// Sorts the contacts stably by their whole key as an unsigned number; returns the count.
+u32 collide_sort_contacts();
+const collide_contact* collide_contact_sorted(u32 position);   // null past the count
+s32 collide_contact_sorted_key(u32 position);
+
+// Active mesh lists A (0) and B (1), fed from a source list of mesh ids ended by -1.
+void collide_clear_mesh_sets();
+void collide_set_mesh_source(u32 list, const s32* source);
+void collide_mesh_sets_update();   // the mesh-set manager's frame: copies a changed source
+u32 collide_mesh_count(u32 list);
+s32 collide_mesh_id(u32 list, u32 index);   // -1 past the count
+
+// A mesh of the stage's collision file by id, checked; null when there is none.
+const u8* collide_mesh_by_id(s32 mesh_id);
+
+u32 collide_sphere_vs_meshes(const f32 centre[3], f32 radius);
+u32 collide_segment_vs_meshes(f32 x0, f32 y0, f32 z0, f32 x1, f32 y1, f32 z1);
+void* collide_last_object();   // the object of the nearest contact of the last query
