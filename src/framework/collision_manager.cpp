@@ -283,3 +283,48 @@ u32 collide_segment_vs_meshes(f32 x0, f32 y0, f32 z0, f32 x1, f32 y1, f32 z1) {
     g_collision_hit.hit_id = 0;
     return take_nearest();
 }
+
+u32 collide_sphere_vs_bodies(const f32 centre[3], f32 radius) {
+    collide_contacts_clear();
+    for (u32 b = 0; b < g_body_count; ++b) {
+        actor* body = g_bodies[b].object;
+        if (!body || body == g_current_actor) continue;
+        if (body->flags & (actor_ended | actor_no_collision | actor_mesh_body)) continue;
+        const f32* p = g_bodies[b].position;
+        const f32 body_radius = body->collision_radius;
+        const f32 d = distance(centre, p);
+        if (!(d < body_radius + radius)) continue;   // touching is not overlapping
+        f32 toward[3] = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
+        math_normalize(toward);   // concentric spheres keep a zero direction
+        collide_contact contact{};
+        f32 b_point[3];
+        for (u32 k = 0; k < 3; ++k) {
+            contact.point[k] = centre[k] + radius * toward[k];
+            b_point[k] = p[k] - body_radius * toward[k];
+            contact.normal[k] = b_point[k] - contact.point[k];
+        }
+        contact.hit_id = 1;
+        contact.distance_sq = distance(centre, b_point);   // not squared: the depth below reads it so
+        contact.overlap = distance(contact.point, b_point);
+        contact.object = body;
+        contact.flags = body->flags;
+        collide_contact_add(contact, d);
+    }
+    if (collide_sort_contacts() == 0) return 0;
+    const collide_contact& nearest = *collide_contact_sorted(0);
+    actor* body = static_cast<actor*>(nearest.object);
+    const f32 depth = nearest.overlap <= body->collision_radius ? radius - nearest.distance_sq
+                                                                : nearest.distance_sq + radius;
+    f32 normal[3] = {nearest.normal[0], nearest.normal[1], nearest.normal[2]};
+    if (normal[0] == 0.0f && normal[1] == 0.0f && normal[2] == 0.0f) return 0;
+    std::memcpy(g_collision_hit.point, nearest.point, sizeof nearest.point);
+    g_collision_hit.distance_sq = nearest.distance_sq;
+    g_collision_hit.hit_id = nearest.hit_id;
+    g_last_object = body;
+    math_normalize(normal);
+    std::memcpy(g_collision_hit.normal, normal, sizeof normal);
+    body->hitter = g_current_actor;
+    body->hitter_depth = depth;
+    for (u32 k = 0; k < 3; ++k) body->hitter_direction[k] = -normal[k];
+    return 1;
+}

@@ -165,4 +165,41 @@ TEST_F(CollisionManager, MeshBodiesAreTestedInTheirOwnFrameButNeverAgainstThemse
     EXPECT_EQ(collide_segment_vs_meshes(1010, -950, -300, 1010, 50, -300), 0u);
 }
 
+TEST_F(CollisionManager, ASpherePushesTheNearestBodyItOverlaps) {
+    auto pusher = make_actor(0, -1);
+    auto near_body = make_actor(0, -1);
+    auto far_body = make_actor(0, -1);
+    auto mesh = make_actor(actor_mesh_body | actor_solid, -1);
+    near_body->collision_centre[2] = -10;
+    near_body->collision_radius = 2;
+    far_body->collision_centre[2] = -12;
+    far_body->collision_radius = 3.5f;
+    mesh->collision_centre[2] = -5;
+    mesh->collision_radius = 50;
+    for (actor* a : {far_body.get(), near_body.get(), mesh.get(), pusher.get()}) collide_register_body(a);
+    collide_end_frame();
+    g_current_actor = pusher.get();
+
+    const f32 centre[3] = {0, 0, -5};
+    // Exactly touching the near body (5 = 2 + 3) and short of the far one (7 > 3.5 + 3).
+    EXPECT_EQ(collide_sphere_vs_bodies(centre, 3), 0u);
+    EXPECT_EQ(near_body->hitter, nullptr);
+
+    ASSERT_EQ(collide_sphere_vs_bodies(centre, 4), 1u);
+    EXPECT_EQ(collide_last_object(), near_body.get()) << "5 away against 7";
+    EXPECT_EQ(g_collision_hit.point[2], -9.0f) << "the query sphere's surface toward the body";
+    EXPECT_EQ(g_collision_hit.normal[2], 1.0f);
+    EXPECT_EQ(near_body->hitter, pusher.get());
+    EXPECT_EQ(near_body->hitter_depth, 1.0f) << "4 minus the 3 from the centre to the body's surface";
+    EXPECT_EQ(near_body->hitter_direction[2], -1.0f);
+    EXPECT_EQ(far_body->hitter, nullptr);
+
+    g_current_actor = near_body.get();   // never against itself: the far body is pushed
+    ASSERT_EQ(collide_sphere_vs_bodies(centre, 4), 1u);
+    EXPECT_EQ(collide_last_object(), far_body.get());
+    EXPECT_EQ(far_body->hitter, near_body.get());
+    EXPECT_EQ(far_body->hitter_depth, 0.5f);
+    g_current_actor = nullptr;
+}
+
 }  // namespace
