@@ -1,0 +1,87 @@
+// Framework services that the game's rules call before their own modules exist: model and
+// sprite drawing, glyph models, sound cues and the saved user
+// data block. framework_standins.cpp answers until each module arrives; a module that lands
+// takes its declarations into its own header and its definitions out of the stand-in file.
+#pragma once
+
+#include "sound_cues.h"
+#include "sound_layer.h"
+#include "matrix_transforms.h"
+#include "render_states.h"
+#include "task_tree.h"
+#include "user_data.h"
+#include "wq_types.h"
+
+// Tests watch what reaches the stand-ins that draw or play: each reports its name and its
+// arguments here (null: nobody listens).
+using standin_call_hook = void (*)(const char* name, const f64* args, u32 count);
+extern standin_call_hook g_standin_call_hook;
+void standin_record(const char* name, const f64* args, u32 count);
+
+
+// Models of the model bank (ids 1..10272).
+void model_draw(u32 model_id);
+void model_draw_alpha(u32 model_id, f32 alpha);
+void model_release(u32 model_id);           // releases a loaded bank slot
+u32 model_slot_loaded(u32 model_id);        // bit 15 of the slot's flags: 1 when loaded, else 0
+
+// Lights (the renderer's own calls are in render_states.h and render_lights.h).
+void light_set_ambient4(f32 a, f32 r, f32 g, f32 b);
+void light_restore_scene_tint();
+
+// Pictures.
+void sprite_draw(u32 picture, f32 x, f32 y, f32 depth, f32 scale_x, f32 scale_y, u32 colour, u32 flags);
+
+// Glyph models of text: 0 when built at once, non-zero while pending; size 2 caption, 1 small kana.
+s32 text_make_char_model(u16 sjis_char, s32 model_slot, s32 size);
+
+// Sound requests (sound_cues.h); the top four bits of a cue give its kind.
+
+// View: projection scale between view space at unit depth and screen pixels.
+extern f32 g_focal_scale;
+
+// The saved settings and records block ("user.bin") as it is in memory, and the offsets of the
+// fields the rules read: user_data.h.
+
+// Sound layer and sound cues: sound_layer.h, sound_cues.h.
+
+// Font and message text.
+void text_load_font();                      // loads "font.bin" the first time; every call resets the template quad
+void text_set_message(const char* text);    // the message window's text (Shift-JIS), replacing the last one
+void text_draw_message_window(f32 x, f32 y, f32 w, f32 h);   // frame and centred text
+void text_release_message();                // the message's textures released
+
+// Cameras, views, collision and point lights: each creates its stage-root task.
+void camera_create_task();
+void camera_view_reset();                   // stage view at the origin, no view mode
+void collide_create_task();
+void light_create_point_task();
+
+// The common shape of the stand-in scenes of other subsystems: state 0 starts the scene's tree
+// with set_up (may be null), traces the scene's name and returns 0; every later frame runs the
+// tree, shows the name and the hint (may be null) and returns the frames since the start.
+// Every call is reported under the scene's name with g_scene_state.
+u32 standin_scene_frame(const char* name, task_update_fn set_up, const char* hint);
+
+// Views, actors and shots as the typing players and targets read them.
+struct actor;
+extern actor* g_current_actor;              // the actor whose update runs
+extern u32 g_view_kind;                     // active view kind 0..4
+extern u32 g_view_kind_pending;
+extern f32 g_view_pos[3];                   // eye position of the current view
+u32 game_is_special_mode();                 // game modes 5, 6, 12; mode 10 on areas 1, 9, 11, 13 while their flag byte is 0
+void camera_update_stage_view();
+void collide_set_shot_ray(u32 player, f32 screen_x, f32 screen_y);
+void light_apply_custom(f32 alpha, s32 pitch, s32 yaw, f32 r, f32 g, f32 b);
+void light_apply_scene_light0();
+
+// The UTC date of the system clock.
+struct app_date {
+    u16 year;
+    u8 month;
+    u8 day;
+    u8 hour;
+    u8 minute;
+    u8 second;
+};
+u32 app_get_system_date(app_date* out);     // 1

@@ -1,0 +1,50 @@
+// What other subsystems call and read in the front end before its modules exist.
+// frontend_standins.cpp answers until the front-end modules arrive.
+#pragma once
+
+#include "wq_types.h"
+
+extern s8 g_lesson_mode;   // the keyboard tutorial's lesson 0..3
+
+void course_record_word_stats(s32 speed, s32 word_value);   // course area 1: the word in its speed class
+
+// Scenes of the front end.
+struct task_header;
+void title_scene_step();         // scene 3
+void menu_mode_select_step();    // scene 4
+void rank_scene8_step();         // scene 8
+void timeline_scene_step();      // scene 9
+void options_scene_step();       // scene 12
+void password_scene_step();      // scene 16
+void rank_scene_step();          // scene 17
+
+// A 96-byte sprite task that moves a picture; its step per frame is amount / frames
+// (amount / 5 when flag_b is 0).
+task_header* sprite_spawn_mover(u32 picture, f32 x, f32 y, f32 scale_x, f32 scale_y, f32 amount,
+                                s32 frames, u32 flag_a, u32 flag_b);
+
+// Awarded passwords.
+void password_award(s32 index);
+u32 password_is_awarded(s32 index);
+u32 password_draw_awarded(u32 argument);   // non-zero once the drawing is done
+void password_sprites_load();
+void password_sprites_release();
+
+// Stage-play states 17 and 18: the collected extras.
+void extra_stage_state_award();
+void extra_stage_state_show();
+// Constructor of the front end's object types until their modules arrive: ends the object.
+void frontend_object_standin(task_header* task);
+
+// Rankings and recorded players, as the tally and the evaluation call them.
+extern u32 g_message_panel_done;   // the lessons' message panel has shown its message
+u32 rank_table_checksum(const u8* buffer, u32 length);   // sum of byte x index, bit 0 set when any byte is not 0
+void rank_save_user_data();                              // saves the user data when saving is on
+void clone_record_match_result(u32 result);              // 0 player 0 higher, 1 player 1 higher, 2 equal
+void clone_ai_state_reset();                             // the recorded players' typing states zeroed
+
+// Ranking tables of the system data: keep 0 zeroes the six ranking blocks; mode 0 resets the
+// three ranking tables to their defaults, mode 1 resets each table whose rows fail their
+// stored checksums.
+void rank_tables_clear(u32 keep);
+void rank_tables_validate(u32 mode);

@@ -1,0 +1,116 @@
+// Stand-ins for front-end modules that are not built yet: each does the least its callers
+// need, and goes when its module arrives.
+#include "app_shell.h"
+#include "frame_present.h"
+#include "framework_services.h"
+#include "frontend_services.h"
+#include "game_state.h"
+#include "game_update.h"
+#include "keyboard_input.h"
+#include "save_data.h"
+#include "stage_services.h"
+#include "typing_records.h"
+
+s8 g_lesson_mode = 0;
+
+// No course statistics are kept yet.
+void course_record_word_stats(s32, s32) {}
+
+// ---------------------------------------------------------------------------------------
+// Scenes: each shows its name; the title and the mode select take their keys.
+
+namespace {
+constexpr u32 enter_bits = 0x80008;   // either player's Enter
+constexpr u32 escape_bits = 0x20002;
+constexpr u32 title_frames = 1380;
+constexpr u32 standin_scene_frames = 120;
+
+void go_on_after(u32 frames, u32 limit) {
+    if (frames < limit) return;
+    frame_skip_flip();
+    scene_goto_next();
+}
+} // namespace
+
+void title_scene_step() {
+    const u32 frames = standin_scene_frame("title", nullptr, "Enter: mode select");
+    if (frames == 0) return;
+    if (g_title_skip || (g_pad_pressed & enter_bits)) {
+        g_title_skip = 0;
+        frame_skip_flip();
+        scene_goto(scene_mode_select);
+        return;
+    }
+    go_on_after(frames, title_frames);
+}
+
+// Enter starts a story game for player 0; Esc quits the program without a question.
+void menu_mode_select_step() {
+    const u32 frames = standin_scene_frame("mode select", nullptr, "Enter: play   Esc: quit");
+    if (frames == 0) {
+        g_mode_select_reset = 0;
+        return;
+    }
+    if (g_pad_pressed & enter_bits) {
+        g_game_mode = 0;
+        g_players[0].state = 0;   // joins the new game
+        frame_skip_flip();
+        scene_goto(scene_stage_play);
+    } else if (g_pad_pressed & escape_bits) {
+        app_quit_without_asking();
+    }
+}
+
+void rank_scene8_step() { go_on_after(standin_scene_frame("rankings", nullptr, nullptr), standin_scene_frames); }
+void timeline_scene_step() { go_on_after(standin_scene_frame("timeline", nullptr, nullptr), 300); }
+void options_scene_step() {
+    const u32 frames = standin_scene_frame("options", nullptr, nullptr);
+    if (frames != 0 && (frames >= standin_scene_frames || (g_pad_pressed & escape_bits))) scene_goto(scene_mode_select);
+}
+void password_scene_step() { go_on_after(standin_scene_frame("password entry", nullptr, nullptr), standin_scene_frames); }
+void rank_scene_step() { go_on_after(standin_scene_frame("ranking screens", nullptr, nullptr), standin_scene_frames); }
+
+// Sprite movers are reported, not drawn.
+task_header* sprite_spawn_mover(u32 picture, f32 x, f32 y, f32 scale_x, f32 scale_y, f32 amount, s32 frames,
+                                u32 flag_a, u32 flag_b) {
+    const f64 args[] = { f64(picture), x, y, scale_x, scale_y, amount, f64(frames), f64(flag_a), f64(flag_b) };
+    standin_record("sprite_spawn_mover", args, 9);
+    return nullptr;
+}
+
+// One awarded password, shown at once.
+namespace {
+s32 awarded_password = -1;
+} // namespace
+void password_award(s32 index) { awarded_password = index; }
+u32 password_is_awarded(s32 index) { return awarded_password >= 0 && awarded_password == index ? 1 : 0; }
+u32 password_draw_awarded(u32) { return 1; }
+void password_sprites_load() {}
+void password_sprites_release() { awarded_password = -1; }
+
+// No extras are collected: the next stage starts.
+void extra_stage_state_award() { g_scene_state = 1; }
+void extra_stage_state_show() { g_scene_state = 1; }
+
+void frontend_object_standin(task_header*) { task_end_current(); }
+
+// Rankings and recorded players: the checksum as the rankings compute it, saving through the
+// system data, no recorded player to count matches for.
+u32 g_message_panel_done = 0;
+u32 rank_table_checksum(const u8* buffer, u32 length) {
+    u32 sum = 0;
+    bool any = false;
+    for (u32 i = 0; buffer && i < length; ++i) {
+        sum += u32(buffer[i]) * i;
+        any = any || buffer[i] != 0;
+    }
+    return any ? sum | 1u : sum;
+}
+void rank_save_user_data() { save_user_data_if_enabled(); }
+void clone_record_match_result(u32) {}
+void clone_ai_state_reset() {}
+
+// Ranking tables: the block's ranking region stays as the system data left it (zeroed by a
+// reset) until the ranking module brings its defaults and row checks.
+void rank_tables_clear(u32) {}
+void rank_tables_validate(u32) {}

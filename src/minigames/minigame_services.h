@@ -1,0 +1,50 @@
+// What other subsystems call in the mini games before their modules exist: the word deck that
+// every word list leads to, mini game 17's own word list and score, the owner table of the
+// mini games' word targets. minigame_standins.cpp answers until the mini-game modules arrive.
+#pragma once
+
+#include "word_entry.h"
+#include "wq_types.h"
+
+struct actor;
+
+// The word deck.
+const word_entry* minigame_word_deck_next();   // the next word of the current deal; never null
+s32 minigame_word_deck_size();                 // 99: the words a caller may ask for in one go
+void minigame_word_deck_init();                // the category table, once at start-up
+
+// Mini game 17's word list.
+s32 minigame17_word_count();
+const word_entry* minigame17_word_record(s32 index);   // null outside the list
+s32 minigame17_word_index(s32 target_position);
+
+// Owners of the mini games' word targets, by the actor's word-target entry.
+void minigame_target_owner_set(actor* a, s32 value);
+s32 minigame_target_owner_get(actor* a);      // -1 none
+s32 minigame_target_owner_of(actor* a);       // the same lookup
+u32 minigame13_target_available(s32 value, actor* a);   // 1 when mini game 13 takes the word for the actor's side
+void minigame9_count_word(s32 value);
+u32 minigame9_target_prepare(actor* a, void* argument);  // mini game 9's hook for target_slots_for_each
+void target_slots_for_each(u32 (*callback)(actor* a, void* argument), void* argument);   // stops at a 1
+
+// Mini game 17's score.
+u32 minigame17_takes_score();
+u32 minigame17_uses_bonus_table();
+s32 minigame17_score_get(u32 player);
+void minigame17_score_set(u32 player, s32 value);
+void minigame17_hit_count_add(u32 player);
+
+// Tests and tools: the stand-in deals these words in order, round and round, instead of the
+// deck's table (null: the table again).
+void minigame_deck_standin_use(const word_entry* words, u32 count);
+
+// Scene control.
+struct task_header;
+void minigame_stage_callback_clear();   // the full reset drops the mini-game stage callback
+// Constructor of the mini games' object types until their modules arrive: ends the object.
+void minigame_object_standin(task_header* task);
+
+// Sound: while mini game 17 runs with its replacing flag, its shots play a cue of their own;
+// the current mini game's number 0..15 picks the effect bank of a drill (-1: none).
+u32 minigame17_replaces_cues();
+s32 minigame_current_number();

@@ -1,0 +1,63 @@
+// Stand-ins for mini-game modules that are not built yet: each does the least its callers
+// need, and goes when its module arrives.
+#include "actor_record.h"
+#include "minigame_services.h"
+#include "task_tree.h"
+#include "word_deck.h"
+
+// The deck deals its table in order, round and round: no shuffle until the deck module arrives.
+namespace {
+const word_entry* deck_words = minigame_word_deck;
+u32 deck_count = word_deck_record_count;
+u32 deck_next = 0;
+s32 owners[target_table_size] = { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
+} // namespace
+
+void minigame_deck_standin_use(const word_entry* words, u32 count) {
+    deck_words = words && count ? words : minigame_word_deck;
+    deck_count = words && count ? count : word_deck_record_count;
+    deck_next = 0;
+}
+const word_entry* minigame_word_deck_next() {
+    const word_entry* w = &deck_words[deck_next % deck_count];
+    deck_next = (deck_next + 1) % deck_count;
+    return w;
+}
+s32 minigame_word_deck_size() { return 99; }
+void minigame_word_deck_init() { deck_next = 0; }
+
+// Mini game 17 has no words and never takes the score.
+s32 minigame17_word_count() { return 0; }
+const word_entry* minigame17_word_record(s32) { return nullptr; }
+s32 minigame17_word_index(s32) { return 0; }
+u32 minigame17_takes_score() { return 0; }
+u32 minigame17_uses_bonus_table() { return 0; }
+s32 minigame17_score_get(u32) { return 0; }
+void minigame17_score_set(u32, s32) {}
+void minigame17_hit_count_add(u32) {}
+
+// The owner table keeps what it is given.
+void minigame_target_owner_set(actor* a, s32 value) {
+    if (a && a->target_index >= 0 && a->target_index < s32(target_table_size)) owners[a->target_index] = value;
+}
+s32 minigame_target_owner_get(actor* a) {
+    return a && a->target_index >= 0 && a->target_index < s32(target_table_size) ? owners[a->target_index] : -1;
+}
+s32 minigame_target_owner_of(actor* a) { return minigame_target_owner_get(a); }
+u32 minigame13_target_available(s32, actor*) { return 1; }
+void minigame9_count_word(s32) {}
+u32 minigame9_target_prepare(actor*, void*) { return 0; }
+void target_slots_for_each(u32 (*callback)(actor* a, void* argument), void* argument) {
+    if (!callback) return;
+    for (actor* a : g_target_table) {
+        if (a && a->task.owner == actor_tag_word_target && callback(a, argument) == 1) return;
+    }
+}
+
+// Scene control: no mini-game stage callback is set; object types end their objects.
+void minigame_stage_callback_clear() {}
+void minigame_object_standin(task_header*) { task_end_current(); }
+
+// Sound: no mini game replaces cues or names a bank yet.
+u32 minigame17_replaces_cues() { return 0; }
+s32 minigame_current_number() { return -1; }

@@ -1,0 +1,69 @@
+// What other subsystems call and read in stage play before its modules exist: the event
+// script's words, the stage's item-state bits, the current typing level and the VS Boss
+// chapter. stage_standins.cpp answers until the stage modules arrive.
+#pragma once
+
+#include "wq_types.h"
+
+extern u32 g_event_value;        // non-zero while an event script holds the word range
+extern u32 g_stage_mode_flags;   // the stage's item-state bits that items set and the word choice reads
+extern s8 g_course;              // the VS Boss chapter being played
+
+s16 stage_level_current();       // g_typing_level, capped at 12 on stage 0 and 14 on stage 1 outside game mode 4
+
+// Abort keys and the start skip.
+extern u8 g_abort_allowed;       // aborting is allowed (from game_init on)
+extern u8 g_abort_latch;         // the abort keys were released since the last abort
+extern u32 g_title_skip;         // the title goes straight to its menu
+extern u32 g_mode_select_reset;  // the mode select puts its cursor back on the first item
+void scene_poll_abort_keys();    // input step: Alt+F2 released after a press sets g_abort_request
+void scene_request_abort();      // the same latch rule without keys
+void scene_apply_abort();        // game update: a pending abort requests the full reset and the title
+void scene_poll_start_skip();    // title, demo and attract scenes: a start press skips to the title's menu
+u32 scene_is_autoplay();         // 1 in the scenes that play themselves
+
+// Scenes of the stage play.
+void scene_demo_play_step();     // scene 5
+void stage_adv_scene_step();     // scene 10
+void stage_adv2_scene_step();    // scene 11
+
+// The stage tree's tasks, each made under the current task.
+struct task_header;
+void event_script_start();
+void stage_sky_task_start();
+void stage_letterbox_task_start();
+void stage_area_task_start();
+void stage_rain_task_start();
+void actor_focus_task_start();
+void zombie_near_task_start();
+void stage_demo_timer_start();
+
+// Stage state.
+extern u32 g_stage_states[6];    // story stages 0..5: 0 open, 1 played in this run, 2 locked or passed
+void stage_reset_play_state();   // per-stage play state before a stage or stage-like scene
+void stage_init_substage_flags();
+void stage_run_records_reset();  // run start: spawn counter, small per-run records and tables
+void prop_once_flags_reset();
+void stage_clamp_level_vs_boss();
+void stage_draw_screen_shade(f32 alpha);
+void frame_request_skip_flip();
+void target_slots_clear();
+void pause_debug_values_init();
+void pause_debug_print(s32 value);        // the pause screen's debug output: does nothing
+void stage_constants_init();
+// Stage-play states 7, 8 (the ending) and 15, 16 (the VS Boss result).
+void ending_setup();
+void ending_run();
+void vs_result_setup();
+void vs_result_step();
+// Constructor of the stage play's object types until their modules arrive: ends the object.
+void stage_object_standin(task_header* task);
+
+// Stage words the typing players, targets and items read and write.
+extern u32 g_shot_allowed;        // 1 while the players may type at targets and shoot
+extern u8 g_stage_phase;          // letterbox phase; 2 is play
+extern u8 g_event_flags[256];
+extern u32 g_event_skip_allowed;  // the skip prompt is offered
+extern u32 g_message_panel_open;  // the scripted lessons' message panel is open
+extern u32 g_wave_clean;          // 1 from the start of a wave until a player is hit or mistypes on stage 4
+void effect_spray_disable(u32 unused);
