@@ -9,6 +9,7 @@
 #include "event_tables.h"
 #include "framework_services.h"
 #include "matrix_transforms.h"
+#include "task_tree.h"
 #include "wq_kernel.h"
 
 namespace {
@@ -95,6 +96,30 @@ u32 take_nearest() {
 }
 
 }  // namespace
+
+namespace {
+
+// The tasks keep their state in the manager's globals: their work areas stay empty.
+struct collide_task_work {
+    u32 unused;
+};
+
+void collide_mesh_manager_update(task_header*) { collide_mesh_sets_update(); }
+
+// Runs ahead of the actors: this frame's registrations come after it, so the queries of a
+// frame read the bodies of the frame before.
+void collide_task_update(task_header*) { collide_end_frame(); }
+
+}  // namespace
+
+void collide_create_task() {
+    task_header* manager = task_create(collide_mesh_manager_update, task_size_with<collide_task_work>());
+    if (manager) task_clear_work(manager);
+    collide_clear_mesh_sets();
+    task_header* task = task_create(collide_task_update, task_size_with<collide_task_work>());
+    if (task) task_clear_work(task);
+    collide_clear_lists();
+}
 
 void collide_clear_lists() {
     g_registration_count = 0;

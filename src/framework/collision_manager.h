@@ -42,6 +42,9 @@ struct collide_sort_entry {
     s32 contact;
 };
 
+// Stage roots: the mesh-set manager task and the collision task, lists emptied. The
+// collision task's frame ends with collide_end_frame.
+void collide_create_task();
 void collide_clear_lists();
 // Appends the actor unless it has no collision, or is a sphere body behind the eye. A mesh
 // body's matrix is turned into world space with the camera's world matrix first. A full

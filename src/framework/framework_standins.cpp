@@ -119,7 +119,6 @@ void text_draw_message_window(f32 x, f32 y, f32 w, f32 h) { report("text_draw_me
 void text_release_message() { report("text_release_message"); }
 void camera_create_task() {}
 void camera_view_reset() {}
-void collide_create_task() {}
 void light_create_point_task() {}
 
 // Lights: light 1 and the faders as the defaults leave them.

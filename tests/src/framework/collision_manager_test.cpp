@@ -16,6 +16,7 @@
 #include "event_tables.h"
 #include "framework_services.h"
 #include "game_state.h"
+#include "task_tree.h"
 
 namespace {
 
@@ -200,6 +201,23 @@ TEST_F(CollisionManager, ASpherePushesTheNearestBodyItOverlaps) {
     EXPECT_EQ(far_body->hitter, near_body.get());
     EXPECT_EQ(far_body->hitter_depth, 0.5f);
     g_current_actor = nullptr;
+}
+
+TEST_F(CollisionManager, TheTasksMoveBodiesAndMeshListsOnceAFrame) {
+    task_free_all();
+    auto sphere = make_actor(0, -1);
+    collide_register_body(sphere.get());
+    task_start_tree([](task_header*) { collide_create_task(); });
+    EXPECT_EQ(collide_registration_count(), 0u) << "a new stage starts with empty lists";
+    const s32 corridor[] = {0, -1};
+    collide_set_mesh_source(0, corridor);
+    collide_register_body(sphere.get());
+    task_run_tree(task_get_root());
+    EXPECT_EQ(collide_body_count(), 1u);
+    EXPECT_EQ(collide_mesh_count(0), 1u);
+    task_run_tree(task_get_root());
+    EXPECT_EQ(collide_body_count(), 0u) << "no registration in the frame before";
+    task_free_all();
 }
 
 }  // namespace
