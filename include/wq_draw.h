@@ -225,8 +225,17 @@ WQ_API f32 wqGetFogDensity();
 WQ_API s32 wqSetFogColor(f32 r, f32 g, f32 b, f32 a);             // 0; -1003 refused by the device
 WQ_API void wqGetFogColor(f32* out);                              // r, g, b, a
 
-// Shadow volumes (only the colour so far)
+// Shadow volumes. Capability 12 must be on and the current target must have a stencil
+// buffer (ask for 24 depth bits: a 32-bit depth buffer has none); otherwise, and in the wrong
+// phase, these give -1031 and change nothing. Draws made inside a pass mark the stencil and
+// draw no colour: mode 1 front faces increment, 2 also back faces decrement, 3 both without and
+// then with the depth test (any other mode draws nothing).
 WQ_API s32 wqSetShadowColor(f32 r, f32 g, f32 b, f32 a);          // 0; each x 255 clamped; (0, 0, 0, 0.5) at initialise
+WQ_API s32 wqBeginShadowVolume(int mode);                         // 0; -1031 a pass is active
+WQ_API s32 wqEndShadowVolume();                                   // 0; -1031 no pass is active
+WQ_API s32 wqDrawShadow(u32 flags);                               // darkens the viewport where stencil >= 1 by the shadow
+                                                                  // colour; flags bit 0 clears those stencil values; 0; -1031
+WQ_API s32 wqResetShadowRegion();                                 // clears the stencil to 0; 0; -1031
 
 // Shader constants
 WQ_API s32 wqSetMatrixPalette(u32 index, const f32* m);           // 0; -1005 index >= 128 or null

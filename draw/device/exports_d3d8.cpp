@@ -11,6 +11,7 @@
 #include "pixel_convert.h"
 #include "pixel_formats.h"
 #include "primitive_path_d3d8.h"
+#include "shadow_volume.h"
 #include "surface_area.h"
 #include "vertex_buffers_d3d8.h"
 #include "wq_draw.h"
@@ -58,6 +59,7 @@ s32 terminateLibrary() {
     if (!core.initialised) return 0;
     overlayTearDown();
     Display& d = display();
+    shadowVolumeReset();
     drawCoreRelease(core);
     surfaceAreaDestroy();
     skinStreamRelease(d);
@@ -105,6 +107,7 @@ s32 initialiseLibrary(const ScreenMode& mode) {
         return result;
     }
     drawCoreCreate(core, &d.render, d.caps.MaxVertexShaderConst);
+    shadowVolumeReset();
     d.device->SetRenderState(D3DRS_ZENABLE, d.back_depth ? TRUE : FALSE);
     setFullViewport(d, core);
     core.initialised = 1;

@@ -7,6 +7,7 @@
 #include "draw_d3d8.h"
 #include "primitive_path_d3d8.h"
 #include "shader_table.h"
+#include "shadow_volume.h"
 #include "skinning.h"
 #include "vertex_buffers_d3d8.h"
 #include "wq_draw.h"
@@ -52,13 +53,55 @@ s32 drawQuads(Display& d, const u8* vertices, u32 count, const u16* indices, u32
             std::memcpy(out + 8 * written, quad, sizeof quad);
             written += 4;
         }
-        d.device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, written - 2, d.quad_buffer, 32);
+        primitiveDrawer().drawUser(5, d.quad_buffer, written, 32);
         done += batch;
     }
     return 0;
 }
 
+// The device's own drawer: engine types become Direct3D types and primitive counts.
+class DevicePrimitiveDrawer final : public PrimitiveDrawer {
+public:
+    s32 drawUser(u32 type, const void* vertices, u32 count, u32 stride) override {
+        u32 primitives = 0;
+        const D3DPRIMITIVETYPE t = primitiveType(type, count, primitives);
+        IDirect3DDevice8* device = display().device;
+        if (device && t != D3DPT_FORCE_DWORD) device->DrawPrimitiveUP(t, primitives, vertices, stride);
+        return 0;
+    }
+    s32 drawIndexedUser(u32 type, const void* vertices, u32 count, const u16* indices, u32 index_count,
+                        u32 stride) override {
+        u32 primitives = 0;
+        const D3DPRIMITIVETYPE t = primitiveType(type, index_count, primitives);
+        IDirect3DDevice8* device = display().device;
+        if (device && t != D3DPT_FORCE_DWORD)
+            device->DrawIndexedPrimitiveUP(t, 0, count, primitives, indices, D3DFMT_INDEX16, vertices, stride);
+        return 0;
+    }
+    s32 draw(u32 type, u32 start, u32 count) override {
+        u32 primitives = 0;
+        const D3DPRIMITIVETYPE t = primitiveType(type, count, primitives);
+        IDirect3DDevice8* device = display().device;
+        if (device && t != D3DPT_FORCE_DWORD) device->DrawPrimitive(t, start, primitives);
+        return 0;
+    }
+    s32 drawIndexed(u32 type, u32 vertex_count, u32 index_count) override {
+        u32 primitives = 0;
+        const D3DPRIMITIVETYPE t = primitiveType(type, index_count, primitives);
+        IDirect3DDevice8* device = display().device;
+        if (device && t != D3DPT_FORCE_DWORD) device->DrawIndexedPrimitive(t, 0, vertex_count, 0, primitives);
+        return 0;
+    }
+};
+
+DevicePrimitiveDrawer g_device_drawer;
+
 }  // namespace
+
+PrimitiveDrawer& primitiveDrawer() {
+    // Inside a shadow-volume pass every draw goes through the pass's stencil drawer.
+    return shadowDrawer(g_device_drawer);
+}
 
 bool needsSoftwareSkinning(const DrawCore& core, u32 kind) {
     return skinnedOutputKind(kind) && core.shading.constants.resident_palette != skinnedPalette(kind) + 1;
@@ -108,14 +151,8 @@ s32 drawUser(u32 type, u32 kind, const void* vertices, u32 count, const u16* ind
         if (stride > 32) return DRAW_ERR_BAD_ARGUMENT;
         return drawQuads(d, static_cast<const u8*>(vertices), count, indices, index_count);
     }
-    u32 primitives = 0;
-    const D3DPRIMITIVETYPE d3d_type = primitiveType(type, indices ? index_count : count, primitives);
-    if (d3d_type == D3DPT_FORCE_DWORD) return 0;  // not a primitive type: nothing to draw
-    if (indices)
-        d.device->DrawIndexedPrimitiveUP(d3d_type, 0, count, primitives, indices, D3DFMT_INDEX16, vertices, stride);
-    else
-        d.device->DrawPrimitiveUP(d3d_type, primitives, vertices, stride);
-    return 0;
+    if (indices) return primitiveDrawer().drawIndexedUser(type, vertices, count, indices, index_count, stride);
+    return primitiveDrawer().drawUser(type, vertices, count, stride);
 }
 
 WQ_API s32 wqDrawPrimitive(u32 type, u32 kind, const void* vertices, u32 count, u32) {

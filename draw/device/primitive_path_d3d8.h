@@ -3,7 +3,11 @@
 
 #include "draw_context.h"
 #include "draw_d3d8.h"
+#include "primitive_drawer.h"
 
+// The drawer every draw of the library goes through: the device's, or the stencil drawer of an
+// active shadow-volume pass.
+PrimitiveDrawer& primitiveDrawer();
 // True when a skinned kind's palette is not held by the shaders, so the CPU transforms it.
 bool needsSoftwareSkinning(const DrawCore& core, u32 kind);
 // Direct3D type and primitive count for an engine type 1-6 and n elements; D3DPT_FORCE_DWORD

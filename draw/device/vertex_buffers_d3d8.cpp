@@ -187,37 +187,36 @@ void setIndexBuffer(Display& d, DeviceIndexBuffer* buffer, u32 base_vertex) {
 
 namespace {
 
-s32 drawFromStreams(Display& d, DrawCore& core, u32 type, u32 kind, u32 vertex_count, u32 index_count) {
+s32 drawFromStreams(Display& d, DrawCore& core, u32 type, u32 kind, u32 start, u32 vertex_count, u32 index_count) {
     if (type == 7) return DRAW_ERR_CANNOT_RUN;  // quad lists are built in user memory only
     u32 stride = 0;
     if (s32 r = selectShader(d, core, kind, stride)) return r;
     u32 primitives = 0;
     const u32 elements = index_count ? index_count : vertex_count;
-    const D3DPRIMITIVETYPE d3d_type = primitiveType(type, elements, primitives);
-    if (d3d_type == D3DPT_FORCE_DWORD) return 0;
-    if (index_count)
-        d.device->DrawIndexedPrimitive(d3d_type, 0, vertex_count, 0, primitives);
-    else
-        d.device->DrawPrimitive(d3d_type, 0, primitives);
+    if (primitiveType(type, elements, primitives) == D3DPT_FORCE_DWORD) return 0;
+    if (index_count) primitiveDrawer().drawIndexed(type, vertex_count, index_count);
+    else primitiveDrawer().draw(type, start, vertex_count);
     countElements(core, elements);
     return 0;
 }
 
-s32 drawBufferedForm(u32 type, u32 kind, u32 vertex_count, u32 index_count) {
+s32 drawBufferedForm(u32 type, u32 kind, u32 start, u32 vertex_count, u32 index_count) {
     DrawCore& core = drawCore();
     Display& d = display();
     if (!core.initialised || !d.device) return 0;
     shadingPrepareDraw(core.shading);
     if (needsSoftwareSkinning(core, kind)) return DRAW_ERR_CANNOT_RUN;  // the CPU needs the vertices
-    return drawFromStreams(d, core, type, kind, vertex_count, index_count);
+    return drawFromStreams(d, core, type, kind, start, vertex_count, index_count);
 }
 
 }  // namespace
 
-s32 drawBuffered(u32 type, u32 kind, u32 vertex_count) { return drawBufferedForm(type, kind, vertex_count, 0); }
+s32 drawBuffered(u32 type, u32 kind, u32 vertex_count, u32 start) {
+    return drawBufferedForm(type, kind, start, vertex_count, 0);
+}
 
 s32 drawIndexedBuffered(u32 type, u32 kind, u32 vertex_count, u32 index_count) {
-    return drawBufferedForm(type, kind, vertex_count, index_count);
+    return drawBufferedForm(type, kind, 0, vertex_count, index_count);
 }
 
 s32 drawSkinned(u32 type, u32 kind, const void* vertices, u32 vertex_count, u32 index_count) {
@@ -234,5 +233,5 @@ s32 drawSkinned(u32 type, u32 kind, const void* vertices, u32 vertex_count, u32 
     const u32 converted = skinVertices(kind, constants.palette[skinnedPalette(kind)], vertices, vertex_count, out);
     g_skin_stream.unlock();
     g_skin_stream.setStream(d, 0, 32);
-    return drawFromStreams(d, core, type, converted, vertex_count, index_count);
+    return drawFromStreams(d, core, type, converted, 0, vertex_count, index_count);
 }

@@ -70,7 +70,7 @@ DeviceVertexBuffer& sharedVertexBuffer();  // exists() is false when there is no
 // form); each adds its element count to the frame's statistics. Quad lists cannot be drawn
 // this way (-1001). Skinned kinds without the hardware palette are refused here: their
 // vertices must come through drawSkinned.
-s32 drawBuffered(u32 type, u32 kind, u32 vertex_count);
+s32 drawBuffered(u32 type, u32 kind, u32 vertex_count, u32 start = 0);  // from vertex `start` of the streams
 s32 drawIndexedBuffered(u32 type, u32 kind, u32 vertex_count, u32 index_count);
 void setIndexBuffer(Display& d, DeviceIndexBuffer* buffer, u32 base_vertex);
 // Skinned vertices (stream 0 in system memory) through the palette into the skinning stream,

@@ -398,3 +398,38 @@ void stateSetTextureFactor(RenderStateCache& c, f32 r, f32 g, f32 b, f32 a) {
     c.texture_factor = value;
     send(c, RS_TEXTUREFACTOR, value);
 }
+
+CullState stateSaveCull(const RenderStateCache& c) {
+    return {c.front_face, c.cull_face, c.cull_enabled, c.caps[4], c.caps[19]};
+}
+
+u32 stateCullMode(const RenderStateCache& c) { return cullMode(c); }
+
+void stateRestoreCull(RenderStateCache& c, const CullState& saved) {
+    const u32 before = cullMode(c);
+    c.front_face = saved.front_face;
+    c.cull_face = saved.cull_face;
+    c.cull_enabled = saved.cull_enabled;
+    c.caps[4] = saved.cap4;
+    c.caps[19] = saved.cap19;
+    if (cullMode(c) != before) send(c, RS_CULLMODE, cullMode(c));
+}
+
+void stateSetCullMode(RenderStateCache& c, u32 mode) {
+    const u32 before = cullMode(c);
+    c.cull_enabled = mode == CULL_NONE ? 0 : 1;
+    c.caps[4] = c.cull_enabled ? 0 : 1;
+    c.caps[19] = c.cull_enabled;
+    if (c.cull_enabled) {
+        // Front face 1 makes cull face 1 clockwise and cull face 2 counter-clockwise.
+        c.front_face = 1;
+        c.cull_face = mode == CULL_CW ? 1 : 2;
+    }
+    if (cullMode(c) != before) send(c, RS_CULLMODE, cullMode(c));
+}
+
+void stateSetStageOperations(RenderStateCache& c, u32 stage, u32 colour_op, u32 alpha_op) {
+    if (stage >= kStageCount) return;
+    setStageValue(c, stage, c.stages[stage].colour_op, TSS_COLOROP, colour_op);
+    setStageValue(c, stage, c.stages[stage].alpha_op, TSS_ALPHAOP, alpha_op);
+}

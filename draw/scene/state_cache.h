@@ -63,3 +63,15 @@ void stateSetTextureOperand(RenderStateCache& c, u32 stage, int which, u32 argum
 void stateSetTextureFactor(RenderStateCache& c, f32 r, f32 g, f32 b, f32 a);
 
 u32 packColour(f32 r, f32 g, f32 b, f32 a);  // each channel x 255, truncated, clamped; ARGB
+
+// Culling as the cache keeps it, for code that sets a Direct3D cull mode for a while (the
+// stencil passes) and puts everything back afterwards, all through the cache.
+struct CullState {
+    u32 front_face, cull_face, cull_enabled, cap4, cap19;
+};
+CullState stateSaveCull(const RenderStateCache& c);
+void stateRestoreCull(RenderStateCache& c, const CullState& saved);
+void stateSetCullMode(RenderStateCache& c, u32 d3d_mode);  // CULL_NONE, CULL_CW or CULL_CCW
+u32 stateCullMode(const RenderStateCache& c);              // the Direct3D value the device has
+// A stage's Direct3D colour and alpha operations put back as they were saved from its record.
+void stateSetStageOperations(RenderStateCache& c, u32 stage, u32 colour_op, u32 alpha_op);
