@@ -28,11 +28,19 @@ enum : s32 {
     WQ_DRAW_FORMAT_REFUSED = -1023,  // pixel format not allowed for this texture use
     WQ_DRAW_BAD_PALETTE = -1033,
     WQ_DRAW_FILE_MISSING = -1035,    // a file is missing or shorter than its size
+    WQ_DRAW_NO_FILE_NAME = -1034,    // a scene bundle names no file for an entry
+    WQ_DRAW_FILE_NOT_LOADED = -1036, // a file a scene bundle names did not load
 };
 
 struct WqDrawLight;                       // a light record; the handle is its address
 struct WqMotion;                          // a loaded camera, light or model motion
 struct WqHierarchy;                       // a loaded model
+struct WqObject;                          // an object of a model (the root object stands for the model)
+struct WqHierarchyInstance;               // a private copy of a model's objects
+struct WqDataBlock;                       // a loaded MDB, CDB, CMB, LDB, LMB or MTB file
+struct WqShapeBuffer;                     // a private copy of an object's mesh that shapes move
+struct WqSceneBundle;                     // a loaded SCB file
+struct WqScene;                           // the playable scene made from a bundle
 struct WqLightInit { u32 type; f32 position[3], direction[3], colour[3]; };
 struct WqCameraSetup { f32 position[3], target[3], roll, fov, near_z, far_z; };
 struct WqCaptureInfo { u32 width, height, pitch, bits, total, format, reserved[2]; };
@@ -382,3 +390,147 @@ WQ_API void wqGetPerformanceInfo(f32* info);                       // [5]: busy 
                                                                    // peak, uploaded; null: nothing
 WQ_API void wqPutMemoryStatusBar(f32 x, f32 y, f32 width, f32 height, u32 used_argb, u32 background_argb);
 WQ_API void wqPutCategorizedMemoryStatusBar(f32 x, f32 y, f32 width, f32 height);  // blocks coloured by category
+
+// ---------------------------------------------------------------------------------------
+// Models, motions, shapes, data files and scenes. Object, hierarchy and motion handles are the
+// addresses the library gave out (only null is checked); data blocks, instances, shape
+// buffers, bundles and scenes are looked up among the live ones first.
+
+// Hierarchies and objects. A model is drawn from its root object. Draw modes: 1 opaque objects
+// only, 2 translucent only, 3 opaque now and translucent after the walk; 5, 6, 7 the same after
+// a frustum test of each object's box; any other mode draws every object.
+WQ_API void wqDrawObject(WqObject* root, u32 mode);
+WQ_API void wqPutObject(WqObject* root);                          // mode 3
+WQ_API void wqPutTranslucentObject(WqObject* root, u32 translucent);  // mode 2 when translucent, else 1
+WQ_API u32 wqGetTranslucentObjectCount();                         // objects the last mode-3 walk put aside
+WQ_API WqObject* wqGetRootObject(WqHierarchy* hierarchy);         // null for null
+WQ_API u32 wqGetObjectCount(WqHierarchy* hierarchy);              // 0 for null
+WQ_API u32 wqGetMaxObjectId(WqHierarchy* hierarchy);              // highest id; 0 for null
+WQ_API WqObject* wqGetObject(WqHierarchy* hierarchy, u32 id);     // depth first; null when none
+WQ_API u32 wqGetObjectId(WqObject* object);                       // 0 for null
+WQ_API WqObject* wqGetObjectFirstChild(WqObject* object);         // null for null or a leaf
+WQ_API WqObject* wqGetObjectSibling(WqObject* object);            // the next sibling, or null
+WQ_API const f32* wqGetObjectBoundingBox(WqObject* object);       // 8 f32 (x0, x1, y0, y1, z0, z1, ..) or null
+WQ_API u32 wqGetObjectDisplay(WqObject* object);                  // 0 shown, 0x10000 not drawn, 0x20000 hidden with its subtree
+WQ_API void wqSetObjectDisplay(WqObject* object, u32 display);
+WQ_API void wqSetDisplayFlagsForObject(WqObject* object, const u32* flags);  // object, following siblings and all
+                                                                  // their descendants: display := flags[id]
+WQ_API void wqGetObjectPosition(WqObject* object, f32* out);      // 3 f32; null: nothing
+WQ_API void wqSetObjectPosition(WqObject* object, const f32* v);
+WQ_API void wqGetObjectRotation(WqObject* object, f32* out);      // x, y, z radians
+WQ_API void wqSetObjectRotation(WqObject* object, const f32* v);
+WQ_API void wqGetObjectScaling(WqObject* object, f32* out);
+WQ_API void wqSetObjectScaling(WqObject* object, const f32* v);
+WQ_API void wqGetObjects(WqObject* object, u32 count, const u32* ids, WqObject** out);  // out[k] := the object of ids[k]
+                                                                  // in the tree, or null
+WQ_API u32 wqGetObjectTextureId(WqObject* object, u32* out, u32 max);  // distinct texture ids of its mesh
+WQ_API int wqIsObjectTranslucent(WqObject* object);               // 1 or 0
+WQ_API int wqIsObjectBone(WqObject* object);                      // 1 or 0
+WQ_API u32 wqGetObjectBoneCount(WqObject* object);                // bones of its skinned mesh
+WQ_API u32 wqGetObjectBoneId(WqObject* object, u32* out, u32 max);  // object ids of those bones; how many
+WQ_API u32 wqGetObjectEnvelopeType(WqObject* object);             // 2, 1 or 0
+WQ_API u32 wqGetObjectPathLength(WqObject* object, u32 id);       // objects from object to id, both included; 0 none
+WQ_API u32 wqGetObjectPath(WqObject* object, u32 id, u32 capacity, WqObject** out);  // its length; 0 when not
+                                                                  // found or longer than capacity
+WQ_API WqHierarchyInstance* wqInstanciateHierarchy(WqHierarchy* hierarchy);  // null: null or empty, no memory
+WQ_API WqHierarchy* wqGetInstanceHierarchy(WqHierarchyInstance* instance);   // the copy; null for a bad instance
+WQ_API void wqReleaseHierarchyInstance(WqHierarchyInstance* instance);       // bad or null: nothing
+WQ_API WqObject* wqGetFirstRootObject(WqDataBlock* mdb);          // the root of item 0; null for none
+
+// Motions. Frames are fractional; a null motion draws the static hierarchy. Matrix outputs are
+// (highest id + 1) Matrix4, indexed by object id (wqGetMotionMatrixSize bytes).
+struct WqBlendParams {
+    u32 reserved;
+    const WqMotion* motion_a;
+    f32 frame_a;                          // each frame is held to its motion's frames
+    const WqMotion* motion_b;
+    f32 frame_b;
+    f32 weight;                           // the share of motion B
+};
+WQ_API u32 wqGetMotionFrameCount(const WqMotion* motion);         // 0 for null
+WQ_API void wqDrawMotion(WqObject* root, const WqMotion* motion, f32 frame, u32 mode);
+WQ_API void wqPutMotion(WqObject* root, const WqMotion* motion, f32 frame);       // mode 3
+WQ_API void wqPutMotionByMatrix(WqObject* root, const f32* matrices);             // mode 3, matrices[id] as each top
+WQ_API void wqBlendMotion(WqObject* root, const WqBlendParams* params);          // mode 3
+WQ_API void wqGetMotionMatrix(WqObject* root, const WqMotion* motion, f32 frame, f32* out);
+WQ_API void wqGetBlendMatrix(WqObject* root, const WqBlendParams* params, f32* out);
+WQ_API u32 wqGetMotionMatrixSize(WqHierarchy* hierarchy);         // bytes; 0 for null
+WQ_API s32 wqGetMotionDataAsMatrix(const WqMotion* motion, f32 frame, u32 id, f32* out);  // 0; -1005 null
+WQ_API s32 wqGetMotionMatrixForObjectPath(u32 count, WqObject** path, const WqMotion* motion, f32 frame,
+                                          f32* out);               // 0; -1005 null path or out
+WQ_API s32 wqGetObjectMotion(WqObject* object, const WqMotion* motion, f32 frame, f32* position,
+                             f32* quaternion, f32* scaling);       // 0; -1005 null object or motion
+WQ_API s32 wqGetMotionTranslation(const WqMotion* motion, f32 frame, u32 id, f32* out);  // 0 ((0, 0, 0) without
+                                                                  // a track); -1005 null motion or out
+
+// Shapes. A shape buffer copies the base mesh of a motion's shape channel; release it (and set
+// its objects back) before the motion's MTB.
+WQ_API WqShapeBuffer* wqCreateShapeBuffer(const WqMotion* motion, u32 id);  // null: no shape channel, no memory
+WQ_API void wqReleaseShapeBuffer(WqShapeBuffer* buffer);
+WQ_API s32 wqSetObjectShape(WqObject* object, WqShapeBuffer* buffer);  // 0 (null buffer: its own mesh); -1005
+WQ_API s32 wqResetShape(WqShapeBuffer* buffer);                   // base positions again; 0; -1005
+WQ_API s32 wqBlendShape(WqShapeBuffer* buffer, u32 target, f32 weight);  // adds weight x the target's deltas; 0; -1005
+WQ_API u32 wqGetTargetShapeCount(WqShapeBuffer* buffer);          // 0 for null
+WQ_API s32 wqCompileShapeBuffer(WqShapeBuffer* buffer);           // -1032
+WQ_API void wqCleanupCompiledShapeBuffer();
+WQ_API u32 wqGetCompiledShapeBufferSize();                        // 0
+
+// Data files: a 32-byte header and an LZSS-packed body. Loads give null on any failure (a
+// damaged file is refused whole); a released block's items are gone with it.
+WQ_API WqDataBlock* wqLoadMdb(const char* name, u32 unused);
+WQ_API WqDataBlock* wqLoadMdbFromMemory(const void* address, u32 size, u32 unused);
+WQ_API void wqReleaseMdb(WqDataBlock* mdb);                       // null or another format: nothing
+WQ_API WqDataBlock* wqLoadCdb(const char* name);
+WQ_API WqDataBlock* wqLoadCdbFromMemory(const void* address, u32 size);
+WQ_API void wqReleaseCdb(WqDataBlock* cdb);
+WQ_API WqDataBlock* wqLoadCmb(const char* name);
+WQ_API WqDataBlock* wqLoadCmbFromMemory(const void* address, u32 size);
+WQ_API void wqReleaseCmb(WqDataBlock* cmb);
+WQ_API WqDataBlock* wqLoadLdb(const char* name);
+WQ_API WqDataBlock* wqLoadLdbFromMemory(const void* address, u32 size);
+WQ_API void wqReleaseLdb(WqDataBlock* ldb);
+WQ_API WqDataBlock* wqLoadLmb(const char* name);
+WQ_API WqDataBlock* wqLoadLmbFromMemory(const void* address, u32 size);
+WQ_API void wqReleaseLmb(WqDataBlock* lmb);
+WQ_API WqDataBlock* wqLoadMtb(const char* name);
+WQ_API WqDataBlock* wqLoadMtbFromMemory(const void* address, u32 size);
+WQ_API void wqReleaseMtb(WqDataBlock* mtb);
+WQ_API u32 wqGetDataCount(WqDataBlock* block);                    // items; 0 for null
+WQ_API const char* wqGetDataName(WqDataBlock* block, u32 index);  // null past the count or unnamed
+WQ_API WqHierarchy* wqGetHierarchyInfo(WqDataBlock* mdb, u32 index);  // each getter: null past the count
+WQ_API const WqMotion* wqGetMotion(WqDataBlock* mtb, u32 index);  // or for a block of another format
+WQ_API const WqCameraSetup* wqGetCamera(WqDataBlock* cdb, u32 index);
+WQ_API const WqMotion* wqGetCameraMotion(WqDataBlock* cmb, u32 index);
+WQ_API const WqLightInit* wqGetLight(WqDataBlock* ldb, u32 index);
+WQ_API const WqMotion* wqGetLightMotion(WqDataBlock* lmb, u32 index);
+
+// Scenes. A bundle names a model, a motion table, cameras, lights and their motions and a BMR
+// image, found in the bundle's folder (names that would leave it are refused). File mask bits:
+// 1 MDB, 2 MTB, 4 CDB, 8 CMB, 0x10 LDB, 0x20 LMB, 0x40 BMR; bit 16 unloads entry textures after
+// drawing. Play flags: 1 draw, 2 draw with motions, 4 camera, 8 camera motion, 0x10 lights on,
+// 0x20 light motions, 0x40 bind entry texture lists, bit 16 unload them after drawing.
+using WqSceneCallback = void (*)(f32 frame, void* argument);
+WQ_API WqSceneBundle* wqLoadScb(const char* name);                // SCB1 or SCB0; null on any failure
+WQ_API WqSceneBundle* wqLoadScbFromMemory(const void* address, u32 size);  // names resolve without a folder
+WQ_API void wqReleaseScb(WqSceneBundle* bundle);
+WQ_API u32 wqScbGetHierarchyCount(WqSceneBundle* bundle);         // 0 for null
+WQ_API u32 wqScbGetCameraCount(WqSceneBundle* bundle);
+WQ_API u32 wqScbGetLightCount(WqSceneBundle* bundle);
+WQ_API WqScene* wqCreateScene(WqSceneBundle* bundle, u32 entry_count, u32 first_entry, u32 file_mask);  // entry
+                                                                  // count 0: the bundle's; null on failure
+WQ_API void wqReleaseScene(WqScene* scene);                       // its lights, lists and every file it loaded
+WQ_API void wqPlayScene(WqScene* scene, f32 frame, u32 flags);
+WQ_API u32 wqSceneGetFrameCount(WqScene* scene);                  // 0 for null
+WQ_API s32 wqSceneSetHierarchy(WqScene* scene, u32 index, WqHierarchy* hierarchy);  // 0; -1005 bad scene or index
+WQ_API s32 wqSceneSetMotion(WqScene* scene, u32 index, const WqMotion* motion);     // 0; -1005
+WQ_API WqHierarchy* wqSceneGetHierarchy(WqScene* scene, u32 index);  // null out of range
+WQ_API const WqMotion* wqSceneGetMotion(WqScene* scene, u32 index);
+WQ_API s32 wqSceneSetTextureList(WqScene* scene, u32 index, WqTextureList* list);  // 0; -1005
+WQ_API s32 wqSceneSetBmrChipList(WqScene* scene, u32 index, u32 count, WqBmrChip** chips);  // a list over the
+                                                                  // caller's array (not copied); 0; -1005
+WQ_API s32 wqSceneSetLight(WqScene* scene, u32 index, const WqLightInit* light);  // 0; -1005; -1031 no light free
+WQ_API s32 wqSceneSetLightMotion(WqScene* scene, u32 index, const WqMotion* motion);  // 0; -1005
+WQ_API s32 wqSceneSetCamera(WqScene* scene, const WqCameraSetup* camera);  // 0; -1005 null scene
+WQ_API s32 wqSceneSetCameraMotion(WqScene* scene, const WqMotion* motion);  // 0; -1005 null scene
+WQ_API void wqSetPreSceneCallback(WqScene* scene, WqSceneCallback callback, void* argument);
+WQ_API void wqSetPostSceneCallback(WqScene* scene, WqSceneCallback callback, void* argument);

@@ -7,6 +7,8 @@
 #include "draw_context.h"
 #include "draw_d3d8.h"
 #include "draw_memory.h"
+#include "mesh_device_d3d8.h"
+#include "model_state.h"
 #include "overlay_d3d8.h"
 #include "pixel_convert.h"
 #include "pixel_formats.h"
@@ -60,6 +62,8 @@ s32 terminateLibrary() {
     overlayTearDown();
     Display& d = display();
     shadowVolumeReset();
+    meshDeviceReleaseDeviceBuffers();
+    modelStateRelease();
     drawCoreRelease(core);
     surfaceAreaDestroy();
     skinStreamRelease(d);
@@ -108,6 +112,8 @@ s32 initialiseLibrary(const ScreenMode& mode) {
     }
     drawCoreCreate(core, &d.render, d.caps.MaxVertexShaderConst);
     shadowVolumeReset();
+    // Without its bone-matrix buffer the library still draws; skinned meshes take identities.
+    if (modelStateCreate(&meshDeviceD3D8()) != 0) wqTrace("Draw: no memory for the bone matrices\n");
     d.device->SetRenderState(D3DRS_ZENABLE, d.back_depth ? TRUE : FALSE);
     setFullViewport(d, core);
     core.initialised = 1;
@@ -312,6 +318,7 @@ WQ_API u32 wqFlip() {
     const bool presented = SUCCEEDED(d.device->Present(nullptr, nullptr, nullptr, nullptr));
     if (!presented) restoreLostDevice(d);
     overlayFlipAfterPresent(presented);  // sprite priority back to 0, meter counters
+    if (presented) modelState().objects_drawn = 0;
     if (!core.statistics_on) return 0;
     core.statistics_last = core.statistics_running;
     core.statistics_running = 0;

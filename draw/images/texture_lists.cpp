@@ -40,11 +40,11 @@ void textureListSetInline(u32 count, WqBmrChip** chips) {
     g_current = &g_inline;
 }
 
-s32 textureListBindCurrent(u32 index) {
+s32 textureListBindCurrent(u32 index, u32 stage) {
     const TextureList* list = g_current;
     WqBmrChip* handle = list && list->chips && index < list->count ? list->chips[index] : nullptr;
     BmrChip* chip = chipFromHandle(handle);
-    return chip ? chip->assignToTextureStage(0) : wqAssignSurfaceToTextureStage(0, nullptr);
+    return chip ? chip->assignToTextureStage(stage) : wqAssignSurfaceToTextureStage(stage, nullptr);
 }
 
 void textureListsForget(WqBmrChip* const* chips) {

@@ -16,8 +16,8 @@ void textureListRelease(TextureList* list);          // also stops it being curr
 void textureListSetCurrent(TextureList* list);       // null: none
 // The pool's own list over a caller's array (wqSetBmrChipList), made current.
 void textureListSetInline(u32 count, WqBmrChip** chips);
-// Binds entry `index` of the current list to stage 0; no current list, an index past it or
-// a null entry unbinds stage 0.
-s32 textureListBindCurrent(u32 index);
+// Binds entry `index` of the current list to a stage (0 for the exports); no current list, an
+// index past it or a null entry unbinds the stage.
+s32 textureListBindCurrent(u32 index, u32 stage = 0);
 // The current list no longer refers to `chips` (an image's chip table that goes away).
 void textureListsForget(WqBmrChip* const* chips);

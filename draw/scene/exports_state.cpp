@@ -199,9 +199,9 @@ WQ_API void wqSetCamera(const WqCameraSetup* setup) {
     if (setup) cameraSet(camera(), view(), *reinterpret_cast<const CameraSetup*>(setup));
 }
 WQ_API void wqSetCameraMotion(const WqCameraSetup* base, const WqMotion* motion, f32 time) {
-    if (!motion) return;
-    cameraSetMotion(camera(), view(), reinterpret_cast<const CameraSetup*>(base),
-                    reinterpret_cast<const CameraMotion*>(motion)->channels, time);
+    const CameraMotion* m = motionOfKind(motion, MOTION_CAMERA);
+    if (!m) return;
+    cameraSetMotion(camera(), view(), reinterpret_cast<const CameraSetup*>(base), m->channels, time);
 }
 WQ_API s32 wqSetSymmetricCamera(u32 flags) {
     camera().symmetry = flags;
@@ -265,8 +265,9 @@ WQ_API s32 wqGetLightPosition(WqDrawLight* l, f32* x, f32* y, f32* z) {
     return live(l) ? getVector(l, asLight(l)->position, x, y, z) : -1005;
 }
 WQ_API void wqSetLightMotion(WqDrawLight* light, const WqMotion* motion, f32 time) {
-    if (!motion || !live(light)) return;
-    lightSetMotion(*asLight(light), reinterpret_cast<const LightMotion*>(motion)->channels, time);
+    const LightMotion* m = motionOfKind(motion, MOTION_LIGHT);
+    if (!m || !live(light)) return;
+    lightSetMotion(*asLight(light), m->channels, time);
 }
 WQ_API void wqUpdateLight() {
     if (!stack().top) return;

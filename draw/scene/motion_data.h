@@ -1,5 +1,5 @@
-// Camera and light motions as they lie in memory once the data-file loader has built them.
-// A motion handle (WqMotion) is the address of one of these records.
+// Motions as they lie in memory once the data-file loaders have built them from CMB, LMB and
+// MTB files. A motion handle (WqMotion) is the address of one of these records.
 #pragma once
 
 #include <bit>
@@ -13,21 +13,35 @@ struct ChannelSet {
     const ChannelDescriptor* descriptors;
 };
 
-// Camera motion: bit 0 position, 1 target (vector tracks), 2 roll, 3 field of view, 4 near,
-// 5 far (scalar tracks). The first two words belong to the data-file format.
-struct CameraMotion {
-    u32 word0;
-    u32 word1;
-    const ChannelSet* channels;
-};
+// A motion: its frame count, and its channel sets. A camera or light motion animates through
+// its first set (camera: bit 0 position, 1 target as vector tracks, 2 roll, 3 field of view,
+// 4 near, 5 far as scalar tracks; light: bit 0 position, 1 direction, 2 colour as vector
+// tracks); a model motion has one set per object id (see the motion code).
+//
+// A loaded motion's key data were checked for the use its file gives it (a camera target is a
+// vector track where a model's rotation is a quaternion track), so each export takes only
+// motions of its own kind; a record made in memory (kind 0) is taken by all.
+enum : u32 { MOTION_UNCHECKED = 0, MOTION_CAMERA = 1, MOTION_LIGHT = 2, MOTION_MODEL = 3 };
 
-// Light motion: bit 0 position, 1 direction, 2 colour, all vector tracks. The first two
-// words belong to the data-file format.
-struct LightMotion {
-    u32 word0;
-    u32 word1;
+struct Motion {
+    u32 frame_count;
+    u32 entry_count;
     const ChannelSet* channels;
+    u32 kind;
 };
+using CameraMotion = Motion;
+using LightMotion = Motion;
+
+// The motion when it may be used as `kind`, else null.
+inline const Motion* motionOfKind(const void* handle, u32 kind) {
+    const auto* m = static_cast<const Motion*>(handle);
+    return m && (m->kind == MOTION_UNCHECKED || m->kind == kind) ? m : nullptr;
+}
+
+// The channel set of an object id, or null when the motion is null or has no entry for it.
+inline const ChannelSet* motionEntry(const Motion* motion, u32 id) {
+    return motion && motion->channels && id < motion->entry_count ? &motion->channels[id] : nullptr;
+}
 
 enum : u32 {
     CAMERA_CHANNEL_POSITION = 0, CAMERA_CHANNEL_TARGET, CAMERA_CHANNEL_ROLL, CAMERA_CHANNEL_FOV,

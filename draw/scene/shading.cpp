@@ -368,13 +368,28 @@ void fogApplyDevice(Shading& s) {
 }
 
 void materialSet(Material& m, u32 argb) {
-    if (argb == m.colour) return;
+    if (argb == m.colour && !m.from_floats) return;
+    m.from_floats = 0;
     m.colour = argb;
     m.rgba[0] = ((argb >> 16) & 0xFF) / 255.0f;
     m.rgba[1] = ((argb >> 8) & 0xFF) / 255.0f;
     m.rgba[2] = (argb & 0xFF) / 255.0f;
     m.rgba[3] = (argb >> 24) / 255.0f;
     m.colour_changed = 1;
+}
+
+void materialSetRgba(Material& m, const f32 rgba[4]) {
+    std::memcpy(m.rgba, rgba, sizeof m.rgba);
+    m.from_floats = 1;
+    m.colour_changed = 1;
+}
+
+bool shadingUploadPalette(Shading& s, u32 which) {
+    ShaderConstants& c = s.constants;
+    if (which > 1) return false;
+    const bool sent = paletteUpload(s, c.palette[which]);
+    c.resident_palette = sent ? which + 1 : 0;
+    return sent;
 }
 
 void materialSetShininess(Material& m, f32 shininess) {

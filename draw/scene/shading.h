@@ -77,6 +77,7 @@ struct Material {
     u32 colour = 0xFFFFFFFF;
     f32 rgba[4] = {1, 1, 1, 1};
     u32 colour_changed = 1;
+    u32 from_floats = 0;  // rgba was set directly: colour no longer describes it
     f32 shininess = 16.0f;
     u32 shininess_changed = 1;
 };
@@ -114,9 +115,16 @@ s32 fogSetColour(Shading& s, f32 r, f32 g, f32 b, f32 a);
 void fogApplyDevice(Shading& s);  // render states of fog, at creation and after a reset
 
 void materialSet(Material& m, u32 argb);
+// A colour that is not a packed ARGB value (the mesh renderer's appearance modifier can give
+// channels above 1): stored as it is and marked changed.
+void materialSetRgba(Material& m, const f32 rgba[4]);
 void materialSetShininess(Material& m, f32 shininess);
 
 s32 paletteSet(ShaderConstants& c, u32 index, const f32* m);  // palette 2; -1005 when index >= 128
+// Sends palette `which` (0 the first, 1 the second) to c32 onward and makes it the resident one:
+// true; false, with nothing sent and no palette resident, when its count exceeds what the
+// device holds.
+bool shadingUploadPalette(Shading& s, u32 which);
 void constantsSetTextureMatrix(ShaderConstants& c, const f32* m);
 void constantsSetReflectionMatrix(ShaderConstants& c, const f32* m);
 void adjugate3(const f32* m, f32 out[3][4]);  // rows of the adjugate of m's upper-left 3x3
