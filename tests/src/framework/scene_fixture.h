@@ -19,30 +19,11 @@
 #include "task_tree.h"
 #include "typing_records.h"
 #include "wq_kernel.h"
-#ifdef WQ_NATIVE
-#include "kernel_internal.h"
-#endif
+#include "src/task_heap_environment.h"
 
 namespace scene_test {
 
-class HeapEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-#ifdef WQ_NATIVE
-        ASSERT_EQ(memorySystemStart(0x1000000, 4000), 0);
-#else
-        ASSERT_EQ(wqInitializeEx(0x1000000, 4000), 0);
-#endif
-    }
-    void TearDown() override {
-        task_release_all();
-#ifdef WQ_NATIVE
-        memorySystemStop();
-#else
-        wqTerminate();
-#endif
-    }
-};
+using HeapEnvironment = TaskHeapEnvironment;
 
 inline u32 blocks_in_use() {
     MemoryPoolInfo info{};

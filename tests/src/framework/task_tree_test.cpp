@@ -10,39 +10,24 @@
 
 #include "task_tree.h"
 #include "wq_kernel.h"
-#ifdef WQ_NATIVE
-#include "kernel_internal.h"
-#endif
+#include "src/task_heap_environment.h"
 
 namespace {
 
 u32 g_first_serial = 0;
 
 // The system pool the task heap allocates from, for the whole program, as the game makes it.
-class TaskHeapEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-#ifdef WQ_NATIVE
-        ASSERT_EQ(memorySystemStart(0x1000000, 4000), 0);
-#else
-        ASSERT_EQ(wqInitializeEx(0x1000000, 4000), 0);
-#endif
-        // The first task of the process, before any test could make one.
+class FirstSerialEnvironment : public TaskHeapEnvironment {
+protected:
+    // The first task of the process, before any test could make one.
+    void started() override {
         task_header* first = task_create(nullptr, sizeof(task_header));
         g_first_serial = first ? first->serial : 0;
         task_free_all();
     }
-    void TearDown() override {
-        task_release_all();
-#ifdef WQ_NATIVE
-        memorySystemStop();
-#else
-        wqTerminate();
-#endif
-    }
 };
 [[maybe_unused]] ::testing::Environment* const g_environment =
-    ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
+    ::testing::AddGlobalTestEnvironment(new FirstSerialEnvironment);
 
 u32 blocks_in_use() {
     MemoryPoolInfo info{};

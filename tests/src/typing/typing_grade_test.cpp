@@ -13,30 +13,10 @@
 #include "typing_score.h"
 #include "word_deck.h"
 #include "wq_kernel.h"
-#ifdef WQ_NATIVE
-#include "kernel_internal.h"
-#endif
+#include "src/task_heap_environment.h"
 
 namespace {
 
-class TaskHeapEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-#ifdef WQ_NATIVE
-        ASSERT_EQ(memorySystemStart(0x1000000, 4000), 0);
-#else
-        ASSERT_EQ(wqInitializeEx(0x1000000, 4000), 0);
-#endif
-    }
-    void TearDown() override {
-        task_release_all();
-#ifdef WQ_NATIVE
-        memorySystemStop();
-#else
-        wqTerminate();
-#endif
-    }
-};
 [[maybe_unused]] ::testing::Environment* const g_environment =
     ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
 
