@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "d3d_values.h"
 #include "data_format.h"
 #include "draw_codes.h"
 #include "draw_context.h"
@@ -75,6 +76,28 @@ bool preparePalette(ModelState& state, const MeshRenderer* mesh, bool& used) {
     if (shadingUploadPalette(drawCore().shading, 0)) return true;
     c.palette[0].count = 0;
     return false;
+}
+
+// The third stage of a two-texture part has no texture of its own: it applies the part's
+// single-texture function to the two textures' result as the first stage of a one-texture part
+// applies it to its texture, so where that function reads the texture it reads the stages'
+// result (current) and where it reads the result so far it reads the vertex colour.
+void combineOperands(RenderStateCache& c) {
+    const auto source = [](u32 d3d) {  // the engine operand source standing in for a value
+        switch (d3d & 0xF) {
+        case d3d::TA_TEXTURE: return 0;   // current
+        case d3d::TA_CURRENT: return 2;   // diffuse
+        case d3d::TA_DIFFUSE: return 2;
+        case d3d::TA_SPECULAR: return 3;
+        case d3d::TA_TFACTOR: return 5;
+        default: return 0;
+        }
+    };
+    const StageRecord stage = c.stages[2];
+    for (u32 a = 0; a < 2; ++a) {  // operands 0 and 1: the stage's arguments 1 and 2
+        stateSetTextureOperand(c, 2, 0, a, source(stage.colour_arg[a + 1]), 0);
+        stateSetTextureOperand(c, 2, 1, a, source(stage.alpha_arg[a + 1]), 0);
+    }
 }
 
 }  // namespace
@@ -212,10 +235,7 @@ void meshApplyMaterial(const MeshPart& part) {
         stateSetTextureFunction(states, 0, 2);
         stateSetTextureFunction(states, 1, 3);
         stateSetTextureFunction(states, 2, part.single_function);
-        // The third stage has no texture of its own: it combines the two textures with the
-        // vertex colour in place of a texture.
-        stateSetTextureOperand(states, 2, 0, 0, 2, 0);
-        stateSetTextureOperand(states, 2, 1, 0, 2, 0);
+        combineOperands(states);
         stateSetTextureFunction(states, 3, 0);
         break;
     case 5:

@@ -146,6 +146,20 @@ TEST_F(DataFiles, DamagedContainersAreRefusedWithTheirCodes) {
     EXPECT_EQ(code, -1005);
 }
 
+TEST_F(DataFiles, ABodyWithoutMemoryGivesNoMemoryAndLeavesNothing) {
+    std::vector<df::CameraRecord> many(100, camera(1));
+    const Bytes file = writeCdb(many).bytes();
+    static const DrawMemoryHooks kSmallOnly{
+        [](u32 size) { return size > 1000 ? nullptr : model_fixture::kCountedMemory.allocate(size); },
+        [](void* p) { model_fixture::kCountedMemory.release(p); }};
+    const size_t blocks = model_fixture::liveBlocks().size();
+    drawSetMemory(&kSmallOnly);
+    EXPECT_EQ(loadCode(cdbHandler(), file), -1007);
+    drawSetMemory(&model_fixture::kCountedMemory);
+    EXPECT_EQ(model_fixture::liveBlocks().size(), blocks);
+    EXPECT_EQ(loadCode(cdbHandler(), file), 0);
+}
+
 TEST_F(DataFiles, MotionTracksBecomeChannelSetsWithKeysInTheBody) {
     const Bytes file = writeCmb({cameraMotion()}).bytes();
     WqDataBlock* b = wqLoadCmbFromMemory(file.data(), u32(file.size()));
@@ -256,18 +270,22 @@ TEST_F(DataFiles, DamagedRecordsOfEveryFormatAreRefused) {
              f.put32(f.marks["object2"] + 44, f.marks["object0"]);  // the grandchild's child is the root
              return f.bytes(); }, mdbHandler},
         {"shared subtree", [] {
-             DataFile f = writeMdb({threeObjects()});
-             f.put32(f.marks["object2"] + 48, f.marks["object1"]);  // a sibling that is already a child
+             HierarchyInput h = threeObjects();
+             h.top.push_back(ObjectInput{});
+             DataFile f = writeMdb({h});
+             f.put32(f.marks["object3"] + 44, f.marks["object1"]);  // two parents for one child
              return f.bytes(); }, mdbHandler},
         {"bone index past the table", [] { return mdbWith([](HierarchyInput& h) {
              h.bone_matrices.resize(2);
              h.top[0].flags = 0x10;
              h.top[0].bone_index = 2; }).bytes(); }, mdbHandler},
         {"weight index past the bone list", [] { return mdbWith([](HierarchyInput& h) {
+             h.top[0].mesh.reset();
              h.top[0].flags = 0x8;
              h.top[0].bone_ids = {0, 1};
              h.top[0].weights = {{{0, 2, -1, -1}, {0.5f, 0.5f, 0, 0}}}; }).bytes(); }, mdbHandler},
         {"bone id past the bone buffer", [] { return mdbWith([](HierarchyInput& h) {
+             h.top[0].mesh.reset();
              h.top[0].flags = 0x20;
              h.top[0].bone_ids = {512}; }).bytes(); }, mdbHandler},
         {"id past the id range", [] { return mdbWith([](HierarchyInput& h) { h.top[0].id_step = 0x10000; }).bytes(); }, mdbHandler},
@@ -280,7 +298,8 @@ TEST_F(DataFiles, DamagedRecordsOfEveryFormatAreRefused) {
         {"chunk of an unknown kind", [] { return mdbWith([](HierarchyInput& h) {
              PartInput p;
              p.flags = df::kPartPacked | df::kPartStrip;
-             p.chunks.push_back({1, {Bytes(12), Bytes(12), Bytes(8)}, 3});
+             p.chunks.push_back({1, {Bytes(12), Bytes(12), Bytes(8)}, 3});  // neither "more" nor "last"
+             p.chunks.push_back({1, {Bytes(12), Bytes(12), Bytes(8)}});
              h.top[0].mesh = MeshInput{{p}}; }).bytes(); }, mdbHandler},
         {"packed part of a kind without a reader", [] { return mdbWith([](HierarchyInput& h) {
              PartInput p;

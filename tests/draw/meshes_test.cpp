@@ -243,6 +243,18 @@ TEST_F(Meshes, ATwoTexturePartTakesASecondStreamTheFileDidNotHave) {
     ASSERT_EQ(meshes.draws.size(), 1u);
     EXPECT_EQ(meshes.draws[0].kind, 29u);
     EXPECT_EQ(meshes.draws[0].second, Bytes(3 * 8, 0));
+    // The third stage applies the single-texture function to the two textures' result (current)
+    // and the vertex colour: select the result here; modulate them with format bits 0x10000.
+    const StageRecord& third = drawCore().states.stages[2];
+    EXPECT_EQ(third.colour_op, u32(d3d::TOP_SELECTARG1));
+    EXPECT_EQ(third.colour_arg[1], u32(d3d::TA_CURRENT));
+    EXPECT_EQ(drawCore().states.stages[1].colour_op, u32(d3d::TOP_BLENDTEXTUREALPHA));
+    mesh.parts[0].textures[0].format = 0x10000;
+    wqPutObject(wqGetFirstRootObject(load(writeMdb({HierarchyInput{{ObjectInput{mesh}}}}))));
+    EXPECT_EQ(third.colour_op, u32(d3d::TOP_MODULATE));
+    EXPECT_EQ(third.colour_arg[1], u32(d3d::TA_CURRENT));
+    EXPECT_EQ(third.colour_arg[2], u32(d3d::TA_DIFFUSE));
+    EXPECT_EQ(third.alpha_arg[2], u32(d3d::TA_DIFFUSE));
     u32 ids[4];
     EXPECT_EQ(wqGetObjectTextureId(wqGetFirstRootObject(b), ids, 4), 2u);
 }

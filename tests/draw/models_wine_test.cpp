@@ -53,6 +53,16 @@ PartInput texturedPart(std::uint32_t flags) {
     return p;
 }
 
+// Kind 29: the same square with a second texture set (list entry 1) in stream 1.
+PartInput twoTexturePart(std::uint32_t flags) {
+    PartInput p = texturedPart(flags);
+    p.textures = {{0, 0}, {1, 0}};
+    p.second = rectangle(100, 100, 228, 228, [](Bytes& out, float, float, float u, float v) {
+        put(out, std::array<float, 2>{u, v});
+    });
+    return p;
+}
+
 // Kind 2 (flag 0x4): pre-lit vertex colours.
 PartInput colouredPart(float x0, float y0, float x1, float y1, std::uint32_t argb, std::uint32_t flags) {
     return part(rectangle(x0, y0, x1, y1, [&](Bytes& out, float x, float y, float, float) {
@@ -176,6 +186,36 @@ TEST_F(ModelsOnDevice, AModelDrawsItsPartsAndFollowsItsMotion) {
         wqReleaseMdb(mdb);
     }
     wqReleaseMtb(mtb);
+    EXPECT_EQ(wqReleaseBmr(image), 0);
+}
+
+// The second texture lies over the first where its alpha is 1: its left half is clear, its right
+// half opaque yellow.
+TEST_F(ModelsOnDevice, ASecondTextureSetComesFromTheSecondStream) {
+    const BmrSurfaceInput first{128, 128, 10, 0, 0xFFFFFFFFu,
+                                bmrLevels32(128, 128, 0, [](u32, u32 x, u32 y) { return argb(kQuadrants[quadrant(x, y, 128)]); })};
+    const BmrSurfaceInput second{128, 128, 10, 0, 0xFFFFFFFFu,
+                                 bmrLevels32(128, 128, 0, [](u32, u32 x, u32) { return x < 64 ? 0x00FFFF00u : 0xFFFFFF00u; })};
+    const BmrBytes image_file = writeBmr({}, {first, second}, {{0, 0, 0, 0, 0, 128, 128}, {1, 0, 0, 0, 0, 128, 128}});
+    WqBmrImage* image = wqLoadBmrFromMemory(image_file.data(), u32(image_file.size()), 2, 0);
+    ASSERT_NE(image, nullptr);
+    for (std::uint32_t flags : {0u, df::kPartDeviceBuffers}) {
+        const Bytes file = writeMdb({HierarchyInput{{ObjectInput{MeshInput{{twoTexturePart(flags)}}}}}}).bytes();
+        WqDataBlock* mdb = wqLoadMdbFromMemory(file.data(), u32(file.size()), 0);
+        ASSERT_NE(mdb, nullptr);
+        beginFrame(0, 0, 0);
+        wqLoadIdentity();
+        wqSetBmr(image);
+        wqPutObject(wqGetFirstRootObject(mdb));
+        ASSERT_EQ(wqEndScene(), 0);
+        const Frame shot = capture();
+        expectColour(shot, 132, 132, kQuadrants[0], 12);  // the first texture through the clear half
+        expectColour(shot, 132, 196, kQuadrants[2], 12);
+        expectColour(shot, 196, 132, {255, 255, 0}, 12);  // the second over it
+        expectColour(shot, 196, 196, {255, 255, 0}, 12);
+        wqFlip();
+        wqReleaseMdb(mdb);
+    }
     EXPECT_EQ(wqReleaseBmr(image), 0);
 }
 

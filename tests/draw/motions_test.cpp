@@ -107,6 +107,34 @@ TEST_F(Motions, TracksReplaceTheStaticTransformFrameByFrame) {
     EXPECT_NEAR(matrices(nullptr, 5)[1].m[12], 5.0f, 1e-6f);
 }
 
+TEST_F(Motions, CompressedRotationKeysLoadAndTurn) {
+    load(chain());
+    MotionInput m{10, {}};
+    TrackInput none, child;
+    child.channels.push_back(compressedChannel({{0, {0, 0, 0, 32767}}, {10, {0, 0, 23170, 23170}}}));
+    m.tracks = {none, child};
+    const Bytes file = writeMtb({m}).bytes();
+    WqDataBlock* block = wqLoadMtbFromMemory(file.data(), u32(file.size()));
+    ASSERT_NE(block, nullptr);
+    f32 q[4];
+    ASSERT_EQ(wqGetObjectMotion(wqGetObjectFirstChild(root), wqGetMotion(block, 0), 0, nullptr, q, nullptr), 0);
+    EXPECT_FLOAT_EQ(q[3], 32767 * 3.0517578e-05f);  // 0.99997
+    ASSERT_EQ(wqGetObjectMotion(wqGetObjectFirstChild(root), wqGetMotion(block, 0), 10, nullptr, q, nullptr), 0);
+    EXPECT_FLOAT_EQ(q[2], 23170 * 3.0517578e-05f);
+    // A quarter turn about Z then: the child's x axis along y.
+    std::vector<Matrix4> out(3);
+    wqGetMotionMatrix(root, wqGetMotion(block, 0), 10, out[0].m);
+    EXPECT_NEAR(out[1].m[1], 1.0f, 1e-3f);
+    EXPECT_NEAR(out[1].m[0], 0.0f, 1e-3f);
+    // A camera motion is not a model motion: its keys were checked for another use.
+    const Bytes cmb = writeCmb({m}).bytes();
+    WqDataBlock* camera = wqLoadCmbFromMemory(cmb.data(), u32(cmb.size()));
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(wqGetObjectMotion(root, wqGetCameraMotion(camera, 0), 0, nullptr, q, nullptr), -1005);
+    wqReleaseCmb(camera);
+    wqReleaseMtb(block);
+}
+
 TEST_F(Motions, TheStackIsLeftAsItWas) {
     load(chain());
     wqTranslate(0, 0, 100);
