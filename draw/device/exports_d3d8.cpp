@@ -8,7 +8,7 @@
 #include "draw_d3d8.h"
 #include "draw_memory.h"
 #include "mesh_device_d3d8.h"
-#include "model_state.h"
+#include "model_draw_state.h"
 #include "overlay_d3d8.h"
 #include "pixel_convert.h"
 #include "pixel_formats.h"

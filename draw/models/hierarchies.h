@@ -5,7 +5,7 @@
 
 #include "hierarchy.h"
 #include "matrix_stack.h"
-#include "model_state.h"
+#include "model_draw_state.h"
 #include "wq_types.h"
 
 class HierarchyVisitor {

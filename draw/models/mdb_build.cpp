@@ -13,7 +13,7 @@
 #include "hierarchies.h"
 #include "meshes.h"
 #include "mesh_source.h"
-#include "model_state.h"
+#include "model_draw_state.h"
 
 using namespace dataformat;
 

@@ -6,7 +6,7 @@
 #include "data_format.h"
 #include "draw_codes.h"
 #include "draw_context.h"
-#include "model_state.h"
+#include "model_draw_state.h"
 #include "skinning.h"
 #include "texture_lists.h"
 #include "wq_draw.h"

@@ -7,7 +7,7 @@
 #include "draw_context.h"
 #include "hierarchies.h"
 #include "meshes.h"
-#include "model_state.h"
+#include "model_draw_state.h"
 
 namespace {
 

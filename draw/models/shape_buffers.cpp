@@ -5,7 +5,7 @@
 
 #include "data_format.h"
 #include "draw_memory.h"
-#include "model_state.h"
+#include "model_draw_state.h"
 
 namespace {
 

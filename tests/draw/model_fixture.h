@@ -15,7 +15,7 @@
 #include "draw_context.h"
 #include "draw_memory.h"
 #include "mesh_device.h"
-#include "model_state.h"
+#include "model_draw_state.h"
 
 struct VertexStorage {
     std::vector<u8> bytes;

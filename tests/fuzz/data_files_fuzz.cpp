@@ -14,7 +14,7 @@
 #include "draw_memory.h"
 #include "hierarchies.h"
 #include "mesh_device.h"
-#include "model_state.h"
+#include "model_draw_state.h"
 #include "motions.h"
 #include "scenes.h"
 #include "shape_buffers.h"

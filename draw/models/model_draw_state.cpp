@@ -1,4 +1,4 @@
-#include "model_state.h"
+#include "model_draw_state.h"
 
 #include <cstring>
 
