@@ -141,6 +141,9 @@ if(has_draw)
   wq_windows_tests(draw wq_kernel wq_math user32 gdi32)
   # A full-screen window covers the shared X screen: it runs with no other test beside it.
   set_tests_properties(wine.draw.fullscreen_wine_test PROPERTIES RUN_SERIAL TRUE)
+  # The paint test reads the window's pixels off the shared X screen, which other tests'
+  # windows may cover.
+  set_tests_properties(wine.draw.device_wine_test PROPERTIES RUN_SERIAL TRUE)
 endif()
 
 wq_area_has_sources(installer has_installer)
