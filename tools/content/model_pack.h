@@ -66,9 +66,9 @@ inline ModelPart boxPart(const float lo[3], const float hi[3], std::uint32_t tex
 }
 
 // A 4 x 4 tile in y = 0, facing up, one strip.
-inline ModelSpec groundTile() {
-    ModelSpec spec;
-    spec.bounds[3] = 2.9f;
+inline ModelPlan groundTile() {
+    ModelPlan plan;
+    plan.bounds[3] = 2.9f;
     ModelPart part;
     part.texture = model_texture_ground;
     part.sphere[3] = 2.9f;
@@ -77,20 +77,20 @@ inline ModelSpec groundTile() {
     strip.vertices = { { -2, 0, -2, 0, 1, 0, 0, 0 }, { 2, 0, -2, 0, 1, 0, 1, 0 },
                        { -2, 0, 2, 0, 1, 0, 0, 1 },  { 2, 0, 2, 0, 1, 0, 1, 1 } };
     part.blocks.push_back(strip);
-    spec.parts.push_back(part);
-    return spec;
+    plan.parts.push_back(part);
+    return plan;
 }
 
-inline ModelSpec boxProp() {
-    ModelSpec spec;
+inline ModelPlan boxProp() {
+    ModelPlan plan;
     const float lo[3] = { -0.5f, 0, -0.5f }, hi[3] = { 0.5f, 1, 0.5f };
-    spec.parts.push_back(boxPart(lo, hi, model_texture_crate, 1, 1, 1));
-    sphereOfBox(lo, hi, spec.bounds);
-    return spec;
+    plan.parts.push_back(boxPart(lo, hi, model_texture_crate, 1, 1, 1));
+    sphereOfBox(lo, hi, plan.bounds);
+    return plan;
 }
 
 // Torso, head, two arms and two legs, each a box.
-inline ModelSpec lowPolyFigure() {
+inline ModelPlan lowPolyFigure() {
     struct Piece {
         float lo[3], hi[3];
         std::uint32_t texture;
@@ -104,26 +104,26 @@ inline ModelSpec lowPolyFigure() {
         { { -0.22f, 0, -0.1f }, { -0.03f, 0.85f, 0.1f }, model_texture_none, 0.3f, 0.3f, 0.35f },  // legs
         { { 0.03f, 0, -0.1f }, { 0.22f, 0.85f, 0.1f }, model_texture_none, 0.3f, 0.3f, 0.35f },
     };
-    ModelSpec spec;
-    spec.bounds[1] = 0.9f;
-    spec.bounds[3] = 1.0f;
-    for (const Piece& p : pieces) spec.parts.push_back(boxPart(p.lo, p.hi, p.texture, p.r, p.g, p.b));
-    return spec;
+    ModelPlan plan;
+    plan.bounds[1] = 0.9f;
+    plan.bounds[3] = 1.0f;
+    for (const Piece& p : pieces) plan.parts.push_back(boxPart(p.lo, p.hi, p.texture, p.r, p.g, p.b));
+    return plan;
 }
 
 // A figure of `parts` boxes in a column of rings, untextured or with the cloth texture in
 // turn; its bounds hold all of them.
-inline ModelSpec generatedFigure(int parts) {
-    ModelSpec spec;
+inline ModelPlan generatedFigure(int parts) {
+    ModelPlan plan;
     for (int i = 0; i < parts; ++i) {
         const float a = float(i % 8) * 0.785398f, y = float(i / 8) * 0.4f;
         const float c = std::cos(a), s = std::sin(a);
         const float lo[3] = { 0.5f * c - 0.1f, y, 0.5f * s - 0.1f }, hi[3] = { 0.5f * c + 0.1f, y + 0.3f, 0.5f * s + 0.1f };
-        spec.parts.push_back(boxPart(lo, hi, (i & 1) ? model_texture_cloth : model_texture_none, 0.8f, 0.6f, 0.4f));
+        plan.parts.push_back(boxPart(lo, hi, (i & 1) ? model_texture_cloth : model_texture_none, 0.8f, 0.6f, 0.4f));
     }
-    spec.bounds[1] = float(parts / 8) * 0.2f;
-    spec.bounds[3] = float(parts / 8) * 0.2f + 1.0f;
-    return spec;
+    plan.bounds[1] = float(parts / 8) * 0.2f;
+    plan.bounds[3] = float(parts / 8) * 0.2f + 1.0f;
+    return plan;
 }
 
 // The texture file's pixels, in the order and at the offsets of the record table.

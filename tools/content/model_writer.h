@@ -36,7 +36,7 @@ struct ModelPart {
     std::vector<ModelBlock> blocks;
 };
 
-struct ModelSpec {
+struct ModelPlan {
     std::uint32_t flags = 0;
     float bounds[4] = { 0, 0, 0, 1 };
     std::vector<ModelPart> parts;
@@ -76,7 +76,7 @@ inline std::int32_t blockCount(const ModelBlock& b) {
 
 // The model's bytes. Packed blocks share repeated vertices: a vertex equal to one already
 // written whole (anywhere earlier in the model) becomes an 8-byte back reference to it.
-inline std::vector<std::uint8_t> writeModel(const ModelSpec& spec) {
+inline std::vector<std::uint8_t> writeModel(const ModelPlan& plan) {
     std::vector<std::uint8_t> out(sizeof(model_header), 0);
     struct Written {
         ModelVertex v;
@@ -84,7 +84,7 @@ inline std::vector<std::uint8_t> writeModel(const ModelSpec& spec) {
     };
     std::vector<Written> whole;
     auto same = [](const ModelVertex& a, const ModelVertex& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    for (const ModelPart& part : spec.parts) {
+    for (const ModelPart& part : plan.parts) {
         const std::size_t header_at = out.size();
         out.resize(header_at + sizeof(model_part_header), 0);
         for (int i = 0; i < 4; ++i) wqfix::putLe32(out, header_at + 4 * i, part.pass[i]);
@@ -119,8 +119,8 @@ inline std::vector<std::uint8_t> writeModel(const ModelSpec& spec) {
     const std::size_t end_at = out.size();
     out.resize(end_at + 4, 0);   // the zero word that ends the parts
     wqfix::putLe32(out, 0, static_cast<std::uint32_t>(out.size()));
-    wqfix::putLe32(out, 4, spec.flags);
-    for (int i = 0; i < 4; ++i) putF32(out, 8 + 4 * i, spec.bounds[i]);
+    wqfix::putLe32(out, 4, plan.flags);
+    for (int i = 0; i < 4; ++i) putF32(out, 8 + 4 * i, plan.bounds[i]);
     return out;
 }
 

@@ -24,7 +24,7 @@ namespace {
 namespace rr = render_recorder;
 using wqcontent::ModelBlock;
 using wqcontent::ModelPart;
-using wqcontent::ModelSpec;
+using wqcontent::ModelPlan;
 
 constexpr u32 kEntries = 6100;
 std::vector<u8> g_table_block(tex_table_block_size(kEntries) + 16);
@@ -33,8 +33,8 @@ alignas(16) u8 g_queue_block[render_queue_block_size];
 // A model's bytes, word-aligned, checked and with its textures made.
 struct Model {
     std::vector<u32> words;
-    explicit Model(const ModelSpec& spec) {
-        const std::vector<u8> bytes = wqcontent::writeModel(spec);
+    explicit Model(const ModelPlan& plan) {
+        const std::vector<u8> bytes = wqcontent::writeModel(plan);
         words.assign(bytes.size() / 4 + 1, 0);
         std::memcpy(words.data(), bytes.data(), bytes.size());
         EXPECT_EQ(model_data_validate(data(), bytes.size(), model_content_textures, 3, kEntries), model_ok);
@@ -60,8 +60,8 @@ ModelBlock block_of(std::uint32_t flags, int vertices) {
     return b;
 }
 
-ModelSpec spec_of(std::vector<ModelPart> parts) {
-    ModelSpec s;
+ModelPlan plan_of(std::vector<ModelPart> parts) {
+    ModelPlan s;
     s.parts = std::move(parts);
     return s;
 }
@@ -114,7 +114,7 @@ TEST_F(RenderQueue, AnOpaqueModelDrawsAtOnceAndIsNotQueued) {
 TEST_F(RenderQueue, ATranslucentPartWaitsForTheFlushWithTheStateOfItsMoment) {
     ModelPart opaque = part_of(kOpaque, model_texture_none, { block_of(0x8, 3) });
     opaque.colour[1] = opaque.colour[2] = opaque.colour[3] = 0.5f;
-    Model m(spec_of({ opaque, part_of(kTranslucent, model_texture_none, { block_of(0x8, 6) }) }));
+    Model m(plan_of({ opaque, part_of(kTranslucent, model_texture_none, { block_of(0x8, 6) }) }));
     render_draw_model(m.data());
     EXPECT_EQ(rr::only({ "draw" }), (std::vector<std::string>{ "draw(4,1,3)" }));
     ASSERT_EQ(render_queue_count(), 1u);
@@ -137,7 +137,7 @@ TEST_F(RenderQueue, ATranslucentPartWaitsForTheFlushWithTheStateOfItsMoment) {
 }
 
 TEST_F(RenderQueue, ImmediateSwitchDrawsTranslucentModelsAtOnce) {
-    Model m(spec_of({ part_of(kTranslucent, model_texture_none, { block_of(0x8, 3) }),
+    Model m(plan_of({ part_of(kTranslucent, model_texture_none, { block_of(0x8, 3) }),
                       part_of(kTranslucent, model_texture_none, { block_of(0x8, 3) }) }));
     render_set_immediate(1);
     rr::g.visible_after = 1;   // the second part lies outside the view
@@ -158,7 +158,7 @@ TEST_F(RenderQueue, ImmediateSwitchDrawsTranslucentModelsAtOnce) {
 }
 
 TEST_F(RenderQueue, AlphaTwinBlendsEveryPartByTheRecordsAlpha) {
-    Model m(spec_of({ part_of(kOpaque, model_texture_none, { block_of(0x8, 3) }) }));
+    Model m(plan_of({ part_of(kOpaque, model_texture_none, { block_of(0x8, 3) }) }));
     render_draw_model_alpha(m.data(), 0.5f);
     render_flush_queue();
     EXPECT_TRUE(rr::has("material(0,0x7FFFFFFF)"));
@@ -167,7 +167,7 @@ TEST_F(RenderQueue, AlphaTwinBlendsEveryPartByTheRecordsAlpha) {
 }
 
 TEST_F(RenderQueue, LayersFirstThenFarToNear) {
-    Model a(spec_of({ part_of(kTranslucent, model_texture_none, { block_of(0x8, 3) }) }));
+    Model a(plan_of({ part_of(kTranslucent, model_texture_none, { block_of(0x8, 3) }) }));
     render_set_model_layer(3);
     at_depth(-9, [&] { render_draw_model(a.data()); });
     render_set_model_layer(2);
@@ -190,8 +190,8 @@ TEST_F(RenderQueue, LayersFirstThenFarToNear) {
 }
 
 TEST_F(RenderQueue, DroppedModelsAreNotDrawn) {
-    Model a(spec_of({ part_of(kTranslucent, model_texture_none, { block_of(0x8, 3) }) }));
-    Model b(spec_of({ part_of(kTranslucent, model_texture_none, { block_of(0x8, 6) }) }));
+    Model a(plan_of({ part_of(kTranslucent, model_texture_none, { block_of(0x8, 3) }) }));
+    Model b(plan_of({ part_of(kTranslucent, model_texture_none, { block_of(0x8, 6) }) }));
     render_draw_model(a.data());
     render_draw_model(b.data());
     render_queue_drop_model(nullptr);
@@ -201,7 +201,7 @@ TEST_F(RenderQueue, DroppedModelsAreNotDrawn) {
 }
 
 TEST_F(RenderQueue, AFullQueueRefusesAndCounts) {
-    Model a(spec_of({ part_of(kTranslucent, model_texture_none, { block_of(0x8, 3) }) }));
+    Model a(plan_of({ part_of(kTranslucent, model_texture_none, { block_of(0x8, 3) }) }));
     const u64 room = render_queue_block_size_for(2);
     std::vector<u8> small(room);
     render_init(16, small.data(), small.size());   // room for two model records
@@ -215,7 +215,7 @@ TEST_F(RenderQueue, AFullQueueRefusesAndCounts) {
 }
 
 TEST_F(RenderQueue, BlocksDrawTheirVertexCountsAndKinds) {
-    Model m(spec_of({ part_of(kOpaque, model_texture_none,
+    Model m(plan_of({ part_of(kOpaque, model_texture_none,
                               { block_of(0x8, 15), block_of(0x10, 5), block_of(0x8 | 0x2, 3) }) }));
     render_draw_model(m.data());
     EXPECT_EQ(rr::only({ "draw" }), (std::vector<std::string>{ "draw(4,1,15)", "draw(5,1,5)", "draw(4,1,3)" }));
@@ -229,7 +229,7 @@ TEST_F(RenderQueue, UnlitPathDrawsVertexColours) {
     ModelPart p = part_of(kOpaque, model_texture_none, { block_of(0x8, 3) });
     p.colour[0] = 1, p.colour[1] = 1, p.colour[2] = 0.5f, p.colour[3] = 0;
     p.second_colour = 0x12345678;
-    Model m(spec_of({ p }));
+    Model m(plan_of({ p }));
     render_set_lights_off(1);
     render_draw_model(m.data());
     ASSERT_EQ(rr::only({ "draw" }), (std::vector<std::string>{ "draw(4,2,3)" }));
@@ -242,7 +242,7 @@ TEST_F(RenderQueue, UnlitPathDrawsVertexColours) {
 }
 
 TEST_F(RenderQueue, RecordLightsSwitchOffBeforeOn) {
-    Model m(spec_of({ part_of(kOpaque, model_texture_none, { block_of(0x8, 3) }) }));
+    Model m(plan_of({ part_of(kOpaque, model_texture_none, { block_of(0x8, 3) }) }));
     light_set_slot_switch(2, 1);
     light_set_slot_switch(3, 1);
     render_draw_model_alt(m.data());
@@ -255,7 +255,7 @@ TEST_F(RenderQueue, RecordLightsSwitchOffBeforeOn) {
 }
 
 TEST_F(RenderQueue, QueuedOverridesAreReplayedAndEnded) {
-    Model m(spec_of({ part_of(kTranslucent, model_texture_none, { block_of(0x8, 3) }) }));
+    Model m(plan_of({ part_of(kTranslucent, model_texture_none, { block_of(0x8, 3) }) }));
     render_override_cull(3);
     render_draw_model(m.data());
     render_override_cull(-1);
@@ -272,7 +272,7 @@ TEST_F(RenderQueue, QueuedOverridesAreReplayedAndEnded) {
 }
 
 TEST_F(RenderQueue, NothingHappensWhileTheFrameIsNotDrawn) {
-    Model m(spec_of({ part_of(kTranslucent, model_texture_none, { block_of(0x8, 3) }) }));
+    Model m(plan_of({ part_of(kTranslucent, model_texture_none, { block_of(0x8, 3) }) }));
     g_frame_drawn = 0;
     render_draw_model(m.data());
     render_draw_model_alpha(m.data(), 0.5f);
@@ -281,7 +281,7 @@ TEST_F(RenderQueue, NothingHappensWhileTheFrameIsNotDrawn) {
 }
 
 TEST_F(RenderQueue, UnresolvedTextureReferencesDrawUntextured) {
-    ModelSpec s = spec_of({ part_of(kOpaque, model_texture_crate, { block_of(0x8, 3) }) });
+    ModelPlan s = plan_of({ part_of(kOpaque, model_texture_crate, { block_of(0x8, 3) }) });
     const std::vector<u8> bytes = wqcontent::writeModel(s);
     std::vector<u32> words(bytes.size() / 4 + 1);
     std::memcpy(words.data(), bytes.data(), bytes.size());

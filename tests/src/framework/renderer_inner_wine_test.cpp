@@ -24,7 +24,7 @@ namespace {
 using namespace wine_frame;
 using wqcontent::ModelBlock;
 using wqcontent::ModelPart;
-using wqcontent::ModelSpec;
+using wqcontent::ModelPlan;
 using wqcontent::ModelVertex;
 
 const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
@@ -65,8 +65,8 @@ ModelBlock square(Storage storage) {
 
 struct Model {
     std::vector<u32> words;
-    explicit Model(const ModelSpec& spec) {
-        const std::vector<u8> bytes = wqcontent::writeModel(spec);
+    explicit Model(const ModelPlan& plan) {
+        const std::vector<u8> bytes = wqcontent::writeModel(plan);
         words.assign(bytes.size() / 4 + 1, 0);
         std::memcpy(words.data(), bytes.data(), bytes.size());
         EXPECT_EQ(model_data_validate(data(), bytes.size(), kPictures, 2, kEntries), model_ok);
@@ -76,16 +76,16 @@ struct Model {
     u8* data() { return reinterpret_cast<u8*>(words.data()); }
 };
 
-ModelSpec square_model(Storage storage, u32 texture, f32 r, f32 g, f32 b, u32 word2 = wqcontent::kPassOpaqueWord2) {
+ModelPlan square_model(Storage storage, u32 texture, f32 r, f32 g, f32 b, u32 word2 = wqcontent::kPassOpaqueWord2) {
     ModelPart part;
     part.pass[2] = word2;
     part.texture = texture;
     part.colour[1] = r, part.colour[2] = g, part.colour[3] = b;
     part.sphere[3] = 1.5f;
     part.blocks.push_back(square(storage));
-    ModelSpec spec;
-    spec.parts.push_back(part);
-    return spec;
+    ModelPlan plan;
+    plan.parts.push_back(part);
+    return plan;
 }
 
 class Renderer : public ::testing::Test {
@@ -198,11 +198,11 @@ TEST_F(Renderer, TwoTranslucentSquaresBlendFarToNear) {
 // Layer 2 draws before layer 3 whatever their depths: the far square of layer 3 ends on top.
 TEST_F(Renderer, ALayerBeatsDepth) {
     const u32 no_depth_test = 0xE0000000;   // depth index 7: the test off
-    ModelSpec red_spec = square_model(Storage::strip, model_texture_none, 1, 0, 0, wqcontent::kPassTranslucentWord2);
-    red_spec.parts[0].pass[1] = no_depth_test;
-    ModelSpec blue_spec = square_model(Storage::strip, model_texture_none, 0, 0, 1, wqcontent::kPassTranslucentWord2);
-    blue_spec.parts[0].pass[1] = no_depth_test;
-    Model red(red_spec), blue(blue_spec);
+    ModelPlan red_plan = square_model(Storage::strip, model_texture_none, 1, 0, 0, wqcontent::kPassTranslucentWord2);
+    red_plan.parts[0].pass[1] = no_depth_test;
+    ModelPlan blue_plan = square_model(Storage::strip, model_texture_none, 0, 0, 1, wqcontent::kPassTranslucentWord2);
+    blue_plan.parts[0].pass[1] = no_depth_test;
+    Model red(red_plan), blue(blue_plan);
     render_set_lights_off(1);
     render_set_model_layer(3);
     place(0, 0, -2);   // far
