@@ -1,0 +1,107 @@
+// The model bank's and motion-set bank's tables: which models each model group holds and
+// where its pack and texture file are, which motions each motion set holds and where its file
+// is, each motion's frame count and each model type's bone count, and the motion sets a stage
+// queues. They are the project's own data, shared by the game and tools/content (which writes
+// the packs and sets to match), so that the two cannot drift apart.
+//
+// Entries may come in any order; the bank checks them once (model_bank_tables_check) and
+// ignores an entry whose id lies outside its table.
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+
+#include "model_content.h"
+#include "picture_texture.h"
+#include "wq_types.h"
+
+// ---- Model groups --------------------------------------------------------------------------
+
+inline constexpr u32 model_id_count = 10273;      // ids 0..10272; 0 names no model
+inline constexpr u32 model_group_count = 560;     // ids 0..559
+inline constexpr u32 model_group_resident_a = 236;   // the resident pack's groups: never unloaded
+inline constexpr u32 model_group_resident_b = 237;
+
+struct model_group_def {
+    u16 group;
+    const char* pack_name;               // packed item in "POL.HAB"
+    const char* texture_name;            // packed item in "TEX.HAB"; may be empty: no textures
+    const u32* model_ids;                // in pack order: directory entry i is model_ids[i]
+    u32 model_count;
+    const picture_record* textures;      // the group's texture records
+    u32 texture_count;
+};
+
+inline constexpr model_group_def model_group_defs[] = {
+    { model_content_group, model_content_pack_name, model_content_texture_name, model_content_ids,
+      model_content_count, model_content_textures, model_content_texture_count },
+};
+
+// Models whose single load is a kind-0 job (kind 0x102); none of the project's models is.
+struct model_kind_def {
+    u16 model;
+    u16 kind;
+};
+inline constexpr model_kind_def model_kind_defs[] = {
+    { 0, 0 },   // model 0 names no model: the list is never empty
+};
+
+// ---- Motions --------------------------------------------------------------------------------
+
+inline constexpr u32 motion_set_count = 50;       // sets 0..49
+inline constexpr u32 motion_id_count = 1116;      // motion ids 0..1115
+inline constexpr u32 motion_model_type_count = 128;
+
+// The animated figure (tools/content writes its motions): a model type of its own, a walk
+// and an attack in one set.
+inline constexpr u16 motion_set_figure = 1;
+inline constexpr u16 model_type_figure = 100;
+inline constexpr u16 motion_id_figure_walk = 1;
+inline constexpr u16 motion_id_figure_attack = 2;
+
+struct motion_set_def {
+    u16 set;
+    const char* item_name;               // in "MOT.HAB"
+};
+inline constexpr motion_set_def motion_set_defs[] = {
+    { motion_set_figure, "mfigure.bin" },
+};
+
+// A set's motion list is its motions in the order of this table.
+struct motion_def {
+    u16 motion;
+    u16 set;
+    s16 frame_count;                     // N: motion frames 0..N
+};
+inline constexpr motion_def motion_defs[] = {
+    { motion_id_figure_walk, motion_set_figure, 32 },
+    { motion_id_figure_attack, motion_set_figure, 24 },
+};
+
+struct model_type_def {
+    u16 type;
+    s16 bones;                           // bones of each data frame of the type's motions
+};
+inline constexpr model_type_def model_type_defs[] = {
+    { model_type_figure, 10 },
+};
+
+// The motion sets queued at a stage start (motion_queue_mode_sets): each list is selected by
+// what it is keyed on and its key, and its sets end with motion_set_list_end.
+enum : u8 {
+    motion_list_by_stage = 0,            // g_stage: game mode 4 and every mode and scene not listed below
+    motion_list_by_area = 1,             // g_area in scene 6, game modes 2 and 3
+    motion_list_by_area_b = 2,           // g_area in scene 6, game mode 8
+    motion_list_by_area_c = 3,           // g_area in scene 6, game mode 9
+    motion_list_fixed_by_area = 4,       // g_area in scene 6, game mode 10
+};
+inline constexpr u16 motion_set_list_end = 0xFFFF;
+struct motion_set_list {
+    u8 keyed_on;
+    u16 key;
+    const u16* sets;
+};
+inline constexpr u16 motion_sets_story_stage[] = { motion_set_figure, motion_set_list_end };
+inline constexpr motion_set_list motion_set_lists[] = {
+    { motion_list_by_stage, 0, motion_sets_story_stage },   // the first story stage's corridor
+};
