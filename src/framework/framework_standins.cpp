@@ -31,33 +31,10 @@ s32 model_job_unload(res_job&) { return res_job_done; }
 s32 model_job_load_group(res_job&) { return res_job_done; }
 s32 model_job_unload_group(res_job&) { return res_job_done; }
 s32 model_job_unload_all(res_job&) { return res_job_done; }
-s32 motion_job_load_set(res_job&) { return res_job_done; }
-s32 motion_job_unload_set(res_job&) { return res_job_done; }
-s32 motion_job_unload_all(res_job&) { return res_job_done; }
 u32 model_kind(u32) { return 0; }
 void model_group_request(u32 group) { res_queue_add(res_job_model_group_load, group); }
 void model_group_request_unload(u32 group) { res_queue_add(res_job_model_group_unload, group); }
 void res_reset_models() {}
-void motion_bank_reset() {}
-motion_slot g_motion_slots[motion_slot_count];
-s16 g_motion_frame_counts[motion_slot_count];
-s16 g_model_bone_counts[model_type_count];
-const u8* motion_get_frame(s32 model_type, s32 motion_id, s32 data_frame) {
-    if (model_type < 0 || u32(model_type) >= model_type_count) return nullptr;
-    if (motion_id < 0 || u32(motion_id) >= motion_slot_count || data_frame < 0) return nullptr;
-    const motion_slot& slot = g_motion_slots[motion_id];
-    const u32 frame_size = (12u + 6u * u32(g_model_bone_counts[model_type]) + 3u) & ~3u;
-    const u64 start = 4u + u64(data_frame) * frame_size;
-    if (slot.state != 2 || !slot.data || start + frame_size > slot.size) return nullptr;
-    return slot.data + start;
-}
-const u8* motion_get_entry(s32 motion_id, s32 index) {
-    if (motion_id < 0 || u32(motion_id) >= motion_slot_count || index < 0) return nullptr;
-    const motion_slot& slot = g_motion_slots[motion_id];
-    const u64 start = 4u + u64(index) * 20u;
-    if (slot.state != 2 || !slot.data || start + 20u > slot.size) return nullptr;
-    return slot.data + start;
-}
 
 // Picture groups and sprites.
 s32 picture_job_load_group(res_job&) { return res_job_done; }
