@@ -25,16 +25,6 @@
 #include <cstring>
 #include <ctime>
 
-// Model bank and motion-set bank: jobs end at once, nothing is loaded.
-s32 model_job_load(res_job&) { return res_job_done; }
-s32 model_job_unload(res_job&) { return res_job_done; }
-s32 model_job_load_group(res_job&) { return res_job_done; }
-s32 model_job_unload_group(res_job&) { return res_job_done; }
-s32 model_job_unload_all(res_job&) { return res_job_done; }
-u32 model_kind(u32) { return 0; }
-void model_group_request(u32 group) { res_queue_add(res_job_model_group_load, group); }
-void model_group_request_unload(u32 group) { res_queue_add(res_job_model_group_unload, group); }
-void res_reset_models() {}
 
 // Picture groups and sprites.
 s32 picture_job_load_group(res_job&) { return res_job_done; }
@@ -59,10 +49,6 @@ void report(const char* name, A... a) {
     standin_record(name, args + 1, sizeof...(A));
 }
 } // namespace
-void model_draw(u32 model_id) { report("model_draw", model_id); }
-void model_draw_alpha(u32 model_id, f32 alpha) { report("model_draw_alpha", model_id, alpha); }
-void model_release(u32 model_id) { report("model_release", model_id); }
-u32 model_slot_loaded(u32) { return 0; }
 void light_set_ambient4(f32 a, f32 r, f32 g, f32 b) { report("light_set_ambient4", a, r, g, b); }
 void light_restore_scene_tint() { report("light_restore_scene_tint"); }
 void sprite_draw(u32 picture, f32 x, f32 y, f32 depth, f32 scale_x, f32 scale_y, u32 colour, u32 flags) {
@@ -126,31 +112,6 @@ void light_params_init(light_params* light) {
 }
 void light_create_task() {}
 
-// Model bank start-up and the preload lists of a stage start.
-// The bank's draw reset is the renderer's own set-up: the texture table in its block, the
-// light slots, the tint and the ambient colour.
-void model_bank_draw_reset() {
-    constexpr u32 entries = 12000;
-    alignas(16) static u8 table_block[tex_table_block_size(entries)];
-    tex_table_init(table_block, sizeof table_block, entries);
-    light_init_slots();
-    render_reset_tint();
-    render_set_tint_alpha(0.7f);
-    const f32 ambient[4] = { 0.0f, 0.5f, 0.5f, 0.5f };
-    light_set_ambient(ambient);
-}
-void model_bank_start() {}
-namespace {
-const s32 model_preload_groups[] = { 236, 237 };
-const s32 picture_preload_groups[] = { 439, 454, 455, 456, 457, 458, 459, 460, 461, 462, 463, 464,
-    520, 521, 522, 523, 524, 525, 526, 527, 528, 529, 530, 531, 532, 533, 534, 535, 536, 537, 538,
-    539, 540, 541, 542 };
-static_assert(sizeof picture_preload_groups / sizeof picture_preload_groups[0] == 35);
-} // namespace
-u32 model_preload_count() { return 2; }
-s32 model_preload_group(u32 index) { return index < 2 ? model_preload_groups[index] : -1; }
-u32 picture_preload_count() { return 35; }
-s32 picture_preload_group(u32 index) { return index < 35 ? picture_preload_groups[index] : -1; }
 
 // Scenes of subsystems not built yet: a root task, the scene's name on the console and once in
 // the trace, and the frame count for the caller to move on by.

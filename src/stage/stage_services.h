@@ -8,6 +8,7 @@
 extern u32 g_event_value;        // non-zero while an event script holds the word range
 extern u32 g_stage_mode_flags;   // the stage's item-state bits that items set and the word choice reads
 extern s8 g_course;              // the VS Boss chapter being played
+extern u32 g_opponent_ids[6];    // the opponent character of the special modes: character, group, model type, group, player, motion
 
 s16 stage_level_current();       // g_typing_level, capped at 12 on stage 0 and 14 on stage 1 outside game mode 4
 

@@ -12,6 +12,7 @@
 u32 g_event_value = 0;
 u32 g_stage_mode_flags = 0;
 s8 g_course = 0;
+u32 g_opponent_ids[6] = {};
 
 // Actor registries: the word-target table, filled by the actors themselves.
 actor* g_target_table[target_table_size] = {};

@@ -12,6 +12,7 @@
 #include "typing_grade.h"
 #include "typing_score.h"
 #include "word_deck.h"
+#include "model_bank.h"
 #include "wq_kernel.h"
 #include "src/task_heap_environment.h"
 
@@ -73,9 +74,14 @@ struct Scene {
         t->panel_position[2] = -40;
         g_calls.clear();
         g_standin_call_hook = record_call;
+        model_bank_set_draw_watch_for_test([](const char* name, u32 id, f32 alpha) {
+            const f64 args[2] = { f64(id), f64(alpha) };
+            record_call(name, args, 2);
+        });
     }
     ~Scene() {
         g_standin_call_hook = nullptr;
+        model_bank_set_draw_watch_for_test(nullptr);
         task_free_all();
     }
 };

@@ -1,0 +1,269 @@
+// The model bank: groups loaded by resource jobs and drawable only once their models are in,
+// damaged packs and items refused for their own fault, single loads that decode their texture
+// file, and the resident models that every reset keeps drawable.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../../../tools/content/model_pack.h"
+#include "archive_loader.h"
+#include "data_folder_fixture.h"
+#include "frame_present.h"
+#include "lz_stream.h"
+#include "matrix_transforms.h"
+#include "model_bank.h"
+#include "model_bank_tables.h"
+#include "model_content.h"
+#include "model_data.h"
+#include "model_pack_format.h"
+#include "render_queue.h"
+#include "render_recorder.h"
+#include "render_states.h"
+#include "resource_queue.h"
+#include "texture_table.h"
+
+namespace {
+
+namespace rr = render_recorder;
+using wqtest::Bytes;
+using wqtest::TraceLog;
+
+constexpr u32 kGroup = model_content_group;
+alignas(16) u8 g_queue_block[render_queue_block_size];
+
+Bytes content_pack() { return wqcontent::writeModelPack(wqcontent::contentModels()); }
+
+// Draws a model at the origin and reports whether any primitive reached the draw library.
+bool draws(u32 id) {
+    rr::g.calls.clear();
+    matrix_push(nullptr);
+    matrix_identity();
+    matrix_translate(0, 0, -6);
+    model_draw(id);
+    matrix_pop(1);
+    render_flush_queue();
+    return rr::count("draw(") > 0;
+}
+
+class ModelBank : public wqtest::DataFolder {
+protected:
+    rr::Install recorder;
+    void SetUp() override {
+        DataFolder::SetUp();
+        model_bank_draw_reset();
+        g_frame_drawn = 1;
+        render_init(render_queue_capacity, g_queue_block, sizeof g_queue_block);
+        render_frame_reset();
+        matrix_init_stack(32);
+        model_bank_shutdown();
+        res_queue_reset();
+    }
+    void TearDown() override {
+        res_queue_reset();
+        model_bank_shutdown();   // every block given back: the fixture counts them
+        model_bank_set_scratch_limit_for_test(0);
+        render_queue_clear();
+        tex_release_all();
+        hab_close_archives();
+        DataFolder::TearDown();
+    }
+    void open(const Bytes& pack, const Bytes& texels) {
+        addArchive("POL.HAB", {{model_content_pack_name, wqcontent::lzPackItem(pack)}});
+        addArchive("TEX.HAB", {{model_content_texture_name, texels}});
+        hab_open_archives();
+        TraceLog::take();
+    }
+    void open_content() { open(content_pack(), wqcontent::lzPackItem(wqcontent::contentTexturePixels())); }
+};
+
+TEST_F(ModelBank, AGroupDrawsNothingUntilItsLastStepThenDraws) {
+    open_content();
+    res_request_model_group(kGroup);
+    u32 steps = 0;
+    while (model_group_state(kGroup) != 4) {
+        ASSERT_LT(++steps, 10000u);
+        EXPECT_FALSE(draws(model_id_figure)) << "step " << steps;
+        EXPECT_EQ(model_slot_loaded(model_id_figure), 0u);
+        res_queue_step();
+    }
+    EXPECT_EQ(res_queue_count(), 0u) << "the last model's step ends the job";
+    for (u32 id : model_content_ids) {
+        EXPECT_TRUE(draws(id)) << id;
+        EXPECT_EQ(model_slot_flags(id), u32(model_slot_drawable | model_slot_loaded_group | model_slot_part_chain)) << id;
+    }
+    const model_part_header* part = model_first_part(model_get_handle(model_id_box_prop));
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->texture, model_texture_resolved | model_content_textures[model_texture_crate].entry);
+    EXPECT_EQ(tex_get_count(model_content_textures[model_texture_crate].entry), 1);
+    f32 bounds[4];
+    model_get_bounds(model_id_box_prop, bounds);
+    EXPECT_GT(bounds[3], 0.0f);
+    model_get_bounds(4000, bounds);
+    EXPECT_EQ(bounds[3], -1.0f);
+}
+
+TEST_F(ModelBank, UnloadingTheGroupReleasesItsModelsButAResidentGroupStays) {
+    open_content();
+    res_request_model_group(kGroup);
+    res_wait_all();
+    ASSERT_TRUE(draws(model_id_ground_tile));
+    res_request_model_group_unload(kGroup);   // resident: nothing happens
+    res_wait_all();
+    EXPECT_TRUE(draws(model_id_ground_tile));
+    EXPECT_EQ(model_group_state(kGroup), 4u);
+}
+
+TEST_F(ModelBank, ASingleModelLoadsAloneWithItsDecodedTextures) {
+    open_content();
+    res_request_model(model_id_box_prop);
+    res_wait_all();
+    EXPECT_TRUE(draws(model_id_box_prop));
+    EXPECT_FALSE(draws(model_id_figure)) << "only the model asked for";
+    EXPECT_EQ(model_slot_flags(model_id_box_prop), u32(model_slot_drawable | model_slot_loaded_alone | model_slot_part_chain));
+    const u32 crate = model_content_textures[model_texture_crate].entry;
+    EXPECT_EQ(tex_get_count(crate), 1) << "the texture was made from decoded pixels";
+    EXPECT_EQ(rr::g.chips_made, 1u);
+
+    res_request_model(model_id_box_prop);   // already loaded: ends at once
+    res_request_model_group(kGroup);        // the group leaves the model loaded alone as it is
+    res_wait_all();
+    EXPECT_EQ(model_slot_flags(model_id_box_prop) & model_slot_state_mask, u32(model_slot_loaded_alone));
+    res_request_model_unload(model_id_box_prop);
+    res_wait_all();
+    EXPECT_FALSE(draws(model_id_box_prop));
+    EXPECT_EQ(tex_get_count(crate), 0) << "its one user gone";
+}
+
+TEST_F(ModelBank, AnEmptyTextureFileMakesNoTextureAndTheModelsDrawUntextured) {
+    open(content_pack(), {});
+    res_request_model_group(kGroup);
+    res_request_model(model_id_box_prop);
+    res_wait_all();
+    EXPECT_TRUE(draws(model_id_box_prop));
+    EXPECT_EQ(rr::g.chips_made, 0u);
+    EXPECT_EQ(model_first_part(model_get_handle(model_id_box_prop))->texture, model_texture_crate) << "left unresolved";
+}
+
+TEST_F(ModelBank, ResidentModelsSurviveEverySceneReset) {
+    open_content();
+    model_bank_start();
+    for (u32 id : model_content_ids) ASSERT_TRUE(draws(id)) << id;
+    const u32 ground = model_content_textures[model_texture_ground].entry;
+    EXPECT_EQ(tex_get_count(ground), -1) << "resident textures are permanent";
+    for (int reset = 0; reset < 2; ++reset) {
+        res_reset_models();
+        for (u32 id : model_content_ids) {
+            EXPECT_TRUE(draws(id)) << id << " after reset " << reset;
+            EXPECT_EQ(model_slot_flags(id), u32(model_slot_drawable | model_slot_loaded_group | model_slot_part_chain));
+        }
+        EXPECT_NE(tex_get_handle(ground), nullptr);
+        EXPECT_EQ(model_group_state(kGroup), 4u) << "a resident group is never loaded twice";
+    }
+    res_request_model_group(kGroup);
+    res_wait_all();
+    EXPECT_EQ(TraceLog::take().find("refused"), std::string::npos);
+}
+
+TEST_F(ModelBank, TheLastModelIdIsAModelNotTheListsEnd) {
+    open_content();
+    wqcontent::ModelPlan plain;   // no texture: these ids have no group's records
+    const float lo[3] = {0, 0, 0}, hi[3] = {1, 1, 1};
+    plain.parts.push_back(wqcontent::boxPart(lo, hi, model_texture_none, 1, 1, 1));
+    const Bytes one = wqcontent::writeModel(plain);
+    model_load_now(model_id_count - 1, one.data(), u32(one.size()), nullptr);
+    model_load_now(model_id_box_prop, one.data(), u32(one.size()), nullptr);
+    EXPECT_TRUE(draws(model_id_count - 1));
+    EXPECT_TRUE(draws(model_id_box_prop));
+    model_release(model_id_count - 1);
+    EXPECT_FALSE(draws(model_id_count - 1));
+    EXPECT_TRUE(draws(model_id_box_prop)) << "the list still reaches the other model";
+    res_reset_models();
+    EXPECT_FALSE(draws(model_id_box_prop));
+}
+
+// ---- Damaged packs ----
+
+struct PackCase {
+    const char* what;
+    void (*damage)(Bytes&);
+    s32 expected;
+};
+
+void put32(Bytes& b, u32 at, u32 v) { wqfix::putLe32(b, at, v); }
+u32 le32(const Bytes& b, u32 at) { return u32(b[at]) | u32(b[at + 1]) << 8 | u32(b[at + 2]) << 16 | u32(b[at + 3]) << 24; }
+
+const PackCase kPackCases[] = {
+    {"as written", [](Bytes&) {}, model_pack_ok},
+    {"shorter than its directory", [](Bytes& b) { b.resize(20); }, model_pack_error_size},
+    {"a start inside the directory", [](Bytes& b) { put32(b, 0, 8); }, model_pack_error_directory},
+    {"a start unaligned", [](Bytes& b) { put32(b, 8, le32(b, 8) + 2); }, model_pack_error_directory},
+    {"starts not rising", [](Bytes& b) { put32(b, 8, le32(b, 0) - 32); }, model_pack_error_directory},
+    {"the end past the pack", [](Bytes& b) { put32(b, 24, 0x7FFFFFF0u); }, model_pack_error_directory},
+    {"a data offset before its model", [](Bytes& b) { put32(b, 12, le32(b, 0)); }, model_pack_error_data},
+    {"a data offset past its model", [](Bytes& b) { put32(b, 4, le32(b, 8)); }, model_pack_error_data},
+    {"a data offset unaligned", [](Bytes& b) { put32(b, 4, le32(b, 0) + 1); }, model_pack_error_data},
+};
+
+TEST(ModelPack, DamagedDirectoriesAreRefusedForTheirOwnFault) {
+    for (const PackCase& c : kPackCases) {
+        Bytes b = content_pack();
+        c.damage(b);
+        std::vector<u32> aligned((b.size() + 3) / 4);
+        std::memcpy(aligned.data(), b.data(), b.size());
+        EXPECT_EQ(model_pack_check(aligned.data(), u32(b.size()), model_content_count), c.expected) << c.what;
+    }
+    EXPECT_EQ(model_pack_check(nullptr, 0, 0), model_pack_error_size);
+}
+
+TEST(ModelPack, HierarchyOffsetsResolveOnlyInsideTheModel) {
+    alignas(4) u8 data[64] = {};
+    EXPECT_EQ(model_hierarchy_node_at(data, 64, 0), nullptr) << "0 is no node";
+    EXPECT_EQ(model_hierarchy_node_at(data, 64, 52), data + 52);
+    EXPECT_EQ(model_hierarchy_node_at(data, 64, 56), nullptr) << "runs past the end";
+    EXPECT_EQ(model_hierarchy_node_at(data, 64, 6), nullptr) << "unaligned";
+    EXPECT_EQ(model_hierarchy_node_at(data, 64, 0xFFFFFFFCu), nullptr);
+}
+
+TEST_F(ModelBank, ADamagedPackOrAnItemTooLargeForTheScratchFailsItsJob) {
+    for (const PackCase& c : kPackCases) {
+        if (c.expected == model_pack_ok) continue;
+        Bytes b = content_pack();
+        c.damage(b);
+        open(b, wqcontent::lzPackItem(wqcontent::contentTexturePixels()));
+        res_request_model_group(kGroup);
+        res_request_model(model_id_figure);
+        res_wait_all();
+        const std::string trace = TraceLog::take();
+        EXPECT_NE(trace.find("model group 236 refused: its pack directory is damaged"), std::string::npos) << c.what << trace;
+        EXPECT_NE(trace.find("model 3 refused: its pack directory is damaged"), std::string::npos) << c.what << trace;
+        EXPECT_EQ(model_group_state(kGroup), 0u) << c.what;
+        for (u32 id : model_content_ids) EXPECT_FALSE(draws(id)) << c.what;
+        hab_close_archives();
+    }
+    // One damaged model: refused alone, the others load.
+    Bytes b = content_pack();
+    const u32 figure = le32(b, 16);
+    put32(b, figure, 16);   // its size word: shorter than its header
+    open(b, wqcontent::lzPackItem(wqcontent::contentTexturePixels()));
+    res_request_model_group(kGroup);
+    res_wait_all();
+    EXPECT_NE(TraceLog::take().find("model 3 refused"), std::string::npos);
+    EXPECT_FALSE(draws(model_id_figure));
+    EXPECT_TRUE(draws(model_id_ground_tile));
+    res_request_model_group_unload(kGroup);
+    res_wait_all();
+    model_bank_shutdown();
+    hab_close_archives();
+
+    open_content();
+    model_bank_set_scratch_limit_for_test(64);
+    res_request_model_group(kGroup);
+    res_wait_all();
+    EXPECT_NE(TraceLog::take().find("does not fit the scratch buffer of 64 bytes"), std::string::npos);
+    EXPECT_EQ(model_group_state(kGroup), 0u);
+    EXPECT_FALSE(draws(model_id_ground_tile));
+}
+
+}  // namespace
