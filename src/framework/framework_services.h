@@ -8,6 +8,7 @@
 #include "sound_layer.h"
 #include "matrix_transforms.h"
 #include "render_states.h"
+#include "sprites.h"
 #include "task_tree.h"
 #include "user_data.h"
 #include "wq_types.h"
@@ -29,8 +30,7 @@ u32 model_slot_loaded(u32 model_id);        // bit 15 of the slot's flags: 1 whe
 void light_set_ambient4(f32 a, f32 r, f32 g, f32 b);
 void light_restore_scene_tint();
 
-// Pictures.
-void sprite_draw(u32 picture, f32 x, f32 y, f32 depth, f32 scale_x, f32 scale_y, u32 colour, u32 flags);
+// Pictures: sprites.h.
 
 // Glyph models of text: 0 when built at once, non-zero while pending; size 2 caption, 1 small kana.
 s32 text_make_char_model(u16 sjis_char, s32 model_slot, s32 size);

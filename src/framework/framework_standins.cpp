@@ -5,10 +5,8 @@
 #include "game_update.h"
 #include "light_faders.h"
 #include "model_bank.h"
-#include "picture_groups.h"
 #include "resource_queue.h"
 #include "app_shell.h"
-#include "credits.h"
 #include "frame_present.h"
 #include "save_data.h"
 #include "player_clone.h"
@@ -26,10 +24,6 @@
 #include <ctime>
 
 
-// Picture groups and sprites.
-s32 picture_job_load_group(res_job&) { return res_job_done; }
-s32 picture_job_unload_group(res_job&) { return res_job_done; }
-void sprite_reset_draw_options() {}
 
 
 // Light and fog faders: light 0 holds its defaults' fog (black, reaching 255 * 2^2).
@@ -51,9 +45,6 @@ void report(const char* name, A... a) {
 } // namespace
 void light_set_ambient4(f32 a, f32 r, f32 g, f32 b) { report("light_set_ambient4", a, r, g, b); }
 void light_restore_scene_tint() { report("light_restore_scene_tint"); }
-void sprite_draw(u32 picture, f32 x, f32 y, f32 depth, f32 scale_x, f32 scale_y, u32 colour, u32 flags) {
-    report("sprite_draw", picture, x, y, depth, scale_x, scale_y, colour, flags);
-}
 s32 text_make_char_model(u16 sjis_char, s32 model_slot, s32 size) {
     report("text_make_char_model", sjis_char, model_slot, size);
     return 0;
@@ -62,37 +53,8 @@ f32 g_focal_scale = 240.0f;   // a 90-degree field of view until the camera sets
 
 // Renderer pieces the frame calls (sprite queue, scene lights and fog), the sound layer and
 // the clone buffers: nothing is drawn or played.
-void sprite_queue_reset() {}
-void sprite_queue_draw() {}
 void light_apply_scene_lights() {}
 void light_apply_fog(const light_params*) {}
-
-
-// Credits: one shared count, both prices 1, free play or not.
-namespace {
-u32 credit_shared = 0;
-u32 credit_free_play = 0;
-} // namespace
-void credit_init() { credit_shared = 0; credit_free_play = 0; }
-u32 credit_count(u32) { return credit_shared; }
-u32 credit_take(u32, u32) {
-    if (credit_free_play) return 1;
-    if (credit_shared < 1) return 0;
-    --credit_shared;
-    return 1;
-}
-u32 credit_can_start() { return credit_free_play || credit_shared >= 1 ? 1 : 0; }
-void credit_update_start_state() {}
-void credit_set(s32 n) {
-    credit_free_play = n == -1 ? 1 : 0;
-    credit_shared = static_cast<u32>(n);
-}
-void credit_free_play_on() { credit_free_play = 1; credit_shared = 0; }
-void credit_set_both(u32 n) { credit_free_play = 0; credit_shared = n; }
-void credit_clear() { credit_free_play = 0; credit_shared = 0; }
-void credit_hud_reset() {}
-void credit_draw_prompt() {}
-void credit_player_event(u32) {}
 
 // Font, matrix stack, cameras, collision, point lights: nothing to set up.
 void text_load_font() {}

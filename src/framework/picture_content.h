@@ -1,0 +1,177 @@
+// The project's own pictures: which picture groups exist, what each holds, and where each
+// picture's pixels lie inside its group's file. Shared by the game (picture_groups.cpp) and
+// the data-pack writer (tools/content/picture_pack.h), so the two cannot drift apart.
+//
+// A group is an item of "TEX.HAB": a packed item whose unpacked bytes are the pixels of the
+// group's pictures one after another, in the order of the group's list below, each starting
+// on a 32-byte boundary. Every picture is a 16-bit A1R5G5B5 rectangle (layout 9, pixel format
+// 0), so that the parts outside a shape stay transparent.
+//
+// Picture ids the game's rules name (credits, title, HUD, pause) keep those ids here; the
+// texture-table entries of pictures are numbered from picture_entry_base in list order.
+#pragma once
+
+#include <array>
+
+#include "picture_texture.h"
+#include "wq_types.h"
+
+inline constexpr u32 picture_id_count = 4446;        // picture ids 0..4445
+inline constexpr u32 picture_group_count = 560;      // group numbers 0..559
+inline constexpr u16 picture_no_group = 0xFFFF;
+inline constexpr u16 picture_content_format = 0x0900;   // layout 9, A1R5G5B5
+inline constexpr u32 picture_data_alignment = 32;
+inline constexpr u32 picture_entry_base = 8000;       // texture-table entries of the pictures
+inline constexpr u32 picture_entry_frame = 5394;      // the message window's frame texture
+
+// One picture of a group: its id, its size, and its entry (0: numbered from the base).
+struct picture_def {
+    u16 id;
+    s16 width;
+    s16 height;
+    u16 entry;
+};
+
+// Pictures the rules draw.
+enum : u16 {
+    picture_credit_digit0 = 208,    // 208..217: the credit digits 0..9
+    picture_hud_gauge_fill = 350,   // 350..353: gauge fill, trail, empty part, frame
+    picture_credit_label = 750,
+    picture_credit_continue = 751,
+    picture_credit_start = 752,
+    picture_title_prompt = 753,
+    picture_credit_free_play = 1093,
+    picture_hud_digit0 = 1855,      // 1855..1864: the HUD's picture-font digits
+    picture_hud_points = 2100,
+    picture_pause_left = 2783,
+    picture_pause_right = 2784,
+    picture_credit_panel = 2807,
+    picture_credit_prompt = 2810,
+    picture_title_strip0 = 3322,    // 3322..3326: the title logo, five strips of 128 pixels
+    picture_message_frame = 4401,   // entry 5394: corners and edges of the message window
+};
+
+// The groups.
+enum : u16 {
+    picture_group_system = 356,   // permanent: loaded once with the keep flag (credits, frames)
+    picture_group_title = 428,
+    picture_group_hud = 454,      // resident
+    picture_group_pause = 556,
+};
+
+inline constexpr picture_def picture_system_pictures[] = {
+    { 208, 16, 24, 0 }, { 209, 16, 24, 0 }, { 210, 16, 24, 0 }, { 211, 16, 24, 0 }, { 212, 16, 24, 0 },
+    { 213, 16, 24, 0 }, { 214, 16, 24, 0 }, { 215, 16, 24, 0 }, { 216, 16, 24, 0 }, { 217, 16, 24, 0 },
+    { picture_credit_label, 96, 24, 0 },
+    { picture_credit_continue, 64, 24, 0 },
+    { picture_credit_start, 64, 24, 0 },
+    { picture_credit_free_play, 128, 24, 0 },
+    { picture_credit_panel, 128, 48, 0 },
+    { picture_credit_prompt, 320, 32, 0 },
+    { picture_message_frame, 32, 32, picture_entry_frame },
+};
+inline constexpr picture_def picture_title_pictures[] = {
+    { 3322, 128, 128, 0 }, { 3323, 128, 128, 0 }, { 3324, 128, 128, 0 }, { 3325, 128, 128, 0 }, { 3326, 128, 128, 0 },
+    { picture_title_prompt, 256, 32, 0 },
+};
+inline constexpr picture_def picture_hud_pictures[] = {
+    { 350, 16, 16, 0 }, { 351, 16, 16, 0 }, { 352, 16, 16, 0 }, { 353, 256, 32, 0 },
+    { 1855, 16, 16, 0 }, { 1856, 16, 16, 0 }, { 1857, 16, 16, 0 }, { 1858, 16, 16, 0 }, { 1859, 16, 16, 0 },
+    { 1860, 16, 16, 0 }, { 1861, 16, 16, 0 }, { 1862, 16, 16, 0 }, { 1863, 16, 16, 0 }, { 1864, 16, 16, 0 },
+    { picture_hud_points, 64, 16, 0 },
+};
+inline constexpr picture_def picture_pause_pictures[] = {
+    { picture_pause_left, 256, 64, 0 },
+    { picture_pause_right, 256, 64, 0 },
+};
+
+struct picture_group_def {
+    u16 group;
+    const char* name;            // item of "TEX.HAB"
+    const picture_def* pictures;
+    u32 count;
+};
+inline constexpr picture_group_def picture_groups_defined[] = {
+    { picture_group_system, "picsys.bin", picture_system_pictures, std::size(picture_system_pictures) },
+    { picture_group_title, "pictitle.bin", picture_title_pictures, std::size(picture_title_pictures) },
+    { picture_group_hud, "pichud.bin", picture_hud_pictures, std::size(picture_hud_pictures) },
+    { picture_group_pause, "picpause.bin", picture_pause_pictures, std::size(picture_pause_pictures) },
+};
+inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
+
+inline constexpr u32 picture_round_up(u32 n) { return (n + picture_data_alignment - 1) & ~(picture_data_alignment - 1); }
+
+// The texture-table entry of picture k of defined group d.
+constexpr u32 picture_def_entry(u32 d, u32 k) {
+    const picture_def& p = picture_groups_defined[d].pictures[k];
+    if (p.entry) return p.entry;
+    u32 n = 0;
+    for (u32 g = 0; g < d; ++g) n += picture_groups_defined[g].count;
+    return picture_entry_base + n + k;
+}
+
+// A group's record table: offsets in list order on 32-byte boundaries.
+template <u32 D>
+constexpr auto picture_make_records() {
+    constexpr u32 n = picture_groups_defined[D].count;
+    std::array<picture_record, n> out{};
+    u32 offset = 0;
+    for (u32 k = 0; k < n; ++k) {
+        const picture_def& p = picture_groups_defined[D].pictures[k];
+        out[k] = { p.width, p.height, picture_content_format, u16(picture_def_entry(D, k)), offset };
+        offset += picture_round_up(u32(p.width) * u32(p.height) * 2);
+    }
+    return out;
+}
+inline constexpr auto picture_records_system = picture_make_records<0>();
+inline constexpr auto picture_records_title = picture_make_records<1>();
+inline constexpr auto picture_records_hud = picture_make_records<2>();
+inline constexpr auto picture_records_pause = picture_make_records<3>();
+inline constexpr const picture_record* picture_records_defined[picture_groups_defined_count] = {
+    picture_records_system.data(), picture_records_title.data(), picture_records_hud.data(), picture_records_pause.data(),
+};
+
+// Bytes of a group's unpacked file.
+constexpr u32 picture_group_bytes(u32 d) {
+    u32 bytes = 0;
+    for (u32 k = 0; k < picture_groups_defined[d].count; ++k) {
+        const picture_def& p = picture_groups_defined[d].pictures[k];
+        bytes += picture_round_up(u32(p.width) * u32(p.height) * 2);
+    }
+    return bytes;
+}
+
+// Picture id -> group number, and -> index in its group (both picture_no_group for ids that
+// name no picture of this data).
+struct picture_lookup {
+    std::array<u16, picture_id_count> group;
+    std::array<u16, picture_id_count> index;
+};
+constexpr picture_lookup picture_make_lookup() {
+    picture_lookup out{};
+    for (u32 i = 0; i < picture_id_count; ++i) out.group[i] = out.index[i] = picture_no_group;
+    for (u32 d = 0; d < picture_groups_defined_count; ++d)
+        for (u32 k = 0; k < picture_groups_defined[d].count; ++k) {
+            const u16 id = picture_groups_defined[d].pictures[k].id;
+            out.group[id] = picture_groups_defined[d].group;
+            out.index[id] = u16(k);
+        }
+    return out;
+}
+inline constexpr picture_lookup picture_table = picture_make_lookup();
+
+// Checks the table once, at compile time: ids inside the range and named once, groups inside
+// theirs, sizes positive, entries inside the game's texture table (12,000 entries).
+constexpr bool picture_content_consistent() {
+    u32 seen[picture_id_count] = {};
+    for (u32 d = 0; d < picture_groups_defined_count; ++d) {
+        if (picture_groups_defined[d].group >= picture_group_count) return false;
+        for (u32 k = 0; k < picture_groups_defined[d].count; ++k) {
+            const picture_def& p = picture_groups_defined[d].pictures[k];
+            if (p.id >= picture_id_count || seen[p.id]++ || p.width <= 0 || p.height <= 0) return false;
+            if (picture_def_entry(d, k) >= 12000) return false;
+        }
+    }
+    return true;
+}
+static_assert(picture_content_consistent());

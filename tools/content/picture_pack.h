@@ -1,0 +1,217 @@
+// The data pack's picture groups (picture_content.h says which exist and where each picture
+// lies): the pixels of every picture drawn here from shapes and a small block alphabet of the
+// project's own, packed with the game's LZ stream into items of "TEX.HAB". Used by
+// make_data_pack, the tests and the fuzz seeds; not part of the game.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../fixtures/hab_writer.h"
+#include "lz_packer.h"
+#include "picture_content.h"
+
+namespace wqcontent {
+
+// A1R5G5B5: the top bit is the texel's alpha; 0 is transparent.
+inline std::uint16_t argb1555(unsigned r, unsigned g, unsigned b) {
+    return std::uint16_t(0x8000u | (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+}
+
+// Colours the pictures are drawn in, named for the tests that read them back.
+inline const std::uint16_t kPictureInk = argb1555(255, 255, 255);
+inline const std::uint16_t kPictureOutline = argb1555(0, 0, 0);
+inline const std::uint16_t kPicturePanel = argb1555(24, 40, 120);      // panel and frame fill
+inline const std::uint16_t kPictureBorder = argb1555(200, 216, 255);   // panel and frame border
+inline const std::uint16_t kPictureLogo = argb1555(160, 16, 16);       // the title band
+inline const std::uint16_t kPictureLogoInk = argb1555(255, 224, 64);   // the title's letters
+inline const std::uint16_t kPictureDigit = argb1555(255, 240, 96);     // lit digit segments
+
+// A 5 x 7 block alphabet: each row five bits, the leftmost the highest.
+struct BlockGlyph {
+    char c;
+    std::uint8_t rows[7];
+};
+inline constexpr BlockGlyph kBlockGlyphs[] = {
+    { 'A', { 0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11 } }, { 'B', { 0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E } },
+    { 'C', { 0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E } }, { 'D', { 0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E } },
+    { 'E', { 0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F } }, { 'F', { 0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10 } },
+    { 'G', { 0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F } }, { 'H', { 0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11 } },
+    { 'I', { 0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E } }, { 'L', { 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F } },
+    { 'N', { 0x11, 0x19, 0x15, 0x13, 0x11, 0x11, 0x11 } }, { 'O', { 0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E } },
+    { 'P', { 0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10 } }, { 'R', { 0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11 } },
+    { 'S', { 0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E } }, { 'T', { 0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04 } },
+    { 'U', { 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E } }, { 'V', { 0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04 } },
+    { 'Y', { 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x04 } }, { '1', { 0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E } },
+    { '2', { 0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F } },
+};
+
+inline const BlockGlyph* blockGlyph(char c) {
+    for (const BlockGlyph& g : kBlockGlyphs)
+        if (g.c == c) return &g;
+    return nullptr;
+}
+
+// Seven segments of a digit: a top, b top right, c bottom right, d bottom, e bottom left,
+// f top left, g middle (bit 0 = a).
+inline constexpr std::uint8_t kDigitSegments[10] = { 0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F };
+
+class PictureCanvas {
+public:
+    PictureCanvas(int width, int height) : w_(width), h_(height), px_(std::size_t(width) * height, 0) {}
+    int width() const { return w_; }
+    int height() const { return h_; }
+    std::uint16_t at(int x, int y) const { return inside(x, y) ? px_[std::size_t(y) * w_ + x] : 0; }
+    void set(int x, int y, std::uint16_t c) {
+        if (inside(x, y)) px_[std::size_t(y) * w_ + x] = c;
+    }
+    void fill(int x0, int y0, int x1, int y1, std::uint16_t c) {   // x1, y1 exclusive
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) set(x, y, c);
+    }
+    void border(int x0, int y0, int x1, int y1, int thickness, std::uint16_t c) {
+        fill(x0, y0, x1, y0 + thickness, c);
+        fill(x0, y1 - thickness, x1, y1, c);
+        fill(x0, y0, x0 + thickness, y1, c);
+        fill(x1 - thickness, y0, x1, y1, c);
+    }
+    // A panel: fill with a border, its corners cut so it reads as rounded.
+    void panel(int x0, int y0, int x1, int y1, int thickness) {
+        fill(x0, y0, x1, y1, kPicturePanel);
+        border(x0, y0, x1, y1, thickness, kPictureBorder);
+        for (int k = 0; k < thickness; ++k) {
+            set(x0 + k, y0, 0), set(x0, y0 + k, 0), set(x1 - 1 - k, y0, 0), set(x1 - 1, y0 + k, 0);
+            set(x0 + k, y1 - 1, 0), set(x0, y1 - 1 - k, 0), set(x1 - 1 - k, y1 - 1, 0), set(x1 - 1, y1 - 1 - k, 0);
+        }
+    }
+    // Block letters of `scale` pixels a dot, each with a one-pixel black outline; returns the
+    // width drawn.
+    int text(int x, int y, const std::string& s, int scale, std::uint16_t ink) {
+        const int advance = 6 * scale;
+        for (int pass = 0; pass < 2; ++pass) {
+            int cx = x;
+            for (char ch : s) {
+                if (const BlockGlyph* g = blockGlyph(ch))
+                    for (int r = 0; r < 7; ++r)
+                        for (int col = 0; col < 5; ++col)
+                            if (g->rows[r] >> (4 - col) & 1) {
+                                const int px = cx + col * scale, py = y + r * scale;
+                                if (pass == 0) fill(px - 1, py - 1, px + scale + 1, py + scale + 1, kPictureOutline);
+                                else fill(px, py, px + scale, py + scale, ink);
+                            }
+                cx += advance;
+            }
+        }
+        return int(s.size()) * advance - scale;
+    }
+    int textWidth(const std::string& s, int scale) const { return int(s.size()) * 6 * scale - scale; }
+    void centredText(const std::string& s, int scale, std::uint16_t ink) {
+        text((w_ - textWidth(s, scale)) / 2, (h_ - 7 * scale) / 2, s, scale, ink);
+    }
+    // A seven-segment digit filling the canvas, a margin of one pixel round it.
+    void digit(unsigned d) {
+        const int t = w_ >= 16 ? 3 : 2;                  // segment thickness
+        const int l = 1, r = w_ - 1, top = 1, bottom = h_ - 1, mid = h_ / 2;
+        const std::uint8_t seg = kDigitSegments[d % 10];
+        auto bar = [&](int x0, int y0, int x1, int y1) {
+            fill(x0 - 1, y0 - 1, x1 + 1, y1 + 1, kPictureOutline);
+        };
+        auto lit = [&](int x0, int y0, int x1, int y1) { fill(x0, y0, x1, y1, kPictureDigit); };
+        const int rects[7][4] = {
+            { l + t, top, r - t, top + t },            // a
+            { r - t, top + t, r, mid },                // b
+            { r - t, mid, r, bottom - t },             // c
+            { l + t, bottom - t, r - t, bottom },      // d
+            { l, mid, l + t, bottom - t },             // e
+            { l, top + t, l + t, mid },                // f
+            { l + t, mid - t / 2, r - t, mid - t / 2 + t },   // g
+        };
+        for (int i = 0; i < 7; ++i)
+            if (seg >> i & 1) bar(rects[i][0], rects[i][1], rects[i][2], rects[i][3]);
+        for (int i = 0; i < 7; ++i)
+            if (seg >> i & 1) lit(rects[i][0], rects[i][1], rects[i][2], rects[i][3]);
+    }
+    // Little-endian texels, rows top to bottom (layout 9).
+    void appendTo(std::vector<std::uint8_t>& out) const {
+        for (std::uint16_t p : px_) out.push_back(std::uint8_t(p)), out.push_back(std::uint8_t(p >> 8));
+    }
+
+private:
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_; }
+    int w_, h_;
+    std::vector<std::uint16_t> px_;
+};
+
+// The title logo across its five strips: strip k is the picture of columns 128k..128k+127.
+inline PictureCanvas titleLogo() {
+    PictureCanvas c(640, 128);
+    c.fill(0, 16, 640, 112, kPictureLogo);
+    c.border(0, 16, 640, 112, 4, kPictureBorder);
+    c.centredText("GORVALUNE", 8, kPictureLogoInk);
+    return c;
+}
+
+// One picture's canvas, by its id.
+inline PictureCanvas drawPicture(const picture_def& p) {
+    PictureCanvas c(p.width, p.height);
+    const u16 id = p.id;
+    if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {
+        c.digit(id - picture_credit_digit0);
+    } else if (id >= picture_hud_digit0 && id < picture_hud_digit0 + 10) {
+        c.digit(id - picture_hud_digit0);
+    } else if (id >= picture_title_strip0 && id < picture_title_strip0 + 5) {
+        const PictureCanvas logo = titleLogo();
+        const int x0 = (id - picture_title_strip0) * 128;
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x) c.set(x, y, logo.at(x0 + x, y));
+    } else if (id == picture_credit_panel || id == picture_pause_left || id == picture_pause_right ||
+               id == picture_hud_gauge_fill + 3) {
+        c.panel(0, 0, c.width(), c.height(), 3);
+        if (id == picture_pause_left) c.centredText("1P PAUSE", 4, kPictureInk);
+        if (id == picture_pause_right) c.centredText("2P PAUSE", 4, kPictureInk);
+    } else if (id == picture_message_frame) {
+        // The nine-cell frame takes the outer quarters as corners and edges, the middle half
+        // as the fill: a border two pixels wide on a one-pixel clear margin.
+        c.fill(1, 1, 31, 31, kPicturePanel);
+        c.border(1, 1, 31, 31, 2, kPictureBorder);
+    } else if (id >= picture_hud_gauge_fill && id < picture_hud_gauge_fill + 3) {
+        const std::uint16_t colours[3] = { argb1555(64, 224, 64), argb1555(224, 64, 32), argb1555(32, 32, 48) };
+        c.fill(0, 0, c.width(), c.height(), colours[id - picture_hud_gauge_fill]);
+    } else {
+        const char* words = id == picture_credit_label      ? "CREDIT"
+                            : id == picture_credit_continue ? "CONT"
+                            : id == picture_credit_start    ? "START"
+                            : id == picture_credit_free_play ? "FREE PLAY"
+                            : id == picture_credit_prompt   ? "INSERT COIN"
+                            : id == picture_title_prompt    ? "PRESS START"
+                            : id == picture_hud_points      ? "PTS"
+                                                            : "";
+        const int scale = c.height() >= 32 ? 3 : 2;
+        c.centredText(words, scale, kPictureInk);
+    }
+    return c;
+}
+
+// The unpacked bytes of defined group d: each picture at its record's offset.
+inline std::vector<std::uint8_t> pictureGroupPixels(std::uint32_t d) {
+    const picture_group_def& group = picture_groups_defined[d];
+    std::vector<std::uint8_t> out(picture_group_bytes(d), 0);
+    for (std::uint32_t k = 0; k < group.count; ++k) {
+        std::vector<std::uint8_t> bytes;
+        drawPicture(group.pictures[k]).appendTo(bytes);
+        std::memcpy(out.data() + picture_records_defined[d][k].data_offset, bytes.data(), bytes.size());
+    }
+    return out;
+}
+
+// The items of "TEX.HAB" for every defined group.
+inline std::vector<wqfix::HabItemInput> pictureGroupItems() {
+    std::vector<wqfix::HabItemInput> items;
+    for (std::uint32_t d = 0; d < picture_groups_defined_count; ++d)
+        items.push_back({ picture_groups_defined[d].name, lzPackItem(pictureGroupPixels(d)) });
+    return items;
+}
+
+}  // namespace wqcontent
