@@ -18,6 +18,7 @@
 #include "data_item_names.h"
 #include "event_tables.h"
 #include "model_pack.h"
+#include "picture_pack.h"
 
 namespace wqcontent {
 
@@ -75,6 +76,8 @@ inline std::vector<PackArchive> dataPack() {
     // The project's own models (model_content.h): their pack and their texture file.
     pack[archive_pol].items.push_back(contentModelPackItem());
     pack[archive_tex].items.push_back(contentTextureItem());
+    // The picture groups (picture_content.h): logo, panels, digits, HUD pieces.
+    for (const wqfix::HabItemInput& item : pictureGroupItems()) pack[archive_tex].items.push_back(item);
     return pack;
 }
 
