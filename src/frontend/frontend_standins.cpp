@@ -12,6 +12,7 @@
 #include "typing_records.h"
 
 s8 g_lesson_mode = 0;
+u32 g_password_word_flag = 0;
 
 // No course statistics are kept yet.
 void course_record_word_stats(s32, s32) {}

@@ -65,6 +65,7 @@ extern u32 g_shot_allowed;        // 1 while the players may type at targets and
 extern u8 g_stage_phase;          // letterbox phase; 2 is play
 extern u8 g_event_flags[256];
 extern u32 g_event_skip_allowed;  // the skip prompt is offered
+extern u32 g_event_skip;          // a scripted sequence was skipped; skippable waits pass at once
 extern u32 g_message_panel_open;  // the scripted lessons' message panel is open
 extern u32 g_wave_clean;          // 1 from the start of a wave until a player is hit or mistypes on stage 4
 void effect_spray_disable(u32 unused);

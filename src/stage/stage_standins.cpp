@@ -171,6 +171,7 @@ u32 g_shot_allowed = 1;
 u8 g_stage_phase = 2;
 u8 g_event_flags[256] = {};
 u32 g_event_skip_allowed = 0;
+u32 g_event_skip = 0;
 u32 g_message_panel_open = 0;
 u32 g_wave_clean = 0;
 void effect_spray_disable(u32) {}

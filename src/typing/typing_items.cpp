@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework_services.h"
+#include "hud_display.h"
 #include "game_state.h"
 #include "keyboard_input.h"
 #include "light_faders.h"
@@ -36,6 +37,11 @@ constexpr s32 effect_frames = 61;
 constexpr s32 shrink_frames = 15;
 constexpr s32 warning_frames = 90;
 constexpr u32 invulnerable_hold = 10;
+constexpr f32 item_scale_table[item_kind_count] = { 0.675f, 0.75f, 0.525f, 0.825f, 0.9f };
+constexpr u32 slot_frame_model = 7121;
+constexpr u32 slot_empty_model = 7109;
+constexpr u32 slot_empty_marks[item_slot_count] = { 7072, 7074, 7082, 7083 };
+constexpr f32 player1_slot_shift = 436;   // player 1's slots stand this many pixels further right
 
 struct item_effect {
     task_header task;
@@ -236,5 +242,26 @@ void item_player_update(u32 player) {
     if (g_shot_allowed == 1) {
         const u8 key = key_get_pressed(player);
         if (key >= key_code_f1 && key < key_code_f1 + item_slot_count) item_use(player, key - key_code_f1);
+    }
+}
+
+void hud_item_slots_draw(hud_placement* p, u32 player) {
+    if (!p || player > 1) return;
+    const f32 shift = player == 1 ? player1_slot_shift : 0.0f;
+    for (u32 i = 0; i < item_slot_count; ++i) {
+        const f32 step = 40.0f * f32(i);
+        hud_placement_at(p, 267 - step - shift, -175);
+        hud_model_draw_turned(p, slot_frame_model, 32768, 0.0f, 1.0f);
+        const u32 kind = g_players[player].item_slots[i];
+        if (kind == 0) {
+            hud_placement_at(p, 288 - step - shift, -184);
+            hud_model_draw_turned(p, slot_empty_model, 0, 0.0f, 2.0f);
+            hud_placement_at(p, 278 - step - shift, -184);
+            hud_model_draw_turned(p, slot_empty_marks[i], 0, 0.0f, 2.0f);
+        } else if (in_table(kind)) {
+            hud_placement_at(p, 284 - step - shift, -182);
+            hud_model_draw_turned(p, item_model_of_kind(kind), s32(256u * g_frame_count), 0.0f,
+                                  item_scale_table[kind - item_kind_first]);
+        }
     }
 }

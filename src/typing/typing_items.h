@@ -32,3 +32,8 @@ void item_use(u32 player, u32 slot);      // slots 0..3; a kind outside 17..21 d
 void item_effect_start(u32 kind);         // kinds 17..21 only
 void item_effect_run(task_header* task);
 u32 target_first_active_word_length();    // of the first live, unfinished word target; 0 none
+
+// The active player's four slots on the HUD: each slot's frame, then an empty slot's mark or
+// the item's turning model (kinds outside 17..21 show the frame only).
+struct hud_placement;
+void hud_item_slots_draw(hud_placement* placement, u32 player);

@@ -8,7 +8,11 @@
 // live in their own modules now; their headers come with this one so that its callers need no
 // change. The player records' header is not among them (its state names would meet the names
 // other modules give the same rows): what they call of it is declared below.
+#include "hud_display.h"
 #include "hud_meter.h"
+#include "hud_picture_text.h"
+#include "hud_stage.h"
+#include "splash_scene.h"
 #include "stage_tally.h"
 #include "target_typing.h"
 #include "typing_player.h"
@@ -21,7 +25,6 @@ struct word_target;
 struct hud_placement;
 void target_prepare_glyphs(word_target* target);   // glyph ids and panel width of target->prompt
 void target_draw_panel(hud_placement* placement, word_target* target);
-void hud_grade_mark_draw(hud_placement* placement, s32 grade, s32 speed);
 void hud_panel_clamp_to_screen(hud_placement* placement, s32 width);
 
 // Players (player_records.h), as the framework and scene control call them.
@@ -41,12 +44,9 @@ u8 player_input_device_kind(u32 player);
 extern u32 g_invulnerable_timer[2];
 
 // Scenes, players and results as scene control and the stage-play states call them.
-void splash_scene_step();                       // scene 15: a short splash, then the route's next scene
 void player_score_panel_create();
 void player_stats_accumulate(player_record* record);
 void player_presentation_defaults(u32 player);   // system reset: the record's display fields
-void target_stage_begin();
-void hud_draw_tile_backdrop();                  // the loading backdrop
 // Stage-play states 11 to 14: the post-game evaluation and the ranking entry.
 void rank_post_game_evaluate();
 void rank_post_game_show();
@@ -74,7 +74,6 @@ void player_lives_draw(task_header* task);
 void player_continue_draw_label(u32 player);
 void player_continue_draw_digit(u32 player, s32 digit);
 void player_game_over_draw_label(u32 player);
-void hud_extra_life_anim_start(u32 player);
 void target_panel_refresh(word_target* target);
 void target_panel_list_add(actor* a);
 u32 target_panel_count();                              // panels queued this frame
@@ -82,3 +81,4 @@ void target_set_glyph_slot_count(s32 count);
 void target_panel_models_prepare();                    // the panel's frame, letter and corner models for a stage
 u32 item_model_of_kind(u32 kind);                      // the 3D model of an item kind, 0 none
 extern u8 g_skip_request;                              // a player asked to skip a scripted scene
+extern u32 g_skip_prompt_used;                         // 1 in the frame after the skip prompt took a skip

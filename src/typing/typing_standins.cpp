@@ -9,29 +9,16 @@
 #include "typing_records.h"
 #include "typing_services.h"
 
-// Frames the stand-in splash shows before the route goes on.
-constexpr u32 typing_standin_splash_frames = 120;
-
 // Panels and HUD as the word choice, chains and grades need them.
 void target_prepare_glyphs(word_target*) {}
 void target_draw_panel(hud_placement*, word_target*) {}
-void hud_grade_mark_draw(hud_placement*, s32, s32) {}
 void hud_panel_clamp_to_screen(hud_placement*, s32) {}
 
 // ---------------------------------------------------------------------------------------
 // Scenes, players and results, as scene control and the stage-play states call them.
 
-// The splash: a short picture-less splash, then the route's next scene.
-void splash_scene_step() {
-    if (standin_scene_frame("splash", game_root_players, nullptr) < typing_standin_splash_frames) return;
-    frame_skip_flip();
-    scene_goto_next();
-}
-
 void player_score_panel_create() {}
 void player_presentation_defaults(u32) {}
-void target_stage_begin() {}
-void hud_draw_tile_backdrop() {}
 
 // The post-game show and ranking entry go straight to the game-over scene, once the run is
 // evaluated.
@@ -71,7 +58,6 @@ void player_lives_draw(task_header*) {}
 void player_continue_draw_label(u32) {}
 void player_continue_draw_digit(u32, s32) {}
 void player_game_over_draw_label(u32) {}
-void hud_extra_life_anim_start(u32) {}
 void target_panel_refresh(word_target*) {}
 void target_panel_list_add(actor*) {}
 u32 target_panel_count() { return 0; }
@@ -79,3 +65,4 @@ void target_set_glyph_slot_count(s32) {}
 void target_panel_models_prepare() {}
 u32 item_model_of_kind(u32) { return 0; }
 u8 g_skip_request = 0;
+u32 g_skip_prompt_used = 0;

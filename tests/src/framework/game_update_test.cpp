@@ -59,7 +59,7 @@ TEST_F(SceneControl, BootRunsTheSplashThenTheModeSelectEachSetUpOnce) {
     EXPECT_EQ(entered, std::vector<u32>({ scene_mode_select }));
     for (u32 i = 0; i < 20; ++i) frame();
     EXPECT_EQ(g_scene, u32(scene_mode_select));
-    EXPECT_EQ(count_calls("splash", 0), 1u);
+    EXPECT_EQ(count_calls("sound_play_cue", 0x20000331), 1u) << "the splash ran once, with its voice";
     EXPECT_EQ(count_calls("mode select", 0), 1u);
     EXPECT_GT(count_calls("mode select", 1), 10u);
 
@@ -98,7 +98,8 @@ TEST_F(SceneControl, ASaveMessageHoldsBackTheChangeOfScenes5_6And15) {
         frame();
         frame();
         ASSERT_EQ(g_scene, c.from);
-        const char* from_name = c.from == scene_splash ? "splash" : c.from == scene_options ? "options" : "rankings";
+        // The splash is seen by its picture, the stand-in scenes by their names.
+        const char* from_name = c.from == scene_splash ? "sprite_draw_params" : c.from == scene_options ? "options" : "rankings";
         g_calls.clear();
 
         save_msg_set_state_for_test(3);   // load requested: a message dialogue runs
