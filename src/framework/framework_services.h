@@ -7,6 +7,7 @@
 #include "sound_cues.h"
 #include "sound_layer.h"
 #include "matrix_transforms.h"
+#include "model_bank.h"
 #include "render_states.h"
 #include "sprites.h"
 #include "task_tree.h"
@@ -20,11 +21,7 @@ extern standin_call_hook g_standin_call_hook;
 void standin_record(const char* name, const f64* args, u32 count);
 
 
-// Models of the model bank (ids 1..10272).
-void model_draw(u32 model_id);
-void model_draw_alpha(u32 model_id, f32 alpha);
-void model_release(u32 model_id);           // releases a loaded bank slot
-u32 model_slot_loaded(u32 model_id);        // bit 15 of the slot's flags: 1 when loaded, else 0
+// Models of the model bank (ids 1..10272): model_bank.h.
 
 // Lights (the renderer's own calls are in render_states.h and render_lights.h).
 void light_set_ambient4(f32 a, f32 r, f32 g, f32 b);

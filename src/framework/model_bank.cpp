@@ -887,6 +887,7 @@ void model_bank_start() {
     sprite_reset_draw_options();
     sprite_queue_reset();
     model_load_resident();
+    picture_load_resident_groups();   // their textures permanent too
     mark_groups_loaded();
     g_started = true;
     task_free_all();

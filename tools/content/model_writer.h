@@ -10,6 +10,7 @@
 #include "../fixtures/hab_writer.h"
 #include "lz_packer.h"
 #include "model_data.h"
+#include "model_pack_format.h"
 
 namespace wqcontent {
 
@@ -124,21 +125,24 @@ inline std::vector<std::uint8_t> writeModel(const ModelPlan& plan) {
     return out;
 }
 
-// A model pack: a directory of one 8-byte entry per model and one more giving the end
-// {word 0: start of the model's bytes (bit 31: a hierarchy); word 1: offset of its data},
-// then the models, each on a 32-byte boundary.
-inline std::vector<std::uint8_t> writeModelPack(const std::vector<std::vector<std::uint8_t>>& models) {
-    const std::size_t directory = (models.size() + 1) * 8;
-    std::vector<std::uint8_t> out((directory + 31) & ~std::size_t(31), 0);
+// A model pack (model_pack_format.h): a directory of one entry per model and one more giving
+// the end, then the models, each on a model_pack_alignment boundary with its data at its start.
+// A model whose flag in `hierarchy` is set is marked as a hierarchy (its bytes as given).
+inline std::vector<std::uint8_t> writeModelPack(const std::vector<std::vector<std::uint8_t>>& models,
+                                                const std::vector<bool>& hierarchy = {}) {
+    constexpr std::size_t align = model_pack_alignment;
+    const std::size_t directory = (models.size() + 1) * sizeof(model_pack_entry);
+    std::vector<std::uint8_t> out((directory + align - 1) & ~(align - 1), 0);
     for (std::size_t i = 0; i < models.size(); ++i) {
         const std::size_t at = out.size();
-        wqfix::putLe32(out, i * 8, static_cast<std::uint32_t>(at));
-        wqfix::putLe32(out, i * 8 + 4, static_cast<std::uint32_t>(at));
+        const bool tree = i < hierarchy.size() && hierarchy[i];
+        wqfix::putLe32(out, i * sizeof(model_pack_entry), static_cast<std::uint32_t>(at) | (tree ? model_pack_hierarchy_bit : 0u));
+        wqfix::putLe32(out, i * sizeof(model_pack_entry) + 4, static_cast<std::uint32_t>(at));
         out.insert(out.end(), models[i].begin(), models[i].end());
-        out.resize((out.size() + 31) & ~std::size_t(31), 0);
+        out.resize((out.size() + align - 1) & ~(align - 1), 0);
     }
-    wqfix::putLe32(out, models.size() * 8, static_cast<std::uint32_t>(out.size()));
-    wqfix::putLe32(out, models.size() * 8 + 4, static_cast<std::uint32_t>(out.size()));
+    wqfix::putLe32(out, models.size() * sizeof(model_pack_entry), static_cast<std::uint32_t>(out.size()));
+    wqfix::putLe32(out, models.size() * sizeof(model_pack_entry) + 4, static_cast<std::uint32_t>(out.size()));
     return out;
 }
 

@@ -183,6 +183,21 @@ TEST_F(ModelBank, TheLastModelIdIsAModelNotTheListsEnd) {
     EXPECT_FALSE(draws(model_id_box_prop));
 }
 
+TEST_F(ModelBank, AHierarchyModelGetsItsBytesButIsNeitherRegisteredNorDrawn) {
+    std::vector<Bytes> models = wqcontent::contentModels();
+    models[1] = Bytes(24, 0);   // two nodes: the first's child link (+4) names the second at +12
+    wqfix::putLe32(models[1], 4, 12);
+    open(wqcontent::writeModelPack(models, {false, true, false}), wqcontent::lzPackItem(wqcontent::contentTexturePixels()));
+    res_request_model_group(kGroup);
+    res_wait_all();
+    EXPECT_TRUE(draws(model_id_ground_tile));
+    EXPECT_TRUE(draws(model_id_figure));
+    EXPECT_FALSE(draws(model_id_box_prop));
+    EXPECT_EQ(model_slot_flags(model_id_box_prop), u32(model_slot_drawable | model_slot_loaded_group));
+    EXPECT_EQ(model_get_handle(model_id_box_prop), nullptr) << "only part chains are handed out";
+    EXPECT_EQ(TraceLog::take().find("refused"), std::string::npos);
+}
+
 // ---- Damaged packs ----
 
 struct PackCase {
