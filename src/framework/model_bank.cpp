@@ -74,7 +74,7 @@ bool fill_tables() {
             if (d.model_ids[i] < model_id_count && g_model_groups[d.model_ids[i]] == no_link) g_model_groups[d.model_ids[i]] = d.group;
     }
     for (const model_kind_def& d : model_kind_defs)
-        if (d.model < model_id_count) g_model_kinds[d.model] = d.kind;
+        if (d.model < model_id_count && g_model_kinds[d.model] == 0) g_model_kinds[d.model] = d.kind;
     return true;
 }
 [[maybe_unused]] const bool g_tables_filled = fill_tables();
@@ -533,6 +533,15 @@ const void* model_hierarchy_node_at(const u8* data, u32 size, u32 offset) {
 s32 model_job_load_group(res_job& job) {
     const model_group_def* def = job_group(job);
     if (!def || job.phase >= std::size(group_phases)) return res_job_done;
+    // A bank cleared under a running load (a reset from outside the queue) ends the job: its
+    // group record no longer holds what the later phases would write into.
+    if (job.phase > 0 && g_groups[job.argument].state != group_loading) {
+        if (job.phase == 1 || job.phase == 3) {
+            if (hab_job_wait_busy()) return 1;
+            hab_job_release_item();
+        }
+        return res_job_done;
+    }
     return group_phases[job.phase](job, job.argument, *def);
 }
 

@@ -4,8 +4,8 @@
 // queues. They are the project's own data, shared by the game and tools/content (which writes
 // the packs and sets to match), so that the two cannot drift apart.
 //
-// Entries may come in any order; the bank checks them once (model_bank_tables_check) and
-// ignores an entry whose id lies outside its table.
+// Entries may come in any order. The banks read them once, before the program starts: an
+// entry whose id lies outside its table, or that repeats an id already read, is ignored.
 #pragma once
 
 #include <cstddef>

@@ -41,7 +41,7 @@ u32 g_now_loads;
 bool fill_tables() {
     for (u16& s : g_motion_sets) s = no_set;
     for (const motion_set_def& d : motion_set_defs) {
-        if (d.set < motion_set_count && d.item_name) g_set_names[d.set] = d.item_name;
+        if (d.set < motion_set_count && d.item_name && !g_set_names[d.set]) g_set_names[d.set] = d.item_name;
     }
     for (const motion_def& d : motion_defs) {
         if (d.motion >= motion_slot_count || d.set >= motion_set_count || g_motion_sets[d.motion] != no_set) continue;
@@ -50,7 +50,7 @@ bool fill_tables() {
         g_set_lists[d.set][g_set_list_counts[d.set]++] = d.motion;
     }
     for (const model_type_def& d : model_type_defs) {
-        if (d.type < model_type_count) g_model_bone_counts[d.type] = d.bones;
+        if (d.type < model_type_count && g_model_bone_counts[d.type] == 0) g_model_bone_counts[d.type] = d.bones;
     }
     return true;
 }

@@ -104,6 +104,16 @@ TEST_F(ModelBank, AGroupDrawsNothingUntilItsLastStepThenDraws) {
     EXPECT_EQ(bounds[3], -1.0f);
 }
 
+TEST_F(ModelBank, ABankClearedUnderARunningGroupLoadEndsTheLoad) {
+    open_content();
+    res_request_model_group(kGroup);
+    res_queue_step();   // the pack is being read
+    model_bank_shutdown();
+    res_wait_all();
+    EXPECT_EQ(model_group_state(kGroup), 0u);
+    EXPECT_FALSE(draws(model_id_ground_tile));
+}
+
 TEST_F(ModelBank, UnloadingTheGroupReleasesItsModelsButAResidentGroupStays) {
     open_content();
     res_request_model_group(kGroup);
