@@ -10,12 +10,15 @@
 // other modules give the same rows): what they call of it is declared below.
 #include "hud_display.h"
 #include "hud_meter.h"
+#include "panel_frame.h"
+#include "panel_layout.h"
 #include "hud_picture_text.h"
 #include "hud_stage.h"
 #include "splash_scene.h"
 #include "stage_tally.h"
 #include "target_typing.h"
 #include "typing_player.h"
+#include "word_panels.h"
 #include "word_target.h"
 #include "word_timeout.h"
 
@@ -23,9 +26,6 @@
 // the typing players, the panels and the HUD. Stand-ins in typing_standins.cpp.
 struct word_target;
 struct hud_placement;
-void target_prepare_glyphs(word_target* target);   // glyph ids and panel width of target->prompt
-void target_draw_panel(hud_placement* placement, word_target* target);
-void hud_panel_clamp_to_screen(hud_placement* placement, s32 width);
 
 // Players (player_records.h), as the framework and scene control call them.
 struct task_header;
@@ -74,11 +74,5 @@ void player_lives_draw(task_header* task);
 void player_continue_draw_label(u32 player);
 void player_continue_draw_digit(u32 player, s32 digit);
 void player_game_over_draw_label(u32 player);
-void target_panel_refresh(word_target* target);
-void target_panel_list_add(actor* a);
-u32 target_panel_count();                              // panels queued this frame
-void target_set_glyph_slot_count(s32 count);
-void target_panel_models_prepare();                    // the panel's frame, letter and corner models for a stage
-u32 item_model_of_kind(u32 kind);                      // the 3D model of an item kind, 0 none
 extern u8 g_skip_request;                              // a player asked to skip a scripted scene
 extern u32 g_skip_prompt_used;                         // 1 in the frame after the skip prompt took a skip

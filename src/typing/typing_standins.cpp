@@ -10,9 +10,6 @@
 #include "typing_services.h"
 
 // Panels and HUD as the word choice, chains and grades need them.
-void target_prepare_glyphs(word_target*) {}
-void target_draw_panel(hud_placement*, word_target*) {}
-void hud_panel_clamp_to_screen(hud_placement*, s32) {}
 
 // ---------------------------------------------------------------------------------------
 // Scenes, players and results, as scene control and the stage-play states call them.
@@ -58,11 +55,5 @@ void player_lives_draw(task_header*) {}
 void player_continue_draw_label(u32) {}
 void player_continue_draw_digit(u32, s32) {}
 void player_game_over_draw_label(u32) {}
-void target_panel_refresh(word_target*) {}
-void target_panel_list_add(actor*) {}
-u32 target_panel_count() { return 0; }
-void target_set_glyph_slot_count(s32) {}
-void target_panel_models_prepare() {}
-u32 item_model_of_kind(u32) { return 0; }
 u8 g_skip_request = 0;
 u32 g_skip_prompt_used = 0;

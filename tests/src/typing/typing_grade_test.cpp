@@ -155,11 +155,11 @@ TEST(GradedWord, GradesScoresBurstsAndClearsAfterItsDisplay) {
     EXPECT_EQ(g_players[0].awards[f.grade + 1], 1);
     EXPECT_EQ(g_stage_typing_time[0], 40);
     EXPECT_EQ(g_stage_typed_count[0], s.t->prompt.text_length - 1);
-    u32 pieces = 0;
-    for (const Call& c : g_calls) pieces += c.name == "model_draw_alpha";
+    u32 pieces = 0;   // the burst's pieces, models 3420..3424 (the panel draws its own glyphs)
+    for (const Call& c : g_calls) pieces += c.name == "model_draw_alpha" && c.args[0] >= 3420 && c.args[0] <= 3424;
     EXPECT_EQ(pieces, 0u);   // made this frame, drawn from the next
     for (u32 frame = 1; frame < 90; ++frame) run_frame();   // frames 1..89
-    for (const Call& c : g_calls) pieces += c.name == "model_draw_alpha";
+    for (const Call& c : g_calls) pieces += c.name == "model_draw_alpha" && c.args[0] >= 3420 && c.args[0] <= 3424;
     EXPECT_EQ(pieces, 4u * 6u * 60u);   // four rows of six columns, 60 frames each
     EXPECT_TRUE(s.t->flags & target_flag_finished);
     EXPECT_EQ(s.t->prompt.caption, w.text);

@@ -1,0 +1,172 @@
+// Word panel queue and screen layout.
+#include "panel_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework_services.h"
+#include "game_state.h"
+#include "stage_services.h"
+#include "typing_matcher.h"
+#include "word_panels.h"
+#include "word_target.h"
+
+panel_queue g_panel_queue = {};
+
+namespace {
+
+constexpr f32 separation_range = 100;        // pixels: closer panels push each other apart
+constexpr f32 separation_columns = 25;       // pixels per character of horizontal overlap
+constexpr s32 separation_wide = 8;           // wider panels are pushed whatever the distance
+constexpr u32 arrow_picture = 2358;
+constexpr u32 arrow_picture_mode10 = 2070;
+
+enum : u32 {
+    panel_flag_dimmed = target_flag_not_typeable,   // drawn dimmed this once
+    panel_flag_alternate = target_flag_panel,       // the alternate drawer; also kept out of the separation
+    panel_flag_fixed = 0x400,                       // kept out of the separation
+    panel_flag_arrow = 0x8000,
+};
+
+bool on_stage_area(u32 stage, u16 area) { return g_stage == stage && g_area == area; }
+
+f32 clamp_between(f32 v, f32 a, f32 b) {
+    const f32 lo = a < b ? a : b, hi = a < b ? b : a;
+    return v < lo ? lo : v > hi ? hi : v;
+}
+
+// The separation's own clamp: x within 270 pixels and y within 150 of the centre.
+void clamp_position(word_target& t, f32 k) {
+    t.panel_position[0] = clamp_between(t.panel_position[0], panel_screen_half_width * k, -panel_screen_half_width * k);
+    t.panel_position[1] = clamp_between(t.panel_position[1], panel_screen_half_height * k, -panel_screen_half_height * k);
+}
+
+void separate(word_target& a, word_target& b) {
+    const f32 F = g_focal_scale;
+    f32* pa = a.panel_position;
+    f32* pb = b.panel_position;
+    if (pa[2] == 0 || pb[2] == 0 || F == 0) return;
+    const f32 ka = pa[2] / F, kb = pb[2] / F;
+    clamp_position(a, ka);
+    clamp_position(b, kb);
+    const f32 sa = pa[1] * F / pa[2], sb = pb[1] * F / pb[2];
+    const f32 d = sa - sb;
+    if (std::fabs(d) >= separation_range) return;
+    const f32 push = sa > sb ? ka : -ka;
+    if (on_stage_area(16, 1)) {
+        pa[1] += (separation_range - std::fabs(d)) * push / 20;
+        return;
+    }
+    const f32 across = std::fabs(pa[0] * F / pa[2] - pb[0] * F / pb[2]);
+    if (across < separation_columns * f32(a.panel_width) || a.panel_width > separation_wide)
+        pa[1] += (separation_range - std::fabs(d)) * push / 5;
+}
+
+void draw_one(word_target& t, u32 place) {
+    hud_placement p = { t.panel_position[0], t.panel_position[1], t.panel_position[2] - 0.5f * f32(place),
+                        t.one, t.panel_scale, t.distance_factor, 1.0f, 1.0f };
+    ++t.draw_count;
+    render_set_immediate(1);
+    render_override_depth_func(2);
+    render_override_depth_write(1);
+    if (t.flags & panel_flag_dimmed) {
+        render_set_tint(0.2f, 0.2f, 0.2f);
+        target_draw_panel(&p, &t);
+        t.flags &= ~u32(panel_flag_dimmed);
+    } else if (t.flags & panel_flag_alternate) {
+        render_set_tint(1.0f, 1.0f, 1.0f);
+        target_draw_panel_special(&p, &t);
+    } else {
+        render_set_tint(1.0f, 1.0f, 1.0f);
+        target_draw_panel(&p, &t);
+    }
+    light_restore_scene_tint();
+    const f32 x = t.panel_position[0], y = t.panel_position[1], z = t.panel_position[2];
+    if ((t.flags & panel_flag_arrow) && z != 0) {
+        const u32 picture = g_game_mode == 10 && g_area == 13 ? arrow_picture_mode10 : arrow_picture;
+        sprite_draw_alpha(picture, 300 - g_focal_scale * x / z, 222 + g_focal_scale * y / z, 0.1f * z, 1.0f, 1.0f, 1.0f, 10);
+    }
+    render_override_depth_func(-1);
+    render_override_depth_write(-1);
+    render_set_immediate(0);
+}
+
+} // namespace
+
+u32 target_is_word_actor(const task_header* task) {
+    return task && task->owner == actor_tag_word_target ? 1 : 0;
+}
+
+void target_panel_list_add(actor* a) {
+    if (!a || !target_is_word_actor(&a->task)) return;
+    word_target* t = target_of_actor(a);
+    if (!t) return;
+    if ((a->word_class & word_class_pinned_panel) && g_focal_scale != 0) {
+        const f32 k = -40 / g_focal_scale;
+        t->panel_position[0] = 0;
+        t->panel_position[1] = (g_game_mode == 3 && g_area == 21 ? 256 : 100) * k;
+        t->panel_position[2] = -40;
+    }
+    if (!(t->flags & target_flag_shown) || t->prompt.text_length == 0) return;
+    // A target asks once a frame; one already queued is not queued twice.
+    for (u32 i = 0; i < g_panel_queue.count; ++i)
+        if (g_panel_queue.entries[i] == t) return;
+    if (g_panel_queue.count >= panel_queue_size) return;
+    g_panel_queue.entries[g_panel_queue.count++] = t;
+    t->flags &= ~u32(target_flag_shown);
+}
+
+u32 target_panel_count() { return g_panel_queue.count; }
+
+void panel_layout_and_draw() {
+    const u32 n = g_panel_queue.count < panel_queue_size ? g_panel_queue.count : panel_queue_size;
+    if (n == 0) return;
+    word_target** q = g_panel_queue.entries;
+    std::stable_sort(q, q + n, [](const word_target* a, const word_target* b) {
+        return a->panel_position[2] > b->panel_position[2];
+    });
+    if (!on_stage_area(16, 17)) {
+        for (u32 i = 0; i < n; ++i) {
+            if (q[i]->flags & (panel_flag_alternate | panel_flag_fixed)) continue;
+            for (u32 j = 0; j < n; ++j)
+                if (j != i) separate(*q[i], *q[j]);
+        }
+    }
+    for (u32 i = 0; i < n; ++i) draw_one(*q[i], i);
+    g_panel_queue.count = 0;
+}
+
+void panel_near_clip(hud_placement* placement) {
+    if (!placement) return;
+    hud_placement& p = *placement;
+    if (!(p.z > panel_near_depth)) return;
+    // A point on the eye's own plane has no line of sight to follow: it keeps its x and y.
+    if (p.z != 0) {
+        p.x *= panel_near_depth / p.z;
+        p.y *= panel_near_depth / p.z;
+    }
+    p.z = panel_near_depth;
+}
+
+void hud_panel_clamp_to_screen(hud_placement* placement, s32 width) {
+    if (!placement) return;
+    hud_placement& p = *placement;
+    panel_near_clip(&p);
+    const f32 half = panel_screen_half_width - 8 * f32(width) * p.scale;
+    const bool large = g_user_data[user_data_word_size] == 1;
+    const f32 o = large ? 5.0f : 0.0f;
+    // One screen size beyond 40 units and within 30; growing on the screen in between.
+    if (p.z < o - 40) p.scale = p.scale * -p.z / (40 - o);
+    else if (p.z > o - 30) p.scale = p.scale * -p.z / (30 - o);
+    if (g_event_value && g_stage == 3) return;
+    const s32 limit = (g_typing_input_mode == 'K' ? 23 : 25) - (large ? 2 : 0);
+    if (on_stage_area(16, 17)) {
+        if (width > limit) p.x = 0;
+        return;
+    }
+    if (g_focal_scale == 0) return;
+    const f32 k = p.z / g_focal_scale;
+    if (width > limit) p.x = 0;
+    else p.x = clamp_between(p.x, half * k, -half * k);
+    p.y = clamp_between(p.y, panel_screen_half_height * k, -panel_screen_half_height * k);
+}

@@ -1,0 +1,26 @@
+// The word panels of a frame: the word targets queue their panels as they run, and the stage
+// HUD lays them out once: kept on screen, pushed apart where they overlap, drawn nearest first
+// with depths that let a nearer panel cover a farther one. The clamp serves single HUD items too.
+#pragma once
+
+#include "typing_records.h"
+#include "wq_types.h"
+
+constexpr u32 panel_queue_size = 16;           // one per word-target slot
+constexpr f32 panel_screen_half_width = 270;   // pixels from the screen centre
+constexpr f32 panel_screen_half_height = 150;
+constexpr f32 panel_near_depth = -10;          // nearer panels are drawn on this plane
+
+struct panel_queue {
+    word_target* entries[panel_queue_size];
+    u8 count;
+};
+extern panel_queue g_panel_queue;
+
+u32 target_is_word_actor(const task_header* task);   // 1: an actor carrying a word-target child
+void target_panel_list_add(actor* a);                 // queues the actor's panel when it asked to be shown
+u32 target_panel_count();                             // panels queued this frame
+void panel_layout_and_draw();                         // lays out and draws the queue, then empties it
+// Keeps a placement of a panel `width` characters wide on screen at a readable size.
+void hud_panel_clamp_to_screen(hud_placement* placement, s32 width);
+void panel_near_clip(hud_placement* placement);

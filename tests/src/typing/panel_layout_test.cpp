@@ -1,0 +1,197 @@
+// The panel queue and its layout: which targets are queued, nearest drawn first and on top,
+// overlapping panels pushed apart frame by frame, and the clamp that keeps a panel on screen.
+#include "panel_draw_recorder.h"
+
+using namespace panel_test;
+
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new HeapEnvironment);
+
+const word_entry neko = make_word(50, "\x82\xcb\x82\xb1", { "NE", "KO" });
+
+word_target* shown_target(PanelPlay& play, actor*& a, f32 x, f32 y, f32 z, s32 width = 5) {
+    a = play.spawn();
+    word_target* t = play.give_word(a, neko);
+    t->panel_position[0] = x;
+    t->panel_position[1] = y;
+    t->panel_position[2] = z;
+    t->one = 1.0f;
+    t->panel_width = width;
+    t->flags |= target_flag_shown;
+    return t;
+}
+
+f32 screen_y(const word_target* t) { return t->panel_position[1] * g_focal_scale / t->panel_position[2]; }
+
+TEST(PanelLayout, QueueTakesShownTargetsWithAWordOnce) {
+    PanelPlay play;
+    actor* a;
+    word_target* t = shown_target(play, a, 0, 0, -40);
+    target_panel_list_add(a);
+    EXPECT_EQ(target_panel_count(), 1u);
+    EXPECT_FALSE(t->flags & target_flag_shown) << "the request is taken";
+    target_panel_list_add(a);
+    EXPECT_EQ(target_panel_count(), 1u) << "not again without a new request";
+
+    actor* b;
+    word_target* u = shown_target(play, b, 0, 0, -40);
+    u->prompt.text_length = 0;
+    target_panel_list_add(b);
+    EXPECT_EQ(target_panel_count(), 1u) << "no word, no panel";
+
+    // A task that is not a word actor is never queued.
+    task_header plain{};
+    EXPECT_EQ(target_is_word_actor(&plain), 0u);
+    EXPECT_EQ(target_is_word_actor(nullptr), 0u);
+    EXPECT_EQ(target_is_word_actor(&a->task), 1u);
+}
+
+TEST(PanelLayout, PinnedPanelsStandBelowTheCentre) {
+    PanelPlay play;
+    actor* a;
+    word_target* t = shown_target(play, a, 7, 7, -20);
+    a->word_class = word_class_pinned_panel;
+    target_panel_list_add(a);
+    EXPECT_FLOAT_EQ(t->panel_position[0], 0.0f);
+    EXPECT_FLOAT_EQ(t->panel_position[2], -40.0f);
+    EXPECT_FLOAT_EQ(screen_y(t), 100.0f) << "100 pixels below the centre";
+    g_game_mode = 3;
+    g_area = 21;
+    t->flags |= target_flag_shown;
+    target_panel_list_add(a);
+    EXPECT_FLOAT_EQ(screen_y(t), 256.0f);
+}
+
+// Two panels 30 pixels apart at one depth: the first in order moves 14 pixels away, then the
+// other (now 44 away) 11.2 the other way; frame after frame until they are 100 apart.
+TEST(PanelLayout, OverlappingPanelsMoveFourteenThenElevenPointTwo) {
+    PanelPlay play;
+    actor *a, *b;
+    word_target* ta = shown_target(play, a, 0, 0, -40);
+    word_target* tb = shown_target(play, b, 0, 30 * -40 / g_focal_scale, -40);
+    ASSERT_FLOAT_EQ(screen_y(tb) - screen_y(ta), 30.0f);
+    target_panel_list_add(a);
+    target_panel_list_add(b);
+    panel_layout_and_draw();
+    EXPECT_NEAR(screen_y(ta), -14.0f, 1e-4f);
+    EXPECT_NEAR(screen_y(tb), 30.0f + 11.2f, 1e-4f);
+    EXPECT_EQ(target_panel_count(), 0u) << "the queue is emptied";
+    EXPECT_EQ(ta->draw_count, 1);
+
+    for (u32 frame = 0; frame < 60; ++frame) {
+        ta->flags |= target_flag_shown;
+        tb->flags |= target_flag_shown;
+        target_panel_list_add(a);
+        target_panel_list_add(b);
+        panel_layout_and_draw();
+    }
+    EXPECT_NEAR(screen_y(tb) - screen_y(ta), 100.0f, 0.01f) << "they stop 100 pixels apart";
+}
+
+TEST(PanelLayout, OnlyOverlappingOrWidePanelsArePushed) {
+    const struct { f32 across_pixels; s32 width; bool pushed; } cases[] = {
+        { 100, 5, true },    // 100 < 25 x 5
+        { 130, 5, false },   // beside each other
+        { 300, 9, true },    // a 9-character panel is pushed whatever the distance
+        { 300, 8, false },
+    };
+    for (const auto& c : cases) {
+        PanelPlay play;
+        actor *a, *b;
+        const f32 k = -40 / g_focal_scale;
+        word_target* ta = shown_target(play, a, 0, 0, -40, c.width);
+        word_target* tb = shown_target(play, b, c.across_pixels * k, 50 * k, -40, c.width);
+        target_panel_list_add(a);
+        target_panel_list_add(b);
+        panel_layout_and_draw();
+        EXPECT_EQ(screen_y(ta) != 0.0f, c.pushed) << c.across_pixels << " " << c.width;
+        (void)tb;
+    }
+}
+
+TEST(PanelLayout, NearestPanelIsDrawnFirstAndOnTop) {
+    PanelPlay play;
+    actor *a, *b, *c;
+    shown_target(play, a, -100, 0, -60);
+    shown_target(play, b, 0, 0, -30);
+    shown_target(play, c, 100, 0, -45);
+    target_panel_list_add(a);
+    target_panel_list_add(b);
+    target_panel_list_add(c);
+    panel_layout_and_draw();
+    // The frame's centre piece of each panel, in drawing order.
+    const auto centres = PanelPlay::of_model(panel_frame_models[1][1]);
+    ASSERT_EQ(centres.size(), 3u);
+    EXPECT_NEAR(centres[0].z, -3.0f, 1e-5f) << "the nearest first, at its own depth";
+    EXPECT_NEAR(centres[1].z, 0.1f * (-45 - 0.5f), 1e-5f) << "the second half a unit farther";
+    EXPECT_NEAR(centres[2].z, 0.1f * (-60 - 1.0f), 1e-5f);
+}
+
+TEST(PanelLayout, ArrowMarkerAndDimmedOnce) {
+    PanelPlay play;
+    actor* a;
+    word_target* t = shown_target(play, a, 0, 0, -40);
+    t->flags |= 0x8000 | target_flag_not_typeable;
+    target_panel_list_add(a);
+    panel_layout_and_draw();
+    EXPECT_FALSE(t->flags & target_flag_not_typeable) << "dimmed for one frame";
+    EXPECT_EQ(g_render.immediate, 0) << "immediate drawing ends with the panel";
+}
+
+struct ClampCase {
+    s32 width;
+    u8 word_size;
+    char mode;
+    f32 x;                  // pixels from the centre before the clamp
+    f32 expected_pixels;    // after
+};
+
+// At depth 40 with scale 1: half width 270 - 8 x width pixels; wider than the limit: centred.
+TEST(PanelLayout, ClampKeepsPanelsOnScreenAndCentresWideOnes) {
+    const ClampCase cases[] = {
+        { 25, 0, 'A', 200, 70 },     // 25 characters fit: clamped to 270 - 200
+        { 26, 0, 'A', 200, 0 },      // 26 in romaji: centred
+        { 26, 0, 'A', -200, 0 },
+        { 23, 0, 'K', 200, 86 },     // kana allows 23
+        { 24, 0, 'K', 200, 0 },
+        { 23, 1, 'A', 200, 86 },     // Large words: 2 fewer
+        { 24, 1, 'A', 200, 0 },
+        { 5, 0, 'A', 100, 100 },     // well inside
+    };
+    for (const ClampCase& c : cases) {
+        PanelPlay play;
+        typing_set_input_mode(c.mode);
+        g_user_data[user_data_word_size] = c.word_size;
+        const f32 k = -40 / g_focal_scale;
+        hud_placement p = { c.x * -k, 0, -40, 1, 1, 0, 1, 1 };
+        hud_panel_clamp_to_screen(&p, c.width);
+        EXPECT_NEAR(p.x / -k, c.expected_pixels, 1e-3f) << c.width << " " << int(c.word_size) << c.mode;
+        typing_set_input_mode('A');
+    }
+}
+
+TEST(PanelLayout, ClampScaleAndNearPlane) {
+    PanelPlay play;
+    const struct { f32 z; u8 word_size; f32 scale; } cases[] = {
+        { -80, 0, 2.0f }, { -40, 0, 1.0f }, { -35, 0, 1.0f }, { -20, 0, 20.0f / 30 }, { -40, 1, 40.0f / 35 },
+        { -5, 0, 10.0f / 30 },   // moved to -10 first
+    };
+    for (const auto& c : cases) {
+        g_user_data[user_data_word_size] = c.word_size;
+        hud_placement p = { 0, 0, c.z, 1, 1, 0, 1, 1 };
+        hud_panel_clamp_to_screen(&p, 5);
+        EXPECT_NEAR(p.scale, c.scale, 1e-5f) << c.z << " " << int(c.word_size);
+    }
+    hud_placement near = { 4, -2, -5, 1, 1, 0, 1, 1 };
+    panel_near_clip(&near);
+    EXPECT_FLOAT_EQ(near.x, 8.0f);
+    EXPECT_FLOAT_EQ(near.y, -4.0f);
+    EXPECT_FLOAT_EQ(near.z, -10.0f);
+    hud_placement eye = { 4, -2, 0, 1, 1, 0, 1, 1 };
+    panel_near_clip(&eye);
+    EXPECT_FLOAT_EQ(eye.x, 4.0f) << "on the eye's plane: no line of sight, no division";
+    EXPECT_FLOAT_EQ(eye.z, -10.0f);
+}
+
+} // namespace
