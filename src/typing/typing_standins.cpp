@@ -9,8 +9,6 @@
 #include "typing_records.h"
 #include "typing_services.h"
 
-// Panels and HUD as the word choice, chains and grades need them.
-
 // ---------------------------------------------------------------------------------------
 // Scenes, players and results, as scene control and the stage-play states call them.
 
