@@ -202,6 +202,10 @@ if(has_game)
   endforeach()
   # Typed keys go to the focused window: no other test may open windows meanwhile.
   set_tests_properties(wine.src.keyboard_device_inner_wine_test PROPERTIES RUN_SERIAL TRUE)
+  # The walking figure's test reads its window's pixels back.
+  if(TARGET win_src_figure_walk_inner_wine_test)
+    set_tests_properties(wine.src.figure_walk_inner_wine_test PROPERTIES RUN_SERIAL TRUE)
+  endif()
   # The model bank's device test reads its window's pixels back.
   if(TARGET win_src_model_bank_inner_wine_test)
     set_tests_properties(wine.src.model_bank_inner_wine_test PROPERTIES RUN_SERIAL TRUE)

@@ -11,7 +11,10 @@
 #include "task_tree.h"
 #include "wq_types.h"
 
+struct bone_tree_node;
+
 constexpr u32 actor_part_count = 16;   // body parts by part id; part 2 is the head
+constexpr u32 actor_bone_count = 32;   // bone records by bone id; the body parts are the first 16
 constexpr u32 target_table_size = 16;  // entries of g_target_table
 
 // The task-header owner byte of an actor while a word-target child task is attached; the
@@ -94,6 +97,13 @@ struct actor_part {
     f32 radius;            // 0 none
     f32 offsets[3];
     s16 damage_step;
+    f32 bone_matrix[16];   // camera space: the matrix the bone was drawn with
+    // The skeletal model's pose of the bone (angle16 x, y, z) and its motion track.
+    s32 angles[3];
+    s32 blend_from[3];
+    s32 blend_to[3];
+    s32 class_word;        // 33
+    s16 track;
 };
 
 struct actor {
@@ -131,7 +141,7 @@ struct actor {
     model_state model;             // model type = the actor's kind
     u32 draw_flags;                // bit 0 has a shadow, bit 2 follows the ground
     u8 draw_byte;
-    actor_part parts[actor_part_count];
+    actor_part parts[actor_bone_count];   // by part id, which is also the bone id
     s32 class_word;                // the variant
     u8 class_byte;
     u8 class_number;
@@ -145,6 +155,21 @@ struct actor {
     u32 behaviour_flags;
     s8 item_kind;                  // shown on a word panel
     s8 banner_kind;                // row of the banner table
+    // What the skeletal model and the node animator read and write.
+    f32 focus_world[3];            // world point of the focus bone (aim_point is its view point)
+    void (*draw_hook)(const bone_tree_node* node);   // the node animator's per-node draw
+    s32 selection;                 // model variant 0 or 1 of the node animator
+    f32 scale;                     // multiplies the hit radii
+    f32 scale_word;                // the node animator's uniform scale
+    s32 fade;                      // non-zero: fading out over 80 frames of timer
+    s32 timer;
+    s32 squash;                    // non-zero: squashed over 61 frames of timer
+    s32 rotation_order;            // the node animator's: 0 turns y, x, z, else z, y, x
+    f32 opening;                   // opening factor of the node animator's tree 29
+    f32 root_reference[3];         // the node animator's root at its last root-motion step
+    f32 alpha;                     // attachment channels drawn translucent
+    f32 alpha2;
+    s32 phase;                     // the node animator's stitching phase
 };
 
 // The actor's kind: its model's type.

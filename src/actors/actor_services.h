@@ -15,3 +15,34 @@ void actor_object_standin(task_header* task);
 // Counts of the run that the evaluation reads: actors spawned and people rescued.
 extern u16 g_spawned_count;
 extern u16 g_rescue_count;
+
+// Bone trees of the skeletal models, one per actor kind (which is also the model type). Every
+// node of a tree has a distinct bone id below actor_bone_count; bone 0 is the root. Trees are
+// program data.
+struct bone_tree_node {
+    u32 model_id;                            // bank model drawn at the bone, 0 none
+    f32 offset[3];                           // from the parent bone
+    s16 bone_id;
+    s16 child_count;
+    const bone_tree_node* const* children;   // child_count entries
+};
+constexpr u32 bone_tree_kind_count = 128;
+extern const bone_tree_node* g_bone_tree_table[bone_tree_kind_count];   // null: no tree
+// The node of the current actor's tree with that bone id (depth first), or null.
+const bone_tree_node* actor_find_bone(s32 bone_id);
+
+// One row of an actor kind's body-part table: the model a bone must show for the part to have
+// a hit sphere, its radius and its offset in bone space.
+struct enemy_part_row {
+    u32 model_id;
+    f32 radius;
+    f32 offset[3];
+};
+const enemy_part_row* enemy_part_table_row(s32 kind, s32 row);   // null beyond the kind's table
+
+struct actor;
+void actor_draw_shadow(actor* a);   // the blob shadow under the actor
+s32 target_slot_add(actor* a);      // first free word-target entry: its index, or 16 when full
+
+extern u32 g_zombie_near_flag;      // the zombie-distance flag word: picks the focus bone
+extern s32 g_chosen_model;          // modes 6 and 12: bone 2's model, -1 none

@@ -7,6 +7,7 @@
 #include "sound_cues.h"
 #include "sound_layer.h"
 #include "matrix_transforms.h"
+#include "model_channels.h"   // game_is_special_mode
 #include "model_bank.h"
 #include "render_states.h"
 #include "sprites.h"
@@ -66,8 +67,10 @@ extern actor* g_current_actor;              // the actor whose update runs
 extern u32 g_view_kind;                     // active view kind 0..4
 extern u32 g_view_kind_pending;
 extern f32 g_view_pos[3];                   // eye position of the current view
-u32 game_is_special_mode();                 // game modes 5, 6, 12; mode 10 on areas 1, 9, 11, 13 while their flag byte is 0
 void camera_update_stage_view();
+// The displayed camera's matrices: view (world to camera) and world (camera to world).
+const f32* camera_displayed_view();
+const f32* camera_displayed_world();
 void collide_set_shot_ray(u32 player, f32 screen_x, f32 screen_y);
 void light_apply_custom(f32 alpha, s32 pitch, s32 yaw, f32 r, f32 g, f32 b);
 void light_apply_scene_light0();

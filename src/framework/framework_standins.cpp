@@ -105,17 +105,12 @@ actor* g_current_actor = nullptr;
 u32 g_view_kind = 0;
 u32 g_view_kind_pending = 0;
 f32 g_view_pos[3] = {};
-u32 game_is_special_mode() {
-    if (g_game_mode == 5 || g_game_mode == 6 || g_game_mode == 12) return 1;
-    if (g_game_mode != 10) return 0;
-    // Areas 1, 9, 11, 13 and the first byte of their option records (0, 4, 5, 6).
-    static const u16 areas[4] = { 1, 9, 11, 13 };
-    static const u32 records[4] = { 0, 4, 5, 6 };
-    for (u32 i = 0; i < 4; ++i)
-        if (g_area == areas[i]) return g_user_data[0x874 + 10 * records[i]] == 0 ? 1 : 0;
-    return 0;
-}
 void camera_update_stage_view() {}
+namespace {
+const f32 camera_identity[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+}
+const f32* camera_displayed_view() { return camera_identity; }
+const f32* camera_displayed_world() { return camera_identity; }
 void collide_set_shot_ray(u32 player, f32 screen_x, f32 screen_y) { report("collide_set_shot_ray", player, screen_x, screen_y); }
 void light_apply_custom(f32 alpha, s32 pitch, s32 yaw, f32 r, f32 g, f32 b) {
     report("light_apply_custom", alpha, pitch, yaw, r, g, b);

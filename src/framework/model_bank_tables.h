@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "figure_content.h"
 #include "model_content.h"
 #include "picture_texture.h"
 #include "wq_types.h"
@@ -35,6 +36,7 @@ struct model_group_def {
 inline constexpr model_group_def model_group_defs[] = {
     { model_content_group, model_content_pack_name, model_content_texture_name, model_content_ids,
       model_content_count, model_content_textures, model_content_texture_count },
+    { figure_group, figure_pack_name, "", figure_model_ids, figure_model_count, nullptr, 0 },
 };
 
 // Models whose single load is a kind-0 job (kind 0x102); none of the project's models is.
@@ -58,6 +60,9 @@ inline constexpr u16 motion_set_figure = 1;
 inline constexpr u16 model_type_figure = 100;
 inline constexpr u16 motion_id_figure_walk = 1;
 inline constexpr u16 motion_id_figure_attack = 2;
+inline constexpr u16 motion_set_banner = 2;         // the banner prop (figure_content.h): its sway
+inline constexpr u16 model_type_banner = 101;
+inline constexpr u16 motion_id_banner_sway = 3;
 
 struct motion_set_def {
     u16 set;
@@ -65,6 +70,7 @@ struct motion_set_def {
 };
 inline constexpr motion_set_def motion_set_defs[] = {
     { motion_set_figure, "mfigure.bin" },
+    { motion_set_banner, "mbanner.bin" },
 };
 
 // A set's motion list is its motions in the order of this table.
@@ -76,6 +82,7 @@ struct motion_def {
 inline constexpr motion_def motion_defs[] = {
     { motion_id_figure_walk, motion_set_figure, 32 },
     { motion_id_figure_attack, motion_set_figure, 24 },
+    { motion_id_banner_sway, motion_set_banner, 16 },
 };
 
 struct model_type_def {
@@ -84,6 +91,7 @@ struct model_type_def {
 };
 inline constexpr model_type_def model_type_defs[] = {
     { model_type_figure, 10 },
+    { model_type_banner, 3 },
 };
 
 // The motion sets queued at a stage start (motion_queue_mode_sets): each list is selected by

@@ -17,6 +17,7 @@
 #include "corridor_content.h"
 #include "data_item_names.h"
 #include "event_tables.h"
+#include "figure_pack.h"
 #include "model_pack.h"
 #include "picture_pack.h"
 
@@ -76,6 +77,10 @@ inline std::vector<PackArchive> dataPack() {
     // The project's own models (model_content.h): their pack and their texture file.
     pack[archive_pol].items.push_back(contentModelPackItem());
     pack[archive_tex].items.push_back(contentTextureItem());
+    // The animated figure and the banner prop (figure_content.h): limb models and motions.
+    pack[archive_pol].items.push_back(figurePackItem());
+    pack[archive_mot].items.push_back(figureMotionSetItem());
+    pack[archive_mot].items.push_back(bannerMotionSetItem());
     // The picture groups (picture_content.h): logo, panels, digits, HUD pieces.
     for (const wqfix::HabItemInput& item : pictureGroupItems()) pack[archive_tex].items.push_back(item);
     return pack;
