@@ -23,6 +23,8 @@
 #include "render_states.h"
 #include "resource_queue.h"
 #include "texture_table.h"
+#include "game_state.h"
+#include "stage_services.h"
 
 namespace {
 
@@ -206,6 +208,44 @@ TEST_F(ModelBank, AHierarchyModelGetsItsBytesButIsNeitherRegisteredNorDrawn) {
     EXPECT_EQ(model_slot_flags(model_id_box_prop), u32(model_slot_drawable | model_slot_loaded_group));
     EXPECT_EQ(model_get_handle(model_id_box_prop), nullptr) << "only part chains are handed out";
     EXPECT_EQ(TraceLog::take().find("refused"), std::string::npos);
+}
+
+// Group requests as queued jobs {type, argument}: group 47 never loads, the special modes swap
+// the opponent's group and bring its models, stage mode flags swap the partner groups.
+TEST(ModelGroupRequests, SubstitutionsQueueTheGroupsAndModelsOfTheMode) {
+    struct Case {
+        u32 mode, flags, stage, group;
+        bool unload;
+        std::vector<std::pair<u32, u32>> jobs;
+    } const cases[] = {
+        {0, 0, 0, 47, false, {}},
+        {0, 0, 0, 47, true, {{4, 47}}},
+        {0, 0, 0, 236, false, {{3, 236}}},
+        {0, 0x40, 2, 196, false, {{3, 146}, {1, 7534}}},
+        {0, 0x40, 2, 197, true, {{4, 147}, {2, 7535}}},
+        {0, 0x40, 1, 197, true, {{4, 147}}},                  // stages 0, 1, 3 keep the model
+        {0, 0x80, 2, 196, false, {{3, 191}, {1, 7118}}},
+        {0, 0x80, 2, 197, true, {{4, 172}, {2, 7115}}},
+        {5, 0x40, 2, 171, false, {{3, 171}, {1, 7116}, {1, 4674}}},   // the opponent's group 171 stays 171
+        {6, 0, 2, 171, false, {{3, 171}, {1, 7116}, {1, 4674}, {1, 900}}},
+        {5, 0, 2, 171, true, {{4, 171}, {2, 7116}, {2, 4674}}},
+    };
+    const u32 mode = g_game_mode, stage = g_stage, flags = g_stage_mode_flags;
+    const u32 opponent[6] = {57, 171, 7, 171, 0, 900};
+    std::memcpy(g_opponent_ids, opponent, sizeof opponent);
+    for (u32 type = 0; type <= 4; ++type) res_queue_set_handler_for_test(type, [](res_job&) { return res_job_done; });
+    for (const Case& c : cases) {
+        g_game_mode = c.mode, g_stage_mode_flags = c.flags, g_stage = c.stage;
+        if (c.unload) res_request_model_group_unload(c.group);
+        else res_request_model_group(c.group);
+        std::vector<std::pair<u32, u32>> queued;
+        for (u32 i = 0; const res_job* job = res_queue_job(i); ++i) queued.push_back({job->type, job->argument});
+        EXPECT_EQ(queued, c.jobs) << c.mode << "/" << c.flags << "/" << c.group << (c.unload ? " unload" : "");
+        res_queue_reset();
+    }
+    for (u32 type = 0; type <= 4; ++type) res_queue_set_handler_for_test(type, nullptr);
+    std::memset(g_opponent_ids, 0, sizeof opponent);
+    g_game_mode = mode, g_stage = stage, g_stage_mode_flags = flags;
 }
 
 // ---- Damaged packs ----
