@@ -14,6 +14,7 @@
 #include "model_draw.h"
 #include "model_state.h"
 #include "motion_tracks.h"
+#include "picture_groups.h"
 #include "render_lights.h"
 #include "render_states.h"
 #include "stage_services.h"
@@ -58,6 +59,31 @@ struct model_channel {
     model_key_channel* key;
     const f32* main_matrix;
 };
+
+// The chain of plates (model type 23, channel 1): each plate a bank model of its own at its own
+// bone, its key vertices taken from the previous plate's (the first from bone 9's space).
+constexpr u32 chain_max_segments = 4;
+struct model_channel_chain {
+    const f32* reference_matrix;    // bone 9's
+    const f32* source;
+    u32 source_count;
+    u32 segment_count;
+    struct segment {
+        const f32* bone_matrix;
+        u8* handle;
+        model_key_channel* key;
+        u32 model_id;
+        const s8* index_list;
+        u32 index_count;
+    } segments[chain_max_segments];
+};
+constexpr u32 chain_picture_group = 162;   // the plates' textures
+
+void free_chain(model_channel_chain* c) {
+    if (!c) return;
+    for (u32 j = 0; j < c->segment_count; ++j) model_free_key_channel(c->segments[j].key);
+    task_free_block(c);
+}
 
 u32 read32(const u8* p) {
     u32 v;
@@ -128,6 +154,53 @@ bool channel_valid(model_state& m, s32 index, model_channel* ch) {
     return false;
 }
 
+void draw_translucent_pl(u32 id, f32 alpha);
+
+bool chain_valid(model_state& m, s32 index, model_channel_chain* c) {
+    bool ok = true;
+    for (u32 j = 0; j < c->segment_count && ok; ++j) {
+        const u8* handle = model_get_handle(c->segments[j].model_id);
+        ok = handle && handle == c->segments[j].handle;
+    }
+    if (ok) return true;
+    free_chain(c);
+    m.channels[index].channel = nullptr;
+    m.channels[index].started = 0;
+    return false;
+}
+
+void chain_step(model_state& m, s32 index) {
+    auto* c = static_cast<model_channel_chain*>(m.channels[index].channel);
+    if (!c || !chain_valid(m, index, c) || !matrix_push(nullptr)) return;
+    for (u32 j = 0; j < c->segment_count; ++j) {
+        const auto& seg = c->segments[j];
+        if (j == 0) {
+            model_channel_apply_segment(*seg.key, seg.bone_matrix, c->reference_matrix,
+                                        { 1, c->source, c->source_count, seg.index_list, seg.index_count }, 0);
+            continue;
+        }
+        // The previous plate's key frames, position and normal, are this plate's sources.
+        const auto& prev = c->segments[j - 1];
+        f32 sources[model_channel_max * 8 * 6];
+        u32 count = 0;
+        for (u32 k = 0; k < prev.key->frame_count && count < model_channel_max * 8; ++k, ++count) {
+            f32* out = sources + 6 * count;
+            std::memset(out, 0, 6 * sizeof(f32));
+            model_channel_get(*prev.key, k, out);
+            model_channel_get_normal(*prev.key, k, out + 3);
+        }
+        model_channel_apply_segment(*seg.key, seg.bone_matrix, prev.bone_matrix, { 1, sources, count, seg.index_list, seg.index_count }, 0);
+    }
+    render_override_cull(1);
+    const actor* a = g_current_actor;
+    for (u32 j = 0; j < c->segment_count; ++j) {
+        matrix_set(c->segments[j].bone_matrix);
+        draw_translucent_pl(c->segments[j].model_id, a ? a->alpha : 1.0f);
+    }
+    render_override_cull(-1);
+    matrix_pop(1);
+}
+
 void apply_segment(model_state& m, const model_channel& ch, const model_channel::segment& s) {
     if (!s.present) return;
     const model_channel_segment_data data = { s.present, s.source, s.source_count, s.index_list, s.index_count };
@@ -155,6 +228,7 @@ void draw_translucent(u32 id, f32 alpha) {
     if (uses_point_lights()) model_draw_alt_lights_alpha(id, alpha);
     else model_draw_alpha(id, alpha);
 }
+void draw_translucent_pl(u32 id, f32 alpha) { draw_translucent(id, alpha); }
 void update_envmap(u32 id) {
     if (u8* data = model_get_handle(id)) render_update_envmap(data);
 }
@@ -296,6 +370,20 @@ u32 model_channel_get(const model_key_channel& c, u32 frame, f32 out[3]) {
     return got;
 }
 
+u32 model_channel_get_normal(const model_key_channel& c, u32 frame, f32 out[3]) {
+    u32 got = 0;
+    bool first = true;
+    each_target(c, frame, [&](u32 off) {
+        if (!first) return;
+        first = false;
+        if (const f32* p = target_vertex(c, off, 0)) {
+            std::memcpy(out, p + 3, 3 * sizeof(f32));
+            got = 1;
+        }
+    });
+    return got;
+}
+
 void model_channel_set(const model_key_channel& c, u32 frame, f32 v[3]) {
     set_bit0(v[0]);
     write_floats(c, frame, v, 0, 0, false);
@@ -358,8 +446,7 @@ u32 model_start_channel(model_state& m, s32 index, actor_part* bones) {
     m.channels[index].channel = nullptr;
     const model_channel_descriptor* d = model_channel_descriptor_of(m.model_type, index);
     if (!d) return 0;
-    // The chain of plates (type 23, channel 1) has no data in this build.
-    if (m.model_type == 23 && index == 1) return 0;
+    if (m.model_type == 23 && index == 1) return model_start_chain_channel(m, index, bones);
     u8* handle = model_get_handle(d->model_id);
     if (!handle) return 0;
     model_key_channel* key = model_create_channel(handle, model_get_size(d->model_id), d->data, d->data_size);
@@ -391,13 +478,56 @@ u32 model_start_channel(model_state& m, s32 index, actor_part* bones) {
     return 1;
 }
 
+u32 model_start_chain_channel(model_state& m, s32 index, actor_part* bones) {
+    if (picture_group_state(chain_picture_group) != picture_group_loaded) return 0;
+    const model_channel_descriptor* d = model_channel_descriptor_of(m.model_type, index);
+    if (!d || !bones) return 0;
+    auto* c = static_cast<model_channel_chain*>(task_alloc(sizeof(model_channel_chain)));
+    if (!c) return 0;
+    *c = {};
+    c->reference_matrix = bones[9].bone_matrix;
+    c->source = d->segments[0].source;
+    c->source_count = d->segments[0].source ? d->segments[0].source_count : 0;
+    s32 bone_ids[5];
+    bones_of(m.model_type, index, bone_ids);
+    // Plate j is bank model (descriptor's model + j) at segment bone j; every plate has the
+    // same shape, so one channel data serves them all.
+    for (u32 j = 0; j < chain_max_segments; ++j) {
+        const model_channel_segment_data& sd = d->segments[j];
+        if (!sd.present || bone_ids[j] < 0 || u32(bone_ids[j]) >= actor_bone_count) break;
+        auto& seg = c->segments[c->segment_count];
+        seg.model_id = d->model_id + j;
+        seg.handle = model_get_handle(seg.model_id);
+        seg.key = seg.handle ? model_create_channel(seg.handle, model_get_size(seg.model_id), d->data, d->data_size) : nullptr;
+        if (!seg.key) {
+            free_chain(c);
+            return 0;
+        }
+        seg.bone_matrix = bones[bone_ids[j]].bone_matrix;
+        seg.index_list = sd.index_list;
+        seg.index_count = sd.index_list ? sd.index_count : 0;
+        ++c->segment_count;
+    }
+    if (c->segment_count == 0) {
+        free_chain(c);
+        return 0;
+    }
+    m.channels[index].channel = c;
+    return 1;
+}
+
 void model_step_channel(model_state& m, s32 index) {
     if (!m.channels || index < 0 || index >= m.channel_count || !type_ok(m.model_type)) return;
+    // The chain is started as a chain, so it steps as one whatever the table holds.
+    if (m.model_type == 23 && index == 1) {
+        chain_step(m, index);
+        return;
+    }
     switch (g_model_channel_steps[m.model_type][index]) {
     case channel_step_four: step_segments(m, index, { 0, 1, 2, 3 }); break;
     case channel_step_second: step_segments(m, index, { 2 }); break;
     case channel_step_first: step_segments(m, index, { 0 }); break;
-    default: break;   // the chain has no data in this build
+    default: break;   // the chain step belongs to type 23's channel 1 alone
     }
 }
 
@@ -407,7 +537,9 @@ void model_free_channels(actor& a) {
     for (s32 i = 0; i < m.channel_count; ++i) {
         model_channel_entry& e = m.channels[i];
         if (!model_channel_descriptor_of(m.model_type, i) || !e.started) continue;
-        if (auto* ch = static_cast<model_channel*>(e.channel)) {
+        if (m.model_type == 23 && i == 1) {
+            free_chain(static_cast<model_channel_chain*>(e.channel));
+        } else if (auto* ch = static_cast<model_channel*>(e.channel)) {
             model_free_key_channel(ch->key);
             task_free_block(ch);
         }

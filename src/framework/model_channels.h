@@ -78,6 +78,7 @@ const model_channel_descriptor* model_channel_descriptor_of(s32 model_type, s32 
 model_key_channel* model_create_channel(u8* model, u32 model_size, const u8* data, u32 data_size);
 void model_free_key_channel(model_key_channel* channel);   // null ignored
 u32 model_channel_get(const model_key_channel& channel, u32 frame, f32 out[3]);   // 0 when the frame has no target
+u32 model_channel_get_normal(const model_key_channel& channel, u32 frame, f32 out[3]);
 void model_channel_set(const model_key_channel& channel, u32 frame, f32 v[3]);
 void model_channel_set_normal(const model_key_channel& channel, u32 frame, f32 n[3]);
 void model_channel_set_mirrored(const model_key_channel& channel, u32 frame, f32 v[3]);
@@ -90,6 +91,11 @@ void model_channel_apply_segment(const model_key_channel& key, const f32* main_m
                                  const model_channel_segment_data& segment, u32 mirrored);
 
 u32 model_start_channel(model_state& model, s32 index, actor_part* bones);   // 1 when started
+// Model type 23's channel 1, a chain of plates: only while picture group 162 is loaded. Plate j
+// is bank model (the descriptor's model + j) at segment bone j, bent by the descriptor's channel
+// data; the first plate's key vertices come from bone 9's space, each next plate's from the
+// previous plate's key vertices.
+u32 model_start_chain_channel(model_state& model, s32 index, actor_part* bones);
 void model_step_channel(model_state& model, s32 index);
 void model_free_channels(actor& a);
 

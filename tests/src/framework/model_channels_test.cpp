@@ -247,3 +247,29 @@ TEST_F(Skeleton, ModeVariantsChooseBoneModels) {
 }
 
 } // namespace
+
+namespace {
+
+// Model type 23's channel 1 is a chain of plates, which waits for the plates' picture group.
+TEST_F(ChannelOnModel, TheChainOfPlatesWaitsForItsPictureGroup) {
+    const model_channel_descriptor* chain_list[2] = { nullptr, &descriptor_ };
+    const model_channel_list saved = g_model_channel_lists[23];
+    const bone_tree_node* saved_tree = g_bone_tree_table[23];
+    const s16 saved_bones = g_model_bone_counts[23];
+    g_model_channel_lists[23] = { 2, chain_list };
+    g_bone_tree_table[23] = &kRoot;
+    g_model_bone_counts[23] = kBones;
+    load();
+    model().model_type = 23;
+    init(kStill);
+    ASSERT_EQ(model().channel_count, 2);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(model().channels[1].started, 0);
+    EXPECT_EQ(model().channels[1].channel, nullptr);
+    model_free_channels(owner());
+    g_model_channel_lists[23] = saved;
+    g_bone_tree_table[23] = saved_tree;
+    g_model_bone_counts[23] = saved_bones;
+}
+
+} // namespace
