@@ -200,6 +200,10 @@ if(has_game)
       set_tests_properties(wine.src.${game_test} PROPERTIES RUN_SERIAL TRUE)
     endif()
   endforeach()
+  # The pack's pictures are drawn and read back from their window.
+  if(TARGET win_src_pictures_wine_test)
+    set_tests_properties(wine.src.pictures_wine_test PROPERTIES RUN_SERIAL TRUE)
+  endif()
   # Typed keys go to the focused window: no other test may open windows meanwhile.
   set_tests_properties(wine.src.keyboard_device_inner_wine_test PROPERTIES RUN_SERIAL TRUE)
   # The walking figure's test reads its window's pixels back.

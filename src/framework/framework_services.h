@@ -85,3 +85,7 @@ struct app_date {
     u8 second;
 };
 u32 app_get_system_date(app_date* out);     // 1
+
+// The stage view's camera height word (the camera slots' shake height), read by the page
+// models; 0 until the camera slots answer for it.
+s32 camera_height_word();

@@ -128,3 +128,6 @@ u32 app_get_system_date(app_date* out) {
     *out = { u16(utc.tm_year + 1900), u8(utc.tm_mon + 1), u8(utc.tm_mday), u8(utc.tm_hour), u8(utc.tm_min), u8(utc.tm_sec) };
     return 1;
 }
+
+// The camera height word: the view stands still.
+s32 camera_height_word() { return 0; }

@@ -5,7 +5,8 @@
 // A group is an item of "TEX.HAB": a packed item whose unpacked bytes are the pixels of the
 // group's pictures one after another, in the order of the group's list below, each starting
 // on a 32-byte boundary. Every picture is a 16-bit A1R5G5B5 rectangle (layout 9, pixel format
-// 0), so that the parts outside a shape stay transparent.
+// 0), so that the parts outside a shape stay transparent, and its sides are powers of two:
+// the draw library rounds a texture up to them and a sprite spans the whole texture.
 //
 // Picture ids the game's rules name (credits, title, HUD, pause) keep those ids here; the
 // texture-table entries of pictures are numbered from picture_entry_base in list order.
@@ -41,6 +42,7 @@ enum : u16 {
     picture_credit_start = 752,
     picture_title_prompt = 753,
     picture_credit_free_play = 1093,
+    picture_side_panel = 1754,
     picture_hud_digit0 = 1855,      // 1855..1864: the HUD's picture-font digits
     picture_hud_points = 2100,
     picture_pause_left = 2783,
@@ -48,6 +50,7 @@ enum : u16 {
     picture_credit_panel = 2807,
     picture_credit_prompt = 2810,
     picture_title_strip0 = 3322,    // 3322..3326: the title logo, five strips of 128 pixels
+    picture_page_frame = 4072,
     picture_message_frame = 4401,   // entry 5394: corners and edges of the message window
 };
 
@@ -60,15 +63,17 @@ enum : u16 {
 };
 
 inline constexpr picture_def picture_system_pictures[] = {
-    { 208, 16, 24, 0 }, { 209, 16, 24, 0 }, { 210, 16, 24, 0 }, { 211, 16, 24, 0 }, { 212, 16, 24, 0 },
-    { 213, 16, 24, 0 }, { 214, 16, 24, 0 }, { 215, 16, 24, 0 }, { 216, 16, 24, 0 }, { 217, 16, 24, 0 },
-    { picture_credit_label, 96, 24, 0 },
-    { picture_credit_continue, 64, 24, 0 },
-    { picture_credit_start, 64, 24, 0 },
-    { picture_credit_free_play, 128, 24, 0 },
-    { picture_credit_panel, 128, 48, 0 },
-    { picture_credit_prompt, 320, 32, 0 },
+    { 208, 16, 32, 0 }, { 209, 16, 32, 0 }, { 210, 16, 32, 0 }, { 211, 16, 32, 0 }, { 212, 16, 32, 0 },
+    { 213, 16, 32, 0 }, { 214, 16, 32, 0 }, { 215, 16, 32, 0 }, { 216, 16, 32, 0 }, { 217, 16, 32, 0 },
+    { picture_credit_label, 128, 32, 0 },
+    { picture_credit_continue, 64, 32, 0 },
+    { picture_credit_start, 64, 32, 0 },
+    { picture_credit_free_play, 128, 32, 0 },
+    { picture_credit_panel, 128, 64, 0 },
+    { picture_credit_prompt, 256, 32, 0 },
     { picture_message_frame, 32, 32, picture_entry_frame },
+    { picture_page_frame, 256, 32, 0 },
+    { picture_side_panel, 64, 128, 0 },
 };
 inline constexpr picture_def picture_title_pictures[] = {
     { 3322, 128, 128, 0 }, { 3323, 128, 128, 0 }, { 3324, 128, 128, 0 }, { 3325, 128, 128, 0 }, { 3326, 128, 128, 0 },
@@ -161,14 +166,16 @@ constexpr picture_lookup picture_make_lookup() {
 inline constexpr picture_lookup picture_table = picture_make_lookup();
 
 // Checks the table once, at compile time: ids inside the range and named once, groups inside
-// theirs, sizes positive, entries inside the game's texture table (12,000 entries).
+// theirs, sides powers of two, entries inside the game's texture table (12,000 entries).
+constexpr bool picture_power_of_two(s16 n) { return n > 0 && (n & (n - 1)) == 0; }
 constexpr bool picture_content_consistent() {
     u32 seen[picture_id_count] = {};
     for (u32 d = 0; d < picture_groups_defined_count; ++d) {
         if (picture_groups_defined[d].group >= picture_group_count) return false;
         for (u32 k = 0; k < picture_groups_defined[d].count; ++k) {
             const picture_def& p = picture_groups_defined[d].pictures[k];
-            if (p.id >= picture_id_count || seen[p.id]++ || p.width <= 0 || p.height <= 0) return false;
+            if (p.id >= picture_id_count || seen[p.id]++ || !picture_power_of_two(p.width) || !picture_power_of_two(p.height))
+                return false;
             if (picture_def_entry(d, k) >= 12000) return false;
         }
     }

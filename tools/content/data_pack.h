@@ -18,6 +18,7 @@
 #include "data_item_names.h"
 #include "event_tables.h"
 #include "figure_pack.h"
+#include "layout_content.h"
 #include "model_pack.h"
 #include "picture_pack.h"
 
@@ -83,6 +84,8 @@ inline std::vector<PackArchive> dataPack() {
     pack[archive_mot].items.push_back(bannerMotionSetItem());
     // The picture groups (picture_content.h): logo, panels, digits, HUD pieces.
     for (const wqfix::HabItemInput& item : pictureGroupItems()) pack[archive_tex].items.push_back(item);
+    // The framework's layouts and the page-code table (layout_content.h).
+    pack[archive_sys].items.push_back({ layout_file_name, layoutFile() });
     return pack;
 }
 

@@ -133,9 +133,14 @@ public:
         for (int i = 0; i < 7; ++i)
             if (seg >> i & 1) lit(rects[i][0], rects[i][1], rects[i][2], rects[i][3]);
     }
-    // Little-endian texels, rows top to bottom (layout 9).
+    // Little-endian texels (layout 9), the picture's bottom row first: the sprite draw puts
+    // v = 0 on a quad's bottom edge, so the texture's first row is the one shown lowest.
     void appendTo(std::vector<std::uint8_t>& out) const {
-        for (std::uint16_t p : px_) out.push_back(std::uint8_t(p)), out.push_back(std::uint8_t(p >> 8));
+        for (int y = h_ - 1; y >= 0; --y)
+            for (int x = 0; x < w_; ++x) {
+                const std::uint16_t p = px_[std::size_t(y) * w_ + x];
+                out.push_back(std::uint8_t(p)), out.push_back(std::uint8_t(p >> 8));
+            }
     }
 
 private:
@@ -167,7 +172,7 @@ inline PictureCanvas drawPicture(const picture_def& p) {
         for (int y = 0; y < c.height(); ++y)
             for (int x = 0; x < c.width(); ++x) c.set(x, y, logo.at(x0 + x, y));
     } else if (id == picture_credit_panel || id == picture_pause_left || id == picture_pause_right ||
-               id == picture_hud_gauge_fill + 3) {
+               id == picture_hud_gauge_fill + 3 || id == picture_page_frame || id == picture_side_panel) {
         c.panel(0, 0, c.width(), c.height(), 3);
         if (id == picture_pause_left) c.centredText("1P PAUSE", 4, kPictureInk);
         if (id == picture_pause_right) c.centredText("2P PAUSE", 4, kPictureInk);

@@ -51,8 +51,8 @@ TEST_F(LayoutFixture, ALinkedPartTakesScaleAndStyleFromTheSourceLayout) {
     std::memcpy(linked, rr::g.primitives[1].data(), sizeof linked);
     EXPECT_EQ(linked[0].colour >> 24, 127u) << "alpha 0.5 of the digit layout's style, not 0.25 of its own";
     EXPECT_EQ(plain[0].colour >> 24, 63u) << "the unlinked part keeps its own style 1 (0.25)";
-    EXPECT_EQ(linked[1].x - linked[2].x, 96 * 0.5f) << "the source part's scale";
-    EXPECT_EQ(plain[1].x - plain[2].x, 96 * 2.0f);
+    EXPECT_EQ(linked[1].x - linked[2].x, 128 * 0.5f) << "the source part's scale";
+    EXPECT_EQ(plain[1].x - plain[2].x, 128 * 2.0f);
     EXPECT_EQ(linked[2].x, 120.0f) << "the position stays the part's own";
 }
 

@@ -1,0 +1,183 @@
+// The data pack's own pictures on a real Direct3D 8 device: the picture groups written by the
+// content tools into "TEX.HAB", loaded through the resource jobs and the archive loader, drawn
+// as sprites (the title logo, a credit panel, digits drawn as a number, the message frame) and
+// read back from the back buffer. With WQ_SHOT_DIR set, the frame is saved there as a PNG file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../../../tools/content/picture_pack.h"
+#include "../../draw/wine_frame.h"
+#include "archive_loader.h"
+#include "frame_present.h"
+#include "matrix_transforms.h"
+#include "picture_content.h"
+#include "picture_groups.h"
+#include "render_lights.h"
+#include "render_queue.h"
+#include "render_states.h"
+#include "resource_queue.h"
+#include "sprites.h"
+#include "texture_table.h"
+
+namespace {
+
+using namespace wine_frame;
+
+const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
+
+constexpr u32 kEntries = 12000;
+alignas(16) u8 g_table[tex_table_block_size(kEntries)];
+alignas(16) u8 g_queue[render_queue_block_size];
+
+// A PNG of the frame: 8-bit RGB rows in stored (uncompressed) deflate blocks.
+u32 crc32(const std::vector<u8>& b, size_t from) {
+    u32 c = 0xFFFFFFFFu;
+    for (size_t i = from; i < b.size(); ++i) {
+        c ^= b[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return ~c;
+}
+void put32(std::vector<u8>& b, u32 v) {
+    for (int s = 24; s >= 0; s -= 8) b.push_back(u8(v >> s));
+}
+void chunk(std::vector<u8>& png, const char* type, const std::vector<u8>& data) {
+    put32(png, u32(data.size()));
+    const size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    put32(png, crc32(png, start));
+}
+void save_png(const Frame& f, const char* name) {
+    const char* folder = std::getenv("WQ_SHOT_DIR");
+    if (!folder || !*folder) return;
+    const std::string path = std::string(folder) + "/" + name;
+    std::vector<u8> raw;
+    for (u32 y = 0; y < kHeight; ++y) {
+        raw.push_back(0);
+        for (u32 x = 0; x < kWidth; ++x) {
+            const Rgb c = f.at(x, y);
+            raw.push_back(u8(c.r)), raw.push_back(u8(c.g)), raw.push_back(u8(c.b));
+        }
+    }
+    std::vector<u8> z = { 0x78, 0x01 };
+    u32 a = 1, b = 0;
+    for (u8 v : raw) a = (a + v) % 65521, b = (b + a) % 65521;
+    for (size_t at = 0; at < raw.size(); at += 65535) {
+        const u32 n = u32(std::min<size_t>(65535, raw.size() - at));
+        z.push_back(at + n == raw.size() ? 1 : 0);
+        z.push_back(u8(n)), z.push_back(u8(n >> 8)), z.push_back(u8(~n)), z.push_back(u8(~n >> 8));
+        z.insert(z.end(), raw.begin() + long(at), raw.begin() + long(at + n));
+    }
+    put32(z, (b << 16) | a);
+    std::vector<u8> png = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+    std::vector<u8> header;
+    put32(header, kWidth), put32(header, kHeight);
+    header.insert(header.end(), { 8, 2, 0, 0, 0 });
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", z);
+    chunk(png, "IEND", {});
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+}
+
+Rgb rgb_of(u16 argb1555) {
+    auto expand = [](u32 five) { return int(five * 255 / 31); };
+    return { expand(argb1555 >> 10 & 31), expand(argb1555 >> 5 & 31), expand(argb1555 & 31) };
+}
+
+class PackPictures : public ::testing::Test {
+protected:
+    static inline std::filesystem::path folder_;
+    static void SetUpTestSuite() {
+        ASSERT_EQ(initialiseWindow(), 0);
+        ASSERT_EQ(wqInitializeBmr(16, 256), 0);
+        folder_ = std::filesystem::temp_directory_path() / "wqpictures";
+        std::filesystem::create_directories(folder_);
+        const std::vector<u8> hab = wqfix::writeHab(wqcontent::pictureGroupItems());
+        std::ofstream(folder_ / "TEX.HAB", std::ios::binary)
+            .write(reinterpret_cast<const char*>(hab.data()), std::streamsize(hab.size()));
+        ASSERT_EQ(wqMount("/data", folder_.string().c_str(), 0), WQ_OK);
+        hab_open_archives();
+    }
+    static void TearDownTestSuite() {
+        res_queue_reset();
+        tex_release_all();
+        hab_close_archives();
+        wqUnmountAll();
+        wqTerminateBmr();
+        wqDrawTerminate();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    void SetUp() override {
+        ASSERT_EQ(tex_table_init(g_table, sizeof g_table, kEntries), 1u);
+        g_frame_drawn = 1;
+        render_init(render_queue_capacity, g_queue, sizeof g_queue);
+        light_init_slots();
+        render_reset_tint();
+        matrix_init_stack(32);
+        sprite_queue_reset();
+    }
+};
+
+TEST_F(PackPictures, LogoPanelDigitsAndFrameShowTheirShapes) {
+    for (u32 group : { picture_group_title, picture_group_system }) {
+        res_request_picture_group(group);
+        res_wait_all();
+        ASSERT_EQ(picture_group_state(group), picture_group_loaded) << group;
+    }
+    beginFrame(0, 0, 0);
+    render_frame_reset();
+    for (u32 k = 0; k < 5; ++k) sprite_draw(picture_title_strip0 + k, 128.0f * k, 0, 1.0f, 1, 1, 0, 0);
+    sprite_draw(picture_credit_panel, 200, 200, 1.0f, 1, 1, 0, 0);
+    sprite_draw_number(12345, 5, 18, picture_credit_digit0, 100, 300, 1.0f, 1, 1, 1.0f, 0);
+    sprite_params frame{};
+    frame.picture = s32(picture_message_frame);
+    frame.x = 400, frame.y = 300, frame.depth = 1.0f, frame.scale_x = frame.scale_y = 2.0f;
+    frame.alpha = 1.0f, frame.blend = -1;
+    sprite_draw_params(frame);
+    render_flush_queue();
+    ASSERT_EQ(wqEndScene(), 0);
+    const Frame f = capture();
+    save_png(f, "pictures.png");
+
+    // The logo: its band, its border, and the first letter's ink.
+    expectColour(f, 20, 60, rgb_of(wqcontent::kPictureLogo));
+    expectColour(f, 320, 17, rgb_of(wqcontent::kPictureBorder));
+    expectColour(f, 20, 8, { 0, 0, 0 });   // above the band the logo is clear
+    const wqcontent::PictureCanvas logo = wqcontent::titleLogo();
+    u32 ink_x = 0, ink_y = 0;   // the middle of a dot of the first letter
+    for (u32 y = 20; y < 110 && !ink_x; ++y)
+        for (u32 x = 100; x < 300 && !ink_x; ++x)
+            if (logo.at(int(x), int(y)) == wqcontent::kPictureLogoInk && logo.at(int(x) + 4, int(y) + 4) == wqcontent::kPictureLogoInk)
+                ink_x = x + 2, ink_y = y + 2;
+    ASSERT_NE(ink_x, 0u);
+    expectColour(f, ink_x, ink_y, rgb_of(wqcontent::kPictureLogoInk));
+
+    // The credit panel: fill, border, and nothing beside it.
+    expectColour(f, 264, 224, rgb_of(wqcontent::kPicturePanel));
+    expectColour(f, 201, 224, rgb_of(wqcontent::kPictureBorder));
+    expectColour(f, 198, 230, { 0, 0, 0 });
+
+    // 12345 as five digits 18 pixels apart: 1 lights only its right side, 2 its middle bar,
+    // and the gap inside 5's lower left is clear.
+    const Rgb lit = rgb_of(wqcontent::kPictureDigit);
+    expectColour(f, 100 + 13, 309, lit);
+    expectColour(f, 100 + 2, 309, { 0, 0, 0 });
+    expectColour(f, 118 + 8, 316, lit);
+    expectColour(f, 154 + 8, 302, { 0, 0, 0 });   // 4 has no top bar
+    expectColour(f, 172 + 2, 322, { 0, 0, 0 });
+    expectColour(f, 172 + 13, 322, lit);
+
+    // The message frame at scale 2: its border and fill.
+    expectColour(f, 400 + 3, 300 + 32, rgb_of(wqcontent::kPictureBorder));
+    expectColour(f, 400 + 32, 300 + 32, rgb_of(wqcontent::kPicturePanel));
+}
+
+}  // namespace
