@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../task_heap_environment.h"
+#include "game_state.h"
 #include "node_animator.h"
 #include "skeleton_fixture.h"
 
@@ -107,6 +108,45 @@ TEST_F(NodeAnimator, RootMotionMovesTheActorUnlessItKeepsItsPlace) {
         }
         EXPECT_FLOAT_EQ(owner().position[2], keep ? 0.0f : 20.0f) << keep;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The opening nodes of tree 29 in scene 6: their x angles come from the actor's opening
+// factor, and a factor far out of range gives angles held at the ends of the 32-bit range.
+TEST_F(NodeAnimator, TheOpeningFactorTurnsNodesEightAndNine) {
+    static const bone_tree_node nine = { 5101, { 0, 0, 1 }, 9, 0, nullptr };
+    static const bone_tree_node* const eight_children[] = { &nine };
+    static const bone_tree_node eight = { 5103, { 0, 1, 0 }, 8, 1, eight_children };
+    static const bone_tree_node* const root_children[] = { &eight };
+    static const bone_tree_node root = { 0, { 0, 0, 0 }, 0, 1, root_children };
+    const bone_tree_node* saved_tree = g_bone_tree_table[29];
+    const s16 saved_bones = g_model_bone_counts[29];
+    const u32 saved_scene = g_scene;
+    g_bone_tree_table[29] = &root;
+    g_model_bone_counts[29] = kBones;
+    g_scene = 6;
+    anim_.tree_index = 29;
+    start(kStill);
+    anim_.draw_mode = 2;
+    owner().flags |= 0x10000000;
+    struct Case { f32 w; s32 eight, nine; };
+    for (const Case& c : { Case{ 0.5f, 57343, -47103 }, Case{ 0.0f, 65535, -65535 },
+                           Case{ 1e30f, s32(-0x7FFFFFFF - 1), 0x7FFFFFFF } }) {
+        owner().opening = c.w;
+        draw();
+        EXPECT_EQ(nodes_[8].angles[0], c.eight) << c.w;
+        EXPECT_EQ(nodes_[9].angles[0], c.nine) << c.w;
+    }
+    owner().flags &= ~0x10000000u;
+    owner().opening = 0.5f;
+    draw();
+    EXPECT_EQ(nodes_[8].angles[0], s32(-0x7FFFFFFF - 1));   // not read without the flag: the pose stays
+    g_bone_tree_table[29] = saved_tree;
+    g_model_bone_counts[29] = saved_bones;
+    g_scene = saved_scene;
 }
 
 } // namespace
