@@ -49,3 +49,7 @@ void clone_ai_state_reset();                             // the recorded players
 // stored checksums.
 void rank_tables_clear(u32 keep);
 void rank_tables_validate(u32 mode);
+
+// Renders the first (two-byte) character of text as a one-character glyph model in the
+// model-bank slot: 1 when built.
+u32 text_render_glyph_to_slot(u32 slot, const char* text);

@@ -115,3 +115,10 @@ void clone_ai_state_reset() {}
 // reset) until the ranking module brings its defaults and row checks.
 void rank_tables_clear(u32) {}
 void rank_tables_validate(u32) {}
+
+// Glyph models are reported with the character's two bytes, and none is built.
+u32 text_render_glyph_to_slot(u32 slot, const char* text) {
+    const f64 args[3] = { f64(slot), text ? f64(u8(text[0])) : -1.0, text && text[0] ? f64(u8(text[1])) : -1.0 };
+    standin_record("text_render_glyph_to_slot", args, 3);
+    return 0;
+}

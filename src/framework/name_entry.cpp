@@ -1,0 +1,124 @@
+#include "name_entry.h"
+
+#include "frontend_services.h"
+#include "matrix_transforms.h"
+#include "model_bank.h"
+#include "render_calls.h"
+#include "resource_queue.h"
+#include "sprites.h"
+#include "typing_kana_table.h"
+#include "typing_matcher.h"
+
+u32 g_name_entry_flags = 0;
+u8 g_name_entry_cursor_ready = 0;
+kana_input_line g_name_entry_line;
+
+namespace {
+
+u8 g_rebuild[name_entry_chars];
+constexpr int kPanelCap = 1;   // the capability the panel's models draw with
+const char kUnderscore[3] = { '\x81', '\x51', 0 };   // the full-width low line
+
+// The bytes of the character at text: 2 for a lead byte with a trail byte, else 1; 0 at the end.
+u32 char_bytes(const char* text) {
+    const u8 b = static_cast<u8>(text[0]);
+    if (!b) return 0;
+    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    return lead && text[1] ? 2 : 1;
+}
+
+void draw(u32 picture, f32 x, f32 y, f32 depth, f32 alpha, u32 flags) {
+    sprite_draw_alpha(picture, x, y, depth, 1.0f, 1.0f, alpha, flags);
+}
+
+// Builds character i's glyph model from the character at text; 1 when built.
+u32 build_glyph(u32 i, const char* text, u32 bytes) {
+    char sjis[3] = {};
+    if (bytes == 2) {
+        sjis[0] = text[0], sjis[1] = text[1];
+    } else {
+        const u16 glyph = kana_glyph_from_ascii(text[0]);
+        if (glyph == kana_not_found || kana_glyph_to_sjis(glyph, sjis) == sjis) return 0;
+    }
+    return text_render_glyph_to_slot(name_entry_first_slot + i, sjis) ? 1 : 0;
+}
+
+}  // namespace
+
+void text_open_name_entry() {
+    for (u8& r : g_rebuild) r = 1;
+    res_request_picture_group(name_entry_picture_group);
+    res_wait_all();
+}
+
+void text_close_name_entry() {
+    for (u32 i = 0; i < name_entry_chars; ++i)
+        if (model_slot_loaded(name_entry_first_slot + i)) model_release(name_entry_first_slot + i);
+    if (model_slot_loaded(name_entry_cursor_slot)) model_release(name_entry_cursor_slot);
+    res_request_picture_group_unload(name_entry_picture_group);
+    res_wait_all();
+}
+
+void text_begin_name_entry() {
+    g_name_entry_flags = 0;
+    text_open_name_entry();
+    g_name_entry_cursor_ready = text_render_glyph_to_slot(name_entry_cursor_slot, kUnderscore) ? 1 : 0;
+    kana_input_reset(&g_name_entry_line);
+    g_name_entry_line.kind = g_typing_input_mode != 'A' ? 1 : 0;
+}
+
+void text_end_name_entry(char* out, u32 out_size) {
+    if (out && out_size) kana_copy_chars(out, out_size, g_name_entry_line.text, s32(name_entry_chars));
+    text_close_name_entry();
+}
+
+void text_cancel_name_entry() { text_close_name_entry(); }
+
+void text_name_char_offset(u32 n, f32* x, f32* y) {
+    if (x) *x = static_cast<f32>(n) * 0.116f - 0.22f;
+    if (y) *y = 0.044f;
+}
+
+u32 name_entry_slot_marked(u32 n) { return n < name_entry_chars ? g_rebuild[n] : 0; }
+
+void text_draw_name_entry(const char* name, u32 variant, f32 alpha) {
+    const render_calls& api = render_api();
+    api.set_cap_state(kPanelCap, 1);
+    sprite_draw_alpha(4088, 0.0f, 0.0f, 15.186f, 80.0f, 60.0f, 0.5f, 5);
+    draw(3418, 320.0f, 240.0f, 10.185f, alpha, 10);
+    draw(3419, 192.0f, 237.0f, 10.183f, alpha, 5);
+    const u32 flags = g_name_entry_flags;
+    if (!(flags & 0x60) && (flags & 0x01)) {
+        draw(3420, 192.0f, 178.0f, 10.18f, alpha, 5);
+        draw(flags & 0x02 ? 3423 : 3409, 192.0f, 277.0f, 10.18f, alpha, 5);
+        draw(flags & 0x08 ? 3408 : 3410, 256.0f, 254.0f, 10.18f, alpha, 5);
+        draw(3398 + variant, 357.0f, 261.0f, 10.18f, alpha, 5);
+    } else if (flags & 0x60) {
+        if (flags & 0x20) draw(3422, 192.0f, 187.0f, 10.18f, alpha, 5);
+        if (flags & 0x40) draw(3417, 192.0f, 179.0f, 10.18f, alpha, 5);
+        draw(3425, 289.0f, 242.0f, 10.18f, alpha, 5);
+        draw(3421, 288.0f, 268.0f, 10.18f, alpha, 5);
+        draw(3424, 258.0f, variant ? 243.0f : 270.0f, 10.18f, alpha, 5);
+    }
+    if ((flags & 0x21) && name) {
+        const char* at = name;
+        for (u32 i = 0; i < name_entry_chars; ++i) {
+            const u32 bytes = char_bytes(at);
+            if (!bytes) break;
+            if (g_rebuild[i] && build_glyph(i, at, bytes)) g_rebuild[i] = 0;
+            at += bytes;
+            const u32 slot = name_entry_first_slot + i;
+            if (g_rebuild[i] || !model_slot_loaded(slot) || !matrix_push(nullptr)) continue;
+            matrix_identity();
+            if (u8* model = model_get_handle(slot)) model_set_colour(model, 0.392f, 0.471f, 0.627f);
+            f32 x = 0, y = 0;
+            text_name_char_offset(i, &x, &y);
+            matrix_translate(x, y, -3.0f);
+            matrix_rotate_x(16384);
+            matrix_scale(0.15f, 0.15f, 0.15f);
+            model_draw_alpha(slot, 0.99f);
+            matrix_pop(1);
+        }
+    }
+    api.set_cap_state(kPanelCap, 0);
+}

@@ -1,0 +1,27 @@
+// The name-entry panel: five characters shown as glyph models in model-bank slots 7721..7725
+// (the underscore cursor in slot 7848) over the panel's pictures of group 487, typed into a
+// kana input line.
+#pragma once
+
+#include "kana_input_line.h"
+#include "wq_types.h"
+
+constexpr u32 name_entry_chars = 5;
+constexpr u32 name_entry_first_slot = 7721;
+constexpr u32 name_entry_cursor_slot = 7848;
+constexpr u32 name_entry_picture_group = 487;
+
+// The entry's flag word (the front end sets it): 0x01 typing, 0x02 and 0x08 the alternative
+// prompts, 0x20 and 0x40 the two confirmation panels.
+extern u32 g_name_entry_flags;
+extern u8 g_name_entry_cursor_ready;
+extern kana_input_line g_name_entry_line;
+
+void text_open_name_entry();
+void text_close_name_entry();
+void text_begin_name_entry();
+void text_end_name_entry(char* out, u32 out_size);   // the five characters, terminated, then closed
+void text_cancel_name_entry();
+void text_name_char_offset(u32 n, f32* x, f32* y);   // model-space position of character n
+u32 name_entry_slot_marked(u32 n);                    // 1 while slot n waits to be rebuilt
+void text_draw_name_entry(const char* name, u32 variant, f32 alpha);

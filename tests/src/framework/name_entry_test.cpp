@@ -1,0 +1,99 @@
+// The name-entry panel: which glyph models it asks for (single-byte characters as their
+// full-width forms, at most five, slots asked again until built), the cursor glyph and input
+// kind at the start, the five characters handed back at the end, the characters' places.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "framework_services.h"
+#include "name_entry.h"
+#include "typing_matcher.h"
+
+namespace {
+
+struct GlyphRequest {
+    u32 slot;
+    u32 first, second;   // the character's bytes
+    bool operator==(const GlyphRequest& o) const { return slot == o.slot && first == o.first && second == o.second; }
+};
+std::ostream& operator<<(std::ostream& os, const GlyphRequest& r) {
+    return os << "{" << r.slot << ": " << std::hex << r.first << " " << r.second << std::dec << "}";
+}
+std::vector<GlyphRequest> g_requests;
+void hook(const char* name, const f64* args, u32 count) {
+    if (std::string(name) == "text_render_glyph_to_slot" && count == 3)
+        g_requests.push_back({ u32(args[0]), u32(args[1]), u32(args[2]) });
+}
+
+struct NameEntry : ::testing::Test {
+    void SetUp() override {
+        g_standin_call_hook = hook;
+        g_requests.clear();
+    }
+    void TearDown() override {
+        g_standin_call_hook = nullptr;
+        g_typing_input_mode = 'A';
+        g_name_entry_flags = 0;
+    }
+};
+
+TEST_F(NameEntry, TypedCharactersAskForTheirGlyphModelsUntilBuilt) {
+    text_open_name_entry();
+    g_name_entry_flags = 0;
+    text_draw_name_entry("AB", 0, 1.0f);
+    EXPECT_TRUE(g_requests.empty()) << "not while neither typing nor confirming";
+    g_name_entry_flags = 0x01;
+    // A, 1, a hiragana, a half-width katakana, then a sixth character past the five.
+    const char name[] = "A1\x82\xa0\xb1XY";
+    text_draw_name_entry(name, 0, 1.0f);
+    const std::vector<GlyphRequest> want = {
+        { 7721, 0x82, 0x60 }, { 7722, 0x82, 0x50 }, { 7723, 0x82, 0xA0 }, { 7725, 0x82, 0x77 },
+    };
+    EXPECT_EQ(g_requests, want) << "the katakana byte has no full-width form here; X is the fifth";
+    EXPECT_EQ(name_entry_slot_marked(0), 1u) << "the stand-in builds nothing, so the slot is asked again";
+    g_requests.clear();
+    text_draw_name_entry("A", 0, 1.0f);
+    EXPECT_EQ(g_requests, (std::vector<GlyphRequest>{ { 7721, 0x82, 0x60 } })) << "a name ends at its end";
+    text_close_name_entry();
+}
+
+TEST_F(NameEntry, TheStartBuildsTheCursorAndTakesTheInputKindFromTheInputMode) {
+    for (u8 mode : { u8('A'), u8('K') }) {
+        g_typing_input_mode = mode;
+        g_name_entry_flags = 0x21;
+        g_requests.clear();
+        text_begin_name_entry();
+        EXPECT_EQ(g_name_entry_flags, 0u);
+        EXPECT_EQ(g_name_entry_line.kind, mode == 'A' ? 0u : 1u);
+        EXPECT_EQ(g_requests, (std::vector<GlyphRequest>{ { 7848, 0x81, 0x51 } })) << "the full-width low line";
+        EXPECT_EQ(g_name_entry_cursor_ready, 0u);
+        text_cancel_name_entry();
+    }
+}
+
+TEST_F(NameEntry, TheEndHandsBackFiveWholeCharacters) {
+    text_begin_name_entry();
+    std::strcpy(g_name_entry_line.text, "\x82\xa0" "ABCDEF");
+    char out[16];
+    std::memset(out, 'z', sizeof out);
+    text_end_name_entry(out, sizeof out);
+    EXPECT_STREQ(out, "\x82\xa0" "ABCD");
+    char tiny[3];
+    text_begin_name_entry();
+    std::strcpy(g_name_entry_line.text, "A\x82\xa0");
+    text_end_name_entry(tiny, sizeof tiny);
+    EXPECT_STREQ(tiny, "A") << "a character that does not fit whole is left out";
+
+    const f32 places[][2] = { { -0.22f, 0.044f }, { -0.104f, 0.044f }, { 0.244f, 0.044f } };
+    const u32 n[] = { 0, 1, 4 };
+    for (u32 i = 0; i < 3; ++i) {
+        f32 x = 0, y = 0;
+        text_name_char_offset(n[i], &x, &y);
+        EXPECT_NEAR(x, places[i][0], 1e-6f) << n[i];
+        EXPECT_EQ(y, places[i][1]);
+    }
+}
+
+}  // namespace
