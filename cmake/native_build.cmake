@@ -74,6 +74,13 @@ endif()
 set(WQ_GAME_FOLDER ${CMAKE_BINARY_DIR}/windows/bin)
 add_executable(make_data_pack ${WQ_SOURCE_ROOT}/tools/content/make_data_pack.cpp)
 target_link_libraries(make_data_pack PRIVATE wq_src_pure)
+# The game font is drawn by FreeType on the build machine (tools/content/font_content.h); the
+# generator's own test draws it too. Nothing of the game links it.
+find_package(Freetype REQUIRED)
+target_link_libraries(make_data_pack PRIVATE Freetype::Freetype)
+if(TARGET native_src_font_content_test)
+  target_link_libraries(native_src_font_content_test PRIVATE Freetype::Freetype)
+endif()
 set(WQ_PACK_FILES)
 foreach(archive POL POLMDB TEX TEXBMR MOT CAM EVT COLI SYS)
   list(APPEND WQ_PACK_FILES ${WQ_GAME_FOLDER}/${archive}.HAB)

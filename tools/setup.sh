@@ -3,7 +3,8 @@
 # locale Wine runs under. Returns at once when everything is already present.
 # libcrypto (libssl-dev) gives the native build the save seal's primitives; ffmpeg encodes
 # the data pack's music to WMA; Wine's DirectShow plays WAV and WMA through the GStreamer
-# plug-ins (the ASF demuxer is in -ugly, the WMA decoder in -libav).
+# plug-ins (the ASF demuxer is in -ugly, the WMA decoder in -libav). The data pack's font is
+# drawn from VL Gothic (fonts-vlgothic) by FreeType (libfreetype-dev).
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,7 @@ packages=(
   gcab googletest libgtest-dev libbenchmark-dev locales
   libgl1-mesa-dri libglx-mesa0
   libssl-dev ffmpeg
+  libfreetype-dev fonts-vlgothic
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
 )
 

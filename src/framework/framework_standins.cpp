@@ -45,10 +45,6 @@ void report(const char* name, A... a) {
 } // namespace
 void light_set_ambient4(f32 a, f32 r, f32 g, f32 b) { report("light_set_ambient4", a, r, g, b); }
 void light_restore_scene_tint() { report("light_restore_scene_tint"); }
-s32 text_make_char_model(u16 sjis_char, s32 model_slot, s32 size) {
-    report("text_make_char_model", sjis_char, model_slot, size);
-    return 0;
-}
 f32 g_focal_scale = 240.0f;   // a 90-degree field of view until the camera sets it
 
 // Renderer pieces the frame calls (sprite queue, scene lights and fog), the sound layer and
@@ -56,11 +52,7 @@ f32 g_focal_scale = 240.0f;   // a 90-degree field of view until the camera sets
 void light_apply_scene_lights() {}
 void light_apply_fog(const light_params*) {}
 
-// Font, matrix stack, cameras, collision, point lights: nothing to set up.
-void text_load_font() {}
-void text_set_message(const char*) { report("text_set_message"); }
-void text_draw_message_window(f32 x, f32 y, f32 w, f32 h) { report("text_draw_message_window", x, y, w, h); }
-void text_release_message() { report("text_release_message"); }
+// Matrix stack, cameras, collision, point lights: nothing to set up.
 void camera_create_task() {}
 void camera_view_reset() {}
 void light_create_point_task() {}

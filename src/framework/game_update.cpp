@@ -20,6 +20,7 @@
 #include "save_data.h"
 #include "stage_play.h"
 #include "stage_services.h"
+#include "text_font.h"
 #include "typing_records.h"
 #include "typing_services.h"
 #include "wq_kernel.h"

@@ -2,6 +2,7 @@
 #include "game_update.h"
 #include "keyboard_input.h"
 #include "save_data.h"
+#include "text_font.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "keyboard_input.h"
+#include "sjis_text.h"
 #include "typing_kana_table.h"
 
 namespace {
@@ -24,8 +25,10 @@ const char* const held_pairs[] = { "SH", "CH", "TS", "LY", "XY", "LT", "XT" };
 
 enum class step { no_room, nothing, done };
 
+// The terminator counts as a byte here: callers stop at it themselves.
 u32 char_size(const char* text, u32 byte) {
-    return ((text[byte] & 0x80) && text[byte + 1]) ? 2 : 1;
+    const u32 size = sjis_char_size(text + byte);
+    return size ? size : 1;
 }
 
 u32 text_bytes(const kana_input_line& line) {
@@ -261,13 +264,6 @@ void kana_input_truncate(kana_input_line* line, s32 n) {
 }
 
 void kana_copy_chars(char* destination, u32 destination_size, const char* source, s32 n) {
-    if (!destination || destination_size == 0) return;
-    u32 out = 0;
-    for (s32 c = 0; source && c < n && source[out]; ++c) {
-        const u32 size = char_size(source, out);
-        if (out + size >= destination_size) break;
-        std::memcpy(destination + out, source + out, size);
-        out += size;
-    }
-    destination[out] = 0;
+    const u64 source_size = source ? std::strlen(source) : 0;
+    sjis_copy_chars(destination, destination_size, source, source_size, n > 0 ? static_cast<u64>(n) : 0);
 }

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "sjis_text.h"
+
 namespace {
 
 constexpr u32 gojuon_hiragana_count = 163;
@@ -38,14 +40,17 @@ u16 search_glyphs(const char* string, u32 count, u8 lead, u8 trail) {
 }
 
 // The two-byte form under which a character of a text line is looked up: two-byte characters
-// as they are, the Shift+E and Shift+Z key codes as Ｅ and Ｚ, other printable ASCII in full width.
+// as they are, half-width katakana as their full-width kana, the Shift+E and Shift+Z key
+// codes as Ｅ and Ｚ, other printable ASCII in full width.
 bool lookup_form(const char* text, u8& lead, u8& trail) {
     const u8 first = static_cast<u8>(text[0]);
-    if (first & 0x80) {
-        lead = first;
-        trail = static_cast<u8>(text[1]);
-        return trail != 0;   // a lead byte at the end of the text is no character
+    const u16 code = sjis_char_size(text) == 2 ? sjis_code_at(text, 2) : sjis_halfwidth_kana_to_fullwidth(first);
+    if (code != 0) {
+        lead = static_cast<u8>(code >> 8);
+        trail = static_cast<u8>(code);
+        return true;
     }
+    if (first & 0x80) return false;   // a lead byte at the end of the text, or no character at all
     const char* wide = nullptr;
     if (first == 0x12) wide = kana_fullwidth_ascii + 2 * ('E' - 0x21);
     else if (first == 0x13) wide = kana_fullwidth_ascii + 2 * ('Z' - 0x21);

@@ -6,6 +6,7 @@
 
 #include "minigame_services.h"
 #include "target_slots.h"
+#include "text_font.h"
 #include "typing_services.h"
 #include "word_source.h"
 #include "framework_services.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr char question_mark[] = "\x81\x48";   // ？ ends a chain
-constexpr u16 question_mark_char = 0x8148;
 constexpr s32 mark_model_large = 7976;
 constexpr s32 mark_model_small = 7975;
 
@@ -131,8 +131,8 @@ s32 target_sequence_choose(word_target* target) {
 
 void target_sequence_prepare_glyphs(word_target* target) {
     if (!target || !target->sequence) return;
-    text_make_char_model(question_mark_char, mark_model_large, 2);
-    text_make_char_model(question_mark_char, mark_model_small, 1);
+    text_make_char_model(question_mark, mark_model_large, 2);
+    text_make_char_model(question_mark, mark_model_small, 1);
     prepare_glyphs_for(target, target->sequence->combined_prompt, target->sequence->count);
 }
 

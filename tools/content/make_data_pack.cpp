@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "data_pack.h"
+#include "font_content.h"
 #include "sound_pack.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +23,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_data_pack: cannot make %s: %s\n", folder.string().c_str(), error.message().c_str());
         return 1;
     }
-    for (const wqcontent::PackArchive& archive : wqcontent::dataPack()) {
+    std::vector<wqcontent::PackArchive> pack = wqcontent::dataPack();
+    // The font is drawn here, by FreeType on the build machine (font_content.h).
+    const wqcontent::FontBuild font = wqcontent::buildFontFile();
+    if (font.bytes.empty()) {
+        std::fprintf(stderr, "make_data_pack: font: %s\n", font.error.c_str());
+        return 1;
+    }
+    pack[archive_sys].items.push_back({ font_file_name, font.bytes });
+    std::printf("%s: %u glyphs drawn, %u codes without a glyph\n", font_file_name, font.drawn, font.missing);
+    std::string notice_error;
+    if (!wqcontent::writeFontNotice(folder, notice_error))
+        std::fprintf(stderr, "make_data_pack: warning: the font's copyright notice was not copied: %s\n",
+                     notice_error.c_str());
+    for (const wqcontent::PackArchive& archive : pack) {
         const std::vector<std::uint8_t> bytes = wqcontent::archiveBytes(archive);
         const std::filesystem::path target = folder / archive.name;
         const std::filesystem::path partial = folder / (archive.name + ".part");

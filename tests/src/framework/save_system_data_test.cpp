@@ -1,9 +1,11 @@
 // The system data file "user.bin" on a real folder of the host, and the message machine of
 // its start-up load.
 #include "framework_services.h"
+#include "render_recorder.h"
 #include "save_data.h"
 #include "save_files.h"
 #include "save_seal.h"
+#include "text_font.h"
 #include "user_data.h"
 #include "user_data_checksum.h"
 
@@ -265,32 +267,23 @@ TEST_F(UserFile, TheDefaultsAreTheTableOfTheBlock) {
 // ---------------------------------------------------------------------------------------
 // The message machine
 
-std::vector<std::string> g_calls;
-void record_call(const char* name, const f64*, u32) { g_calls.push_back(name); }
-u32 count(const char* name) {
-    u32 n = 0;
-    for (const auto& c : g_calls) n += c == name;
-    return n;
-}
 s32 g_keyboards = 0;
 s32 keyboards() { return g_keyboards; }
 
 class SaveMessages : public UserFile {
 protected:
+    render_recorder::Install recorder;   // the message window's draws
     void SetUp() override {
         UserFile::SetUp();
-        g_calls.clear();
-        g_standin_call_hook = record_call;
         save_msg_set_keyboard_probe_for_test(keyboards);
         save_msg_set_state_for_test(0);
         save_msg_force(0);
         save_msg_draw();
-        g_calls.clear();
     }
     void TearDown() override {
         save_msg_set_keyboard_probe_for_test(nullptr);
         save_msg_set_state_for_test(0);
-        g_standin_call_hook = nullptr;
+        text_messages_reset();
         UserFile::TearDown();
     }
     u32 frame() {
@@ -307,8 +300,10 @@ TEST_F(SaveMessages, WithoutAKeyboardMessage1WaitsThenTheLoadRunsOnceOneIsThere)
     EXPECT_EQ(save_msg_shown(), 0);
     EXPECT_EQ(frame(), 1u);
     EXPECT_EQ(save_msg_shown(), 1) << "shown after two frames";
-    EXPECT_EQ(count("text_set_message"), 1u);
+    EXPECT_STREQ(text_message_copy(), save_msg_table[1].text);
+    const size_t glyphs_made = render_recorder::count("make_chip");
     for (u32 i = 0; i < 300; ++i) EXPECT_EQ(frame(), 1u);
+    EXPECT_EQ(render_recorder::count("make_chip"), glyphs_made) << "the text is set once, not every frame";
     EXPECT_EQ(save_msg_shown(), 1) << "message 1 never closes by itself";
     EXPECT_FALSE(fs::exists(user)) << "nothing is loaded or written while it waits";
     EXPECT_EQ(save_load_has_run(), 0u);
@@ -316,7 +311,7 @@ TEST_F(SaveMessages, WithoutAKeyboardMessage1WaitsThenTheLoadRunsOnceOneIsThere)
     g_keyboards = 1;
     EXPECT_EQ(frame(), 1u) << "the keyboard arrives: loading";
     EXPECT_EQ(save_msg_shown(), 0);
-    EXPECT_EQ(count("text_release_message"), 1u);
+    EXPECT_EQ(text_message_texture_count(), 0u) << "the window's text is released";
     EXPECT_EQ(frame(), 1u) << "loaded; the save request that follows ends in its frame";
     EXPECT_EQ(frame(), 0u) << "the machine is idle";
     EXPECT_EQ(save_load_has_run(), 1u);
@@ -343,11 +338,11 @@ TEST_F(SaveMessages, AKind2MessageClosesOnIts121stFrame) {
     save_msg_show_card_notice();
     u32 drawn = 0;
     for (u32 f = 1; f <= 125; ++f) {
-        g_calls.clear();
+        render_recorder::g.calls.clear();
         frame();
-        if (count("text_draw_message_window")) drawn = f;
+        if (render_recorder::count("draw(")) drawn = f;
         if (f == 121) {
-            EXPECT_EQ(count("text_release_message"), 1u);
+            EXPECT_EQ(text_message_texture_count(), 0u) << "released on the frame it closes";
         }
     }
     EXPECT_EQ(drawn, 120u) << "drawn on frames 1..120";

@@ -250,6 +250,13 @@ TEST(KanaInputLine, TruncateWaitsForHalfTypedRomaji) {
     alnum.type("abcsh");
     kana_input_truncate(&alnum.line, 3);
     EXPECT_EQ(alnum.text(), "abc");
+
+    // Half-width katakana are characters of one byte: the cut falls after the second.
+    Line half(0, 2);
+    std::memcpy(half.line.text, "\xb1\xb2\xb3", 4);
+    half.line.length = 3;
+    kana_input_truncate(&half.line, 2);
+    EXPECT_EQ(half.text(), "\xb1\xb2");
 }
 
 TEST(KanaInputLine, TruncatingPendingRomajiAwayLeavesConversionWorking) {
@@ -312,6 +319,8 @@ TEST(KanaCopyChars, CopiesWholeCharactersWithinTheDestination) {
     EXPECT_STREQ(small, "a");
     kana_copy_chars(small, sizeof small, nullptr, 3);
     EXPECT_STREQ(small, "");
+    kana_copy_chars(out, sizeof out, "\xb1\xb2" KA, 2);   // half-width ｱｲ are one byte each
+    EXPECT_STREQ(out, "\xb1\xb2");
 }
 
 } // namespace

@@ -220,6 +220,7 @@ const SjisCase kSjisCases[] = {
     { "\"", 267, 0 }, { "\\", 276, 0 }, { "<", kana_not_found, 0 },   // ＜ is no glyph of the game
     { "\x83\x41", 123, 1 }, { "\x88\x9f", kana_not_found, 0 },          // ア; a kanji
     { "\x82", kana_not_found, 0 }, { "", kana_not_found, 0 },          // a lead byte with no trail
+    { "\xb1\xb2", 123, 1 }, { "\xa0\x41", kana_not_found, 0 },          // half-width ｱ alone is ア; 0xA0 is nothing
 };
 
 TEST(KanaGlyphs, ShiftJisAndAsciiCharactersFindTheirGlyph) {
