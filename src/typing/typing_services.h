@@ -14,6 +14,7 @@
 #include "panel_layout.h"
 #include "hud_picture_text.h"
 #include "hud_stage.h"
+#include "player_avatar.h"
 #include "splash_scene.h"
 #include "stage_tally.h"
 #include "target_typing.h"
@@ -57,22 +58,5 @@ void rank_score_entry_run();
 // glyphs and list, the HUD's extra-life animation and the skip request, as the players, targets
 // and meters call them. Stand-ins in typing_standins.cpp.
 struct actor;
-void player_avatars_create();
-void player_avatar_follow_eye(task_header* task);      // avatar hook of every typist type
-void player_avatar_update(task_header* task);          // state hooks
-void player_hit_display_start(task_header* task);
-void player_avatar_game_over(task_header* task);
-void player_avatar_hook_call(task_header* task);       // the record's state hook
-void player_avatar_game_over_pose(u32 player);         // scene 7: the game-over motion and variant
-void player_avatar_place_game_over(task_header* task);
-void player_hit_display_clear(task_header* task);
-void player_hit_display_run(task_header* task);
-void player_muzzle_flash_start(task_header* task);
-void player_muzzle_flash_draw(task_header* task);
-void player_muzzle_flash_clear(u32 player);
-void player_lives_draw(task_header* task);
-void player_continue_draw_label(u32 player);
-void player_continue_draw_digit(u32 player, s32 digit);
-void player_game_over_draw_label(u32 player);
 extern u8 g_skip_request;                              // a player asked to skip a scripted scene
 extern u32 g_skip_prompt_used;                         // 1 in the frame after the skip prompt took a skip

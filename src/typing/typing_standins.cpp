@@ -34,24 +34,5 @@ void rank_score_entry_run() { leave_to_game_over(); }
 // ---------------------------------------------------------------------------------------
 // The player's presentation, the panels' glyphs and list, the HUD animation: nothing is shown,
 // no panel is queued; the hooks do nothing.
-void player_avatars_create() {}
-void player_avatar_follow_eye(task_header*) {}
-void player_avatar_update(task_header*) {}
-void player_hit_display_start(task_header*) {}
-void player_avatar_game_over(task_header*) {}
-void player_avatar_hook_call(task_header* task) {
-    if (player_record* r = player_of_task(task); r && r->state_hook) r->state_hook(task);
-}
-void player_avatar_game_over_pose(u32) {}
-void player_avatar_place_game_over(task_header*) {}
-void player_hit_display_clear(task_header*) {}
-void player_hit_display_run(task_header*) {}
-void player_muzzle_flash_start(task_header*) {}
-void player_muzzle_flash_draw(task_header*) {}
-void player_muzzle_flash_clear(u32) {}
-void player_lives_draw(task_header*) {}
-void player_continue_draw_label(u32) {}
-void player_continue_draw_digit(u32, s32) {}
-void player_game_over_draw_label(u32) {}
 u8 g_skip_request = 0;
 u32 g_skip_prompt_used = 0;
