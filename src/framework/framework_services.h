@@ -4,6 +4,8 @@
 // takes its declarations into its own header and its definitions out of the stand-in file.
 #pragma once
 
+#include "point_lights.h"
+#include "scene_lights.h"
 #include "sound_cues.h"
 #include "sound_layer.h"
 #include "matrix_transforms.h"
@@ -24,12 +26,11 @@ void standin_record(const char* name, const f64* args, u32 count);
 
 // Models of the model bank (ids 1..10272): model_bank.h.
 
-// Lights (the renderer's own calls are in render_states.h and render_lights.h).
-void light_set_ambient4(f32 a, f32 r, f32 g, f32 b);
-void light_restore_scene_tint();
 
 // Pictures: sprites.h.
 
+// Glyph models of text: 0 when built at once, non-zero while pending; size 2 caption, 1 small kana.
+s32 text_make_char_model(u16 sjis_char, s32 model_slot, s32 size);
 
 // Sound requests (sound_cues.h); the top four bits of a cue give its kind.
 
@@ -41,11 +42,16 @@ extern f32 g_focal_scale;
 
 // Sound layer and sound cues: sound_layer.h, sound_cues.h.
 
+// Font and message text.
+void text_load_font();                      // loads "font.bin" the first time; every call resets the template quad
+void text_set_message(const char* text);    // the message window's text (Shift-JIS), replacing the last one
+void text_draw_message_window(f32 x, f32 y, f32 w, f32 h);   // frame and centred text
+void text_release_message();                // the message's textures released
+
 // Cameras, views, collision and point lights: each creates its stage-root task.
 void camera_create_task();
 void camera_view_reset();                   // stage view at the origin, no view mode
 void collide_create_task();
-void light_create_point_task();
 
 // The common shape of the stand-in scenes of other subsystems: state 0 starts the scene's tree
 // with set_up (may be null), traces the scene's name and returns 0; every later frame runs the
@@ -64,8 +70,6 @@ void camera_update_stage_view();
 const f32* camera_displayed_view();
 const f32* camera_displayed_world();
 void collide_set_shot_ray(u32 player, f32 screen_x, f32 screen_y);
-void light_apply_custom(f32 alpha, s32 pitch, s32 yaw, f32 r, f32 g, f32 b);
-void light_apply_scene_light0();
 
 // The UTC date of the system clock.
 struct app_date {

@@ -26,9 +26,6 @@
 
 
 
-// Light and fog faders: light 0 holds its defaults' fog (black, reaching 255 * 2^2).
-light_params g_light_state = { {}, {}, 0, 0, 0, 0, 0, 65535.0f, 65536.0f, 1, 0xFF09, 1.0f, 1.0f, 1.0f, 0.7f };
-
 // Drawing and glyphs (framework_services.h): nothing is drawn; each call is
 // reported to g_standin_call_hook so that tests can see what the rules asked for.
 
@@ -43,28 +40,20 @@ void report(const char* name, A... a) {
     standin_record(name, args + 1, sizeof...(A));
 }
 } // namespace
-void light_set_ambient4(f32 a, f32 r, f32 g, f32 b) { report("light_set_ambient4", a, r, g, b); }
-void light_restore_scene_tint() { report("light_restore_scene_tint"); }
+s32 text_make_char_model(u16 sjis_char, s32 model_slot, s32 size) {
+    report("text_make_char_model", sjis_char, model_slot, size);
+    return 0;
+}
 f32 g_focal_scale = 240.0f;   // a 90-degree field of view until the camera sets it
 
-// Renderer pieces the frame calls (sprite queue, scene lights and fog), the sound layer and
-// the clone buffers: nothing is drawn or played.
-void light_apply_scene_lights() {}
-void light_apply_fog(const light_params*) {}
-
-// Matrix stack, cameras, collision, point lights: nothing to set up.
+// Font, matrix stack, cameras, collision: nothing to set up.
+void text_load_font() {}
+void text_set_message(const char*) { report("text_set_message"); }
+void text_draw_message_window(f32 x, f32 y, f32 w, f32 h) { report("text_draw_message_window", x, y, w, h); }
+void text_release_message() { report("text_release_message"); }
 void camera_create_task() {}
 void camera_view_reset() {}
-void light_create_point_task() {}
 
-// Lights: light 1 and the faders as the defaults leave them.
-light_params g_light_state_b = { {}, {}, 0, 0, 0, 0, 0, 65535.0f, 65536.0f, 1, 0xFF09, 1.0f, 1.0f, 1.0f, 0.7f };
-light_fader g_light_faders[light_fader_count] = {};
-light_fader g_light_faders_b[light_fader_count] = {};
-void light_params_init(light_params* light) {
-    if (light) *light = light_params{ {}, {}, 0, 0, 0, 0, 0, 65535.0f, 65536.0f, 1, 0xFF09, 1.0f, 1.0f, 1.0f, 0.7f };
-}
-void light_create_task() {}
 
 
 // Scenes of subsystems not built yet: a root task, the scene's name on the console and once in
@@ -104,10 +93,6 @@ const f32 camera_identity[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1
 const f32* camera_displayed_view() { return camera_identity; }
 const f32* camera_displayed_world() { return camera_identity; }
 void collide_set_shot_ray(u32 player, f32 screen_x, f32 screen_y) { report("collide_set_shot_ray", player, screen_x, screen_y); }
-void light_apply_custom(f32 alpha, s32 pitch, s32 yaw, f32 r, f32 g, f32 b) {
-    report("light_apply_custom", alpha, pitch, yaw, r, g, b);
-}
-void light_apply_scene_light0() { report("light_apply_scene_light0"); }
 u32 app_get_system_date(app_date* out) {
     if (!out) return 1;
     const std::time_t now = std::time(nullptr);

@@ -6,6 +6,11 @@
 #include "wq_types.h"
 
 extern u32 g_event_value;        // non-zero while an event script holds the word range
+// The event script's read pointer: the address of the current command's opcode word in the
+// event files' own address space (event_tables.h), never a native pointer, so that every
+// command reads its words through event_words_at and a damaged script cannot lead a read
+// outside the loaded tables. A command moves it past the words it read (4 bytes a word).
+extern u32 g_script_ptr;
 extern u32 g_stage_mode_flags;   // the stage's item-state bits that items set and the word choice reads
 extern s8 g_course;              // the VS Boss chapter being played
 extern u32 g_opponent_ids[6];    // the opponent character of the special modes: character, group, model type, group, player, motion

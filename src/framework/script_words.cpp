@@ -1,0 +1,21 @@
+#include "script_words.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "event_tables.h"
+#include "stage_services.h"
+
+const u32* script_command_words(u32 count) { return event_words_at(g_script_ptr, count); }
+
+void script_advance(u32 count) { g_script_ptr += 4u * count; }
+
+u32 script_float_ref(u32 word, f32* out) {
+    const void* at = event_address(word);
+    if (!at) return 0;
+    f32 value;
+    std::memcpy(&value, at, sizeof value);
+    if (!std::isfinite(value)) return 0;
+    *out = value;
+    return 1;
+}
