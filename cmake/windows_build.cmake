@@ -214,6 +214,10 @@ if(has_game)
   if(TARGET win_src_model_bank_inner_wine_test)
     set_tests_properties(wine.src.model_bank_inner_wine_test PROPERTIES RUN_SERIAL TRUE)
   endif()
+  # The corridor flight's test reads its window's pixels back.
+  if(TARGET win_src_camera_corridor_inner_wine_test)
+    set_tests_properties(wine.src.camera_corridor_inner_wine_test PROPERTIES RUN_SERIAL TRUE)
+  endif()
   # The message window's test reads its pixels back (and the data pack's font beside it).
   if(TARGET win_src_text_font_wine_test)
     set_tests_properties(wine.src.text_font_wine_test PROPERTIES RUN_SERIAL TRUE)

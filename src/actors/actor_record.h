@@ -29,6 +29,7 @@ enum : u32 {
     actor_hit_this_frame = 0x8,
     actor_mesh_body = 0x10,
     actor_solid = 0x40,
+    actor_has_parts = 0x80,              // shots test the kind's body-part tree instead of the sphere
     actor_no_part_damage = 0x100,        // also keeps a word target inactive
     actor_hit_no_hp_loss = 0x1000,
     actor_no_collision = 0x8000,
@@ -84,6 +85,8 @@ enum : u32 {
     actor_part_hit_player0 = 0x2,
     actor_part_hit_player1 = 0x4,
     actor_part_hit_this_frame = 0x8,
+    actor_part_mesh = 0x10,              // tested as a collision mesh instead of a sphere
+    actor_part_body = 0x20,              // every body-part flags word carries it
     actor_part_lost = 0x100,
     actor_part_final_damage = 0x80000000,
 };
@@ -98,6 +101,7 @@ struct actor_part {
     f32 offsets[3];
     s16 damage_step;
     f32 bone_matrix[16];   // camera space: the matrix the bone was drawn with
+    s32 collision_mesh_id; // mesh parts (0x10 in the flags): index into the stage's collision file, -1 none
     // The skeletal model's pose of the bone (angle16 x, y, z) and its motion track.
     s32 angles[3];
     s32 blend_from[3];

@@ -5,10 +5,13 @@
 #include <cstring>
 
 #include "actor_record.h"
+#include "angle_math.h"
+#include "camera_slots.h"
 #include "collision_meshes.h"
 #include "event_tables.h"
 #include "framework_services.h"
 #include "matrix_transforms.h"
+#include "player_shots.h"
 #include "task_tree.h"
 #include "wq_kernel.h"
 
@@ -106,9 +109,12 @@ struct collide_task_work {
 
 void collide_mesh_manager_update(task_header*) { collide_mesh_sets_update(); }
 
-// Runs ahead of the actors: this frame's registrations come after it, so the queries of a
-// frame read the bodies of the frame before.
-void collide_task_update(task_header*) { collide_end_frame(); }
+// Runs ahead of the actors: this frame's registrations come after it, so the shots test the
+// bodies of the frame before and the queries of a frame read them too.
+void collide_task_update(task_header*) {
+    shot_test_players();
+    collide_end_frame();
+}
 
 }  // namespace
 
@@ -156,6 +162,9 @@ void collide_end_frame() {
 u32 collide_registration_count() { return g_registration_count; }
 u32 collide_body_count() { return g_body_count; }
 const collide_entry* collide_body(u32 index) { return index < g_body_count ? &g_bodies[index] : nullptr; }
+const collide_entry* collide_registration(u32 index) {
+    return index < g_registration_count ? &g_registrations[index] : nullptr;
+}
 
 void collide_contacts_clear() { g_contact_count = 0; }
 
@@ -352,4 +361,36 @@ u32 collide_sphere_vs_bodies(const f32 centre[3], f32 radius) {
     body->hitter_depth = depth;
     for (u32 k = 0; k < 3; ++k) body->hitter_direction[k] = -normal[k];
     return 1;
+}
+
+u32 camera_is_sphere_visible(f32 x, f32 y, f32 z, f32 r) {
+    const s32 hx = angle_from_radians(std::atan(320.0f / g_focal_scale));
+    const s32 hy = angle_from_radians(std::atan(240.0f / g_focal_scale));
+    const f32 centre[3] = {x, y, z};
+    f32 v[3];
+    point_times(centre, camera_displayed_view(), v);
+    // v turned so that each edge plane of the view becomes an axis plane.
+    f32 q[4][3];
+    const s32 turns[4] = {-hx, hx, -hy, hy};
+    matrix_push(nullptr);
+    for (u32 i = 0; i < 4; ++i) {
+        matrix_identity();
+        if (i < 2)
+            matrix_rotate_y(turns[i]);
+        else
+            matrix_rotate_x(turns[i]);
+        matrix_transform_vector(v, q[i]);
+    }
+    matrix_pop(1);
+    if (q[0][0] <= -r || q[1][0] >= r || q[2][1] >= r || q[3][1] <= -r) return 0;
+    for (const auto& qi : q)
+        if (qi[2] >= r) return 0;
+    const u32 k1 = (q[0][0] > 0 ? 1u : 0u) + (0 < q[0][2] ? 2u : 0u);
+    const u32 k2 = (q[1][0] < 0 ? 1u : 0u) + (0 < q[1][2] ? 2u : 0u);
+    const u32 k3 = (q[2][1] < 0 ? 1u : 0u) + (0 < q[2][2] ? 2u : 0u);
+    const u32 k4 = (q[3][1] > 0 ? 1u : 0u) + (0 < q[3][2] ? 2u : 0u);
+    const auto pass = [r](u32 k, f32 a, f32 b) {
+        return k <= 1 || ((k == 4 || k == 6) && std::sqrt(a * a + b * b) < r);
+    };
+    return pass(k1 * k2, v[0], v[2]) && pass(k3 * k4, v[1], v[2]) ? 1 : 0;
 }

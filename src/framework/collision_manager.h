@@ -55,6 +55,7 @@ void collide_end_frame();
 u32 collide_registration_count();
 u32 collide_body_count();
 const collide_entry* collide_body(u32 index);   // null past the count
+const collide_entry* collide_registration(u32 index);   // this frame's, null past the count
 // The camera's world matrix for mesh bodies (set by the camera each frame; identity at first).
 void collide_set_camera_world(const f32 matrix[16]);
 
@@ -85,3 +86,7 @@ u32 collide_segment_vs_meshes(f32 x0, f32 y0, f32 z0, f32 x1, f32 y1, f32 z1);
 // Spheres that only touch (centres exactly the sum of the radii apart) do not collide.
 u32 collide_sphere_vs_bodies(const f32 centre[3], f32 radius);
 void* collide_last_object();   // the object of the nearest contact of the last query
+
+// 1 when a sphere (world centre, radius) may show in the displayed camera's 640 x 480 view,
+// else 0.
+u32 camera_is_sphere_visible(f32 x, f32 y, f32 z, f32 radius);

@@ -6,7 +6,10 @@
 
 #include "point_lights.h"
 #include "scene_lights.h"
+#include "camera_slots.h"
+#include "player_shots.h"
 #include "sound_cues.h"
+#include "stage_view_camera.h"
 #include "sound_layer.h"
 #include "matrix_transforms.h"
 #include "model_channels.h"   // game_is_special_mode
@@ -49,8 +52,6 @@ void text_draw_message_window(f32 x, f32 y, f32 w, f32 h);   // frame and centre
 void text_release_message();                // the message's textures released
 
 // Cameras, views, collision and point lights: each creates its stage-root task.
-void camera_create_task();
-void camera_view_reset();                   // stage view at the origin, no view mode
 void collide_create_task();
 
 // The common shape of the stand-in scenes of other subsystems: state 0 starts the scene's tree
@@ -62,14 +63,6 @@ u32 standin_scene_frame(const char* name, task_update_fn set_up, const char* hin
 // Views, actors and shots as the typing players and targets read them.
 struct actor;
 extern actor* g_current_actor;              // the actor whose update runs
-extern u32 g_view_kind;                     // active view kind 0..4
-extern u32 g_view_kind_pending;
-extern f32 g_view_pos[3];                   // eye position of the current view
-void camera_update_stage_view();
-// The displayed camera's matrices: view (world to camera) and world (camera to world).
-const f32* camera_displayed_view();
-const f32* camera_displayed_world();
-void collide_set_shot_ray(u32 player, f32 screen_x, f32 screen_y);
 
 // The UTC date of the system clock.
 struct app_date {
@@ -82,6 +75,3 @@ struct app_date {
 };
 u32 app_get_system_date(app_date* out);     // 1
 
-// The stage view's camera height word (the camera slots' shake height), read by the page
-// models; 0 until the camera slots answer for it.
-s32 camera_height_word();

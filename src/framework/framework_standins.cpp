@@ -46,13 +46,6 @@ s32 text_make_char_model(u16 sjis_char, s32 model_slot, s32 size) {
 }
 f32 g_focal_scale = 240.0f;   // a 90-degree field of view until the camera sets it
 
-// Font, matrix stack, cameras, collision: nothing to set up.
-void text_load_font() {}
-void text_set_message(const char*) { report("text_set_message"); }
-void text_draw_message_window(f32 x, f32 y, f32 w, f32 h) { report("text_draw_message_window", x, y, w, h); }
-void text_release_message() { report("text_release_message"); }
-void camera_create_task() {}
-void camera_view_reset() {}
 
 
 
@@ -80,19 +73,10 @@ u32 standin_scene_frame(const char* name, task_update_fn set_up, const char* hin
     return standin_frames;
 }
 
-// Views, actors and shots: no view kind, the eye at the origin; the camera and the shot ray
-// report what they were asked.
+// Actors: none runs.
 actor* g_current_actor = nullptr;
-u32 g_view_kind = 0;
-u32 g_view_kind_pending = 0;
-f32 g_view_pos[3] = {};
-void camera_update_stage_view() {}
 namespace {
-const f32 camera_identity[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
 }
-const f32* camera_displayed_view() { return camera_identity; }
-const f32* camera_displayed_world() { return camera_identity; }
-void collide_set_shot_ray(u32 player, f32 screen_x, f32 screen_y) { report("collide_set_shot_ray", player, screen_x, screen_y); }
 u32 app_get_system_date(app_date* out) {
     if (!out) return 1;
     const std::time_t now = std::time(nullptr);
@@ -105,6 +89,3 @@ u32 app_get_system_date(app_date* out) {
     *out = { u16(utc.tm_year + 1900), u8(utc.tm_mon + 1), u8(utc.tm_mday), u8(utc.tm_hour), u8(utc.tm_min), u8(utc.tm_sec) };
     return 1;
 }
-
-// The camera height word: the view stands still.
-s32 camera_height_word() { return 0; }

@@ -74,3 +74,18 @@ extern u32 g_event_skip;          // a scripted sequence was skipped; skippable 
 extern u32 g_message_panel_open;  // the scripted lessons' message panel is open
 extern u32 g_wave_clean;          // 1 from the start of a wave until a player is hit or mistypes on stage 4
 void effect_spray_disable(u32 unused);
+
+// The camera's view of the stage: the nearest actors the focus task keeps (the camera aims
+// between entries 0 and 1, else 2 and 3), the enemies on stage and the route the players took.
+struct actor;
+struct actor_focus_entry {
+    u8 used;
+    actor* who;
+};
+constexpr u32 actor_focus_entry_count = 4;
+extern actor_focus_entry g_actor_focus_table[actor_focus_entry_count];
+extern u32 g_enemy_count_b;       // enemies on stage as the free camera counts them
+extern s32 g_route_choice;        // 0..2: the route whose camera path the free camera starts
+extern u32 g_player_targeted[2];  // per player: an enemy chose that player as its target
+// The impact effect of a shot that struck a surface, at a point with two angles.
+void effect_spawn_impact_at(const f32 point[3], s32 x_angle, s32 y_angle, u32 kind, u32 flag, u32 player);

@@ -7,6 +7,7 @@
 #include "credits.h"
 #include "game_update.h"
 #include "stage_play.h"
+#include "player_shots.h"
 #include "typing_score.h"
 
 using namespace play_test;
@@ -281,7 +282,8 @@ TEST(PlayerPlay, ShotStepFiresOnASignal) {
     EXPECT_EQ(g_players[0].shots, 1);
     EXPECT_FLOAT_EQ(g_players[0].aim_x, 12.0f);
     EXPECT_EQ(cue_count(0x3416A9), 1u);
-    EXPECT_EQ(count_calls("collide_set_shot_ray", 0), 1u);
+    EXPECT_NEAR(g_shot_rays[0].view_direction[0] / g_shot_rays[0].view_direction[1], 12.0f / -7.0f, 1e-4f)
+        << "the shot ray runs through the aimed point";
     g_players[0].shots = 0xFFFF;
     s.frame();
     EXPECT_EQ(g_players[0].shots, 0xFFFF) << "the count stops at its largest value";
