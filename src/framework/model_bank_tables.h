@@ -14,6 +14,7 @@
 #include "figure_content.h"
 #include "model_content.h"
 #include "picture_texture.h"
+#include "text_glyph_models.h"
 #include "wq_types.h"
 
 // ---- Model groups --------------------------------------------------------------------------
@@ -37,6 +38,9 @@ inline constexpr model_group_def model_group_defs[] = {
     { model_content_group, model_content_pack_name, model_content_texture_name, model_content_ids,
       model_content_count, model_content_textures, model_content_texture_count },
     { figure_group, figure_pack_name, "", figure_model_ids, figure_model_count, nullptr, 0 },
+    // Glyph models: built in place from the glyph renderer, never loaded from a pack.
+    { text_glyph_model_group, "", "", text_glyph_model_ids.data(), text_glyph_model_count, text_glyph_records.data(),
+      text_glyph_model_count },
 };
 
 // Models whose single load is a kind-0 job (kind 0x102); none of the project's models is.

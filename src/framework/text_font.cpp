@@ -10,6 +10,7 @@
 #include "render_calls.h"
 #include "render_queue.h"
 #include "sjis_text.h"
+#include "text_glyph_models.h"
 #include "texture_table.h"
 #include "typing_kana_table.h"
 #include "wq_kernel.h"
@@ -70,8 +71,8 @@ struct char_model_template {
 static_assert(sizeof(char_model_template) == 24 + 80 + 8 + 4 * 32 + 4);
 alignas(32) char_model_template char_model{};
 constexpr f32 char_model_side = 0.875f;
-constexpr s32 char_model_marker_base = 658;
-constexpr s32 char_model_record_base = 7721;
+constexpr s32 char_model_marker_base = s32(text_glyph_entry_offset);
+constexpr s32 char_model_record_base = s32(text_glyph_model_first);
 
 // The lowest bit of x marks a whole vertex in a packed stream; the template's are whole.
 f32 whole_vertex_x(f32 x) {
@@ -84,7 +85,7 @@ f32 whole_vertex_x(f32 x) {
 
 void set_char_model_corners() {
     char_model_template& m = char_model;
-    m.header.size = sizeof m - sizeof m.end;
+    m.header.size = sizeof m;   // the chain's zero word included
     m.header.flags = 0;
     const f32 half = char_model_side / 2;
     m.header.bounds[0] = half;
@@ -281,8 +282,9 @@ s32 text_build_char_model(const char* sjis_char, s32 model_slot, s32 style_word)
         if (!glyph) return -1;
         text_render_glyph(glyph_origin, glyph, glyph_origin);
     }
-    // Slots below the glyph records have no texture record: refused before anything changes.
-    if (model_slot < char_model_record_base) return -1;
+    // Slots outside the glyph models have no glyph texture record: refused before anything changes.
+    if (model_slot < char_model_record_base || model_slot >= char_model_record_base + s32(text_glyph_model_count))
+        return -1;
     const u32 slot = static_cast<u32>(model_slot);
     if (model_slot_loaded(slot)) model_release(slot);
 

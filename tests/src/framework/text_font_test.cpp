@@ -12,6 +12,8 @@
 #include "archive_loader.h"
 #include "data_folder_fixture.h"
 #include "frame_present.h"
+#include "model_bank.h"
+#include "model_data.h"
 #include "picture_texture.h"
 #include "render_queue.h"
 #include "render_recorder.h"
@@ -374,6 +376,41 @@ TEST_F(TextFont, TheFrameIsNineCellsOfItsPictureAroundTheRectangle) {
         EXPECT_FLOAT_EQ(q[i].v[0].v, uv[r]) << i;
         EXPECT_FLOAT_EQ(q[i].v[3].v, uv[r + 1]) << i;
     }
+    tex_release_all();
+    tex_table_init(nullptr, 0, 0);
+}
+
+// Glyph models in the bank's glyph slots (7721..7976), textured by entries slot - 658 whose
+// pixels are the glyph buffer at the time of the build.
+TEST_F(TextFont, GlyphModelsAreBuiltInTheirSlotsWithTheGlyphAsTexture) {
+    load(fixture_font());
+    model_bank_draw_reset();
+    model_bank_clear();
+    EXPECT_EQ(text_make_char_model("\x82\xa0", 7721, 0), 0);
+    EXPECT_EQ(model_slot_loaded(7721), 1u);
+    ASSERT_NE(tex_get_handle(7063), nullptr);
+    ASSERT_FALSE(g_made.empty());
+    EXPECT_EQ(g_made.back()[2 * 32 + 2], 0xFFFF) << "the texture holds the glyph drawn at (2, 2)";
+    EXPECT_EQ(g_made.back()[1 * 32 + 1], 0x8000) << "with its outline";
+
+    EXPECT_EQ(text_make_char_model("\x82\xa0", 7976, 2), 0);
+    const u8* yellow = model_get_handle(7976);
+    ASSERT_NE(yellow, nullptr);
+    const model_part_header* part = reinterpret_cast<const model_part_header*>(yellow + model_parts_offset);
+    EXPECT_FLOAT_EQ(part->colour[1], 1.0f);
+    EXPECT_FLOAT_EQ(part->colour[3], 0.0f) << "style 2 is yellow";
+    EXPECT_EQ(part->texture, model_texture_resolved | 7318u);
+
+    EXPECT_EQ(text_make_char_model("\x82\xa0", 7721, 5), 0) << "a loaded slot is rebuilt";
+    EXPECT_EQ(g_made.back()[2 * 32 + 2], 0xE000) << "in red ink";
+    EXPECT_EQ(text_make_char_model("\xea\xa5", 7722, 0), -1) << "no glyph";
+    EXPECT_EQ(model_slot_loaded(7722), 0u);
+    EXPECT_EQ(text_make_char_model("\x82\xa0", 7720, 0), -1) << "not a glyph slot";
+    EXPECT_EQ(text_make_char_model("\x82\xa0", 7977, 0), -1);
+    EXPECT_EQ(model_slot_loaded(7977), 0u);
+
+    model_bank_free_all();
+    model_bank_clear();
     tex_release_all();
     tex_table_init(nullptr, 0, 0);
 }
