@@ -8,6 +8,7 @@
 #include "actor_record.h"
 #include "actor_services.h"
 #include "angle_math.h"
+#include "camera_paths.h"
 #include "camera_slots.h"
 #include "framework_services.h"
 #include "game_state.h"
@@ -223,8 +224,57 @@ void player_avatar_enter(task_header* task) {
     a.x_angle = a.z_angle = 0;
     a.yaw = first_of_two ? 63715u : 60933u;
     r->flags |= 1;
-    motion_set(a.model, first_of_two ? 882 : 895);
+    // The pose is the avatar hook, called every frame: the motion starts once.
+    const s32 motion = first_of_two ? 882 : 895;
+    if (a.model.motion_id != motion) motion_set(a.model, motion);
     r->state_hook = first_of_two ? enter_hold_hook : enter_loop_hook;
+}
+
+namespace {
+
+// Pose 0's frame hook: the opening walk along two motion paths, then the turn to the door.
+void opening_hook(task_header* task) {
+    player_record* r = record_of(task);
+    if (!r || !r->avatar) return;
+    actor& a = *r->avatar;
+    const bool second_of_two = g_player_count >= 2 && player_index(*r) == 1;
+    const s32 frame = g_camera_path_frame;
+    bool advance = true;
+    path_sample s{};
+    if (g_camera_path_id == 48 && path_eval(287, f32(frame), &s)) {
+        matrix_push(nullptr);
+        matrix_identity();
+        matrix_translate(s.x, s.y, s.z);
+        matrix_rotate_y(s.angle_y);
+        matrix_translate(second_of_two ? 4.6755f : -4.6755f, 0.0f, -0.239f);
+        matrix_get_position(a.position);
+        matrix_pop(1);
+        a.x_angle = u32(s.angle_x);
+        a.yaw = u32(s.angle_y);
+        a.z_angle = u32(s.angle_z);
+    } else if (g_camera_path_id == 49 && frame <= 260 && path_eval(288, f32(frame), &s)) {
+        a.position[0] = s.x, a.position[1] = s.y, a.position[2] = s.z;
+        a.x_angle = u32(s.angle_x);
+        a.yaw = u32(s.angle_y + 32768);
+        a.z_angle = u32(s.angle_z);
+    } else if (g_camera_path_id == 50) {
+        if (frame == 12) motion_play(a.model, second_of_two ? 861 : 834, 0, 5);
+        // Then the second-to-last frame is held.
+        if (frame >= 12 && a.model.frame_counter + 1 >= motion_frame_count(a.model.motion_id)) advance = false;
+    }
+    avatar_update_draw(a);
+    if (advance) ++a.model.frame_counter;
+}
+
+} // namespace
+
+void player_avatar_pose_alt(task_header* task) {
+    player_record* r = record_of(task);
+    if (!r || !r->avatar) return;
+    r->flags |= 1;
+    if (r->state_hook == opening_hook) return;
+    motion_set(r->avatar->model, g_player_count >= 2 && player_index(*r) == 1 ? 883 : 843);
+    r->state_hook = opening_hook;
 }
 
 void player_avatar_part_draw(const bone_tree_node* node) {

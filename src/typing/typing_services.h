@@ -59,6 +59,5 @@ void rank_score_entry_run();
 // and meters call them. Stand-ins in typing_standins.cpp.
 struct actor;
 void player_avatar_draw(task_header* task);            // avatar hooks the camera's view selection installs
-void player_avatar_pose_alt(task_header* task);
 extern u8 g_skip_request;                              // a player asked to skip a scripted scene
 extern u32 g_skip_prompt_used;                         // 1 in the frame after the skip prompt took a skip

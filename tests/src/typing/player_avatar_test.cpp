@@ -156,3 +156,26 @@ TEST(PlayerLives, FiveLivesStandInARowAndCycleFourFramesApart) {
 }
 
 } // namespace
+
+namespace {
+
+// The scripted poses are avatar hooks, called every frame: they start their motion once.
+TEST(PlayerAvatarPose, TheDoorwayPoseStartsItsMotionOnceAndPlacesEachPlayer) {
+    Players play;
+    actor avatars[2] = {};
+    for (u32 p = 0; p < 2; ++p) g_players[p].avatar = &avatars[p];
+    g_player_count = 2;
+    player_avatar_enter(play.tasks[0]);
+    player_avatar_enter(play.tasks[1]);
+    EXPECT_EQ(avatars[0].model.motion_id, 882);
+    EXPECT_EQ(avatars[1].model.motion_id, 895);
+    EXPECT_EQ(avatars[0].yaw, 63715u);
+    EXPECT_FLOAT_EQ(avatars[1].position[0], -728.8f);
+    EXPECT_EQ(g_players[0].flags & 1, 1u) << "shown";
+    avatars[1].model.frame_counter = 30;
+    player_avatar_enter(play.tasks[1]);
+    EXPECT_EQ(avatars[1].model.frame_counter, 30) << "the next frame's call leaves the motion running";
+    for (u32 p = 0; p < 2; ++p) g_players[p].avatar = nullptr;
+}
+
+} // namespace
