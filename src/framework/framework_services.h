@@ -32,9 +32,6 @@ void standin_record(const char* name, const f64* args, u32 count);
 
 // Pictures: sprites.h.
 
-// Glyph models of text: 0 when built at once, non-zero while pending; size 2 caption, 1 small kana.
-s32 text_make_char_model(u16 sjis_char, s32 model_slot, s32 size);
-
 // Sound requests (sound_cues.h); the top four bits of a cue give its kind.
 
 // View: projection scale between view space at unit depth and screen pixels.
@@ -44,12 +41,6 @@ extern f32 g_focal_scale;
 // fields the rules read: user_data.h.
 
 // Sound layer and sound cues: sound_layer.h, sound_cues.h.
-
-// Font and message text.
-void text_load_font();                      // loads "font.bin" the first time; every call resets the template quad
-void text_set_message(const char* text);    // the message window's text (Shift-JIS), replacing the last one
-void text_draw_message_window(f32 x, f32 y, f32 w, f32 h);   // frame and centred text
-void text_release_message();                // the message's textures released
 
 // Cameras, views, collision and point lights: each creates its stage-root task.
 void collide_create_task();

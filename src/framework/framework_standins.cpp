@@ -40,10 +40,6 @@ void report(const char* name, A... a) {
     standin_record(name, args + 1, sizeof...(A));
 }
 } // namespace
-s32 text_make_char_model(u16 sjis_char, s32 model_slot, s32 size) {
-    report("text_make_char_model", sjis_char, model_slot, size);
-    return 0;
-}
 f32 g_focal_scale = 240.0f;   // a 90-degree field of view until the camera sets it
 
 
