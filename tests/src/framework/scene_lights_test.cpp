@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "camera_slots.h"
 #include "game_state.h"
 #include "light_faders.h"
 #include "light_script_fixture.h"
@@ -35,6 +36,10 @@ protected:
         saved_states_[1] = g_players[1].state;
         for (WqDrawLight*& h : g_lights.handle) h = nullptr;
         matrix_init_stack(32);
+        saved_camera_ = g_camera_index;
+        std::memcpy(saved_view_, g_camera_slots[0].view, sizeof saved_view_);
+        g_camera_index = 0;
+        matrix_get(g_camera_slots[0].view);   // the displayed camera at the origin, facing -Z
         light_set_view();   // the identity: slot directions as given
         light_init_slots();
         render_reset_tint();
@@ -45,6 +50,8 @@ protected:
         g_area = saved_area_;
         g_players[0].state = saved_states_[0];
         g_players[1].state = saved_states_[1];
+        g_camera_index = saved_camera_;
+        std::memcpy(g_camera_slots[0].view, saved_view_, sizeof saved_view_);
         LightScript::TearDown();
     }
     static void frame() { task_run_tree(task_get_root()); task_free_ended(); }
@@ -55,6 +62,8 @@ protected:
     }
     static std::vector<u32> switches() { return { g_lights.on[0], g_lights.on[1], g_lights.on[2], g_lights.on[3] }; }
 
+    u32 saved_camera_ = 0;
+    f32 saved_view_[16] = {};
     u32 saved_scene_ = 0;
     u16 saved_area_ = 0;
     s16 saved_states_[2] = {};
@@ -119,6 +128,25 @@ TEST_F(SceneLights, DirectionsFromAngles) {
     EXPECT_EQ(g_light_state.world_direction[1], world[1]);
 }
 
+TEST_F(SceneLights, TheViewDirectionIsTurnedByTheDisplayedCamerasView) {
+    // A camera turned a quarter turn about y sees a light facing -Z along its x axis.
+    matrix_identity();
+    matrix_rotate_y(16384);
+    matrix_get(g_camera_slots[0].view);
+    matrix_identity();
+    f32 turned[3], world[3], view[3];
+    light_compute_direction(0, 16384, turned, nullptr);
+    light_compute_direction(0, 0, world, view);
+    EXPECT_EQ(world[2], -1.0f);
+    for (u32 i = 0; i < 3; ++i) EXPECT_NEAR(view[i], turned[i], 1e-6f) << i;
+    // The camera on screen is the one that counts.
+    g_camera_index = 1;
+    std::memcpy(g_camera_slots[1].view, g_camera_slots[0].view, sizeof g_camera_slots[1].view);
+    g_camera_slots[0].view[0] = 5.0f;
+    light_compute_direction(0, 0, nullptr, view);
+    for (u32 i = 0; i < 3; ++i) EXPECT_NEAR(view[i], turned[i], 1e-6f) << i;
+}
+
 TEST_F(SceneLights, TheSceneSetUpLightsSlotZeroFromLightZeroAndHandsTheSlotsOver) {
     g_light_state.tint_red = 0.5f;
     g_light_state.tint_green = 0.25f;
@@ -132,15 +160,12 @@ TEST_F(SceneLights, TheSceneSetUpLightsSlotZeroFromLightZeroAndHandsTheSlotsOver
     EXPECT_EQ(switches(), (std::vector<u32>{ 1, 0, 0, 0 }));
     EXPECT_EQ(g_lights.point_mode, 0u);
     EXPECT_EQ(g_lights.slot[2].colour[1], 1.0f);
-    EXPECT_NE(g_light_state_b.world_direction[0], 0.0f) << "recomputed from its angles";
-    EXPECT_EQ(std::memcmp(g_lights.slot[1].direction, g_light_state_b.view_direction, 12), 0) << "though off";
+    EXPECT_NEAR(std::fabs(g_lights.slot[1].direction[0]), 1.0f, 1e-6f) << "light 1's direction, though off";
     EXPECT_EQ(g_render.tint[1], 0.25f);
     EXPECT_EQ(g_lights.ambient[0], 0.7f) << "ambient at the tint alpha, clamped";
-    const f32* d = g_light_state.view_direction;
     const std::vector<std::string> want = {
         "switch(L1,0)", "switch(L2,0)", "switch(L3,0)", "light_colour(L0,1,1,1)", "light_position(L0,0,0,0)",
-        "light_direction(L0," + rr::num(d[0]) + "," + rr::num(d[1]) + "," + rr::num(d[2]) + ")", "switch(L0,1)",
-        "update_light()",
+        "light_direction(L0,0,0,-1)", "switch(L0,1)", "update_light()",
     };
     EXPECT_EQ(rr::g.calls, want);
 }
@@ -166,9 +191,7 @@ TEST_F(SceneLights, PresetsSwitchBetweenTheLightsWithoutTouchingTheDrawLibrary) 
     EXPECT_EQ(switches(), (std::vector<u32>{ 0, 1, 0, 0 }));
     EXPECT_EQ(g_render.tint[2], 0.3f);
     EXPECT_EQ(g_render.tint[3], 0.3f);
-    f32 view[3];
-    light_compute_direction(0, -16384, nullptr, view);
-    EXPECT_EQ(std::memcmp(g_lights.slot[1].direction, view, 12), 0);
+    EXPECT_NEAR(g_lights.slot[1].direction[0], -g_light_state_b.world_direction[0], 1e-6f) << "the other way round";
     EXPECT_EQ(std::memcmp(&a, &g_light_state, sizeof a), 0) << "no record changes";
     EXPECT_EQ(std::memcmp(&b, &g_light_state_b, sizeof b), 0);
     light_restore_scene_tint();
