@@ -42,7 +42,7 @@ extern f32 g_focal_scale;
 
 // Sound layer and sound cues: sound_layer.h, sound_cues.h.
 
-// Cameras, views, collision and point lights: each creates its stage-root task.
+// Collision: creates its stage-root task (cameras: camera_slots.h; point lights: point_lights.h).
 void collide_create_task();
 
 // The common shape of the stand-in scenes of other subsystems: state 0 starts the scene's tree
