@@ -65,7 +65,13 @@ TEST_F(GameBoot, BootsToTheModeSelectAndEscQuitsWithoutAQuestion) {
     char title[64] = {};
     GetWindowTextA(window, title, sizeof title);
     EXPECT_STREQ(title, "Gorvalune\x81\x40\x91\xcc\x8c\xb1\x94\xc5");
-    const long varied = gamerun::capture_varied_pixels(window, "kavxj-boot");
+    // The splash ends on blank frames and the mode select's first frame may not be on screen
+    // yet when its trace line arrives: look again for a little while.
+    long varied = gamerun::capture_varied_pixels(window, "kavxj-boot");
+    for (int i = 0; i < 20 && varied <= 50; ++i) {
+        Sleep(100);
+        varied = gamerun::capture_varied_pixels(window, "kavxj-boot");
+    }
     EXPECT_GT(varied, 50) << "the window's capture is blank (X window " << gamerun::x_window(window) << ")";
 
     // A second copy finds the first by its window, brings it back to the front and ends.
