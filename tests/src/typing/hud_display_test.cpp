@@ -145,6 +145,29 @@ TEST(HudGauge, TheComboGaugeGivesALifeAtThe28thWordAndTheAnimationRuns51Frames) 
     EXPECT_EQ(task_get_root()->first_pre, nullptr) << "the animation ended";
 }
 
+TEST(HudDigits, TwoDigitsAndTheTimelineBar) {
+    struct Case { s32 value; u32 force_tens; std::vector<u32> models; };
+    const Case cases[] = {
+        { 7, 0, { 7481 } }, { 7, 1, { 7464, 7481 } }, { 42, 0, { 7468, 7476 } },
+        { 150, 0, { 7473, 7483 } },   // one leading digit model a tens digit: capped at 99
+        { -3, 0, { 7474 } },
+    };
+    for (const Case& c : cases) {
+        Hud hud;
+        hud_placement p{};
+        hud_placement_at(&p, 0, 0);
+        hud_draw_two_digits(&p, c.value, 0, c.force_tens);
+        EXPECT_EQ(models_drawn(), c.models) << c.value;
+    }
+    Hud hud;
+    hud_draw_gauge_model(50.0f);
+    ASSERT_EQ(models_drawn(), std::vector<u32>({ 7306 }));
+    EXPECT_FLOAT_EQ(g_models[0].m[0], 0.2f / 2.5f * 0.5f);
+    EXPECT_EQ(task_get_root()->first_pre, nullptr);
+    hud_draw_gauge_model(100.0f);
+    EXPECT_NE(task_get_root()->first_pre, nullptr) << "a full bar starts player 0's extra-life animation";
+}
+
 TEST(HudGrade, MarksByGradeAndTheSpeedFigureOfTheSpeedLesson) {
     struct Case { s32 grade; f32 player; std::vector<u32> models; };
     const Case cases[] = {
