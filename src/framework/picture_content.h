@@ -49,6 +49,7 @@ enum : u16 {
     picture_pause_right = 2784,
     picture_credit_panel = 2807,
     picture_credit_prompt = 2810,
+    picture_splash = 3233,          // the splash scene's one picture
     picture_title_strip0 = 3322,    // 3322..3326: the title logo, five strips of 128 pixels
     picture_page_frame = 4072,
     picture_message_frame = 4401,   // entry 5394: corners and edges of the message window
@@ -58,6 +59,7 @@ enum : u16 {
 enum : u16 {
     picture_group_system = 356,   // permanent: loaded once with the keep flag (credits, frames)
     picture_group_title = 428,
+    picture_group_splash = 445,
     picture_group_hud = 454,      // resident
     picture_group_pause = 556,
 };
@@ -90,6 +92,10 @@ inline constexpr picture_def picture_pause_pictures[] = {
     { picture_pause_right, 256, 64, 0 },
 };
 
+inline constexpr picture_def picture_splash_pictures[] = {
+    { picture_splash, 512, 256, 0 },
+};
+
 struct picture_group_def {
     u16 group;
     const char* name;            // item of "TEX.HAB"
@@ -101,6 +107,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     { picture_group_title, "pictitle.bin", picture_title_pictures, std::size(picture_title_pictures) },
     { picture_group_hud, "pichud.bin", picture_hud_pictures, std::size(picture_hud_pictures) },
     { picture_group_pause, "picpause.bin", picture_pause_pictures, std::size(picture_pause_pictures) },
+    { picture_group_splash, "picsplash.bin", picture_splash_pictures, std::size(picture_splash_pictures) },
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 
@@ -132,8 +139,10 @@ inline constexpr auto picture_records_system = picture_make_records<0>();
 inline constexpr auto picture_records_title = picture_make_records<1>();
 inline constexpr auto picture_records_hud = picture_make_records<2>();
 inline constexpr auto picture_records_pause = picture_make_records<3>();
+inline constexpr auto picture_records_splash = picture_make_records<4>();
 inline constexpr const picture_record* picture_records_defined[picture_groups_defined_count] = {
     picture_records_system.data(), picture_records_title.data(), picture_records_hud.data(), picture_records_pause.data(),
+    picture_records_splash.data(),
 };
 
 // Bytes of a group's unpacked file.

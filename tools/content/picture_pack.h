@@ -176,6 +176,10 @@ inline PictureCanvas drawPicture(const picture_def& p) {
         c.panel(0, 0, c.width(), c.height(), 3);
         if (id == picture_pause_left) c.centredText("1P PAUSE", 4, kPictureInk);
         if (id == picture_pause_right) c.centredText("2P PAUSE", 4, kPictureInk);
+    } else if (id == picture_splash) {
+        // The splash: the game's name on a framed panel.
+        c.panel(0, 0, c.width(), c.height(), 6);
+        c.centredText("GORVALUNE", 8, kPictureLogoInk);
     } else if (id == picture_message_frame) {
         // The nine-cell frame takes the outer quarters as corners and edges, the middle half
         // as the fill: a border two pixels wide on a one-pixel clear margin.
