@@ -200,28 +200,14 @@ if(has_game)
       set_tests_properties(wine.src.${game_test} PROPERTIES RUN_SERIAL TRUE)
     endif()
   endforeach()
-  # The pack's pictures are drawn and read back from their window.
-  if(TARGET win_src_pictures_wine_test)
-    set_tests_properties(wine.src.pictures_wine_test PROPERTIES RUN_SERIAL TRUE)
-  endif()
-  # Typed keys go to the focused window: no other test may open windows meanwhile.
-  set_tests_properties(wine.src.keyboard_device_inner_wine_test PROPERTIES RUN_SERIAL TRUE)
-  # The walking figure's test reads its window's pixels back.
-  if(TARGET win_src_figure_walk_inner_wine_test)
-    set_tests_properties(wine.src.figure_walk_inner_wine_test PROPERTIES RUN_SERIAL TRUE)
-  endif()
-  # The model bank's device test reads its window's pixels back.
-  if(TARGET win_src_model_bank_inner_wine_test)
-    set_tests_properties(wine.src.model_bank_inner_wine_test PROPERTIES RUN_SERIAL TRUE)
-  endif()
-  # The corridor flight's test reads its window's pixels back.
-  if(TARGET win_src_camera_corridor_inner_wine_test)
-    set_tests_properties(wine.src.camera_corridor_inner_wine_test PROPERTIES RUN_SERIAL TRUE)
-  endif()
-  # The message window's test reads its pixels back (and the data pack's font beside it).
-  if(TARGET win_src_text_font_wine_test)
-    set_tests_properties(wine.src.text_font_wine_test PROPERTIES RUN_SERIAL TRUE)
-  endif()
+  # Tests that read their window's pixels back from the shared screen, or type into the
+  # focused window, run with no other test opening windows beside them.
+  foreach(screen_test pictures_wine_test keyboard_device_inner_wine_test figure_walk_inner_wine_test
+          model_bank_inner_wine_test camera_corridor_inner_wine_test text_font_wine_test)
+    if(TARGET win_src_${screen_test})
+      set_tests_properties(wine.src.${screen_test} PROPERTIES RUN_SERIAL TRUE)
+    endif()
+  endforeach()
 endif()
 
 add_subdirectory(tools)

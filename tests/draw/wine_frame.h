@@ -70,6 +70,14 @@ inline Frame capture() {
     return f;
 }
 
+// Pixels of the rectangle [x0, x1) x [y0, y1) that are not black.
+inline u32 litPixels(const Frame& f, u32 x0, u32 y0, u32 x1, u32 y1) {
+    u32 n = 0;
+    for (u32 y = y0; y < y1; ++y)
+        for (u32 x = x0; x < x1; ++x) n += (f.pixels[y * f.pitch_words + x] & 0xFFFFFF) != 0;
+    return n;
+}
+
 inline void expectColour(const Frame& f, u32 x, u32 y, Rgb want, int tolerance = 10) {
     expectNear(f.at(x, y), want, x, y, tolerance);
 }

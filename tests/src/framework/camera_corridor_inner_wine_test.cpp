@@ -2,7 +2,7 @@
 // path file, written by the content writers into "COLI.HAB" and "CAM.HAB"), drawn on a real
 // Direct3D 8 device from the camera that a path command puts at two times of the flight. The
 // corridor's far opening shows where the path says the eye is: 1000 units away at frame 0,
-// 400 at frame 200. With WQ_SHOT_DIR set, both frames are saved there as PNG files.
+// 400 at frame 200. With WQ_SHOT_DIR set, both frames are saved there as BMP files.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +15,7 @@
 
 #include "../../../tools/content/corridor_content.h"
 #include "../../../tools/content/model_writer.h"
+#include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
 #include "archive_loader.h"
 #include "camera_commands.h"
@@ -42,58 +43,6 @@ const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
 alignas(16) u8 g_queue[render_queue_block_size];
 constexpr u32 kEntries = 16;
 alignas(16) u8 g_table[tex_table_block_size(kEntries)];
-
-// A PNG of the frame: RGB rows, zlib stored blocks.
-u32 crc32_of(const std::vector<u8>& b, size_t from) {
-    u32 c = 0xFFFFFFFFu;
-    for (size_t i = from; i < b.size(); ++i) {
-        c ^= b[i];
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
-    }
-    return ~c;
-}
-void put_be32(std::vector<u8>& b, u32 v) {
-    for (int s = 24; s >= 0; s -= 8) b.push_back(u8(v >> s));
-}
-void chunk(std::vector<u8>& png, const char* type, const std::vector<u8>& data) {
-    put_be32(png, u32(data.size()));
-    const size_t start = png.size();
-    png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), data.begin(), data.end());
-    put_be32(png, crc32_of(png, start));
-}
-void save_png(const Frame& f, const char* name) {
-    const char* folder = std::getenv("WQ_SHOT_DIR");
-    if (!folder || !*folder) return;
-    std::vector<u8> raw;
-    for (u32 y = 0; y < kHeight; ++y) {
-        raw.push_back(0);
-        for (u32 x = 0; x < kWidth; ++x) {
-            const Rgb c = f.at(x, y);
-            raw.insert(raw.end(), {u8(c.r), u8(c.g), u8(c.b)});
-        }
-    }
-    std::vector<u8> z = {0x78, 0x01};
-    u32 a = 1, b = 0;
-    for (u8 v : raw) a = (a + v) % 65521, b = (b + a) % 65521;
-    for (size_t at = 0; at < raw.size(); at += 65535) {
-        const u32 n = u32(std::min<size_t>(65535, raw.size() - at));
-        z.push_back(at + n == raw.size() ? 1 : 0);
-        z.insert(z.end(), {u8(n), u8(n >> 8), u8(~n), u8(~n >> 8)});
-        z.insert(z.end(), raw.begin() + std::ptrdiff_t(at), raw.begin() + std::ptrdiff_t(at + n));
-    }
-    put_be32(z, (b << 16) | a);
-    std::vector<u8> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<u8> header;
-    put_be32(header, kWidth);
-    put_be32(header, kHeight);
-    header.insert(header.end(), {8, 2, 0, 0, 0});
-    chunk(png, "IHDR", header);
-    chunk(png, "IDAT", z);
-    chunk(png, "IEND", {});
-    std::ofstream out(std::string(folder) + "\\" + name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-}
 
 constexpr Rgb kFloor = {0, 160, 0};
 constexpr Rgb kWall = {64, 96, 255};
@@ -246,10 +195,10 @@ TEST_F(CorridorFlight, TheFarOpeningGrowsAsThePathCarriesTheEyeDownTheCorridor) 
         s32 t;
         f32 half_width;   // of the opening on the screen: 50 x 640 / distance
         const char* shot;
-    } times[] = {{0, 32.0f, "corridor_flight_frame_0.png"}, {200, 80.0f, "corridor_flight_frame_200.png"}};
+    } times[] = {{0, 32.0f, "corridor_flight_frame_0"}, {200, 80.0f, "corridor_flight_frame_200"}};
     for (const auto& time : times) {
         const Frame f = draw_at(time.t, model);
-        save_png(f, time.shot);
+        saveShot(f, time.shot);
         const camera_slot& s0 = g_camera_slots[0];
         EXPECT_NEAR(s0.pose.eye[2], -3.0f * f32(time.t), 1e-3f) << "the path's eye at frame " << time.t;
         EXPECT_NEAR(s0.pose.eye[1], 50.0f, 1e-4f);

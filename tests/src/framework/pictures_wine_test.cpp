@@ -1,7 +1,7 @@
 // The data pack's own pictures on a real Direct3D 8 device: the picture groups written by the
 // content tools into "TEX.HAB", loaded through the resource jobs and the archive loader, drawn
 // as sprites (the title logo, a credit panel, digits drawn as a number, the message frame) and
-// read back from the back buffer. With WQ_SHOT_DIR set, the frame is saved there as a PNG file.
+// read back from the back buffer. With WQ_SHOT_DIR set, the frame is saved there as a BMP file.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../../tools/content/picture_pack.h"
+#include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
 #include "archive_loader.h"
 #include "frame_present.h"
@@ -34,57 +35,6 @@ const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
 constexpr u32 kEntries = 12000;
 alignas(16) u8 g_table[tex_table_block_size(kEntries)];
 alignas(16) u8 g_queue[render_queue_block_size];
-
-// A PNG of the frame: 8-bit RGB rows in stored (uncompressed) deflate blocks.
-u32 crc32(const std::vector<u8>& b, size_t from) {
-    u32 c = 0xFFFFFFFFu;
-    for (size_t i = from; i < b.size(); ++i) {
-        c ^= b[i];
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
-    }
-    return ~c;
-}
-void put32(std::vector<u8>& b, u32 v) {
-    for (int s = 24; s >= 0; s -= 8) b.push_back(u8(v >> s));
-}
-void chunk(std::vector<u8>& png, const char* type, const std::vector<u8>& data) {
-    put32(png, u32(data.size()));
-    const size_t start = png.size();
-    png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), data.begin(), data.end());
-    put32(png, crc32(png, start));
-}
-void save_png(const Frame& f, const char* name) {
-    const char* folder = std::getenv("WQ_SHOT_DIR");
-    if (!folder || !*folder) return;
-    const std::string path = std::string(folder) + "/" + name;
-    std::vector<u8> raw;
-    for (u32 y = 0; y < kHeight; ++y) {
-        raw.push_back(0);
-        for (u32 x = 0; x < kWidth; ++x) {
-            const Rgb c = f.at(x, y);
-            raw.push_back(u8(c.r)), raw.push_back(u8(c.g)), raw.push_back(u8(c.b));
-        }
-    }
-    std::vector<u8> z = { 0x78, 0x01 };
-    u32 a = 1, b = 0;
-    for (u8 v : raw) a = (a + v) % 65521, b = (b + a) % 65521;
-    for (size_t at = 0; at < raw.size(); at += 65535) {
-        const u32 n = u32(std::min<size_t>(65535, raw.size() - at));
-        z.push_back(at + n == raw.size() ? 1 : 0);
-        z.push_back(u8(n)), z.push_back(u8(n >> 8)), z.push_back(u8(~n)), z.push_back(u8(~n >> 8));
-        z.insert(z.end(), raw.begin() + long(at), raw.begin() + long(at + n));
-    }
-    put32(z, (b << 16) | a);
-    std::vector<u8> png = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
-    std::vector<u8> header;
-    put32(header, kWidth), put32(header, kHeight);
-    header.insert(header.end(), { 8, 2, 0, 0, 0 });
-    chunk(png, "IHDR", header);
-    chunk(png, "IDAT", z);
-    chunk(png, "IEND", {});
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-}
 
 Rgb rgb_of(u16 argb1555) {
     auto expand = [](u32 five) { return int(five * 255 / 31); };
@@ -145,7 +95,7 @@ TEST_F(PackPictures, LogoPanelDigitsAndFrameShowTheirShapes) {
     render_flush_queue();
     ASSERT_EQ(wqEndScene(), 0);
     const Frame f = capture();
-    save_png(f, "pictures.png");
+    saveShot(f, "pictures");
 
     // The logo: its band, its border, and the first letter's ink.
     expectColour(f, 20, 60, rgb_of(wqcontent::kPictureLogo));
