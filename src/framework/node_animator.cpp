@@ -11,12 +11,16 @@
 #include "model_bank.h"
 #include "model_data.h"
 #include "motion_tracks.h"
+#include "wq_kernel.h"
 
 const u32 model_node_variant_models[2][10] = {
     { 0, 5089, 5091, 5093, 5095, 5097, 5099, 5085, 5103, 5101 },
     { 0, 5090, 5092, 5094, 5096, 5098, 5100, 5086, 5104, 5102 },
 };
 const model_node_stitch* g_model_node_stitches[10] = {};
+const model_node_carry_entry* g_model_node_carry = nullptr;
+const model_node_keep_list* g_model_node_keeps[10] = {};
+model_node_kept g_model_node_kept = {};
 
 namespace {
 
@@ -179,18 +183,15 @@ void walk(const model_node_anim& a, const bone_tree_node* n, const u8* frame, u3
     matrix_pop(1);
 }
 
-// Stitched positions into the node model's whole vertices, in walk order.
-void stitch_vertices(u8* model, const model_node_stitch& s, s32 node) {
-    if (!node_ok(s.neighbour) || s.count <= 0 || !s.positions || !s.vertices) return;
-    if (!matrix_push(g_nodes[node].matrix)) return;
-    matrix_invert(nullptr);
-    matrix_multiply(g_nodes[s.neighbour].matrix);
+// Calls f(whole vertex number, its bytes) for every whole vertex of a validated node model in
+// walk order, while f returns true. Returns the number of whole vertices visited.
+template <class F>
+u32 each_whole_vertex(u8* model, F f) {
     u32 whole = 0;
-    s32 next = 0;
-    for (model_part_header* part = model_first_part(model); part && next < s.count; part = model_next_part(part)) {
+    for (model_part_header* part = model_first_part(model); part; part = model_next_part(part)) {
         u64 at = u64(reinterpret_cast<u8*>(part) - model) + sizeof *part;
         const u64 end = at + (part->size & ~3u);
-        while (at + sizeof(model_block_header) <= end && next < s.count) {
+        while (at + sizeof(model_block_header) <= end) {
             model_block_header block;
             std::memcpy(&block, model + at, sizeof block);
             const s64 n = model_block_vertex_count(block.flags, block.count);
@@ -203,21 +204,97 @@ void stitch_vertices(u8* model, const model_node_stitch& s, s32 node) {
                     at += sizeof(model_vertex_reference);
                     continue;
                 }
-                if (next < s.count && whole == s.vertices[next]) {
-                    f32 p[3];
-                    matrix_transform_point(s.positions + 3 * next, p);
-                    u32 bits;
-                    std::memcpy(&bits, &p[0], 4);
-                    bits |= 1;
-                    std::memcpy(&p[0], &bits, 4);
-                    std::memcpy(model + at, p, sizeof p);
-                    ++next;
-                }
+                if (!f(whole, model + at)) return whole + 1;
                 ++whole;
                 at += sizeof(model_vertex);
             }
         }
     }
+    return whole;
+}
+
+// A whole vertex keeps bit 0 of its x word set: it is what tells it from a packed reference.
+void write_whole_position(u8* at, const f32 p[3]) {
+    f32 q[3] = { p[0], p[1], p[2] };
+    u32 bits;
+    std::memcpy(&bits, &q[0], 4);
+    bits |= 1;
+    std::memcpy(&q[0], &bits, 4);
+    std::memcpy(at, q, sizeof q);
+}
+
+// Stitched positions into the node model's whole vertices, in walk order.
+void stitch_vertices(u8* model, const model_node_stitch& s, s32 node) {
+    if (!node_ok(s.neighbour) || s.count <= 0 || !s.positions || !s.vertices) return;
+    if (!matrix_push(g_nodes[node].matrix)) return;
+    matrix_invert(nullptr);
+    matrix_multiply(g_nodes[s.neighbour].matrix);
+    s32 next = 0;
+    each_whole_vertex(model, [&](u32 whole, u8* at) {
+        if (whole == s.vertices[next]) {
+            f32 p[3];
+            matrix_transform_point(s.positions + 3 * next, p);
+            write_whole_position(at, p);
+            ++next;
+        }
+        return next < s.count;
+    });
+    matrix_pop(1);
+}
+
+// The previous frame's kept positions into node k's vertices on the carry list.
+void carry_vertices(u8* model, s32 k, u32 whole_count) {
+    const model_node_carry_entry* carry = g_model_node_carry;
+    if (!carry) return;
+    for (u32 i = 0; i < model_node_carry_slots; ++i) {
+        const u32 node = carry[i].node;
+        const bool in_range = node >= model_node_carry_first && node <= model_node_carry_last;
+        if (node == 0 || (in_range && (node != u32(k) || carry[i].vertex < whole_count))) continue;
+        wqTrace("node animator: carry entry %u (node %u, vertex %u) refused for node %d of %u vertices\n", i, node,
+                u32(carry[i].vertex), k, whole_count);
+        return;
+    }
+    if (!matrix_push(g_nodes[k].matrix)) return;
+    matrix_invert(nullptr);
+    each_whole_vertex(model, [&](u32 whole, u8* at) {
+        for (u32 i = 0; i < model_node_carry_slots; ++i) {
+            if (carry[i].node != u32(k) || carry[i].vertex != whole || !g_model_node_kept.valid[i]) continue;
+            f32 p[3];
+            matrix_transform_point(g_model_node_kept.position[i], p);
+            write_whole_position(at, p);
+        }
+        return true;
+    });
+    matrix_pop(1);
+}
+
+// Node k's vertices on its keep list, kept for the next frame.
+void keep_vertices(u8* model, s32 k, u32 whole_count) {
+    const model_node_keep_list* keep = g_model_node_keeps[k];
+    if (!keep || keep->count == 0) return;
+    if (!keep->entries) {
+        wqTrace("node animator: keep list of node %d has %u entries and no data\n", k, keep->count);
+        return;
+    }
+    for (u32 i = 0; i < keep->count; ++i) {
+        const model_node_keep_entry& e = keep->entries[i];
+        if (e.vertex < whole_count && e.slot < model_node_carry_slots) continue;
+        wqTrace("node animator: keep entry %u of node %d (vertex %u, slot %u) refused: %u vertices, %u slots\n", i, k,
+                u32(e.vertex), u32(e.slot), whole_count, model_node_carry_slots);
+        return;
+    }
+    if (!matrix_push(g_nodes[k].matrix)) return;
+    each_whole_vertex(model, [&](u32 whole, u8* at) {
+        for (u32 i = 0; i < keep->count; ++i) {
+            const model_node_keep_entry& e = keep->entries[i];
+            if (e.vertex != whole) continue;
+            f32 p[3];
+            std::memcpy(p, at, sizeof p);
+            matrix_transform_point(p, g_model_node_kept.position[e.slot]);
+            g_model_node_kept.valid[e.slot] = 1;
+        }
+        return true;
+    });
     matrix_pop(1);
 }
 
@@ -234,6 +311,11 @@ void stitch(const model_node_anim&, s32 k) {
     if (act && !(act->flags & 0x1)) {
         if (u8* model = model_get_handle(r.model_id)) {
             if (k <= 7 && g_model_node_stitches[k]) stitch_vertices(model, *g_model_node_stitches[k], k);
+            if (act->phase == 0 && u32(k) >= model_node_carry_first && u32(k) <= model_node_carry_last) {
+                const u32 whole_count = each_whole_vertex(model, [](u32, u8*) { return true; });
+                carry_vertices(model, k, whole_count);
+                keep_vertices(model, k, whole_count);
+            }
             const f32 c = (g_area == 21 || y <= -515.0f) ? 1.0f : 0.6f;
             for (model_part_header* p = model_first_part(model); p; p = model_next_part(p)) p->colour[1] = p->colour[2] = p->colour[3] = c;
         }
@@ -288,6 +370,7 @@ void model_node_init(model_node_anim& a, const f32* position, model_node_record*
     a.flags = 0;
     a.blend_length = 0;
     a.draw_mode = 3;
+    std::memset(g_model_node_kept.valid, 0, sizeof g_model_node_kept.valid);   // a new creature carries nothing stale
     // The initial pose.
     matrix_identity();
     if (position) matrix_translate(position[0], position[1], position[2]);

@@ -10,6 +10,8 @@
 // length is clamped to 1..127; angle conversions saturate. Main thread only.
 #pragma once
 
+#include <cstddef>
+
 #include "wq_types.h"
 
 struct bone_tree_node;
@@ -61,6 +63,52 @@ struct model_node_stitch {
     s8 count;
 };
 extern const model_node_stitch* g_model_node_stitches[10];
+
+// Seams between the creature's middle nodes (2..6) follow one frame behind: while the actor's
+// phase word is 0, each of these nodes first takes the positions kept on the previous frame for
+// its vertices on the carry list, then keeps the positions of the vertices on its own keep list
+// for the next frame. Kept positions are held in the space of the node matrices (the node's
+// matrix applied), so a position kept by one node lands in the same place on another.
+constexpr u32 model_node_carry_slots = 35;
+constexpr u32 model_node_carry_first = 2;
+constexpr u32 model_node_carry_last = 6;
+
+// Carry entry i: whole vertex `vertex` of node `node`'s model takes kept slot i. Node 0 marks
+// an unused entry; any other node outside 2..6 refuses the list.
+struct model_node_carry_entry {
+    u8 node;
+    u8 reserved;
+    u16 vertex;
+};
+static_assert(sizeof(model_node_carry_entry) == 4);
+static_assert(offsetof(model_node_carry_entry, node) == 0);
+static_assert(offsetof(model_node_carry_entry, vertex) == 2);
+
+// Keep entry: the position of whole vertex `vertex` of the node's model goes into kept slot `slot`.
+struct model_node_keep_entry {
+    u16 vertex;
+    u8 slot;
+    u8 reserved;
+};
+static_assert(sizeof(model_node_keep_entry) == 4);
+static_assert(offsetof(model_node_keep_entry, vertex) == 0);
+static_assert(offsetof(model_node_keep_entry, slot) == 2);
+
+struct model_node_keep_list {
+    const model_node_keep_entry* entries;   // count entries; nothing past them is read
+    u32 count;
+};
+
+struct model_node_kept {
+    f32 position[model_node_carry_slots][3];
+    u8 valid[model_node_carry_slots];   // a slot never kept carries nothing
+};
+
+// Creature data (null = none). A list naming a vertex past the node model's whole vertices or
+// a slot past the store is refused whole (traced) for that node and frame: nothing is written.
+extern const model_node_carry_entry* g_model_node_carry;   // model_node_carry_slots entries
+extern const model_node_keep_list* g_model_node_keeps[10];
+extern model_node_kept g_model_node_kept;
 
 void model_node_set_motion(model_node_anim& anim, s32 motion_id);
 void model_node_init(model_node_anim& anim, const f32* position, model_node_record* nodes);

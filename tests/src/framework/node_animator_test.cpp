@@ -2,8 +2,11 @@
 // motion's frame count, and the node walkers (pose only, or drawn through the actor's hook).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
+#include "../../../tools/content/channel_writer.h"
+#include "../../../tools/content/model_writer.h"
 #include "../task_heap_environment.h"
 #include "game_state.h"
 #include "node_animator.h"
@@ -147,6 +150,124 @@ TEST_F(NodeAnimator, TheOpeningFactorTurnsNodesEightAndNine) {
     g_bone_tree_table[29] = saved_tree;
     g_model_bone_counts[29] = saved_bones;
     g_scene = saved_scene;
+}
+
+} // namespace
+
+namespace {
+
+// The seam store on node 2 of the three-bone fixture (its model a single triangle, whole
+// vertices 0, 1, 2; node 2's matrix a pure move by (0, 1, 2)): carry entry 5 sends kept slot 5
+// into vertex 0, and node 2's keep list keeps vertex 1 in slot 5.
+class NodeSeams : public NodeAnimator {
+protected:
+    static constexpr u32 kNodeModel = 5091;   // node 2, selection 0
+    void SetUp() override {
+        NodeAnimator::SetUp();
+        saved_kept_ = g_model_node_kept;
+        wqcontent::ModelPart part;
+        wqcontent::ModelBlock block;
+        block.vertices = { { 0, 0, 0, 0, 0, 1, 0, 0 }, { 1, 0, 0, 0, 0, 1, 1, 0 }, { 0, 1, 0, 0, 0, 1, 0, 1 } };
+        part.blocks.push_back(block);
+        wqcontent::ModelPlan plan;
+        plan.parts.push_back(part);
+        bytes_ = wqcontent::writeModel(plan);
+        at_ = wqcontent::modelWholeVertexOffsets(bytes_);
+        model_load_now(kNodeModel, bytes_.data(), u32(bytes_.size()), nullptr);
+        ASSERT_NE(model_get_handle(kNodeModel), nullptr);
+        for (auto& e : carry_) e = {};
+        carry_[5] = { 2, 0, 0 };
+        keep_entries_[0] = { 1, 5, 0 };
+        keep_ = { keep_entries_, 1 };
+        start(kStill);
+    }
+    void TearDown() override {
+        g_model_node_carry = nullptr;
+        g_model_node_keeps[2] = nullptr;
+        g_model_node_kept = saved_kept_;
+        model_release(kNodeModel);
+        NodeAnimator::TearDown();
+    }
+    // The phase word turns 1 after node 7 on every frame; the creature sets it back itself.
+    void draw_in_phase(s32 phase) {
+        owner().phase = phase;
+        draw();
+    }
+    void install() {
+        g_model_node_carry = carry_;
+        g_model_node_keeps[2] = &keep_;
+    }
+    f32* vertex(u32 i) { return reinterpret_cast<f32*>(model_get_handle(kNodeModel) + at_[i]); }
+    void expect_vertex(u32 i, f32 x, f32 y, f32 z, const char* what) {
+        EXPECT_FLOAT_EQ(vertex(i)[0], x) << what;
+        EXPECT_FLOAT_EQ(vertex(i)[1], y) << what;
+        EXPECT_FLOAT_EQ(vertex(i)[2], z) << what;
+    }
+
+    std::vector<u8> bytes_;
+    std::vector<u32> at_;
+    model_node_carry_entry carry_[model_node_carry_slots]{};
+    model_node_keep_entry keep_entries_[2]{};
+    model_node_keep_list keep_{};
+    model_node_kept saved_kept_{};
+};
+
+TEST_F(NodeSeams, CarriedVertexTakesThePositionKeptOnThePreviousFrameWhilePhaseIsZero) {
+    install();
+    draw_in_phase(0);
+    expect_vertex(0, 0, 0, 0, "nothing kept before the first frame");
+    EXPECT_EQ(g_model_node_kept.valid[5], 1);
+    EXPECT_FLOAT_EQ(g_model_node_kept.position[5][0], 1.0f);   // vertex 1 moved by node 2's matrix
+    EXPECT_FLOAT_EQ(g_model_node_kept.position[5][1], 1.0f);
+    EXPECT_FLOAT_EQ(g_model_node_kept.position[5][2], 2.0f);
+    const f32 moved[3] = { 5, 6, 7 };
+    std::memcpy(vertex(1), moved, sizeof moved);
+    draw_in_phase(0);
+    expect_vertex(0, 1, 0, 0, "the previous frame's vertex 1, not this frame's");
+    draw_in_phase(0);
+    expect_vertex(0, 5, 6, 7, "this frame's vertex 1 one frame later");
+    u32 bits;
+    std::memcpy(&bits, vertex(0), 4);
+    EXPECT_EQ(bits & 1, 1u);   // still a whole vertex
+
+    const f32 again[3] = { 8, 8, 8 };
+    std::memcpy(vertex(1), again, sizeof again);
+    draw_in_phase(1);
+    draw_in_phase(1);
+    expect_vertex(0, 5, 6, 7, "phase not 0: nothing carried");
+    EXPECT_FLOAT_EQ(g_model_node_kept.position[5][0], 5.0f);   // and nothing kept
+    EXPECT_FLOAT_EQ(g_model_node_kept.position[5][1], 7.0f);
+}
+
+// A bad entry refuses its whole list: the good entry beside it does not run either, and
+// neither the node model nor the kept store changes.
+TEST_F(NodeSeams, OutOfRangeIndexesAreRefusedWithoutTouchingMemory) {
+    struct Case { const char* what; model_node_carry_entry bad_carry; model_node_keep_entry bad_keep; bool null_keep; };
+    const Case cases[] = {
+        { "carry vertex past the model", { 2, 0, 3 }, {}, false },
+        { "carry node outside 2..6", { 7, 0, 0 }, {}, false },
+        { "keep vertex past the model", {}, { 3, 6, 0 }, false },
+        { "keep slot past the store", {}, { 1, u8(model_node_carry_slots), 0 }, false },
+        { "keep entries missing", {}, {}, true },
+    };
+    draw_in_phase(0);   // the part colours settle before the snapshot
+    for (const Case& c : cases) {
+        for (u32 s = 0; s < model_node_carry_slots; ++s) {
+            g_model_node_kept.valid[s] = 1;
+            for (f32& v : g_model_node_kept.position[s]) v = 9.0f;
+        }
+        const bool bad_carry = c.bad_carry.node != 0;
+        carry_[7] = c.bad_carry;
+        keep_entries_[1] = c.bad_keep;
+        keep_ = { c.null_keep ? nullptr : keep_entries_, 2 };
+        g_model_node_carry = bad_carry ? carry_ : nullptr;
+        g_model_node_keeps[2] = bad_carry ? nullptr : &keep_;
+        const std::vector<u8> model(model_get_handle(kNodeModel), model_get_handle(kNodeModel) + bytes_.size());
+        const model_node_kept kept = g_model_node_kept;
+        draw_in_phase(0);
+        EXPECT_EQ(std::memcmp(model.data(), model_get_handle(kNodeModel), model.size()), 0) << c.what;
+        EXPECT_EQ(std::memcmp(&kept, &g_model_node_kept, sizeof kept), 0) << c.what;
+    }
 }
 
 } // namespace
