@@ -54,7 +54,8 @@ inline std::vector<std::uint8_t> emptyStageEvents() { return littleEndianWords({
 // A collision mesh of no groups.
 inline std::vector<std::uint8_t> emptyCollisionMesh() { return littleEndianWords({ 0 }); }
 
-inline std::vector<PackArchive> dataPack() {
+// `font`: the bytes of "font.bin" the pictures' Japanese captions are drawn from, or null.
+inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     std::vector<PackArchive> pack(archive_count);
     for (std::uint32_t i = 0; i < archive_count; ++i) pack[i].name = hab_archive_name(i);
 
@@ -83,7 +84,7 @@ inline std::vector<PackArchive> dataPack() {
     pack[archive_mot].items.push_back(figureMotionSetItem());
     pack[archive_mot].items.push_back(bannerMotionSetItem());
     // The picture groups (picture_content.h): logo, panels, digits, HUD pieces.
-    for (const wqfix::HabItemInput& item : pictureGroupItems()) pack[archive_tex].items.push_back(item);
+    for (const wqfix::HabItemInput& item : pictureGroupItems(font)) pack[archive_tex].items.push_back(item);
     // The framework's layouts and the page-code table (layout_content.h).
     pack[archive_sys].items.push_back({ layout_file_name, layoutFile() });
     return pack;

@@ -23,13 +23,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_data_pack: cannot make %s: %s\n", folder.string().c_str(), error.message().c_str());
         return 1;
     }
-    std::vector<wqcontent::PackArchive> pack = wqcontent::dataPack();
-    // The font is drawn here, by FreeType on the build machine (font_content.h).
+    // The font is drawn here, by FreeType on the build machine (font_content.h); the pictures'
+    // Japanese captions are drawn from its glyphs.
     const wqcontent::FontBuild font = wqcontent::buildFontFile();
     if (font.bytes.empty()) {
         std::fprintf(stderr, "make_data_pack: font: %s\n", font.error.c_str());
         return 1;
     }
+    std::vector<wqcontent::PackArchive> pack = wqcontent::dataPack(&font.bytes);
     pack[archive_sys].items.push_back({ font_file_name, font.bytes });
     std::printf("%s: %u glyphs drawn, %u codes without a glyph\n", font_file_name, font.drawn, font.missing);
     std::string notice_error;

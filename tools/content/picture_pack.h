@@ -1,7 +1,11 @@
 // The data pack's picture groups (picture_content.h says which exist and where each picture
-// lies): the pixels of every picture drawn here from shapes and a small block alphabet of the
-// project's own, packed with the game's LZ stream into items of "TEX.HAB". Used by
-// make_data_pack, the tests and the fuzz seeds; not part of the game.
+// lies): the pixels of every picture drawn here from shapes, a small block alphabet of the
+// project's own and the game font's glyphs, packed with the game's LZ stream into items of
+// "TEX.HAB". Used by make_data_pack, the tests and the fuzz seeds; not part of the game.
+//
+// The glyphs come as the bytes of "font.bin" (font_content.h rasterises them on the build
+// machine with FreeType, which this header must not need: it is built for Windows too). Given
+// no font, the pictures keep their Latin lettering and leave out their Japanese captions.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "../fixtures/hab_writer.h"
+#include "font_code_map.h"
 #include "lz_packer.h"
 #include "picture_content.h"
 
@@ -28,6 +33,37 @@ inline const std::uint16_t kPictureBorder = argb1555(200, 216, 255);   // panel 
 inline const std::uint16_t kPictureLogo = argb1555(160, 16, 16);       // the title band
 inline const std::uint16_t kPictureLogoInk = argb1555(255, 224, 64);   // the title's letters
 inline const std::uint16_t kPictureDigit = argb1555(255, 240, 96);     // lit digit segments
+
+// The bytes of "font.bin", or null when the pictures are drawn without the font.
+using PictureFont = const std::vector<std::uint8_t>*;
+
+// Japanese captions, Shift-JIS: ローマ字タイピング under the game's name, 一時停止 on the pause panels.
+inline constexpr const char* kTitleCaption = "\x83\x8d\x81\x5b\x83\x7d\x8e\x9a\x83\x5e\x83\x43\x83\x73\x83\x93\x83\x4f";
+inline constexpr const char* kPauseCaption = "\x88\xea\x8e\x9e\x92\xe2\x8e\x7e";
+inline constexpr int kTitleCaptionTop = 80;    // in the 640 x 128 logo
+inline constexpr int kSplashCaptionTop = 176;  // in the 512 x 256 splash
+inline constexpr int kPauseCaptionTop = 34;    // in the 256 x 64 pause panels
+
+// The glyph of a two-byte code in the font's bytes; null for a code outside the font or a
+// font too short to hold its glyphs.
+inline const std::uint8_t* fontGlyph(const std::vector<std::uint8_t>& font, std::uint32_t code) {
+    const s32 index = font_glyph_index(code);
+    if (index < 0 || font.size() < font_file_size) return nullptr;
+    return font.data() + std::size_t(index) * font_glyph_bytes;
+}
+// A glyph pixel's level: 0 empty, 1 and 2 shades, 3 full ink.
+inline unsigned glyphLevel(const std::uint8_t* glyph, int x, int y) {
+    return glyph[std::size_t(y) * font_glyph_row_bytes + std::size_t(x) / 4] >> (6 - 2 * (x % 4)) & 3;
+}
+
+// `a` and `b` mixed in thirds: `thirds_of_b` of 0..3 thirds of b.
+inline std::uint16_t mix1555(std::uint16_t a, std::uint16_t b, unsigned thirds_of_b) {
+    auto channel = [&](int shift) {
+        const unsigned ca = a >> shift & 31, cb = b >> shift & 31;
+        return (ca * (3 - thirds_of_b) + cb * thirds_of_b + 1) / 3 << shift;
+    };
+    return std::uint16_t(0x8000u | channel(10) | channel(5) | channel(0));
+}
 
 // A 5 x 7 block alphabet: each row five bits, the leftmost the highest.
 struct BlockGlyph {
@@ -106,6 +142,35 @@ public:
         }
         return int(s.size()) * advance - scale;
     }
+    // Shift-JIS text from the font's 24 x 24 glyphs, a pixel a dot: full ink in `ink`, the two
+    // shades mixed over what lies beneath, and the strokes outlined in black like the block
+    // letters so the caption reads on any fill. Returns the width drawn.
+    int glyphText(int x, int y, const char* sjis, const std::vector<std::uint8_t>& font, std::uint16_t ink) {
+        const int side = int(font_glyph_side);
+        for (int pass = 0; pass < 2; ++pass) {
+            int cx = x;
+            for (const char* ch = sjis; ch[0] && ch[1]; ch += 2, cx += side) {
+                const std::uint8_t* glyph = fontGlyph(font, std::uint32_t(std::uint8_t(ch[0])) << 8 | std::uint8_t(ch[1]));
+                if (!glyph) continue;
+                for (int gy = 0; gy < side; ++gy)
+                    for (int gx = 0; gx < side; ++gx) {
+                        const unsigned level = glyphLevel(glyph, gx, gy);
+                        const int px = cx + gx, py = y + gy;
+                        if (pass == 0 && level >= 2) {
+                            for (int dy = -1; dy <= 1; ++dy)
+                                for (int dx = -1; dx <= 1; ++dx) set(px + dx, py + dy, kPictureOutline);
+                        } else if (pass == 1 && level > 0 && inside(px, py)) {
+                            set(px, py, mix1555(at(px, py), ink, level));
+                        }
+                    }
+            }
+        }
+        return glyphTextWidth(sjis);
+    }
+    static int glyphTextWidth(const char* sjis) { return int(std::strlen(sjis) / 2 * font_glyph_side); }
+    void centredGlyphText(int y, const char* sjis, const std::vector<std::uint8_t>& font, std::uint16_t ink) {
+        glyphText((w_ - glyphTextWidth(sjis)) / 2, y, sjis, font, ink);
+    }
     int textWidth(const std::string& s, int scale) const { return int(s.size()) * 6 * scale - scale; }
     void centredText(const std::string& s, int scale, std::uint16_t ink) {
         text((w_ - textWidth(s, scale)) / 2, (h_ - 7 * scale) / 2, s, scale, ink);
@@ -150,16 +215,18 @@ private:
 };
 
 // The title logo across its five strips: strip k is the picture of columns 128k..128k+127.
-inline PictureCanvas titleLogo() {
+// The game's name in block letters, and with the font its Japanese caption beneath.
+inline PictureCanvas titleLogo(PictureFont font = nullptr) {
     PictureCanvas c(640, 128);
     c.fill(0, 16, 640, 112, kPictureLogo);
     c.border(0, 16, 640, 112, 4, kPictureBorder);
-    c.centredText("GORVALUNE", 8, kPictureLogoInk);
+    c.text((640 - c.textWidth("GORVALUNE", 7)) / 2, 25, "GORVALUNE", 7, kPictureLogoInk);
+    if (font) c.centredGlyphText(kTitleCaptionTop, kTitleCaption, *font, kPictureInk);
     return c;
 }
 
 // One picture's canvas, by its id.
-inline PictureCanvas drawPicture(const picture_def& p) {
+inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullptr) {
     PictureCanvas c(p.width, p.height);
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {
@@ -167,19 +234,27 @@ inline PictureCanvas drawPicture(const picture_def& p) {
     } else if (id >= picture_hud_digit0 && id < picture_hud_digit0 + 10) {
         c.digit(id - picture_hud_digit0);
     } else if (id >= picture_title_strip0 && id < picture_title_strip0 + 5) {
-        const PictureCanvas logo = titleLogo();
+        const PictureCanvas logo = titleLogo(font);
         const int x0 = (id - picture_title_strip0) * 128;
         for (int y = 0; y < c.height(); ++y)
             for (int x = 0; x < c.width(); ++x) c.set(x, y, logo.at(x0 + x, y));
     } else if (id == picture_credit_panel || id == picture_pause_left || id == picture_pause_right ||
                id == picture_hud_gauge_fill + 3 || id == picture_page_frame || id == picture_side_panel) {
         c.panel(0, 0, c.width(), c.height(), 3);
-        if (id == picture_pause_left) c.centredText("1P PAUSE", 4, kPictureInk);
-        if (id == picture_pause_right) c.centredText("2P PAUSE", 4, kPictureInk);
+        if (id == picture_pause_left || id == picture_pause_right) {
+            const char* words = id == picture_pause_left ? "1P PAUSE" : "2P PAUSE";
+            if (font) {   // the words above, their Japanese below
+                c.text((c.width() - c.textWidth(words, 3)) / 2, 7, words, 3, kPictureInk);
+                c.centredGlyphText(kPauseCaptionTop, kPauseCaption, *font, kPictureLogoInk);
+            } else {
+                c.centredText(words, 4, kPictureInk);
+            }
+        }
     } else if (id == picture_splash) {
         // The splash: the game's name on a framed panel.
         c.panel(0, 0, c.width(), c.height(), 6);
         c.centredText("GORVALUNE", 8, kPictureLogoInk);
+        if (font) c.centredGlyphText(kSplashCaptionTop, kTitleCaption, *font, kPictureInk);
     } else if (id == picture_message_frame) {
         // The nine-cell frame takes the outer quarters as corners and edges, the middle half
         // as the fill: a border two pixels wide on a one-pixel clear margin.
@@ -204,22 +279,22 @@ inline PictureCanvas drawPicture(const picture_def& p) {
 }
 
 // The unpacked bytes of defined group d: each picture at its record's offset.
-inline std::vector<std::uint8_t> pictureGroupPixels(std::uint32_t d) {
+inline std::vector<std::uint8_t> pictureGroupPixels(std::uint32_t d, PictureFont font = nullptr) {
     const picture_group_def& group = picture_groups_defined[d];
     std::vector<std::uint8_t> out(picture_group_bytes(d), 0);
     for (std::uint32_t k = 0; k < group.count; ++k) {
         std::vector<std::uint8_t> bytes;
-        drawPicture(group.pictures[k]).appendTo(bytes);
+        drawPicture(group.pictures[k], font).appendTo(bytes);
         std::memcpy(out.data() + picture_records_defined[d][k].data_offset, bytes.data(), bytes.size());
     }
     return out;
 }
 
 // The items of "TEX.HAB" for every defined group.
-inline std::vector<wqfix::HabItemInput> pictureGroupItems() {
+inline std::vector<wqfix::HabItemInput> pictureGroupItems(PictureFont font = nullptr) {
     std::vector<wqfix::HabItemInput> items;
     for (std::uint32_t d = 0; d < picture_groups_defined_count; ++d)
-        items.push_back({ picture_groups_defined[d].name, lzPackItem(pictureGroupPixels(d)) });
+        items.push_back({ picture_groups_defined[d].name, lzPackItem(pictureGroupPixels(d, font)) });
     return items;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../../tools/content/font_content.h"
+#include "../../../tools/content/picture_pack.h"
 #endif
 
 namespace {
@@ -75,6 +76,49 @@ TEST(FontContent, CodesWithoutAGlyphGetTheFullWidthSpace) {
     const FontBuild no_source = wqcontent::buildFontFile("/nonexistent/font.ttf");
     EXPECT_TRUE(no_source.bytes.empty());
     EXPECT_NE(no_source.error.find("fonts-vlgothic"), std::string::npos) << "the error names the package";
+}
+// The pictures' Japanese captions come from these glyphs: every full-ink pixel of each
+// caption glyph is the caption's ink in the picture, where the picture drawn without the font
+// has none.
+TEST(FontContent, PictureCaptionsCarryTheGlyphsFullInk) {
+    const FontBuild& font = built_font();
+    ASSERT_EQ(font.bytes.size(), 1011600u);
+    const picture_def splash{ picture_splash, 512, 256, 0 };
+    const picture_def pause{ picture_pause_left, 256, 64, 0 };
+    struct Case {
+        const char* name;
+        wqcontent::PictureCanvas with_font, without_font;
+        const char* caption;
+        int top;
+        u16 ink;
+    };
+    const Case cases[] = {
+        { "logo", wqcontent::titleLogo(&font.bytes), wqcontent::titleLogo(), wqcontent::kTitleCaption,
+          wqcontent::kTitleCaptionTop, wqcontent::kPictureInk },
+        { "splash", wqcontent::drawPicture(splash, &font.bytes), wqcontent::drawPicture(splash),
+          wqcontent::kTitleCaption, wqcontent::kSplashCaptionTop, wqcontent::kPictureInk },
+        { "pause", wqcontent::drawPicture(pause, &font.bytes), wqcontent::drawPicture(pause),
+          wqcontent::kPauseCaption, wqcontent::kPauseCaptionTop, wqcontent::kPictureLogoInk },
+    };
+    for (const Case& c : cases) {
+        const int left = (c.with_font.width() - wqcontent::PictureCanvas::glyphTextWidth(c.caption)) / 2;
+        u32 full = 0, mismatched = 0, ink_without_font = 0;
+        for (u32 k = 0; c.caption[2 * k]; ++k) {
+            const u32 code = u32(u8(c.caption[2 * k])) << 8 | u8(c.caption[2 * k + 1]);
+            const u8* g = glyph(font, code);
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 24; ++x) {
+                    if (wqcontent::glyphLevel(g, x, y) != 3) continue;
+                    const int px = left + int(k) * 24 + x, py = c.top + y;
+                    ++full;
+                    mismatched += c.with_font.at(px, py) != c.ink;
+                    ink_without_font += c.without_font.at(px, py) == c.ink;
+                }
+        }
+        EXPECT_GT(full, 100u) << c.name;
+        EXPECT_EQ(mismatched, 0u) << c.name;
+        EXPECT_EQ(ink_without_font, 0u) << c.name << ": without the font the caption is left out";
+    }
 }
 #else
 TEST(FontContent, IsDrawnOnTheBuildMachine) { GTEST_SKIP() << "the generator runs natively"; }

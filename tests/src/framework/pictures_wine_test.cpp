@@ -1,9 +1,12 @@
-// The data pack's own pictures on a real Direct3D 8 device: the picture groups written by the
-// content tools into "TEX.HAB", loaded through the resource jobs and the archive loader, drawn
+// The data pack's own pictures on a real Direct3D 8 device: the picture groups the data-pack
+// writer put into "TEX.HAB" beside this program (drawn with the font's glyphs), loaded through the resource jobs and the archive loader, drawn
 // as sprites (the title logo, a credit panel, digits drawn as a number, the message frame) and
 // read back from the back buffer. With WQ_SHOT_DIR set, the frame is saved there as a BMP file.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +39,13 @@ constexpr u32 kEntries = 12000;
 alignas(16) u8 g_table[tex_table_block_size(kEntries)];
 alignas(16) u8 g_queue[render_queue_block_size];
 
+std::string program_folder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of("\\/"));
+}
+
 Rgb rgb_of(u16 argb1555) {
     auto expand = [](u32 five) { return int(five * 255 / 31); };
     return { expand(argb1555 >> 10 & 31), expand(argb1555 >> 5 & 31), expand(argb1555 & 31) };
@@ -43,16 +53,10 @@ Rgb rgb_of(u16 argb1555) {
 
 class PackPictures : public ::testing::Test {
 protected:
-    static inline std::filesystem::path folder_;
     static void SetUpTestSuite() {
         ASSERT_EQ(initialiseWindow(), 0);
         ASSERT_EQ(wqInitializeBmr(16, 256), 0);
-        folder_ = std::filesystem::temp_directory_path() / "wqpictures";
-        std::filesystem::create_directories(folder_);
-        const std::vector<u8> hab = wqfix::writeHab(wqcontent::pictureGroupItems());
-        std::ofstream(folder_ / "TEX.HAB", std::ios::binary)
-            .write(reinterpret_cast<const char*>(hab.data()), std::streamsize(hab.size()));
-        ASSERT_EQ(wqMount("/data", folder_.string().c_str(), 0), WQ_OK);
+        ASSERT_EQ(wqMount("/data", program_folder().c_str(), 0), WQ_OK);
         hab_open_archives();
     }
     static void TearDownTestSuite() {
@@ -62,8 +66,6 @@ protected:
         wqUnmountAll();
         wqTerminateBmr();
         wqDrawTerminate();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
     void SetUp() override {
         ASSERT_EQ(tex_table_init(g_table, sizeof g_table, kEntries), 1u);
@@ -109,6 +111,18 @@ TEST_F(PackPictures, LogoPanelDigitsAndFrameShowTheirShapes) {
                 ink_x = x + 2, ink_y = y + 2;
     ASSERT_NE(ink_x, 0u);
     expectColour(f, ink_x, ink_y, rgb_of(wqcontent::kPictureLogoInk));
+    // Its Japanese caption, drawn from the font's glyphs: white strokes on the band where the
+    // logo without the font has only the band.
+    const int caption_left = (640 - wqcontent::PictureCanvas::glyphTextWidth(wqcontent::kTitleCaption)) / 2;
+    u32 caption_ink = 0, band = 0;
+    for (int y = wqcontent::kTitleCaptionTop; y < wqcontent::kTitleCaptionTop + 24; ++y)
+        for (int x = caption_left; x < 640 - caption_left; ++x) {
+            const Rgb c = f.at(u32(x), u32(y));
+            caption_ink += std::min({ c.r, c.g, c.b }) > 200;
+            band += logo.at(x, y) == wqcontent::kPictureLogo;
+        }
+    EXPECT_EQ(band, u32(wqcontent::PictureCanvas::glyphTextWidth(wqcontent::kTitleCaption)) * 24u);
+    EXPECT_GT(caption_ink, 150u) << "the caption's strokes (the band alone has none)";
 
     // The credit panel: fill, border, and nothing beside it.
     expectColour(f, 264, 224, rgb_of(wqcontent::kPicturePanel));
