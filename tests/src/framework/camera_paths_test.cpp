@@ -164,23 +164,6 @@ TEST(CameraPathFile, GlobalIdsRunThroughTheFilesInOrder) {
     EXPECT_EQ(path_first_id(23) + path_paths_per_file[23], path_id_count);
 }
 
-// Counts the loads of each item name.
-struct PathLoads {
-    static inline std::vector<std::string> names;
-    static s32 load(HabArchive* archive, const char* name, void** out, u32* size) {
-        names.push_back(name);
-        return wqLoadHabItem(archive, name, out, size);
-    }
-    static const hab_loader_calls& calls() {
-        static const hab_loader_calls table = [] {
-            hab_loader_calls c = hab_kernel_calls();
-            c.load_item = load;
-            return c;
-        }();
-        return table;
-    }
-};
-
 class CameraPathJobs : public wqtest::DataFolder {
 protected:
     void SetUp() override {
@@ -188,8 +171,8 @@ protected:
         task_free_all();
         path_bank_reset();
         res_queue_reset();
-        PathLoads::names.clear();
-        hab_set_loader_calls(&PathLoads::calls());
+        wqtest::ItemLoads::names.clear();
+        hab_set_loader_calls(&wqtest::ItemLoads::calls());
         saved_stage_ = g_stage;
         g_path_roll_flag = 0;
     }
@@ -238,7 +221,7 @@ TEST_F(CameraPathJobs, AFileLoadsOncePerBankResetAndItsPathsEvaluate) {
     res_request_path(22);
     res_request_path(22);
     res_wait_all();
-    EXPECT_EQ(PathLoads::names, std::vector<std::string>{"compath.bin"}) << "the second job ends at once";
+    EXPECT_EQ(wqtest::ItemLoads::names, std::vector<std::string>{"compath.bin"}) << "the second job ends at once";
     EXPECT_EQ(path_file_state(22), 2u);
 
     for (u32 id : {path_first_id(22), path_first_id(22) + 1}) {
@@ -265,7 +248,7 @@ TEST_F(CameraPathJobs, AFileLoadsOncePerBankResetAndItsPathsEvaluate) {
     EXPECT_EQ(path_eval(path_first_id(22), 10.0f, &sample), 0u) << "a reset forgets the file";
     res_request_path(22);
     res_wait_all();
-    EXPECT_EQ(PathLoads::names.size(), 2u) << "loaded again after the reset";
+    EXPECT_EQ(wqtest::ItemLoads::names.size(), 2u) << "loaded again after the reset";
 }
 
 TEST_F(CameraPathJobs, ABadOrMissingFileFailsItsJobWithATrace) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../../../tools/fixtures/hab_writer.h"
+#include "archive_loader.h"
 #include "wq_kernel.h"
 
 #if WQ_NATIVE
@@ -120,6 +121,23 @@ protected:
 private:
     std::filesystem::path folder_;
     u32 blocks_at_start_ = 0;
+};
+
+// Archive loader calls that count the loads of each item name (then load as the kernel does).
+struct ItemLoads {
+    static inline std::vector<std::string> names;
+    static s32 load(HabArchive* archive, const char* name, void** out, u32* size) {
+        names.push_back(name);
+        return wqLoadHabItem(archive, name, out, size);
+    }
+    static const hab_loader_calls& calls() {
+        static const hab_loader_calls table = [] {
+            hab_loader_calls c = hab_kernel_calls();
+            c.load_item = load;
+            return c;
+        }();
+        return table;
+    }
 };
 
 }  // namespace wqtest

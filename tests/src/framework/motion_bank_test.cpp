@@ -106,31 +106,14 @@ TEST(MotionSetFile, TablesGiveTheCountsAndSets) {
     EXPECT_EQ(motion_set_of(motion_slot_count), 0xFFFFu);
 }
 
-// Counts the archive loads of each item name.
-struct MotionLoads {
-    static inline std::vector<std::string> names;
-    static s32 load(HabArchive* archive, const char* name, void** out, u32* size) {
-        names.push_back(name);
-        return wqLoadHabItem(archive, name, out, size);
-    }
-    static const hab_loader_calls& calls() {
-        static const hab_loader_calls table = [] {
-            hab_loader_calls c = hab_kernel_calls();
-            c.load_item = load;
-            return c;
-        }();
-        return table;
-    }
-};
-
 class MotionJobs : public wqtest::DataFolder {
 protected:
     void SetUp() override {
         DataFolder::SetUp();
         motion_bank_reset();
         res_queue_reset();
-        MotionLoads::names.clear();
-        hab_set_loader_calls(&MotionLoads::calls());
+        wqtest::ItemLoads::names.clear();
+        hab_set_loader_calls(&wqtest::ItemLoads::calls());
     }
     void TearDown() override {
         res_queue_reset();
@@ -164,7 +147,7 @@ TEST_F(MotionJobs, AFrameOfASetNotLoadedLoadsTheSetAtOnce) {
     EXPECT_EQ(f32_at(attack), f32(kAttack * 1000 + 2));
     EXPECT_EQ(s16_at(attack + motion_frame_angles_offset + 4), kAttack) << "bone 0's z angle";
     EXPECT_EQ(motion_now_load_count(), loads_before + 1) << "a loaded motion loads nothing";
-    EXPECT_EQ(MotionLoads::names, std::vector<std::string>{"mfigure.bin"});
+    EXPECT_EQ(wqtest::ItemLoads::names, std::vector<std::string>{"mfigure.bin"});
     EXPECT_EQ(res_queue_count(), 0u);
 }
 
@@ -208,7 +191,7 @@ TEST_F(MotionJobs, MotionsThatCannotBeHadGiveNothing) {
     g_model_bone_counts[5] = bones;
     EXPECT_EQ(motion_get_entry(kWalk, 0), nullptr) << "a frame motion has no entries";
     EXPECT_EQ(motion_get_entry(-1, 0), nullptr);
-    EXPECT_EQ(MotionLoads::names.size(), 1u);
+    EXPECT_EQ(wqtest::ItemLoads::names.size(), 1u);
 }
 
 TEST_F(MotionJobs, ARefusedSetIsNotAskedForAgainUntilTheReset) {
@@ -224,14 +207,14 @@ TEST_F(MotionJobs, ARefusedSetIsNotAskedForAgainUntilTheReset) {
     EXPECT_EQ(g_motion_slots[kWalk].state, 0);
     EXPECT_EQ(g_motion_slots[kWalk].data, nullptr);
     EXPECT_EQ(motion_now_load_count(), loads_before + 1);
-    EXPECT_EQ(MotionLoads::names.size(), 1u);
+    EXPECT_EQ(wqtest::ItemLoads::names.size(), 1u);
     const std::string trace = TraceLog::take();
     EXPECT_NE(trace.find("motion set 1 (mfigure.bin) refused: a motion offset"), std::string::npos) << trace;
 
     motion_bank_reset();
     EXPECT_EQ(motion_set_state(kSet), u32(motion_set_none));
     EXPECT_EQ(motion_get_frame(kType, kWalk, 0), nullptr);
-    EXPECT_EQ(MotionLoads::names.size(), 2u) << "asked for once more after the reset";
+    EXPECT_EQ(wqtest::ItemLoads::names.size(), 2u) << "asked for once more after the reset";
 }
 
 TEST_F(MotionJobs, AMissingSetOrAnUnknownSetIdEndsItsJob) {
@@ -253,7 +236,7 @@ TEST_F(MotionJobs, QueuedLoadsUnloadsAndTheUnloadOfEverySet) {
     res_request_motion_set(kSet);
     res_request_motion_set(kSet);
     res_wait_all();
-    EXPECT_EQ(MotionLoads::names.size(), 1u) << "the second load ends at once";
+    EXPECT_EQ(wqtest::ItemLoads::names.size(), 1u) << "the second load ends at once";
     EXPECT_EQ(motion_set_state(kSet), u32(motion_set_loaded));
 
     res_request_motion_set_unload(kSet);
