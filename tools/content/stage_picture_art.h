@@ -1,0 +1,12 @@
+// Pictures of the stage screens, drawn for the data pack: drawPicture asks here first.
+#pragma once
+
+#include "picture_canvas.h"
+
+namespace wqcontent {
+
+// Draws picture `p` when it is one of these screens' and returns true; false leaves it to
+// the common pictures.
+inline bool drawStagePicture(PictureCanvas&, const picture_def&, PictureFont) { return false; }
+
+}  // namespace wqcontent
