@@ -1,6 +1,7 @@
 #include "name_entry.h"
 
 #include "frontend_services.h"
+#include "keyboard_input.h"
 #include "matrix_transforms.h"
 #include "model_bank.h"
 #include "render_calls.h"
@@ -12,6 +13,7 @@
 u32 g_name_entry_flags = 0;
 u8 g_name_entry_cursor_ready = 0;
 kana_input_line g_name_entry_line;
+u32 g_name_entry_variant = 0;
 
 namespace {
 
@@ -121,4 +123,23 @@ void text_draw_name_entry(const char* name, u32 variant, f32 alpha) {
         }
     }
     api.set_cap_state(kPanelCap, 0);
+}
+
+u32 text_name_entry_step(u32 player, u32) {
+    if (key_get_pressed(player) == key_code_enter) return 1;
+    g_name_entry_flags |= 0x01;
+    const kana_input_line before = g_name_entry_line;
+    kana_input_key(&g_name_entry_line, player, kana_input_mode_any);
+    kana_input_truncate(&g_name_entry_line, s32(name_entry_chars));
+    // Characters from the first one that changed need their glyphs again.
+    u32 first = 0;
+    while (first < kana_input_text_size && before.text[first] == g_name_entry_line.text[first] && before.text[first]) ++first;
+    const char* at = g_name_entry_line.text;
+    for (u32 i = 0; i < name_entry_chars; ++i) {
+        const u32 bytes = char_bytes(at);
+        if (u32(at - g_name_entry_line.text) + bytes > first || bytes == 0) g_rebuild[i] = 1;
+        at += bytes;
+    }
+    text_draw_name_entry(g_name_entry_line.text, g_name_entry_variant, 1.0f);
+    return 0;
 }

@@ -16,6 +16,7 @@ constexpr u32 name_entry_picture_group = 487;
 extern u32 g_name_entry_flags;
 extern u8 g_name_entry_cursor_ready;
 extern kana_input_line g_name_entry_line;
+extern u32 g_name_entry_variant;   // picks the panel's prompt picture (3398 + variant)
 
 void text_open_name_entry();
 void text_close_name_entry();
@@ -25,3 +26,7 @@ void text_cancel_name_entry();
 void text_name_char_offset(u32 n, f32* x, f32* y);   // model-space position of character n
 u32 name_entry_slot_marked(u32 n);                    // 1 while slot n waits to be rebuilt
 void text_draw_name_entry(const char* name, u32 variant, f32 alpha);
+// One frame of the open entry: the player's key goes to the name line (five characters at
+// most), then the panel is drawn with g_name_entry_variant. 1 once the player pressed Enter.
+// `row` is the place the name will take in its list; the panel does not show it.
+u32 text_name_entry_step(u32 player, u32 row);

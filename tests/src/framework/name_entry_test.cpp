@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework_services.h"
+#include "keyboard_input.h"
 #include "name_entry.h"
 #include "typing_matcher.h"
 
@@ -94,6 +95,36 @@ TEST_F(NameEntry, TheEndHandsBackFiveWholeCharacters) {
         EXPECT_NEAR(x, places[i][0], 1e-6f) << n[i];
         EXPECT_EQ(y, places[i][1]);
     }
+}
+
+// The step as the tally and the post-game show run it: keys into the line, five characters at
+// most, drawn as typed, Enter confirms.
+TEST_F(NameEntry, TheStepTypesFiveCharactersAndEnterConfirms) {
+    g_typing_input_mode = 'A';
+    text_begin_name_entry();
+    g_name_entry_variant = 11;
+    const auto press = [](u8 key) {
+        key_set_pressed(0, key);
+        key_set_modifiers(0, 0);
+        return text_name_entry_step(0, 3);
+    };
+    const u8 k = 0x0E, a = 0x04, b = 0x05;   // the keys K, A and B
+    EXPECT_EQ(press(k), 0u);
+    EXPECT_EQ(press(a), 0u);
+    EXPECT_STREQ(g_name_entry_line.text, "\x82\xa9") << "romaji turn into kana as typed";
+    EXPECT_EQ(g_name_entry_flags & 0x01u, 1u);
+    for (u32 i = 0; i < 6; ++i) press(a);
+    EXPECT_EQ(g_name_entry_line.length, 5u) << "a sixth character is cut";
+    g_requests.clear();
+    press(0x2A);   // Backspace: the fifth character changes to nothing
+    press(b);
+    ASSERT_FALSE(g_requests.empty());
+    EXPECT_EQ(g_requests.back(), (GlyphRequest{ 7725, 0x82, 0x82 })) << "the panel shows the fifth character, the romaji b not yet a kana";
+    EXPECT_EQ(press(key_code_enter), 1u);
+    EXPECT_EQ(g_name_entry_line.length, 5u) << "Enter types nothing";
+    key_set_pressed(0, 0);
+    g_name_entry_variant = 0;
+    text_cancel_name_entry();
 }
 
 }  // namespace
