@@ -50,6 +50,38 @@ void clone_ai_state_reset();                             // the recorded players
 void rank_tables_clear(u32 keep);
 void rank_tables_validate(u32 mode);
 
+// A row of the rankings' short lists: a value and five two-byte characters with a terminator;
+// a first name byte of 0 is a row without a name.
+struct rank_entry {
+    s32 value;
+    char name[12];
+};
+static_assert(sizeof(rank_entry) == 16);
+
+// Kind 4 is the best-players list (8 rows of 72 bytes, keyed by the i32 at byte 20 of a row;
+// the list argument is ignored); kind 5 the stage score lists 0..4 (10 `rank_entry` rows each,
+// keyed by the value). Rows are in descending order and an equal value ranks below the rows
+// already there.
+constexpr s32 rank_kind_players = 4;
+constexpr s32 rank_kind_stage_lists = 5;
+constexpr u32 rank_players_offset = 0x17D0;        // in the user data
+constexpr u32 rank_players_rows = 8;
+constexpr u32 rank_player_row_size = 72;
+constexpr u32 rank_player_key_offset = 20;
+constexpr u32 rank_stage_lists_offset = 0x1A10;    // right after the best-players list
+constexpr u32 rank_stage_list_count = 5;
+constexpr u32 rank_stage_list_rows = 10;
+static_assert(rank_players_offset + rank_players_rows * rank_player_row_size == rank_stage_lists_offset);
+
+// The row where the record enters, or -1 when it does not enter, for a kind other than 4 and 5,
+// a null record or a stage list outside 0..4.
+s32 rank_find_insert_pos(s32 kind, u32 list, const void* record);
+// Puts the record in at the row, moving the rows below down by one and dropping the last;
+// nothing for a bad kind, list or row or a null record.
+void rank_insert(s32 kind, u32 list, u32 row, const void* record);
+// Keeps player 0's spelling preferences in the user data, then saves it when saving is on.
+void rank_commit_save();
+
 // Renders the first (two-byte) character of text as a one-character glyph model in the
 // model-bank slot: 1 when built.
 u32 text_render_glyph_to_slot(u32 slot, const char* text);

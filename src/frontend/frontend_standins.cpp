@@ -9,7 +9,11 @@
 #include "keyboard_input.h"
 #include "save_data.h"
 #include "stage_services.h"
+#include "typing_player.h"
 #include "typing_records.h"
+#include "user_data.h"
+
+#include <cstring>
 
 s8 g_lesson_mode = 0;
 u32 g_password_word_flag = 0;
@@ -115,6 +119,58 @@ void clone_ai_state_reset() {}
 // reset) until the ranking module brings its defaults and row checks.
 void rank_tables_clear(u32) {}
 void rank_tables_validate(u32) {}
+
+// The best-players list and the stage score lists, in place in the user data.
+namespace {
+struct rank_table_shape {
+    u8* rows;
+    u32 row_count;
+    u32 row_size;
+    u32 key_offset;
+};
+
+// False for a kind without a table or a stage list outside 0..4.
+bool rank_table_of(s32 kind, u32 list, rank_table_shape* out) {
+    if (kind == rank_kind_players) {
+        *out = { g_user_data + rank_players_offset, rank_players_rows, rank_player_row_size, rank_player_key_offset };
+        return true;
+    }
+    if (kind == rank_kind_stage_lists && list < rank_stage_list_count) {
+        const u32 size = sizeof(rank_entry);
+        *out = { g_user_data + rank_stage_lists_offset + list * rank_stage_list_rows * size, rank_stage_list_rows, size, 0 };
+        return true;
+    }
+    return false;
+}
+
+s32 rank_key_at(const u8* row, u32 key_offset) {
+    s32 key;
+    std::memcpy(&key, row + key_offset, sizeof(key));
+    return key;
+}
+} // namespace
+
+s32 rank_find_insert_pos(s32 kind, u32 list, const void* record) {
+    rank_table_shape t;
+    if (!record || !rank_table_of(kind, list, &t)) return -1;
+    const s32 key = rank_key_at(static_cast<const u8*>(record), t.key_offset);
+    for (u32 row = 0; row < t.row_count; ++row)
+        if (rank_key_at(t.rows + row * t.row_size, t.key_offset) < key) return s32(row);
+    return -1;
+}
+
+void rank_insert(s32 kind, u32 list, u32 row, const void* record) {
+    rank_table_shape t;
+    if (!record || !rank_table_of(kind, list, &t) || row >= t.row_count) return;
+    u8* at = t.rows + row * t.row_size;
+    std::memmove(at + t.row_size, at, (t.row_count - 1 - row) * t.row_size);
+    std::memcpy(at, record, t.row_size);
+}
+
+void rank_commit_save() {
+    typing_spelling_prefs_save();
+    rank_save_user_data();
+}
 
 // Glyph models are reported with the character's two bytes, and none is built.
 u32 text_render_glyph_to_slot(u32 slot, const char* text) {
