@@ -67,6 +67,11 @@ void draw_digits(u32 value, s32 digits, s32 x_step, u32 first, f32 x, f32 y, f32
 }  // namespace
 
 void sprite_draw_uv(const sprite_params& params) {
+    // Reported with its rectangle, for the scene tests.
+    const f64 args[] = { f64(params.picture), params.x, params.y, params.depth, params.scale_x, params.scale_y,
+                         params.u0, params.v0, params.u1, params.v1, f64(params.colour), params.alpha,
+                         f64(params.blend), f64(params.flags) };
+    standin_record("sprite_draw_uv", args, 14);
     u32 entry = 0;
     if (!loaded_entry(params.picture, &entry)) return;
     tex_draw_sprite(params, entry);
