@@ -82,6 +82,24 @@ void rank_insert(s32 kind, u32 list, u32 row, const void* record);
 // Keeps player 0's spelling preferences in the user data, then saves it when saving is on.
 void rank_commit_save();
 
+// Background panel 0..6 behind menus, result, ranking and name-entry screens, at depth 0 with
+// the given alpha; other panel numbers draw nothing.
+constexpr u32 menu_panel_count = 7;
+void menu_draw_panel(u32 panel, f32 alpha);
+
+// The ranking screens as the post-game show and the score name entry use them. The result
+// panels take the 72-byte evaluation row (rank_evaluation.h). `rank_screen_entry` picks the
+// score table scene 8 shows: 2, 3 or 9.
+struct player_evaluation;
+extern u32 rank_screen_entry;
+void rank_screen_load(u32 state, u32 with_common);      // the pictures of a ranking screen state
+void rank_screen_release(u32 state, u32 with_common);
+// One player's result panel; rank -1 when the result did not enter the best-players list.
+void rank_panel_draw_player(f32 position, s32 flags, s32 selection, const player_evaluation* row, s32 rank);
+// Two players' panels side by side, drawn only when both rows are given.
+void rank_panel_draw_pair(f32 position, s32 page, s32 flags, const player_evaluation* a, const player_evaluation* b,
+                          s32 list_choice);
+
 // Renders the first (two-byte) character of text as a one-character glyph model in the
 // model-bank slot: 1 when built.
 u32 text_render_glyph_to_slot(u32 slot, const char* text);

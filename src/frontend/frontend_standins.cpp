@@ -11,6 +11,9 @@
 #include "stage_services.h"
 #include "typing_player.h"
 #include "typing_records.h"
+#include "rank_evaluation.h"
+#include "resource_queue.h"
+#include "sprites.h"
 #include "user_data.h"
 
 #include <cstring>
@@ -170,6 +173,74 @@ void rank_insert(s32 kind, u32 list, u32 row, const void* record) {
 void rank_commit_save() {
     typing_spelling_prefs_save();
     rank_save_user_data();
+}
+
+// Background panels until the menu layouts arrive: each panel is the side-panel picture of the
+// resident system group stretched over one rectangle of the screen (panel 6, two layers, adds
+// a second one on top), so the screens in front of it read on a calm framed ground.
+namespace {
+struct menu_panel_rect {
+    f32 x, y, width, height;
+};
+constexpr menu_panel_rect menu_panel_rects[menu_panel_count] = {
+    { 16, 16, 608, 448 }, { 32, 24, 576, 432 }, { 64, 48, 512, 384 }, { 24, 40, 592, 416 },
+    { 96, 96, 448, 288 }, { 48, 64, 544, 352 }, { 32, 24, 576, 432 },
+};
+constexpr f32 menu_panel_picture_width = 64.0f, menu_panel_picture_height = 128.0f;
+constexpr u32 menu_panel_picture = 1754;
+
+void menu_panel_layer(const menu_panel_rect& r, f32 alpha) {
+    sprite_draw_alpha(menu_panel_picture, r.x, r.y, 0.0f, r.width / menu_panel_picture_width,
+                      r.height / menu_panel_picture_height, alpha, 0);
+}
+} // namespace
+
+void menu_draw_panel(u32 panel, f32 alpha) {
+    if (panel >= menu_panel_count) return;
+    menu_panel_layer(menu_panel_rects[panel == 6 ? 1 : panel], alpha);
+    if (panel == 6) menu_panel_layer(menu_panel_rects[6], alpha);
+}
+
+// Ranking screens: no ranking pictures exist yet, so loading a screen's set is only reported.
+// The result panels show what a player needs to read an evaluation: the five categories as
+// digits 1 (best) to 5, and the run score, on the HUD's digits over page frames, sliding in
+// from the right while the panel time runs from 0 to 1.
+u32 rank_screen_entry = 1;
+void rank_screen_load(u32 state, u32 with_common) {
+    const f64 args[2] = { f64(state), f64(with_common) };
+    standin_record("rank_screen_load", args, 2);
+    res_wait_all();
+}
+void rank_screen_release(u32 state, u32 with_common) {
+    const f64 args[2] = { f64(state), f64(with_common) };
+    standin_record("rank_screen_release", args, 2);
+    res_wait_all();
+}
+namespace {
+constexpr u32 panel_digit0 = 1855;     // the HUD's picture-font digits (resident)
+constexpr u32 panel_backing = 4072;    // the page frame of the system pictures
+void draw_evaluation_panel(f32 position, f32 left, const player_evaluation* row) {
+    const f32 slide = position >= 1.0f ? 0.0f : position <= 0.0f ? 640.0f : (1.0f - position) * 640.0f;
+    const f32 x = left + slide;
+    for (u32 i = 0; i < evaluation_category_count; ++i) {
+        const f32 y = 120.0f + 36.0f * f32(i);
+        sprite_draw(panel_backing, x, y - 8.0f, 2.0f, 1.0f, 1.0f, 0, 5);
+        sprite_draw_number(u32(row->categories[i] > 4 ? 4 : row->categories[i]) + 1, 1, 16, panel_digit0, x + 200.0f, y,
+                           1.5f, 1.0f, 1.0f, 1.0f, 5);
+    }
+    const u32 score = row->score < 0 ? 0u : u32(row->score);
+    sprite_draw(panel_backing, x, 312.0f, 2.0f, 1.0f, 1.0f, 0, 5);
+    sprite_draw_number(score / 10000, 4, 16, panel_digit0, x + 72.0f, 320.0f, 1.5f, 1.0f, 1.0f, 1.0f, 5);
+    sprite_draw_number(score % 10000, 4, 16, panel_digit0, x + 136.0f, 320.0f, 1.5f, 1.0f, 1.0f, 1.0f, 5);
+}
+} // namespace
+void rank_panel_draw_player(f32 position, s32, s32, const player_evaluation* row, s32) {
+    if (row) draw_evaluation_panel(position, 192.0f, row);
+}
+void rank_panel_draw_pair(f32 position, s32, s32, const player_evaluation* a, const player_evaluation* b, s32) {
+    if (!a || !b) return;
+    draw_evaluation_panel(position, 40.0f, a);
+    draw_evaluation_panel(position, 360.0f, b);
 }
 
 // Glyph models are reported with the character's two bytes, and none is built.
