@@ -15,6 +15,7 @@
 #include "hud_picture_text.h"
 #include "hud_stage.h"
 #include "player_avatar.h"
+#include "skip_prompt.h"
 #include "splash_scene.h"
 #include "stage_tally.h"
 #include "target_typing.h"
@@ -55,9 +56,7 @@ void rank_score_entry_start();
 void rank_score_entry_run();
 
 // The player's presentation (avatar, hit display, muzzle flash, lives and labels), the panels'
-// glyphs and list, the HUD's extra-life animation and the skip request, as the players, targets
+// glyphs and list, the HUD's extra-life animation, as the players, targets
 // and meters call them. Stand-ins in typing_standins.cpp.
 struct actor;
 void player_avatar_draw(task_header* task);            // avatar hooks the camera's view selection installs
-extern u8 g_skip_request;                              // a player asked to skip a scripted scene
-extern u32 g_skip_prompt_used;                         // 1 in the frame after the skip prompt took a skip

@@ -35,5 +35,3 @@ void rank_score_entry_run() { leave_to_game_over(); }
 // The player's presentation, the panels' glyphs and list, the HUD animation: nothing is shown,
 // no panel is queued; the hooks do nothing.
 void player_avatar_draw(task_header*) {}
-u8 g_skip_request = 0;
-u32 g_skip_prompt_used = 0;
