@@ -17,6 +17,7 @@
 #include "corridor_content.h"
 #include "data_item_names.h"
 #include "event_tables.h"
+#include "cutscene_card_pack.h"
 #include "figure_pack.h"
 #include "layout_content.h"
 #include "model_pack.h"
@@ -83,6 +84,8 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_pol].items.push_back(figurePackItem());
     pack[archive_mot].items.push_back(figureMotionSetItem());
     pack[archive_mot].items.push_back(bannerMotionSetItem());
+    // The cut-scene controller's cards (cutscene_card_content.h).
+    pack[archive_pol].items.push_back(cutsceneCardPackItem());
     // The picture groups (picture_content.h): logo, panels, digits, HUD pieces.
     for (const wqfix::HabItemInput& item : pictureGroupItems(font)) pack[archive_tex].items.push_back(item);
     // The framework's layouts and the page-code table (layout_content.h).
