@@ -125,7 +125,7 @@ const object_type_entry object_type_table[] = {
     { 0x46, actor_object_standin },    { 0x47, actor_object_standin },    { 0x48, actor_object_standin },
     { 0x50, frontend_object_standin }, { 0x51, actor_object_standin },    { 0x52, stage_object_standin },
     { 0x53, actor_object_standin },    { 0x54, game_nop },                { 0x55, game_nop },
-    { 0x56, game_nop },                { 0x60, stage_object_standin },    { 0x61, stage_object_standin },
+    { 0x56, game_nop },                { 0x60, stage_object_standin },    { 0x61, stage_tally_actor_run },
     { 0x62, stage_object_standin },    { 0x63, hud_skip_prompt_start },   { 0x64, stage_object_standin },
     { 0x65, stage_object_standin },    { 0x66, stage_object_standin },    { 0x68, stage_object_standin },
     { 0x69, stage_object_standin },    { 0x6A, stage_object_standin },    { 0x6B, stage_object_standin },

@@ -64,6 +64,8 @@ void vs_result_setup();
 void vs_result_step();
 // Constructor of the stage play's object types until their modules arrive: ends the object.
 void stage_object_standin(task_header* task);
+// Object type 0x61: starts the stage-clear tally task at once and ends itself.
+void stage_tally_actor_run(task_header* task);
 
 // Stage words the typing players, targets and items read and write.
 extern u32 g_shot_allowed;        // 1 while the players may type at targets and shoot
@@ -84,6 +86,7 @@ struct actor_focus_entry {
 };
 constexpr u32 actor_focus_entry_count = 4;
 extern actor_focus_entry g_actor_focus_table[actor_focus_entry_count];
+extern u32 g_enemy_count;         // enemies on stage as the event script's waits count them
 extern u32 g_enemy_count_b;       // enemies on stage as the free camera counts them
 extern s32 g_route_choice;        // 0..2: the route whose camera path the free camera starts
 extern u32 g_player_targeted[2];  // per player: an enemy chose that player as its target

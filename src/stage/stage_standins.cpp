@@ -7,6 +7,7 @@
 #include "game_update.h"
 #include "keyboard_input.h"
 #include "stage_services.h"
+#include "tally_screen.h"
 
 // Event script and items: no event holds the word range, no item state.
 u32 g_event_value = 0;
@@ -180,10 +181,17 @@ void effect_spray_disable(u32) {}
 // The camera's view of the stage: nothing in focus, no enemies, the first route; impacts are
 // reported to the stand-in hook.
 actor_focus_entry g_actor_focus_table[actor_focus_entry_count] = {};
+u32 g_enemy_count = 0;
 u32 g_enemy_count_b = 0;
 s32 g_route_choice = 0;
 u32 g_player_targeted[2] = {};
 void effect_spawn_impact_at(const f32 point[3], s32 x_angle, s32 y_angle, u32 kind, u32 flag, u32 player) {
     const f64 args[] = { point[0], point[1], point[2], f64(x_angle), f64(y_angle), f64(kind), f64(flag), f64(player) };
     standin_record("effect_spawn_impact_at", args, 8);
+}
+
+// The tally object has no state of its own: the tally task it starts runs the screens.
+void stage_tally_actor_run(task_header*) {
+    tally_task_create();
+    task_end_current();
 }
