@@ -304,7 +304,9 @@ void state_reveal(tally_state* s) {
         s->counter = wait_of(40);
         return;
     case 4:
-        if (s->players == 2 && s->form == tally_form_static) {
+        // Both forms decide the marks (the versus-clone statistics take the result from here);
+        // only the static tally draws them.
+        if (s->players == 2) {
             const tally_win_marks m = tally_decide_win_marks();
             s->win_first = u8(m.first ? 1 : 0);
             s->win_second = u8(m.second ? 1 : 0);

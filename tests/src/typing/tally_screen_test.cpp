@@ -271,6 +271,7 @@ TEST(TallyScreenStates, BothFormsRunTheirStatesWithTheirTimings) {
                 if (s->state >= 4 && enemy_count_at_4 == 99) enemy_count_at_4 = g_enemy_count;
                 if (s->state < tally_done_state) add_run(runs, s->state);
                 EXPECT_EQ(count_calls("sprite_draw_params", f64(1754)), 0u) << "the task draws no panel";
+                EXPECT_FALSE(drawn(picture_tally_win_mark0) || drawn(picture_tally_win_mark1)) << "nor win marks";
             }
             EXPECT_FALSE(task->alive) << "state 10 ends the task";
             EXPECT_EQ(g_enemy_count, 0u);
