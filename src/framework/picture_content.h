@@ -14,24 +14,12 @@
 
 #include <array>
 
+#include "caption_pictures.h"
+#include "picture_defs.h"
 #include "picture_texture.h"
+#include "score_entry_pictures.h"
+#include "tally_pictures.h"
 #include "wq_types.h"
-
-inline constexpr u32 picture_id_count = 4446;        // picture ids 0..4445
-inline constexpr u32 picture_group_count = 560;      // group numbers 0..559
-inline constexpr u16 picture_no_group = 0xFFFF;
-inline constexpr u16 picture_content_format = 0x0900;   // layout 9, A1R5G5B5
-inline constexpr u32 picture_data_alignment = 32;
-inline constexpr u32 picture_entry_base = 8000;       // texture-table entries of the pictures
-inline constexpr u32 picture_entry_frame = 5394;      // the message window's frame texture
-
-// One picture of a group: its id, its size, and its entry (0: numbered from the base).
-struct picture_def {
-    u16 id;
-    s16 width;
-    s16 height;
-    u16 entry;
-};
 
 // Pictures the rules draw.
 enum : u16 {
@@ -96,18 +84,15 @@ inline constexpr picture_def picture_splash_pictures[] = {
     { picture_splash, 512, 256, 0 },
 };
 
-struct picture_group_def {
-    u16 group;
-    const char* name;            // item of "TEX.HAB"
-    const picture_def* pictures;
-    u32 count;
-};
 inline constexpr picture_group_def picture_groups_defined[] = {
     { picture_group_system, "picsys.bin", picture_system_pictures, std::size(picture_system_pictures) },
     { picture_group_title, "pictitle.bin", picture_title_pictures, std::size(picture_title_pictures) },
     { picture_group_hud, "pichud.bin", picture_hud_pictures, std::size(picture_hud_pictures) },
     { picture_group_pause, "picpause.bin", picture_pause_pictures, std::size(picture_pause_pictures) },
     { picture_group_splash, "picsplash.bin", picture_splash_pictures, std::size(picture_splash_pictures) },
+    picture_caption_group,
+    picture_tally_group,
+    picture_score_entry_group,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 
@@ -122,28 +107,33 @@ constexpr u32 picture_def_entry(u32 d, u32 k) {
     return picture_entry_base + n + k;
 }
 
-// A group's record table: offsets in list order on 32-byte boundaries.
-template <u32 D>
+// Every group's record table, one after another: offsets in list order on 32-byte boundaries.
+constexpr u32 picture_defined_first(u32 d) {
+    u32 n = 0;
+    for (u32 g = 0; g < d; ++g) n += picture_groups_defined[g].count;
+    return n;
+}
+inline constexpr u32 picture_defined_total = picture_defined_first(picture_groups_defined_count);
 constexpr auto picture_make_records() {
-    constexpr u32 n = picture_groups_defined[D].count;
-    std::array<picture_record, n> out{};
-    u32 offset = 0;
-    for (u32 k = 0; k < n; ++k) {
-        const picture_def& p = picture_groups_defined[D].pictures[k];
-        out[k] = { p.width, p.height, picture_content_format, u16(picture_def_entry(D, k)), offset };
-        offset += picture_round_up(u32(p.width) * u32(p.height) * 2);
+    std::array<picture_record, picture_defined_total> out{};
+    for (u32 d = 0; d < picture_groups_defined_count; ++d) {
+        u32 offset = 0;
+        for (u32 k = 0; k < picture_groups_defined[d].count; ++k) {
+            const picture_def& p = picture_groups_defined[d].pictures[k];
+            out[picture_defined_first(d) + k] = { p.width, p.height, picture_content_format, u16(picture_def_entry(d, k)),
+                                                  offset };
+            offset += picture_round_up(u32(p.width) * u32(p.height) * 2);
+        }
     }
     return out;
 }
-inline constexpr auto picture_records_system = picture_make_records<0>();
-inline constexpr auto picture_records_title = picture_make_records<1>();
-inline constexpr auto picture_records_hud = picture_make_records<2>();
-inline constexpr auto picture_records_pause = picture_make_records<3>();
-inline constexpr auto picture_records_splash = picture_make_records<4>();
-inline constexpr const picture_record* picture_records_defined[picture_groups_defined_count] = {
-    picture_records_system.data(), picture_records_title.data(), picture_records_hud.data(), picture_records_pause.data(),
-    picture_records_splash.data(),
-};
+inline constexpr auto picture_records_all = picture_make_records();
+constexpr auto picture_make_record_tables() {
+    std::array<const picture_record*, picture_groups_defined_count> out{};
+    for (u32 d = 0; d < picture_groups_defined_count; ++d) out[d] = picture_records_all.data() + picture_defined_first(d);
+    return out;
+}
+inline constexpr auto picture_records_defined = picture_make_record_tables();
 
 // Bytes of a group's unpacked file.
 constexpr u32 picture_group_bytes(u32 d) {
