@@ -8,6 +8,8 @@
 // live in their own modules now; their headers come with this one so that its callers need no
 // change. The player records' header is not among them (its state names would meet the names
 // other modules give the same rows): what they call of it is declared below.
+#include "cutscene_controller.h"
+#include "hud_captions.h"
 #include "hud_display.h"
 #include "hud_meter.h"
 #include "panel_frame.h"
@@ -15,8 +17,11 @@
 #include "hud_picture_text.h"
 #include "hud_stage.h"
 #include "player_avatar.h"
+#include "post_game_show.h"
+#include "score_entry.h"
 #include "skip_prompt.h"
 #include "splash_scene.h"
+#include "stage_banner.h"
 #include "stage_tally.h"
 #include "target_typing.h"
 #include "typing_player.h"
@@ -49,11 +54,6 @@ extern u32 g_invulnerable_timer[2];
 void player_score_panel_create();
 void player_stats_accumulate(player_record* record);
 void player_presentation_defaults(u32 player);   // system reset: the record's display fields
-// Stage-play states 11 to 14: the post-game evaluation and the ranking entry.
-void rank_post_game_evaluate();
-void rank_post_game_show();
-void rank_score_entry_start();
-void rank_score_entry_run();
 
 // The player's presentation (avatar, hit display, muzzle flash, lives and labels), the panels'
 // glyphs and list, the HUD's extra-life animation, as the players, targets

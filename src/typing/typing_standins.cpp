@@ -15,22 +15,6 @@
 void player_score_panel_create() {}
 void player_presentation_defaults(u32) {}
 
-// The post-game show and ranking entry go straight to the game-over scene, once the run is
-// evaluated.
-namespace {
-void leave_to_game_over() {
-    frame_skip_flip();
-    scene_goto(scene_game_over);
-}
-} // namespace
-void rank_post_game_evaluate() {
-    rank_evaluate_players();
-    leave_to_game_over();
-}
-void rank_post_game_show() { leave_to_game_over(); }
-void rank_score_entry_start() { leave_to_game_over(); }
-void rank_score_entry_run() { leave_to_game_over(); }
-
 // ---------------------------------------------------------------------------------------
 // The player's presentation, the panels' glyphs and list, the HUD animation: nothing is shown,
 // no panel is queued; the hooks do nothing.
