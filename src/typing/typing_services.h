@@ -9,6 +9,7 @@
 // change. The player records' header is not among them (its state names would meet the names
 // other modules give the same rows): what they call of it is declared below.
 #include "cutscene_controller.h"
+#include "hud_captions.h"
 #include "hud_display.h"
 #include "hud_meter.h"
 #include "panel_frame.h"
