@@ -30,9 +30,28 @@ inline void drawScoreEntryForm(PictureCanvas& c) {
     }
 }
 
+// The items' words: Japanese from the game font, and block letters of the project's alphabet
+// when the pack is made without a font.
+struct ScoreEntryWords {
+    const char* sjis;
+    const char* letters;
+};
+inline constexpr ScoreEntryWords kScoreEntryItemWords[score_entry_item_count] = {
+    { "\x82\xc8\x82\xdc\x82\xa6", "PLAYER" },                 // name
+    { "\x82\xce\x82\xf1\x82\xb2\x82\xa4", "NO" },            // number
+    { "\x82\xe6\x82\xd1\x82\xc8", "TITLE" },                  // the second text: a by-name
+    { "\x83\x52\x83\x81\x83\x93\x83\x67", "NOTE" },          // comment
+    { "\x82\x6e\x82\x6a", "DONE" },                             // OK
+    { "\x82\x65\x82\x50\x82\xa9\x82\xc8", "F1" },            // F1 hiragana
+    { "\x82\x65\x82\x51\x83\x4a\x83\x69", "F2" },            // F2 katakana
+    { "\x82\x65\x82\x52\x82\x60\x82\x61\x82\x62", "F3" },  // F3 letters
+};
+inline constexpr const char* kScoreEntryHeading = "\x82\xc8\x82\xdc\x82\xa6\x82\xf0\x82\xa2\x82\xea\x82\xc4"
+                                                  "\x82\xad\x82\xbe\x82\xb3\x82\xa2";   // please enter your name
+
 // Draws picture `p` when it is one of these screens' and returns true; false leaves it to
 // the common pictures.
-inline bool drawScoreEntryPicture(PictureCanvas& c, const picture_def& p, PictureFont) {
+inline bool drawScoreEntryPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     const u32 id = p.id;
     if (id == score_entry_form_picture) {
         drawScoreEntryForm(c);
@@ -41,19 +60,24 @@ inline bool drawScoreEntryPicture(PictureCanvas& c, const picture_def& p, Pictur
     if (id >= score_entry_heading_first && id < score_entry_heading_first + score_entry_heading_count) {
         // One band across the five tiles: tile k shows columns 128k..128k+127 of it.
         PictureCanvas band(640, 64);
-        band.fill(0, 8, 640, 56, kPictureLogo);
-        band.border(0, 8, 640, 56, 3, kPictureBorder);
-        band.text((640 - band.textWidth("ENTER YOUR NAME", 5)) / 2, 15, "ENTER YOUR NAME", 5, kPictureLogoInk);
+        band.fill(0, 2, 640, 62, kPictureLogo);
+        band.border(0, 2, 640, 62, 3, kPictureBorder);
+        if (font) {
+            band.text((640 - band.textWidth("SCORE ENTRY", 3)) / 2, 8, "SCORE ENTRY", 3, kPictureLogoInk);
+            band.centredGlyphText(32, kScoreEntryHeading, *font, kPictureInk);
+        } else {
+            band.text((640 - band.textWidth("SCORE ENTRY", 5)) / 2, 15, "SCORE ENTRY", 5, kPictureLogoInk);
+        }
         const int x0 = int(id - score_entry_heading_first) * 128;
         for (int y = 0; y < c.height(); ++y)
             for (int x = 0; x < c.width(); ++x) c.set(x, y, band.at(x0 + x, y));
         return true;
     }
     if (id >= score_entry_item_first && id < score_entry_item_first + score_entry_item_count) {
-        static const char* const words[score_entry_item_count] = { "NAME", "NO.", "TITLE", "COMMENT",
-                                                                   "OK", "F1 HIRA", "F2 KATA", "F3 ABC" };
+        const ScoreEntryWords& w = kScoreEntryItemWords[id - score_entry_item_first];
         c.panel(0, 0, c.width(), c.height(), 2);
-        c.centredText(words[id - score_entry_item_first], 2, kPictureInk);
+        if (font) c.centredGlyphText((c.height() - int(font_glyph_side)) / 2, w.sjis, *font, kPictureInk);
+        else c.centredText(w.letters, 2, kPictureInk);
         return true;
     }
     return false;
