@@ -64,7 +64,7 @@ void separate(word_target& a, word_target& b) {
 
 void draw_one(word_target& t, u32 place) {
     hud_placement p = { t.panel_position[0], t.panel_position[1], t.panel_position[2] - 0.5f * f32(place),
-                        t.one, t.panel_scale, t.distance_factor, 1.0f, 1.0f };
+                        t.one, t.panel_alpha, t.distance_factor, 1.0f, 1.0f };
     ++t.draw_count;
     render_set_immediate(1);
     render_override_depth_func(2);

@@ -212,7 +212,7 @@ void lock_flash_update(task_header* task) {
     render_set_lights_off(1);
     for (s32 i = 0; i <= 12 && i <= g.frame; i += 3) {
         hud_placement ghost = { t->panel_position[0], t->panel_position[1], t->panel_position[2] - 0.01f,
-                                t->panel_scale * (2.0f - f32(i) / 15), f32(i) * 0.05f, 0.0f, 1.0f, 1.0f };
+                                2.0f - f32(i) / 15, f32(i) * 0.05f, 0.0f, 1.0f, 1.0f };
         target_draw_panel(&ghost, t);
     }
     render_set_lights_off(0);
@@ -318,7 +318,7 @@ void grade_word_shatter(word_target* target) {
     if (n <= 0) return;
     if (n > s32(shatter_columns_max)) n = shatter_columns_max;
     hud_placement at = { target->panel_position[0], target->panel_position[1], target->panel_position[2],
-                         target->panel_scale, 1.0f, 0.0f, 1.0f, 1.0f };
+                         target->one, 1.0f, 0.0f, 1.0f, 1.0f };
     hud_panel_clamp_to_screen(&at, n);
     const f32 size = at.scale * 0.95f;
     static const s32 rows[4] = { 1, 0, -1, -2 };

@@ -75,7 +75,8 @@ struct word_target {
     task_header task;
     f32 panel_position[3];              // view space
     f32 one;                            // always 1.0
-    f32 panel_scale;                    // 0.45, 0.85 in a frame in which a locked player typed on it
+    f32 panel_alpha;                    // the layout draws the panel with it: 0.45, 0.85 in a frame in which
+                                        // a locked player typed on it (its size comes from `one`)
     f32 distance_factor;                // 0..1
     u32 flags;
     typing_prompt prompt;

@@ -125,7 +125,7 @@ void type_players(word_target* t, actor* a, s32 entry) {
         if (g_target_player_lock[p] != entry) continue;
         g_target_word_done = 0;
         target_key_step(t, p);
-        t->panel_scale = target_panel_scale_typed;
+        t->panel_alpha = target_panel_alpha_typed;
         t->flags |= p == 0 ? target_flag_locked_p0 : target_flag_locked_p1;
         if (g_target_word_done) break;
     }
@@ -210,7 +210,7 @@ void target_task_run(task_header* task) {
     if (target_sequence_counting(t)) t->flags &= ~target_flag_finished;
 
     t->flags &= ~(target_flag_locked_p0 | target_flag_locked_p1);
-    t->panel_scale = target_panel_scale_idle;
+    t->panel_alpha = target_panel_alpha_idle;
     if (!(t->flags & target_flag_finished)) {
         if (!has_word(*t)) {
             if (g_target_new_word_frame == g_frame_count) return;

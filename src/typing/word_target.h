@@ -7,8 +7,8 @@
 #include "typing_records.h"
 #include "wq_types.h"
 
-constexpr f32 target_panel_scale_idle = 0.45f;
-constexpr f32 target_panel_scale_typed = 0.85f;   // in a frame in which a locked player typed on it
+constexpr f32 target_panel_alpha_idle = 0.45f;
+constexpr f32 target_panel_alpha_typed = 0.85f;   // in a frame in which a locked player typed on it
 constexpr u32 target_release_cue = 0x3E16A9;
 constexpr u8 key_code_escape_release = 0x29;
 constexpr u32 target_assist_any_key = 0x400;      // g_stage_assist_flags: every key types the expected one

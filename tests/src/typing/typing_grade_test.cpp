@@ -1,6 +1,8 @@
 // Word grades, typing speed, level points, the lock flash and the item banners, run as tasks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "typing_grade.h"
 #include "typing_score.h"
 #include "word_deck.h"
+#include "matrix_transforms.h"
 #include "model_bank.h"
 #include "wq_kernel.h"
 #include "src/task_heap_environment.h"
@@ -70,7 +73,8 @@ struct Scene {
         t->word_value = w.value;
         t->frames[0] = u16(frames);
         t->panel_width = 6;
-        t->panel_scale = 0.45f;
+        t->one = 1.0f;
+        t->panel_alpha = 0.45f;
         t->panel_position[2] = -40;
         g_calls.clear();
         g_standin_call_hook = record_call;
@@ -166,6 +170,58 @@ TEST(GradedWord, GradesScoresBurstsAndClearsAfterItsDisplay) {
     run_frame();
     EXPECT_FALSE(s.t->flags & target_flag_finished);
     EXPECT_EQ(s.t->prompt.caption, typing_prompt_empty.caption);
+}
+
+// Where each drawn model stood (the matrix's translation) and how it was scaled along x.
+struct Placed {
+    u32 model;
+    f32 x, y, scale_x;
+};
+std::vector<Placed> g_placed;
+void record_placed(const char*, u32 id, f32) {
+    f32 m[16];
+    matrix_get(m);
+    g_placed.push_back({ id, m[12], m[13], std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]) });
+}
+
+// The panel's alpha (0.45 idle, 0.85 while typed) is what the layout draws it with; its size
+// is the placement's scale, 1.0 and the depth's clamp. A burst and a lock flash look the same
+// whichever alpha the panel had in its last frame.
+TEST(PanelAlpha, NeitherTheBurstNorTheLockFlashTakesItsSizeFromTheAlpha) {
+    for (const f32 alpha : { 0.45f, 0.85f }) {
+        Scene s(minigame_word_deck[1], 40);
+        s.t->panel_alpha = alpha;
+        grade_result_create(s.t, grade_kind_word, 0);
+        run_frame();
+        run_frame();   // graded: the pieces are made
+        g_placed.clear();
+        model_bank_set_draw_watch_for_test(record_placed);
+        run_frame();   // the pieces' first drawn frame
+        std::vector<f32> top_row;   // row r = 1: y = 0.75 x size, plus its first step
+        for (const Placed& p : g_placed)
+            if (p.model >= 3420 && p.model <= 3424 && p.y > 0.5f) top_row.push_back(p.x);
+        ASSERT_EQ(top_row.size(), 6u) << alpha;
+        std::sort(top_row.begin(), top_row.end());
+        // Columns 0.75 x 0.95 apart at the panel's depth of 40 (no clamp), plus the spread of
+        // their velocities, 0.05 a column.
+        for (size_t i = 1; i < top_row.size(); ++i)
+            EXPECT_NEAR(top_row[i] - top_row[i - 1], 0.75f * 0.95f + 0.05f, 1e-4f) << alpha;
+    }
+    for (const f32 alpha : { 0.45f, 0.85f }) {
+        Scene s(minigame_word_deck[2], 0);
+        s.t->panel_alpha = alpha;
+        s.t->panel_width = 6;
+        grade_result_create(s.t, grade_kind_lock, 0);
+        run_frame();   // the skipped walk
+        g_placed.clear();
+        model_bank_set_draw_watch_for_test(record_placed);
+        run_frame();   // frame 0: one ghost at scale 2.0
+        std::vector<f32> corners;   // the top-left frame corner: a quarter of a tenth of the scale
+        for (const Placed& p : g_placed)
+            if (p.model == 4806) corners.push_back(p.scale_x);
+        ASSERT_EQ(corners.size(), 1u) << alpha;
+        EXPECT_NEAR(corners[0], 0.1f * 0.25f * 2.0f, 1e-4f) << alpha;
+    }
 }
 
 TEST(GradedWord, ZeroValueShortWordsAndWordsWithoutPoints) {
