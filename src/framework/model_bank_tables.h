@@ -14,6 +14,7 @@
 #include "cutscene_card_content.h"
 #include "figure_content.h"
 #include "model_content.h"
+#include "panel_model_content.h"
 #include "picture_texture.h"
 #include "text_glyph_models.h"
 #include "wq_types.h"
@@ -40,6 +41,7 @@ inline constexpr model_group_def model_group_defs[] = {
       model_content_count, model_content_textures, model_content_texture_count },
     { figure_group, figure_pack_name, "", figure_model_ids, figure_model_count, nullptr, 0 },
     { cutscene_card_group, cutscene_card_pack_name, "", cutscene_card_model_ids, cutscene_card_model_count, nullptr, 0 },
+    { panel_model_group, panel_model_pack_name, "", panel_model_ids.data(), panel_model_count, nullptr, 0 },
     // Glyph models: built in place from the glyph renderer, never loaded from a pack.
     { text_glyph_model_group, "", "", text_glyph_model_ids.data(), text_glyph_model_count, text_glyph_records.data(),
       text_glyph_model_count },

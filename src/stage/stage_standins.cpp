@@ -7,6 +7,7 @@
 #include "game_update.h"
 #include "keyboard_input.h"
 #include "stage_services.h"
+#include "stage_word_figure.h"
 #include "tally_screen.h"
 
 // Event script and items: no event holds the word range, no item state.
@@ -123,7 +124,10 @@ void stage_standin_update(task_header*) {
     if (g_pad_pressed & 0x20002) scene_request_abort();
 }
 } // namespace
-void event_script_start() { task_create(stage_standin_update, sizeof(task_header)); }
+void event_script_start() {
+    task_create(stage_standin_update, sizeof(task_header));
+    stage_word_figure_start();
+}
 void stage_sky_task_start() {}
 void stage_letterbox_task_start() {}
 void stage_area_task_start() {}

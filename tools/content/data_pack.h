@@ -21,6 +21,7 @@
 #include "figure_pack.h"
 #include "layout_content.h"
 #include "model_pack.h"
+#include "panel_model_pack.h"
 #include "picture_pack.h"
 
 namespace wqcontent {
@@ -86,6 +87,8 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_mot].items.push_back(bannerMotionSetItem());
     // The cut-scene controller's cards (cutscene_card_content.h).
     pack[archive_pol].items.push_back(cutsceneCardPackItem());
+    // The word panels' and the stage HUD's models (panel_model_content.h).
+    pack[archive_pol].items.push_back(panelModelPackItem());
     // The picture groups (picture_content.h): logo, panels, digits, HUD pieces.
     for (const wqfix::HabItemInput& item : pictureGroupItems(font)) pack[archive_tex].items.push_back(item);
     // The framework's layouts and the page-code table (layout_content.h).

@@ -1,0 +1,286 @@
+// The real game program typed through end to end: after the splash and the mode select, the
+// stage shows a figure with a word panel over it; keys typed through the rig's X tools clear
+// the typed letters from the panel, a wrong key counts a miss, and the finished word shows its
+// grade mark where the panel was and books its score. The program's trace says where the panel
+// and its letters lie and what each key did; the window's captures are read at those points.
+// With WQ_SHOT_DIR set, the three moments are saved there as BMP files.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "../../draw/frame_shot.h"
+#include "game_process_win32.h"
+#include "panel_model_content.h"
+
+namespace {
+
+constexpr DWORD kBootMs = 60000;
+constexpr DWORD kTraceMs = 20000;
+constexpr const char* kClass = "KAV XJ DOROZ";
+
+using wine_frame::Rgb;
+
+// A capture of the window's client area, 640 x 480, as 0xRRGGBB words.
+struct Shot {
+    std::vector<uint32_t> pixels;
+    Rgb at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= 640 || y >= 480 || pixels.size() != 640 * 480) return { -1, -1, -1 };
+        return wine_frame::fromPixel(pixels[size_t(y) * 640 + size_t(x)]);
+    }
+    void save(const char* name) const {
+        if (pixels.size() != 640 * 480) return;
+        wine_frame::Frame f;
+        f.pixels = pixels;
+        f.pitch_words = 640;
+        wine_frame::saveShot(f, name);
+    }
+};
+
+bool close_to(Rgb c, int r, int g, int b, int tolerance) {
+    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+}
+
+// Pixels of [x0, x1) x [y0, y1) that pass the test.
+template <class Test>
+int count(const Shot& s, int x0, int y0, int x1, int y1, Test test) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += test(s.at(x, y)) ? 1 : 0;
+    return n;
+}
+
+// The window read from the X server through xwd, cut to the client area.
+bool capture(HWND window, const std::string& name, Shot& out) {
+    const std::string unix_path = "/tmp/" + name + "-" + std::to_string(GetCurrentProcessId()) + ".xwd";
+    std::string dos = "Z:" + unix_path;
+    std::replace(dos.begin(), dos.end(), '/', '\\');
+    DeleteFileA(dos.c_str());
+    if (!gamerun::run_unix("/usr/bin/xwd -silent -id " + std::to_string(gamerun::x_window(window)) + " -out " + unix_path))
+        return false;
+    std::string bytes;
+    for (int i = 0; i < 100; ++i) {
+        Sleep(50);
+        const std::string again = gamerun::read_file(dos);
+        if (again.size() >= 100 && again.size() == bytes.size()) break;
+        bytes = again;
+    }
+    DeleteFileA(dos.c_str());
+    auto be32 = [&bytes](size_t at) -> uint32_t {
+        if (at + 4 > bytes.size()) return 0;
+        return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+               uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
+    };
+    if (bytes.size() < 100) return false;
+    const uint64_t header = be32(0), width = be32(16), height = be32(20), byte_order = be32(28), bits = be32(44),
+                   line = be32(48), red_mask = be32(56), colours = be32(76);
+    const uint64_t data = header + colours * 12;
+    if (bits != 32 || data + line * height > bytes.size() || width * 4 > line) return false;
+    // Where the client area lies in the X window that was read: the X window is the client
+    // area alone, or the whole window with the frame Wine draws.
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    POINT origin{ 0, 0 };
+    ClientToScreen(window, &origin);
+    int64_t dx = origin.x - outer.left, dy = origin.y - outer.top;
+    if (width == 640 && height == 480) dx = dy = 0;
+    if (dx < 0 || dy < 0 || uint64_t(dx) + 640 > width || uint64_t(dy) + 480 > height) return false;
+    out.pixels.assign(640 * 480, 0);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes.data() + data + uint64_t(y + dy) * line + uint64_t(x + dx) * 4);
+            uint32_t v = byte_order == 0 ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24
+                                         : uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[0]) << 24;
+            if (red_mask == 0xFF) v = (v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16 & 0xFF);
+            out.pixels[size_t(y) * 640 + size_t(x)] = v & 0xFFFFFF;
+        }
+    return true;
+}
+
+// The rest of the trace line that starts with `prefix`, or "" when there is none.
+std::string line_after(const std::string& trace, const std::string& prefix) {
+    const auto at = trace.find(prefix);
+    if (at == std::string::npos) return "";
+    const auto end = trace.find('\n', at);
+    return trace.substr(at + prefix.size(), end == std::string::npos ? std::string::npos : end - at - prefix.size());
+}
+
+struct Panel {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    float first_x = 0, advance = 0, row_y = 0, height = 0;
+    float point_x = 0, point_y = 0;
+};
+
+bool parse_panel(const std::string& text, Panel& p) {
+    return std::sscanf(text.c_str(), "%d %d %d %d letters: %f %f %f %f point: %f %f", &p.left, &p.top, &p.right, &p.bottom,
+                       &p.first_x, &p.advance, &p.row_y, &p.height, &p.point_x, &p.point_y) == 10;
+}
+
+bool white(Rgb c) { return c.r > 170 && c.g > 170 && c.b > 170; }
+
+// The white pixels of letter cell i of the romaji row.
+int letter_pixels(const Shot& s, const Panel& p, int i) {
+    const float cx = p.first_x + p.advance * float(i);
+    return count(s, int(cx - 0.45f * p.advance), int(p.row_y - 0.6f * p.height), int(cx + 0.45f * p.advance) + 1,
+                 int(p.row_y + 0.6f * p.height) + 1, white);
+}
+
+class TypingStage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(monitor_.ready()) << "no debug-output monitor";
+        std::error_code ignored;
+        std::filesystem::remove(gamerun::settings_folder() / "KaVXJDoroz.INI", ignored);
+    }
+    std::string trace() { return monitor_.text(game_.pid()); }
+    bool wait(const std::string& what, DWORD ms = kTraceMs) { return monitor_.wait_for(game_.pid(), what, ms) >= 0; }
+    // Captures until `ok` holds for the capture (the frame on screen may lag its trace line).
+    template <class Check>
+    Shot capture_until(const char* name, Check ok) {
+        Shot s, first;
+        for (int attempt = 0; attempt < 15; ++attempt) {
+            if (capture(window_, name, s) && ok(s)) return s;
+            if (attempt == 0) first = s;
+            Sleep(150);
+        }
+        // None would do: the first is the nearest to the moment the trace told.
+        s = first;
+        EXPECT_EQ(s.pixels.size(), 640u * 480u) << "no capture of the window";
+        return s;
+    }
+    // A letter of the romaji, which the panel shows in capitals, is typed as its key.
+    bool type(const std::string& key) {
+        std::string name = key;
+        if (name.size() == 1) name[0] = char(std::tolower(static_cast<unsigned char>(name[0])));
+        return gamerun::type_key(window_, name.c_str());
+    }
+
+    gamerun::DebugMonitor monitor_;
+    gamerun::GameProcess game_;
+    HWND window_ = nullptr;
+};
+
+TEST_F(TypingStage, AWordOverTheFigureIsTypedMissedAndGraded) {
+    const auto folder = gamerun::copy_game_folder("kavxj-typing");
+    ASSERT_TRUE(game_.start(folder));
+    ASSERT_TRUE(wait("scene 4\n", kBootMs)) << "no mode select; the game traced:\n" << trace();
+    window_ = game_.window(kClass, 5000);
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(type("Return"));
+    ASSERT_TRUE(wait("scene 6\n")) << trace();
+
+    // Moment 1: the word's panel over the figure.
+    ASSERT_TRUE(wait("stage word 1: ")) << trace();
+    ASSERT_TRUE(wait("stage word 1 panel: ")) << trace();
+    const std::string romaji = line_after(trace(), "stage word 1: ");
+    Panel panel;
+    ASSERT_TRUE(parse_panel(line_after(trace(), "stage word 1 panel: "), panel)) << trace();
+    ASSERT_GE(romaji.size(), 3u) << trace();
+    ASSERT_LT(panel.left, panel.right);
+    ASSERT_LT(panel.top, panel.bottom);
+    const int letters = int(romaji.size());
+    const auto all_letters_shown = [&](const Shot& s) {
+        for (int i = 0; i < letters; ++i)
+            if (letter_pixels(s, panel, i) < 8) return false;
+        return true;
+    };
+    const Shot shown = capture_until("kavxj-typing-1", all_letters_shown);
+    shown.save("typing_stage_1_panel");
+    for (int i = 0; i < letters; ++i) EXPECT_GE(letter_pixels(shown, panel, i), 8) << "letter " << i << " of " << romaji;
+    // The frame's top band, in the frame's colour (green to blue by distance), not white.
+    const int band = count(shown, panel.left + 6, panel.top, panel.right - 6, panel.top + 3,
+                           [](Rgb c) { return c.r < 80 && (c.g > 100 || c.b > 100); });
+    EXPECT_GT(band, (panel.right - panel.left - 12) * 3 / 2) << "the frame's top band";
+    // Above the letter row the panel's field is dark, but for the caption's glyphs.
+    const int field_top = panel.top + 6, field_bottom = int(panel.row_y - 0.8f * panel.height);
+    ASSERT_LT(field_top, field_bottom);
+    const int field = count(shown, panel.left + 8, field_top, panel.right - 8, field_bottom,
+                            [](Rgb c) { return c.r < 40 && c.g < 40 && c.b < 40; });
+    EXPECT_GT(field, (panel.right - panel.left - 16) * (field_bottom - field_top) / 2) << "the panel's dark field";
+    // The figure stands below the panel: its pixels differ from the backdrop at the screen's
+    // left edge on the same rows.
+    const int cx = (panel.left + panel.right) / 2;
+    const Rgb backdrop = shown.at(4, panel.bottom + 60);
+    const int figure = count(shown, cx - 60, panel.bottom + 10, cx + 60, std::min(panel.bottom + 200, 470), [&](Rgb c) {
+        return !close_to(c, backdrop.r, backdrop.g, backdrop.b, 24);
+    });
+    EXPECT_GT(figure, 1500) << "no figure under the panel";
+    const int beside = count(shown, 4, panel.bottom + 10, 124, std::min(panel.bottom + 200, 470), [&](Rgb c) {
+        return !close_to(c, backdrop.r, backdrop.g, backdrop.b, 24);
+    });
+    EXPECT_LT(beside, 200) << "the backdrop beside the figure is not plain";
+
+    // Moment 2: two letters typed leave their cells; the others stay.
+    for (int k = 1; k <= 2; ++k) {
+        ASSERT_TRUE(type(romaji.substr(size_t(k - 1), 1)));
+        ASSERT_TRUE(wait("stage key typed: " + std::to_string(k) + " of " + std::to_string(letters))) << trace();
+    }
+    const Shot typed = capture_until("kavxj-typing-2", [&](const Shot& s) {
+        return letter_pixels(s, panel, 0) <= 2 && letter_pixels(s, panel, 1) <= 2;
+    });
+    typed.save("typing_stage_2_typed");
+    for (int i = 0; i < 2; ++i) EXPECT_LE(letter_pixels(typed, panel, i), 2) << "typed letter " << i << " still shown";
+    for (int i = 2; i < letters; ++i) {
+        EXPECT_GE(letter_pixels(typed, panel, i), 8) << "letter " << i << " of " << romaji;
+        EXPECT_GE(letter_pixels(typed, panel, i) * 5, letter_pixels(shown, panel, i) * 4) << "letter " << i;
+    }
+
+    // A wrong key: counted as a miss, nothing typed.
+    const std::string wrong = romaji[2] == 'Q' ? "v" : "q";
+    ASSERT_TRUE(type(wrong));
+    ASSERT_TRUE(wait("stage key miss: 1 misses")) << trace();
+    EXPECT_EQ(trace().find("stage key typed: 3 of"), std::string::npos) << trace();
+
+    // Moment 3: the rest of the word; its grade and score.
+    for (int k = 3; k < letters; ++k) {
+        ASSERT_TRUE(type(romaji.substr(size_t(k - 1), 1)));
+        ASSERT_TRUE(wait("stage key typed: " + std::to_string(k) + " of " + std::to_string(letters))) << trace();
+    }
+    ASSERT_TRUE(type(romaji.substr(size_t(letters - 1), 1)));
+    ASSERT_TRUE(wait("stage word 1 graded: ")) << trace();
+    int grade = -1, speed = 0;
+    unsigned score = 0;
+    ASSERT_EQ(std::sscanf(line_after(trace(), "stage word 1 graded: ").c_str(), "grade %d speed %d score %u", &grade, &speed,
+                          &score),
+              3)
+        << trace();
+    ASSERT_GE(grade, 0);
+    ASSERT_LE(grade, 5) << "a word of three or more letters earns a grade";
+    EXPECT_GE(speed, 10);
+    EXPECT_GT(score, 0u);
+    const int mx = int(panel.point_x), my = int(panel.point_y);
+    const auto grade_letter = [&](Rgb c) {
+        const float* g = panel_grade_colours[grade];
+        return close_to(c, int(255 * g[0]), int(255 * g[1]), int(255 * g[2]), 40);
+    };
+    const auto grade_plate = [&](Rgb c) {
+        const float* g = panel_grade_base_colours[0];
+        return close_to(c, int(255 * g[0]), int(255 * g[1]), int(255 * g[2]), 40);
+    };
+    const Shot graded = capture_until("kavxj-typing-3", [&](const Shot& s) {
+        return count(s, mx - 30, my - 40, mx + 30, my + 40, grade_letter) > 40;
+    });
+    graded.save("typing_stage_3_graded");
+    EXPECT_GT(count(graded, mx - 30, my - 40, mx + 30, my + 40, grade_letter), 40) << "no grade letter at the panel";
+    EXPECT_GT(count(graded, mx - 40, my - 40, mx + 40, my + 40, grade_plate), 40) << "no player plate behind the mark";
+    EXPECT_EQ(count(shown, mx - 30, my - 40, mx + 30, my + 40, grade_letter), 0) << "the grade's colour was there before";
+    // The panel burst: its frame's top band is gone on both sides of the mark.
+    const auto frame_colour = [](Rgb c) { return c.r < 80 && (c.g > 100 || c.b > 100); };
+    EXPECT_LT(count(graded, panel.left + 6, panel.top, mx - 50, panel.top + 3, frame_colour) +
+                  count(graded, mx + 50, panel.top, panel.right - 6, panel.top + 3, frame_colour),
+              20)
+        << "the panel's frame is still there";
+
+    // Esc leaves the stage for the mode select, as before, and Esc there ends the program.
+    ASSERT_TRUE(type("Escape"));
+    const std::string before = trace();
+    const auto first = before.find("scene 4\n");
+    for (int i = 0; i < 200 && trace().find("scene 4\n", first + 1) == std::string::npos; ++i) Sleep(100);
+    ASSERT_NE(trace().find("scene 4\n", first + 1), std::string::npos) << "Esc did not leave the stage:\n" << trace();
+    ASSERT_TRUE(type("Escape"));
+    EXPECT_EQ(game_.wait_exit(20000), 0u) << trace();
+}
+
+} // namespace
