@@ -1,5 +1,7 @@
 // Stand-ins for typing modules that are not built yet: each does the least its callers need,
 // and goes when its module arrives.
+#include <cstdio>
+
 #include "frame_present.h"
 #include "framework_services.h"
 #include "game_state.h"
@@ -12,7 +14,24 @@
 // ---------------------------------------------------------------------------------------
 // Scenes, players and results, as scene control and the stage-play states call them.
 
-void player_score_panel_create() {}
+// The score panels: in game mode 0, each playing player's score in the HUD's picture digits
+// where that player's panel rests (no frame, no slide).
+namespace {
+constexpr f32 score_panel_x[2] = { 15.0f, 455.0f };
+constexpr f32 score_panel_y = 16.0f;
+void score_panel_standin(task_header*) {
+    for (u32 p = 0; p < 2; ++p) {
+        const s16 state = g_players[p].state;
+        if (state != player_state_playing && state != player_state_continue) continue;
+        char text[16];
+        std::snprintf(text, sizeof text, "%07u", g_players[p].score % 10000000u);
+        hud_draw_text_lines(score_panel_x[p] + 8.0f, score_panel_y, text);
+    }
+}
+} // namespace
+void player_score_panel_create() {
+    if (g_game_mode == 0) task_create(score_panel_standin, sizeof(task_header));
+}
 void player_presentation_defaults(u32) {}
 
 // ---------------------------------------------------------------------------------------

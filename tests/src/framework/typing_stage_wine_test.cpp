@@ -1,8 +1,9 @@
 // The real game program typed through end to end: after the splash and the mode select, the
 // stage shows a figure with a word panel over it; keys typed through the rig's X tools clear
 // the typed letters from the panel, a wrong key counts a miss, and the finished word shows its
-// grade mark where the panel was and books its score. The program's trace says where the panel
-// and its letters lie and what each key did; the window's captures are read at those points.
+// grade mark where the panel was and its score on the score panel. The program's trace says
+// where the panel and its letters lie and what each key did; the window's captures are read at
+// those points.
 // With WQ_SHOT_DIR set, the three moments are saved there as BMP files.
 #include <gtest/gtest.h>
 
@@ -151,11 +152,21 @@ protected:
         return s;
     }
     // A letter of the romaji, which the panel shows in capitals, is typed as its key.
-    bool type(const std::string& key) {
+    static std::string key_name(const std::string& key) {
         std::string name = key;
         if (name.size() == 1) name[0] = char(std::tolower(static_cast<unsigned char>(name[0])));
-        return gamerun::type_key(window_, name.c_str());
+        return name;
     }
+    bool type(const std::string& key) { return gamerun::type_key(window_, key_name(key).c_str()); }
+    // The key held down: the key's work is done on the way down, and the grade shows for only
+    // a second and a half.
+    bool press(const std::string& key) {
+        if (!gamerun::run_unix("/usr/bin/xdotool windowfocus --sync " + std::to_string(gamerun::x_window(window_))))
+            return false;
+        Sleep(200);
+        return gamerun::run_unix("/usr/bin/xdotool keydown " + key_name(key));
+    }
+    bool release(const std::string& key) { return gamerun::run_unix("/usr/bin/xdotool keyup " + key_name(key)); }
 
     gamerun::DebugMonitor monitor_;
     gamerun::GameProcess game_;
@@ -238,34 +249,45 @@ TEST_F(TypingStage, AWordOverTheFigureIsTypedMissedAndGraded) {
         ASSERT_TRUE(type(romaji.substr(size_t(k - 1), 1)));
         ASSERT_TRUE(wait("stage key typed: " + std::to_string(k) + " of " + std::to_string(letters))) << trace();
     }
-    ASSERT_TRUE(type(romaji.substr(size_t(letters - 1), 1)));
-    ASSERT_TRUE(wait("stage word 1 graded: ")) << trace();
+    const std::string last = romaji.substr(size_t(letters - 1), 1);
+    ASSERT_TRUE(press(last));
+    const bool graded_in_time = wait("stage word 1 graded: ");
     int grade = -1, speed = 0;
     unsigned score = 0;
-    ASSERT_EQ(std::sscanf(line_after(trace(), "stage word 1 graded: ").c_str(), "grade %d speed %d score %u", &grade, &speed,
-                          &score),
-              3)
-        << trace();
-    ASSERT_GE(grade, 0);
-    ASSERT_LE(grade, 5) << "a word of three or more letters earns a grade";
-    EXPECT_GE(speed, 10);
-    EXPECT_GT(score, 0u);
+    const int fields = std::sscanf(line_after(trace(), "stage word 1 graded: ").c_str(), "grade %d speed %d score %u",
+                                   &grade, &speed, &score);
     const int mx = int(panel.point_x), my = int(panel.point_y);
+    const float* letter_colour = panel_grade_colours[grade >= 0 && grade < 6 ? grade : 5];
     const auto grade_letter = [&](Rgb c) {
-        const float* g = panel_grade_colours[grade];
-        return close_to(c, int(255 * g[0]), int(255 * g[1]), int(255 * g[2]), 40);
+        return close_to(c, int(255 * letter_colour[0]), int(255 * letter_colour[1]), int(255 * letter_colour[2]), 40);
     };
     const auto grade_plate = [&](Rgb c) {
         const float* g = panel_grade_base_colours[0];
         return close_to(c, int(255 * g[0]), int(255 * g[1]), int(255 * g[2]), 40);
     };
-    const Shot graded = capture_until("kavxj-typing-3", [&](const Shot& s) {
-        return count(s, mx - 30, my - 40, mx + 30, my + 40, grade_letter) > 40;
-    });
+    Shot graded;
+    if (graded_in_time)
+        graded = capture_until("kavxj-typing-3", [&](const Shot& s) {
+            return count(s, mx - 30, my - 40, mx + 30, my + 40, grade_letter) > 40;
+        });
+    release(last);
+    ASSERT_TRUE(graded_in_time) << trace();
+    ASSERT_EQ(fields, 3) << trace();
+    ASSERT_GE(grade, 0);
+    ASSERT_LE(grade, 5) << "a word of three or more letters earns a grade";
+    EXPECT_GE(speed, 10);
+    EXPECT_GT(score, 0u);
     graded.save("typing_stage_3_graded");
     EXPECT_GT(count(graded, mx - 30, my - 40, mx + 30, my + 40, grade_letter), 40) << "no grade letter at the panel";
     EXPECT_GT(count(graded, mx - 40, my - 40, mx + 40, my + 40, grade_plate), 40) << "no player plate behind the mark";
     EXPECT_EQ(count(shown, mx - 30, my - 40, mx + 30, my + 40, grade_letter), 0) << "the grade's colour was there before";
+    // The score panel's digits at the top left changed from the zeros of moment 1.
+    const auto lit = [](Rgb c) { return c.r + c.g + c.b > 300; };
+    EXPECT_GT(count(shown, 10, 4, 120, 32, lit), 30) << "no score digits";
+    int changed = 0;
+    for (int y = 4; y < 32; ++y)
+        for (int x = 10; x < 120; ++x) changed += lit(shown.at(x, y)) != lit(graded.at(x, y)) ? 1 : 0;
+    EXPECT_GT(changed, 10) << "the score's digits did not change";
     // The panel burst: its frame's top band is gone on both sides of the mark.
     const auto frame_colour = [](Rgb c) { return c.r < 80 && (c.g > 100 || c.b > 100); };
     EXPECT_LT(count(graded, panel.left + 6, panel.top, mx - 50, panel.top + 3, frame_colour) +
