@@ -14,6 +14,7 @@
 
 #include <array>
 
+#include "banner_pictures.h"
 #include "caption_pictures.h"
 #include "picture_defs.h"
 #include "picture_texture.h"
@@ -93,6 +94,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     picture_caption_group,
     picture_tally_group,
     picture_score_entry_group,
+    picture_banner_group,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 

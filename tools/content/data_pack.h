@@ -14,6 +14,7 @@
 
 #include "../fixtures/hab_writer.h"
 #include "archive_loader.h"
+#include "banner_model_pack.h"
 #include "corridor_content.h"
 #include "data_item_names.h"
 #include "event_tables.h"
@@ -87,6 +88,8 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_mot].items.push_back(bannerMotionSetItem());
     // The cut-scene controller's cards (cutscene_card_content.h).
     pack[archive_pol].items.push_back(cutsceneCardPackItem());
+    // The item banners' models (banner_model_content.h).
+    pack[archive_pol].items.push_back(bannerModelPackItem());
     // The word panels' and the stage HUD's models (panel_model_content.h).
     pack[archive_pol].items.push_back(panelModelPackItem());
     // The picture groups (picture_content.h): logo, panels, digits, HUD pieces.

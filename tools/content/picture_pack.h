@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../fixtures/hab_writer.h"
+#include "banner_picture_art.h"
 #include "caption_picture_art.h"
 #include "lz_packer.h"
 #include "picture_canvas.h"
@@ -37,8 +38,8 @@ inline PictureCanvas titleLogo(PictureFont font = nullptr) {
 // One picture's canvas, by its id.
 inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullptr) {
     PictureCanvas c(p.width, p.height);
-    if (drawCaptionPicture(c, p, font) || drawTallyPicture(c, p, font) || drawScoreEntryPicture(c, p, font) ||
-        drawStagePicture(c, p, font))
+    if (drawBannerPicture(c, p, font) || drawCaptionPicture(c, p, font) || drawTallyPicture(c, p, font) ||
+        drawScoreEntryPicture(c, p, font) || drawStagePicture(c, p, font))
         return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {
