@@ -118,7 +118,8 @@ void stage_adv2_scene_step() {
 // The stage tree: the event script's task shows the stage; Esc leaves through the abort path.
 namespace {
 void stage_standin_update(task_header*) {
-    render_debug_locate(2, 2);
+    // Low on the screen, clear of the HUD's counters and gauges at the top.
+    render_debug_locate(2, 24);
     render_debug_print("stage %u area %u", g_stage, g_area);
     render_debug_print("Esc: back to the mode select");
     if (g_pad_pressed & 0x20002) scene_request_abort();
