@@ -1,0 +1,155 @@
+// The banners on a real Direct3D 8 device: the story stage picture group of the banners, from
+// the "TEX.HAB" the data-pack writer put beside this program (drawn with the font's glyphs),
+// loaded through the resource jobs, then a stage banner frame in each cast and an item banner
+// with both players' labels drawn by the game's own banner code and read back from the back
+// buffer. With WQ_SHOT_DIR set, the frames are saved there as BMP files.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "../../../tools/content/banner_picture_art.h"
+#include "../../draw/frame_shot.h"
+#include "../../draw/wine_frame.h"
+#include "archive_loader.h"
+#include "frame_present.h"
+#include "framework_services.h"
+#include "game_state.h"
+#include "matrix_transforms.h"
+#include "picture_groups.h"
+#include "render_lights.h"
+#include "render_queue.h"
+#include "render_states.h"
+#include "resource_queue.h"
+#include "sprites.h"
+#include "stage_banner.h"
+#include "stage_services.h"
+#include "task_tree.h"
+#include "texture_table.h"
+#include "typing_grade.h"
+
+namespace {
+
+using namespace wine_frame;
+
+const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
+
+constexpr u32 kEntries = 12000;
+alignas(16) u8 g_table[tex_table_block_size(kEntries)];
+alignas(16) u8 g_queue[render_queue_block_size];
+
+std::string program_folder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of("\\/"));
+}
+
+Rgb rgb_of(u16 argb1555) {
+    auto expand = [](u32 five) { return int(five * 255 / 31); };
+    return { expand(argb1555 >> 10 & 31), expand(argb1555 >> 5 & 31), expand(argb1555 & 31) };
+}
+
+// White pixels in a rectangle: a title's strokes (the band and panels hold none).
+u32 white_in(const Frame& f, u32 x0, u32 y0, u32 x1, u32 y1) {
+    u32 n = 0;
+    for (u32 y = y0; y < y1; ++y)
+        for (u32 x = x0; x < x1; ++x) {
+            const Rgb c = f.at(x, y);
+            n += c.r > 200 && c.g > 200 && c.b > 200;
+        }
+    return n;
+}
+
+class BannerPictures : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(initialiseWindow(), 0);
+        ASSERT_EQ(wqInitializeBmr(16, 256), 0);
+        ASSERT_EQ(wqMount("/data", program_folder().c_str(), 0), WQ_OK);
+        hab_open_archives();
+    }
+    static void TearDownTestSuite() {
+        res_queue_reset();
+        tex_release_all();
+        hab_close_archives();
+        wqUnmountAll();
+        wqTerminateBmr();
+        wqDrawTerminate();
+    }
+    void SetUp() override {
+        ASSERT_EQ(tex_table_init(g_table, sizeof g_table, kEntries), 1u);
+        g_frame_drawn = 1;
+        render_init(render_queue_capacity, g_queue, sizeof g_queue);
+        light_init_slots();
+        render_reset_tint();
+        matrix_init_stack(32);
+        sprite_queue_reset();
+        task_free_all();
+        task_start_tree(nullptr);
+    }
+    void TearDown() override {
+        task_free_all();
+        task_release_all();
+        g_game_mode = 0;
+    }
+    // One frame of the stage banner of `picture` in game mode `mode`, shown in its first frame
+    // of pictures; and with `item_kind` an item banner of that kind with both labels.
+    static Frame draw(u32 picture, u32 mode, s8 item_kind, const char* shot) {
+        beginFrame(0, 0, 0);
+        render_frame_reset();
+        g_game_mode = mode;
+        hud_stage_banner_frame(banner_dim_frames, picture, nullptr);
+        if (item_kind >= 0) {
+            g_scene = scene_stage_play;
+            g_focal_scale = 0;   // the turning model is the model bank's, not drawn here
+            hud_banner_reset();
+            actor item{};
+            item.flags = actor_hit_player0 | actor_hit_player1;
+            item.banner_kind = item_kind;
+            hud_banner_queue(&item);
+            task_run_tree(task_get_root());
+        }
+        render_flush_queue();
+        EXPECT_EQ(wqEndScene(), 0);
+        Frame f = capture();
+        saveShot(f, shot);
+        return f;
+    }
+};
+
+TEST_F(BannerPictures, StageBannersInBothCastsAndAnItemBannerWithItsLabelsShow) {
+    res_request_picture_group(picture_banner_group_number);
+    res_wait_all();
+    ASSERT_EQ(picture_group_state(picture_banner_group_number), picture_group_loaded);
+
+    // Stage 1's banner, centred on y 360: its band of two parts spans x 192..448 (the title's
+    // red, with its glyphs at the left), its end marks sit at 128 and 512; the item banner of
+    // kind 2 has its picture at (320, 400) and the labels at 176 and 464.
+    const Frame first = draw(3441, 0, 2, "banner_stage_item");
+    expectColour(first, 300, 352, rgb_of(wqcontent::kPictureLogo));
+    expectColour(first, 128, 360, rgb_of(wqcontent::kPictureLogoInk));
+    expectColour(first, 512, 360, rgb_of(wqcontent::kPictureLogoInk));
+    expectColour(first, 180, 352, { 0, 0, 0 });   // between the mark and the band
+    EXPECT_GT(white_in(first, 200, 348, 272, 372), 100u) << "the title's strokes";
+    expectColour(first, 324, 416, rgb_of(wqcontent::kPicturePanel));
+    u32 gold = 0;   // the item's name
+    for (u32 y = 400; y < 432; ++y)
+        for (u32 x = 320; x < 384; ++x) {
+            const Rgb c = first.at(x, y);
+            gold += c.r > 200 && c.g > 160 && c.b < 120;
+        }
+    EXPECT_GT(gold, 60u) << "the item's name in gold on its panel";
+    expectColour(first, 179, 428, rgb_of(wqcontent::kPicturePanel));
+    expectColour(first, 186, 410, rgb_of(wqcontent::kPictureInk));
+    expectColour(first, 467, 428, rgb_of(wqcontent::kPicturePanel));
+
+    // The second cast draws its own pictures in their blue band.
+    const Frame second = draw(3441, 7, -1, "banner_stage_second_cast");
+    expectColour(second, 300, 352, rgb_of(wqcontent::kBannerSecondCastBand));
+    EXPECT_GT(white_in(second, 200, 348, 272, 372), 100u) << "the title's strokes";
+    expectColour(second, 324, 416, { 0, 0, 0 });
+}
+
+}  // namespace
