@@ -2,13 +2,15 @@
 // the "TEX.HAB" the data-pack writer put beside this program (drawn with the font's glyphs),
 // loaded through the resource jobs, then a stage banner frame in each cast and an item banner
 // with both players' labels drawn by the game's own banner code and read back from the back
-// buffer. With WQ_SHOT_DIR set, the frames are saved there as BMP files.
+// buffer; and an item banner's turning model from the pack's model group, drawn beside where
+// its picture goes. With WQ_SHOT_DIR set, the frames are saved there as BMP files.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <string>
 
+#include "../../../tools/content/banner_model_pack.h"
 #include "../../../tools/content/banner_picture_art.h"
 #include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
@@ -16,6 +18,8 @@
 #include "frame_present.h"
 #include "framework_services.h"
 #include "game_state.h"
+#include "model_bank.h"
+#include "src/framework/game_device_fixture.h"
 #include "matrix_transforms.h"
 #include "picture_groups.h"
 #include "render_lights.h"
@@ -150,6 +154,50 @@ TEST_F(BannerPictures, StageBannersInBothCastsAndAnItemBannerWithItsLabelsShow) 
     expectColour(second, 300, 352, rgb_of(wqcontent::kBannerSecondCastBand));
     EXPECT_GT(white_in(second, 200, 348, 272, 372), 100u) << "the title's strokes";
     expectColour(second, 324, 416, { 0, 0, 0 });
+}
+
+class BannerModelOnDevice : public GameOnDevice {
+protected:
+    std::vector<Archive> archives() const override { return { { "POL.HAB", { wqcontent::bannerModelPackItem() } } }; }
+};
+
+TEST_F(BannerModelOnDevice, AnItemBannersModelTurnsLeftOfItsPicture) {
+    // The game's view (the fixture's projection): 640 pixels a unit at depth 1.
+    const f32 focal = g_focal_scale;
+    g_focal_scale = 640.0f;
+    constexpr u32 kind2_model = 7133;   // kind 2's row: x offset 72, y offset 175, scale 0.75
+    res_request_model(kind2_model);
+    res_wait_all();
+    ASSERT_EQ(model_slot_loaded(kind2_model), 1u);
+    task_free_all();
+    task_start_tree(nullptr);
+    g_scene = scene_stage_play;
+    hud_banner_reset();
+    actor item{};
+    item.banner_kind = 2;
+    hud_banner_queue(&item);
+    for (u32 frame = 0; frame < 61; ++frame) {   // frame 60 faces the viewer
+        beginFrame(0, 0, 0);
+        render_frame_reset();
+        task_run_tree(task_get_root());
+        render_flush_queue();
+        ASSERT_EQ(wqEndScene(), 0);
+    }
+    const Frame f = capture();
+    saveShot(f, "banner_item_model");
+    task_free_all();
+    task_release_all();
+    g_focal_scale = focal;
+
+    // Centred on (320 - 72, 240 + 175), about 2 x 2.5 x 0.03 x 0.75 x 640 = 72 pixels across,
+    // in its own colour (kind 2's is a green one) and nowhere near the picture's place.
+    const u32 lit = litPixels(f, 200, 370, 300, 460);
+    EXPECT_GT(lit, 2500u);
+    EXPECT_LT(lit, 100u * 90u);
+    EXPECT_EQ(litPixels(f, 320, 380, 640, 480), 0u);
+    EXPECT_EQ(litPixels(f, 0, 0, 640, 360), 0u);
+    const Rgb centre = f.at(248, 415);
+    EXPECT_GT(centre.g, centre.r) << centre.r << "," << centre.g << "," << centre.b;
 }
 
 }  // namespace
