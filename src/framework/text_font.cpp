@@ -60,7 +60,9 @@ constexpr message_state default_message_state() {
 message_state message = default_message_state();
 
 // The glyph model: one part of one four-vertex strip, 0.875 units square with its top-left
-// corner at the origin, textured with the glyph buffer.
+// corner at the origin, textured with the glyph buffer. It lies in the x-z plane, facing +y:
+// every drawer turns it a quarter about x, which stands it up facing the view (x right, its
+// rows running down -y).
 struct char_model_template {
     model_header header;
     model_part_header part;
@@ -89,19 +91,19 @@ void set_char_model_corners() {
     m.header.flags = 0;
     const f32 half = char_model_side / 2;
     m.header.bounds[0] = half;
-    m.header.bounds[1] = -half;
-    m.header.bounds[2] = 0;
+    m.header.bounds[1] = 0;
+    m.header.bounds[2] = half;
     m.header.bounds[3] = half * 1.5f;
     m.part.pass[0] = model_part_marker;
     for (u32 i = 0; i < 4; ++i) m.part.sphere[i] = m.header.bounds[i];
     m.part.size = sizeof m.block + sizeof m.corners;
     m.block.flags = model_block_strip;
     m.block.count = 4;
-    static const f32 corner_xy[4][2] = { { 0, 0 }, { 0, -char_model_side }, { char_model_side, 0 },
-                                         { char_model_side, -char_model_side } };
+    static const f32 corner_xz[4][2] = { { 0, 0 }, { 0, char_model_side }, { char_model_side, 0 },
+                                         { char_model_side, char_model_side } };
     static const f32 corner_uv[4][2] = { { 0, 0 }, { 0, 1 }, { 1, 0 }, { 1, 1 } };
     for (u32 i = 0; i < 4; ++i)
-        m.corners[i] = { whole_vertex_x(corner_xy[i][0]), corner_xy[i][1], 0, 0, 0, 1, corner_uv[i][0], corner_uv[i][1] };
+        m.corners[i] = { whole_vertex_x(corner_xz[i][0]), 0, corner_xz[i][1], 0, 1, 0, corner_uv[i][0], corner_uv[i][1] };
     m.end = 0;
 }
 

@@ -4,6 +4,7 @@
 // nine-cell frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "archive_loader.h"
 #include "data_folder_fixture.h"
 #include "frame_present.h"
+#include "matrix_transforms.h"
 #include "model_bank.h"
 #include "model_data.h"
 #include "picture_texture.h"
@@ -400,6 +402,30 @@ TEST_F(TextFont, GlyphModelsAreBuiltInTheirSlotsWithTheGlyphAsTexture) {
     EXPECT_FLOAT_EQ(part->colour[1], 1.0f);
     EXPECT_FLOAT_EQ(part->colour[3], 0.0f) << "style 2 is yellow";
     EXPECT_EQ(part->texture, model_texture_resolved | 7318u);
+
+    // Every drawer of glyph models (panels, name and score entries) turns them a quarter
+    // about x: so turned, the quad must face the view, 0.875 square, top-left at the origin.
+    {
+        const u8* bytes = model_get_handle(7721);
+        ASSERT_NE(bytes, nullptr);
+        const model_vertex* corners = reinterpret_cast<const model_vertex*>(
+            bytes + model_parts_offset + sizeof(model_part_header) + sizeof(model_block_header));
+        matrix_init_stack(4);
+        matrix_identity();
+        matrix_rotate_x(16384);
+        f32 low[2] = { 1e9f, 1e9f }, high[2] = { -1e9f, -1e9f };
+        for (u32 i = 0; i < 4; ++i) {
+            const f32 in[3] = { corners[i].x, corners[i].y, corners[i].z };
+            f32 out[3];
+            matrix_transform_point(in, out);
+            EXPECT_NEAR(out[2], 0.0f, 1e-5f) << "corner " << i << " leaves the view plane";
+            for (u32 k = 0; k < 2; ++k) low[k] = std::min(low[k], out[k]), high[k] = std::max(high[k], out[k]);
+        }
+        EXPECT_NEAR(low[0], 0.0f, 1e-5f);
+        EXPECT_NEAR(high[0], 0.875f, 1e-5f);
+        EXPECT_NEAR(low[1], -0.875f, 1e-5f);
+        EXPECT_NEAR(high[1], 0.0f, 1e-5f);
+    }
 
     EXPECT_EQ(text_make_char_model("\x82\xa0", 7721, 5), 0) << "a loaded slot is rebuilt";
     EXPECT_EQ(g_made.back()[2 * 32 + 2], 0xE000) << "in red ink";
