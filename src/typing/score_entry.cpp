@@ -258,9 +258,8 @@ u32 rank_score_entry_begin(u32 player) {
     const s32 position = score_rank_position(player);
     if (position <= 0) return 0;
     g_players[player].state = player_state_name_entry;
-    // The entry's model group holds nothing of ours: the form is pictures and glyph models,
-    // and glyph models are built in their slots without a group. The bank traces the request
-    // of a group it has no entry for and loads nothing; the request stays for when it has one.
+    // The entry's model group is the word panels' (frame pieces and letters); the form itself
+    // is pictures and glyph models, which are built in their slots without a group.
     res_request_model_group(score_entry_model_group);
     res_request_picture_group(score_entry_picture_group);
     res_wait_all();

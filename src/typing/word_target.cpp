@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "banner_model_content.h"
 #include "framework_services.h"
 #include "game_state.h"
 #include "keyboard_input.h"
@@ -308,6 +309,9 @@ void target_stage_setup() {
     res_request_model_group(234);
     res_request_model_group(236);
     if (g_scene == scene_stage_play && (g_game_mode == 1 || g_game_mode == 11)) res_request_model_group(237);
+    // The item banners' turning models are a group of the project's own: loaded with the
+    // stage, so that a pickup's banner never waits for its model.
+    res_request_model_group(banner_model_group);
     res_request_picture_group(438);
     res_wait_all();
     target_panel_models_prepare();

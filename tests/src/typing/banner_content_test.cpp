@@ -124,4 +124,11 @@ TEST_F(BannerModels, EachLoadsAloneInAColourOfItsOwnAndIsReleasedAgain) {
     }
 }
 
+// The word layer loads the whole group with the stage.
+TEST_F(BannerModels, TheWholeGroupLoadsWithTheStage) {
+    res_request_model_group(banner_model_group);
+    res_wait_all();
+    for (u32 model : banner_model_ids) EXPECT_EQ(model_slot_loaded(model), 1u) << model;
+}
+
 } // namespace
