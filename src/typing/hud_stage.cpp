@@ -57,16 +57,16 @@ u32 hud_stage_elements(u32 game_mode, u32 area) {
     constexpr u32 counter_and_gauge = hud_shows_combo_counter | hud_shows_combo_gauge;
     switch (game_mode) {
     case 3:
-        return area == 15 ? counter_and_gauge : area == 13 ? hud_shows_combo_counter : 0;
+        return area == 15 ? counter_and_gauge : area == 13 ? u32(hud_shows_combo_counter) : 0u;
     case 5: case 6:
         return hud_shows_combo_counter;
     case 8:
         if (area == 1) return hud_shows_points_label | hud_shows_points_gauge;
         return area == 3 ? hud_shows_combo_counter | hud_shows_streak_gauge : 0;
     case 9:
-        return area == 9 ? hud_shows_points_gauge : 0;
+        return area == 9 ? u32(hud_shows_points_gauge) : 0u;
     case 10:
-        return area == 27 ? hud_shows_points_gauge : 0;
+        return area == 27 ? u32(hud_shows_points_gauge) : 0u;
     case 0: case 1: case 2: case 4: case 7: case 11: case 12:
         return counter_and_gauge;
     default:

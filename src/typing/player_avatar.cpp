@@ -43,8 +43,6 @@ player_record* record_of(task_header* task) { return player_of_task(task); }
 
 u32 player_index(const player_record& r) { return r.index == 1 ? 1u : 0u; }
 
-actor* avatar_of(const player_record& r) { return r.avatar; }
-
 void avatar_update_draw(actor& a) {
     g_current_actor = &a;
     light_apply_scene_light1();
