@@ -76,9 +76,12 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
     } else if (id >= picture_hud_gauge_fill && id < picture_hud_gauge_fill + 3) {
         const std::uint16_t colours[3] = { argb1555(64, 224, 64), argb1555(224, 64, 32), argb1555(32, 32, 48) };
         c.fill(0, 0, c.width(), c.height(), colours[id - picture_hud_gauge_fill]);
+    } else if (id == picture_credit_label) {
+        // The credit count's digits are drawn over the label's right quarter (82 pixels
+        // right of where the label starts): the word keeps to the left of them.
+        c.text(4, (c.height() - 7 * 2) / 2, "CREDIT", 2, kPictureInk);
     } else {
-        const char* words = id == picture_credit_label      ? "CREDIT"
-                            : id == picture_credit_continue ? "CONT"
+        const char* words = id == picture_credit_continue ? "CONT"
                             : id == picture_credit_start    ? "START"
                             : id == picture_credit_free_play ? "FREE PLAY"
                             : id == picture_credit_prompt   ? "INSERT COIN"

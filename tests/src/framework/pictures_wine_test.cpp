@@ -17,6 +17,7 @@
 #include "../../../tools/content/picture_pack.h"
 #include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
+#include "pack_pictures_on_device.h"
 #include "archive_loader.h"
 #include "frame_present.h"
 #include "matrix_transforms.h"
@@ -35,48 +36,9 @@ using namespace wine_frame;
 
 const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
 
-constexpr u32 kEntries = 12000;
-alignas(16) u8 g_table[tex_table_block_size(kEntries)];
-alignas(16) u8 g_queue[render_queue_block_size];
+using namespace pack_pictures;
 
-std::string program_folder() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of("\\/"));
-}
-
-Rgb rgb_of(u16 argb1555) {
-    auto expand = [](u32 five) { return int(five * 255 / 31); };
-    return { expand(argb1555 >> 10 & 31), expand(argb1555 >> 5 & 31), expand(argb1555 & 31) };
-}
-
-class PackPictures : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        ASSERT_EQ(initialiseWindow(), 0);
-        ASSERT_EQ(wqInitializeBmr(16, 256), 0);
-        ASSERT_EQ(wqMount("/data", program_folder().c_str(), 0), WQ_OK);
-        hab_open_archives();
-    }
-    static void TearDownTestSuite() {
-        res_queue_reset();
-        tex_release_all();
-        hab_close_archives();
-        wqUnmountAll();
-        wqTerminateBmr();
-        wqDrawTerminate();
-    }
-    void SetUp() override {
-        ASSERT_EQ(tex_table_init(g_table, sizeof g_table, kEntries), 1u);
-        g_frame_drawn = 1;
-        render_init(render_queue_capacity, g_queue, sizeof g_queue);
-        light_init_slots();
-        render_reset_tint();
-        matrix_init_stack(32);
-        sprite_queue_reset();
-    }
-};
+using PackPictures = OnDevice;
 
 TEST_F(PackPictures, LogoPanelDigitsAndFrameShowTheirShapes) {
     for (u32 group : { picture_group_title, picture_group_system }) {

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "../../../tools/content/data_pack.h"
+#include "src/framework/pack_models_fixture.h"
 #include "banner_model_content.h"
 #include "banner_pictures.h"
 #include "cutscene_controller.h"
@@ -86,26 +87,7 @@ TEST_F(Pictures, EveryStageAndItemBannerPictureDrawsFromTheStoryStageGroup) {
     g_standin_call_hook = nullptr;
 }
 
-class BannerModels : public wqtest::DataFolder {
-protected:
-    render_recorder::Install recorder;
-    void SetUp() override {
-        DataFolder::SetUp();
-        model_bank_draw_reset();
-        model_bank_shutdown();
-        res_queue_reset();
-        for (const wqcontent::PackArchive& archive : wqcontent::dataPack())
-            if (archive.name == "POL.HAB") addArchive(archive.name.c_str(), archive.items);
-        hab_open_archives();
-    }
-    void TearDown() override {
-        res_queue_reset();
-        model_bank_shutdown();
-        tex_release_all();
-        hab_close_archives();
-        DataFolder::TearDown();
-    }
-};
+using BannerModels = wqtest::PackModels;
 
 TEST_F(BannerModels, EachLoadsAloneInAColourOfItsOwnAndIsReleasedAgain) {
     std::set<std::vector<f32>> colours;

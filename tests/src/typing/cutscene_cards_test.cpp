@@ -6,7 +6,7 @@
 #include "../../../tools/content/data_pack.h"
 #include "archive_loader.h"
 #include "cutscene_card_content.h"
-#include "src/framework/data_folder_fixture.h"
+#include "src/framework/pack_models_fixture.h"
 #include "model_bank.h"
 #include "model_data.h"
 #include "src/framework/render_recorder.h"
@@ -15,26 +15,7 @@
 
 namespace {
 
-class CardPack : public wqtest::DataFolder {
-protected:
-    render_recorder::Install recorder;
-    void SetUp() override {
-        DataFolder::SetUp();
-        model_bank_draw_reset();
-        model_bank_shutdown();
-        res_queue_reset();
-        for (const wqcontent::PackArchive& archive : wqcontent::dataPack())
-            if (archive.name == "POL.HAB") addArchive(archive.name.c_str(), archive.items);
-        hab_open_archives();
-    }
-    void TearDown() override {
-        res_queue_reset();
-        model_bank_shutdown();
-        tex_release_all();
-        hab_close_archives();
-        DataFolder::TearDown();
-    }
-};
+using CardPack = wqtest::PackModels;
 
 TEST_F(CardPack, EachCardLoadsAloneWithItsFaceAndBackAndIsReleasedAgain) {
     struct Case { u32 model; f32 face_red; };
