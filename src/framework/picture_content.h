@@ -31,8 +31,12 @@ enum : u16 {
     picture_credit_start = 752,
     picture_title_prompt = 753,
     picture_credit_free_play = 1093,
+    picture_player_label0 = 1750,   // 1750, 1751: the players' labels beside their lives
     picture_side_panel = 1754,
     picture_hud_digit0 = 1855,      // 1855..1864: the HUD's picture-font digits
+    picture_lives_icon0 = 2038,     // 2038..2044: player 0's life icon, seven frames of its beat
+    picture_lives_icon1 = 2046,     // 2046..2052: player 1's
+    picture_lives_frames = 7,
     picture_hud_points = 2100,
     picture_pause_left = 2783,
     picture_pause_right = 2784,
@@ -75,6 +79,11 @@ inline constexpr picture_def picture_hud_pictures[] = {
     { 1855, 16, 16, 0 }, { 1856, 16, 16, 0 }, { 1857, 16, 16, 0 }, { 1858, 16, 16, 0 }, { 1859, 16, 16, 0 },
     { 1860, 16, 16, 0 }, { 1861, 16, 16, 0 }, { 1862, 16, 16, 0 }, { 1863, 16, 16, 0 }, { 1864, 16, 16, 0 },
     { picture_hud_points, 64, 16, 0 },
+    { 1750, 32, 32, 0 }, { 1751, 32, 32, 0 },
+    { 2038, 32, 32, 0 }, { 2039, 32, 32, 0 }, { 2040, 32, 32, 0 }, { 2041, 32, 32, 0 }, { 2042, 32, 32, 0 },
+    { 2043, 32, 32, 0 }, { 2044, 32, 32, 0 },
+    { 2046, 32, 32, 0 }, { 2047, 32, 32, 0 }, { 2048, 32, 32, 0 }, { 2049, 32, 32, 0 }, { 2050, 32, 32, 0 },
+    { 2051, 32, 32, 0 }, { 2052, 32, 32, 0 },
 };
 inline constexpr picture_def picture_pause_pictures[] = {
     { picture_pause_left, 256, 64, 0 },

@@ -118,8 +118,9 @@ void stage_adv2_scene_step() {
 // The stage tree: the event script's task shows the stage; Esc leaves through the abort path.
 namespace {
 void stage_standin_update(task_header*) {
-    // Low on the screen, clear of the HUD's counters and gauges at the top.
-    render_debug_locate(2, 24);
+    // At the foot of the screen, clear of the HUD's counters and gauges at the top and the
+    // lives above.
+    render_debug_locate(2, 27);
     render_debug_print("stage %u area %u", g_stage, g_area);
     render_debug_print("Esc: back to the mode select");
     if (g_pad_pressed & 0x20002) scene_request_abort();

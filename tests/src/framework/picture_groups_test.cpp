@@ -13,7 +13,7 @@ TEST_F(Pictures, AGroupLoadsOnePictureAStepAndEveryPictureGetsItsTexture) {
     res_request_picture_group(picture_group_hud);
     u32 count = 0;
     const picture_record* records = picture_group_records(picture_group_hud, &count);
-    ASSERT_EQ(count, 15u);
+    ASSERT_EQ(count, 31u);
     EXPECT_EQ(res_queue_step(), 1u);
     EXPECT_EQ(picture_group_state(picture_group_hud), picture_group_loading);
     // The copy step polls the loader thread; from then on every step makes one picture.

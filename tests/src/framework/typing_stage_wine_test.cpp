@@ -218,7 +218,8 @@ TEST_F(TypingStage, AWordOverTheFigureIsTypedMissedAndGraded) {
         return !close_to(c, backdrop.r, backdrop.g, backdrop.b, 24);
     });
     EXPECT_GT(figure, 1500) << "no figure under the panel";
-    const int beside = count(shown, 4, panel.bottom + 10, 124, std::min(panel.bottom + 200, 470), [&](Rgb c) {
+    // (Above the lives in the bottom-left corner.)
+    const int beside = count(shown, 4, panel.bottom + 10, 124, std::min(panel.bottom + 150, 340), [&](Rgb c) {
         return !close_to(c, backdrop.r, backdrop.g, backdrop.b, 24);
     });
     EXPECT_LT(beside, 200) << "the backdrop beside the figure is not plain";

@@ -2,8 +2,11 @@
 // display, the muzzle flash, the lives icons and the labels.
 #include "typing_play_fixture.h"
 
+#include <set>
+
 #include "game_update.h"
 #include "model_bank.h"
+#include "picture_content.h"
 #include "player_avatar.h"
 
 using namespace play_test;
@@ -153,6 +156,25 @@ TEST(PlayerLives, FiveLivesStandInARowAndCycleFourFramesApart) {
         EXPECT_TRUE(g_calls.empty()) << h.mode << "/" << h.area << "/" << h.stage;
     }
     g_stage_flags = 0;
+}
+
+// Everything the lives display draws is a picture of the resident HUD group, so it shows
+// in every stage without a load of its own.
+TEST(PlayerLives, EveryLabelAndIconIsInTheResidentHudGroup) {
+    Players play;
+    std::set<u32> pictures;
+    for (u32 p = 0; p < 2; ++p) {
+        g_players[p].lives = 5;
+        for (u32 frame = 0; frame < 21; ++frame) {
+            g_frame_count = frame;
+            g_calls.clear();
+            player_lives_draw(play.tasks[p]);
+            for (const call& c : g_calls)
+                if (c.name == "sprite_draw") pictures.insert(u32(c.args[0]));
+        }
+    }
+    EXPECT_EQ(pictures.size(), 2u + 2 * 7) << "both labels and both players' seven icons";
+    for (u32 id : pictures) EXPECT_EQ(picture_table.group[id], picture_group_hud) << id;
 }
 
 } // namespace
