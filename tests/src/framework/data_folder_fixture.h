@@ -20,6 +20,8 @@
 
 #if WQ_NATIVE
 #include "../../../tools/fixtures/memory_files.h"
+#else
+#include <process.h>
 #endif
 
 namespace wqtest {
@@ -70,8 +72,11 @@ protected:
         blocks_at_start_ = info.blocks_in_use;
 #else
         ASSERT_EQ(wqInitializeEx(0x2000000, 6000), 0);
+        // Test programs run side by side and lay their fixtures out alike: the process id
+        // keeps one program's folder from being another's.
         folder_ = std::filesystem::temp_directory_path() /
-                  ("wqdata" + std::to_string(reinterpret_cast<std::uintptr_t>(this) & 0xFFFFFF));
+                  ("wqdata" + std::to_string(_getpid()) + "-" +
+                   std::to_string(reinterpret_cast<std::uintptr_t>(this) & 0xFFFFFF));
         std::filesystem::create_directories(folder_);
         ASSERT_EQ(wqMount("/data", folder_.string().c_str(), 0), WQ_OK);
         MemoryPoolInfo info{};
