@@ -11,6 +11,7 @@
 #include "matrix_transforms.h"
 #include "model_bank.h"
 #include "model_data.h"
+#include "plain_model.h"
 #include "render_states.h"
 #include "resource_queue.h"
 
@@ -31,17 +32,8 @@ void watch(const char*, u32 model, f32) {
     g_models.push_back({ model, m[12], m[13], m[14], std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]), g_render.lights_off });
 }
 
-// One white part, enough for a slot to count as loaded.
 void load_card_models() {
-    struct plain {
-        model_header header;
-        model_part_header part;
-        u32 end;
-    } m{};
-    m.header.size = sizeof m;
-    m.part.pass[0] = model_part_marker;
-    m.part.texture = model_texture_none;
-    for (u32 id : cutscene_card_model_ids) model_load_now(id, reinterpret_cast<const u8*>(&m), sizeof m, nullptr);
+    for (u32 id : cutscene_card_model_ids) load_plain_model(id);
 }
 
 constexpr s16 centre_model = 300;

@@ -12,6 +12,7 @@
 #include "model_data.h"
 #include "panel_frame.h"
 #include "panel_layout.h"
+#include "plain_model.h"
 #include "word_panels.h"
 
 namespace panel_test {
@@ -42,19 +43,9 @@ inline void watch_draw(const char*, u32 model, f32) {
 
 // The frame pieces and the lock corner as one white part each, so that their colours show.
 inline void load_plain_models() {
-    struct plain {
-        model_header header;
-        model_part_header part;
-        u32 end;
-    } m{};
-    m.header.size = sizeof m;
-    m.part.pass[0] = model_part_marker;
-    m.part.texture = model_texture_none;
-    m.part.second_colour = 0xFFFFFFFFu;
-    for (f32& c : m.part.colour) c = 1.0f;
     for (const auto& row : panel_frame_models)
-        for (u32 id : row) model_load_now(id, reinterpret_cast<const u8*>(&m), sizeof m, nullptr);
-    model_load_now(panel_lock_corner_model, reinterpret_cast<const u8*>(&m), sizeof m, nullptr);
+        for (u32 id : row) load_plain_model(id);
+    load_plain_model(panel_lock_corner_model);
 }
 
 // A stage as the typing tests make it, recording the panels' draws.
