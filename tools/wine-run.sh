@@ -12,7 +12,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 eval "$("$here/wine-rig.sh" env "$rig")"
 
 started_xvfb=""
+output=$(mktemp)
 cleanup() {
+  rm -f "$output"
   if [ -z "${WQ_RIG_SHARED:-}" ]; then
     timeout 30 wineserver -w 2>/dev/null || timeout 10 wineserver -k 2>/dev/null || true
   fi
@@ -35,4 +37,18 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=":$display"
 fi
 
-timeout -k 10 "${WQ_RUN_TIMEOUT:-280}" wine "$@"
+timeout -k 10 "${WQ_RUN_TIMEOUT:-280}" wine "$@" | tee "$output"
+status=${PIPESTATUS[0]}
+
+# Wine 8 can die by SIGSEGV inside its own thread-exit path (a Windows thread still tearing
+# down its pthread data while the process ends; seen under load, core dumps show no frame of
+# the program). When that happens after a test program has reported every test passed, the
+# program's work is done and judged: say so loudly and keep the verdict. A failed test, an
+# error exit or a timeout is never changed.
+if [ "$status" -eq 139 ] && grep -qE '^\[  PASSED  \] [0-9]+ tests?\.' "$output" \
+   && ! grep -qE '^\[  FAILED  \]' "$output"; then
+  echo "wine-run: every test passed, then Wine died by SIGSEGV while ending the process;" \
+       "the test results stand" >&2
+  status=0
+fi
+exit "$status"
