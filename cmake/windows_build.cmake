@@ -239,9 +239,10 @@ if(EXISTS ${WQ_BENCHMARK_SOURCE}/CMakeLists.txt)
       target_link_libraries(${name} PRIVATE wq_src_pure)
     endif()
   endforeach()
-  # The start-up benchmark runs the game program beside it.
+  # The start-up benchmark runs the game program beside it, with the game tests' helpers.
   if(TARGET game_startup_win32_bench AND TARGET KaVXJDoroz)
     target_link_libraries(game_startup_win32_bench PRIVATE shell32 user32)
+    target_include_directories(game_startup_win32_bench PRIVATE ${WQ_SOURCE_ROOT}/tests ${WQ_SOURCE_ROOT}/tests/src/framework)
     add_dependencies(game_startup_win32_bench KaVXJDoroz)
   endif()
 endif()

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "wine_unix.h"
 #include "wq_kernel.h"
 #include "wq_peripheral.h"
 
@@ -13,33 +14,7 @@ namespace {
 
 constexpr u32 kA = 0x1E, kLeftShift = 0x2A, kTwo = 0x03;
 
-void pumpMessages(DWORD milliseconds) {
-    const DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(10);
-    } while (GetTickCount() - start < milliseconds);
-}
-
-// Runs the Linux xdotool through Wine's start /unix (a Unix program started directly gives
-// no handle to wait on), bounded in time.
-bool xdotool(const std::string& arguments) {
-    std::string command = "start.exe /wait /unix /usr/bin/xdotool " + arguments;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    const DWORD waited = WaitForSingleObject(process.hProcess, 10000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    pumpMessages(200);   // let Wine deliver the events to DirectInput
-    return waited == WAIT_OBJECT_0;
-}
+using namespace wine_unix;
 
 class KeyboardTyped : public ::testing::Test {
 protected:
@@ -50,14 +25,7 @@ protected:
         wqSetWindowVisibility(window_, 1);
         HWND hwnd = nullptr;
         wqGetWindowNativeHandle(window_, &hwnd);
-        SetForegroundWindow(hwnd);
-        SetFocus(hwnd);
-        pumpMessages(300);
-        char title[256] = {};
-        GetWindowTextA(hwnd, title, sizeof title);
-        // Focus the X window itself too: the rig's Xvfb runs no window manager.
-        xdotool(std::string("search --name \"") + title + "\" windowfocus --sync");
-        pumpMessages(200);
+        focus_for_typing(hwnd);
     }
     static void TearDownTestSuite() {
         wqReleaseWindow(window_);
@@ -78,7 +46,7 @@ TEST(KeyboardLibrary, UpdateWithoutStartIsABadIndex) {
 TEST_F(KeyboardTyped, DownPushedReleasedRepeatAndText) {
     ASSERT_EQ(wqKeyboardInitialize(0), 0);
     EXPECT_EQ(wqUpdateKeyStatus(1), WQ_PERIPHERAL_BAD_ARGUMENT);
-    pumpMessages(100);
+    pump_messages(100);
     wqUpdateKeyStatus(0);   // the first read may only acquire
     wqUpdateKeyStatus(0);
     EXPECT_EQ(wqEnableKeyRepeat(0, 1), 0u);

@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-#include "../../tests/src/framework/game_process_win32.h"
+#include "game_process_win32.h"
 
 namespace {
 

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "wine_unix.h"
+
 namespace gamerun {
 
 inline std::filesystem::path program_folder() {
@@ -188,20 +190,7 @@ inline bool answer_dialog(const GameProcess& game, int button, DWORD timeout_ms,
                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, button))) != 0;
 }
 
-// Runs a program of the rig's Linux side through Wine's start /unix, bounded in time.
-inline bool run_unix(const std::string& program_and_arguments, DWORD timeout_ms = 15000) {
-    std::string command = "start.exe /wait /unix " + program_and_arguments;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                        &process))
-        return false;
-    const DWORD waited = WaitForSingleObject(process.hProcess, timeout_ms);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return waited == WAIT_OBJECT_0;
-}
+using wine_unix::run_unix;
 
 // The X window behind a Wine window (Xvfb runs no window manager: keys go where the X focus is).
 inline unsigned long x_window(HWND window) {

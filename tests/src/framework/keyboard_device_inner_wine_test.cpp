@@ -8,36 +8,12 @@
 
 #include "game_state.h"
 #include "keyboard_input.h"
+#include "wine_unix.h"
 #include "wq_kernel.h"
 
 namespace {
 
-void pump_messages(DWORD milliseconds) {
-    const DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(10);
-    } while (GetTickCount() - start < milliseconds);
-}
-
-// Runs the Linux xdotool through Wine's start /unix, bounded in time.
-bool xdotool(const std::string& arguments) {
-    std::string command = "start.exe /wait /unix /usr/bin/xdotool " + arguments;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    const DWORD waited = WaitForSingleObject(process.hProcess, 10000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    pump_messages(200);   // let Wine deliver the events to DirectInput
-    return waited == WAIT_OBJECT_0;
-}
+using namespace wine_unix;
 
 // The input step of the game's frame.
 void frame() {
@@ -63,14 +39,7 @@ protected:
         wqSetWindowVisibility(window_, 1);
         HWND hwnd = nullptr;
         wqGetWindowNativeHandle(window_, &hwnd);
-        SetForegroundWindow(hwnd);
-        SetFocus(hwnd);
-        pump_messages(300);
-        char title[256] = {};
-        GetWindowTextA(hwnd, title, sizeof title);
-        // The rig's Xvfb runs no window manager: focus the X window itself too.
-        xdotool(std::string("search --name \"") + title + "\" windowfocus --sync");
-        pump_messages(200);
+        focus_for_typing(hwnd);
     }
     static void TearDownTestSuite() {
         input_com_release();
