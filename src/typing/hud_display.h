@@ -5,6 +5,7 @@
 // hud_meter.h.
 #pragma once
 
+#include "extra_life_model_content.h"
 #include "task_tree.h"
 #include "typing_records.h"
 #include "wq_types.h"
@@ -17,13 +18,13 @@ constexpr u32 hud_model_combo_ended = 7431;
 constexpr u32 hud_model_gauge_frame = 7308;
 constexpr u32 hud_model_gauge_target = 7307;
 constexpr u32 hud_model_gauge_shown = 7306;
-constexpr u32 hud_model_extra_life[2] = { 4571, 4621 };   // + frame 0..50
+constexpr u32 hud_model_extra_life[2] = { extra_life_model_base[0], extra_life_model_base[1] };   // + frame
 constexpr u32 hud_model_grade_base[2] = { 7073, 7081 };
 constexpr u32 hud_model_grade_frame = 7487;
 constexpr u32 hud_model_grades[6] = { 7493, 7488, 7489, 7490, 7491, 7492 };   // S..E
 constexpr u32 hud_points_label_picture = 2100;
 constexpr u32 hud_extra_life_cue = 0x3B17A9;
-constexpr s32 hud_extra_life_last_frame = 50;
+constexpr s32 hud_extra_life_last_frame = extra_life_last_frame;
 
 // The extra-life animation's task.
 struct hud_extra_life_task {

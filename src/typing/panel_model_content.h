@@ -1,7 +1,8 @@
 // The models a word panel and the stage HUD are drawn from: the panel's nine frame pieces and
 // its lock corner, one letter model per character the letter table names, the combo counter's
-// label and digits, the gauges, the grade marks over a finished word and the shards a finished
-// panel bursts into. One model group, loaded by the word layer's stage set-up, with no texture
+// label and digits, the gauges, the grade marks over a finished word, the shards a finished
+// panel bursts into and the extra-life animation's frames (extra_life_model_content.h). One
+// model group, loaded by the word layer's stage set-up, with no texture
 // file: every part is flat-coloured. Shared by the game (model_bank_tables.h) and the data-pack
 // writer (tools/content/panel_model_pack.h), so that the two cannot drift apart.
 #pragma once
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstddef>
 
+#include "extra_life_model_content.h"
 #include "wq_types.h"
 
 inline constexpr u32 panel_model_group = 234;
@@ -92,7 +94,8 @@ inline constexpr panel_model_def panel_model_defs[] = {
 };
 inline constexpr u32 panel_model_def_count = std::size(panel_model_defs);
 
-// The pack's models: the letters first (the shared slash model once), then the others.
+// The pack's models: the letters first (the shared slash model once), then the others, then the
+// extra-life animation's run.
 constexpr u32 panel_letter_model_count() {
     u32 n = 0;
     for (u32 i = 0; i < panel_letter_def_count; ++i) {
@@ -102,7 +105,7 @@ constexpr u32 panel_letter_model_count() {
     }
     return n;
 }
-inline constexpr u32 panel_model_count = panel_letter_model_count() + panel_model_def_count;
+inline constexpr u32 panel_model_count = panel_letter_model_count() + panel_model_def_count + extra_life_model_count;
 constexpr std::array<u32, panel_model_count> panel_make_model_ids() {
     std::array<u32, panel_model_count> out{};
     u32 n = 0;
@@ -112,6 +115,7 @@ constexpr std::array<u32, panel_model_count> panel_make_model_ids() {
         if (!seen) out[n++] = panel_letter_defs[i].model;
     }
     for (u32 i = 0; i < panel_model_def_count; ++i) out[n++] = panel_model_defs[i].model;
+    for (u32 id : extra_life_model_ids) out[n++] = id;
     return out;
 }
 inline constexpr std::array<u32, panel_model_count> panel_model_ids = panel_make_model_ids();

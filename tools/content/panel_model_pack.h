@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "model_pack.h"
@@ -255,6 +256,8 @@ inline ModelPlan panelOtherModel(const panel_model_def& def) {
     return flatPlan(rect(0, 0, 0, 0), 1, 1, 1);
 }
 
+inline std::vector<std::vector<std::uint8_t>> extraLifeModels();   // extra_life_model_pack.h
+
 // In the order of panel_model_ids.
 inline std::vector<std::vector<std::uint8_t>> panelModels() {
     std::vector<std::vector<std::uint8_t>> out;
@@ -269,6 +272,7 @@ inline std::vector<std::vector<std::uint8_t>> panelModels() {
             flatPlan(pixelText(text, panel_letter_cell), panel_letter_colour[0], panel_letter_colour[1], panel_letter_colour[2])));
     }
     for (const panel_model_def& def : panel_model_defs) out.push_back(writeModel(panelOtherModel(def)));
+    for (std::vector<std::uint8_t>& model : extraLifeModels()) out.push_back(std::move(model));
     return out;
 }
 
@@ -277,3 +281,6 @@ inline wqfix::HabItemInput panelModelPackItem() {
 }
 
 }  // namespace wqcontent
+
+// The extra-life frames are the group's too; their writer builds on the helpers above.
+#include "extra_life_model_pack.h"
