@@ -4,6 +4,7 @@
 #include "keyboard_input.h"
 #include "matrix_transforms.h"
 #include "model_bank.h"
+#include "name_entry_pictures.h"
 #include "render_calls.h"
 #include "resource_queue.h"
 #include "sprites.h"
@@ -29,8 +30,8 @@ u32 char_bytes(const char* text) {
     return lead && text[1] ? 2 : 1;
 }
 
-void draw(u32 picture, f32 x, f32 y, f32 depth, f32 alpha, u32 flags) {
-    sprite_draw_alpha(picture, x, y, depth, 1.0f, 1.0f, alpha, flags);
+void draw(u32 picture, name_entry_place at, f32 depth, f32 alpha, u32 flags) {
+    sprite_draw_alpha(picture, at.x, at.y, depth, 1.0f, 1.0f, alpha, flags);
 }
 
 // Builds character i's glyph model from the character at text; 1 when built.
@@ -77,8 +78,8 @@ void text_end_name_entry(char* out, u32 out_size) {
 void text_cancel_name_entry() { text_close_name_entry(); }
 
 void text_name_char_offset(u32 n, f32* x, f32* y) {
-    if (x) *x = static_cast<f32>(n) * 0.116f - 0.22f;
-    if (y) *y = 0.044f;
+    if (x) *x = static_cast<f32>(n) * name_entry_char_step + name_entry_char_left;
+    if (y) *y = name_entry_char_top;
 }
 
 u32 name_entry_slot_marked(u32 n) { return n < name_entry_chars ? g_rebuild[n] : 0; }
@@ -86,21 +87,24 @@ u32 name_entry_slot_marked(u32 n) { return n < name_entry_chars ? g_rebuild[n] :
 void text_draw_name_entry(const char* name, u32 variant, f32 alpha) {
     const render_calls& api = render_api();
     api.set_cap_state(kPanelCap, 1);
-    sprite_draw_alpha(4088, 0.0f, 0.0f, 15.186f, 80.0f, 60.0f, 0.5f, 5);
-    draw(3418, 320.0f, 240.0f, 10.185f, alpha, 10);
-    draw(3419, 192.0f, 237.0f, 10.183f, alpha, 5);
+    sprite_draw_alpha(picture_name_entry_dim, 0.0f, 0.0f, 15.186f, name_entry_dim_scale_x, name_entry_dim_scale_y, 0.5f,
+                      5);
+    draw(picture_name_entry_panel, name_entry_panel_centre, 10.185f, alpha, 10);
+    draw(picture_name_entry_label, name_entry_label_at, 10.183f, alpha, 5);
     const u32 flags = g_name_entry_flags;
     if (!(flags & 0x60) && (flags & 0x01)) {
-        draw(3420, 192.0f, 178.0f, 10.18f, alpha, 5);
-        draw(flags & 0x02 ? 3423 : 3409, 192.0f, 277.0f, 10.18f, alpha, 5);
-        draw(flags & 0x08 ? 3408 : 3410, 256.0f, 254.0f, 10.18f, alpha, 5);
-        draw(3398 + variant, 357.0f, 261.0f, 10.18f, alpha, 5);
+        draw(picture_name_entry_heading, name_entry_heading_at, 10.18f, alpha, 5);
+        const u32 hint = flags & 0x02 ? picture_name_entry_alt_hint : picture_name_entry_hint;
+        draw(hint, name_entry_hint_at, 10.18f, alpha, 5);
+        draw(flags & 0x08 ? picture_name_entry_lit_underline : picture_name_entry_underline, name_entry_underline_at,
+             10.18f, alpha, 5);
+        draw(picture_name_entry_prompt0 + variant, name_entry_prompt_at, 10.18f, alpha, 5);
     } else if (flags & 0x60) {
-        if (flags & 0x20) draw(3422, 192.0f, 187.0f, 10.18f, alpha, 5);
-        if (flags & 0x40) draw(3417, 192.0f, 179.0f, 10.18f, alpha, 5);
-        draw(3425, 289.0f, 242.0f, 10.18f, alpha, 5);
-        draw(3421, 288.0f, 268.0f, 10.18f, alpha, 5);
-        draw(3424, 258.0f, variant ? 243.0f : 270.0f, 10.18f, alpha, 5);
+        if (flags & 0x20) draw(picture_name_entry_question, name_entry_question_at, 10.18f, alpha, 5);
+        if (flags & 0x40) draw(picture_name_entry_question_alt, name_entry_question_alt_at, 10.18f, alpha, 5);
+        draw(picture_name_entry_yes, name_entry_yes_at, 10.18f, alpha, 5);
+        draw(picture_name_entry_no, name_entry_no_at, 10.18f, alpha, 5);
+        draw(picture_name_entry_marker, variant ? name_entry_marker_yes_at : name_entry_marker_no_at, 10.18f, alpha, 5);
     }
     if ((flags & 0x21) && name) {
         const char* at = name;
@@ -115,9 +119,9 @@ void text_draw_name_entry(const char* name, u32 variant, f32 alpha) {
             if (u8* model = model_get_handle(slot)) model_set_colour(model, 0.392f, 0.471f, 0.627f);
             f32 x = 0, y = 0;
             text_name_char_offset(i, &x, &y);
-            matrix_translate(x, y, -3.0f);
+            matrix_translate(x, y, -name_entry_glyph_depth);
             matrix_rotate_x(16384);
-            matrix_scale(0.15f, 0.15f, 0.15f);
+            matrix_scale(name_entry_glyph_scale, name_entry_glyph_scale, name_entry_glyph_scale);
             model_draw_alpha(slot, 0.99f);
             matrix_pop(1);
         }

@@ -4,19 +4,19 @@
 #pragma once
 
 #include "kana_input_line.h"
+#include "name_entry_pictures.h"
 #include "wq_types.h"
 
-constexpr u32 name_entry_chars = 5;
 constexpr u32 name_entry_first_slot = 7721;
 constexpr u32 name_entry_cursor_slot = 7848;
-constexpr u32 name_entry_picture_group = 487;
+constexpr u32 name_entry_picture_group = picture_name_entry_group_number;
 
 // The entry's flag word (the front end sets it): 0x01 typing, 0x02 and 0x08 the alternative
 // prompts, 0x20 and 0x40 the two confirmation panels.
 extern u32 g_name_entry_flags;
 extern u8 g_name_entry_cursor_ready;
 extern kana_input_line g_name_entry_line;
-extern u32 g_name_entry_variant;   // picks the panel's prompt picture (3398 + variant)
+extern u32 g_name_entry_variant;   // picks the panel's prompt picture (picture_name_entry_prompt0 + variant)
 
 void text_open_name_entry();
 void text_close_name_entry();

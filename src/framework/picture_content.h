@@ -16,6 +16,7 @@
 
 #include "banner_pictures.h"
 #include "caption_pictures.h"
+#include "name_entry_pictures.h"
 #include "picture_defs.h"
 #include "picture_texture.h"
 #include "score_entry_pictures.h"
@@ -104,6 +105,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     picture_tally_group,
     picture_score_entry_group,
     picture_banner_group,
+    picture_name_entry_group,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 

@@ -16,6 +16,7 @@
 #include "banner_picture_art.h"
 #include "caption_picture_art.h"
 #include "lz_packer.h"
+#include "name_entry_picture_art.h"
 #include "picture_canvas.h"
 #include "picture_content.h"
 #include "score_entry_picture_art.h"
@@ -39,7 +40,7 @@ inline PictureCanvas titleLogo(PictureFont font = nullptr) {
 inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullptr) {
     PictureCanvas c(p.width, p.height);
     if (drawBannerPicture(c, p, font) || drawCaptionPicture(c, p, font) || drawTallyPicture(c, p, font) ||
-        drawScoreEntryPicture(c, p, font) || drawStagePicture(c, p, font))
+        drawScoreEntryPicture(c, p, font) || drawStagePicture(c, p, font) || drawNameEntryPicture(c, p, font))
         return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {
