@@ -14,6 +14,7 @@
 #include "rank_evaluation.h"
 #include "resource_queue.h"
 #include "sprites.h"
+#include "text_font.h"
 #include "user_data.h"
 
 #include <cstring>
@@ -243,9 +244,11 @@ void rank_panel_draw_pair(f32 position, s32, s32, const player_evaluation* a, co
     draw_evaluation_panel(position, 360.0f, b);
 }
 
-// Glyph models are reported with the character's two bytes, and none is built.
+// Glyph models are reported with the character's two bytes and built white, as the front end's
+// text grid builds them (a slot already holding a model gets the new one).
 u32 text_render_glyph_to_slot(u32 slot, const char* text) {
     const f64 args[3] = { f64(slot), text ? f64(u8(text[0])) : -1.0, text && text[0] ? f64(u8(text[1])) : -1.0 };
     standin_record("text_render_glyph_to_slot", args, 3);
-    return 0;
+    if (!text) return 0;
+    return text_make_char_model(text, s32(slot), 1) == 0 ? 1 : 0;
 }
