@@ -3,25 +3,13 @@
 // its own place on the panel.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
-#include "src/framework/data_folder_fixture.h"
-#include "src/framework/render_recorder.h"
-#include "font_code_map.h"
-#include "framework_services.h"
-#include "matrix_transforms.h"
-#include "model_bank.h"
+#include "src/framework/glyph_font_fixture.h"
 #include "name_entry.h"
 #include "name_entry_pictures.h"
-#include "render_calls.h"
-#include "resource_queue.h"
-#include "text_font.h"
-#include "texture_table.h"
 
 namespace {
-
-namespace rr = render_recorder;
 
 struct Glyph {
     u32 model;
@@ -33,36 +21,16 @@ void watch(const char*, u32 model, f32) {
     g_glyphs.push_back({ model, m[12], m[13] });
 }
 
-class NameEntryGlyphs : public wqtest::DataFolder {
+class NameEntryGlyphs : public wqtest::GlyphFont {
 protected:
     void SetUp() override {
-        DataFolder::SetUp();
-        calls_ = rr::table;
-        rr::g = rr::State{};
-        render_set_calls(&calls_);
-        matrix_init_stack(matrix_stack_capacity);
-        text_font_forget_for_test();
-        model_bank_draw_reset();
-        model_bank_clear();
-        addArchive("SYS.HAB", { { "font.bin", std::vector<u8>(font_file_size, 0) } });
-        hab_open_archives();
-        text_load_font();
+        GlyphFont::SetUp();
         model_bank_set_draw_watch_for_test(watch);
     }
     void TearDown() override {
-        model_bank_set_draw_watch_for_test(nullptr);
         g_name_entry_flags = 0;
-        res_wait_all();
-        model_bank_free_all();
-        model_bank_clear();
-        tex_release_all();
-        tex_table_init(nullptr, 0, 0);
-        text_font_forget_for_test();
-        render_set_calls(nullptr);
-        hab_close_archives();
-        DataFolder::TearDown();
+        GlyphFont::TearDown();
     }
-    render_calls calls_{};
 };
 
 TEST_F(NameEntryGlyphs, TypedCharactersAreBuiltOnceAndDrawnInTheirCells) {

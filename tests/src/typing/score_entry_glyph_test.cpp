@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "src/framework/data_folder_fixture.h"
+#include "src/framework/glyph_font_fixture.h"
 #include "font_code_map.h"
 #include "framework_services.h"
 #include "frontend_services.h"
@@ -20,7 +20,6 @@
 #include "player_records.h"
 #include "render_calls.h"
 #include "resource_queue.h"
-#include "src/framework/render_recorder.h"
 #include "score_entry.h"
 #include "score_entry_pictures.h"
 #include "text_font.h"
@@ -30,8 +29,6 @@
 #include "user_data.h"
 
 namespace {
-
-namespace rr = render_recorder;
 
 struct Glyph {
     u32 model;
@@ -53,20 +50,10 @@ void hook(const char* name, const f64* a, u32 count) {
         g_sprites.push_back({ u32(a[0]), f32(a[1]), f32(a[2]), f32(a[4]), f32(a[7]) });
 }
 
-class ScoreEntryScreen : public wqtest::DataFolder {
+class ScoreEntryScreen : public wqtest::GlyphFont {
 protected:
     void SetUp() override {
-        DataFolder::SetUp();
-        calls_ = rr::table;
-        rr::g = rr::State{};
-        render_set_calls(&calls_);
-        matrix_init_stack(matrix_stack_capacity);
-        text_font_forget_for_test();
-        model_bank_draw_reset();
-        model_bank_clear();
-        addArchive("SYS.HAB", { { "font.bin", std::vector<u8>(font_file_size, 0) } });
-        hab_open_archives();
-
+        GlyphFont::SetUp();
         std::memset(g_players, 0, sizeof g_players);
         std::memset(g_user_data, 0, sizeof g_user_data);
         g_scene = scene_stage_play;
@@ -87,15 +74,7 @@ protected:
         scene_request_reset();
         rank_score_entry_end();
         scene_request_reset();
-        res_wait_all();
-        model_bank_free_all();
-        model_bank_clear();
-        tex_release_all();
-        tex_table_init(nullptr, 0, 0);
-        text_font_forget_for_test();
-        render_set_calls(nullptr);
-        hab_close_archives();
-        DataFolder::TearDown();
+        GlyphFont::TearDown();
     }
     static void release() {
         key_record& r = g_key_records[0];
@@ -129,7 +108,6 @@ protected:
             if (s.picture == picture) return &s;
         return nullptr;
     }
-    render_calls calls_{};
 };
 
 // Where the layout puts a cell of a field, in the glyphs' view space (focal scale 640).
