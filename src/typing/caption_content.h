@@ -112,7 +112,7 @@ constexpr std::array<caption_row, caption_row_count> caption_make_index() {
 inline constexpr std::array<caption_row, caption_row_count> caption_index_table = caption_make_index();
 
 constexpr bool caption_content_consistent() {
-    if (caption_records[0].picture || caption_records[0].duration || caption_records[0].voice) return false;
+    if (caption_records[0].picture != 0 || caption_records[0].duration != 0 || caption_records[0].voice != 0) return false;
     for (u32 k = 1; k < caption_record_count; ++k) {
         const caption_record& r = caption_records[k];
         if (r.duration < caption_duration_min || r.duration > caption_duration_max) return false;

@@ -66,15 +66,9 @@ inline ModelBlock halfTurned(ModelBlock block, float narrow) {
 inline ModelPart extraLifePart(const ModelBlock& block, const float colour[3]) {
     ModelPart part;
     part.colour[1] = colour[0], part.colour[2] = colour[1], part.colour[3] = colour[2];
-    float lo[3] = { 0, 0, 0 }, hi[3] = { 0, 0, 0 };
-    for (std::size_t i = 0; i < block.vertices.size(); ++i) {
-        const float q[3] = { block.vertices[i].x, block.vertices[i].y, block.vertices[i].z };
-        for (int k = 0; k < 3; ++k) {
-            if (i == 0 || q[k] < lo[k]) lo[k] = q[k];
-            if (i == 0 || q[k] > hi[k]) hi[k] = q[k];
-        }
-    }
-    sphereOfBox(lo, hi, part.sphere);
+    VertexBox box;
+    box.add(block);
+    box.sphere(part.sphere);
     part.blocks.push_back(block);
     return part;
 }
@@ -171,19 +165,10 @@ inline ModelPlan extraLifeFramePlan(std::uint32_t player, std::int32_t frame) {
         plan.parts.push_back(extraLifePart(halfTurned(sparks, narrow), extra_life_spark_colour));
     }
 
-    float lo[3] = { 0, 0, 0 }, hi[3] = { 0, 0, 0 };
-    bool first = true;
+    VertexBox box;
     for (const ModelPart& part : plan.parts)
-        for (const ModelBlock& block : part.blocks)
-            for (const ModelVertex& v : block.vertices) {
-                const float q[3] = { v.x, v.y, v.z };
-                for (int k = 0; k < 3; ++k) {
-                    if (first || q[k] < lo[k]) lo[k] = q[k];
-                    if (first || q[k] > hi[k]) hi[k] = q[k];
-                }
-                first = false;
-            }
-    sphereOfBox(lo, hi, plan.bounds);
+        for (const ModelBlock& block : part.blocks) box.add(block);
+    box.sphere(plan.bounds);
     return plan;
 }
 

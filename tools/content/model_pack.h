@@ -56,6 +56,24 @@ inline void sphereOfBox(const float lo[3], const float hi[3], float* sphere) {
     sphere[3] = std::sqrt(r2);
 }
 
+// The box round the vertices added to it, and the sphere round that box.
+struct VertexBox {
+    float lo[3] = { 0, 0, 0 }, hi[3] = { 0, 0, 0 };
+    bool empty = true;
+    void add(const ModelVertex& v) {
+        const float q[3] = { v.x, v.y, v.z };
+        for (int k = 0; k < 3; ++k) {
+            if (empty || q[k] < lo[k]) lo[k] = q[k];
+            if (empty || q[k] > hi[k]) hi[k] = q[k];
+        }
+        empty = false;
+    }
+    void add(const ModelBlock& block) {
+        for (const ModelVertex& v : block.vertices) add(v);
+    }
+    void sphere(float* out) const { sphereOfBox(lo, hi, out); }
+};
+
 inline ModelPart boxPart(const float lo[3], const float hi[3], std::uint32_t texture, float r, float g, float b) {
     ModelPart part;
     part.texture = texture;

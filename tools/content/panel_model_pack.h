@@ -126,15 +126,9 @@ inline ModelPlan flatPlan(const ModelBlock& block, float r, float g, float b, fl
     ModelPlan plan;
     ModelPart part;
     part.colour[0] = alpha, part.colour[1] = r, part.colour[2] = g, part.colour[3] = b;
-    float lo[3] = { 0, 0, 0 }, hi[3] = { 0, 0, 0 };
-    for (std::size_t i = 0; i < block.vertices.size(); ++i) {
-        const float p[3] = { block.vertices[i].x, block.vertices[i].y, block.vertices[i].z };
-        for (int k = 0; k < 3; ++k) {
-            if (i == 0 || p[k] < lo[k]) lo[k] = p[k];
-            if (i == 0 || p[k] > hi[k]) hi[k] = p[k];
-        }
-    }
-    sphereOfBox(lo, hi, part.sphere);
+    VertexBox box;
+    box.add(block);
+    box.sphere(part.sphere);
     std::memcpy(plan.bounds, part.sphere, sizeof plan.bounds);
     part.blocks.push_back(block);
     plan.parts.push_back(part);

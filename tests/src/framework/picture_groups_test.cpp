@@ -24,7 +24,9 @@ TEST_F(Pictures, AGroupLoadsOnePictureAStepAndEveryPictureGetsItsTexture) {
         const size_t made = rr::count("make_chip") - before;
         EXPECT_LE(made, 1u);
         steps_making += u32(made);
-        if (more) EXPECT_EQ(picture_group_state(picture_group_hud), picture_group_loading);
+        if (more) {
+            EXPECT_EQ(picture_group_state(picture_group_hud), picture_group_loading);
+        }
     }
     EXPECT_EQ(steps_making, count);
     EXPECT_EQ(picture_group_state(picture_group_hud), picture_group_loaded);

@@ -57,7 +57,9 @@ TEST(Captions, TheRowsColumnFollowsWhoPlaysAndAZeroColumnShowsNothing) {
         hud_caption_show(c.row);
         const caption_record& r = caption_records[c.record];
         EXPECT_EQ(voices(), r.voice ? 1u : 0u) << c.scene << "/" << c.active;
-        if (r.voice) EXPECT_EQ(cue_count(r.voice), 1u);
+        if (r.voice) {
+            EXPECT_EQ(cue_count(r.voice), 1u);
+        }
         EXPECT_EQ(play.running(), c.record != 0);
         const u32 shown = play.step();
         EXPECT_EQ(shown, r.picture) << c.scene << "/" << c.active;

@@ -65,8 +65,12 @@ TEST(PlayerHitDisplay, ShowsItsKindsMarkFor60FramesWithAPainVoiceAndIgnoresASeco
             EXPECT_FLOAT_EQ(g_models[0].m[14], -1.02f);
             EXPECT_FLOAT_EQ(g_models[0].m[12], 0.0f) << "one typist: centred";
         }
-        if (f == 3) EXPECT_EQ(pain, 0u);
-        if (f == 4) EXPECT_EQ(pain, 1u) << "the pain voice with 55 frames left";
+        if (f == 3) {
+            EXPECT_EQ(pain, 0u);
+        }
+        if (f == 4) {
+            EXPECT_EQ(pain, 1u) << "the pain voice with 55 frames left";
+        }
     }
     EXPECT_EQ(frames, 59u) << "drawn until the count reaches 0";
     EXPECT_EQ(pain, 1u);
