@@ -37,17 +37,26 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=":$display"
 fi
 
-timeout -k 10 "${WQ_RUN_TIMEOUT:-280}" wine "$@" | tee "$output"
+limit=${WQ_RUN_TIMEOUT:-280}
+SECONDS=0
+timeout -k 10 "$limit" wine "$@" | tee "$output"
 status=${PIPESTATUS[0]}
 
-# Wine 8 can die by SIGSEGV inside its own thread-exit path (a Windows thread still tearing
-# down its pthread data while the process ends; seen under load, core dumps show no frame of
-# the program). When that happens after a test program has reported every test passed, the
-# program's work is done and judged: say so loudly and keep the verdict. A failed test, an
-# error exit or a timeout is never changed.
-if [ "$status" -eq 139 ] && grep -qE '^\[  PASSED  \] [0-9]+ tests?\.' "$output" \
+# Wine 8 can die by a signal in its own process ending: SIGSEGV in the thread-exit path (a
+# Windows thread still tearing down its pthread data while the process ends; core dumps show no
+# frame of the program) or SIGKILL from the wineserver, which kills a process still there a
+# second after its last thread ended (its library clean-up can take longer on a loaded
+# machine). Both are seen under load. When that happens after a test program has reported every
+# test passed, its work is done and judged: say so loudly and keep the verdict. A failed test,
+# an error exit, a death before the summary and our own time-out's kill are never changed.
+died_at_end=""
+case "$status" in
+  139) died_at_end=SIGSEGV ;;
+  137) [ "$SECONDS" -lt "$limit" ] && died_at_end=SIGKILL ;;
+esac
+if [ -n "$died_at_end" ] && grep -qE '^\[  PASSED  \] [0-9]+ tests?\.' "$output" \
    && ! grep -qE '^\[  FAILED  \]' "$output"; then
-  echo "wine-run: every test passed, then Wine died by SIGSEGV while ending the process;" \
+  echo "wine-run: every test passed, then Wine died by $died_at_end while ending the process;" \
        "the test results stand" >&2
   status=0
 fi

@@ -16,6 +16,12 @@
 #include <string>
 #include <vector>
 
+#if WQ_NATIVE
+#include <unistd.h>
+#else
+#include <process.h>
+#endif
+
 struct RecordingSoundDevice {
     struct Buffer {
         std::string path;
@@ -158,12 +164,22 @@ private:
 // Every effect file of the game, each a WAV of its own name, written once per program under
 // the temporary folder. The layer joins the folder and the names with backslashes, as the
 // game's paths are; on a POSIX host such a path is one file name, and is written as one.
+// Test programs run side by side and each writes the files: the folder carries the process id
+// so that none truncates a file another is reading, and it goes when the program ends.
 struct SoundFiles {
     static const std::string& folder() {
-        static const std::string made = [] {
-            const std::filesystem::path dir = std::filesystem::temp_directory_path() / "wq_sound_files";
+        static const Folder made;
+        return made.base;
+    }
+
+private:
+    struct Folder {
+        std::filesystem::path dir;
+        std::string base;
+        Folder() {
+            dir = std::filesystem::temp_directory_path() / ("wq_sound_files-" + std::to_string(process_id()));
             std::filesystem::create_directories(dir);
-            const std::string base = dir.string();
+            base = (dir / "SND").string();   // so that even one-name files stay inside `dir`
             for (u32 c = 0; c < sound_category_count; ++c) {
                 for (u32 i = 0; i < sound_category_file_counts[c]; ++i) {
                     char name[sound_name_size];
@@ -177,8 +193,17 @@ struct SoundFiles {
                     out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
                 }
             }
-            return base;
-        }();
-        return made;
+        }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+    };
+    static long process_id() {
+#if WQ_NATIVE
+        return long(getpid());
+#else
+        return long(_getpid());
+#endif
     }
 };

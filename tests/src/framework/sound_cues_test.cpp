@@ -72,7 +72,9 @@ TEST_F(SoundCues, EffectCuesPlayTheirKindsFile) {
         device.calls.clear();
         sound_play_cue(c.cue);
         EXPECT_EQ(last_call(), c.call) << std::hex << c.cue;
-        if (c.call[0]) EXPECT_EQ(device.buffers.back()->looping, c.loop) << std::hex << c.cue;
+        if (c.call[0]) {
+            EXPECT_EQ(device.buffers.back()->looping, c.loop) << std::hex << c.cue;
+        }
         sound_stop_kind(0);
         sound_stop_effects();
         sound_stop_kind(4);
