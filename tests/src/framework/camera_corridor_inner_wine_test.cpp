@@ -5,6 +5,8 @@
 // 400 at frame 200. With WQ_SHOT_DIR set, both frames are saved there as BMP files.
 #include <gtest/gtest.h>
 
+#include <process.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -93,7 +95,7 @@ std::vector<u8> corridor_model(const u8* file, u32 size) {
 class CorridorFlight : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / ("wqcorridor" + std::to_string(std::rand() & 0xFFFF));
+        folder_ = std::filesystem::temp_directory_path() / ("wqcorridor" + std::to_string(_getpid()));
         std::filesystem::create_directories(folder_);
         write("CAM.HAB", {{camera_path_names[wqcontent::kCorridorPathFile],
                            wqcontent::corridorPathFile(wqcontent::kCorridorPathFile)}});

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <process.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,7 +36,8 @@ protected:
     virtual std::vector<Archive> archives() const = 0;
 
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / ("wqdevice" + std::to_string(std::rand() & 0xFFFF));
+        // The process id keeps test programs that run side by side out of each other's folder.
+        folder_ = std::filesystem::temp_directory_path() / ("wqdevice" + std::to_string(_getpid()));
         std::filesystem::create_directories(folder_);
         for (const Archive& archive : archives()) write(archive.first, archive.second);
         ASSERT_EQ(wqMount("/data", folder_.string().c_str(), 0), WQ_OK);
