@@ -50,7 +50,7 @@ u32 build_glyph(u32 i, const char* text, u32 bytes) {
 
 void text_open_name_entry() {
     for (u8& r : g_rebuild) r = 1;
-    res_request_picture_group(name_entry_picture_group);
+    res_request_picture_group(picture_name_entry_group_number);
     res_wait_all();
 }
 
@@ -58,7 +58,7 @@ void text_close_name_entry() {
     for (u32 i = 0; i < name_entry_chars; ++i)
         if (model_slot_loaded(name_entry_first_slot + i)) model_release(name_entry_first_slot + i);
     if (model_slot_loaded(name_entry_cursor_slot)) model_release(name_entry_cursor_slot);
-    res_request_picture_group_unload(name_entry_picture_group);
+    res_request_picture_group_unload(picture_name_entry_group_number);
     res_wait_all();
 }
 

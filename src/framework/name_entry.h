@@ -9,7 +9,6 @@
 
 constexpr u32 name_entry_first_slot = 7721;
 constexpr u32 name_entry_cursor_slot = 7848;
-constexpr u32 name_entry_picture_group = picture_name_entry_group_number;
 
 // The entry's flag word (the front end sets it): 0x01 typing, 0x02 and 0x08 the alternative
 // prompts, 0x20 and 0x40 the two confirmation panels.

@@ -2,8 +2,8 @@
 // its lock corner, one letter model per character the letter table names, the combo counter's
 // label and digits, the gauges, the grade marks over a finished word, the shards a finished
 // panel bursts into and the extra-life animation's frames (extra_life_model_content.h). One
-// model group, loaded by the word layer's stage set-up, with no texture
-// file: every part is flat-coloured. Shared by the game (model_bank_tables.h) and the data-pack
+// model group, loaded by the word layer's stage set-up, with no texture file: every part is
+// flat-coloured. Shared by the game (model_bank_tables.h) and the data-pack
 // writer (tools/content/panel_model_pack.h), so that the two cannot drift apart.
 #pragma once
 

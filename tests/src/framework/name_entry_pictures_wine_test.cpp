@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include "../../../tools/content/picture_canvas.h"
-#include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
 #include "src/framework/pack_pictures_on_device.h"
 #include "name_entry.h"
@@ -49,11 +48,7 @@ protected:
         g_name_entry_flags = flags;
         text_draw_name_entry(nullptr, variant, 1.0f);
         g_name_entry_flags = 0;
-        render_flush_queue();
-        EXPECT_EQ(wqEndScene(), 0);
-        Frame f = capture();
-        saveShot(f, shot);
-        return f;
+        return finishFrame(shot);
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
 #include "archive_loader.h"
 #include "frame_present.h"
@@ -64,6 +65,15 @@ protected:
         render_reset_tint();
         matrix_init_stack(32);
         sprite_queue_reset();
+    }
+    // The frame begun by the test, drawn: the queue flushed, the scene ended, the back buffer
+    // read back (and saved as `shot` when shots are asked for).
+    static wine_frame::Frame finishFrame(const char* shot) {
+        render_flush_queue();
+        EXPECT_EQ(wqEndScene(), 0);
+        wine_frame::Frame f = wine_frame::capture();
+        wine_frame::saveShot(f, shot);
+        return f;
     }
 };
 

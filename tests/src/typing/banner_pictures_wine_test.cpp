@@ -82,11 +82,7 @@ protected:
             hud_banner_queue(&item);
             task_run_tree(task_get_root());
         }
-        render_flush_queue();
-        EXPECT_EQ(wqEndScene(), 0);
-        Frame f = capture();
-        saveShot(f, shot);
-        return f;
+        return finishFrame(shot);
     }
 };
 
