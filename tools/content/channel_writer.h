@@ -1,4 +1,4 @@
-// Writer of attachment-channel data (the layout of src/framework/model_channel_format.h) and a
+// Writer of attachment-channel data (the layout of src/framework/models/model_channel_format.h) and a
 // finder of the whole vertices of written model data, whose offsets the channel's target lists
 // hold. Used by the data-pack generator and the tests; not part of the game.
 #pragma once

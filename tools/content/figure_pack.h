@@ -1,4 +1,4 @@
-// The animated figure and the banner prop (src/framework/figure_content.h): their limb models in
+// The animated figure and the banner prop (src/framework/models/figure_content.h): their limb models in
 // one model pack for "POL.HAB", their motions (a walk, an attack, the banner's sway) in the
 // figure's motion set for "MOT.HAB", and the banner cloth's channel data. Used by the data-pack
 // generator and the tests; not part of the game.

@@ -1,4 +1,4 @@
-// The project's own models and textures (src/framework/model_content.h): a ground tile, a box
+// The project's own models and textures (src/framework/models/model_content.h): a ground tile, a box
 // prop and a low-polygon figure, their pack for "POL.HAB" and their texture file for "TEX.HAB",
 // with the textures drawn here. Also the generated figures of many parts that the renderer's
 // benchmark draws.

@@ -1,4 +1,4 @@
-// Writer of the game's model data (the layout of src/framework/model_data.h), model packs and
+// Writer of the game's model data (the layout of src/framework/models/model_data.h), model packs and
 // texture files. Used by the data-pack generator, the tests and the benchmarks; not part of the
 // game.
 #pragma once

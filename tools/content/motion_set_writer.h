@@ -1,4 +1,4 @@
-// Writer of the game's motion-set files (the layout of src/framework/motion_set_format.h) for
+// Writer of the game's motion-set files (the layout of src/framework/models/motion_set_format.h) for
 // "MOT.HAB". Used by the data-pack generator and the tests; not part of the game.
 //
 // A set's motions are written in the order of its list in model_bank_tables.h, and a frame
