@@ -190,6 +190,11 @@ DataBlock* dataBlockAny(const void* handle) {
     return block->tag == kDataBlockTag ? block : nullptr;
 }
 
+void dataBlocksForEach(DataFormat format, void (*visit)(DataBlock& block, void* context), void* context) {
+    for (BlockLink* l = g_links; l; l = l->next)
+        if (l->block->tag == kDataBlockTag && l->block->format == format) visit(*l->block, context);
+}
+
 DataBlock* dataBlockOf(const void* handle, DataFormat format) {
     DataBlock* block = dataBlockAny(handle);
     return block && block->format == format ? block : nullptr;

@@ -136,6 +136,8 @@ void dataBlockRelease(DataBlock* block);
 // The block behind a handle when it is one of `format` (any format for null), else null.
 DataBlock* dataBlockOf(const void* handle, DataFormat format);
 DataBlock* dataBlockAny(const void* handle);
+// Calls visit on every live block of `format`; visit must not load or release blocks.
+void dataBlocksForEach(DataFormat format, void (*visit)(DataBlock& block, void* context), void* context);
 
 // Loads from memory or by file name (the name becomes the stream name); null on any failure
 // with *code (when given) the reason. Loading by name needs the platform's whole-file read

@@ -170,6 +170,15 @@ u32 objectEnvelopeType(const SceneObject& o) {
     return (o.flags & OBJECT_ENVELOPE2) ? 2 : (o.flags & OBJECT_ENVELOPE1) ? 1 : 0;
 }
 
+void hierarchyForgetMesh(Hierarchy& h, const MeshRenderer* mesh) {
+    SceneObject* objects = hierarchyObjects(&h);
+    for (u32 k = 0; k < h.object_count; ++k) {
+        if (objects[k].mesh != mesh) continue;
+        objects[k].mesh = objects[k].own_mesh;
+        objectUpdateDerived(objects[k]);
+    }
+}
+
 HierarchyInstance* hierarchyInstantiate(Hierarchy* source) {
     if (!source || source->object_count == 0 || !source->root) return nullptr;
     const u64 bytes = sizeof(HierarchyInstance) + sizeof(Hierarchy) + u64(source->object_count) * sizeof(SceneObject);
@@ -193,6 +202,10 @@ bool hierarchyInstanceIsLive(const HierarchyInstance* instance) {
     for (const HierarchyInstance* i = g_instances; i; i = i->next_live)
         if (i == instance) return true;
     return false;
+}
+
+void hierarchyInstancesForgetMesh(const MeshRenderer* mesh) {
+    for (HierarchyInstance* i = g_instances; i; i = i->next_live) hierarchyForgetMesh(*i->hierarchy, mesh);
 }
 
 void hierarchyInstanceRelease(HierarchyInstance* instance) {

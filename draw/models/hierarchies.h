@@ -47,6 +47,9 @@ SceneObject* objectFindById(SceneObject* object, u32 id);  // object, its childr
 // capacity entries; a longer path gives 0.
 u32 objectPath(SceneObject* object, u32 id, u32 capacity, SceneObject** out);
 u32 objectEnvelopeType(const SceneObject& object);  // 2 with flag 0x20, 1 with 0x8, else 0
+// Every object of the hierarchy whose current mesh is `mesh` goes back to its own mesh: the
+// release of a shape buffer, so that no object draws from freed memory.
+void hierarchyForgetMesh(Hierarchy& hierarchy, const MeshRenderer* mesh);
 
 // An instance: the copy's header in its first word, then the header and its objects, in one
 // allocation; objects share the source's meshes, bone matrices and boxes.
@@ -57,3 +60,4 @@ struct HierarchyInstance {
 HierarchyInstance* hierarchyInstantiate(Hierarchy* source);  // null: null or empty source, no memory
 void hierarchyInstanceRelease(HierarchyInstance* instance);   // not an instance of ours: nothing
 bool hierarchyInstanceIsLive(const HierarchyInstance* instance);
+void hierarchyInstancesForgetMesh(const MeshRenderer* mesh);  // hierarchyForgetMesh on every live instance

@@ -3,8 +3,10 @@
 #include <cstring>
 #include <new>
 
+#include "data_file.h"
 #include "data_format.h"
 #include "draw_memory.h"
+#include "hierarchies.h"
 #include "model_draw_state.h"
 
 namespace {
@@ -12,6 +14,22 @@ namespace {
 ShapeBuffer* g_buffers = nullptr;
 
 MeshPart* partsOf(ShapeBuffer* b) { return reinterpret_cast<MeshPart*>(b + 1); }
+
+// Objects live only in loaded models and in instances: every one of them still drawing the
+// buffer is set back to its own mesh.
+void detachObjects(const ShapeBuffer& buffer) {
+    const MeshRenderer* mesh = &buffer.renderer;
+    dataBlocksForEach(
+        DataFormat::mdb,
+        [](DataBlock& block, void* context) {
+            for (u32 i = 0; i < block.count; ++i) {
+                auto* h = static_cast<Hierarchy*>(const_cast<void*>(block.items[i].item));
+                if (h) hierarchyForgetMesh(*h, static_cast<const MeshRenderer*>(context));
+            }
+        },
+        const_cast<MeshRenderer*>(mesh));
+    hierarchyInstancesForgetMesh(mesh);
+}
 
 }  // namespace
 
@@ -53,6 +71,7 @@ void shapeBufferRelease(ShapeBuffer* buffer) {
     for (ShapeBuffer** at = &g_buffers; *at; at = &(*at)->next_live) {
         if (*at != buffer) continue;
         *at = buffer->next_live;
+        detachObjects(*buffer);
         if (MeshDevice* device = modelState().device) meshRelease(*device, &buffer->copy);
         drawFree(buffer);
         return;

@@ -15,7 +15,8 @@ struct ShapeBuffer {
 
 // Null when the motion has no shape channel for the id, or memory fails.
 ShapeBuffer* shapeBufferCreate(const Motion* motion, u32 id);
-void shapeBufferRelease(ShapeBuffer* buffer);   // not a live buffer: nothing
+// Objects that still draw it go back to their own mesh first. Not a live buffer: nothing.
+void shapeBufferRelease(ShapeBuffer* buffer);
 bool shapeBufferIsLive(const ShapeBuffer* buffer);
 void shapeBufferReset(ShapeBuffer& buffer);     // every part from the base again
 void shapeBufferBlend(ShapeBuffer& buffer, u32 target, f32 weight);  // target outside: nothing

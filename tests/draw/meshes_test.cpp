@@ -202,6 +202,29 @@ TEST_F(Meshes, ShapeBuffersAccumulateTheirTargetsUntilReset) {
     EXPECT_EQ(wqCompileShapeBuffer(nullptr), -1032);
 }
 
+TEST_F(Meshes, ReleasingAShapeBufferSetsItsObjectsBackToTheirOwnMesh) {
+    WqDataBlock* mtb = load(shapeMotion(), true);
+    WqDataBlock* mdb = load(writeMdb({HierarchyInput{{ObjectInput{triangle()}}}}));
+    WqObject* object = wqGetFirstRootObject(mdb);
+    WqHierarchyInstance* instance = wqInstanciateHierarchy(wqGetHierarchyInfo(mdb, 0));
+    ASSERT_NE(instance, nullptr);
+    WqObject* copy = wqGetRootObject(wqGetInstanceHierarchy(instance));
+    WqShapeBuffer* buffer = wqCreateShapeBuffer(wqGetMotion(mtb, 0), 0);
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(wqSetObjectShape(object, buffer), 0);
+    ASSERT_EQ(wqSetObjectShape(copy, buffer), 0);
+    ASSERT_EQ(wqBlendShape(buffer, 0, 1.0f), 0);  // vertex 1 at x 2 in the buffer, 1 in the own mesh
+    wqReleaseShapeBuffer(buffer);                 // both objects still draw it
+    for (WqObject* o : {object, copy}) {
+        meshes.draws.clear();
+        wqPutObject(o);
+        ASSERT_EQ(meshes.draws.size(), 1u);
+        EXPECT_EQ(x(meshes.draws[0], 1), 1.0f) << "the object's own mesh";
+    }
+    EXPECT_EQ(wqSetObjectShape(object, buffer), -1005);
+    wqReleaseHierarchyInstance(instance);
+}
+
 TEST_F(Meshes, AShapeBufferOfASkinnedObjectDrawsUnskinned) {
     WqDataBlock* mtb = load(shapeMotion(), true);
     WqDataBlock* mdb = load(writeMdb({skinned(0x20)}));
