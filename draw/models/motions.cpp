@@ -241,12 +241,16 @@ void motionDrawByMatrix(SceneObject* root, const Matrix4* matrices) {
     if (!root || !matrices) return;
     ModelState& state = modelState();
     state.mode = 3;
+    // The objects' matrices replace the top one after another. The caller's top is kept aside
+    // here rather than pushed, so that a full stack draws all the same and the draw list is
+    // always ended.
+    const Matrix4* top = stack().top;
+    Matrix4 caller;
+    if (top) caller = *top;
     drawListBegin();
-    // The objects' matrices replace the top one after another: the caller's top comes back.
-    if (matrixPush(stack()) != 0) return;
     ByMatrixVisitor visitor(state, matrices);
     hierarchyWalk(root, visitor);
-    matrixPop(stack());
+    if (top) matrixLoad(stack(), caller.m);
     drawListEnd(state);
 }
 

@@ -129,6 +129,33 @@ TEST_F(Hierarchies, TranslucentObjectsAreDrawnUnderTheMatrixTheyWereMetWith) {
     EXPECT_EQ(drawCore().stack.top, drawCore().stack.base);
 }
 
+TEST_F(Hierarchies, DrawingByMatrixTakesNoStackEntryAndEndsItsDrawList) {
+    load(forest(-1, 0b000010));  // object 1 blends
+    std::vector<Matrix4> matrices(6);
+    for (int id = 0; id < 6; ++id) {
+        identity4(matrices[size_t(id)].m);
+        matrices[size_t(id)].m[12] = f32(10 * id);
+    }
+    MatrixStack& stack = drawCore().stack;
+    while (matrixPush(stack) == 0) {
+    }
+    matrixTranslate(stack, 0, 0, -3);  // the caller's top, which must come back
+    const Matrix4 caller = *stack.top;
+    wqPutMotionByMatrix(root, matrices[0].m);
+    // A full stack still draws each opaque object under its own matrix...
+    ASSERT_EQ(drawn(), (std::vector<int>{0, 2, 3, 4, 5}));
+    for (const auto& d : meshes.draws) EXPECT_EQ(d.top[12], 10 * valueAt<f32>(d.main, 0)) << "object's own matrix";
+    // ... queues the translucent one, which a full stack cannot take, and leaves the top as it was.
+    EXPECT_EQ(wqGetTranslucentObjectCount(), 1u);
+    EXPECT_EQ(std::vector<f32>(stack.top->m, stack.top->m + 16), std::vector<f32>(caller.m, caller.m + 16));
+    // With room the queued object is drawn at the end of the same call, under its matrix.
+    matrixPop(stack);
+    meshes.draws.clear();
+    wqPutMotionByMatrix(root, matrices[0].m);
+    ASSERT_EQ(drawn(), (std::vector<int>{0, 2, 3, 4, 5, 1}));
+    EXPECT_EQ(meshes.draws[5].top[12], 10.0f);
+}
+
 TEST_F(Hierarchies, TheBoxFilterSkipsObjectsOutsideTheView) {
     HierarchyInput h;
     ObjectInput in{markedMesh(1)}, out{markedMesh(2)};
