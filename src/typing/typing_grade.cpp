@@ -296,12 +296,16 @@ task_header* grade_result_create(word_target* target, u32 kind, u32 player) {
     if (!target) return nullptr;
     if (kind == grade_kind_word) {
         if (actor* a = target_actor(target); a && a->task.owner == actor_tag_word_target) a->last_shooter = u8(player);
-        target->flags |= target_flag_finished;
-    } else {
-        target->flags |= target_flag_lock_effect;
     }
+    // The flags are set only once the task that clears them exists: a finished flag with no
+    // grade behind it would keep the word from ever being typed again. Without room the word
+    // ends as its grade would have, at once.
     task_header* task = task_create_child(grade_kind_table[kind], sizeof(grade_result_task), &target->task);
-    if (!task) return nullptr;
+    if (!task) {
+        if (kind == grade_kind_word && !target->shared) typing_prompt_reset(&target->prompt);
+        return nullptr;
+    }
+    target->flags |= kind == grade_kind_word ? u32(target_flag_finished) : u32(target_flag_lock_effect);
     grade_result_task& g = *grade_of(task);
     g.target = target;
     std::memset(g.position, 0, sizeof g.position);

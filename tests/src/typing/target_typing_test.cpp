@@ -3,6 +3,7 @@
 #include "typing_play_fixture.h"
 
 #include "target_typing.h"
+#include "typing_kana_table.h"
 #include "typing_score.h"
 
 using namespace play_test;
@@ -225,6 +226,43 @@ TEST(TargetTyping, AutoLockTypesTheExpectedKeyAndFinishesTheWord) {
     n.frame();
     EXPECT_EQ(g_target_player_lock[0], -1);
     EXPECT_TRUE(g_typing_player_flags[0] & typing_flag_autolock);
+}
+
+// Holds every block the task heap can have, so that no task can be made until it lets go.
+struct FullTaskHeap {
+    std::vector<void*> blocks;
+    FullTaskHeap() {
+        for (u32 size = 1u << 20; size >= 16; size /= 2)
+            while (void* b = task_alloc(size)) blocks.push_back(b);   // ends with the pool
+    }
+    ~FullTaskHeap() {
+        for (void* b : blocks) task_free_block(b);
+    }
+};
+
+TEST(TargetTyping, AWordTypedWithoutRoomForItsTasksStaysTypable) {
+    Play play({ kame });
+    play.playing(0);
+    actor* a = play.spawn();
+    word_target* t = play.give_word(a, kaki);
+    play.frame();
+    {
+        FullTaskHeap full;
+        ASSERT_EQ(task_create(actor_update, sizeof(task_header)), nullptr);
+        press_letters(0, "KAKI");   // locked and finished in one frame: neither the flash nor the grade is made
+        play.frame();
+        release_keys();
+        EXPECT_EQ(g_target_word_done, 1u);
+        EXPECT_EQ(t->flags & (target_flag_finished | target_flag_lock_effect), 0u) << "no task would ever clear them";
+    }
+    play.frame();   // the next word is dealt as when a grade ends
+    ASSERT_NE(t->prompt.reading, nullptr);
+    ASSERT_NE(t->prompt.reading[0], 0);
+    const char first = kana_unit_spelling(t->prompt.reading[0], 0)[0];
+    press(0, { key_of(first) });
+    play.frame();
+    release_keys();
+    EXPECT_EQ(g_target_player_lock[0], 0) << "the target takes keys again";
 }
 
 TEST(TargetTyping, TwoTargetsWithTheSameFirstKey) {
