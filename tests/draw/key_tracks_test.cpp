@@ -84,7 +84,8 @@ TEST(KeyTracks, NoKeysLeaveTheCallersValue) {
 
 TEST(KeyTracks, CompressedQuaternionKeysDecode) {
     // Two 10-byte keys, frames 0 and 10, packed with no padding.
-    const s16 raw[] = {0, 0, 0, 0, 32767, 10, 0, 0, -16384, 0};
+    // The second key's four components all differ, so that each is seen read from its own word.
+    const s16 raw[] = {0, 0, 0, 0, 32767, 10, 8192, -4096, -16384, 2048};
     unsigned char bytes[2 * kCompressedKeySize];
     std::memcpy(bytes, raw, sizeof bytes);
     const ChannelDescriptor d{-1, 2, bytes, 0};
@@ -93,8 +94,10 @@ TEST(KeyTracks, CompressedQuaternionKeysDecode) {
     EXPECT_NEAR(q[3], 0.99997f, 1e-5);
     EXPECT_EQ(q[0], 0.0f);
     ASSERT_TRUE(trackQuaternion(d, 10, q));  // the second key's frame is found at byte 10
-    EXPECT_FLOAT_EQ(q[2], -0.5f);
-    EXPECT_EQ(q[3], 0.0f);
+    EXPECT_EQ(q[0], 0.25f);
+    EXPECT_EQ(q[1], -0.125f);
+    EXPECT_EQ(q[2], -0.5f);
+    EXPECT_EQ(q[3], 0.0625f);
 }
 
 TEST(KeyTracks, NegativeDotTakesTheShorterArc) {
