@@ -172,31 +172,44 @@ TEST_F(Hierarchies, TheBoxFilterSkipsObjectsOutsideTheView) {
 }
 
 TEST_F(Hierarchies, PathsFollowTheIdsDownTheTree) {
+    // ids: a 0 { b 1 { f 2 }, c 3 { d 4 { e 5 } } }. The search goes down the last child whose id
+    // lies below the target and stops scanning at the first one above it, so a target under b
+    // (not the last child) is only found through that early stop.
     HierarchyInput h;
-    ObjectInput a, b, c, d, e;
-    d.children.push_back(e);  // ids: a 0, b 1, c 2, d 3, e 4 (e under d, d under c, b and c under a)
+    ObjectInput a, b, c, d, e, f;
+    b.children.push_back(f);
+    d.children.push_back(e);
     c.children.push_back(d);
     a.children = {b, c};
     h.top.push_back(a);
     load(h);
+    struct Case {
+        u32 target;
+        std::vector<u32> path;   // ids from the root; empty when not found
+    };
+    const Case cases[] = {
+        {0, {0}}, {1, {0, 1}}, {2, {0, 1, 2}}, {3, {0, 3}}, {4, {0, 3, 4}}, {5, {0, 3, 4, 5}}, {9, {}},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(wqGetObjectPathLength(root, k.target), k.path.size()) << k.target;
+        WqObject* out[4] = {};
+        ASSERT_EQ(wqGetObjectPath(root, k.target, 4, out), k.path.size()) << k.target;
+        for (size_t i = 0; i < k.path.size(); ++i) EXPECT_EQ(wqGetObjectId(out[i]), k.path[i]) << k.target << " step " << i;
+    }
     WqObject* out[3] = {};
-    EXPECT_EQ(wqGetObjectPathLength(root, 3), 3u);
-    EXPECT_EQ(wqGetObjectPath(root, 3, 2, out), 0u);  // longer than the capacity
-    EXPECT_EQ(wqGetObjectPath(root, 3, 3, out), 3u);
+    EXPECT_EQ(wqGetObjectPath(root, 4, 2, out), 0u);  // longer than the capacity
+    EXPECT_EQ(wqGetObjectPath(root, 4, 3, out), 3u);
     EXPECT_EQ(out[0], root);
-    EXPECT_EQ(wqGetObjectId(out[1]), 2u);
-    EXPECT_EQ(wqGetObjectId(out[2]), 3u);
-    EXPECT_EQ(wqGetObjectPathLength(root, 9), 0u);
-    EXPECT_EQ(wqGetObjectPathLength(root, 0), 1u);
     EXPECT_EQ(wqGetObjectPathLength(nullptr, 0), 0u);
     WqObject* found[3];
-    const u32 ids[3] = {4, 9, 1};
+    const u32 ids[3] = {5, 9, 1};
     wqGetObjects(root, 3, ids, found);
-    EXPECT_EQ(wqGetObjectId(found[0]), 4u);
+    EXPECT_EQ(wqGetObjectId(found[0]), 5u);
     EXPECT_EQ(found[1], nullptr);
     EXPECT_EQ(found[2], wqGetObjectFirstChild(root));
-    EXPECT_EQ(wqGetObject(hierarchy, 4), found[0]);
-    EXPECT_EQ(wqGetObject(hierarchy, 5), nullptr);
+    EXPECT_EQ(wqGetObject(hierarchy, 5), found[0]);
+    EXPECT_EQ(wqGetObject(hierarchy, 2), wqGetObjectFirstChild(found[2]));
+    EXPECT_EQ(wqGetObject(hierarchy, 6), nullptr);
 }
 
 TEST_F(Hierarchies, SettersKeepTheIdentityBits) {
