@@ -89,15 +89,20 @@ TEST(PlayerHits, InvulnerabilityFloorAndCounts) {
     g_invulnerable_timer[0] = 0;
     g_players[0].lives = 2;
     g_typing_level_delta = 0;
+    g_typing_level = 5;
+    g_word_timeout = 3;
     player_take_hit(0, 1, 4);
     EXPECT_EQ(g_players[0].lives, 1);
     EXPECT_EQ(g_invulnerable_timer[0], 90u);
     EXPECT_EQ(g_players[0].hit_flag, 1);
     EXPECT_EQ(g_players[0].hit_kind, 4);
     EXPECT_EQ(g_typing_level_delta, -2);
+    EXPECT_EQ(g_word_timeout, 240) << "a hit reloads the word time-out: difficulty 2, level 5";
+    g_word_timeout = 3;
     player_take_hit(0, 1, 4);
     EXPECT_EQ(g_players[0].lives, 1) << "the second hit lands in the invulnerable frames";
     EXPECT_EQ(g_players[0].hits_taken, 1u);
+    EXPECT_EQ(g_word_timeout, 3) << "a hit that does not land reloads nothing";
 
     g_invulnerable_timer[0] = 0;
     player_take_hit(0, 0, 0);
