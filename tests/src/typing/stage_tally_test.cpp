@@ -182,6 +182,33 @@ TEST(TallyExtraLives, TwoPlayers) {
     EXPECT_EQ(tally_award_extra_lives(2), 0u) << "a lesson's tally gives nothing";
 }
 
+TEST(TallyExtraLives, OnePlayerNeedsADeviationOf63) {
+    struct Case {
+        u32 player;
+        u32 stage;
+        f32 deviation;
+        u32 marks;
+    };
+    const Case cases[] = {
+        { 0, 0, 63.0f, 1 },
+        { 0, 0, 62.99f, 0 },   // just below the bar
+        { 0, 0, 55.0f, 0 },
+        { 0, 0, 50.0f, 0 },    // the mean of the history
+        { 1, 6, 63.0f, 2 },    // player 1 on the last story stage
+        { 1, 6, 62.0f, 0 },
+        { 0, 7, 99.9f, 0 },    // past the story stages: no figures, no life
+    };
+    for (const Case& c : cases) {
+        Tally t;
+        g_stage = c.stage;
+        g_players[c.player].lives = 2;
+        if (c.stage < tally_stage_count) g_tally_values[c.player][c.stage].deviation = c.deviation;
+        EXPECT_EQ(tally_award_extra_lives(c.player), c.marks) << c.player << " at " << c.deviation;
+        EXPECT_EQ(g_players[c.player].lives, c.marks ? 3 : 2) << c.player << " at " << c.deviation;
+        EXPECT_EQ(cue_count(tally_cue), c.marks ? 1u : 0u) << c.player << " at " << c.deviation;
+    }
+}
+
 TEST(TallyWinMarks, HigherTotalEqualAndExtraValues) {
     struct Case {
         u32 mode;
