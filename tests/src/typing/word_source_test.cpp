@@ -11,6 +11,7 @@
 #include "minigame_services.h"
 #include "stage_services.h"
 #include "target_slots.h"
+#include "typing_kana_table.h"
 #include "typing_matcher.h"
 #include "word_deck.h"
 #include "word_source.h"
@@ -174,6 +175,28 @@ TEST(WordOneKeyRecords, EachIsItsGlyphAndTheKeysReachThem) {
     EXPECT_EQ(t.word_flags, 0x3);
 }
 
+// The keys that can start a unit, read from the kana table's own spellings rather than from the
+// matcher: a unit's spellings, and a compound's first glyph's too (it may be typed split).
+std::set<char> table_first_keys(u16 code) {
+    std::set<char> keys;
+    const auto add = [&](u16 c) {
+        const kana_unit_record& r = kana_unit_table[c];
+        for (u32 i = 0; i < u32(r.flags & kana_flag_count_mask) && i < 3; ++i) keys.insert(r.spellings[i][0]);
+    };
+    add(code);
+    if (kana_unit_table[code].flags & kana_flag_compound) add(kana_unit_table[code].parts[0]);
+    return keys;
+}
+
+// Two first units clash when both are the small tsu, or neither is and a key starts both.
+bool table_units_clash(u16 a, u16 b) {
+    if (a == kana_code_sokuon || b == kana_code_sokuon) return a == b;
+    const std::set<char> ka = table_first_keys(a), kb = table_first_keys(b);
+    for (char k : ka)
+        if (kb.count(k)) return true;
+    return false;
+}
+
 // Every word handed out is startable by a key that no other entry of the row needs.
 TEST(TargetChooseWord, NoWordSharesAFirstKeyWithAnotherEntry) {
     struct Case { u16 held[3]; };
@@ -192,7 +215,7 @@ TEST(TargetChooseWord, NoWordSharesAFirstKeyWithAnotherEntry) {
             const u16 unit = first_unit(t);
             ASSERT_NE(unit, 0);
             for (u32 e = 1; e < 4; ++e) {
-                EXPECT_EQ(target_units_conflict(unit, c.held[e - 1]), 0u) << "unit " << unit << " vs " << c.held[e - 1];
+                EXPECT_FALSE(table_units_clash(unit, c.held[e - 1])) << "unit " << unit << " vs " << c.held[e - 1];
             }
             EXPECT_EQ(g_target_slot_first_unit[0][0], unit);
             EXPECT_EQ(g_target_slot_active[0][0], 1u);
