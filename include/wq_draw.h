@@ -463,8 +463,8 @@ WQ_API s32 wqGetObjectMotion(WqObject* object, const WqMotion* motion, f32 frame
 WQ_API s32 wqGetMotionTranslation(const WqMotion* motion, f32 frame, u32 id, f32* out);  // 0 ((0, 0, 0) without
                                                                   // a track); -1005 null motion or out
 
-// Shapes. A shape buffer copies the base mesh of a motion's shape channel; release it before the
-// motion's MTB.
+// Shapes. A shape buffer copies the base mesh of a motion's shape channel; it lives until it is
+// released or its motion's MTB is.
 WQ_API WqShapeBuffer* wqCreateShapeBuffer(const WqMotion* motion, u32 id);  // null: no shape channel, no memory
 WQ_API void wqReleaseShapeBuffer(WqShapeBuffer* buffer);           // objects drawing it go back to their own mesh
 WQ_API s32 wqSetObjectShape(WqObject* object, WqShapeBuffer* buffer);  // 0 (null buffer: its own mesh); -1005

@@ -11,6 +11,7 @@
 #include "draw_memory.h"
 #include "mesh_source.h"
 #include "motion_data.h"
+#include "shape_buffers.h"
 #include "shading.h"
 #include "view.h"
 
@@ -241,6 +242,10 @@ s32 buildCmb(const DataBody& b, const ItemList& i, DataBlock& k) { return buildM
 s32 buildLmb(const DataBody& b, const ItemList& i, DataBlock& k) { return buildMotions(b, i, k, MotionUse::light); }
 s32 buildMtb(const DataBody& b, const ItemList& i, DataBlock& k) { return buildMotions(b, i, k, MotionUse::model); }
 
+// The shape sequences live in the block's arena: shape buffers made from them go with it, so
+// that none is left reading a freed sequence.
+void releaseMtb(DataBlock& block) { shapeBuffersReleaseWithin(block.records, block.records_size); }
+
 }  // namespace
 
 const FormatHandler& cdbHandler() {
@@ -259,8 +264,7 @@ const FormatHandler& lmbHandler() {
     static const FormatHandler h{DataFormat::lmb, buildLmb, nullptr, false};
     return h;
 }
-// The shape sequences' base vertices live in the block's arena: nothing beyond it to give back.
 const FormatHandler& mtbHandler() {
-    static const FormatHandler h{DataFormat::mtb, buildMtb, nullptr, false};
+    static const FormatHandler h{DataFormat::mtb, buildMtb, releaseMtb, false};
     return h;
 }

@@ -1,5 +1,6 @@
 #include "shape_buffers.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -75,6 +76,17 @@ void shapeBufferRelease(ShapeBuffer* buffer) {
         if (MeshDevice* device = modelState().device) meshRelease(*device, &buffer->copy);
         drawFree(buffer);
         return;
+    }
+}
+
+void shapeBuffersReleaseWithin(const void* records, u32 size) {
+    if (!records) return;
+    const auto first = reinterpret_cast<std::uintptr_t>(records);
+    for (ShapeBuffer* b = g_buffers; b;) {
+        ShapeBuffer* next = b->next_live;
+        const auto at = reinterpret_cast<std::uintptr_t>(b->sequence);
+        if (at >= first && at - first < size) shapeBufferRelease(b);
+        b = next;
     }
 }
 

@@ -17,6 +17,9 @@ struct ShapeBuffer {
 ShapeBuffer* shapeBufferCreate(const Motion* motion, u32 id);
 // Objects that still draw it go back to their own mesh first. Not a live buffer: nothing.
 void shapeBufferRelease(ShapeBuffer* buffer);
+// Releases every buffer whose shape sequence lies in [records, records + size): the release of
+// the motion file that holds the sequences.
+void shapeBuffersReleaseWithin(const void* records, u32 size);
 bool shapeBufferIsLive(const ShapeBuffer* buffer);
 void shapeBufferReset(ShapeBuffer& buffer);     // every part from the base again
 void shapeBufferBlend(ShapeBuffer& buffer, u32 target, f32 weight);  // target outside: nothing

@@ -225,6 +225,23 @@ TEST_F(Meshes, ReleasingAShapeBufferSetsItsObjectsBackToTheirOwnMesh) {
     wqReleaseHierarchyInstance(instance);
 }
 
+TEST_F(Meshes, ReleasingTheMotionFileReleasesItsShapeBuffers) {
+    WqDataBlock* mtb = load(shapeMotion(), true);
+    WqDataBlock* mdb = load(writeMdb({HierarchyInput{{ObjectInput{triangle()}}}}));
+    WqObject* object = wqGetFirstRootObject(mdb);
+    WqShapeBuffer* buffer = wqCreateShapeBuffer(wqGetMotion(mtb, 0), 0);
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(wqSetObjectShape(object, buffer), 0);
+    ASSERT_EQ(wqBlendShape(buffer, 0, 1.0f), 0);
+    wqReleaseMtb(mtb);  // the buffer's sequence goes with it
+    EXPECT_EQ(wqBlendShape(buffer, 0, 1.0f), -1005);
+    EXPECT_EQ(wqGetTargetShapeCount(buffer), 0u);
+    wqPutObject(object);
+    ASSERT_EQ(meshes.draws.size(), 1u);
+    EXPECT_EQ(x(meshes.draws[0], 1), 1.0f) << "the object's own mesh";
+    wqReleaseShapeBuffer(buffer);  // already gone: nothing
+}
+
 TEST_F(Meshes, AShapeBufferOfASkinnedObjectDrawsUnskinned) {
     WqDataBlock* mtb = load(shapeMotion(), true);
     WqDataBlock* mdb = load(writeMdb({skinned(0x20)}));
