@@ -3,8 +3,10 @@
 //
 // Nothing a player has saved may be lost: "user.bin" is only ever replaced whole (a sealed
 // copy written to "user.bin.tmp", flushed, then moved over it); nothing is written before the
-// start-up load has run; and a file that fails its checks is kept aside under a new name
-// before the defaults replace it. When it cannot be kept aside, nothing is written this run.
+// start-up load has run; and only a file whose content fails its checks is kept aside under a
+// new name before the defaults replace it. A file that is there but cannot be read (held open
+// by another program past a few tries, or refused) is left as it is. When the file cannot be
+// read or kept aside, nothing is written this run and the player is told once.
 //
 // save_system_data.cpp: the file and the block; save_messages.cpp: the message machine.
 #pragma once
@@ -31,14 +33,15 @@ u32 save_load_user_data();            // user_data_read into a copy; 1 or 0, sta
 u32 save_write_user_data();           // the checksummed, scrambled, sealed copy of the block; 1 or 0, status set
 void save_user_data_sealed(u32 mode); // the same (the mode is not used)
 // Start-up load: 1 when "user.bin" was read and its checksum matches (the block then holds
-// it, the rankings checked). Otherwise the file (when there is one) is kept aside, the block
-// takes its defaults, is written at once and the settings are applied; 0.
+// it, the rankings checked). Otherwise the block takes its defaults, is written at once and
+// the settings are applied; 0. A damaged file is kept aside first; an unreadable one (tried a
+// few times, a short wait apart) or one that cannot be kept aside turns saving off.
 u32 save_load_user_data_checked();
 u32 save_user_data_if_enabled();      // writes the block when saving is on, then applies the settings; 0
 void save_reset_user_data();          // the whole block back to its defaults
 void save_reset_game_settings();      // offsets 0..13 and the spelling preferences only
 u32 save_load_has_run();              // 1 once the start-up load ran: writes are allowed from then on
-u32 save_writes_blocked();            // 1 when a damaged file could not be kept aside
+u32 save_writes_blocked();            // 1 when saving is off for the run (see above)
 void save_system_data_reset_for_test();   // as at program start: no load ran, nothing blocked
 
 // The message machine. A message dialogue hides the keys from the scenes while it runs, and
@@ -67,6 +70,9 @@ u32 save_card_present();
 // Message table: 44 entries. Kind bit 0 closes on a confirm key, bit 1 after 120 frames,
 // bit 2 after 240 frames; kind 0 does not close by itself.
 constexpr u32 save_msg_count = 44;
+// Shown once after the start-up load when saving is off for the run (Japanese and English);
+// it closes on a confirm key or after 240 frames.
+constexpr s32 save_msg_saving_off = 42;
 struct save_msg_entry {
     u32 kind;
     const char* text;   // Shift-JIS

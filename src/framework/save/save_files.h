@@ -4,7 +4,8 @@
 //
 // A replace writes a temporary file in the target's folder, checks every write, flushes it to
 // the disk and then moves it over the target in one step: a failure at any point leaves the
-// target as it was and removes the temporary file. Paths are the host's, at most 260 bytes.
+// target as it was and removes the temporary file; natively the folder is synced after the
+// move, so the new name itself survives a power cut. Paths are the host's, at most 260 bytes.
 #pragma once
 
 #include "wq_types.h"
@@ -12,7 +13,9 @@
 enum save_read_result : u32 {
     save_read_ok = 0,
     save_read_missing = 1,      // no such file
-    save_read_failed = 2,       // there, but it could not be opened or read whole
+    save_read_failed = 2,       // there, but it could not be opened or read whole now (held open
+                                // by another program, access refused, a read error): no sign
+                                // that its content is damaged
     save_read_wrong_size = 3,   // there, but not of the size asked for; nothing read
 };
 
@@ -51,3 +54,6 @@ save_date save_file_system_date();
 // written (a full disk); negative turns it off. A fixed date (null: the clock again).
 void save_files_fail_writes_after_for_test(s64 bytes);
 void save_files_set_date_for_test(const save_date* date);
+// Tests: the next `reads` reads of a file that exists fail as when another program holds it
+// open without sharing (the file itself is not touched); 0 turns it off.
+void save_files_hold_reads_for_test(u32 reads);

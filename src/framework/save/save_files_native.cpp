@@ -1,6 +1,8 @@
 // The host files of the saves on POSIX systems (the native build and its tests).
 #include "save_files.h"
 
+#include "wq_kernel.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,11 +10,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace {
 
 s64 fail_after = -1;
+u32 held_reads = 0;
 bool date_fixed = false;
 save_date fixed_date{};
 
@@ -34,13 +38,32 @@ bool write_all(int fd, const u8* data, u32 size, s64& written) {
     return true;
 }
 
+// Syncs the folder holding path (the current folder for a bare name).
+bool sync_folder_of(const char* path) {
+    char folder[600];
+    const char* slash = std::strrchr(path, '/');
+    const int length = slash ? std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash - path + 1), path)
+                             : std::snprintf(folder, sizeof folder, ".");
+    if (length <= 0 || static_cast<u32>(length) >= sizeof folder) return false;
+    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 } // namespace
 
 save_read_result save_file_read_exact(const char* path, u8* out, u32 size, u64* file_size) {
     if (file_size) *file_size = 0;
     if (!path) return save_read_missing;
     const int fd = ::open(path, O_RDONLY);
-    if (fd < 0) return errno == ENOENT ? save_read_missing : save_read_failed;
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? save_read_missing : save_read_failed;
+    if (held_reads > 0) {
+        --held_reads;
+        ::close(fd);
+        return save_read_failed;
+    }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
@@ -72,8 +95,14 @@ u32 save_file_replace(const char* target, const char* temporary, const u8* const
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temporary, target) == 0;
-    if (!ok) ::unlink(temporary);
-    return ok ? 1 : 0;
+    if (!ok) {
+        ::unlink(temporary);
+        return 0;
+    }
+    // The rename lives in the folder: until the folder is synced a power cut may bring back the
+    // old name or none. The target is already replaced, so a failed sync is only traced.
+    if (!sync_folder_of(target)) wqTrace("save: the folder of \"%s\" could not be synced\n", target);
+    return 1;
 }
 
 u32 save_file_keep_aside(const char* path, char* aside, u32 aside_size) {
@@ -125,6 +154,7 @@ save_date save_file_system_date() {
 }
 
 void save_files_fail_writes_after_for_test(s64 bytes) { fail_after = bytes; }
+void save_files_hold_reads_for_test(u32 reads) { held_reads = reads; }
 
 void save_files_set_date_for_test(const save_date* date) {
     date_fixed = date != nullptr;

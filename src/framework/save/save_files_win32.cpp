@@ -8,6 +8,7 @@
 namespace {
 
 s64 fail_after = -1;
+u32 held_reads = 0;
 bool date_fixed = false;
 save_date fixed_date{};
 
@@ -36,6 +37,11 @@ save_read_result save_file_read_exact(const char* path, u8* out, u32 size, u64* 
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? save_read_missing : save_read_failed;
+    }
+    if (held_reads > 0) {
+        --held_reads;
+        CloseHandle(file);
+        return save_read_failed;
     }
     LARGE_INTEGER length{};
     if (!GetFileSizeEx(file, &length)) {
@@ -121,6 +127,7 @@ save_date save_file_system_date() {
 }
 
 void save_files_fail_writes_after_for_test(s64 bytes) { fail_after = bytes; }
+void save_files_hold_reads_for_test(u32 reads) { held_reads = reads; }
 
 void save_files_set_date_for_test(const save_date* date) {
     date_fixed = date != nullptr;

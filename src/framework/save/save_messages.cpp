@@ -77,6 +77,8 @@ void show(s32 message) {
 }
 
 void finish_load() {
+    // The player's file stays as it was and their progress will not be kept: they are told.
+    if (save_writes_blocked()) save_msg_force(save_msg_saving_off);
     if (callback) {
         const save_msg_callback done = callback;
         callback = nullptr;
@@ -110,7 +112,14 @@ const save_msg_entry save_msg_table[save_msg_count] = {
     { 2, "\x83\x5a\x81\x5b\x83\x75\x83\x66\x81\x5b\x83\x5e\x82\xf0\x95\xdb\x91\xb6\x82\xb7\x82\xe9\x8f\xea"
          "\x8f\x8a\x82\xc9\x8b\xf3\x82\xab\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81\x42" },
     // "セーブデータを保存する場所に空きがありません。"
-    { 0, "" },
+    // Saving off for the run (an entry of the dialogue this system never shows).
+    { 5, "\x83\x5a\x81\x5b\x83\x75\x83\x66\x81\x5b\x83\x5e\x82\xf0\x93\xc7\x82\xdd\x8d\x9e\x82\xdf\x82\xdc"
+         "\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81\x42\n"
+         "\x8d\xa1\x89\xf1\x82\xcc\x83\x76\x83\x8c\x83\x43\x92\x86\x82\xcd\x83\x5a\x81\x5b\x83\x75\x82\xb3\x82\xea"
+         "\x82\xdc\x82\xb9\x82\xf1\x81\x42\n"
+         "The save data could not be read:\n"
+         "nothing is saved until the next start." },
+    // "セーブデータを読み込めませんでした。\n今回のプレイ中はセーブされません。"
     { 1, "\x82\xb1\x82\xcc\x83\x51\x81\x5b\x83\x80\x82\xcd\x90\x69\x8d\x73\x8f\xf3\x8b\xb5\x82\xf0\x8e\xa9"
          "\x93\xae\x82\xc5\x83\x5a\x81\x5b\x83\x75\x82\xb5\x82\xdc\x82\xb7\x81\x42\x0a\x83\x5a\x81\x5b\x83\x75"
          "\x92\x86\x82\xcd\x93\x64\x8c\xb9\x82\xf0\x90\xd8\x82\xe7\x82\xc8\x82\xa2\x82\xc5\x82\xad\x82\xbe\x82\xb3"
@@ -174,7 +183,9 @@ void save_msg_draw() {
     if (state == state_save_requested) {
         state = state_idle;
         request = 0;
-        close_window();
+        // A message forced by the load that requested this save stays until it closes.
+        if (held) show(held);
+        else close_window();
         return;
     }
     if (state == state_load_requested) {

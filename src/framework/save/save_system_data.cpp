@@ -20,6 +20,10 @@ namespace {
 constexpr u32 status_ok = 1;
 constexpr u32 status_failed = 12;
 constexpr u32 path_size = 260;
+// A file held open by another program (a backup or sync tool) is usually let go within a
+// moment: it is tried this many times, this far apart, before saving is given up for the run.
+constexpr u32 read_attempts = 5;
+constexpr u32 read_retry_ms = 100;
 
 char folder[path_size] = {};
 bool load_ran = false;
@@ -35,6 +39,7 @@ bool path_of(const char* name, char* out) {
     return n > 0 && static_cast<u32>(n) < path_size;
 }
 
+// unreadable: the file is there but could not be read now, which says nothing of its content.
 enum class read_outcome { ok, missing, damaged, unreadable };
 
 // The whole image must be exactly the header and the block, and the seal must open.
@@ -44,13 +49,21 @@ read_outcome read_user_file(const char* name, u8* destination, u32 size) {
     // Without a save folder there is no file of the player's to read, keep or replace.
     if (!path_of(name, path)) return read_outcome::missing;
     u64 found = 0;
-    switch (save_file_read_exact(path, file_image, sizeof file_image, &found)) {
+    save_read_result read = save_read_failed;
+    for (u32 attempt = 0; attempt < read_attempts; ++attempt) {
+        if (attempt > 0) wqSleep(read_retry_ms);
+        read = save_file_read_exact(path, file_image, sizeof file_image, &found);
+        if (read != save_read_failed) break;
+    }
+    switch (read) {
     case save_read_ok: break;
     case save_read_missing: return read_outcome::missing;
     case save_read_wrong_size:
         wqTrace("save: \"%s\" holds %llu bytes, not %u\n", path, static_cast<unsigned long long>(found), save_user_file_size);
         return read_outcome::damaged;
-    default: return read_outcome::unreadable;
+    default:
+        wqTrace("save: \"%s\" could not be opened or read (%u tries)\n", path, read_attempts);
+        return read_outcome::unreadable;
     }
     if (!save_seal_open(block_copy, sizeof block_copy, file_image, sizeof file_image)) {
         wqTrace("save: \"%s\" fails its seal\n", path);
@@ -116,7 +129,7 @@ u32 save_write_user_data() {
         return 0;
     }
     if (writes_blocked) {
-        wqTrace("save: a damaged \"%s\" could not be kept aside: nothing is written over it\n", save_user_file);
+        wqTrace("save: saving is off for this run: \"%s\" is left as it is\n", save_user_file);
         return 0;
     }
     // The checksum goes into the live block too (it is part of the block); the scramble only
@@ -148,7 +161,12 @@ u32 save_load_user_data_checked() {
         wqTrace("save: \"%s\" fails its checksum\n", save_user_file);
     }
     g_user_file_status = status_failed;
-    if (outcome != read_outcome::missing) {
+    if (outcome == read_outcome::unreadable) {
+        // Held open elsewhere, or refused: the player's file may be whole, so it is neither
+        // moved nor written over, and nothing is saved this run.
+        writes_blocked = true;
+        wqTrace("save: the system data could not be read: it is left as it is and nothing is saved\n");
+    } else if (outcome != read_outcome::missing) {   // damaged: a bad size, seal or checksum
         char path[path_size];
         char aside[path_size + 16];
         if (path_of(save_user_file, path) && save_file_keep_aside(path, aside, sizeof aside)) {

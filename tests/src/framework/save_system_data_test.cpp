@@ -226,6 +226,65 @@ TEST_F(UserFile, AFileThatCannotBeKeptAsideIsNeverWrittenOver) {
     EXPECT_EQ(read_file(dir / "user.bin.damaged"), std::vector<u8>{ 1 });
 }
 
+// The start-up load by what the file layer finds: a file another program holds open is not
+// damaged; only damaged content is moved, and only a file that could be read is written over.
+TEST_F(UserFile, OnlyDamagedContentIsKeptAsideAndAnUnreadableFileIsNeverTouched) {
+    enum class disk { none, players, damaged };
+    struct Case {
+        const char* name;
+        disk on_disk;
+        u32 held_reads;         // reads that fail as when the file is held open elsewhere
+        u32 loaded;             // what the load returns
+        bool kept_aside;
+        bool blocked;           // saving off for the run
+    };
+    const Case cases[] = {
+        { "not found", disk::none, 0, 0, false, false },
+        { "held, let go within the tries", disk::players, 4, 1, false, false },
+        { "held for good", disk::players, 1000, 0, false, true },
+        { "damaged content", disk::damaged, 0, 0, true, false },
+        { "damaged content, held a moment", disk::damaged, 2, 0, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
+        save_system_data_reset_for_test();
+        std::vector<u8> before;
+        std::vector<u8> mine;
+        if (c.on_disk != disk::none) {
+            before = save_players_file();
+            mine = block();
+            if (c.on_disk == disk::damaged) {
+                before[48 + 77] ^= 0x04;
+                write_file(user, before);
+            }
+        }
+        std::memset(g_user_data, 0xAB, user_data_size);
+        save_system_data_reset_for_test();
+        save_files_hold_reads_for_test(c.held_reads);
+        EXPECT_EQ(save_load_user_data_checked(), c.loaded);
+        save_files_hold_reads_for_test(0);
+        EXPECT_EQ(save_writes_blocked(), c.blocked ? 1u : 0u);
+        EXPECT_EQ(block(), c.loaded ? mine : defaults());
+        const std::vector<fs::path> kept = kept_files();
+        ASSERT_EQ(kept.size(), c.kept_aside ? 1u : 0u);
+        if (c.kept_aside) EXPECT_EQ(read_file(kept[0]), before) << "kept byte for byte";
+
+        g_user_data[user_data_difficulty] = 3;
+        save_user_data_if_enabled();
+        if (c.blocked) {
+            EXPECT_EQ(read_file(user), before) << "the player's file is neither moved nor written over";
+            EXPECT_EQ(g_user_file_status, 12u);
+        } else {
+            EXPECT_EQ(g_user_file_status, 1u);
+            save_system_data_reset_for_test();
+            EXPECT_EQ(save_load_user_data_checked(), 1u) << "saving goes on";
+            EXPECT_EQ(g_user_data[user_data_difficulty], 3);
+        }
+        EXPECT_FALSE(fs::exists(dir / "user.bin.tmp"));
+    }
+}
+
 TEST_F(UserFile, ReadsAndWritesRefuseWithoutAFolder) {
     save_set_folder(nullptr);
     EXPECT_EQ(save_load_user_data_checked(), 0u);
@@ -347,6 +406,34 @@ TEST_F(SaveMessages, AKind2MessageClosesOnIts121stFrame) {
     }
     EXPECT_EQ(drawn, 120u) << "drawn on frames 1..120";
     EXPECT_EQ(save_msg_shown(), 0);
+}
+
+TEST_F(SaveMessages, ThePlayerIsToldOnceWhenSavingIsOffForTheRun) {
+    g_keyboards = 1;
+    const std::vector<u8> before = save_players_file();
+    for (bool held : { false, true }) {
+        SCOPED_TRACE(held);
+        save_system_data_reset_for_test();
+        save_files_hold_reads_for_test(held ? 1000 : 0);
+        save_request_load();
+        u32 frames_shown = 0;
+        for (u32 f = 0; f < 400; ++f) {
+            frame();
+            if (save_msg_shown() == save_msg_saving_off) ++frames_shown;
+        }
+        save_files_hold_reads_for_test(0);
+        EXPECT_EQ(save_msg_is_active(), 0u);
+        if (!held) {
+            EXPECT_EQ(frames_shown, 0u) << "no message when the file loads";
+            continue;
+        }
+        EXPECT_EQ(frames_shown, 240u) << "shown from the load on, through the save request that follows it";
+        EXPECT_EQ(save_msg_shown(), 0);
+        EXPECT_EQ(read_file(user), before);
+    }
+    const char* text = save_msg_table[save_msg_saving_off].text;
+    EXPECT_NE(std::strstr(text, "\x83\x5a\x81\x5b\x83\x75"), nullptr) << "in Japanese";
+    EXPECT_NE(std::strstr(text, "nothing is saved"), nullptr) << "and in English";
 }
 
 TEST_F(SaveMessages, ASaveRequestEndsInItsFrameWithoutWriting) {
