@@ -43,20 +43,22 @@ void release_entry(u32 entry) {
 }
 
 // One more user of an entry: a new texture when it is empty, +1 when counted, nothing when
-// permanent. The pixels are base + offset inside base_size.
-void take_entry(u32 entry, const picture_record& record, const void* pixels, u32 pixel_bytes) {
-    if (entry >= table.entries) return;
+// permanent. The pixels are base + offset inside base_size. True when the entry is loaded
+// (the caller then holds a user of it), false when it stays empty.
+bool take_entry(u32 entry, const picture_record& record, const void* pixels, u32 pixel_bytes) {
+    if (entry >= table.entries) return false;
     if (table.handle[entry]) {
         if (table.count[entry] > 0) ++table.count[entry];
-        return;
+        return true;
     }
     WqBmrChip* chip = pixels ? render_api().chip_from_picture(&record, pixels, pixel_bytes) : nullptr;
-    if (!chip) return;   // the entry stays empty; its draws draw nothing
+    if (!chip) return false;   // the entry stays empty; its draws draw nothing
     table.handle[entry] = chip;
     table.image[entry] = nullptr;
     table.count[entry] = table.keep ? -1 : 1;
     table.size[2 * entry] = static_cast<u16>(record.width);
     table.size[2 * entry + 1] = static_cast<u16>(record.height);
+    return true;
 }
 
 // One user fewer of a counted entry; released at 0.
@@ -141,8 +143,10 @@ u32 tex_make_model_textures(u8* model, const picture_record* records, u32 record
             pixels = table.provider(record, &bytes);
         else
             pixels = pixels_of(record, base, base_size, &bytes);
-        take_entry(entry, record, pixels, bytes);
-        part->texture = model_texture_resolved | entry;
+        // Resolved only when the part holds a user of the entry: a release takes back only
+        // what a make added, so a texture that was not made here cannot be freed under the
+        // picture group that made it later. An unresolved part is tried again next time.
+        if (take_entry(entry, record, pixels, bytes)) part->texture = model_texture_resolved | entry;
     }
     // The chain ends on the first word without bit 31: a zero word, or another.
     const u8* end = last ? reinterpret_cast<const u8*>(last) + sizeof *last + (last->size & ~3u)

@@ -60,7 +60,8 @@ void tex_make_picture(u32 record_index, const picture_record* records, u32 recor
 void tex_release_picture(u32 record_index, const picture_record* records, u32 record_count);
 
 // Model textures: every part's texture reference that is still a record index is resolved to
-// its entry (made when empty) and becomes model_texture_resolved | entry (model_data.h). The model must have
+// its entry (made when empty) and becomes model_texture_resolved | entry (model_data.h); a part
+// whose texture could not be made keeps its record index and holds no user. The model must have
 // passed model_data_validate. 1 when the part chain ends on a non-zero word, 0 on a zero word.
 u32 tex_make_model_textures(u8* model, const picture_record* records, u32 record_count, const void* base,
                             u32 base_size);

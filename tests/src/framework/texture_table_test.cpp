@@ -2,6 +2,7 @@
 // groups and models, permanent entries, model texture references, and the sprite draw.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -126,6 +127,40 @@ TEST_F(TextureTable, ModelReferencesResolveAndRelease) {
     rr::g.calls.clear();
     tex_make_model_textures(b, model_content_textures, 3, nullptr, 0);
     EXPECT_EQ(rr::only({ "make_chip" }), (std::vector<std::string>{ "make_chip(6001,512)" }));
+}
+
+// A model whose texture could not be made holds no user of its entry: a picture group that
+// makes the entry later keeps it through the model's release.
+TEST_F(TextureTable, AModelTextureNotMadeIsNotResolvedNorReleased) {
+    static std::vector<u8> big(tex_table_block_size(6100) + 16);
+    u8* block = reinterpret_cast<u8*>((reinterpret_cast<std::uintptr_t>(big.data()) + 15) & ~std::uintptr_t(15));
+    ASSERT_EQ(tex_table_init(block, tex_table_block_size(6100), 6100), 1u);
+    std::vector<u8> box = wqcontent::writeModel(wqcontent::boxProp());
+    std::vector<u32> words(box.size() / 4 + 1);
+    std::memcpy(words.data(), box.data(), box.size());
+    u8* b = reinterpret_cast<u8*>(words.data());
+    const std::vector<u8> pixels = wqcontent::contentTexturePixels();
+    const u32 record = model_first_part(b)->texture;
+    ASSERT_LT(record, 3u);
+    const u32 entry = model_content_textures[record].entry;
+
+    rr::g.chips_fail = true;
+    tex_make_model_textures(b, model_content_textures, 3, pixels.data(), u32(pixels.size()));
+    rr::g.chips_fail = false;
+    EXPECT_EQ(tex_get_handle(entry), nullptr);
+    EXPECT_EQ(model_first_part(b)->texture, record) << "left unresolved";
+
+    tex_make_picture(record, model_content_textures, 3, pixels.data(), u32(pixels.size()));
+    ASSERT_EQ(tex_get_count(entry), 1);
+    tex_release_model_textures(b);
+    EXPECT_EQ(tex_get_count(entry), 1) << "the picture group's texture stays";
+    EXPECT_EQ(rr::count("release_chip"), 0u);
+
+    // Made again once the maker works, the model holds a user like any other.
+    tex_make_model_textures(b, model_content_textures, 3, pixels.data(), u32(pixels.size()));
+    EXPECT_EQ(tex_get_count(entry), 2);
+    tex_release_model_textures(b);
+    EXPECT_EQ(tex_get_count(entry), 1);
 }
 
 TEST_F(TextureTable, SpriteDrawMirrorsAndChoosesBlending) {
