@@ -134,6 +134,32 @@ TEST_F(LightFaders, SelectorsOfThreeColoursSetAndFadeEachFromItsOwnValue) {
     EXPECT_EQ(g_light_state.tint_green, 0.5f) << "light 0's tint was only set";
 }
 
+// A fader that would pass its target lands on it and stops, whichever way it runs.
+TEST_F(LightFaders, AFaderRunToItsEndStopsOnItsTarget) {
+    struct Case {
+        f32 from, to, step;
+        std::vector<f32> seen;   // current after each frame until it stops
+    };
+    const Case cases[] = {
+        { 10.0f, 0.0f, 3.0f, { 7.0f, 4.0f, 1.0f, 0.0f } },
+        { 0.0f, 10.0f, 3.0f, { 3.0f, 6.0f, 9.0f, 10.0f } },
+        { 10.0f, 4.0f, 3.0f, { 7.0f, 4.0f } },   // lands exactly
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+        light_fader f{ 1, c.from, c.to, c.step };
+        std::vector<f32> seen;
+        for (u32 i = 0; i < 10 && f.active; ++i) {
+            EXPECT_EQ(light_fader_step(&f), 1u);
+            seen.push_back(f.current);
+        }
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(f.active, 0u);
+        EXPECT_EQ(light_fader_step(&f), 0u) << "a stopped fader does not move";
+        EXPECT_EQ(f.current, c.to);
+    }
+}
+
 TEST_F(LightFaders, FadesThatCannotMoveAndStops) {
     load({ 65535.0f, 0.0f, 300.0f, -2.0f },
          { 33, 0, ref(0), ref(1),   // fog start toward its own value: ends on the first frame
