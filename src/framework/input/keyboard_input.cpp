@@ -556,8 +556,9 @@ void frame_hook_fog() {
     const u32 exponent = g_light_state.fog_packed & 0xFF;
     const u32 mantissa = g_light_state.fog_packed >> 8;
     const f32 far = static_cast<f32>(mantissa * std::ldexp(1.0, static_cast<int>(exponent) - 7));
-    // The game's fog distances are half the draw library's.
-    wqSetFogRange(0.0f, far * 2.0f);
+    // Straight to the draw library, not through the renderer's fog set-up, which doubles the
+    // game's half-scale distances: the hook's distance is the draw library's own.
+    wqSetFogRange(0.0f, far);
     // The draw library packs each channel into a byte of the colour word (alpha 0), held to 0..255.
     auto channel = [](s32 v) { return static_cast<f32>(v) / 255.0f; };
     wqSetFogColor(channel(g_light_state.fog_red), channel(g_light_state.fog_green),

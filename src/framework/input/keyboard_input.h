@@ -153,5 +153,6 @@ void input_reset_aim_points();
 void input_take_signals();
 void input_demo_autotype(u32 player);
 
-// Post-present hook: light 0's fog range and colour to the draw library.
+// Post-present hook: light 0's fog range (0 to m * 2^(e - 7) of its packed word, not doubled)
+// and colour to the draw library.
 void frame_hook_fog();

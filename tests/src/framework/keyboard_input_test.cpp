@@ -374,9 +374,12 @@ TEST(KeyboardPlayers, DeviceKindsAndAimRecords) {
 TEST(KeyboardFogHook, RangeFromThePackedWordAndColourFromTheChannels) {
     const light_params saved = g_light_state;
     const struct { u16 packed; s32 r, g, b; f32 far; u32 colour; } cases[] = {
-        { 0x6407, 255, 128, 0, 200.0f, 0x00FF8000 },    // 100 * 2^0, doubled for the draw library
-        { 0xFF09, 0, 0, 0, 2040.0f, 0x00000000 },       // the light defaults
-        { 0x0306, 300, -4, 17, 3.0f, 0x00FF0011 },      // 3 * 2^-1; channels held to a byte
+        // The hook hands m * 2^(e - 7) to the draw library as it is: unlike the renderer's fog
+        // set-up, it does not double the distance.
+        { 0x6407, 255, 128, 0, 100.0f, 0x00FF8000 },    // 100 * 2^0
+        { 0xFF09, 0, 0, 0, 1020.0f, 0x00000000 },       // the light defaults: 255 * 2^2
+        { 0x0306, 300, -4, 17, 1.5f, 0x00FF0011 },      // 3 * 2^-1; channels held to a byte
+        { 0x0100, 0, 0, 0, 0.0078125f, 0x00000000 },    // 1 * 2^-7, the smallest non-zero
     };
     for (const auto& c : cases) {
         g_light_state.fog_packed = c.packed;

@@ -268,7 +268,9 @@ TEST_F(UserFile, OnlyDamagedContentIsKeptAsideAndAnUnreadableFileIsNeverTouched)
         EXPECT_EQ(block(), c.loaded ? mine : defaults());
         const std::vector<fs::path> kept = kept_files();
         ASSERT_EQ(kept.size(), c.kept_aside ? 1u : 0u);
-        if (c.kept_aside) EXPECT_EQ(read_file(kept[0]), before) << "kept byte for byte";
+        if (c.kept_aside) {
+            EXPECT_EQ(read_file(kept[0]), before) << "kept byte for byte";
+        }
 
         g_user_data[user_data_difficulty] = 3;
         save_user_data_if_enabled();
