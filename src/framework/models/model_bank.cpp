@@ -20,6 +20,7 @@
 #include "stage_services.h"
 #include "task_tree.h"
 #include "texture_table.h"
+#include "panel_frame.h"
 #include "wq_kernel.h"
 
 namespace {
@@ -66,6 +67,7 @@ u16 g_model_groups[model_id_count];
 u16 g_model_kinds[model_id_count];
 
 bool fill_tables() {
+    for (const model_group_def*& d : g_group_defs) d = nullptr;
     for (u16& g : g_model_groups) g = no_link;
     for (const model_group_def& d : model_group_defs) {
         if (d.group >= model_group_count || g_group_defs[d.group]) continue;
@@ -132,9 +134,18 @@ void each_part(u8* data, F f) {
     for (model_part_header* p = model_first_part(data); p; p = model_next_part(p)) f(*p);
 }
 
+// The models whose texture words the HUD sets up when they load.
+bool hud_texture_model(u32 id) {
+    return (id >= 4551 && id <= 4570) || (id >= 5085 && id <= 5104) || (id >= 2988 && id <= 2990) || id == 3172 ||
+           id == 7133 || id == 7134;
+}
+
+// The load-time adjustments of a part-chain model, once its slot is loaded: the HUD's set-up
+// finds the model through the bank, which hands out only loaded models.
 void apply_adjustments(u32 id, u8* data) {
     if ((id >= 468 && id <= 506) || (id >= 5330 && id <= 5368) || (id >= 6926 && id <= 7070)) model_parts_set_state_word(id);
     if (id >= 5775 && id <= 5804) model_parts_set_value(data, 0.5f);
+    if (hud_texture_model(id)) hud_texture_chain_reset(id);
 }
 
 // The group's texture records for textures of its models; none for a model of no group.
@@ -317,9 +328,9 @@ s32 group_walk(res_job&, u32 group, const model_group_def& def) {
         }
         model_register(id, 1);
         make_textures(s.handle, &def, g.texture_block, g.texture_size);
-        apply_adjustments(id, s.handle);
         if (id >= 2879 && id <= 2928) each_part(s.handle, [](model_part_header& p) { p.pass[2] |= 0x4000000u; });
         s.flags = u16(model_slot_loaded_group | model_slot_drawable | model_slot_part_chain);
+        apply_adjustments(id, s.handle);
         if (g.walk < def.model_count) return 1;
     }
     if (g.texture_block) wqFree(g.texture_block);
@@ -455,11 +466,11 @@ s32 single_finish(res_job&, u32 id, const model_group_def& def) {
         }
         model_register(id, 1);
         make_textures(s.handle, &def, g_single.texture_block, g_single.texture_size);
-        apply_adjustments(id, s.handle);
     }
     if (g_single.texture_block) wqFree(g_single.texture_block);
     g_single = single_load{};
     s.flags = u16(model_slot_loaded_alone | model_slot_drawable | (hierarchy ? 0u : u32(model_slot_part_chain)));
+    if (!hierarchy) apply_adjustments(id, s.handle);
     return res_job_done;
 }
 
@@ -877,9 +888,9 @@ void model_load_resident() {
         }
         model_register(id, 1);
         make_textures(s.handle, def, texels, texel_size);
-        apply_adjustments(id, s.handle);
         if ((id >= 2408 && id <= 2412) || (id >= 2414 && id <= 2418)) model_parts_set_flag_2000(s.handle);
         s.flags = u16(model_slot_loaded_group | model_slot_drawable | model_slot_part_chain);
+        apply_adjustments(id, s.handle);
     }
     tex_set_keep(0);
     if (texels) wqFree(texels);
@@ -915,6 +926,14 @@ u32 model_preload_count() { return u32(std::size(model_preload_groups)); }
 s32 model_preload_group(u32 index) { return index < std::size(model_preload_groups) ? model_preload_groups[index] : -1; }
 u32 picture_preload_count() { return u32(std::size(picture_preload_groups)); }
 s32 picture_preload_group(u32 index) { return index < std::size(picture_preload_groups) ? picture_preload_groups[index] : -1; }
+
+void model_bank_define_group_for_test(const model_group_def* def) {
+    fill_tables();
+    if (!def || def->group >= model_group_count) return;
+    g_group_defs[def->group] = def;
+    for (u32 i = 0; i < def->model_count; ++i)
+        if (def->model_ids[i] < model_id_count) g_model_groups[def->model_ids[i]] = def->group;
+}
 
 void model_bank_set_scratch_limit_for_test(u32 bytes) { g_scratch_limit = bytes && bytes < scratch_bytes ? bytes : scratch_bytes; }
 u32 model_bank_scratch_size() { return g_scratch_limit; }

@@ -103,6 +103,11 @@ const void* model_hierarchy_node_at(const u8* data, u32 size, u32 offset);
 using model_draw_watch = void (*)(const char* call, u32 model_id, f32 alpha);
 void model_bank_set_draw_watch_for_test(model_draw_watch watch);
 
+// Test seam: a group of the test's own takes its place in the tables (its model ids then
+// belong to it; the definition must outlive its use); null restores the program's tables.
+struct model_group_def;
+void model_bank_define_group_for_test(const model_group_def* def);
+
 // Test seam: the load scratch buffer's limit (0 restores the buffer's size).
 void model_bank_set_scratch_limit_for_test(u32 bytes);
 u32 model_bank_scratch_size();

@@ -112,7 +112,13 @@ enum : u8 {
     motion_list_by_area_b = 2,           // g_area in scene 6, game mode 8
     motion_list_by_area_c = 3,           // g_area in scene 6, game mode 9
     motion_list_fixed_by_area = 4,       // g_area in scene 6, game mode 10
+    motion_list_by_course = 5,           // scene 6, game mode 3, area 3: the player's course byte
 };
+// Game mode 3's area 3 is the letter drill; its list follows the player's course byte: that
+// drill's level (0..4, a stored 5 read as 4) in the working settings (g_drill_levels, copied
+// from the system data's first option block by game_apply_settings).
+inline constexpr u16 motion_course_area = 3;
+inline constexpr u32 motion_course_drill = 12;
 inline constexpr u16 motion_set_list_end = 0xFFFF;
 struct motion_set_list {
     u8 keyed_on;

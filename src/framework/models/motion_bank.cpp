@@ -5,6 +5,7 @@
 
 #include "archive_loader.h"
 #include "game_state.h"
+#include "game_update.h"
 #include "model_bank_tables.h"
 #include "motion_set_format.h"
 #include "resource_queue.h"
@@ -284,18 +285,35 @@ void motion_bank_reset() {
     for (motion_slot& slot : g_motion_slots) slot = motion_slot{};
 }
 
-void motion_queue_mode_sets() {
+void motion_mode_list(u8* out_keyed_on, u32* out_key) {
     u8 keyed_on = motion_list_by_stage;
     u32 key = g_stage;
     if (g_scene == 6) {
         switch (g_game_mode) {
-        case 2: case 3: keyed_on = motion_list_by_area; key = g_area; break;
+        case 2: keyed_on = motion_list_by_area; key = g_area; break;
+        case 3:
+            if (g_area == motion_course_area) {
+                keyed_on = motion_list_by_course;
+                key = g_drill_levels[motion_course_drill] > 4 ? 4 : g_drill_levels[motion_course_drill];
+            } else {
+                keyed_on = motion_list_by_area;
+                key = g_area;
+            }
+            break;
         case 8: keyed_on = motion_list_by_area_b; key = g_area; break;
         case 9: keyed_on = motion_list_by_area_c; key = g_area; break;
         case 10: keyed_on = motion_list_fixed_by_area; key = g_area; break;
         default: break;
         }
     }
+    if (out_keyed_on) *out_keyed_on = keyed_on;
+    if (out_key) *out_key = key;
+}
+
+void motion_queue_mode_sets() {
+    u8 keyed_on = motion_list_by_stage;
+    u32 key = 0;
+    motion_mode_list(&keyed_on, &key);
     const u16* sets = find_list(keyed_on, key);
     for (u32 i = 0; sets && i < max_list_length && sets[i] != motion_set_list_end; ++i) res_request_motion_set(sets[i]);
 }

@@ -50,6 +50,8 @@ void motion_bank_reset();
 // Queues the motion sets of the current scene, game mode, stage and area (the lists of
 // model_bank_tables.h).
 void motion_queue_mode_sets();
+// The list it takes: what the list is keyed on (motion_list_by_...) and the key.
+void motion_mode_list(u8* keyed_on, u32* key);
 
 enum : u32 {
     motion_set_none = 0,

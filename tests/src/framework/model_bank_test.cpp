@@ -210,6 +210,94 @@ TEST_F(ModelBank, AHierarchyModelGetsItsBytesButIsNeitherRegisteredNorDrawn) {
     EXPECT_EQ(TraceLog::take().find("refused"), std::string::npos);
 }
 
+// The load-time adjustments by model id, on each load path: a pack of plain two-part boxes
+// under a group of the test's own, every model read back with exactly its id's adjustments.
+enum : u32 {
+    adjust_state_word = 1,      // every part's fourth pass word 0x20082464
+    adjust_half_value = 2,      // every part's first colour float 0.5
+    adjust_hud_setup = 4,       // the HUD's texture set-up: the word at +36 of every part cleared
+    adjust_group_flag = 8,      // group loads only: 0x4000000 in the third pass word
+    adjust_resident_flag = 16,  // resident loads only: 0x2000 in the third pass word
+};
+struct AdjustCase {
+    u32 id;
+    u32 adjustments;
+};
+const AdjustCase kAdjustCases[] = {
+    { 467, 0 }, { 468, adjust_state_word }, { 506, adjust_state_word }, { 507, 0 },
+    { 5330, adjust_state_word }, { 5368, adjust_state_word }, { 6926, adjust_state_word }, { 7070, adjust_state_word },
+    { 7071, 0 }, { 5774, 0 }, { 5775, adjust_half_value }, { 5804, adjust_half_value }, { 5805, 0 },
+    { 2878, 0 }, { 2879, adjust_group_flag }, { 2928, adjust_group_flag }, { 2929, 0 },
+    { 4550, 0 }, { 4551, adjust_hud_setup }, { 4570, adjust_hud_setup }, { 4571, 0 }, { 5085, adjust_hud_setup },
+    { 5104, adjust_hud_setup }, { 5105, 0 }, { 2988, adjust_hud_setup }, { 2990, adjust_hud_setup }, { 2991, 0 },
+    { 3172, adjust_hud_setup }, { 7133, adjust_hud_setup }, { 7134, adjust_hud_setup }, { 7135, 0 },
+    { 2407, 0 }, { 2408, adjust_resident_flag }, { 2412, adjust_resident_flag }, { 2413, 0 },
+    { 2414, adjust_resident_flag }, { 2418, adjust_resident_flag }, { 2419, 0 },
+};
+
+class ModelAdjustments : public ModelBank {
+protected:
+    std::vector<u32> ids;
+    model_group_def def{};
+    void SetUp() override {
+        ModelBank::SetUp();
+        for (const AdjustCase& c : kAdjustCases) ids.push_back(c.id);
+    }
+    void TearDown() override {
+        ModelBank::TearDown();
+        model_bank_define_group_for_test(nullptr);
+    }
+    // The pack of the group: one plain box of two parts for every id.
+    void open_group(u16 group, const char* pack_name) {
+        wqcontent::ModelPlan plan;
+        const float lo[3] = { 0, 0, 0 }, hi[3] = { 1, 1, 1 }, hi2[3] = { 2, 1, 1 };
+        plan.parts.push_back(wqcontent::boxPart(lo, hi, model_texture_none, 1, 1, 1));
+        plan.parts.push_back(wqcontent::boxPart(hi, hi2, model_texture_none, 1, 1, 1));
+        def = model_group_def{ group, pack_name, "", ids.data(), u32(ids.size()), nullptr, 0 };
+        model_bank_define_group_for_test(&def);
+        addArchive("POL.HAB", {{pack_name, wqcontent::lzPackItem(wqcontent::writeModelPack(
+                                                std::vector<Bytes>(ids.size(), wqcontent::writeModel(plan))))}});
+        hab_open_archives();
+        TraceLog::take();
+    }
+    void expect_adjusted(const AdjustCase& c, u32 path_flag) {
+        u8* data = model_get_handle(c.id);
+        ASSERT_NE(data, nullptr) << c.id;
+        const u32 a = c.adjustments;
+        u32 parts = 0;
+        for (model_part_header* p = model_first_part(data); p; p = model_next_part(p), ++parts) {
+            EXPECT_EQ(p->pass[3], a & adjust_state_word ? 0x20082464u : 0u) << c.id;
+            EXPECT_EQ(p->colour[0], a & adjust_half_value ? 0.5f : 1.0f) << c.id;
+            EXPECT_EQ(p->second_colour, a & adjust_hud_setup ? 0u : 0xFFFFFFFFu) << c.id;
+            u32 pass2 = 0x20880000u;
+            if (a & path_flag & adjust_group_flag) pass2 |= 0x4000000u;
+            if (a & path_flag & adjust_resident_flag) pass2 |= 0x2000u;
+            EXPECT_EQ(p->pass[2], pass2) << c.id;
+        }
+        EXPECT_EQ(parts, 2u) << c.id;
+    }
+};
+
+TEST_F(ModelAdjustments, AGroupLoadAdjustsEachModelByItsId) {
+    open_group(300, "adjust.bin");
+    res_request_model_group(300);
+    res_wait_all();
+    for (const AdjustCase& c : kAdjustCases) expect_adjusted(c, adjust_group_flag);
+}
+
+TEST_F(ModelAdjustments, ASingleLoadAdjustsItsModel) {
+    open_group(300, "adjust.bin");
+    for (const AdjustCase& c : kAdjustCases) res_request_model(c.id);
+    res_wait_all();
+    for (const AdjustCase& c : kAdjustCases) expect_adjusted(c, 0);
+}
+
+TEST_F(ModelAdjustments, TheResidentLoadAdjustsEachModelByItsId) {
+    open_group(model_group_resident_a, "resident_adjust.bin");
+    model_bank_start();
+    for (const AdjustCase& c : kAdjustCases) expect_adjusted(c, adjust_resident_flag);
+}
+
 // Group requests as queued jobs {type, argument}: group 47 never loads, the special modes swap
 // the opponent's group and bring its models, stage mode flags swap the partner groups.
 TEST(ModelGroupRequests, SubstitutionsQueueTheGroupsAndModelsOfTheMode) {

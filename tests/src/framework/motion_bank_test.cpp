@@ -12,6 +12,7 @@
 #include "archive_loader.h"
 #include "data_folder_fixture.h"
 #include "game_state.h"
+#include "game_update.h"
 #include "model_bank_tables.h"
 #include "motion_bank.h"
 #include "resource_queue.h"
@@ -262,6 +263,32 @@ TEST_F(MotionJobs, AResetUnderARunningLoadLeavesNothingBehind) {
     res_wait_all();
     EXPECT_EQ(motion_set_state(kSet), u32(motion_set_none));
     EXPECT_EQ(g_motion_slots[kWalk].data, nullptr);
+}
+
+// Game mode 3 goes by area, but its area 3 by the player's course byte (5 read as 4).
+TEST(MotionModeLists, Mode3Area3FollowsTheCourseByte) {
+    struct Case { u32 scene, mode; u16 area; u8 course; u8 keyed_on; u32 key; } const cases[] = {
+        {6, 3, 3, 0, motion_list_by_course, 0},
+        {6, 3, 3, 2, motion_list_by_course, 2},
+        {6, 3, 3, 5, motion_list_by_course, 4},
+        {6, 3, 5, 2, motion_list_by_area, 5},
+        {6, 2, 3, 2, motion_list_by_area, 3},   // mode 2's area 3 is an area like any other
+        {5, 3, 3, 2, motion_list_by_stage, 7},
+    };
+    const u32 scene = g_scene, mode = g_game_mode, stage = g_stage;
+    const u16 area = g_area;
+    const u8 course = g_drill_levels[motion_course_drill];
+    for (const Case& c : cases) {
+        g_scene = c.scene, g_game_mode = c.mode, g_stage = 7, g_area = c.area;
+        g_drill_levels[motion_course_drill] = c.course;
+        u8 keyed_on = 255;
+        u32 key = 999;
+        motion_mode_list(&keyed_on, &key);
+        EXPECT_EQ(keyed_on, c.keyed_on) << c.scene << "/" << c.mode << "/" << c.area << "/" << u32(c.course);
+        EXPECT_EQ(key, c.key) << c.scene << "/" << c.mode << "/" << c.area << "/" << u32(c.course);
+    }
+    g_scene = scene, g_game_mode = mode, g_stage = stage, g_area = area;
+    g_drill_levels[motion_course_drill] = course;
 }
 
 TEST_F(MotionJobs, TheStageListQueuesItsSets) {
