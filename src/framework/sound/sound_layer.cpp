@@ -37,9 +37,8 @@ const s32 kind_category_start[sound_kind_count] = { 2, 0, 1, 3, 8, -1, -1, -1, 0
 
 const sound_device* device = nullptr;
 bool device_chosen = false;
-bool effects_open = false;   // the effect device is there
+sound_manager manager{};   // open: the effect device is there
 bool begun = false;
-u32 saved_speaker_config = 0;
 s32 kind_category[sound_kind_count] = { 2, 0, 1, 3, 8, -1, -1, -1, 0, 0 };
 sound_slot slots[sound_slot_count];
 sound_stream_player streams[2];   // music, voice
@@ -153,7 +152,7 @@ void* load_wav(const char* path) {
 
 bool load_into(sound_slot& s, s32 kind, s32 index) {
     char path[path_size];
-    if (!sound_request_valid(kind, index) || !effects_open || !file_path(kind, index, path)) return false;
+    if (!sound_request_valid(kind, index) || !manager.open || !file_path(kind, index, path)) return false;
     void* buffer = load_wav(path);
     if (!buffer) return false;
     s.buffer = buffer;
@@ -162,7 +161,7 @@ bool load_into(sound_slot& s, s32 kind, s32 index) {
 }
 
 void set_speaker(u32 config) {
-    if (!effects_open) return;
+    if (!manager.open) return;
     u32 before = 0;
     const bool known = dev()->get_speaker_config(&before);
     if (!dev()->set_speaker_config(config) && known) dev()->set_speaker_config(before);
@@ -200,38 +199,53 @@ bool sound_request_valid(s32 kind, s32 index) {
            index < static_cast<s32>(sound_category_file_counts[category]);
 }
 
+bool sound_manager_create(sound_manager* m, void* window) {
+    if (!m || !dev()) return false;
+    m->open = false;
+    if (!dev()->open(window)) return false;
+    if (!dev()->get_speaker_config(&m->saved_speaker_config)) m->saved_speaker_config = sound_speaker_stereo;
+    // Stereo, else mono; when neither can be set the device goes again as it came.
+    if (!dev()->set_speaker_config(sound_speaker_stereo) && !dev()->set_speaker_config(sound_speaker_mono)) {
+        dev()->set_speaker_config(m->saved_speaker_config);
+        dev()->close();
+        wqTrace("sound: no speaker configuration could be set: effects stay silent\n");
+        return false;
+    }
+    // The speaker configuration is the system's, not the game's: a primary buffer that cannot
+    // be had gives it back as it was found.
+    if (!dev()->open_primary()) {
+        dev()->set_speaker_config(m->saved_speaker_config);
+        dev()->close();
+        wqTrace("sound: no primary buffer: effects stay silent\n");
+        return false;
+    }
+    m->open = true;
+    return true;
+}
+
 u32 sound_init() {
     for (sound_slot& s : slots) slot_clear(s);
     for (sound_stream_player& p : streams) player_clear(p);
     std::memcpy(kind_category, kind_category_start, sizeof kind_category);
-    effects_open = false;
+    manager = sound_manager{};
     if (!dev()) return 0;
     if (!folder_fixed && !dev()->folder(folder, sizeof folder)) folder[0] = '\0';
     dev()->begin();
     begun = true;
-    if (!dev()->open()) {
+    if (!sound_manager_create(&manager, dev()->main_window ? dev()->main_window() : nullptr)) {
         wqTrace("sound: no effect device: effects stay silent\n");
         return 0;
     }
-    // Stereo, else mono; when neither can be set the device goes again as it came.
-    if (!dev()->get_speaker_config(&saved_speaker_config)) saved_speaker_config = sound_speaker_stereo;
-    if (!dev()->set_speaker_config(sound_speaker_stereo) && !dev()->set_speaker_config(sound_speaker_mono)) {
-        dev()->set_speaker_config(saved_speaker_config);
-        dev()->close();
-        wqTrace("sound: no speaker configuration could be set: effects stay silent\n");
-        return 0;
-    }
-    effects_open = true;
     return 1;
 }
 
 void sound_term() {
     if (!dev()) return;
     for (sound_slot& s : slots) slot_release(s);
-    if (effects_open) {
-        dev()->set_speaker_config(saved_speaker_config);
+    if (manager.open) {
+        dev()->set_speaker_config(manager.saved_speaker_config);
         dev()->close();
-        effects_open = false;
+        manager.open = false;
     }
     for (sound_stream_player& p : streams) player_release(p);
     if (begun) dev()->end();
@@ -265,7 +279,7 @@ void sound_update() {
 }
 
 bool sound_play(s32 kind, s32 index, u32 loop) {
-    if (!dev() || !effects_open || !sound_request_valid(kind, index)) return false;
+    if (!dev() || !manager.open || !sound_request_valid(kind, index)) return false;
     sound_slot* found = nullptr;
     for (sound_slot& s : slots) {
         if (s.in_use && s.kind == kind && s.index == index) {

@@ -20,9 +20,12 @@ constexpr s32 sound_kind_voice = 9;
 
 // What the layer needs of a sound device. Buffers and streams are the device's handles.
 struct sound_device {
-    // Effects: the DirectSound device on the main window; false leaves the layer without effects.
-    bool (*open)();
+    // Effects: the DirectSound device cooperating with the window (null: the device's own
+    // choice); then its primary buffer (44.1 kHz 16-bit stereo). close releases both.
+    bool (*open)(void* window);
+    bool (*open_primary)();
     void (*close)();
+    void* (*main_window)();                  // the main window's native handle, null before there is one
     bool (*get_speaker_config)(u32* config);
     bool (*set_speaker_config)(u32 config);
     // A static buffer holding the samples (its end signals a notification); null when the
@@ -58,8 +61,18 @@ const sound_device* sound_set_device(const sound_device* device);   // before so
 constexpr u32 sound_speaker_mono = 1;     // DSSPEAKER_MONO
 constexpr u32 sound_speaker_stereo = 4;   // DSSPEAKER_STEREO
 
+// The effect manager: the speaker configuration found at its creation (written back when it
+// is released) and whether the effect device is open; the device keeps its own handles.
+struct sound_manager {
+    u32 saved_speaker_config;
+    bool open;
+};
+// Opens the effect device on the window, sets the speakers to stereo (else mono) and makes the
+// primary buffer: true, or false with the device closed and the speaker configuration as found.
+bool sound_manager_create(sound_manager* manager, void* window);
+
 // Start and end.
-u32 sound_init();             // 1, or 0 when the effect device could not be had (streams still play)
+u32 sound_init();             // 1, or 0 when the effect manager could not be made (streams still play)
 void sound_term();            // slots, the speaker configuration found at start, streams, COM
 void sound_update();          // once a frame: stream players, then every slot polled
 

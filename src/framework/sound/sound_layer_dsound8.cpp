@@ -29,21 +29,27 @@ void release(T*& p) {
     p = nullptr;
 }
 
-HWND cooperation_window() {
+void* main_window() {
     WqNativeWindow native = nullptr;
     if (KernelWindow* window = wqGetMainWindow()) wqGetWindowNativeHandle(window, &native);
-    // Before the kernel has a window (the layer's own tests) the desktop stands in.
-    return native ? static_cast<HWND>(native) : GetDesktopWindow();
+    return native;
 }
 
-bool open() {
+bool open(void* window) {
     if (FAILED(DirectSoundCreate8(&DSDEVID_DefaultPlayback, &device, nullptr))) return false;
     DSCAPS caps{};
     caps.dwSize = sizeof caps;
-    if (FAILED(device->GetCaps(&caps)) || FAILED(device->SetCooperativeLevel(cooperation_window(), DSSCL_PRIORITY))) {
+    // Before the kernel has a window (the layer's own tests) the desktop stands in.
+    HWND cooperation = window ? static_cast<HWND>(window) : GetDesktopWindow();
+    if (FAILED(device->GetCaps(&caps)) || FAILED(device->SetCooperativeLevel(cooperation, DSSCL_PRIORITY))) {
         release(device);
         return false;
     }
+    return true;
+}
+
+bool open_primary() {
+    if (!device) return false;
     DSBUFFERDESC description{};
     description.dwSize = sizeof description;
     description.dwFlags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN;
@@ -56,7 +62,6 @@ bool open() {
     format.nAvgBytesPerSec = 176400;
     if (FAILED(device->CreateSoundBuffer(&description, &primary, nullptr)) || FAILED(primary->SetFormat(&format))) {
         release(primary);
-        release(device);
         return false;
     }
     return true;
@@ -200,7 +205,9 @@ void end() { CoUninitialize(); }
 sound_device make_device() {
     sound_device d{};
     d.open = open;
+    d.open_primary = open_primary;
     d.close = close;
+    d.main_window = main_window;
     d.get_speaker_config = get_speaker_config;
     d.set_speaker_config = set_speaker_config;
     d.create_buffer = create_buffer;

@@ -46,9 +46,13 @@ struct RecordingSoundDevice {
     std::vector<std::string> calls;
     std::string folder;          // the sound folder the test wrote its files to
     bool open_ok = true;
+    bool primary_ok = true;
+    void* window = nullptr;      // the main window the device reports
+    void* opened_on = nullptr;   // the window the layer opened the device on
     u32 speaker = 0x10;          // what the system had before the game
     std::vector<u32> speakers_set;
     bool stereo_fails = false;
+    bool mono_fails = false;
 
     ~RecordingSoundDevice() {
         for (Buffer* b : buffers) delete b;
@@ -78,17 +82,25 @@ struct RecordingSoundDevice {
 private:
     static sound_device make() {
         sound_device d{};
-        d.open = [] {
+        d.open = [](void* window) {
             me().calls.push_back("open");
+            me().opened_on = window;
             return me().open_ok;
         };
+        d.open_primary = [] {
+            me().calls.push_back("primary");
+            return me().primary_ok;
+        };
         d.close = [] { me().calls.push_back("close"); };
+        d.main_window = [] { return me().window; };
         d.get_speaker_config = [](u32* c) {
             *c = me().speaker;
             return true;
         };
         d.set_speaker_config = [](u32 c) {
+            me().calls.push_back("speaker " + std::to_string(c));
             if (c == sound_speaker_stereo && me().stereo_fails) return false;
+            if (c == sound_speaker_mono && me().mono_fails) return false;
             me().speaker = c;
             me().speakers_set.push_back(c);
             return true;

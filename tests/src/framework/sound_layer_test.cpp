@@ -9,7 +9,9 @@
 
 #include "src/framework/recording_sound_device.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -192,6 +194,61 @@ TEST(SoundLayerStart, WithoutAnEffectDeviceStreamsStillPlay) {
     EXPECT_EQ(sound_is_stream_playing(8), 1u);
     sound_term();
     sound_set_folder(nullptr);
+    sound_set_device(previous);
+}
+
+// The manager's creation: device on the window, speakers, primary buffer; every failure leaves
+// the device closed and the speaker configuration the system had.
+TEST(SoundLayerStart, TheManagerOpensInOrderAndAFailureLeavesTheSystemAsItWas) {
+    struct Case {
+        const char* name;
+        bool open_ok, stereo_fails, mono_fails, primary_ok;
+        bool created;
+        u32 speaker_after;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        { "all there", true, false, false, true, true, sound_speaker_stereo, { "open", "speaker 4", "primary" } },
+        { "mono only", true, true, false, true, true, sound_speaker_mono, { "open", "speaker 4", "speaker 1", "primary" } },
+        { "no device", false, false, false, true, false, 0x10, { "open" } },
+        { "no speakers", true, true, true, true, false, 0x10, { "open", "speaker 4", "speaker 1", "speaker 16", "close" } },
+        { "no primary buffer", true, false, false, false, false, 0x10,
+          { "open", "speaker 4", "primary", "speaker 16", "close" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSoundDevice device;
+        device.open_ok = c.open_ok;
+        device.stereo_fails = c.stereo_fails;
+        device.mono_fails = c.mono_fails;
+        device.primary_ok = c.primary_ok;
+        int window = 0;
+        const sound_device* previous = device.install();
+        sound_manager manager{ 0, true };
+        EXPECT_EQ(sound_manager_create(&manager, &window), c.created);
+        EXPECT_EQ(manager.open, c.created);
+        EXPECT_EQ(device.opened_on, &window);
+        EXPECT_EQ(device.speaker, c.speaker_after);
+        EXPECT_EQ(device.calls, c.calls);
+        if (c.created) {
+            EXPECT_EQ(manager.saved_speaker_config, 0x10u);
+        }
+        sound_set_device(previous);
+    }
+}
+
+TEST(SoundLayerStart, StartingMakesTheManagerOnTheMainWindow) {
+    RecordingSoundDevice device;
+    int window = 0;
+    device.window = &window;
+    device.primary_ok = false;
+    const sound_device* previous = device.install();
+    EXPECT_EQ(sound_init(), 0u) << "no primary buffer: no effects";
+    EXPECT_EQ(device.opened_on, &window);
+    EXPECT_FALSE(sound_play(1, 1, 0));
+    sound_term();
+    EXPECT_EQ(device.speaker, 0x10u);
+    EXPECT_EQ(std::count(device.calls.begin(), device.calls.end(), "close"), 1) << "closed once, at the failure";
     sound_set_device(previous);
 }
 
