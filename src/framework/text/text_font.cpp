@@ -109,11 +109,11 @@ void set_char_model_corners() {
 
 void reset_message_state() { message = default_message_state(); }
 
-// The texture provider of glyph models: the glyph buffer, and the sign that it was asked.
+// The texture table's provider of glyph models: text_glyph_buffer, with the buffer's size so
+// that the table never reads past it.
 const void* glyph_provider(const picture_record&, u32* out_size) {
-    provider_marker = -1;
     if (out_size) *out_size = glyph_buffer_bytes;
-    return glyph_pixels;
+    return text_glyph_buffer();
 }
 
 void put_outlined(u32 at, u32 value) {
@@ -265,6 +265,11 @@ const u16* text_render_code_glyph(u32 code) {
 }
 
 const u16* text_glyph_pixels() { return glyph_pixels; }
+
+const u16* text_glyph_buffer() {
+    provider_marker = -1;
+    return glyph_pixels;
+}
 
 // ---------------------------------------------------------------------------------------
 // Glyph models.

@@ -39,6 +39,9 @@ void text_render_glyph(u32 row, const u8* glyph, u32 column);
 // Style 0, a cleared buffer, the code's glyph at (2, 2) when it has one: the buffer.
 const u16* text_render_code_glyph(u32 code);
 const u16* text_glyph_pixels();                              // the buffer as it is
+// The glyph models' texture provider: the buffer, and the sign that the model build asked for
+// its pixels (a build whose texture never asked for them fails).
+const u16* text_glyph_buffer();
 
 // Glyph models. The character is two Shift-JIS bytes; 0, or -1 when the character has no
 // glyph or the model could not be built (the slot is then left as it was).

@@ -384,6 +384,27 @@ TEST_F(TextFont, TheFrameIsNineCellsOfItsPictureAroundTheRectangle) {
 
 // Glyph models in the bank's glyph slots (7721..7976), textured by entries slot - 658 whose
 // pixels are the glyph buffer at the time of the build.
+// The glyph models' texture provider hands out the buffer the glyph was drawn into, and a
+// model build whose texture takes its pixels from it succeeds.
+TEST_F(TextFont, TheGlyphBufferIsTheDrawnGlyph) {
+    load(fixture_font());
+    const u16* drawn = text_render_code_glyph(0x82A0);
+    const u16* given = text_glyph_buffer();
+    EXPECT_EQ(given, drawn);
+    EXPECT_EQ(given[2 * 32 + 2], 0xFFFF);
+    EXPECT_EQ(given[1 * 32 + 1], 0x8000);
+    model_bank_draw_reset();
+    model_bank_clear();
+    tex_set_pixel_provider(nullptr);
+    EXPECT_EQ(text_make_char_model("\x82\xa0", 7721, 0), 0);
+    ASSERT_FALSE(g_made.empty());
+    EXPECT_TRUE(std::equal(g_made.back().begin(), g_made.back().end(), given)) << "the texture is the buffer";
+    model_bank_free_all();
+    model_bank_clear();
+    tex_release_all();
+    tex_table_init(nullptr, 0, 0);
+}
+
 TEST_F(TextFont, GlyphModelsAreBuiltInTheirSlotsWithTheGlyphAsTexture) {
     load(fixture_font());
     model_bank_draw_reset();
