@@ -1,22 +1,27 @@
-// libFuzzer target for collision files. Every mesh the check accepts must survive segment and
-// sphere queries around its group boxes without reading outside the file.
+// libFuzzer target for collision files. Every file the load-time check accepts must survive
+// segment and sphere queries around the group boxes of every mesh of its table without
+// reading outside the file.
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "collision_meshes.h"
+#include "event_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > (1u << 20)) return 0;
+    if (size > collision_stage_capacity) return 0;   // the largest buffer a file is loaded into
     std::vector<u32> words(size / 4 + 1);
     if (size) std::memcpy(words.data(), data, size);
     const u8* file = reinterpret_cast<const u8*>(words.data());
     const u32 length = u32(size);
-    (void)collision_file_check(file, length);
-    for (u32 id = 0; id < 4; ++id) {
-        const u8* mesh = collision_mesh_find(file, length, id);
-        if (!mesh) continue;
-        if (mesh < file || mesh + 4 > file + length) std::abort();
+    collision_mesh_table table{};
+    if (!collision_table_build(&table, file, length)) {
+        if (table.count != 0 || collision_table_mesh(table, 0)) std::abort();   // refused whole
+        return 0;
+    }
+    for (u32 id = 0; id < table.count && id < 16; ++id) {
+        const u8* mesh = collision_table_mesh(table, id);
+        if (!mesh || mesh < file || mesh + 4 > file + length) std::abort();
         u32 groups;
         std::memcpy(&groups, mesh, 4);
         const auto* group = reinterpret_cast<const collision_group_head*>(mesh + 4);

@@ -233,7 +233,11 @@ void collide_mesh_sets_update() {
             list.seen = nullptr;
             continue;
         }
-        while (*at != collide_mesh_none && list.count < collide_mesh_list_capacity) list.ids[list.count++] = *at++;
+        while (*at != collide_mesh_none && list.count < collide_mesh_list_capacity) {
+            if (!collide_mesh_by_id(*at))
+                wqTrace("collision: mesh list %u names mesh 0x%x, which is not loaded\n", l, u32(*at));
+            list.ids[list.count++] = *at++;
+        }
         if (*at != collide_mesh_none) {
             // The script's list is longer than the active list: keep the first eight and do
             // not read on past the bound looking for its end.
@@ -253,9 +257,11 @@ s32 collide_mesh_id(u32 list, u32 index) {
 
 const u8* collide_mesh_by_id(s32 mesh_id) {
     if (mesh_id < 0) return nullptr;
-    u32 size = 0;
-    const u8* file = collision_stage_data(&size);
-    return collision_mesh_find(file, size, u32(mesh_id));
+    const u32 id = u32(mesh_id);
+    const u32 base = u32(collide_common_mesh_base);
+    if (id < base) return collision_table_mesh(collision_stage_table(), id);
+    if (id - base < base) return collision_table_mesh(collision_common_table(), id - base);
+    return nullptr;
 }
 
 void* collide_last_object() { return g_last_object; }

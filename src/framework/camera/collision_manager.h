@@ -3,8 +3,11 @@
 // active mesh lists fed from the stage script; and the queries of the actors against the
 // solid meshes.
 //
-// Mesh ids (bodies' collision_mesh_id and the active lists) are indexes into the stage's
-// collision file (collision_meshes.h); -1 ends a list or means no mesh.
+// Mesh ids (bodies' collision_mesh_id and the active lists) name a mesh of one of the two
+// loaded collision files (collision_meshes.h): an index into the stage file's table, or
+// collide_common_mesh_base plus an index into the common file's. Like an address into one of
+// the two buffers, an id names exactly one mesh, so neither file shadows the other. -1 ends
+// a list or means no mesh.
 #pragma once
 
 #include "wq_types.h"
@@ -15,6 +18,8 @@ struct collision_polygon;
 inline constexpr u32 collide_list_capacity = 255;
 inline constexpr u32 collide_mesh_list_capacity = 8;
 inline constexpr s32 collide_mesh_none = -1;
+// Above every index a stage file can hold (a 69,632-byte buffer holds fewer than 0x10000).
+inline constexpr s32 collide_common_mesh_base = 0x10000;
 
 struct collide_entry {
     actor* object;
@@ -76,7 +81,9 @@ void collide_mesh_sets_update();   // the mesh-set manager's frame: copies a cha
 u32 collide_mesh_count(u32 list);
 s32 collide_mesh_id(u32 list, u32 index);   // -1 past the count
 
-// A mesh of the stage's collision file by id, checked; null when there is none.
+// The mesh of an id from the checked tables of the loaded files (event_tables.h); null when
+// the id names no mesh there or its file was refused at load. Queries ask every frame, so
+// this does not trace: a refused file was traced at load, and a list's bad ids as it is copied.
 const u8* collide_mesh_by_id(s32 mesh_id);
 
 u32 collide_sphere_vs_meshes(const f32 centre[3], f32 radius);

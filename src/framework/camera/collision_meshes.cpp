@@ -7,6 +7,7 @@
 #include "wq_kernel.h"
 
 collision_hit g_collision_hit = {};
+u64 g_collision_polygon_reads = 0;
 
 namespace {
 
@@ -50,63 +51,75 @@ f32 distance_sq(const f32 a[3], const f32 b[3]) {
     return dot3(d, d);
 }
 
-}  // namespace
-
-const u8* collision_mesh_find(const u8* file, u32 size, u32 mesh_id) {
-    if (!file || size < 4 || reinterpret_cast<std::uintptr_t>(file) % 4 != 0) {
-        wqTrace("collision mesh %u: no collision file loaded\n", mesh_id);
-        return nullptr;
-    }
-    u32 count;
-    std::memcpy(&count, file, 4);
-    if (mesh_id >= count || 4 + std::uint64_t(mesh_id + 1) * 4 > size) {
-        wqTrace("collision mesh %u: the file's table has %u meshes\n", mesh_id, count);
-        return nullptr;
-    }
-    u32 offset;
-    std::memcpy(&offset, file + 4 + 4 * std::uint64_t(mesh_id), 4);
-    if (offset % 4 != 0 || std::uint64_t(offset) + 4 > size) {
+// One mesh at `offset`, checked whole against the file: every group head and its polygons
+// inside it, and every projection axis one the inside test can index by.
+bool mesh_fits(const u8* file, u32 size, u32 mesh_id, u32 offset) {
+    if (offset % 4 != 0 || u64(offset) + 4 > size) {
         wqTrace("collision mesh %u lies at 0x%x, outside the file or unaligned\n", mesh_id, offset);
-        return nullptr;
+        return false;
     }
     u32 groups;
     std::memcpy(&groups, file + offset, 4);
-    std::uint64_t at = std::uint64_t(offset) + 4;
+    u64 at = u64(offset) + 4;
+    // Every group head takes 28 bytes, so the walk ends within the file whatever the count says.
     for (u32 g = 0; g < groups; ++g) {
         if (at + sizeof(collision_group_head) > size) {
             wqTrace("collision mesh %u: group %u of %u lies past the end of the file\n", mesh_id, g, groups);
-            return nullptr;
+            return false;
         }
         const collision_group_head* group = group_at(file + at);
-        at += sizeof(collision_group_head) + std::uint64_t(group->polygon_count) * sizeof(collision_polygon);
+        at += sizeof(collision_group_head) + u64(group->polygon_count) * sizeof(collision_polygon);
         if (at > size) {
             wqTrace("collision mesh %u: group %u's %u polygons run past the end of the file\n", mesh_id, g,
                     group->polygon_count);
-            return nullptr;
+            return false;
         }
         const collision_polygon* polygons = polygons_of(group);
+        g_collision_polygon_reads += group->polygon_count;
         for (u32 p = 0; p < group->polygon_count; ++p) {
             if (polygons[p].axis > 2) {
                 wqTrace("collision mesh %u: group %u polygon %u has projection axis %u\n", mesh_id, g, p,
                         polygons[p].axis);
-                return nullptr;
+                return false;
             }
         }
     }
-    return file + offset;
+    return true;
 }
 
-u32 collision_file_check(const u8* file, u32 size) {
-    if (!file || size < 4) {
+}  // namespace
+
+u32 collision_table_build(collision_mesh_table* table, const u8* file, u32 size) {
+    *table = {};
+    if (!file || size < 4 || reinterpret_cast<std::uintptr_t>(file) % 4 != 0) {
         wqTrace("collision file of %u bytes has no mesh table\n", size);
         return 0;
     }
     u32 count;
     std::memcpy(&count, file, 4);
-    for (u32 m = 0; m < count; ++m) {
-        if (!collision_mesh_find(file, size, m)) return 0;
+    if (4 + u64(count) * 4 > size) {
+        wqTrace("collision file of %u bytes cannot hold its table of %u meshes\n", size, count);
+        return 0;
     }
+    for (u32 m = 0; m < count; ++m) {
+        u32 offset;
+        std::memcpy(&offset, file + 4 + 4 * u64(m), 4);
+        if (!mesh_fits(file, size, m, offset)) return 0;
+    }
+    *table = {file, size, count};
     return 1;
+}
+
+const u8* collision_table_mesh(const collision_mesh_table& table, u32 index) {
+    if (index >= table.count) return nullptr;
+    u32 offset;
+    std::memcpy(&offset, table.file + 4 + 4 * u64(index), 4);
+    return table.file + offset;
+}
+
+u32 collision_file_check(const u8* file, u32 size) {
+    collision_mesh_table table;
+    return collision_table_build(&table, file, size);
 }
 
 f32 collide_closest_on_line(f32 ax, f32 ay, f32 az, f32 bx, f32 by, f32 bz, f32 px, f32 py, f32 pz) {
@@ -140,6 +153,7 @@ u32 collide_segment_vs_mesh(f32 x0, f32 y0, f32 z0, f32 x1, f32 y1, f32 z1, cons
     for (u32 g = 0; g < groups; ++g, group = next_group(group)) {
         if (!boxes_overlap(lo, hi, group)) continue;
         const collision_polygon* polygons = polygons_of(group);
+        g_collision_polygon_reads += group->polygon_count;
         for (u32 p = 0; p < group->polygon_count; ++p) {
             const collision_polygon& polygon = polygons[p];
             const f32 e0 = dot3(polygon.normal, p0) + polygon.d;
@@ -178,6 +192,7 @@ u32 collide_sphere_vs_mesh(f32 x, f32 y, f32 z, f32 radius, const u8* mesh) {
     for (u32 g = 0; g < groups; ++g, group = next_group(group)) {
         if (!boxes_overlap(lo, hi, group)) continue;
         const collision_polygon* polygons = polygons_of(group);
+        g_collision_polygon_reads += group->polygon_count;
         for (u32 p = 0; p < group->polygon_count; ++p) {
             const collision_polygon& polygon = polygons[p];
             const f32 e = dot3(polygon.normal, c) + polygon.d;

@@ -3,9 +3,10 @@
 // (a segment and a sphere against one mesh) that leave their answer in g_collision_hit.
 //
 // A collision file is a mesh table: u32 mesh count, then one u32 byte offset (from the file
-// start) per mesh. A script's "mesh id" is an index into that table. The layout is shared
-// with the data-pack writer; collision_mesh_find checks a mesh whole against the file before
-// anything reads it.
+// start) per mesh. The layout is shared with the data-pack writer. A file is checked whole
+// once, when it is loaded (collision_table_build); the queries then read its meshes through
+// the checked table and check nothing again, so that a query far from every group box reads
+// no polygon at all.
 #pragma once
 
 #include "wq_types.h"
@@ -39,13 +40,27 @@ struct collision_hit {
 };
 extern collision_hit g_collision_hit;
 
-// The mesh of a table index inside a collision file, or null (traced) when the index or any
-// count or offset of that mesh does not fit in the file or the mesh is not 4-byte aligned.
-const u8* collision_mesh_find(const u8* file, u32 size, u32 mesh_id);
-// 1 when every mesh of the file passes collision_mesh_find (traced otherwise).
+// A collision file that passed the check: its meshes are file + the table's offsets. Empty
+// (no file, count 0) before a load and after a refused one.
+struct collision_mesh_table {
+    const u8* file;
+    u32 size;
+    u32 count;
+};
+
+// Checks every mesh of a file (the table, each mesh's offset and alignment, every group head
+// and its polygons inside the file, every projection axis 0..2). 1 with the table filled, or
+// 0 (traced) with the table emptied: a damaged file is refused whole.
+u32 collision_table_build(collision_mesh_table* table, const u8* file, u32 size);
+// The checked mesh of a table index; null past the count.
+const u8* collision_table_mesh(const collision_mesh_table& table, u32 index);
+// 1 when the whole file passes the check of collision_table_build (traced otherwise).
 u32 collision_file_check(const u8* file, u32 size);
 
-// The queries take checked meshes (collision_mesh_find).
+// Polygons read so far by the check and the queries (tests see the group boxes reject by it).
+extern u64 g_collision_polygon_reads;
+
+// The queries take meshes of a checked table.
 u32 collide_segment_vs_mesh(f32 x0, f32 y0, f32 z0, f32 x1, f32 y1, f32 z1, const u8* mesh);
 u32 collide_sphere_vs_mesh(f32 x, f32 y, f32 z, f32 radius, const u8* mesh);
 f32 collide_closest_on_line(f32 ax, f32 ay, f32 az, f32 bx, f32 by, f32 bz, f32 px, f32 py, f32 pz);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "archive_loader.h"
+#include "collision_meshes.h"
 #include "data_item_names.h"
 #include "game_state.h"
 #include "wq_kernel.h"
@@ -28,6 +29,9 @@ alignas(16) u8 g_collision_common[collision_common_capacity];
 alignas(16) u8 g_collision_stage[collision_stage_capacity];
 u32 g_collision_common_size = 0;
 u32 g_collision_stage_size = 0;
+// Built as each file is loaded, so that no query checks a mesh again.
+collision_mesh_table g_collision_common_table = {};
+collision_mesh_table g_collision_stage_table = {};
 
 constexpr s8 kEventFileByStage[] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, -1, -1, 3, 1, 0, 15};
 
@@ -105,11 +109,18 @@ u32 res_load_collision_file(u32 index) {
         wqTrace("collision file %u does not exist\n", index);
         return 0;
     }
-    if (index == 0)
-        return load_into(archive_coli, collision_file_names[0], g_collision_common, collision_common_capacity,
-                         &g_collision_common_size);
-    return load_into(archive_coli, collision_file_names[index], g_collision_stage, collision_stage_capacity,
-                     &g_collision_stage_size);
+    const bool common = index == 0;
+    u8* const buffer = common ? g_collision_common : g_collision_stage;
+    u32& size = common ? g_collision_common_size : g_collision_stage_size;
+    collision_mesh_table& table = common ? g_collision_common_table : g_collision_stage_table;
+    // A file that does not load leaves the buffer, and so its table, as they were.
+    if (!load_into(archive_coli, collision_file_names[index], buffer,
+                   common ? collision_common_capacity : collision_stage_capacity, &size))
+        return 0;
+    if (collision_table_build(&table, buffer, size)) return 1;
+    wqTrace("%s is damaged: no collision from it\n", collision_file_names[index]);
+    size = 0;
+    return 0;
 }
 
 u32 res_load_stage_collision() {
@@ -129,11 +140,16 @@ const u8* collision_stage_data(u32* out_size) {
     return g_collision_stage;
 }
 
+const collision_mesh_table& collision_common_table() { return g_collision_common_table; }
+const collision_mesh_table& collision_stage_table() { return g_collision_stage_table; }
+
 void event_tables_reset() {
     std::memset(&g_events, 0, sizeof g_events);
     std::memset(g_collision_common, 0, sizeof g_collision_common);
     std::memset(g_collision_stage, 0, sizeof g_collision_stage);
     g_event_common_size = g_event_stage_size = 0;
     g_collision_common_size = g_collision_stage_size = 0;
+    g_collision_common_table = {};
+    g_collision_stage_table = {};
     g_loaded_event_file = -1;
 }

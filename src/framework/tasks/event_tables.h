@@ -9,6 +9,8 @@
 
 #include "wq_types.h"
 
+struct collision_mesh_table;
+
 constexpr u32 event_common_capacity = 512;
 constexpr u32 event_stage_capacity = 97792;
 constexpr u32 collision_common_capacity = 6144;
@@ -37,11 +39,18 @@ s32 event_file_by_stage(u32 stage);
 // the buffer as it was.
 u32 res_load_stage_events();        // the event file of g_stage, unless it is loaded already
 u32 res_load_common_events();       // the common table, then stage 14's file (the first attract demo)
+// A collision file is checked whole as it is loaded (collision_table_build): a damaged one
+// is refused (0, traced) and its buffer then holds no file, so the stage has no collision
+// from it; a missing or oversize one leaves the buffer and its checked table as they were.
 u32 res_load_collision_file(u32 index);  // index 0..8
 u32 res_load_stage_collision();     // stages 0..6: the common file and the stage's; others nothing
 
-// Collision data as loaded: the bytes and their size (0 before a load).
+// Collision data as loaded: the bytes and their size (0 before a load and after a refused file).
 const u8* collision_common_data(u32* out_size);
 const u8* collision_stage_data(u32* out_size);
+// The checked mesh tables of the two buffers, which the queries read (empty when no file is
+// loaded or the file was refused).
+const collision_mesh_table& collision_common_table();
+const collision_mesh_table& collision_stage_table();
 
 void event_tables_reset();          // empty buffers, no event file (start-up and tests)

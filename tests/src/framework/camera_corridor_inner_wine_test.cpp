@@ -56,7 +56,9 @@ bool is_floor(Rgb c) { return c.g > 40 && c.r < 8 && c.b < 8; }
 // The corridor's collision polygons as a model the renderer draws: one part for the floor, one
 // for the walls, every quad as two triangles of both windings so that no cull mode hides it.
 std::vector<u8> corridor_model(const u8* file, u32 size) {
-    const u8* mesh = collision_mesh_find(file, size, 0);
+    collision_mesh_table table{};
+    EXPECT_EQ(collision_table_build(&table, file, size), 1u);
+    const u8* mesh = collision_table_mesh(table, 0);
     EXPECT_NE(mesh, nullptr);
     wqcontent::ModelPlan plan;
     plan.bounds[1] = 50.0f, plan.bounds[2] = -500.0f, plan.bounds[3] = 1200.0f;

@@ -20,7 +20,15 @@
 
 namespace {
 
+using wqcontent::collision_quad;
+using wqcontent::kCorridorFloorId;
+using wqcontent::kCorridorWallId;
 using wqtest::TraceLog;
+
+// A square floor of side 100 at height h over the corridor's mouth (z 0 to -100), facing up.
+collision_polygon platform(f32 h, u32 attribute) {
+    return collision_quad({-50, h, 0}, {50, h, 0}, {50, h, -100}, {-50, h, -100}, attribute);
+}
 
 std::unique_ptr<actor> make_actor(u32 flags, f32 view_z) {
     auto a = std::make_unique<actor>();
@@ -56,6 +64,18 @@ protected:
         event_tables_reset();
         g_stage = saved_stage_;
         DataFolder::TearDown();
+    }
+    // COLI.HAB anew with the given files, none loaded yet.
+    void open_collision(const std::vector<wqfix::HabItemInput>& files) {
+        hab_close_archives();
+        event_tables_reset();
+        addArchive("COLI.HAB", files);
+        hab_open_archives();
+        TraceLog::take();
+    }
+    static void use_meshes(const s32* ids) {
+        collide_set_mesh_source(0, ids);
+        collide_mesh_sets_update();
     }
     u32 saved_stage_ = 0;
 };
@@ -218,6 +238,178 @@ TEST_F(CollisionManager, TheTasksMoveBodiesAndMeshListsOnceAFrame) {
     task_run_tree(task_get_root());
     EXPECT_EQ(collide_body_count(), 0u) << "no registration in the frame before";
     task_free_all();
+}
+
+// The corridor (floor y = 0, walls x = -50 and 50 facing inward, 100 high, z from 0 to -1000)
+// as the actors and shots meet it; every answer follows from that geometry.
+TEST_F(CollisionManager, CorridorQueriesFindTheFloorAndWalls) {
+    const s32 corridor[] = {0, -1};
+    use_meshes(corridor);
+    struct SegmentCase {
+        const char* what;
+        f32 p0[3], p1[3];
+        u32 id;
+        f32 point[3];
+    } const segments[] = {
+        {"ground below a body", {10, -950, -300}, {10, 50, -300}, kCorridorFloorId, {10, 0, -300}},
+        {"ground past the far end", {10, -950, -1100}, {10, 50, -1100}, 0, {}},
+        {"ground outside the walls", {60, -950, -300}, {60, 50, -300}, 0, {}},
+        {"shot at the left wall", {-80, 50, -300}, {0, 50, -300}, kCorridorWallId, {-50, 50, -300}},
+        {"out through the left wall: one-sided", {0, 50, -300}, {-80, 50, -300}, 0, {}},
+        {"shot slanting onto the right wall", {100, 50, -500}, {0, 50, 0}, kCorridorWallId, {50, 50, -250}},
+        {"up through the floor, under the wall's foot", {-80, -10, -300}, {0, 10, -300}, kCorridorFloorId,
+         {-40, 0, -300}},
+        {"shot over the wall's top", {-80, 150, -300}, {0, 150, -300}, 0, {}},
+    };
+    for (const SegmentCase& c : segments) {
+        EXPECT_EQ(collide_segment_vs_meshes(c.p0[0], c.p0[1], c.p0[2], c.p1[0], c.p1[1], c.p1[2]), c.id) << c.what;
+        if (c.id == 0) continue;
+        for (u32 a = 0; a < 3; ++a) EXPECT_NEAR(g_collision_hit.point[a], c.point[a], 1e-3f) << c.what << " axis " << a;
+    }
+
+    struct SphereCase {
+        const char* what;
+        f32 centre[3], radius;
+        u32 touching, id;
+        f32 depth, normal[3];
+    } const spheres[] = {
+        {"resting into the floor", {0, 5, -300}, 10, 1, kCorridorFloorId, 5, {0, 1, 0}},
+        {"against the right wall", {45, 50, -300}, 10, 1, kCorridorWallId, 5, {-1, 0, 0}},
+        {"in the corner: the floor is nearer", {-45, 3, -300}, 10, 1, kCorridorFloorId, 7, {0, 1, 0}},
+        {"over the floor's far edge", {0, 5, -1003}, 10, 1, kCorridorFloorId, 10 - std::sqrt(34.0f),
+         {0, 5 / std::sqrt(34.0f), -3 / std::sqrt(34.0f)}},
+        {"in the middle of the air", {0, 50, -300}, 10, 0, 0, 0, {}},
+        {"outside the corridor", {500, 50, -300}, 10, 0, 0, 0, {}},
+    };
+    for (const SphereCase& c : spheres) {
+        ASSERT_EQ(collide_sphere_vs_meshes(c.centre, c.radius), c.touching) << c.what;
+        if (!c.touching) continue;
+        EXPECT_EQ(g_collision_hit.hit_id, c.id) << c.what;
+        EXPECT_NEAR(g_collision_hit.side, c.depth, 1e-4f) << c.what;
+        for (u32 a = 0; a < 3; ++a) EXPECT_NEAR(g_collision_hit.normal[a], c.normal[a], 1e-5f) << c.what << " axis " << a;
+    }
+}
+
+// The file was checked when it loaded: a query reads only the polygons of the groups whose
+// boxes it meets (the floor's group of one, the walls' group of two), and none far from both.
+TEST_F(CollisionManager, QueriesReadOnlyThePolygonsOfTheGroupsTheyMeet) {
+    const s32 corridor[] = {0, -1};
+    use_meshes(corridor);
+    const f32 far_away[3] = {500, 50, -300};
+    const f32 below[3] = {0, -500, -300};
+    const f32 on_floor[3] = {0, 5, -300};
+    struct Case {
+        const char* what;
+        u32 (*query)(const f32* at);
+        const f32* at;
+        u64 reads;
+    } const cases[] = {
+        {"ground far from the corridor",
+         [](const f32* c) { return collide_segment_vs_meshes(c[0], c[1] - 1000, c[2], c[0], c[1], c[2]); }, far_away, 0},
+        {"sphere far from the corridor", [](const f32* c) { return collide_sphere_vs_meshes(c, 10); }, far_away, 0},
+        {"sphere below the floor", [](const f32* c) { return collide_sphere_vs_meshes(c, 10); }, below, 0},
+        {"sphere on the floor", [](const f32* c) { return collide_sphere_vs_meshes(c, 10); }, on_floor, 3},
+    };
+    for (const Case& c : cases) {
+        const u64 before = g_collision_polygon_reads;
+        c.query(c.at);
+        EXPECT_EQ(g_collision_polygon_reads - before, c.reads) << c.what;
+    }
+}
+
+TEST_F(CollisionManager, TheCommonFilesMeshesAreReachableBesideTheStages) {
+    // Both files have a mesh 0: the stage's is the corridor, the common one a platform at
+    // height 30 over the corridor's mouth, with a second platform at 60 as its mesh 1.
+    open_collision({{collision_file_names[0], wqcontent::write_collision_file({{{platform(30, 7)}},
+                                                                                {{platform(60, 8)}}})},
+                    {collision_file_names[wqcontent::kCorridorCollisionIndex], wqcontent::corridorCollisionFile()}});
+    g_stage = 0;
+    ASSERT_EQ(res_load_stage_collision(), 1u);
+    EXPECT_EQ(collide_mesh_by_id(0), collision_table_mesh(collision_stage_table(), 0));
+    EXPECT_EQ(collide_mesh_by_id(collide_common_mesh_base + 1), collision_table_mesh(collision_common_table(), 1));
+    EXPECT_NE(collide_mesh_by_id(collide_common_mesh_base), collide_mesh_by_id(0));
+    struct Case {
+        const char* what;
+        s32 ids[3];
+        u32 id;
+        f32 height;
+    } const cases[] = {
+        {"the stage's mesh 0", {0, -1}, kCorridorFloorId, 0},
+        {"the common file's mesh 0", {collide_common_mesh_base, -1}, 7, 30},
+        {"the common file's mesh 1", {collide_common_mesh_base + 1, -1}, 8, 60},
+        {"both: the highest floor under the point", {0, collide_common_mesh_base, -1}, 7, 30},
+    };
+    for (const Case& c : cases) {
+        use_meshes(c.ids);
+        EXPECT_EQ(collide_segment_vs_meshes(10, -950, -50, 10, 80, -50), c.id) << c.what;
+        EXPECT_EQ(g_collision_hit.point[1], c.height) << c.what;
+    }
+    const s32 missing[] = {collide_common_mesh_base + 2, 1, 2 * collide_common_mesh_base, -1};
+    use_meshes(missing);
+    EXPECT_EQ(collide_segment_vs_meshes(10, -950, -50, 10, 80, -50), 0u);
+    const std::string trace = TraceLog::take();
+    EXPECT_NE(trace.find("names mesh 0x10002, which is not loaded"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("names mesh 0x1,"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("names mesh 0x20000,"), std::string::npos) << trace;
+}
+
+// Each load replaces the checked table with the new file's: queries follow the file now in
+// the buffer, a damaged file leaves no collision (traced once, at load), and a reset none.
+TEST_F(CollisionManager, ReloadsReplaceTheCheckedTableAndADamagedFileIsRefusedAtLoad) {
+    collision_polygon skewed = platform(10, 9);
+    skewed.axis = 3;   // no coordinate to drop: the inside test would index past its tables
+    open_collision({{collision_file_names[0], wqcontent::write_collision_file({{{platform(30, 7)}}})},
+                    {collision_file_names[1], wqcontent::corridorCollisionFile()},
+                    {collision_file_names[2], wqcontent::write_collision_file({{{platform(10, 9)}}, {{skewed}}})},
+                    {collision_file_names[3], wqcontent::write_collision_file({{{platform(20, 5)}},
+                                                                                {{platform(40, 6)}}})}});
+    const s32 first[] = {0, -1};
+    const s32 second[] = {1, -1};
+    const s32 common[] = {collide_common_mesh_base, -1};
+    const auto ground = [] { return collide_segment_vs_meshes(10, -950, -50, 10, 80, -50); };
+    struct Step {
+        const char* what;
+        u32 stage;
+        u32 loaded;
+        u32 first_id, second_id;
+        const char* trace;
+    } const steps[] = {
+        {"the corridor", 0, 1, kCorridorFloorId, 0, ""},
+        {"two platforms", 2, 1, 5, 6, ""},
+        {"the corridor again: one mesh", 0, 1, kCorridorFloorId, 0, ""},
+        {"a damaged file", 1, 0, 0, 0, "st2coli.bin is damaged"},
+        {"two platforms after the damaged file", 2, 1, 5, 6, ""},
+    };
+    for (const Step& s : steps) {
+        g_stage = s.stage;
+        EXPECT_EQ(res_load_stage_collision(), s.loaded) << s.what;
+        const std::string trace = TraceLog::take();
+        if (*s.trace) {
+            EXPECT_NE(trace.find(s.trace), std::string::npos) << s.what << ": " << trace;
+            EXPECT_NE(trace.find("projection axis 3"), std::string::npos) << s.what << ": " << trace;
+        } else {
+            EXPECT_EQ(trace, "") << s.what;
+        }
+        use_meshes(first);
+        for (u32 frame = 0; frame < 3; ++frame) EXPECT_EQ(ground(), s.first_id) << s.what;
+        use_meshes(second);
+        EXPECT_EQ(ground(), s.second_id) << s.what;
+        use_meshes(common);
+        EXPECT_EQ(ground(), 7u) << s.what << ": the common file stays";
+        TraceLog::take();
+        for (u32 frame = 0; frame < 3; ++frame) ground();
+        EXPECT_EQ(TraceLog::take(), "") << s.what << ": queries trace nothing";
+    }
+    u32 size = 1;
+    g_stage = 1;
+    res_load_stage_collision();
+    collision_stage_data(&size);
+    EXPECT_EQ(size, 0u) << "a refused file leaves the buffer empty";
+    EXPECT_EQ(collide_mesh_by_id(0), nullptr);
+
+    event_tables_reset();
+    EXPECT_EQ(collide_mesh_by_id(0), nullptr);
+    EXPECT_EQ(collide_mesh_by_id(collide_common_mesh_base), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Collision meshes: the segment and sphere queries against meshes made by the data-pack
-// writer, and the checks a mesh passes before a query reads it.
+// writer, and the check a file passes whole before any query reads it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -32,7 +32,11 @@ struct MeshFile {
         std::memcpy(words.data(), bytes.data(), bytes.size());
     }
     const u8* data() const { return reinterpret_cast<const u8*>(words.data()); }
-    const u8* mesh(u32 id) const { return collision_mesh_find(data(), size, id); }
+    const u8* mesh(u32 id) const {
+        collision_mesh_table table{};
+        collision_table_build(&table, data(), size);
+        return collision_table_mesh(table, id);
+    }
     // The first group's box of a mesh.
     collision_group_head* first_group(u32 id) {
         return reinterpret_cast<collision_group_head*>(const_cast<u8*>(mesh(id)) + 4);
@@ -139,38 +143,45 @@ TEST(CollisionMeshes, ClosestOnLineGivesTheFootAndItsSquaredDistance) {
     EXPECT_EQ(g_collision_hit.edge_point[2], 1.0f);
 }
 
-TEST(CollisionMeshes, MeshesAreCheckedAgainstTheirFileBeforeUse) {
+TEST(CollisionMeshes, AFileIsCheckedWholeAndADamagedOneRefusedWhole) {
     wqSetTraceProc(TraceLog::sink);
     TraceLog::take();
     const MeshFile good = test_file();
-    EXPECT_EQ(collision_file_check(good.data(), good.size), 1u);
+    collision_mesh_table table{};
+    ASSERT_EQ(collision_table_build(&table, good.data(), good.size), 1u);
+    EXPECT_EQ(table.count, u32(kMeshCount));
+    EXPECT_EQ(collision_table_mesh(table, kTwoFloors), good.data() + good.words[1 + kTwoFloors]);
+    EXPECT_EQ(collision_table_mesh(table, kMeshCount), nullptr);
+    EXPECT_EQ(TraceLog::take(), "");
     const u32 floor_offset = good.words[1] / 4;   // the floor mesh, in words
     const u32 last_offset = good.words[kMeshCount] / 4;   // the last mesh: nothing behind it
     struct Case {
         const char* what;
-        u32 mesh;
         u32 word, value;
         u32 size;   // 0: the whole file
         const char* trace;
     } const cases[] = {
-        {"mesh id past the table", kMeshCount, 0, kMeshCount, 0, "has 5 meshes"},
-        {"table longer than the file", 2, 0, 0x40000000, 12, "has 1073741824 meshes"},
-        {"mesh outside the file", kFloor, 1, 0x10000, 0, "outside the file or unaligned"},
-        {"mesh unaligned", kFloor, 1, 4 * floor_offset + 2, 0, "outside the file or unaligned"},
-        {"one group too many", kCulled, last_offset, 2, 0, "group 1 of 2 lies past the end of the file"},
-        {"too many polygons", kFloor, floor_offset + 1, 0x0FFFFFFF, 0, "run past the end"},
-        {"projection axis 3", kFloor, floor_offset + 1 + 7 + 4, 3, 0, "projection axis 3"},
+        {"table longer than the file", 0, 0x40000000, 12, "cannot hold its table of 1073741824 meshes"},
+        {"no room for the count", 0, 0, 3, "has no mesh table"},
+        {"mesh outside the file", 1, 0x10000, 0, "outside the file or unaligned"},
+        {"mesh unaligned", 1, 4 * floor_offset + 2, 0, "outside the file or unaligned"},
+        {"one group too many, in the last mesh", last_offset, 2, 0, "group 1 of 2 lies past the end of the file"},
+        {"too many polygons", floor_offset + 1, 0x0FFFFFFF, 0, "run past the end"},
+        {"projection axis 3", floor_offset + 1 + 7 + 4, 3, 0, "projection axis 3"},
     };
     for (const Case& c : cases) {
         MeshFile file = good;
         file.words[c.word] = c.value;
         const u32 size = c.size ? c.size : file.size;
-        EXPECT_EQ(collision_mesh_find(file.data(), size, c.mesh), nullptr) << c.what;
-        if (c.mesh < kMeshCount) EXPECT_EQ(collision_file_check(file.data(), size), 0u) << c.what;
+        table = {good.data(), good.size, kMeshCount};   // what a previous file left
+        EXPECT_EQ(collision_table_build(&table, file.data(), size), 0u) << c.what;
+        EXPECT_EQ(table.count, 0u) << c.what;
+        EXPECT_EQ(collision_table_mesh(table, kFloor), nullptr) << c.what << ": no mesh of a refused file";
+        EXPECT_EQ(collision_file_check(file.data(), size), 0u) << c.what;
         const std::string trace = TraceLog::take();
         EXPECT_NE(trace.find(c.trace), std::string::npos) << c.what << ": " << trace;
     }
-    EXPECT_EQ(collision_mesh_find(nullptr, 0, 0), nullptr);
+    EXPECT_EQ(collision_table_build(&table, nullptr, 0), 0u);
     TraceLog::take();
     wqSetTraceProc(nullptr);
 }

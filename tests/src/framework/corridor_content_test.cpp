@@ -71,8 +71,9 @@ TEST(CorridorCollision, TheFloorIsBelowTheEyeAndTheWallsStopSideways) {
     std::memcpy(words.data(), bytes.data(), bytes.size());
     const u8* file = reinterpret_cast<const u8*>(words.data());
     ASSERT_LE(bytes.size(), collision_stage_capacity);
-    ASSERT_EQ(collision_file_check(file, u32(bytes.size())), 1u);
-    const u8* mesh = collision_mesh_find(file, u32(bytes.size()), 0);
+    collision_mesh_table table{};
+    ASSERT_EQ(collision_table_build(&table, file, u32(bytes.size())), 1u);
+    const u8* mesh = collision_table_mesh(table, 0);
     // The ground query: from 1000 below up to the eye.
     EXPECT_EQ(collide_segment_vs_mesh(10, 50 - 1000, -300, 10, 50, -300, mesh), wqcontent::kCorridorFloorId);
     EXPECT_EQ(g_collision_hit.point[1], 0.0f);

@@ -25,6 +25,13 @@ Bytes words(const std::vector<u32>& w) {
     return b;
 }
 
+// A collision file that passes the load-time check: a table of no meshes, then filler.
+Bytes no_meshes(u32 size, u32 seed) {
+    Bytes b = pattern(size, seed);
+    std::memset(b.data(), 0, 4);
+    return b;
+}
+
 // Every item name the loader asked the archives for, in order.
 struct LoadLog {
     static inline std::vector<std::string> names;
@@ -160,10 +167,10 @@ TEST_F(EventTables, AFileLargerThanItsBufferIsRefusedAndTheOldContentsStay) {
           {"st2evtbl.bin", pattern(event_stage_capacity + 4, 1)},
           {"st3evtbl.bin", pattern(event_stage_capacity, 2)},
           {"comevtbl.bin", pattern(event_common_capacity + 1, 3)}},
-         {{"comcoli.bin", pattern(collision_common_capacity, 4)},
-          {"st1coli.bin", pattern(collision_stage_capacity + 1, 5)},
-          {"st2coli.bin", pattern(100, 6)},
-          {"st3coli.bin", pattern(collision_common_capacity + 1, 7)}});
+         {{"comcoli.bin", no_meshes(collision_common_capacity, 4)},
+          {"st1coli.bin", no_meshes(collision_stage_capacity + 1, 5)},
+          {"st2coli.bin", no_meshes(100, 6)},
+          {"st3coli.bin", no_meshes(collision_common_capacity + 1, 7)}});
     g_stage = 0;
     ASSERT_EQ(res_load_stage_events(), 1u);
     g_stage = 1;
@@ -191,11 +198,11 @@ TEST_F(EventTables, AFileLargerThanItsBufferIsRefusedAndTheOldContentsStay) {
     u32 size = 0;
     const u8* data = collision_stage_data(&size);
     ASSERT_EQ(size, collision_common_capacity + 1);
-    EXPECT_EQ(std::memcmp(data, pattern(size, 7).data(), size), 0);
+    EXPECT_EQ(std::memcmp(data, no_meshes(size, 7).data(), size), 0);
     EXPECT_EQ(res_load_collision_file(1), 0u);
     EXPECT_EQ(collision_stage_data(&size), data);
     EXPECT_EQ(size, collision_common_capacity + 1) << "still the previous file";
-    EXPECT_EQ(std::memcmp(data, pattern(size, 7).data(), size), 0);
+    EXPECT_EQ(std::memcmp(data, no_meshes(size, 7).data(), size), 0);
     collision_common_data(&size);
     EXPECT_EQ(size, collision_common_capacity);
 }
@@ -204,7 +211,7 @@ TEST_F(EventTables, StageCollisionLoadsTheCommonFileAndTheStagesOwn) {
     std::vector<wqfix::HabItemInput> collisions;
     for (u32 i = 0; i < collision_file_count; ++i) {
         if (i == 7) continue;  // the same item as index 2
-        collisions.push_back({collision_file_names[i], pattern(64 + i, i)});
+        collisions.push_back({collision_file_names[i], no_meshes(64 + i, i)});
     }
     open({}, collisions);
 
@@ -231,7 +238,7 @@ TEST_F(EventTables, StageCollisionLoadsTheCommonFileAndTheStagesOwn) {
     u32 size = 0;
     const u8* data = collision_stage_data(&size);
     ASSERT_EQ(size, 66u);
-    EXPECT_EQ(std::memcmp(data, pattern(66, 2).data(), 66), 0);
+    EXPECT_EQ(std::memcmp(data, no_meshes(66, 2).data(), 66), 0);
 
     LoadLog::names.clear();
     EXPECT_EQ(res_load_collision_file(collision_file_count), 0u);
