@@ -131,7 +131,8 @@ struct actor {
     s16 spawn_parameter;
     u8 focus_slot;                 // 255 none
     s8 focus_side;                 // -1 (255) no preference
-    f32 collision_radius;
+    f32 collision_radius;          // the sphere shots test; classes set it
+    f32 body_radius;               // bodies pushing each other; 0 takes the collision radius
     f32 collision_height;
     f32 collision_centre[3];
     actor* hitter;

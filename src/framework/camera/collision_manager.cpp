@@ -331,7 +331,9 @@ u32 collide_sphere_vs_bodies(const f32 centre[3], f32 radius) {
         if (!body || body == g_current_actor) continue;
         if (body->flags & (actor_ended | actor_no_collision | actor_mesh_body)) continue;
         const f32* p = g_bodies[b].position;
-        const f32 body_radius = body->collision_radius;
+        // A body that set no body radius is pushed at its collision radius, and keeps it.
+        if (body->body_radius == 0.0f) body->body_radius = body->collision_radius;
+        const f32 body_radius = body->body_radius;
         const f32 d = distance(centre, p);
         if (!(d < body_radius + radius)) continue;   // touching is not overlapping
         f32 toward[3] = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
@@ -353,7 +355,7 @@ u32 collide_sphere_vs_bodies(const f32 centre[3], f32 radius) {
     if (collide_sort_contacts() == 0) return 0;
     const collide_contact& nearest = *collide_contact_sorted(0);
     actor* body = static_cast<actor*>(nearest.object);
-    const f32 depth = nearest.overlap <= body->collision_radius ? radius - nearest.distance_sq
+    const f32 depth = nearest.overlap <= body->body_radius ? radius - nearest.distance_sq
                                                                 : nearest.distance_sq + radius;
     f32 normal[3] = {nearest.normal[0], nearest.normal[1], nearest.normal[2]};
     if (normal[0] == 0.0f && normal[1] == 0.0f && normal[2] == 0.0f) return 0;

@@ -88,9 +88,10 @@ const u8* collide_mesh_by_id(s32 mesh_id);
 
 u32 collide_sphere_vs_meshes(const f32 centre[3], f32 radius);
 u32 collide_segment_vs_meshes(f32 x0, f32 y0, f32 z0, f32 x1, f32 y1, f32 z1);
-// A sphere against the sphere bodies (the registered positions, each body's collision
-// radius): the nearest body it overlaps is pushed (hitter, depth, direction) and 1 returned.
-// Spheres that only touch (centres exactly the sum of the radii apart) do not collide.
+// A sphere against the sphere bodies (the registered positions, each body's body radius,
+// which a body without one takes from its collision radius): the nearest body it overlaps is
+// pushed (hitter, depth, direction) and 1 returned. Spheres that only touch (centres exactly
+// the sum of the radii apart) do not collide.
 u32 collide_sphere_vs_bodies(const f32 centre[3], f32 radius);
 void* collide_last_object();   // the object of the nearest contact of the last query
 

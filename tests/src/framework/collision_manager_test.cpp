@@ -223,6 +223,33 @@ TEST_F(CollisionManager, ASpherePushesTheNearestBodyItOverlaps) {
     g_current_actor = nullptr;
 }
 
+// Bodies push each other at their body radius; one that has none takes its collision radius
+// and keeps it.
+TEST_F(CollisionManager, BodiesArePushedAtTheirBodyRadius) {
+    auto wide = make_actor(0, -1);     // hit by shots within 2, pushed within 4
+    auto plain = make_actor(0, -1);    // no body radius: 2 for both
+    wide->collision_centre[2] = -10;
+    wide->collision_radius = 2;
+    wide->body_radius = 4;
+    plain->collision_centre[0] = 100;
+    plain->collision_radius = 2;
+    for (actor* a : {wide.get(), plain.get()}) collide_register_body(a);
+    collide_end_frame();
+
+    const f32 by_wide[3] = {0, 0, -4};   // 6 from the wide body: 2 inside its body radius + 3
+    ASSERT_EQ(collide_sphere_vs_bodies(by_wide, 3), 1u);
+    EXPECT_EQ(collide_last_object(), wide.get());
+    EXPECT_EQ(g_collision_hit.point[2], -7.0f);
+    EXPECT_EQ(wide->hitter_depth, 1.0f) << "3 minus the 2 from the centre to the body's surface";
+    EXPECT_EQ(wide->collision_radius, 2.0f);
+
+    const f32 by_plain[3] = {96, 0, 0};
+    EXPECT_EQ(collide_sphere_vs_bodies(by_plain, 1.5f), 0u) << "4 apart: 2 + 1.5 do not reach";
+    ASSERT_EQ(collide_sphere_vs_bodies(by_plain, 2.5f), 1u);
+    EXPECT_EQ(plain->body_radius, 2.0f) << "taken from the collision radius";
+    EXPECT_EQ(plain->hitter_depth, 0.5f);
+}
+
 TEST_F(CollisionManager, TheTasksMoveBodiesAndMeshListsOnceAFrame) {
     task_free_all();
     auto sphere = make_actor(0, -1);

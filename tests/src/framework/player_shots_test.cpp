@@ -140,6 +140,7 @@ TEST_F(PlayerShots, AWordTargetBeforeTheWallTakesTheShotOnlyOnceItsWordMarkedIt)
 TEST_F(PlayerShots, AShotThatHitsOnlyTheWallMakesAnImpactAndMarksNothing) {
     auto beside = sphere(20.0f, 5.0f);
     beside->view_position[0] = 12.0f;   // off the line
+    beside->body_radius = 15.0f;        // shots go by the collision radius, not the body's
     collide_register_body(beside.get());
     shoot(0);
     shot_test_players();
