@@ -24,6 +24,7 @@ u32 g_body_count = 0;
 
 collide_contact g_contacts[collide_list_capacity];
 u32 g_contact_count = 0;
+constexpr u32 collide_sort_insertion_limit = 16;
 collide_sort_entry g_sort[collide_list_capacity];
 collide_sort_entry g_sort_scratch[collide_list_capacity];
 
@@ -89,7 +90,7 @@ void add_body_hit(const f32 from[3], actor* body) {
 // The nearest contact into the shared result; its hit id.
 u32 take_nearest() {
     if (collide_sort_contacts() == 0) return 0;
-    const collide_contact& nearest = *collide_contact_sorted(0);
+    const collide_contact& nearest = g_contacts[g_sort[0].contact];
     std::memcpy(g_collision_hit.point, nearest.point, sizeof nearest.point);
     std::memcpy(g_collision_hit.normal, nearest.normal, sizeof nearest.normal);
     g_collision_hit.distance_sq = nearest.distance_sq;
@@ -187,8 +188,19 @@ s32 collide_contact_add(const collide_contact& contact, f32 key_value) {
 u32 collide_contact_count() { return g_contact_count; }
 
 u32 collide_sort_contacts() {
-    // Four stable counting passes, low byte first, over the whole key as unsigned.
     const u32 n = g_contact_count;
+    // A query meets a handful of contacts: inserting them, equal keys staying in the order
+    // they came, costs far less than the counting passes' 256 counters each.
+    if (n <= collide_sort_insertion_limit) {
+        for (u32 i = 1; i < n; ++i) {
+            const collide_sort_entry entry = g_sort[i];
+            u32 j = i;
+            for (; j > 0 && u32(g_sort[j - 1].key) > u32(entry.key); --j) g_sort[j] = g_sort[j - 1];
+            g_sort[j] = entry;
+        }
+        return n;
+    }
+    // Four stable counting passes, low byte first, over the whole key as unsigned.
     collide_sort_entry* from = g_sort;
     collide_sort_entry* to = g_sort_scratch;
     for (u32 shift = 0; shift < 32; shift += 8) {
@@ -353,10 +365,10 @@ u32 collide_sphere_vs_bodies(const f32 centre[3], f32 radius) {
         collide_contact_add(contact, d);
     }
     if (collide_sort_contacts() == 0) return 0;
-    const collide_contact& nearest = *collide_contact_sorted(0);
+    const collide_contact& nearest = g_contacts[g_sort[0].contact];
     actor* body = static_cast<actor*>(nearest.object);
     const f32 depth = nearest.overlap <= body->body_radius ? radius - nearest.distance_sq
-                                                                : nearest.distance_sq + radius;
+                                                           : nearest.distance_sq + radius;
     f32 normal[3] = {nearest.normal[0], nearest.normal[1], nearest.normal[2]};
     if (normal[0] == 0.0f && normal[1] == 0.0f && normal[2] == 0.0f) return 0;
     std::memcpy(g_collision_hit.point, nearest.point, sizeof nearest.point);

@@ -121,6 +121,27 @@ TEST_F(CollisionManager, ContactsSortStablyOnTheWholeKey) {
     EXPECT_EQ(collide_contact_sorted_key(4), 65536);
     EXPECT_EQ(collide_contact_sorted(5), nullptr);
 
+    // Few contacts and many: ascending as unsigned keys (negative keys last), equal keys in
+    // the order they were added.
+    for (u32 count : {16u, 17u, 120u}) {
+        collide_contacts_clear();
+        for (u32 i = 0; i < count; ++i) {
+            collide_contact c{};
+            c.hit_id = i;
+            collide_contact_add(c, f32(s32((i * 37) % 11) - 3) * 25.6f);   // keys -768 .. 1792, in steps of 256
+        }
+        ASSERT_EQ(collide_sort_contacts(), count);
+        for (u32 i = 1; i < count; ++i) {
+            const u32 before = u32(collide_contact_sorted_key(i - 1)), key = u32(collide_contact_sorted_key(i));
+            EXPECT_LE(before, key) << count << " contacts, position " << i;
+            if (before == key) {
+                EXPECT_LT(collide_contact_sorted(i - 1)->hit_id, collide_contact_sorted(i)->hit_id) << count << ", " << i;
+            }
+        }
+        EXPECT_EQ(collide_contact_sorted_key(0), 0) << count;
+        EXPECT_EQ(collide_contact_sorted_key(count - 1), -256) << count;
+    }
+
     collide_contacts_clear();
     for (u32 i = 0; i < collide_list_capacity; ++i) EXPECT_EQ(collide_contact_add({}, 1.0f), s32(i));
     EXPECT_EQ(collide_contact_add({}, 1.0f), -1);
