@@ -134,6 +134,9 @@ static_assert(panel_model_ids_distinct());
 // 1.8 half-width; a shard at most 0.35 from its centre.
 inline constexpr f32 panel_letter_cell = 0.12f;
 inline constexpr f32 panel_hud_cell = 0.5f;
+// The combo counter's digits stand this far below its placement, and its label as far below
+// where it was: the gauge lies just above the placement and the digits would touch it.
+inline constexpr f32 panel_combo_drop = 1.75f;
 inline constexpr f32 panel_grade_cell = 0.4f;
 
 // Where the frame's pieces put the frame around a panel's point, in panel units times the

@@ -46,6 +46,10 @@ bool minigame_owned(const word_target& t) { return (t.flags & target_flag_miniga
 
 u32 text_bytes(const char* text, u32 limit = word_copy_text_size) { return text ? u32(strnlen(text, limit)) : 0; }
 u32 caption_chars(const word_target& t) { return text_bytes(t.prompt.caption) / 2; }
+// A word typed with one key (a lone kana): its letter or glyph is shown larger in the middle of
+// the panel, where no caption row stands. A one-character caption is not enough: a single kanji
+// has its caption row over a reading of several keys and is laid out like any kana word.
+bool one_key_word(const word_target& t) { return t.prompt.text_length == 1; }
 
 // The hiragana of a prompt, copied out of the matcher's shared buffer.
 struct hiragana {
@@ -265,7 +269,7 @@ void target_prepare_glyphs(word_target* target) {
         if (n > 3 && n == m) w = n + 2;
     }
     t.panel_width = s32(w) + 2;
-    if (kana_mode() && n == 1 && !minigame_owned(t)) t.panel_width = 3;
+    if (kana_mode() && one_key_word(t) && !minigame_owned(t)) t.panel_width = 3;
     if (!(t.word_flags & word_flag_no_caption_glyphs)) assign_slots(t.caption_glyphs, t.prompt.caption, n, 2);
     if (kana_mode()) assign_slots(t.kana_glyphs, r.text, r.glyphs(), 1);
 }
@@ -297,9 +301,9 @@ void target_draw_panel(hud_placement* placement, word_target* target) {
     hud_placement& p = *placement;
     word_target& t = *target;
     const bool mini = minigame_owned(t);
-    const bool one_char = caption_chars(t) == 1 && !mini;
+    const bool one_char = one_key_word(t) && !mini;
     render_set_lights_off(1);
-    g_panel_two_lines = panel_two_lines_rule() && (mini || caption_chars(t) > 1) ? 1 : 0;
+    g_panel_two_lines = panel_two_lines_rule() && (mini || t.prompt.text_length > 1) ? 1 : 0;
     if (t.sequence) {
         target_draw_sequence_panel(&p, &t);
         render_set_lights_off(0);
@@ -351,7 +355,7 @@ void target_draw_panel_special(hud_placement* placement, word_target* target) {
     p.z += 0.01f;
     p.scale_x = p.scale_y = 1.0f;
     const f32 x0 = p.x, y0 = p.y, s = p.scale;
-    const bool one_char = caption_chars(t) == 1;
+    const bool one_char = one_key_word(t);
     if (t.prompt.caption && t.prompt.text_length >= 2) draw_caption_row(p, t, -x0, y0, s);
     const f32 S = p.scale;
     p.scale_x = p.scale_y = 1.0f;

@@ -200,14 +200,17 @@ inline ModelPlan panelOtherModel(const panel_model_def& def) {
     // The counter draws its label and both digits at one placement: the digits carry their
     // offsets, the leading one a step of the counter's left (1.15 placement units, 2.875 model
     // units) from the last one; a leading 0 shows nothing.
-    case panel_model_kind::combo_label: return flatPlan(offset(pixelText("COMBO", 0.3f), 0, -3.2f), 1, 0.85f, 0.2f);
-    case panel_model_kind::combo_ended: return flatPlan(pixelText("END", 0.5f), 1, 0.3f, 0.2f);
+    case panel_model_kind::combo_label:
+        return flatPlan(offset(pixelText("COMBO", 0.3f), 0, -3.2f - panel_combo_drop), 1, 0.85f, 0.2f);
+    case panel_model_kind::combo_ended:
+        return flatPlan(offset(pixelText("END", 0.5f), 0, -panel_combo_drop), 1, 0.3f, 0.2f);
     case panel_model_kind::digit_lead:
     case panel_model_kind::digit: {
         const bool lead = def.kind == panel_model_kind::digit_lead;
-        if (lead && def.variant == 0) return flatPlan(rect(-1.44f, 0, -1.44f, 0), 1, 1, 1);
+        if (lead && def.variant == 0) return flatPlan(rect(-1.44f, -panel_combo_drop, -1.44f, -panel_combo_drop), 1, 1, 1);
         const char text[2] = { char('0' + def.variant), 0 };
-        return flatPlan(offset(pixelText(text, panel_hud_cell), lead ? -1.44f : 1.44f, 0), 1, 1, lead ? 0.6f : 1.0f);
+        return flatPlan(offset(pixelText(text, panel_hud_cell), lead ? -1.44f : 1.44f, -panel_combo_drop), 1, 1,
+                        lead ? 0.6f : 1.0f);
     }
     case panel_model_kind::gauge_frame: {
         ModelBlock block;   // around the bars, which run from x = 0 to 16

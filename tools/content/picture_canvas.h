@@ -38,7 +38,7 @@ inline constexpr const char* kTitleCaption = "\x83\x8d\x81\x5b\x83\x7d\x8e\x9a\x
 inline constexpr const char* kPauseCaption = "\x88\xea\x8e\x9e\x92\xe2\x8e\x7e";
 inline constexpr int kTitleCaptionTop = 80;    // in the 640 x 128 logo
 inline constexpr int kSplashCaptionTop = 176;  // in the 512 x 256 splash
-inline constexpr int kPauseCaptionTop = 34;    // in the 256 x 64 pause panels
+inline constexpr int kPauseCaptionTop = 34;    // in the 256 x 128 pause panels
 
 // The glyph of a two-byte code in the font's bytes; null for a code outside the font or a
 // font too short to hold its glyphs.

@@ -17,6 +17,8 @@
 #include "caption_picture_art.h"
 #include "lz_packer.h"
 #include "name_entry_picture_art.h"
+#include "panel_model_pack.h"
+#include "pause_picture_art.h"
 #include "picture_canvas.h"
 #include "picture_content.h"
 #include "score_entry_picture_art.h"
@@ -36,34 +38,45 @@ inline PictureCanvas titleLogo(PictureFont font = nullptr) {
     return c;
 }
 
+// A HUD digit: the HUD models' 5 x 7 pixel font (the same figures as the combo counter, a 1
+// with its flag and foot), each dot two pixels wide and four tall, outlined in black
+// and centred, so that a score reads at a glance over the stage.
+inline constexpr int kHudDigitDotWidth = 2, kHudDigitDotHeight = 4;
+inline void hudDigit(PictureCanvas& c, unsigned d) {
+    const PixelGlyph* g = pixelGlyph(char('0' + d % 10));
+    if (!g) return;
+    const int w = 5 * kHudDigitDotWidth, h = 7 * kHudDigitDotHeight;
+    const int x0 = (c.width() - w) / 2, y0 = (c.height() - h) / 2;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int row = 0; row < 7; ++row)
+            for (int col = 0; col < 5; ++col) {
+                if (g->rows[row][col] != '#') continue;
+                const int x = x0 + col * kHudDigitDotWidth, y = y0 + row * kHudDigitDotHeight;
+                if (pass == 0) c.fill(x - 1, y - 1, x + kHudDigitDotWidth + 1, y + kHudDigitDotHeight + 1, kPictureOutline);
+                else c.fill(x, y, x + kHudDigitDotWidth, y + kHudDigitDotHeight, kPictureDigit);
+            }
+}
+
 // One picture's canvas, by its id.
 inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullptr) {
     PictureCanvas c(p.width, p.height);
     if (drawBannerPicture(c, p, font) || drawCaptionPicture(c, p, font) || drawTallyPicture(c, p, font) ||
-        drawScoreEntryPicture(c, p, font) || drawStagePicture(c, p, font) || drawNameEntryPicture(c, p, font))
+        drawScoreEntryPicture(c, p, font) || drawStagePicture(c, p, font) || drawNameEntryPicture(c, p, font) ||
+        drawPausePicture(c, p, font))
         return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {
         c.digit(id - picture_credit_digit0);
     } else if (id >= picture_hud_digit0 && id < picture_hud_digit0 + 10) {
-        c.digit(id - picture_hud_digit0);
+        hudDigit(c, id - picture_hud_digit0);
     } else if (id >= picture_title_strip0 && id < picture_title_strip0 + 5) {
         const PictureCanvas logo = titleLogo(font);
         const int x0 = (id - picture_title_strip0) * 128;
         for (int y = 0; y < c.height(); ++y)
             for (int x = 0; x < c.width(); ++x) c.set(x, y, logo.at(x0 + x, y));
-    } else if (id == picture_credit_panel || id == picture_pause_left || id == picture_pause_right ||
-               id == picture_hud_gauge_fill + 3 || id == picture_page_frame || id == picture_side_panel) {
+    } else if (id == picture_credit_panel || id == picture_hud_gauge_fill + 3 || id == picture_page_frame ||
+               id == picture_side_panel) {
         c.panel(0, 0, c.width(), c.height(), 3);
-        if (id == picture_pause_left || id == picture_pause_right) {
-            const char* words = id == picture_pause_left ? "1P PAUSE" : "2P PAUSE";
-            if (font) {   // the words above, their Japanese below
-                c.text((c.width() - c.textWidth(words, 3)) / 2, 7, words, 3, kPictureInk);
-                c.centredGlyphText(kPauseCaptionTop, kPauseCaption, *font, kPictureLogoInk);
-            } else {
-                c.centredText(words, 4, kPictureInk);
-            }
-        }
     } else if (id == picture_splash) {
         // The splash: the game's name on a framed panel.
         c.panel(0, 0, c.width(), c.height(), 6);

@@ -16,6 +16,8 @@
 #include "light_faders.h"
 #include "minigame_services.h"
 #include "model_bank.h"
+#include "pause_screen.h"
+#include "render_replay.h"
 #include "resource_queue.h"
 #include "save_data.h"
 #include "stage_play.h"
@@ -45,9 +47,6 @@ task_update_fn g_object_type_handlers[object_type_count] = {};
 
 namespace {
 
-constexpr u32 pause_picture_group = 556;
-constexpr u32 pause_picture_left = 2783;    // player 0 paused
-constexpr u32 pause_picture_right = 2784;   // player 1 paused
 constexpr s16 player_state_playing = 5;
 constexpr s16 player_state_not_playing = 9;
 
@@ -177,8 +176,14 @@ void game_update() {
     frame_3d_begin();
     if (g_abort_request) game_pause_clear();
     else game_pause_step();
-    if (!g_paused && !g_abort_request && g_scene_change_held == 0) scene_dispatch();
+    // The frame a scene draws is kept: a pause that follows shows it again (pause_screen.h).
+    const bool scene_runs = !g_paused && !g_abort_request && g_scene_change_held == 0;
+    if (scene_runs) {
+        render_replay_record_begin();
+        scene_dispatch();
+    }
     frame_3d_end();
+    if (scene_runs) render_replay_record_end();
 
     if (message) input_restore();
     save_msg_draw();
@@ -314,51 +319,54 @@ u32 game_is_stage_playing() {
 // Pause
 
 // The key pressed this frame, so that a Pause key held down toggles once, not every frame.
+// While paused, Space resumes as the Pause key does: many keyboards have no Pause key.
 u32 game_pause_key_pressed() {
-    const bool k0 = key_peek_pressed(0) == pause_key_code;
-    const bool k1 = key_peek_pressed(1) == pause_key_code;
+    const u8 p0 = key_peek_pressed(0), p1 = key_peek_pressed(1);
     if (!g_paused) {
         if (!game_is_stage_playing()) return 0;
-        if (k0 && g_players[0].state == player_state_playing) {
+        if (p0 == pause_key_code && g_players[0].state == player_state_playing) {
             g_pause_player = 0;
             return 1;
         }
-        if (k1 && g_players[1].state == player_state_playing) {
+        if (p1 == pause_key_code && g_players[1].state == player_state_playing) {
             g_pause_player = 1;
             return 1;
         }
         return 0;
     }
-    if (g_pause_player == 0) return k0;
-    if (g_pause_player == 1) return k1;
-    return k0;
+    const u8 key = g_pause_player == 1 ? p1 : p0;
+    return key == pause_key_code || key == pause_resume_key_code ? 1 : 0;
 }
 
 void game_pause_step() {
     if (game_pause_key_pressed()) {
         if (g_paused) {
-            res_unload_picture_group_now(pause_picture_group);
+            pause_screen_close();
             g_paused = 0;
             sound_pause_all(0);
+            // The key that resumed belongs to the pause, not to the scene that runs on in this
+            // frame: Space would be a typing miss.
+            key_set_pressed_flag(g_pause_player == 1 ? 1 : 0, 0);
+            wqTrace("pause off\n");
         } else {
             g_paused = 1;
             sound_pause_all(1);
+            pause_screen_open();
+            wqTrace("pause on: player %d\n", g_pause_player);
         }
     } else if (g_app_active == 0 && !g_paused) {
         g_paused = 1;
         g_pause_player = g_active_player == 2 ? 0 : static_cast<s16>(g_active_player);
         sound_pause_all(1);
+        pause_screen_open();
+        wqTrace("pause on: player %d, the window lost the focus\n", g_pause_player);
     }
-    if (g_paused && frame_is_drawn()) {
-        stage_draw_screen_shade(1.0f);
-        if (g_pause_player == 1) sprite_draw(pause_picture_right, 480.0f, 240.0f, 0.0006f, 1.0f, 1.0f, 0, 10);
-        else sprite_draw(pause_picture_left, 160.0f, 240.0f, 0.0006f, 1.0f, 1.0f, 0, 10);
-    }
+    if (g_paused && frame_is_drawn()) pause_screen_draw(g_pause_player);
 }
 
 void game_pause_clear() {
     if (g_paused) {
-        res_unload_picture_group_now(pause_picture_group);
+        pause_screen_close();
         g_paused = 0;
         sound_pause_all(0);
     }

@@ -7,6 +7,7 @@
 #include "picture_texture.h"
 #include "render_calls.h"
 #include "render_queue.h"
+#include "render_replay.h"
 #include "render_states.h"
 
 namespace {
@@ -33,6 +34,11 @@ bool loaded(u32 entry) { return entry < table.entries && table.handle[entry] != 
 
 void release_entry(u32 entry) {
     const render_calls& api = render_api();
+    // A frame kept for the pause must not name a texture that is gone.
+    if (table.image[entry])
+        render_replay_forget();
+    else
+        render_replay_forget_chip(table.handle[entry]);
     if (table.image[entry])
         api.release_bmr(table.image[entry]);
     else

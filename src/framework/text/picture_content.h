@@ -34,13 +34,14 @@ enum : u16 {
     picture_credit_free_play = 1093,
     picture_player_label0 = 1750,   // 1750, 1751: the players' labels beside their lives
     picture_side_panel = 1754,
-    picture_hud_digit0 = 1855,      // 1855..1864: the HUD's picture-font digits
+    picture_hud_digit0 = 1855,      // 1855..1864: the HUD's picture-font digits, 16 x 32
     picture_lives_icon0 = 2038,     // 2038..2044: player 0's life icon, seven frames of its beat
     picture_lives_icon1 = 2046,     // 2046..2052: player 1's
     picture_lives_frames = 7,
     picture_hud_points = 2100,
-    picture_pause_left = 2783,
+    picture_pause_left = 2783,      // 256 x 128: who paused, the caption and the keys that resume
     picture_pause_right = 2784,
+    picture_pause_dim = 2785,       // 8 x 8 black, stretched over the screen at half alpha
     picture_credit_panel = 2807,
     picture_credit_prompt = 2810,
     picture_splash = 3233,          // the splash scene's one picture
@@ -77,8 +78,8 @@ inline constexpr picture_def picture_title_pictures[] = {
 };
 inline constexpr picture_def picture_hud_pictures[] = {
     { 350, 16, 16, 0 }, { 351, 16, 16, 0 }, { 352, 16, 16, 0 }, { 353, 256, 32, 0 },
-    { 1855, 16, 16, 0 }, { 1856, 16, 16, 0 }, { 1857, 16, 16, 0 }, { 1858, 16, 16, 0 }, { 1859, 16, 16, 0 },
-    { 1860, 16, 16, 0 }, { 1861, 16, 16, 0 }, { 1862, 16, 16, 0 }, { 1863, 16, 16, 0 }, { 1864, 16, 16, 0 },
+    { 1855, 16, 32, 0 }, { 1856, 16, 32, 0 }, { 1857, 16, 32, 0 }, { 1858, 16, 32, 0 }, { 1859, 16, 32, 0 },
+    { 1860, 16, 32, 0 }, { 1861, 16, 32, 0 }, { 1862, 16, 32, 0 }, { 1863, 16, 32, 0 }, { 1864, 16, 32, 0 },
     { picture_hud_points, 64, 16, 0 },
     { 1750, 32, 32, 0 }, { 1751, 32, 32, 0 },
     { 2038, 32, 32, 0 }, { 2039, 32, 32, 0 }, { 2040, 32, 32, 0 }, { 2041, 32, 32, 0 }, { 2042, 32, 32, 0 },
@@ -87,8 +88,9 @@ inline constexpr picture_def picture_hud_pictures[] = {
     { 2051, 32, 32, 0 }, { 2052, 32, 32, 0 },
 };
 inline constexpr picture_def picture_pause_pictures[] = {
-    { picture_pause_left, 256, 64, 0 },
-    { picture_pause_right, 256, 64, 0 },
+    { picture_pause_left, 256, 128, 0 },
+    { picture_pause_right, 256, 128, 0 },
+    { picture_pause_dim, 8, 8, 0 },
 };
 
 inline constexpr picture_def picture_splash_pictures[] = {

@@ -9,6 +9,7 @@
 #include "picture_texture.h"
 #include "render_calls.h"
 #include "render_queue.h"
+#include "render_replay.h"
 #include "sjis_text.h"
 #include "text_glyph_models.h"
 #include "texture_table.h"
@@ -316,8 +317,11 @@ s32 text_build_char_model(const char* sjis_char, s32 model_slot, s32 style_word)
 
 void text_messages_reset() {
     const render_calls& api = render_api();
-    for (u32 i = 0; i < message.count && i < text_message_glyph_limit; ++i)
-        if (message.textures[i]) api.release_chip(message.textures[i]);
+    for (u32 i = 0; i < message.count && i < text_message_glyph_limit; ++i) {
+        if (!message.textures[i]) continue;
+        render_replay_forget_chip(message.textures[i]);   // a frame kept for the pause may draw it
+        api.release_chip(message.textures[i]);
+    }
     reset_message_state();
 }
 

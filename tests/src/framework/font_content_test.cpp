@@ -84,7 +84,7 @@ TEST(FontContent, PictureCaptionsCarryTheGlyphsFullInk) {
     const FontBuild& font = built_font();
     ASSERT_EQ(font.bytes.size(), 1011600u);
     const picture_def splash{ picture_splash, 512, 256, 0 };
-    const picture_def pause{ picture_pause_left, 256, 64, 0 };
+    const picture_def pause{ picture_pause_left, 256, 128, 0 };
     struct Case {
         const char* name;
         wqcontent::PictureCanvas with_font, without_font;

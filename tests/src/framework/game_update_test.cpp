@@ -11,6 +11,11 @@
 #include "frontend_services.h"
 #include "game_update.h"
 #include "minigame_services.h"
+#include "pause_screen.h"
+#include "picture_content.h"
+#include "render_queue.h"
+#include "render_recorder.h"
+#include "render_replay.h"
 #include "scene_fixture.h"
 #include "stage_play.h"
 #include "stage_services.h"
@@ -186,13 +191,15 @@ protected:
         g_players[0].state = 5;
         g_players[1].state = 5;
     }
-    void press_pause(u32 player) {
+    void press_pause(u32 player) { press(player, scan_pause); }
+    void press(u32 player, u32 scan) {
         key_set_keyboard_player(player);
-        type_key(scan_pause);
+        type_key(scan);
         frame();   // pressed
         frame();   // released
     }
 };
+constexpr u32 scan_space = 0x39;
 
 TEST_F(Pause, OnlyAPlayingPlayerPausesAndOnlyThatPlayerUnpauses) {
     struct Case {
@@ -244,6 +251,83 @@ TEST_F(Pause, NothingOfTheSceneRunsWhilePausedAndTheSoundFollows) {
     EXPECT_EQ(g_paused, 0);
     EXPECT_EQ(count_calls("sound_pause_all", 0), 1u);
     EXPECT_GT(g_scene_timer, paused_timer);
+}
+
+// Keyboards without a Pause key: Space resumes, for the player who paused only, and the Space
+// is the pause's, not a key of the scene that runs on in that frame (it would be a typing miss).
+TEST_F(Pause, SpaceResumesThePausingPlayersPauseAndIsNotPassedOn) {
+    struct Case {
+        const char* what;
+        u16 paused;
+        s16 pause_player;
+        u32 presser;
+        u16 expect_paused;
+    };
+    const Case cases[] = {
+        { "Space does not pause", 0, 0, 0, 0 },
+        { "the pausing player's Space resumes", 1, 0, 0, 0 },
+        { "player 1's Space resumes player 1's pause", 1, 1, 1, 0 },
+        { "the other player's Space does not", 1, 0, 1, 1 },
+    };
+    for (const Case& c : cases) {
+        g_paused = c.paused;
+        g_pause_player = c.pause_player;
+        key_set_keyboard_player(c.presser);
+        type_key(scan_space);
+        game_update();   // the press
+        EXPECT_EQ(g_paused, c.expect_paused) << c.what;
+        if (c.paused && !c.expect_paused) {
+            EXPECT_EQ(key_peek_pressed(c.presser), 0) << c.what << ": the scene saw the Space";
+        }
+        frame_present();
+        frame();   // the release
+    }
+}
+
+// While paused the scene does not run, yet the screen shows it: the calls of the last frame it
+// drew are made again, then the dim over the whole screen and the pausing player's panel.
+TEST_F(Pause, APausedFrameDrawsTheLastSceneDimmedUnderThePanel) {
+    namespace rr = render_recorder;
+    rr::Install recorder;
+    frame();
+    // A scene frame that draws a quad of its own, as the stage's models and pictures do.
+    render_screen_vertex quad[4] = {};
+    for (u32 k = 0; k < 4; ++k) quad[k] = { f32(100 + k), 50, 0, 1, 0xFF123456u, 0, 0, 0 };
+    rr::g = rr::State{};
+    render_replay_record_begin();
+    render_api().draw_primitive(5, 3, quad, 4, 0);
+    render_replay_record_end();
+    const std::vector<u8> scene_quad = rr::g.primitives.at(0);
+
+    key_set_keyboard_player(0);
+    type_key(scan_pause);
+    game_update();
+    ASSERT_EQ(g_paused, 1);
+    frame_present();
+    g_calls.clear();
+    rr::g = rr::State{};
+    frame();
+    ASSERT_EQ(g_paused, 1);
+    ASSERT_FALSE(rr::g.primitives.empty()) << "the paused frame draws nothing of the scene";
+    EXPECT_EQ(rr::g.primitives[0], scene_quad);
+    EXPECT_EQ(count_calls("stage_draw_screen_shade"), 0u) << "no shade hides the scene";
+    bool dim = false;
+    for (const call& c : g_calls)
+        if (c.name == "sprite_draw_params" && c.args[0] == f64(picture_pause_dim)) {
+            dim = true;
+            EXPECT_DOUBLE_EQ(c.args[4] * 8, 640.0) << "across the screen";
+            EXPECT_DOUBLE_EQ(c.args[5] * 8, 480.0);
+            EXPECT_FLOAT_EQ(f32(c.args[7]), pause_dim_alpha);
+        }
+    EXPECT_TRUE(dim) << "the dim";
+    EXPECT_EQ(count_calls("sprite_draw", picture_pause_left), 1u) << "player 0's panel";
+
+    // Resumed, the scene draws for itself again.
+    press_pause(0);
+    ASSERT_EQ(g_paused, 0);
+    g_calls.clear();
+    frame();
+    EXPECT_EQ(count_calls("sprite_draw", picture_pause_left), 0u);
 }
 
 TEST_F(Pause, LosingTheWindowPausesAndComingBackDoesNot) {

@@ -38,8 +38,9 @@ TEST(WordPanels, WidthFollowsTheLongerOfCaptionAndRow) {
         { 3, { "A", "I", "U" }, 'A', false, 5 },         // three and three
         { 4, { "A", "I", "U", "E" }, 'A', false, 8 },    // four and four: two more
         { 2, { "NE", "KO" }, 'A', false, 6 },            // NEKO is wider than its caption
-        { 1, { "NE", "KO" }, 'K', false, 3 },            // kana, one character
-        { 1, { "NE", "KO" }, 'K', true, 8 },             // ... unless a mini game owns it: 2 kana + 4
+        { 1, { "A" }, 'K', false, 3 },                   // kana, one key
+        { 1, { "A" }, 'K', true, 7 },                    // ... unless a mini game owns it: 1 kana + 4
+        { 1, { "NE", "KO" }, 'K', false, 8 },            // one kanji over two kana: 2 kana + 4
         { 4, { "A", "I", "U", "E" }, 'K', false, 10 },   // four kana + 4
     };
     for (const WidthCase& c : cases) {
@@ -109,21 +110,64 @@ TEST(WordPanels, TwoRowsEachLeaveOutTheirOwnTypistsKeys) {
     EXPECT_EQ(PanelPlay::letters_at(0.1f * -1.3f), "KO");
 }
 
-TEST(WordPanels, AOneCharacterWordShowsOneLargerRowEvenForTwo) {
+TEST(WordPanels, AOneKeyWordShowsOneLargerRowEvenForTwo) {
     PanelPlay play;
     play.playing(0);
     play.playing(1);
-    const word_entry w = word_of(1, { "NE", "KO" });
+    const word_entry w = word_of(1, { "A" });
     actor* a = play.spawn();
     word_target* t = play.give_word(a, w);
     target_prepare_glyphs(t);
     hud_placement p = { 0, 0, -40, 1, 1, 1, 1, 1 };
     target_draw_panel(&p, t);
-    EXPECT_EQ(PanelPlay::letters_at(0.1f * -0.65f), "NEKO");
+    EXPECT_EQ(PanelPlay::letters_at(0.1f * -0.65f), "A");
     EXPECT_EQ(PanelPlay::letters_at(0.1f * -0.91f), "");
-    const auto n = PanelPlay::of_model(panel_letter_model('N'));
+    const auto n = PanelPlay::of_model(panel_letter_model('A'));
     ASSERT_EQ(n.size(), 1u);
     EXPECT_NEAR(n[0].scale_x, 0.1f * 1.2f, 1e-5f) << "1.2 times the panel's scale";
+}
+
+// One kanji over a reading of several keys (a caption of one character, like 猫 for NEKO) is
+// laid out as the same reading under a kana caption: the caption row at the same height, the
+// romaji or kana row below it at the same height and size, one row per typist with two.
+TEST(WordPanels, AKanjiCaptionIsLaidOutLikeAKanaCaption) {
+    struct Layout {
+        f32 caption_y = 99, row_y = 99, row_scale = 0, rows = 0;
+    };
+    for (const char mode : { 'A', 'K' }) {
+        for (const u32 typists : { 1u, 2u }) {
+            Layout seen[2];
+            for (const u32 chars : { 1u, 2u }) {
+                PanelPlay play;
+                play.playing(0);
+                if (typists == 2) play.playing(1);
+                typing_set_input_mode(mode);
+                const word_entry w = word_of(chars, { "NE", "KO" });
+                word_target* t = play.give_word(play.spawn(), w);
+                target_prepare_glyphs(t);
+                for (u32 i = 0; i < chars; ++i) t->caption_glyphs[i] = s32(8000 + i);
+                for (u32 i = 0; i < 2; ++i) t->kana_glyphs[i] = s32(8100 + i);
+                hud_placement p = { 0, 0, -40, 1, 1, 1, 1, 1 };
+                target_draw_panel(&p, t);
+                typing_set_input_mode('A');
+                Layout& l = seen[chars - 1];
+                const auto caption = PanelPlay::of_model(8000);
+                ASSERT_EQ(caption.size(), 1u) << mode << typists << chars;
+                l.caption_y = caption[0].y;
+                const auto row = PanelPlay::of_model(mode == 'A' ? panel_letter_model('K') : 8101);
+                ASSERT_FALSE(row.empty()) << mode << typists << chars;
+                l.row_y = row[0].y;
+                l.row_scale = row[0].scale_x;
+                l.rows = f32(row.size());
+            }
+            const std::string what = std::string(1, mode) + ", typists " + std::to_string(typists);
+            EXPECT_FLOAT_EQ(seen[0].caption_y, seen[1].caption_y) << what;
+            EXPECT_FLOAT_EQ(seen[0].row_y, seen[1].row_y) << what;
+            EXPECT_FLOAT_EQ(seen[0].row_scale, seen[1].row_scale) << what;
+            EXPECT_EQ(seen[0].rows, seen[1].rows) << what;
+            EXPECT_GT(seen[0].caption_y - seen[0].row_y, 0.1f * 0.5f) << what << ": the row stays under the caption";
+        }
+    }
 }
 
 // Twelve units of romaji make a panel 26 characters wide: wider than 25, it is centred, and the
