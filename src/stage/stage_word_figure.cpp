@@ -206,6 +206,9 @@ void figure_update(task_header* task) {
         if (!watch.ready) return;
     }
     draw(a);
+    // The walk's next frame: the motion only moves on when its owner counts the frames (the
+    // walk loops; draw() puts the feet back each frame, so it walks on the spot).
+    ++a.model.frame_counter;
     if (word_target* t = target_of_actor(&a)) trace_word(*t);
 }
 

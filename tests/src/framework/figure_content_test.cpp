@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "../../../tools/content/data_pack.h"
 #include "actor_record.h"
@@ -25,12 +26,15 @@
 #include "render_states.h"
 #include "resource_queue.h"
 #include "skeletal_model.h"
+#include "stage_word_figure.h"
 #include "task_tree.h"
 #include "texture_table.h"
+#include "src/task_heap_environment.h"
 
 namespace {
 
 namespace rr = render_recorder;
+[[maybe_unused]] ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
 alignas(16) u8 g_queue_block[render_queue_block_size];
 
 TEST(FigureContent, TheGamesChannelTableIsWhatTheWriterMakes) {
@@ -112,6 +116,28 @@ TEST_F(FigurePack, TheFiguresLimbsFollowItsWalk) {
     EXPECT_NEAR(arm.bone_matrix[9], std::sin(0.08 * 6.283185307179586), 1e-3);
     // Root motion carried the figure forward 0.05 a data frame.
     EXPECT_NEAR(owner_->position[2], -6.0f + 0.2f, 1e-5f);
+}
+
+// The stage's stand-in figure walks on the spot: its legs swing from frame to frame while its
+// feet stay where they stood.
+TEST_F(FigurePack, TheStageFigureWalksOnTheSpot) {
+    task_free_all();
+    stage_word_figure_start();
+    res_wait_all();
+    std::vector<s32> thigh;
+    std::vector<f32> feet;
+    for (u32 f = 0; f < 12; ++f) {
+        task_run_tree(task_get_root());
+        task_header* task = task_get_root()->first_pre;
+        ASSERT_NE(task, nullptr);
+        const actor& figure = *reinterpret_cast<const actor*>(task);
+        thigh.push_back(figure.parts[figure_bone_thigh_left].angles[0]);
+        feet.push_back(figure.position[2]);
+    }
+    EXPECT_NE(thigh[1], thigh[9]) << "the legs do not move";
+    EXPECT_NE(thigh[5], thigh[9]);
+    for (f32 z : feet) EXPECT_FLOAT_EQ(z, feet[0]) << "the figure left its spot";
+    task_free_all();
 }
 
 TEST_F(FigurePack, TheBannersFreeCornersFollowThePolesTop) {
