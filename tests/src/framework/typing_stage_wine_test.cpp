@@ -306,4 +306,54 @@ TEST_F(TypingStage, AWordOverTheFigureIsTypedMissedAndGraded) {
     EXPECT_EQ(game_.wait_exit(20000), 0u) << trace();
 }
 
+// The Pause key in a stage: the stage stays on screen dimmed to about half, the pause panel
+// stands over player 0's half, and Space (for keyboards without Pause) resumes at full light.
+TEST_F(TypingStage, PauseDimsTheStageUnderItsPanelAndSpaceResumes) {
+    const auto folder = gamerun::copy_game_folder("kavxj-pause");
+    ASSERT_TRUE(game_.start(folder));
+    ASSERT_TRUE(wait("scene 4\n", kBootMs)) << "no mode select; the game traced:\n" << trace();
+    window_ = game_.window(kClass, 5000);
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(type("Return"));
+    ASSERT_TRUE(wait("stage word 1 panel: ")) << trace();
+    Panel panel;
+    ASSERT_TRUE(parse_panel(line_after(trace(), "stage word 1 panel: "), panel)) << trace();
+    // Brightness of what holds still on the stage, clear of the pause panel: the word's panel
+    // right of the pause panel and the HUD above it (the figure walks, so its light varies).
+    const auto light = [&](const Shot& s) {
+        long sum = 0;
+        const int areas[2][4] = { { 300, panel.top, panel.right, panel.bottom - 8 }, { 0, 0, 160, 140 } };
+        for (const auto& a : areas)
+            for (int y = a[1]; y < a[3]; ++y)
+                for (int x = a[0]; x < a[2]; ++x) sum += s.at(x, y).r + s.at(x, y).g + s.at(x, y).b;
+        return sum;
+    };
+    const auto face = [](Rgb c) { return close_to(c, 24, 40, 120, 24); };
+    const Shot before = capture_until("kavxj-pause-0", [&](const Shot& s) { return light(s) > 0; });
+    ASSERT_GT(light(before), 0);
+
+    ASSERT_TRUE(type("Pause"));
+    ASSERT_TRUE(wait("pause on: player 0")) << trace();
+    const Shot paused = capture_until("kavxj-pause-1", [&](const Shot& s) { return count(s, 40, 200, 280, 280, face) > 2000; });
+    paused.save("typing_stage_pause_1_paused");
+    EXPECT_GT(count(paused, 40, 200, 280, 280, face), 2000) << "no pause panel";
+    const double dimmed = double(light(paused)) / double(light(before));
+    EXPECT_GT(dimmed, 0.3) << "the stage is not on screen";
+    EXPECT_LT(dimmed, 0.7) << "the stage is not dimmed";
+
+    ASSERT_TRUE(type("space"));
+    ASSERT_TRUE(wait("pause off")) << trace();
+    const Shot resumed = capture_until("kavxj-pause-2", [&](const Shot& s) { return count(s, 40, 200, 280, 280, face) < 200; });
+    resumed.save("typing_stage_pause_2_resumed");
+    EXPECT_LT(count(resumed, 40, 200, 280, 280, face), 200) << "the panel stayed";
+    EXPECT_GT(double(light(resumed)) / double(light(before)), 0.8) << "the stage stayed dim";
+    EXPECT_EQ(trace().find("stage key miss:"), std::string::npos) << "the Space that resumed was typed";
+
+    ASSERT_TRUE(type("Escape"));
+    const auto first = trace().find("scene 4\n");
+    for (int i = 0; i < 200 && trace().find("scene 4\n", first + 1) == std::string::npos; ++i) Sleep(100);
+    ASSERT_TRUE(type("Escape"));
+    EXPECT_EQ(game_.wait_exit(20000), 0u) << trace();
+}
+
 } // namespace
