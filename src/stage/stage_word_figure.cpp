@@ -73,6 +73,12 @@ word_target* attach_word_target(actor& a) {
     return reinterpret_cast<word_target*>(child);
 }
 
+// The walk carries its root forward over each loop and back at its end; the stand-in walks on
+// the spot, so the root keeps only its height (the hook runs before the root is drawn).
+void keep_on_the_spot() {
+    if (actor* a = g_current_actor) a->model.root[0] = a->model.root[2] = 0.0f;
+}
+
 bool start(actor& a) {
     for (u32 id : figure_model_ids)
         if (!model_get_handle(id)) return false;
@@ -83,6 +89,7 @@ bool start(actor& a) {
     view_to_world(feet_in_view, a.position);
     model_init(a.model, a.position, a.parts);   // takes the word-target entry
     a.model.model_flags = model_flag_draw_bones;  // on the spot
+    a.model.root_hook = keep_on_the_spot;
     a.model.scale = figure_size;
     motion_set(a.model, motion_id_figure_walk);
     a.flags |= actor_alive;

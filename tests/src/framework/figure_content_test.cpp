@@ -25,6 +25,7 @@
 #include "render_recorder.h"
 #include "render_states.h"
 #include "resource_queue.h"
+#include "camera_slots.h"
 #include "skeletal_model.h"
 #include "stage_word_figure.h"
 #include "task_tree.h"
@@ -122,21 +123,29 @@ TEST_F(FigurePack, TheFiguresLimbsFollowItsWalk) {
 // feet stay where they stood.
 TEST_F(FigurePack, TheStageFigureWalksOnTheSpot) {
     task_free_all();
+    // The displayed camera at the origin, looking down -z.
+    static const f32 identity[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+    const u32 slot = g_camera_index < camera_slot_count ? g_camera_index : 0;
+    std::memcpy(g_camera_slots[slot].view, identity, sizeof identity);
+    std::memcpy(g_camera_slots[slot].world, identity, sizeof identity);
     stage_word_figure_start();
     res_wait_all();
     std::vector<s32> thigh;
-    std::vector<f32> feet;
-    for (u32 f = 0; f < 12; ++f) {
+    std::vector<f32> drawn_x;   // where the first limb is drawn across the view (the walk's way)
+    for (u32 f = 0; f < 40; ++f) {   // more than a loop of the walk
+        rr::g.calls.clear();
         task_run_tree(task_get_root());
         task_header* task = task_get_root()->first_pre;
         ASSERT_NE(task, nullptr);
         const actor& figure = *reinterpret_cast<const actor*>(task);
         thigh.push_back(figure.parts[figure_bone_thigh_left].angles[0]);
-        feet.push_back(figure.position[2]);
+        const std::vector<std::string> loads = rr::only({ "load_matrix(" });
+        ASSERT_FALSE(loads.empty()) << "frame " << f << " draws nothing";
+        drawn_x.push_back(std::stof(loads[0].substr(std::strlen("load_matrix("))));
     }
     EXPECT_NE(thigh[1], thigh[9]) << "the legs do not move";
     EXPECT_NE(thigh[5], thigh[9]);
-    for (f32 z : feet) EXPECT_FLOAT_EQ(z, feet[0]) << "the figure left its spot";
+    for (f32 x : drawn_x) EXPECT_NEAR(x, drawn_x[0], 0.05f) << "the figure left its spot";
     task_free_all();
 }
 
