@@ -12,6 +12,7 @@
 #include "framework_services.h"
 #include "matrix_transforms.h"
 #include "player_shots.h"
+#include "row_vectors.h"
 #include "task_tree.h"
 #include "wq_kernel.h"
 
@@ -38,22 +39,6 @@ struct mesh_list {
     const s32* seen;
 };
 mesh_list g_mesh_lists[2];
-
-// Row vectors: p' = p x M.
-void point_times(const f32 p[3], const f32 m[16], f32 out[3]) {
-    for (u32 c = 0; c < 3; ++c) out[c] = p[0] * m[c] + p[1] * m[4 + c] + p[2] * m[8 + c] + m[12 + c];
-}
-void vector_times(const f32 v[3], const f32 m[16], f32 out[3]) {
-    for (u32 c = 0; c < 3; ++c) out[c] = v[0] * m[c] + v[1] * m[4 + c] + v[2] * m[8 + c];
-}
-void matrix_product(const f32 a[16], const f32 b[16], f32 out[16]) {
-    for (u32 r = 0; r < 4; ++r)
-        for (u32 c = 0; c < 4; ++c) {
-            f32 sum = 0;
-            for (u32 k = 0; k < 4; ++k) sum += a[4 * r + k] * b[4 * k + c];
-            out[4 * r + c] = sum;
-        }
-}
 
 f32 distance(const f32 a[3], const f32 b[3]) {
     const f32 d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};

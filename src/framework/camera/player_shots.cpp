@@ -14,6 +14,7 @@
 #include "collision_meshes.h"
 #include "framework_services.h"
 #include "matrix_transforms.h"
+#include "row_vectors.h"
 #include "stage_services.h"
 #include "typing_records.h"
 #include "typing_services.h"
@@ -24,21 +25,6 @@ u32 g_shot_hit[2] = {};
 shot_impact g_shot_impacts[2] = {};
 
 namespace {
-
-void point_times(const f32 p[3], const f32 m[16], f32 out[3]) {
-    for (u32 c = 0; c < 3; ++c) out[c] = p[0] * m[c] + p[1] * m[4 + c] + p[2] * m[8 + c] + m[12 + c];
-}
-void vector_times(const f32 v[3], const f32 m[16], f32 out[3]) {
-    for (u32 c = 0; c < 3; ++c) out[c] = v[0] * m[c] + v[1] * m[4 + c] + v[2] * m[8 + c];
-}
-void matrix_product(const f32 a[16], const f32 b[16], f32 out[16]) {
-    for (u32 r = 0; r < 4; ++r)
-        for (u32 c = 0; c < 4; ++c) {
-            f32 sum = 0;
-            for (u32 k = 0; k < 4; ++k) sum += a[4 * r + k] * b[4 * k + c];
-            out[4 * r + c] = sum;
-        }
-}
 
 // Depth in the displayed camera's view: nearer contacts in front get smaller keys.
 f32 depth_key(const f32 world_point[3]) {
