@@ -24,16 +24,6 @@ using namespace pack_pictures;
 
 const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
 
-// Pixels of a rectangle that pass a test of their colour.
-template <class Test>
-u32 count_in(const Frame& f, u32 x0, u32 y0, u32 x1, u32 y1, Test test) {
-    u32 n = 0;
-    for (u32 y = y0; y < y1; ++y)
-        for (u32 x = x0; x < x1; ++x) n += test(f.at(x, y));
-    return n;
-}
-bool white(const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; }
-bool gold(const Rgb& c) { return c.r > 200 && c.g > 160 && c.b < 120; }
 
 // The scene behind the panel: a mid grey, so that the dimming shows.
 constexpr f32 kScene = 0.8f;

@@ -41,6 +41,17 @@ inline wine_frame::Rgb rgb_of(u16 argb1555) {
     return { expand(argb1555 >> 10 & 31), expand(argb1555 >> 5 & 31), expand(argb1555 & 31) };
 }
 
+// Pixels of a rectangle of a read-back frame that pass a test of their colour.
+template <class Test>
+u32 count_in(const wine_frame::Frame& f, u32 x0, u32 y0, u32 x1, u32 y1, Test test) {
+    u32 n = 0;
+    for (u32 y = y0; y < y1; ++y)
+        for (u32 x = x0; x < x1; ++x) n += test(f.at(x, y));
+    return n;
+}
+inline bool white(const wine_frame::Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+inline bool gold(const wine_frame::Rgb& c) { return c.r > 200 && c.g > 160 && c.b < 120; }
+
 class OnDevice : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {

@@ -25,15 +25,6 @@ using namespace pack_pictures;
 
 const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
 
-template <class Test>
-u32 count_in(const Frame& f, u32 x0, u32 y0, u32 x1, u32 y1, Test test) {
-    u32 n = 0;
-    for (u32 y = y0; y < y1; ++y)
-        for (u32 x = x0; x < x1; ++x) n += test(f.at(x, y));
-    return n;
-}
-bool white(const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; }
-bool gold(const Rgb& c) { return c.r > 200 && c.g > 160 && c.b < 120; }
 
 Rgb halved(Rgb c) { return { c.r / 2, c.g / 2, c.b / 2 }; }
 
