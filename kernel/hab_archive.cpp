@@ -106,7 +106,8 @@ s32 unpackDirectory(const HabLayout& layout, const u8* stored, u8* destination) 
     if (lzssExpand(destination, layout.directory_size, stored, layout.stored_directory_size, &written) !=
         LzssStatus::ok)
         return WQ_ERR_NOT_ARCHIVE;
-    return written == layout.directory_size ? WQ_OK : WQ_ERR_SHORT_ARCHIVE;
+    if (written != layout.directory_size) return WQ_ERR_SHORT_ARCHIVE;
+    return WQ_OK;
 }
 
 // An archive whose bytes lie in memory: `base` holds `available` bytes. The memory is never

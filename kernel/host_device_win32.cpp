@@ -49,7 +49,8 @@ public:
         DWORD got = 0;
         const BOOL ok = ReadFile(handle_, buffer, size, &got, nullptr);
         if (out_count) *out_count = got;
-        return ok ? WQ_OK : WQ_ERR_HOST_READ;
+        if (!ok) return WQ_ERR_HOST_READ;
+        return WQ_OK;
     }
 
     s32 readAt(u32 offset, void* buffer, u32 size, u32* out_count, u32 priority) override {
@@ -66,7 +67,8 @@ public:
         DWORD put = 0;
         const BOOL ok = WriteFile(handle_, buffer, size, &put, nullptr);
         if (out_count) *out_count = put;
-        return ok ? WQ_OK : WQ_ERR_HOST_WRITE;
+        if (!ok) return WQ_ERR_HOST_WRITE;
+        return WQ_OK;
     }
 
     s32 seek(s32 offset, u32 origin, u32* out_position) override {
@@ -123,10 +125,14 @@ public:
     s32 format(const char*) override { return WQ_OK; }
 
     s32 makeDir(const char* path, u32, u32) override {
-        return CreateDirectoryA(path, nullptr) ? WQ_OK : WQ_ERR_HOST_MAKE_DIR;
+        if (!CreateDirectoryA(path, nullptr)) return WQ_ERR_HOST_MAKE_DIR;
+        return WQ_OK;
     }
 
-    s32 removeDir(const char* path, void*) override { return RemoveDirectoryA(path) ? WQ_OK : WQ_ERR_HOST_COPY; }
+    s32 removeDir(const char* path, void*) override {
+        if (!RemoveDirectoryA(path)) return WQ_ERR_HOST_COPY;
+        return WQ_OK;
+    }
 
     // The host device's own mode word; nothing reads it further.
     virtual u32 getMode() { return mode_; }
@@ -155,5 +161,6 @@ void deviceRegistryStart() {
 
 WQ_API s32 wqCopyFile(const char* source, const char* destination) {
     if (!source || !destination) return WQ_ERR_NULL_ARGUMENT;
-    return CopyFileA(source, destination, FALSE) ? WQ_OK : WQ_ERR_HOST_COPY;
+    if (!CopyFileA(source, destination, FALSE)) return WQ_ERR_HOST_COPY;
+    return WQ_OK;
 }

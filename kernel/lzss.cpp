@@ -207,5 +207,6 @@ WQ_API s32 wqSlideExpandBounded(void* destination, u32 destination_size, const v
     const LzssStatus status = lzssExpand(static_cast<u8*>(destination), destination_size,
                                          static_cast<const u8*>(source), source_size, &written);
     if (out_size) *out_size = written;
-    return status == LzssStatus::ok ? WQ_OK : WQ_ERR_BUFFER_TOO_SMALL;
+    if (status != LzssStatus::ok) return WQ_ERR_BUFFER_TOO_SMALL;
+    return WQ_OK;
 }
