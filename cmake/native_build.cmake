@@ -117,7 +117,21 @@ ExternalProject_Add(windows
     -DCMAKE_BUILD_TYPE=RelWithDebInfo
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
-  USES_TERMINAL_BUILD ON)
+  USES_TERMINAL_BUILD ON
+  STEP_TARGETS configure)
+
+# What the run command needs and nothing more (tools/run.sh): the data pack and the Windows
+# build's `game` target (the engine DLLs and the programs), none of the tests.
+add_custom_target(game
+  COMMAND ${CMAKE_COMMAND} --build ${WQ_WINDOWS_BINARY_DIR} --target game
+  USES_TERMINAL)
+add_dependencies(game windows-configure data_pack)
+
+# The run command started twice leaves the first game running. It runs in a Wine prefix and on
+# an Xvfb of its own, so it needs neither the test rig nor a turn alone.
+add_test(NAME wine.rig.run_twice
+  COMMAND ${WQ_SOURCE_ROOT}/tests/rig/run_twice_test.sh ${WQ_WINDOWS_BINARY_DIR}/run-twice-rig ${CMAKE_BINARY_DIR})
+set_tests_properties(wine.rig.run_twice PROPERTIES TIMEOUT 400)
 
 # One CTest run lists the native tests and the Windows tests together.
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${WQ_WINDOWS_BINARY_DIR}/CTestTestfile.cmake)

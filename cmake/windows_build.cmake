@@ -213,6 +213,14 @@ endif()
 
 add_subdirectory(tools)
 
+# The run command's set: the game and the engine demo (with the DLLs they load), no tests.
+add_custom_target(game)
+foreach(program KaVXJDoroz engine_demo)
+  if(TARGET ${program})
+    add_dependencies(game ${program})
+  endif()
+endforeach()
+
 # Benchmark programs (not tests) that need Windows: tools/bench/*_win32_bench.cpp, built
 # with Google Benchmark from the source that tools/setup.sh unpacks.
 set(WQ_BENCHMARK_SOURCE /usr/local/src/google-benchmark)

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Runs one Windows program under the rig's Wine: `wine-run.sh --rig DIR program [args]`.
 # Inside a test run (WQ_RIG_SHARED=1) it uses the Xvfb and wineserver that the rig's
-# start step made; on its own it starts a private Xvfb when DISPLAY is unset and ends
-# whatever it started when the program ends. Every run is bounded in time.
+# start step made; on its own it starts a private Xvfb when DISPLAY is unset and, when the
+# program ends, ends what it started: the Xvfb, and the prefix's wineserver unless another
+# run of this script still uses it (a second start of the game, which hands over to the
+# first and ends, must leave the first running). Every run is bounded in time.
+#
+# WQ_TRACE=show prints the program's OutputDebugString text (the kernel's trace) on stderr,
+# WQ_TRACE=FILE writes it to FILE; Shift-JIS text comes out as UTF-8 (tools/wine-trace.pl).
 set -uo pipefail
 
 [ "${1:-}" = "--rig" ] || { echo "usage: wine-run.sh --rig DIR program [args]" >&2; exit 2; }
@@ -12,25 +17,40 @@ here=$(cd "$(dirname "$0")" && pwd)
 eval "$("$here/wine-rig.sh" env "$rig")"
 
 started_xvfb=""
+trace_pid=""
 output=$(mktemp)
+# Every run holds a shared lock on the rig for as long as it runs (fd 8, kept from Wine's
+# processes, which may outlive the run); only a run that can take it exclusively at its end
+# is the last and may end the wineserver.
+exec 8>>"$rig/users.lock"
 cleanup() {
   rm -f "$output"
-  if [ -z "${WQ_RIG_SHARED:-}" ]; then
-    timeout 30 wineserver -w 2>/dev/null || timeout 10 wineserver -k 2>/dev/null || true
+  if [ -z "${WQ_RIG_SHARED:-}" ] && flock -xn 8; then
+    timeout 30 wineserver -w 2>/dev/null 8>&- || timeout 10 wineserver -k 2>/dev/null 8>&- || true
   fi
   [ -n "$started_xvfb" ] && kill "$started_xvfb" 2>/dev/null
+  # The trace filter ends when the last Wine process holding the program's stderr has ended
+  # (the wineserver started with it among them): give it a moment to write its last lines.
+  if [ -n "$trace_pid" ]; then
+    for _ in $(seq 50); do
+      kill -0 "$trace_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+  fi
   true
 }
 trap cleanup EXIT
+# Waits while a last run is ending the wineserver.
+flock -s -w 60 8 || { echo "wine-run: the rig stays locked" >&2; exit 1; }
 
-"$here/wine-rig.sh" prefix "$rig" || exit 1
+"$here/wine-rig.sh" prefix "$rig" 8>&- || exit 1
 if [ -n "${WQ_RIG_SHARED:-}" ] && [ -f "$rig/display" ]; then
   export DISPLAY=$(cat "$rig/display")
 fi
 if [ -z "${DISPLAY:-}" ]; then
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 8>&- &
   started_xvfb=$!
   read -r -t 30 display < "$fifo" || { echo "wine-run: Xvfb did not start" >&2; exit 1; }
   rm -f "$fifo"
@@ -39,8 +59,21 @@ fi
 
 limit=${WQ_RUN_TIMEOUT:-280}
 SECONDS=0
-timeout -k 10 "$limit" wine "$@" | tee "$output"
-status=${PIPESTATUS[0]}
+if [ -n "${WQ_TRACE:-}" ]; then
+  trace_to=$WQ_TRACE
+  [ "$trace_to" = show ] && trace_to=-
+  export WINEDEBUG=-all,warn+debugstr
+  trace_fifo=$(mktemp -u)
+  mkfifo "$trace_fifo"
+  perl "$here/wine-trace.pl" "$trace_to" <"$trace_fifo" >&2 8>&- &
+  trace_pid=$!
+  timeout -k 10 "$limit" wine "$@" 8>&- 2>"$trace_fifo" | tee "$output"
+  status=${PIPESTATUS[0]}
+  rm -f "$trace_fifo"
+else
+  timeout -k 10 "$limit" wine "$@" 8>&- | tee "$output"
+  status=${PIPESTATUS[0]}
+fi
 
 # Wine 8 can die by a signal in its own process ending: SIGSEGV in the thread-exit path (a
 # Windows thread still tearing down its pthread data while the process ends; core dumps show no
