@@ -20,6 +20,7 @@ if(WQ_FUZZ_PROJECT)
   add_compile_options(-g -O1 -fno-fast-math -ffp-contract=off ${sanitize} -fsanitize=fuzzer-no-link)
   add_link_options(${sanitize})
   add_compile_definitions(WQ_NATIVE=1)
+  include(${WQ_SOURCE_ROOT}/cmake/compiler_cache.cmake)
   include(${WQ_SOURCE_ROOT}/cmake/area_folders.cmake)
 
   # One static library per area with pure sources, by the file-name rule of the main build.

@@ -1,6 +1,7 @@
 # Shared helpers of both builds.
 
 set(WQ_SOURCE_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
+include(${WQ_SOURCE_ROOT}/cmake/compiler_cache.cmake)
 
 # Floats must not depend on the build: no fast-math anywhere, strict IEEE on both targets.
 add_compile_options(-Wall -Wextra -fno-fast-math -ffp-contract=off)
@@ -31,9 +32,15 @@ function(wq_collect_sources dir out_pure out_platform)
   set(${out_platform} ${platform} PARENT_SCOPE)
 endfunction()
 
-# Test programs: tests/<area>/<name>_test.cpp are pure (native and Windows),
-# tests/<area>/<name>_wine_test.cpp need Windows and run only under Wine.
-# Sub-folders of tests/<area> are searched too.
+# Test programs: tests/<area>/<name>_test.cpp are pure, tests/<area>/<name>_wine_test.cpp
+# need Windows and run only under Wine. Sub-folders of tests/<area> are searched too.
+#
+# Every pure test is built once, natively under the sanitizers, where a fault shows best.
+# A pure test named <name>_abi_test.cpp is also built for Windows and run under Wine: its
+# point is what must be the same bytes or bits in both builds or what only the Windows build
+# does (float results recorded once, records as 64-bit Windows lays them out on disk,
+# sealed save images, the kernel's Windows file host). A Windows build of every other pure
+# test would run the same code on the same x86-64 instructions a second time.
 function(wq_collect_tests area out_pure out_wine)
   file(GLOB_RECURSE pure CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tests/${area}/*_test.cpp)
   file(GLOB_RECURSE wine CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tests/${area}/*_wine_test.cpp)

@@ -39,9 +39,11 @@ function(wq_engine_library dir output_name)
     IMPORT_SUFFIX ".dll.a")
 endfunction()
 
-# Test programs of an area: pure tests link the area's pure library, Wine tests the DLL.
+# Test programs of an area: the pure tests named *_abi_test (see wq_collect_tests) link the
+# area's pure library, Wine tests the DLL.
 function(wq_windows_tests area)
   wq_collect_tests(${area} tests wine_tests)
+  list(FILTER tests INCLUDE REGEX "_abi_test\\.cpp$")
   wq_area_include_dirs(${area} area_dirs)
   foreach(t IN LISTS tests)
     get_filename_component(name ${t} NAME_WE)

@@ -4,16 +4,18 @@
 # libcrypto (libssl-dev) gives the native build the save seal's primitives; ffmpeg encodes
 # the data pack's music to WMA; Wine's DirectShow plays WAV and WMA through the GStreamer
 # plug-ins (the ASF demuxer is in -ugly, the WMA decoder in -libav). The data pack's font is
-# drawn from VL Gothic (fonts-vlgothic) by FreeType (libfreetype-dev).
+# drawn from VL Gothic (fonts-vlgothic) by FreeType (libfreetype-dev). ccache keeps compiled
+# objects between builds and clean clones (cmake/compiler_cache.cmake). perl turns the
+# trace in Wine's debug output back into the game's text (tools/wine-trace.pl).
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang
+  cmake ninja-build ccache g++ clang
   mingw-w64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth xdotool x11-apps imagemagick
   gcab googletest libgtest-dev libbenchmark-dev locales
   libgl1-mesa-dri libglx-mesa0
-  libssl-dev ffmpeg
+  libssl-dev ffmpeg perl
   libfreetype-dev fonts-vlgothic
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
 )

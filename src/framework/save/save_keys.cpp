@@ -1,5 +1,5 @@
 // The two keys of the save seal. Every file a player has saved opens only with the keys that
-// sealed it: the built-in pair must never change (tests/src/framework/save_seal_test.cpp holds
+// sealed it: the built-in pair must never change (tests/src/framework/save_seal_abi_test.cpp holds
 // a golden image that fails when it does). Another edition can bring its own pair through the
 // environment, both keys at once.
 #include "save_seal.h"

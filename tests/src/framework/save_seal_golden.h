@@ -1,6 +1,6 @@
 // Golden sealed images of the built-in save keys: 300 bytes (i * 13 + i / 16) sealed at
 // 2001-02-03 04:05:06.789 (a Tuesday), once by the native build (libcrypto) and once by the
-// Windows build under Wine (BCrypt), each written by save_seal_test with WQ_SEAL_GOLDEN_OUT
+// Windows build under Wine (BCrypt), each written by save_seal_abi_test with WQ_SEAL_GOLDEN_OUT
 // set. They never change: a change of the keys or of the format fails the test.
 #pragma once
 
