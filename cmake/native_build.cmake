@@ -21,7 +21,14 @@ function(wq_native_area area)
   if(NOT pure)
     return()
   endif()
-  add_library(${lib} STATIC ${pure})
+  # Shared in the test build: each of the many test programs then links in a moment instead
+  # of copying the area's objects and their debug information into itself. The benchmarks
+  # link them static, as the game does.
+  if(WQ_BENCHMARKS)
+    add_library(${lib} STATIC ${pure})
+  else()
+    add_library(${lib} SHARED ${pure})
+  endif()
   wq_area_include_dirs(${area} area_dirs)
   target_include_directories(${lib} PUBLIC ${WQ_SOURCE_ROOT}/include ${area_dirs})
   target_link_libraries(${lib} PUBLIC ${ARGN})

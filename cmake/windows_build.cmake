@@ -52,17 +52,21 @@ function(wq_windows_tests area)
     target_include_directories(win_${area}_${name} PRIVATE ${WQ_SOURCE_ROOT}/tests)
     wq_wine_test(wine.${area}.${name} win_${area}_${name})
   endforeach()
-  # Inner tests (NAME_inner_wine_test.cpp) reach the library's internals: they compile the
-  # area's platform sources into the test program instead of loading its DLL.
+  # Inner tests (NAME_inner_wine_test.cpp) reach the library's internals: they link the
+  # area's platform sources into the test program instead of loading its DLL. The sources are
+  # compiled once, for all the area's inner tests.
   set(inner_tests ${wine_tests})
   list(FILTER inner_tests INCLUDE REGEX "_inner_wine_test\\.cpp$")
   if(inner_tests)
     list(REMOVE_ITEM wine_tests ${inner_tests})
     wq_collect_sources(${area} unused_pure platform)
+    add_library(wq_${area}_inner_objects OBJECT ${platform})
+    target_link_libraries(wq_${area}_inner_objects PRIVATE wq_${area}_pure ${ARGN})
+    target_include_directories(wq_${area}_inner_objects PRIVATE ${area_dirs})
   endif()
   foreach(t IN LISTS inner_tests)
     get_filename_component(name ${t} NAME_WE)
-    add_executable(win_${area}_${name} ${t} ${platform})
+    add_executable(win_${area}_${name} ${t} $<TARGET_OBJECTS:wq_${area}_inner_objects>)
     target_link_libraries(win_${area}_${name} PRIVATE wq_${area}_pure GTest::gtest_main GTest::gmock ${ARGN})
     target_include_directories(win_${area}_${name} PRIVATE ${WQ_SOURCE_ROOT}/tests ${area_dirs})
     wq_wine_test(wine.${area}.${name} win_${area}_${name})
