@@ -159,7 +159,8 @@ void shapeWindow(Display& d) {
     const int width = (outer.right - outer.left) - (client.right - client.left) + int(w);
     const int height = (outer.bottom - outer.top) - (client.bottom - client.top) + int(h);
     int x = outer.left, y = outer.top;
-    MONITORINFO info{sizeof(MONITORINFO)};
+    MONITORINFO info{};
+    info.cbSize = sizeof(MONITORINFO);
     if (GetMonitorInfoA(MonitorFromWindow(d.hwnd, MONITOR_DEFAULTTONEAREST), &info)) {
         const RECT& work = info.rcWork;
         if (x + width > work.right) x = work.right - width;
@@ -240,7 +241,9 @@ Display& display() {
 
 s32 displayInitialise(Display& d, const ScreenMode& mode) {
     d.d3d8_module = LoadLibraryA("d3d8.dll");
-    auto create = d.d3d8_module ? reinterpret_cast<CreateProc>(GetProcAddress(d.d3d8_module, "Direct3DCreate8")) : nullptr;
+    // Through void (*)(), the type that stands for any function, so the compiler takes the cast.
+    const FARPROC found = d.d3d8_module ? GetProcAddress(d.d3d8_module, "Direct3DCreate8") : nullptr;
+    auto create = reinterpret_cast<CreateProc>(reinterpret_cast<void (*)()>(found));
     d.d3d = create ? create(D3D_SDK_VERSION) : nullptr;
     if (!d.d3d) {
         displayTerminate(d);

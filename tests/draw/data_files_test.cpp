@@ -227,11 +227,6 @@ DataFile mdbWith(std::function<void(HierarchyInput&)> change) {
     return writeMdb({h});
 }
 
-Bytes patched(DataFile f, const std::string& mark, std::size_t offset, std::uint32_t value) {
-    f.put32(f.marks.at(mark) + std::uint32_t(offset), value);
-    return f.bytes();
-}
-
 TEST_F(DataFiles, DamagedRecordsOfEveryFormatAreRefused) {
     const WalkCase cases[] = {
         {"camera past the end", [] { DataFile f = writeCdb({camera(1)}); f.put32(f.marks["items"], f.end() - 16);

@@ -182,7 +182,7 @@ TEST_F(HabArchives, IndexAccessServesItemsInDataOrderAndRefusesNames) {
         wqCloseHabItem(item);
         void* data = nullptr;
         u32 size = 0;
-        EXPECT_EQ(wqGetHabItemByIndex(archive, 1, &data, &size), (flags & WQ_HAB_IN_MEMORY) ? WQ_OK : WQ_ERR_NO_ITEM);
+        EXPECT_EQ(wqGetHabItemByIndex(archive, 1, &data, &size), (flags & WQ_HAB_IN_MEMORY) ? s32(WQ_OK) : WQ_ERR_NO_ITEM);
         wqCloseHab(archive);
     }
     HabArchive* by_name = wqOpenHab("idx.hab", 0);
@@ -220,7 +220,7 @@ TEST_F(HabArchives, ChildrenOpenStreamedOrInMemoryAtAnyDepth) {
             void* data = nullptr;
             u32 size = 0;
             const bool in_memory = root_flags || child_flags;  // a child of an archive in memory is in memory
-            EXPECT_EQ(wqGetHabItem(grand, "deep.txt", &data, &size), in_memory ? WQ_OK : WQ_ERR_NO_ITEM);
+            EXPECT_EQ(wqGetHabItem(grand, "deep.txt", &data, &size), in_memory ? s32(WQ_OK) : WQ_ERR_NO_ITEM);
             wqCloseHab(grand);
             wqCloseHab(child);
         }

@@ -96,7 +96,9 @@ TEST(HabLayout, AStreamedArchiveIsBoundedByItsExtentNotItsTotalSizeField) {
         HabLayout layout;
         const u64 extent = u64(s64(archive.size()) + c.extent_change);
         EXPECT_EQ(habReadStreamedLayout(archive.data(), u32(archive.size()), extent, &layout), c.expected) << c.what;
-        if (c.expected == WQ_OK) EXPECT_EQ(layout.extent, archive.size()) << c.what;
+        if (c.expected == WQ_OK) {
+            EXPECT_EQ(layout.extent, archive.size()) << c.what;
+        }
     }
     Bytes archive = twoItems();
     putLe32(archive, 8, 40);

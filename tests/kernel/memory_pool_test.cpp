@@ -1007,7 +1007,7 @@ TEST_F(Memory, IndexedPlacementChoosesWhatTheLinearWalkChose) {
                 const u32 size = rng() % 4 ? sizes[rng() % std::size(sizes)] : rng() % 9000;
                 const u32 alignment = alignments[rng() % std::size(alignments)];
                 const u32 mode = step < 3000 ? 0 : modes[rng() % std::size(modes)];
-                const u32 flags = mode | (rng() % 3 ? WQ_MEM_ROUND_SIZE : 0);
+                const u32 flags = mode | (rng() % 3 ? u32(WQ_MEM_ROUND_SIZE) : 0u);
                 const u64 expected = model.allocate(size, alignment, flags);
                 MemoryBlock* block = wqAllocMemoryPoolBlockEx(pool, size, alignment, flags);
                 const u64 got = block ? addr(wqLockMemoryPoolBlock(block)) : 0;

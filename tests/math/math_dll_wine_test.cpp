@@ -26,8 +26,11 @@ TEST(MathDll, LoadedWithOrdinalExportsAndItsVersion) {
     // Ordinals as the .def gives them: 1 the version, 20 the square root.
     using VersionProc = void (*)(u32*, u32*, u32*);
     using ScalarProc = f32 (*)(f32);
-    const auto version = reinterpret_cast<VersionProc>(GetProcAddress(module, MAKEINTRESOURCEA(1)));
-    const auto square_root = reinterpret_cast<ScalarProc>(GetProcAddress(module, MAKEINTRESOURCEA(20)));
+    using AnyProc = void (*)();  // the function type a cast may pass through without a warning
+    const auto version =
+        reinterpret_cast<VersionProc>(reinterpret_cast<AnyProc>(GetProcAddress(module, MAKEINTRESOURCEA(1))));
+    const auto square_root =
+        reinterpret_cast<ScalarProc>(reinterpret_cast<AnyProc>(GetProcAddress(module, MAKEINTRESOURCEA(20))));
     ASSERT_NE(version, nullptr);
     ASSERT_NE(square_root, nullptr);
     u32 major = 0, minor = 0, build = 0;

@@ -104,7 +104,7 @@ TEST_F(NodeAnimator, RootMotionMovesTheActorUnlessItKeepsItsPlace) {
     for (u32 keep : { 0u, 1u }) {
         owner().position[2] = 0;
         start(kWalk);
-        anim_.draw_mode = 3 | node_draw_root_motion | (keep ? node_draw_root_motion_keep_xz : 0);
+        anim_.draw_mode = 3 | node_draw_root_motion | (keep ? u32(node_draw_root_motion_keep_xz) : 0u);
         for (s32 c = 0; c <= 4; ++c) {
             anim_.counter = c;
             draw();

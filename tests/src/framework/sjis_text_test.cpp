@@ -27,7 +27,9 @@ TEST(SjisText, CharacterSizesAtTheEdgesOfTheLeadRanges) {
     };
     for (const Case& c : kCases) {
         EXPECT_EQ(sjis_char_size(c.text, c.available), c.size) << std::hex << u32(u8(c.text[0])) << " " << c.available;
-        if (c.available >= 2 || c.text[0] == 0) EXPECT_EQ(sjis_char_size(c.text), c.size) << std::hex << u32(u8(c.text[0]));
+        if (c.available >= 2 || c.text[0] == 0) {
+            EXPECT_EQ(sjis_char_size(c.text), c.size) << std::hex << u32(u8(c.text[0]));
+        }
     }
     EXPECT_EQ(sjis_code_at("\x82\xa0", 2), 0x82A0);
     EXPECT_EQ(sjis_code_at("\xb1\xb2", 2), 0);

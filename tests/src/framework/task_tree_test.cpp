@@ -262,7 +262,9 @@ TEST_F(TaskTree, ActorEndingTakesItsWordTargetWithIt) {
 // A word target whose actor ends moves itself, with its own child, under the root.
 void adopting_target_update(task_header* task) {
     g_log.push_back(name_of(task));
-    if (task->parent->serial == 0) EXPECT_EQ(task_adopt(task, task_get_root()), 1u);
+    if (task->parent->serial == 0) {
+        EXPECT_EQ(task_adopt(task, task_get_root()), 1u);
+    }
 }
 
 TEST_F(TaskTree, AdoptedTaskOutlivesItsEndedParentWithItsChildren) {

@@ -201,7 +201,7 @@ TEST(TargetTyping, ComboCountsCleanWordsOnly) {
         t->word_flags = 0x0105;
         g_game_mode = c.mode;
         g_area = c.area;
-        t->flags = c.mistyped ? target_flag_mistyped_p0 : 0;
+        t->flags = c.mistyped ? u32(target_flag_mistyped_p0) : 0u;
         typing_player_set_enabled(0, c.input_off ? 0 : 1);
         g_typing_combo[0] = c.before;
         g_words_finished_flags = 0;

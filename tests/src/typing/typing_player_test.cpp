@@ -48,7 +48,9 @@ TEST(TypingPlayerKeyStep, CharactersAndTheShiftRules) {
         Typist s(make_word(10, "\x82\xa0", { c.unit }));
         const u8 r = s.step(c.key, c.modifiers);
         EXPECT_EQ((r & 0xE0) != 0, c.correct) << c.unit << " key " << int(c.key) << " mods " << int(c.modifiers);
-        if (!c.correct) EXPECT_EQ(r, typing_result_miss);
+        if (!c.correct) {
+            EXPECT_EQ(r, typing_result_miss);
+        }
     }
 }
 

@@ -319,7 +319,9 @@ TEST(WordPanels, ItemModelOnlyForItsWordClassAndKnownKinds) {
         for (const drawn& d : g_drawn)
             if (d.model >= 7123 && d.model <= 7143) ++items;
         EXPECT_EQ(items, c.model ? 1u : 0u) << int(c.kind);
-        if (c.model) EXPECT_EQ(PanelPlay::of_model(c.model).size(), 1u) << int(c.kind);
+        if (c.model) {
+            EXPECT_EQ(PanelPlay::of_model(c.model).size(), 1u) << int(c.kind);
+        }
     }
 }
 
