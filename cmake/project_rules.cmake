@@ -39,8 +39,8 @@ endfunction()
 # A pure test named <name>_abi_test.cpp is also built for Windows and run under Wine: its
 # point is what must be the same bytes or bits in both builds or what only the Windows build
 # does (float results recorded once, records as 64-bit Windows lays them out on disk,
-# sealed save images, the kernel's Windows file host). A Windows build of every other pure
-# test would run the same code on the same x86-64 instructions a second time.
+# sealed save images, the kernel's Windows file host, BCrypt). A Windows build of every
+# other pure test would mostly test the same logic again for the price of a second compile.
 function(wq_collect_tests area out_pure out_wine)
   file(GLOB_RECURSE pure CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tests/${area}/*_test.cpp)
   file(GLOB_RECURSE wine CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tests/${area}/*_wine_test.cpp)
