@@ -17,6 +17,16 @@ extern u32 g_opponent_ids[6];    // the opponent character of the special modes:
 
 s16 stage_level_current();       // g_typing_level, capped at 12 on stage 0 and 14 on stage 1 outside game mode 4
 
+// Spawn commands of the event script. Each reads the command at g_script_ptr (its opcode word
+// first) and moves g_script_ptr past it, lists and terminators included.
+void event_cmd_spawn();          // opcodes 1..13: spawn record lists and their player-count branches
+void event_cmd_model_groups();   // opcodes 73 (load) and 74 (unload): model groups of g_spawn_group
+void event_cmd_spawn_group();    // opcode 75: the records of group g_spawn_group
+
+// Area scenery: the script's preload (opcode 40) and switch (opcode 41) of a scenery area.
+void area_scenery_preload(s32 area);
+void area_scenery_switch(s32 area);
+
 // Abort keys and the start skip.
 extern u8 g_abort_allowed;       // aborting is allowed (from game_init on)
 extern u8 g_abort_latch;         // the abort keys were released since the last abort

@@ -7,6 +7,7 @@
 #include "game_update.h"
 #include "keyboard_input.h"
 #include "stage_services.h"
+#include "script_words.h"
 #include "stage_word_figure.h"
 #include "tally_screen.h"
 
@@ -28,6 +29,31 @@ s16 stage_level_current() {
     }
     return g_typing_level;
 }
+
+// Spawn commands make nothing: each steps over its list (0xFFFFFFFF ends a list, 0xFFFFFFFE a
+// list of groups), never past the loaded event data.
+namespace {
+void step_over_list(u32 end_word) {
+    for (u32 n = 1; n < 65536; ++n) {
+        const u32* w = script_command_words(n + 1);
+        if (!w) {
+            g_script_ptr += 4;   // a list without its end: leave the command
+            return;
+        }
+        if (w[n] == end_word) {
+            script_advance(n + 1);
+            return;
+        }
+    }
+}
+} // namespace
+void event_cmd_spawn() { step_over_list(0xFFFFFFFFu); }
+void event_cmd_model_groups() { step_over_list(0xFFFFFFFEu); }
+void event_cmd_spawn_group() { step_over_list(0xFFFFFFFEu); }
+
+// No scenery areas yet.
+void area_scenery_preload(s32) {}
+void area_scenery_switch(s32) {}
 
 // ---------------------------------------------------------------------------------------
 // Abort keys and the start skip, with the latch that makes an abort edge-triggered.
