@@ -44,7 +44,7 @@ enum : u32 {
 };
 
 // Second flags word.
-constexpr u32 actor_flags2_has_target_index = 0x40;
+constexpr u32 actor_aux_has_target_index = 0x40;
 
 // Word class word: how the actor's word is chosen, shown, typed and turned into hits.
 enum : u32 {
@@ -92,14 +92,14 @@ enum : u32 {
 };
 
 struct actor_part {
-    u32 model_id;          // 0 none
-    u16 x_angle;           // angle16
-    u16 yaw;
-    f32 view_position[3];
-    u32 flags;
-    f32 radius;            // 0 none
-    f32 offsets[3];
-    s16 damage_step;
+    u32 part_model;        // model drawn for the part now; damage steps replace it; 0 or 1 gone
+    u16 part_angle_x;      // angle16
+    u16 part_angle_y;
+    f32 part_view_pos[3];  // camera-space centre of the hit sphere, written while the part is drawn
+    u32 part_flags;
+    f32 part_size;         // hit sphere size; 0 none or gone
+    f32 part_offset[3];    // hit sphere offset in bone space
+    s16 part_damage_step;  // damage steps taken: row of the kind's damage table
     f32 bone_matrix[16];   // camera space: the matrix the bone was drawn with
     s32 collision_mesh_id; // mesh parts (0x10 in the flags): index into the stage's collision file, -1 none
     // The skeletal model's pose of the bone (angle16 x, y, z) and its motion track.
@@ -110,54 +110,72 @@ struct actor_part {
     s16 track;
 };
 
+// One record for every stage actor. Every class keeps the shared fields right and gets hits,
+// word targets, the camera focus and death handling from the shared code; the fields after
+// `behaviour_flags` are class words whose meaning each class gives. A compact actor (the
+// spawn code's second form) uses the same record: its type data lives in `spawn_data` and a
+// class that needs a work block of its own keeps it in `class_block`, never in `variant` or
+// the state words.
 struct actor {
     task_header task;              // owner byte: actor_tag_word_target while a word target is attached
     u32 flags;
-    u32 flags2;
+    u32 aux_flags;                 // 0x40: target_index is valid; the other bits are the class's
     s32 target_index;              // entry of g_target_table, -1 none
-    f32 position[3];
-    f32 velocity[3];
-    f32 acceleration[3];
-    u32 x_angle;                   // angle16 values
-    u32 yaw;
-    u32 z_angle;
-    f32 view_position[3];
-    f32 ground_point[3];
-    f32 previous_view_position[3];
+    f32 pos[3];                    // world position, y up
+    f32 vel[3];                    // per frame; the class update adds it to pos
+    f32 accel[3];
+    u32 angle_x;                   // angle16 values
+    u32 angle_y;
+    u32 angle_z;
+    f32 view_pos[3];               // camera space, from ground_pos each frame
+    f32 ground_pos[3];             // reference point of the body: the model draw writes its reference bone here
+    f32 prev_view_pos[3];          // camera space of the reference bone, from the model draw
     f32 reference_point[3];        // kept at the actor's feet or aim
     f32 aim_point[3];              // view space; word panels and shots aim at it
-    s16 hit_points;
-    s16 start_hit_points;
-    s16 spawn_parameter;
-    u8 focus_slot;                 // 255 none
+    f32 draw_scale;                // a class's draw scale (1.0 when unused)
+    s16 hp;
+    s16 hp_initial;
+    u8 focus_index;                // entry of g_actor_focus_table, 255 none
+    s8 victim;                     // player the actor attacks, -1 none
     s8 focus_side;                 // -1 (255) no preference
-    f32 collision_radius;          // the sphere shots test; classes set it
-    f32 body_radius;               // bodies pushing each other; 0 takes the collision radius
-    f32 collision_height;
-    f32 collision_centre[3];
+    f32 radius;                    // the sphere shots test; classes set it
+    f32 body_radius;               // bodies pushing each other; 0 takes radius
+    f32 height;
+    f32 hit_pos[3];                // the point registered in the collision lists
     actor* hitter;
-    f32 hitter_depth;
+    f32 hitter_depth;              // push strength and direction written by the collision code
     f32 hitter_direction[3];
-    s32 collision_mesh_id;
-    f32 world_matrix[16];
-    s8 hit_part[2];                // body part hit by player 0 and player 1
+    s32 mesh_id;                   // collision mesh of classes that collide as a mesh
+    f32 matrix[16];                // world matrix of mesh-colliding classes
+    s8 part_hit[2];                // body part hit by player 0 and player 1
     u8 last_shooter;               // set at grading
     u32 word_class;
     model_state model;             // model type = the actor's kind
     u32 draw_flags;                // bit 0 has a shadow, bit 2 follows the ground
     u8 draw_byte;
     actor_part parts[actor_bone_count];   // by part id, which is also the bone id
-    s32 class_word;                // the variant
+    s32 variant;                   // class word: the common zombie's type
+    s16 state;
+    s16 step;                      // sub-step of the state, 0 on entry
+    u16 spawn_param;
+    u8 lost_parts;
+    u8 class_bytes[4];
     u8 class_byte;
     u8 class_number;
-    s16 state;
-    s16 sub_state;
-    u8 lost_parts;
     u8 killer;                     // player index
-    u8 zombie_list_position;
-    u8 zombie_rank;                // 16 none
+    u8 near_slot;                  // position in the sorted near-zombie list
+    u8 near_rank;                  // 16 none
     s32 zombie_rank_limit;
+    s32 timer;
+    s32 no_damage_timer;
+    f32 flash;
+    f32 armour;
     u32 behaviour_flags;
+    const u8* spawn_data;          // the spawn record's type data, inside the loaded event data
+    u32 spawn_data_size;           // bytes of it that lie inside the loaded data
+    actor* route;                  // route object or controlling actor
+    void* class_block;             // a compact class's work block (task heap), freed at its end
+    u32 base_motion;
     s8 item_kind;                  // shown on a word panel
     s8 banner_kind;                // row of the banner table
     // What the skeletal model and the node animator read and write.
@@ -167,7 +185,6 @@ struct actor {
     f32 scale;                     // multiplies the hit radii
     f32 scale_word;                // the node animator's uniform scale
     s32 fade;                      // non-zero: fading out over 80 frames of timer
-    s32 timer;
     s32 squash;                    // non-zero: squashed over 61 frames of timer
     s32 rotation_order;            // the node animator's: 0 turns y, x, z, else z, y, x
     f32 opening;                   // opening factor of the node animator's tree 29

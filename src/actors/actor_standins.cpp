@@ -56,7 +56,7 @@ s32 target_slot_add(actor* a) {
     for (u32 i = 0; i < target_table_size; ++i) {
         if (g_target_table[i]) continue;
         g_target_table[i] = a;
-        a->flags2 |= actor_flags2_has_target_index;
+        a->aux_flags |= actor_aux_has_target_index;
         a->target_index = s32(i);
         return s32(i);
     }

@@ -85,16 +85,16 @@ bool start(actor& a) {
     g_current_actor = &a;
     a.model.model_type = s16(model_type_figure);
     a.model.motion_id = s16(motion_id_figure_walk);
-    a.yaw = 0x4000;   // walking to the right across the screen
-    view_to_world(feet_in_view, a.position);
-    model_init(a.model, a.position, a.parts);   // takes the word-target entry
+    a.angle_y = 0x4000;   // walking to the right across the screen
+    view_to_world(feet_in_view, a.pos);
+    model_init(a.model, a.pos, a.parts);   // takes the word-target entry
     a.model.model_flags = model_flag_draw_bones;  // on the spot
     a.model.root_hook = keep_on_the_spot;
     a.model.scale = figure_size;
     motion_set(a.model, motion_id_figure_walk);
     a.flags |= actor_alive;
-    a.hit_points = a.start_hit_points = figure_hit_points;
-    a.focus_slot = 255;
+    a.hp = a.hp_initial = figure_hit_points;
+    a.focus_index = 255;
     if (!attach_word_target(a)) {
         wqTrace("stage figure: no room for its word target\n");
         return false;
@@ -104,13 +104,13 @@ bool start(actor& a) {
 
 void draw(actor& a) {
     g_current_actor = &a;
-    view_to_world(feet_in_view, a.position);
-    std::memcpy(a.ground_point, a.position, sizeof a.ground_point);
-    std::memcpy(a.view_position, feet_in_view, sizeof a.view_position);
+    view_to_world(feet_in_view, a.pos);
+    std::memcpy(a.ground_pos, a.pos, sizeof a.ground_pos);
+    std::memcpy(a.view_pos, feet_in_view, sizeof a.view_pos);
     // The model places itself at the actor's position, turned and scaled, from the view.
     matrix_push(nullptr);
     matrix_set(camera_displayed_view());
-    model_update_draw(a.model, a.position, a.parts);
+    model_update_draw(a.model, a.pos, a.parts);
     matrix_pop(1);
     // The model aims the panel at its focus bone, the hips; this one's panel floats over the
     // head instead, so that the figure stays in view under it.

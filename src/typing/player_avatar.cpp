@@ -46,7 +46,7 @@ u32 player_index(const player_record& r) { return r.index == 1 ? 1u : 0u; }
 void avatar_update_draw(actor& a) {
     g_current_actor = &a;
     light_apply_scene_light1();
-    model_update_draw(a.model, a.position, a.parts);
+    model_update_draw(a.model, a.pos, a.parts);
     light_apply_scene_light0();
 }
 
@@ -122,7 +122,7 @@ void player_avatars_create() {
         actor* a = static_cast<actor*>(task_alloc_block(sizeof(actor)));
         if (!a) continue;
         std::memset(a, 0, sizeof(actor));
-        a->focus_slot = 255;
+        a->focus_index = 255;
         a->target_index = -1;
         s16 kind = s16(player_avatar_kinds[p]);
         s32 motion = 0;
@@ -142,7 +142,7 @@ void player_avatars_create() {
     for (actor* a : g_avatar_table) {
         if (!a) continue;
         g_current_actor = a;
-        model_init(a->model, a->position, a->parts);
+        model_init(a->model, a->pos, a->parts);
         a->model.model_flags |= model_flag_draw_bones;
         a->model.draw_bone = player_avatar_part_draw;
     }
@@ -153,10 +153,10 @@ void player_avatar_follow_eye(task_header* task) {
     if (!r || !r->avatar) return;
     const f32 side = g_typist_count < 2 ? 0.0f : player_index(*r) == 0 ? -3.0f : 3.0f;
     actor& a = *r->avatar;
-    eye_point(side, 0, 0, a.position);
-    a.x_angle = u32(g_view_angles[0]);
-    a.yaw = u32(g_view_angles[1]);
-    a.z_angle = u32(g_view_angles[2]);
+    eye_point(side, 0, 0, a.pos);
+    a.angle_x = u32(g_view_angles[0]);
+    a.angle_y = u32(g_view_angles[1]);
+    a.angle_z = u32(g_view_angles[2]);
 }
 
 void player_avatar_update(task_header* task) {
@@ -193,8 +193,8 @@ void player_avatar_place_game_over(task_header* task) {
     static const f32 offsets[2][3] = { { -5.0f, 0.0f, -1.9f }, { 4.2f, 0.0f, 0.7f } };
     actor& a = *r->avatar;
     for (u32 i = 0; i < 3; ++i)
-        a.position[i] = g_view_pos[i] + (g_typist_count >= 2 ? offsets[player_index(*r)][i] : 0.0f);
-    a.x_angle = a.yaw = a.z_angle = 0;
+        a.pos[i] = g_view_pos[i] + (g_typist_count >= 2 ? offsets[player_index(*r)][i] : 0.0f);
+    a.angle_x = a.angle_y = a.angle_z = 0;
 }
 
 void player_avatar_hook_call(task_header* task) {
@@ -218,9 +218,9 @@ void player_avatar_enter(task_header* task) {
     const bool first_of_two = g_player_count >= 2 && player_index(*r) == 0;
     static const f32 doorway[2][3] = { { -728.8f, 36.01f, -1319.8f }, { -736.9f, 36.01f, -1316.2f } };
     actor& a = *r->avatar;
-    std::memcpy(a.position, doorway[first_of_two ? 1 : 0], sizeof a.position);
-    a.x_angle = a.z_angle = 0;
-    a.yaw = first_of_two ? 63715u : 60933u;
+    std::memcpy(a.pos, doorway[first_of_two ? 1 : 0], sizeof a.pos);
+    a.angle_x = a.angle_z = 0;
+    a.angle_y = first_of_two ? 63715u : 60933u;
     r->flags |= 1;
     // The pose is the avatar hook, called every frame: the motion starts once.
     const s32 motion = first_of_two ? 882 : 895;
@@ -245,16 +245,16 @@ void opening_hook(task_header* task) {
         matrix_translate(s.x, s.y, s.z);
         matrix_rotate_y(s.angle_y);
         matrix_translate(second_of_two ? 4.6755f : -4.6755f, 0.0f, -0.239f);
-        matrix_get_position(a.position);
+        matrix_get_position(a.pos);
         matrix_pop(1);
-        a.x_angle = u32(s.angle_x);
-        a.yaw = u32(s.angle_y);
-        a.z_angle = u32(s.angle_z);
+        a.angle_x = u32(s.angle_x);
+        a.angle_y = u32(s.angle_y);
+        a.angle_z = u32(s.angle_z);
     } else if (g_camera_path_id == 49 && frame <= 260 && path_eval(288, f32(frame), &s)) {
-        a.position[0] = s.x, a.position[1] = s.y, a.position[2] = s.z;
-        a.x_angle = u32(s.angle_x);
-        a.yaw = u32(s.angle_y + 32768);
-        a.z_angle = u32(s.angle_z);
+        a.pos[0] = s.x, a.pos[1] = s.y, a.pos[2] = s.z;
+        a.angle_x = u32(s.angle_x);
+        a.angle_y = u32(s.angle_y + 32768);
+        a.angle_z = u32(s.angle_z);
     } else if (g_camera_path_id == 50) {
         if (frame == 12) motion_play(a.model, second_of_two ? 861 : 834, 0, 5);
         // Then the second-to-last frame is held.
@@ -296,7 +296,7 @@ void player_avatar_part_draw(const bone_tree_node* node) {
             // Still lying where it was left, in the world.
             matrix_set(camera_displayed_view());
             matrix_translate(-728.8f, 36.01f, -1319.8f);
-            matrix_rotate_y(s32(a->yaw));
+            matrix_rotate_y(s32(a->angle_y));
             matrix_translate(-0.937f, 0.0f, -7.9278f);
             matrix_rotate_z(64397);
             matrix_rotate_y(62582);

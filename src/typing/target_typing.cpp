@@ -45,8 +45,8 @@ void correct_key_hit(actor* a, u32 player) {
     player_signal_set(player);
     a->flags |= hit_bit(player) | actor_hit_no_hp_loss | actor_hit_this_frame;
     const s32 part = target_pick_hit_part(a);
-    a->hit_part[player] = s8(part);
-    if ((a->word_class & word_class_part_marked) && part_valid(part)) a->parts[part].flags |= actor_part_hit_this_frame;
+    a->part_hit[player] = s8(part);
+    if ((a->word_class & word_class_part_marked) && part_valid(part)) a->parts[part].part_flags |= actor_part_hit_this_frame;
 }
 
 void hit_with_loss(actor* a, u32 player) {
@@ -54,9 +54,9 @@ void hit_with_loss(actor* a, u32 player) {
 }
 
 void kill(actor* a, u32 player) {
-    a->hit_part[player] = target_part_head;
+    a->part_hit[player] = target_part_head;
     a->flags = (a->flags & ~(actor_alive | actor_hit_no_hp_loss)) | actor_killed;
-    a->hit_points = 0;
+    a->hp = 0;
 }
 
 void complete_word(word_target* t, u32 player, s32 entry, bool reload) {
@@ -95,8 +95,8 @@ void apply_hit(word_target* t, actor* a, u32 player, s32 entry, u8 r) {
         target_set_player_lock(-1, player);
         const bool spared = actor_kind(*a) == kind_spared_by_violence && (wc & word_class_part_marked) && violence_on();
         if (spared) {
-            a->hit_part[player] = 1;
-            a->parts[1].flags |= actor_part_hit_this_frame;
+            a->part_hit[player] = 1;
+            a->parts[1].part_flags |= actor_part_hit_this_frame;
         } else {
             kill(a, player);
         }
@@ -117,7 +117,7 @@ void apply_hit(word_target* t, actor* a, u32 player, s32 entry, u8 r) {
         if (!done) return;
         hit_with_loss(a, player);
         target_set_player_lock(-1, player);
-        a->hit_points = 1;
+        a->hp = 1;
         complete_word(t, player, entry, true);
     }
 }
@@ -264,9 +264,9 @@ void target_key_step(word_target* t, u32 player) {
     const actor* a = target_actor(t);
     if (!a) return;
     const f32* v = a->aim_point;
-    const s32 part = a->hit_part[player];
+    const s32 part = a->part_hit[player];
     if (!(a->word_class & word_class_short_word) && (a->word_class & word_class_part_marked) && part != 0 && part_valid(part)) {
-        v = a->parts[part].view_position;
+        v = a->parts[part].part_view_pos;
     }
     if (v[2] == 0) return;
     g_input_aims[player].x = aim_coordinate(-(v[0] * g_focal_scale / v[2]));
@@ -282,14 +282,14 @@ s32 target_pick_hit_part(actor* a) {
     if (wc & word_class_part_17_24) return target_part_for_class(a);
     if (wc & word_class_part_head) return target_part_head;
     if (!(wc & word_class_has_target)) return 1;
-    const f32 dx = a->position[0] - g_view_pos[0];
-    const f32 dz = a->position[2] - g_view_pos[2];
+    const f32 dx = a->pos[0] - g_view_pos[0];
+    const f32 dz = a->pos[2] - g_view_pos[2];
     const f32 d = std::sqrt(dx * dx + dz * dz);
     const u32 n = d > 28 && a->class_number != 4 ? 5 : 3;
     const s32* group = part_groups[u32(wqRand(0, 32767)) % n];
-    s32 part = (a->parts[group[1]].flags & actor_part_lost) ? group[0] : group[1];
+    s32 part = (a->parts[group[1]].part_flags & actor_part_lost) ? group[0] : group[1];
     if (actor_kind(*a) == kind_spared_by_violence && part == 1) part = target_part_head;
-    a->parts[part].flags |= actor_part_lost;
+    a->parts[part].part_flags |= actor_part_lost;
     return part;
 }
 

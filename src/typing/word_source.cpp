@@ -381,8 +381,8 @@ void target_choose_word(word_target* target) {
 
     s32 kind = g_word_source_kind;
     if (!g_word_source_fixed && a && a->word_class) {
-        if (a->hit_points == 1) a->word_class |= 0x14;
-        else if (a->hit_points == 2) a->word_class |= 0x24;
+        if (a->hp == 1) a->word_class |= 0x14;
+        else if (a->hp == 2) a->word_class |= 0x24;
         if (a->word_class & 0x10) kind = 0;
         else if (a->word_class & 0x20) kind = 1;
         else if (a->word_class & (0xC0 | 0x100)) kind = 7;

@@ -70,7 +70,7 @@ void prepare_glyphs(word_target* t) {
 
 bool target_active(word_target* t, const actor* a) {
     const u32 wc = a->word_class;
-    if (!(wc & (word_class_item_model | word_class_onscreen_only)) && g_view_kind != 1 && a->hit_points != 0 &&
+    if (!(wc & (word_class_item_model | word_class_onscreen_only)) && g_view_kind != 1 && a->hp != 0 &&
         !(a->flags & (actor_no_collision | actor_no_part_damage)) && (a->flags & actor_alive) &&
         !(wc & word_class_word_off)) {
         return true;
@@ -135,8 +135,8 @@ void type_players(word_target* t, actor* a, s32 entry) {
 void follow_aim(word_target* t, actor* a) {
     const u32 wc = a->word_class;
     if (!(wc & word_class_distance_kept)) {
-        const f32 dx = a->ground_point[0] - g_view_pos[0];
-        const f32 dz = a->ground_point[2] - g_view_pos[2];
+        const f32 dx = a->ground_pos[0] - g_view_pos[0];
+        const f32 dz = a->ground_pos[2] - g_view_pos[2];
         const f32 d = std::sqrt(dx * dx + dz * dz);
         t->distance_factor = d < 20 ? 0.0f : d > 60 ? 1.0f : (d - 20) / 40;
     }
@@ -276,10 +276,10 @@ void target_set_onscreen_rule(u32 on) { g_target_onscreen_rule = on; }
 
 u32 target_is_on_screen(const actor* a) {
     if (!g_target_onscreen_rule || !a) return 0;
-    const f32 z = a->view_position[2];
+    const f32 z = a->view_pos[2];
     if (!(z < 0)) return 0;
-    const f32 sx = a->view_position[0] * g_focal_scale / z;
-    const f32 sy = a->view_position[1] * g_focal_scale / z;
+    const f32 sx = a->view_pos[0] * g_focal_scale / z;
+    const f32 sy = a->view_pos[1] * g_focal_scale / z;
     return std::fabs(sx) <= 320 && std::fabs(sy) <= 240 ? 1 : 0;
 }
 

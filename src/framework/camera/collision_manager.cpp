@@ -46,7 +46,7 @@ f32 distance(const f32 a[3], const f32 b[3]) {
 }
 
 bool solid_mesh_body(const actor* body) {
-    if (!body || body == g_current_actor || body->collision_mesh_id == collide_mesh_none) return false;
+    if (!body || body == g_current_actor || body->mesh_id == collide_mesh_none) return false;
     if (body->flags & (actor_ended | actor_no_collision)) return false;
     return (body->flags & (actor_mesh_body | actor_solid)) == (actor_mesh_body | actor_solid);
 }
@@ -65,8 +65,8 @@ void add_mesh_hit(const f32 from[3], u32 flags, actor* body) {
 // A hit found in a body's own frame, taken back into the world.
 void add_body_hit(const f32 from[3], actor* body) {
     f32 point[3], normal[3];
-    point_times(g_collision_hit.point, body->world_matrix, point);
-    vector_times(g_collision_hit.normal, body->world_matrix, normal);
+    point_times(g_collision_hit.point, body->matrix, point);
+    vector_times(g_collision_hit.normal, body->matrix, normal);
     std::memcpy(g_collision_hit.point, point, sizeof point);
     std::memcpy(g_collision_hit.normal, normal, sizeof normal);
     add_mesh_hit(from, body->flags | collide_contact_object | collide_contact_polygon, body);
@@ -124,19 +124,19 @@ void collide_set_camera_world(const f32 matrix[16]) { std::memcpy(g_camera_world
 
 void collide_register_body(actor* object) {
     if (!object || (object->flags & actor_no_collision)) return;
-    if (!(object->flags & actor_mesh_body) && object->view_position[2] > 0.0f) return;   // behind the eye
+    if (!(object->flags & actor_mesh_body) && object->view_pos[2] > 0.0f) return;   // behind the eye
     if (g_registration_count >= collide_list_capacity) {
         wqTrace("collision: more than %u bodies this frame, one left out\n", collide_list_capacity);
         return;
     }
     if (object->flags & actor_mesh_body) {
         f32 world[16];
-        matrix_product(object->world_matrix, g_camera_world, world);
-        std::memcpy(object->world_matrix, world, sizeof world);
+        matrix_product(object->matrix, g_camera_world, world);
+        std::memcpy(object->matrix, world, sizeof world);
     }
     collide_entry& entry = g_registrations[g_registration_count++];
     entry.object = object;
-    std::memcpy(entry.position, object->collision_centre, sizeof entry.position);
+    std::memcpy(entry.position, object->hit_pos, sizeof entry.position);
 }
 
 void collide_end_frame() {
@@ -269,10 +269,10 @@ u32 collide_sphere_vs_meshes(const f32 centre[3], f32 radius) {
     for (u32 b = 0; b < g_body_count; ++b) {
         actor* body = g_bodies[b].object;
         if (!solid_mesh_body(body)) continue;
-        const u8* mesh = collide_mesh_by_id(body->collision_mesh_id);
+        const u8* mesh = collide_mesh_by_id(body->mesh_id);
         if (!mesh) continue;
         f32 inverse[16];
-        std::memcpy(inverse, body->world_matrix, sizeof inverse);
+        std::memcpy(inverse, body->matrix, sizeof inverse);
         if (matrix_invert(inverse) == 0.0f) continue;
         f32 local[3];
         point_times(centre, inverse, local);
@@ -299,10 +299,10 @@ u32 collide_segment_vs_meshes(f32 x0, f32 y0, f32 z0, f32 x1, f32 y1, f32 z1) {
     for (u32 b = 0; b < g_body_count; ++b) {
         actor* body = g_bodies[b].object;
         if (!solid_mesh_body(body)) continue;
-        const u8* mesh = collide_mesh_by_id(body->collision_mesh_id);
+        const u8* mesh = collide_mesh_by_id(body->mesh_id);
         if (!mesh) continue;
         f32 inverse[16];
-        std::memcpy(inverse, body->world_matrix, sizeof inverse);
+        std::memcpy(inverse, body->matrix, sizeof inverse);
         if (matrix_invert(inverse) == 0.0f) continue;
         f32 a[3], e[3];
         point_times(p0, inverse, a);
@@ -329,7 +329,7 @@ u32 collide_sphere_vs_bodies(const f32 centre[3], f32 radius) {
         if (body->flags & (actor_ended | actor_no_collision | actor_mesh_body)) continue;
         const f32* p = g_bodies[b].position;
         // A body that set no body radius is pushed at its collision radius, and keeps it.
-        if (body->body_radius == 0.0f) body->body_radius = body->collision_radius;
+        if (body->body_radius == 0.0f) body->body_radius = body->radius;
         const f32 body_radius = body->body_radius;
         const f32 d = distance(centre, p);
         if (!(d < body_radius + radius)) continue;   // touching is not overlapping

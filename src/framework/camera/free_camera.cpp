@@ -51,9 +51,9 @@ const s8 orbit_rate_tables[orbit_rate_table_count][orbit_rate_entries] = {
 };
 
 void camera_actor_aim_point(const actor& a, f32 out[3]) {
-    out[0] = a.ground_point[0];
-    out[1] = a.ground_point[1] + a.collision_height;
-    out[2] = a.ground_point[2];
+    out[0] = a.ground_pos[0];
+    out[1] = a.ground_pos[1] + a.height;
+    out[2] = a.ground_pos[2];
 }
 
 namespace {
@@ -266,7 +266,7 @@ void camera_update_focus() {
     const actor* a0 = focus_actor(0);
     const actor* a1 = focus_actor(1);
     if (a0 && a1) {
-        const bool skip0 = a0->focus_slot == 255, skip1 = a1->focus_slot == 255;
+        const bool skip0 = a0->focus_index == 255, skip1 = a1->focus_index == 255;
         if (skip0 != skip1)
             camera_actor_aim_point(skip0 ? *a1 : *a0, g_focus_point);
         else

@@ -79,14 +79,14 @@ u32 segment_in_frame(const shot_segment& s, const f32 world[16], s32 mesh_id, f3
 
 void mesh_body_test(const shot_segment& s, actor* body) {
     f32 point[3];
-    if (!segment_in_frame(s, body->world_matrix, body->collision_mesh_id, point)) return;
+    if (!segment_in_frame(s, body->matrix, body->mesh_id, point)) return;
     // The normal turns with the body's own angles, as its mesh does.
     f32 turn[16];
     matrix_push(nullptr);
     matrix_identity();
-    matrix_rotate_z(s32(body->z_angle));
-    matrix_rotate_y(s32(body->yaw));
-    matrix_rotate_x(s32(body->x_angle));
+    matrix_rotate_z(s32(body->angle_z));
+    matrix_rotate_y(s32(body->angle_y));
+    matrix_rotate_x(s32(body->angle_x));
     matrix_get(turn);
     matrix_pop(1);
     f32 normal[3];
@@ -106,19 +106,19 @@ void part_walk(u32 player, const shot_segment& s, actor* a, const bone_tree_node
         const bone_tree_node* child = node->children[i];
         if (!child) continue;
         const s16 id = child->bone_id;
-        if (id >= 0 && u32(id) < std::size(a->parts) && a->parts[id].model_id != 0) {
+        if (id >= 0 && u32(id) < std::size(a->parts) && a->parts[id].part_model != 0) {
             actor_part& part = a->parts[id];
             void* object = const_cast<bone_tree_node*>(child);
-            if (!(part.flags & actor_part_mesh)) {
-                if (part.radius != 0.0f && collide_line_hits_sphere(player, part.view_position[0],
-                                                                    part.view_position[1], part.view_position[2],
-                                                                    part.radius) == 1) {
+            if (!(part.part_flags & actor_part_mesh)) {
+                if (part.part_size != 0.0f && collide_line_hits_sphere(player, part.part_view_pos[0],
+                                                                    part.part_view_pos[1], part.part_view_pos[2],
+                                                                    part.part_size) == 1) {
                     collide_contact c{};
                     c.object = object;
                     c.owner = a;
-                    c.flags = part.flags;
+                    c.flags = part.part_flags;
                     c.hit_id = 1;
-                    collide_contact_add(c, -part.view_position[2]);
+                    collide_contact_add(c, -part.part_view_pos[2]);
                 }
             } else if (part.collision_mesh_id != collide_mesh_none) {
                 f32 world[16], point[3];
@@ -126,7 +126,7 @@ void part_walk(u32 player, const shot_segment& s, actor* a, const bone_tree_node
                 if (segment_in_frame(s, world, part.collision_mesh_id, point)) {
                     f32 normal[3];
                     vector_times(g_collision_hit.normal, world, normal);
-                    add_polygon_contact(point, normal, object, a, part.flags | collide_contact_object);
+                    add_polygon_contact(point, normal, object, a, part.part_flags | collide_contact_object);
                 }
             }
         }
@@ -135,8 +135,8 @@ void part_walk(u32 player, const shot_segment& s, actor* a, const bone_tree_node
 }
 
 void sphere_body_test(u32 player, const shot_segment& s, actor* body) {
-    if (collide_line_hits_sphere(player, body->view_position[0], body->view_position[1], body->view_position[2],
-                                 body->collision_radius) != 1)
+    if (collide_line_hits_sphere(player, body->view_pos[0], body->view_pos[1], body->view_pos[2],
+                                 body->radius) != 1)
         return;
     const bone_tree_node* root = tree_of(*body);
     if ((body->flags & actor_has_parts) && root && root->child_count > 0 && !(body->flags & actor_no_collision)) {
@@ -150,7 +150,7 @@ void sphere_body_test(u32 player, const shot_segment& s, actor* body) {
     c.object = body;
     c.flags = body->flags;
     c.hit_id = 1;
-    collide_contact_add(c, -body->view_position[2]);
+    collide_contact_add(c, -body->view_pos[2]);
 }
 
 void impact(u32 player, const collide_contact& c) {
@@ -179,9 +179,9 @@ void resolve(u32 player) {
         if (word_blocks(*a)) return;
         actor_part& part = a->parts[node->bone_id];
         a->flags |= bits | actor_hit_this_frame;
-        part.flags |= bits | actor_part_hit_this_frame;
-        if (!(a->word_class & 1u)) a->hit_part[player] = s8(node->bone_id);
-        if (part.flags & actor_part_mesh) impact(player, c);
+        part.part_flags |= bits | actor_part_hit_this_frame;
+        if (!(a->word_class & 1u)) a->part_hit[player] = s8(node->bone_id);
+        if (part.part_flags & actor_part_mesh) impact(player, c);
         return;
     }
     const bool stage_geometry = (c.flags & collide_contact_polygon) && !(c.flags & collide_contact_object);
@@ -189,7 +189,7 @@ void resolve(u32 player) {
         actor* o = static_cast<actor*>(c.object);
         if (!o || word_blocks(*o)) return;
         o->flags |= bits | actor_hit_this_frame;
-        o->hit_part[player] = 1;
+        o->part_hit[player] = 1;
     }
     if (c.flags & collide_contact_polygon) impact(player, c);
 }

@@ -96,19 +96,19 @@ void mode_glide() {
     if (g_player_count == 1) {
         const actor* a = avatar_of(g_active_player);
         if (!a) return;
-        std::memcpy(g_view_pos, a->position, sizeof g_view_pos);
-        g_view_angles[0] = s32(a->x_angle);
-        g_view_angles[1] = s32(a->yaw);
-        g_view_angles[2] = s32(a->z_angle);
+        std::memcpy(g_view_pos, a->pos, sizeof g_view_pos);
+        g_view_angles[0] = s32(a->angle_x);
+        g_view_angles[1] = s32(a->angle_y);
+        g_view_angles[2] = s32(a->angle_z);
         return;
     }
     const actor* a = g_players[0].avatar;
     const actor* b = g_players[1].avatar;
     if (!a || !b) return;
-    for (u32 k = 0; k < 3; ++k) g_view_pos[k] = math_lerp_steps_split(a->position[k], b->position[k], 1, 1);
-    g_view_angles[0] = math_lerp_angle_steps(s32(a->x_angle), s32(b->x_angle), 1, 1);
-    g_view_angles[1] = math_lerp_angle_steps(s32(a->yaw), s32(b->yaw), 1, 1);
-    g_view_angles[2] = math_lerp_angle_steps(s32(a->z_angle), s32(b->z_angle), 1, 1);
+    for (u32 k = 0; k < 3; ++k) g_view_pos[k] = math_lerp_steps_split(a->pos[k], b->pos[k], 1, 1);
+    g_view_angles[0] = math_lerp_angle_steps(s32(a->angle_x), s32(b->angle_x), 1, 1);
+    g_view_angles[1] = math_lerp_angle_steps(s32(a->angle_y), s32(b->angle_y), 1, 1);
+    g_view_angles[2] = math_lerp_angle_steps(s32(a->angle_z), s32(b->angle_z), 1, 1);
 }
 
 void mode_push() {

@@ -209,7 +209,7 @@ void apply_segment(model_state& m, const model_channel& ch, const model_channel:
 
 u32 uses_point_lights() {
     const actor* a = g_current_actor;
-    return a && (a->flags2 & 0x8) && g_lights.point_mode ? 1u : 0u;
+    return a && (a->aux_flags & 0x8) && g_lights.point_mode ? 1u : 0u;
 }
 
 u32 inner_model_of(u32 outer) {
@@ -567,19 +567,19 @@ void model_apply_mode_variant(model_state& m) {
     if (mode || (g_stage_mode_flags & 0xC0)) {
         static const s16 list_39[] = { 39, -1 }, list_36[] = { 36, -1 }, list_81[] = { 81, -1 }, list_82[] = { 82, -1 };
         switch (m.model_type) {
-        case 7: m.bones[1].model_id = 7534; break;
-        case 8: m.bones[1].model_id = 7535; break;
+        case 7: m.bones[1].part_model = 7534; break;
+        case 8: m.bones[1].part_model = 7535; break;
         case 32:
-            if (modes_6_12) m.bones[1].model_id = 7116, m.part_list = list_39;
+            if (modes_6_12) m.bones[1].part_model = 7116, m.part_list = list_39;
             break;
-        case 33: m.bones[1].model_id = 7115, m.part_list = list_36; break;
-        case 52: m.bones[1].model_id = 7118; break;
+        case 33: m.bones[1].part_model = 7115, m.part_list = list_36; break;
+        case 52: m.bones[1].part_model = 7118; break;
         case 86: m.part_list = list_81; break;
         case 87: m.part_list = list_82; break;
         default: break;
         }
     }
-    if (modes_6_12 && g_chosen_model != -1) m.bones[2].model_id = u32(g_chosen_model);
+    if (modes_6_12 && g_chosen_model != -1) m.bones[2].part_model = u32(g_chosen_model);
 }
 
 u32 game_mode_picture_base() { return g_game_mode == 7 ? 2023 : 93; }

@@ -51,7 +51,7 @@ void rotate_zyx(const s32 v[3]) {
 
 void actor_angles(s32 out[3]) {
     out[0] = out[1] = out[2] = 0;
-    if (const actor* a = g_current_actor) out[0] = s32(a->x_angle), out[1] = s32(a->yaw), out[2] = s32(a->z_angle);
+    if (const actor* a = g_current_actor) out[0] = s32(a->angle_x), out[1] = s32(a->angle_y), out[2] = s32(a->angle_z);
 }
 
 u32 node_model(const bone_tree_node& n) {
@@ -84,7 +84,7 @@ void root_motion(model_node_anim& a) {
     f32 pos[3] = {};
     f32 scale = 1.0f;
     if (act) {
-        std::memcpy(pos, act->position, sizeof pos);
+        std::memcpy(pos, act->pos, sizeof pos);
         scale = act->scale_word;
         if (a.motion_frame == 0) std::memcpy(act->root_reference, a.root, sizeof a.root);
         if ((a.draw_mode & node_draw_root_motion) && a.motion_frame != 0 && matrix_push(nullptr)) {
@@ -97,8 +97,8 @@ void root_motion(model_node_anim& a) {
             matrix_transform_point(d, p);
             matrix_pop(1);
             if (!(a.draw_mode & node_draw_root_motion_keep_xz)) {
-                act->position[0] = pos[0] = p[0];
-                act->position[2] = pos[2] = p[2];
+                act->pos[0] = pos[0] = p[0];
+                act->pos[2] = pos[2] = p[2];
             }
             std::memcpy(act->root_reference, a.root, sizeof a.root);
         }

@@ -38,7 +38,7 @@ actor_view owner_view(const f32* position) {
     actor_view v;
     if (position) std::memcpy(v.position, position, sizeof v.position);
     if (const actor* a = g_current_actor) {
-        v.angles[0] = s32(a->x_angle), v.angles[1] = s32(a->yaw), v.angles[2] = s32(a->z_angle);
+        v.angles[0] = s32(a->angle_x), v.angles[1] = s32(a->angle_y), v.angles[2] = s32(a->angle_z);
     }
     return v;
 }
@@ -50,15 +50,15 @@ const u8* g_initial_frame = nullptr;
 void initial_pose_node(model_state& m, const bone_tree_node* node, u32 depth) {
     if (!node || depth > actor_bone_count || !bone_ok(node->bone_id)) return;
     actor_part& b = m.bones[node->bone_id];
-    b.model_id = node->model_id;
+    b.part_model = node->model_id;
     b.class_word = 33;
-    b.radius = 0;
-    std::memset(b.offsets, 0, sizeof b.offsets);
+    b.part_size = 0;
+    std::memset(b.part_offset, 0, sizeof b.part_offset);
     if (const actor* a = g_current_actor) {
         const enemy_part_row* row = enemy_part_table_row(actor_kind(*a), node->bone_id - 1);
         if (row && row->model_id == node->model_id) {
-            b.radius = row->radius * a->scale;
-            std::memcpy(b.offsets, row->offset, sizeof b.offsets);
+            b.part_size = row->radius * a->scale;
+            std::memcpy(b.part_offset, row->offset, sizeof b.part_offset);
         }
     }
     if (!matrix_push(nullptr)) return;
@@ -92,10 +92,10 @@ void apply_root_motion(model_state& m, const actor_view& view_in) {
         matrix_transform_point(d, p);
         matrix_pop(1);
         if (a) {
-            a->position[0] = p[0];
-            a->position[2] = p[2];
-            if (m.model_flags & model_flag_root_height) a->position[1] = p[1];
-            std::memcpy(view.position, a->position, sizeof view.position);
+            a->pos[0] = p[0];
+            a->pos[2] = p[2];
+            if (m.model_flags & model_flag_root_height) a->pos[1] = p[1];
+            std::memcpy(view.position, a->pos, sizeof view.position);
         }
         std::memcpy(m.root_reference, m.root, sizeof m.root);
     }
@@ -110,8 +110,8 @@ void apply_root_motion(model_state& m, const actor_view& view_in) {
 
 s32 focus_bone(const model_state& m, const actor& a) {
     if (m.model_type < 0 || m.model_type > 20) return 1;
-    if (g_zombie_near_flag == 1) return (a.class_word != 4 || (a.behaviour_flags & 0x8000000)) ? 9 : 1;
-    if (a.class_word == 5) return 9;
+    if (g_zombie_near_flag == 1) return (a.variant != 4 || (a.behaviour_flags & 0x8000000)) ? 9 : 1;
+    if (a.variant == 5) return 9;
     return (a.behaviour_flags & 0x10000000) ? 2 : 1;
 }
 
@@ -125,7 +125,7 @@ void update_bone(model_state& m, const motion_step steps[2], const bone_tree_nod
     rotate_zyx(angles);
     std::memcpy(b.angles, angles, sizeof angles);
     matrix_get(b.bone_matrix);
-    if (b.model_id != 0) {
+    if (b.part_model != 0) {
         if ((m.model_flags & model_flag_draw_bones) && !model_bone_hidden(m, node->bone_id) && m.draw_bone) m.draw_bone(node);
         if (actor* a = g_current_actor) {
             if (node->bone_id == focus_bone(m, *a)) {
@@ -136,10 +136,10 @@ void update_bone(model_state& m, const motion_step steps[2], const bone_tree_nod
                     matrix_pop(1);
                 }
                 if (m.model_type >= 0 && m.model_type <= 20 &&
-                    ((g_zombie_near_flag == 1 && !(a->behaviour_flags & 0x2000000)) || a->class_word == 5))
+                    ((g_zombie_near_flag == 1 && !(a->behaviour_flags & 0x2000000)) || a->variant == 5))
                     a->focus_world[1] -= 3.5f;
             }
-            if (!(a->flags & actor_no_collision)) matrix_transform_point(b.offsets, b.view_position);
+            if (!(a->flags & actor_no_collision)) matrix_transform_point(b.part_offset, b.part_view_pos);
         }
     }
     for (s16 i = 0; i < node->child_count; ++i) update_bone(m, steps, node->children[i], depth + 1);
@@ -205,10 +205,10 @@ void model_init(model_state& m, const f32* position, actor_part* bones) {
     const s32 r1 = wqRand(0, 32767);
     const s32 r2 = wqRand(0, 32767);
     switch (m.model_type) {
-    case 1: bones[5].model_id += u32(r2 % 3), bones[8].model_id += u32(r1 % 3); break;
-    case 19: bones[5].model_id += u32(r2 % 5), bones[8].model_id += u32(r1 % 5); break;
-    case 20: bones[5].model_id += u32(r2 % 3 + 1), bones[8].model_id += u32(r1 % 3 + 1); break;
-    case 22: bones[8].model_id += u32(r1 & 3), bones[5].model_id += u32(r2 & 3); break;
+    case 1: bones[5].part_model += u32(r2 % 3), bones[8].part_model += u32(r1 % 3); break;
+    case 19: bones[5].part_model += u32(r2 % 5), bones[8].part_model += u32(r1 % 5); break;
+    case 20: bones[5].part_model += u32(r2 % 3 + 1), bones[8].part_model += u32(r1 % 3 + 1); break;
+    case 22: bones[8].part_model += u32(r1 & 3), bones[5].part_model += u32(r2 & 3); break;
     default: break;
     }
 }
@@ -232,7 +232,7 @@ void model_initial_pose(model_state& m, const f32* position, actor_part* bones) 
     rotate_zyx(bones[0].angles);
     const bone_tree_node* root = tree_of(m);
     if (root) {
-        bones[0].model_id = root->model_id;
+        bones[0].part_model = root->model_id;
         bones[0].class_word = 33;
         matrix_get(bones[0].bone_matrix);
         if (root->child_count > 0 && g_current_actor) g_current_actor->flags |= 0x80;
@@ -262,7 +262,7 @@ void model_update(model_state& m, actor_part* bones) {
     s32 angles[3];
     motion_pose_root(m, steps[0], root, angles);
     std::memcpy(m.root, root, sizeof root);
-    apply_root_motion(m, owner_view(g_current_actor ? g_current_actor->position : nullptr));
+    apply_root_motion(m, owner_view(g_current_actor ? g_current_actor->pos : nullptr));
     std::memcpy(bones[0].angles, angles, sizeof angles);
     rotate_zyx(angles);
     matrix_get(bones[0].bone_matrix);
@@ -282,7 +282,7 @@ void model_apply_part_list(model_state& m) {
     for (const s16* p = m.part_list; p && *p >= 0; ++p) {
         if (*p >= model_part_first_extra || u32(*p) >= model_part_table_size) continue;
         const model_part_entry& e = g_part_table[*p];
-        if (bone_ok(e.bone)) m.bones[e.bone].model_id = e.model_id;
+        if (bone_ok(e.bone)) m.bones[e.bone].part_model = e.model_id;
     }
 }
 
@@ -314,7 +314,7 @@ void model_draw_part_list(const s16* list) { draw_parts(list, true); }
 
 void model_draw_bone_default(const bone_tree_node* node) {
     if (!node || !g_model_bones || !bone_ok(node->bone_id)) return;
-    const u32 id = g_model_bones[node->bone_id].model_id;
+    const u32 id = g_model_bones[node->bone_id].part_model;
     if (id == 0 || id > model_id_last) return;
     model_draw(id);
 }
@@ -324,6 +324,6 @@ u32 model_bone_hidden(const model_state& m, s32 bone_id) {
     if (bone_id != 9 || !m.bones) return 0;
     static const u32 hidden[] = { 3711, 3728, 3813, 3833, 3849, 3865, 3897, 3913, 4072, 5723 };
     for (u32 id : hidden)
-        if (m.bones[9].model_id == id) return 1;
+        if (m.bones[9].part_model == id) return 1;
     return 0;
 }

@@ -33,9 +33,9 @@ collision_polygon platform(f32 h, u32 attribute) {
 std::unique_ptr<actor> make_actor(u32 flags, f32 view_z) {
     auto a = std::make_unique<actor>();
     a->flags = flags;
-    a->view_position[2] = view_z;
-    a->collision_mesh_id = collide_mesh_none;
-    for (u32 i = 0; i < 4; ++i) a->world_matrix[5 * i] = 1.0f;
+    a->view_pos[2] = view_z;
+    a->mesh_id = collide_mesh_none;
+    for (u32 i = 0; i < 4; ++i) a->matrix[5 * i] = 1.0f;
     return a;
 }
 
@@ -85,7 +85,7 @@ TEST_F(CollisionManager, RegistrationsBecomeTheNextFramesBodies) {
     auto behind = make_actor(0, 5);
     auto sphere = make_actor(0, -10);
     auto mesh = make_actor(actor_mesh_body | actor_solid, 5);   // mesh bodies register behind the eye too
-    sphere->collision_centre[0] = 7;
+    sphere->hit_pos[0] = 7;
     for (actor* a : {hidden.get(), behind.get(), sphere.get(), mesh.get()}) collide_register_body(a);
     EXPECT_EQ(collide_registration_count(), 2u);
     EXPECT_EQ(collide_body_count(), 0u) << "queries see last frame's bodies";
@@ -189,8 +189,8 @@ TEST_F(CollisionManager, SegmentsTestBothListsAndSpheresOnlyListA) {
 
 TEST_F(CollisionManager, MeshBodiesAreTestedInTheirOwnFrameButNeverAgainstThemselves) {
     auto body = make_actor(actor_mesh_body | actor_solid, 0);
-    body->collision_mesh_id = 0;
-    body->world_matrix[12] = 1000.0f;   // the corridor moved 1000 along x
+    body->mesh_id = 0;
+    body->matrix[12] = 1000.0f;   // the corridor moved 1000 along x
     collide_register_body(body.get());
     EXPECT_EQ(collide_segment_vs_meshes(1010, -950, -300, 1010, 50, -300), 0u) << "not a body until the next frame";
     collide_end_frame();
@@ -212,12 +212,12 @@ TEST_F(CollisionManager, ASpherePushesTheNearestBodyItOverlaps) {
     auto near_body = make_actor(0, -1);
     auto far_body = make_actor(0, -1);
     auto mesh = make_actor(actor_mesh_body | actor_solid, -1);
-    near_body->collision_centre[2] = -10;
-    near_body->collision_radius = 2;
-    far_body->collision_centre[2] = -12;
-    far_body->collision_radius = 3.5f;
-    mesh->collision_centre[2] = -5;
-    mesh->collision_radius = 50;
+    near_body->hit_pos[2] = -10;
+    near_body->radius = 2;
+    far_body->hit_pos[2] = -12;
+    far_body->radius = 3.5f;
+    mesh->hit_pos[2] = -5;
+    mesh->radius = 50;
     for (actor* a : {far_body.get(), near_body.get(), mesh.get(), pusher.get()}) collide_register_body(a);
     collide_end_frame();
     g_current_actor = pusher.get();
@@ -249,11 +249,11 @@ TEST_F(CollisionManager, ASpherePushesTheNearestBodyItOverlaps) {
 TEST_F(CollisionManager, BodiesArePushedAtTheirBodyRadius) {
     auto wide = make_actor(0, -1);     // hit by shots within 2, pushed within 4
     auto plain = make_actor(0, -1);    // no body radius: 2 for both
-    wide->collision_centre[2] = -10;
-    wide->collision_radius = 2;
+    wide->hit_pos[2] = -10;
+    wide->radius = 2;
     wide->body_radius = 4;
-    plain->collision_centre[0] = 100;
-    plain->collision_radius = 2;
+    plain->hit_pos[0] = 100;
+    plain->radius = 2;
     for (actor* a : {wide.get(), plain.get()}) collide_register_body(a);
     collide_end_frame();
 
@@ -262,7 +262,7 @@ TEST_F(CollisionManager, BodiesArePushedAtTheirBodyRadius) {
     EXPECT_EQ(collide_last_object(), wide.get());
     EXPECT_EQ(g_collision_hit.point[2], -7.0f);
     EXPECT_EQ(wide->hitter_depth, 1.0f) << "3 minus the 2 from the centre to the body's surface";
-    EXPECT_EQ(wide->collision_radius, 2.0f);
+    EXPECT_EQ(wide->radius, 2.0f);
 
     const f32 by_plain[3] = {96, 0, 0};
     EXPECT_EQ(collide_sphere_vs_bodies(by_plain, 1.5f), 0u) << "4 apart: 2 + 1.5 do not reach";

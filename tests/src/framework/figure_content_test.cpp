@@ -85,13 +85,13 @@ protected:
     void start(s16 type, s32 motion) {
         owner_->model.model_type = type;
         owner_->model.motion_id = motion;
-        owner_->position[2] = -6;
-        model_init(owner_->model, owner_->position, owner_->parts);
+        owner_->pos[2] = -6;
+        model_init(owner_->model, owner_->pos, owner_->parts);
         motion_set(owner_->model, motion);
     }
     void frame() {
         matrix_identity();
-        model_update_draw(owner_->model, owner_->position, owner_->parts);
+        model_update_draw(owner_->model, owner_->pos, owner_->parts);
         ++owner_->model.frame_counter;
     }
     std::unique_ptr<actor> owner_;
@@ -116,7 +116,7 @@ TEST_F(FigurePack, TheFiguresLimbsFollowItsWalk) {
     EXPECT_NEAR(thigh.bone_matrix[9], -std::sin(0.09 * 6.283185307179586), 1e-3);
     EXPECT_NEAR(arm.bone_matrix[9], std::sin(0.08 * 6.283185307179586), 1e-3);
     // Root motion carried the figure forward 0.05 a data frame.
-    EXPECT_NEAR(owner_->position[2], -6.0f + 0.2f, 1e-5f);
+    EXPECT_NEAR(owner_->pos[2], -6.0f + 0.2f, 1e-5f);
 }
 
 // The stage's stand-in figure walks on the spot: its legs swing from frame to frame while its

@@ -59,7 +59,7 @@ protected:
         beginFrame(0, 0, 0);
         render_frame_reset();
         matrix_identity();
-        model_update_draw(owner_->model, owner_->position, owner_->parts);
+        model_update_draw(owner_->model, owner_->pos, owner_->parts);
         render_flush_queue();
         EXPECT_EQ(wqEndScene(), 0);
         return capture();
@@ -81,10 +81,10 @@ TEST_F(FigureWalk, TheLegsPixelsMoveFromUnderTheHipsToAStride) {
     for (u32 id : figure_model_ids) ASSERT_NE(model_get_handle(id), nullptr) << id;
     owner_->model.model_type = model_type_figure;
     owner_->model.motion_id = motion_id_figure_walk;
-    owner_->position[1] = -figure_hip_height;
-    owner_->position[2] = -5.0f;
-    owner_->yaw = 0x4000;
-    model_init(owner_->model, owner_->position, owner_->parts);
+    owner_->pos[1] = -figure_hip_height;
+    owner_->pos[2] = -5.0f;
+    owner_->angle_y = 0x4000;
+    model_init(owner_->model, owner_->pos, owner_->parts);
     owner_->model.model_flags = model_flag_draw_bones;   // on the spot
     motion_set(owner_->model, motion_id_figure_walk);
     owner_->model.root_reference[2] = 0;

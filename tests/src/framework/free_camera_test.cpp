@@ -15,15 +15,15 @@ protected:
         CameraWithPaths::SetUp();
         for (u32 i = 0; i < 4; ++i) {
             actors_[i] = {};
-            actors_[i].ground_point[0] = 10.0f * f32(i + 1);
-            actors_[i].collision_height = 2.0f;
-            actors_[i].focus_slot = 0;
+            actors_[i].ground_pos[0] = 10.0f * f32(i + 1);
+            actors_[i].height = 2.0f;
+            actors_[i].focus_index = 0;
         }
         g_stage_view.look_at[0] = -1.0f;
     }
     void use(u32 entry, u8 focus_index = 0) {
         g_actor_focus_table[entry] = {1, &actors_[entry]};
-        actors_[entry].focus_slot = focus_index;
+        actors_[entry].focus_index = focus_index;
     }
     actor actors_[4];
 };
@@ -109,9 +109,9 @@ TEST_F(FreeCamera, TrackingPicksTheOrbitRateByAngleAndWithoutFocusAimsAtTheRecor
         g_enemy_count_b = 1;
         g_focus_found = 1;   // as every camera frame begins
         g_actor_focus_table[0] = {1, &actors_[0]};
-        actors_[0].ground_point[0] = c.focus_x;
-        actors_[0].ground_point[1] = -2.0f;
-        actors_[0].ground_point[2] = -100.0f;
+        actors_[0].ground_pos[0] = c.focus_x;
+        actors_[0].ground_pos[1] = -2.0f;
+        actors_[0].ground_pos[2] = -100.0f;
         s0.look_at[0] = 0.0f, s0.look_at[1] = 0.0f, s0.look_at[2] = -100.0f;
         s0.command(0);
         EXPECT_EQ(g_free_camera_state, u32(free_camera_tracking));

@@ -234,11 +234,11 @@ TEST_F(Skeleton, ModeVariantsChooseBoneModels) {
         g_game_mode = 0;
         model().model_type = c.type;
         init(kStill);
-        bone(1).model_id = 11;   // these types have no tree here: bone 1 as the fixture's
+        bone(1).part_model = 11;   // these types have no tree here: bone 1 as the fixture's
         g_game_mode = c.mode;
         g_stage_mode_flags = c.stage_flags;
         model_apply_mode_variant(model());
-        EXPECT_EQ(bone(1).model_id, c.bone1) << c.mode << " " << c.type;
+        EXPECT_EQ(bone(1).part_model, c.bone1) << c.mode << " " << c.type;
         EXPECT_EQ(model().part_list ? model().part_list[0] : -1, c.part) << c.mode << " " << c.type;
         for (auto& e : g_target_table) e = nullptr;
     }

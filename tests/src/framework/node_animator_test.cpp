@@ -31,7 +31,7 @@ protected:
     }
     void start(s32 motion) {
         model_node_set_motion(anim_, motion);
-        model_node_init(anim_, owner().position, nodes_);
+        model_node_init(anim_, owner().pos, nodes_);
     }
     void draw() { model_node_draw(anim_, nullptr, nodes_); }
 
@@ -102,14 +102,14 @@ TEST_F(NodeAnimator, PoseOnlyWalkerKeepsMatricesAndCallsNoHook) {
 
 TEST_F(NodeAnimator, RootMotionMovesTheActorUnlessItKeepsItsPlace) {
     for (u32 keep : { 0u, 1u }) {
-        owner().position[2] = 0;
+        owner().pos[2] = 0;
         start(kWalk);
         anim_.draw_mode = 3 | node_draw_root_motion | (keep ? u32(node_draw_root_motion_keep_xz) : 0u);
         for (s32 c = 0; c <= 4; ++c) {
             anim_.counter = c;
             draw();
         }
-        EXPECT_FLOAT_EQ(owner().position[2], keep ? 0.0f : 20.0f) << keep;
+        EXPECT_FLOAT_EQ(owner().pos[2], keep ? 0.0f : 20.0f) << keep;
     }
 }
 

@@ -80,9 +80,9 @@ protected:
     std::unique_ptr<actor> sphere(f32 depth, f32 radius, u32 flags = 0) {
         auto a = std::make_unique<actor>();
         a->flags = flags;
-        a->view_position[2] = -depth;
-        a->collision_radius = radius;
-        a->collision_mesh_id = collide_mesh_none;
+        a->view_pos[2] = -depth;
+        a->radius = radius;
+        a->mesh_id = collide_mesh_none;
         return a;
     }
     static void shoot(u32 player, f32 x = 0, f32 y = 0) {
@@ -128,8 +128,8 @@ TEST_F(PlayerShots, AWordTargetBeforeTheWallTakesTheShotOnlyOnceItsWordMarkedIt)
     shoot(1);
     shot_test_players();
     EXPECT_EQ(word->flags, actor_hit_this_frame | actor_hit_player0 | actor_hit_player1) << "both players, in turn";
-    EXPECT_EQ(word->hit_part[0], 1);
-    EXPECT_EQ(word->hit_part[1], 1);
+    EXPECT_EQ(word->part_hit[0], 1);
+    EXPECT_EQ(word->part_hit[1], 1);
     EXPECT_TRUE(g_impacts.empty()) << "a sphere body takes no impact effect";
     EXPECT_EQ(g_shot_hit[1], 1u);
 
@@ -139,7 +139,7 @@ TEST_F(PlayerShots, AWordTargetBeforeTheWallTakesTheShotOnlyOnceItsWordMarkedIt)
 
 TEST_F(PlayerShots, AShotThatHitsOnlyTheWallMakesAnImpactAndMarksNothing) {
     auto beside = sphere(20.0f, 5.0f);
-    beside->view_position[0] = 12.0f;   // off the line
+    beside->view_pos[0] = 12.0f;   // off the line
     beside->body_radius = 15.0f;        // shots go by the collision radius, not the body's
     collide_register_body(beside.get());
     shoot(0);
@@ -169,7 +169,7 @@ TEST_F(PlayerShots, AShotThatHitsOnlyTheWallMakesAnImpactAndMarksNothing) {
 TEST_F(PlayerShots, AMeshBodyBeforeTheWallIsMarkedAndMakesTheImpact) {
     auto body = std::make_unique<actor>();
     body->flags = actor_mesh_body | actor_solid;
-    body->collision_mesh_id = 0;
+    body->mesh_id = 0;
     // Kept in camera space by its owner: world (translation by +30 x) times the view.
     f32 world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 30, 0, 0, 1};
     const f32* view = camera_displayed_view();
@@ -177,13 +177,13 @@ TEST_F(PlayerShots, AMeshBodyBeforeTheWallIsMarkedAndMakesTheImpact) {
         for (u32 c = 0; c < 4; ++c) {
             f32 sum = 0;
             for (u32 k = 0; k < 4; ++k) sum += world[4 * r + k] * view[4 * k + c];
-            body->world_matrix[4 * r + c] = sum;
+            body->matrix[4 * r + c] = sum;
         }
     collide_register_body(body.get());
     shoot(0);
     shot_test_players();
     EXPECT_EQ(body->flags & (actor_hit_player0 | actor_hit_this_frame), actor_hit_player0 | actor_hit_this_frame);
-    EXPECT_EQ(body->hit_part[0], 1);
+    EXPECT_EQ(body->part_hit[0], 1);
     ASSERT_EQ(g_impacts.size(), 1u);
     EXPECT_NEAR(g_impacts[0].args[0], kWallX + 30.0, 1e-3);
     EXPECT_NEAR(g_shot_impacts[0].point[0], kWallX + 30.0f, 1e-3f);
@@ -208,24 +208,24 @@ TEST_F(PlayerShots, APartWithoutAModelIsSkippedWhileItsChildIsHit) {
         auto a = sphere(20.0f, 10.0f, actor_has_parts);
         a->model.model_type = kind;
         a->word_class = c.word_class;
-        a->hit_part[0] = -1;
+        a->part_hit[0] = -1;
         for (u32 id : {1u, 2u}) {
-            a->parts[id].flags = actor_part_body;
-            a->parts[id].radius = 3.0f;
-            a->parts[id].view_position[2] = id == 1 ? -18.0f : -24.0f;
+            a->parts[id].part_flags = actor_part_body;
+            a->parts[id].part_size = 3.0f;
+            a->parts[id].part_view_pos[2] = id == 1 ? -18.0f : -24.0f;
             a->parts[id].collision_mesh_id = collide_mesh_none;
         }
-        a->parts[1].model_id = c.part1_model;
-        a->parts[2].model_id = 9;
+        a->parts[1].part_model = c.part1_model;
+        a->parts[2].part_model = 9;
         collide_clear_lists();
         collide_register_body(a.get());
         shoot(0);
         shot_test_players();
         const u32 marked = actor_part_hit_player0 | actor_part_hit_this_frame;
-        EXPECT_EQ(a->hit_part[0], c.expected_part) << c.part1_model;
+        EXPECT_EQ(a->part_hit[0], c.expected_part) << c.part1_model;
         const u32 hit = c.part1_model == 0 ? 2u : 1u;
-        EXPECT_EQ(a->parts[hit].flags, actor_part_body | marked) << c.part1_model;
-        EXPECT_EQ(a->parts[3 - hit].flags, actor_part_body) << c.part1_model;
+        EXPECT_EQ(a->parts[hit].part_flags, actor_part_body | marked) << c.part1_model;
+        EXPECT_EQ(a->parts[3 - hit].part_flags, actor_part_body) << c.part1_model;
         EXPECT_EQ(a->flags & (actor_hit_player0 | actor_hit_this_frame), actor_hit_player0 | actor_hit_this_frame);
         EXPECT_TRUE(g_impacts.empty()) << "sphere parts take no impact";
     }

@@ -21,7 +21,7 @@ TEST_F(SkeletalModel, BlendRunsOneNinthPerUpdateThenJumpsToTheNextFrame) {
     frame();
     motion_play(model(), kTarget, 0, 8);
     for (s32 d = 1; d <= 9; ++d) {
-        model_update_draw(model(), owner().position, owner().parts);
+        model_update_draw(model(), owner().pos, owner().parts);
         const f32 t = f32(d) / 9.0f;
         EXPECT_FLOAT_EQ(model().root[0], 90.0f * t) << "d " << d;
         EXPECT_NEAR(bone(1).angles[2], 9000.0f * t, 2.0f) << "d " << d;
@@ -30,7 +30,7 @@ TEST_F(SkeletalModel, BlendRunsOneNinthPerUpdateThenJumpsToTheNextFrame) {
         ++model().frame_counter;
     }
     EXPECT_FLOAT_EQ(model().root[0], 90.0f);   // the ninth update shows frame 0 in full
-    model_update_draw(model(), owner().position, owner().parts);   // d = 10
+    model_update_draw(model(), owner().pos, owner().parts);   // d = 10
     EXPECT_EQ(model().track_flags[0] & track_blending, 0);
     EXPECT_EQ(model().frame_counter, 1);
     EXPECT_EQ(model().motion_frame, 1);
@@ -64,7 +64,7 @@ TEST_F(SkeletalModel, MotionFramesFollowTheHalfFrameRules) {
     for (const FrameCase& c : kFrameCases) {
         init(c.motion);
         model().frame_counter = c.counter;
-        model_update_draw(model(), owner().position, owner().parts);
+        model_update_draw(model(), owner().pos, owner().parts);
         EXPECT_EQ(model().motion_frame, c.motion_frame) << c.motion << " at " << c.counter;
         EXPECT_EQ(model().data_frame, c.data_frame) << c.motion << " at " << c.counter;
         EXPECT_EQ((model().track_flags[0] & track_half_frame) != 0, c.half) << c.motion << " at " << c.counter;
@@ -124,29 +124,29 @@ TEST_F(SkeletalModel, RootMotionMovesTheActorTenTimesScalePerDataFrameAlongItsFa
     struct Case { s16 type; u32 yaw; f32 dx, dz; };
     const Case cases[] = { { kType, 0, 0, 1 }, { kType, 0x4000, 1, 0 } };
     for (const Case& c : cases) {
-        owner().yaw = c.yaw;
-        owner().position[0] = owner().position[2] = 0;
+        owner().angle_y = c.yaw;
+        owner().pos[0] = owner().pos[2] = 0;
         init(kWalk, model_flag_draw_bones | model_flag_root_motion);
         motion_set(model(), kWalk);
         frame();   // motion frame 0: the root where the reference is
         for (s32 data = 1; data <= 5; ++data) {
             frame(), frame();   // two motion frames to a data frame
-            EXPECT_NEAR(owner().position[0], 10.0f * f32(data) * c.dx, 1e-4f) << "yaw " << c.yaw << " data " << data;
-            EXPECT_NEAR(owner().position[2], 10.0f * f32(data) * c.dz, 1e-4f) << "yaw " << c.yaw << " data " << data;
+            EXPECT_NEAR(owner().pos[0], 10.0f * f32(data) * c.dx, 1e-4f) << "yaw " << c.yaw << " data " << data;
+            EXPECT_NEAR(owner().pos[2], 10.0f * f32(data) * c.dz, 1e-4f) << "yaw " << c.yaw << " data " << data;
         }
     }
     // Scaled models move by their scale: model type 30 is drawn at 0.6.
     g_model_bone_counts[30] = kBones;
     const bone_tree_node* saved = g_bone_tree_table[30];
     g_bone_tree_table[30] = &kRoot;
-    owner().yaw = 0;
-    owner().position[2] = 0;
+    owner().angle_y = 0;
+    owner().pos[2] = 0;
     model().model_type = 30;
     init(kWalk, model_flag_draw_bones | model_flag_root_motion);
     EXPECT_FLOAT_EQ(model().scale, 0.6f);
     motion_set(model(), kWalk);
     frame(), frame(), frame(), frame(), frame();   // motion frames 0..4: data frame 2
-    EXPECT_FLOAT_EQ(owner().position[2], 12.0f);
+    EXPECT_FLOAT_EQ(owner().pos[2], 12.0f);
     g_bone_tree_table[30] = saved;
     g_model_bone_counts[30] = 0;
 }
@@ -155,19 +155,19 @@ TEST_F(SkeletalModel, NoRootMotionDuringABlend) {
     init(kWalk, model_flag_draw_bones | model_flag_root_motion);
     motion_set(model(), kWalk);
     for (int i = 0; i < 5; ++i) frame();
-    const f32 z = owner().position[2];
+    const f32 z = owner().pos[2];
     EXPECT_FLOAT_EQ(z, 20.0f);
     motion_play(model(), kWalk, 10, 6);   // blends from data frame 2 to data frame 5
     for (int i = 0; i < 7; ++i) {
         frame();
-        EXPECT_FLOAT_EQ(owner().position[2], z) << "blend update " << i + 1;
+        EXPECT_FLOAT_EQ(owner().pos[2], z) << "blend update " << i + 1;
     }
     frame();   // the blend has ended: frame 11 is half a step past frame 10
-    EXPECT_FLOAT_EQ(owner().position[2], z + 5.0f);
+    EXPECT_FLOAT_EQ(owner().pos[2], z + 5.0f);
 }
 
 TEST_F(SkeletalModel, BoneMatricesOfTheThreeBoneFixture) {
-    owner().position[0] = 1, owner().position[1] = 2, owner().position[2] = 3;
+    owner().pos[0] = 1, owner().pos[1] = 2, owner().pos[2] = 3;
     init(kStill);
     // Bone 1 turned a quarter about x: bone 2's offset (0, 0, 2) then points down.
     static const bone_tree_node* drawn[4];
@@ -176,7 +176,7 @@ TEST_F(SkeletalModel, BoneMatricesOfTheThreeBoneFixture) {
     model().draw_bone = [](const bone_tree_node* n) { if (drawn_count < 4) drawn[drawn_count++] = n; };
     add(kTarget, 4, [](s32) { Frame f{}; f.root[1] = 0.5f; f.angles[1][0] = 0x4000; return f; });
     motion_set(model(), kTarget);
-    model_update_draw(model(), owner().position, owner().parts);
+    model_update_draw(model(), owner().pos, owner().parts);
     const f32 root[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2.5f, 3, 1 };
     const f32 b1[16] = { 1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 1, 3.5f, 3, 1 };
     const f32 b2[16] = { 1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 1, 1.5f, 3, 1 };
@@ -188,8 +188,8 @@ TEST_F(SkeletalModel, BoneMatricesOfTheThreeBoneFixture) {
     ASSERT_EQ(drawn_count, 2u);   // bones with models, in tree order
     EXPECT_EQ(drawn[0]->bone_id, 1);
     EXPECT_EQ(drawn[1]->bone_id, 2);
-    EXPECT_EQ(bone(1).model_id, 11u);
-    EXPECT_EQ(bone(2).model_id, 12u);
+    EXPECT_EQ(bone(1).part_model, 11u);
+    EXPECT_EQ(bone(2).part_model, 12u);
     // The focus bone (1) gives the actor's view-space focus point.
     EXPECT_NEAR(owner().aim_point[1], 3.5f, 1e-5f);
     EXPECT_NE(owner().flags & 0x80, 0u);   // the tree root has children
@@ -214,7 +214,7 @@ TEST_F(SkeletalModel, ZeroFrameCountsAndOutOfRangeInputsGiveTheDefinedResult) {
     init(kArm, model_flag_draw_bones | model_flag_root_motion);
     for (s32 c : { 0, 1, 5, -3, 0x7FFFFFFF }) {
         model().frame_counter = c;
-        model_update_draw(model(), owner().position, owner().parts);
+        model_update_draw(model(), owner().pos, owner().parts);
         EXPECT_EQ(model().motion_frame, 0) << c;
         EXPECT_EQ(model().motion_finished, 1) << c;
     }
@@ -227,7 +227,7 @@ TEST_F(SkeletalModel, ZeroFrameCountsAndOutOfRangeInputsGiveTheDefinedResult) {
     model().frame_counter = 0x7FFFFFFF;       // the blend start does not wrap
     motion_play(model(), kShort, 0, 3);
     EXPECT_EQ(model().blend_start[0], 0x7FFFFFFE);
-    model_update_draw(model(), owner().position, owner().parts);
+    model_update_draw(model(), owner().pos, owner().parts);
 }
 
 TEST_F(SkeletalModel, ModelInitScalesAndVariantsByType) {
@@ -256,13 +256,13 @@ TEST_F(SkeletalModel, ModelInitScalesAndVariantsByType) {
 
 TEST_F(SkeletalModel, NoCollisionKeepsTheHitPoints) {
     init(kStill);
-    owner().parts[1].offsets[1] = 1.0f;
+    owner().parts[1].part_offset[1] = 1.0f;
     frame();
-    EXPECT_FLOAT_EQ(bone(1).view_position[1], 2.0f);
+    EXPECT_FLOAT_EQ(bone(1).part_view_pos[1], 2.0f);
     owner().flags |= actor_no_collision;
-    owner().position[1] = 10;
+    owner().pos[1] = 10;
     frame();
-    EXPECT_FLOAT_EQ(bone(1).view_position[1], 2.0f);
+    EXPECT_FLOAT_EQ(bone(1).part_view_pos[1], 2.0f);
 }
 
 TEST_F(SkeletalModel, ARootWithoutChildrenLeavesTheFlagClear) {

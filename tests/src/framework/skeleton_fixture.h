@@ -105,13 +105,13 @@ protected:
     // The model set up as an actor does: type, first motion, then model_init.
     void init(s32 motion, u32 flags = model_flag_draw_bones) {
         model().motion_id = motion;
-        model_init(model(), owner_->position, owner_->parts);
+        model_init(model(), owner_->pos, owner_->parts);
         model().model_flags = flags;
         model().draw_bone = nullptr;
     }
     // One drawn frame: the update, then the owner's counter step.
     void frame() {
-        model_update_draw(model(), owner_->position, owner_->parts);
+        model_update_draw(model(), owner_->pos, owner_->parts);
         ++model().frame_counter;
     }
 

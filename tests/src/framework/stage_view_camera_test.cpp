@@ -48,10 +48,10 @@ TEST_F(StageView, TheGlideTakesTheMiddleOfBothAvatarsTheShortWay) {
     g_player_count = 2;
     camera_select_mode(1, 1);
     for (const GlideCase& c : kGlideCases) {
-        avatars_[0].yaw = c.yaw_a;
-        avatars_[1].yaw = c.yaw_b;
-        avatars_[0].position[0] = 10.0f, avatars_[1].position[0] = 30.0f;
-        avatars_[0].position[2] = -4.0f, avatars_[1].position[2] = 8.0f;
+        avatars_[0].angle_y = c.yaw_a;
+        avatars_[1].angle_y = c.yaw_b;
+        avatars_[0].pos[0] = 10.0f, avatars_[1].pos[0] = 30.0f;
+        avatars_[0].pos[2] = -4.0f, avatars_[1].pos[2] = 8.0f;
         camera_update_stage_view();
         EXPECT_EQ(g_view_angles[1], c.expected) << std::hex << c.yaw_a << " " << c.yaw_b;
         EXPECT_EQ(g_view_pos[0], 20.0f);

@@ -195,8 +195,8 @@ TEST(PlayerAvatarPose, TheDoorwayPoseStartsItsMotionOnceAndPlacesEachPlayer) {
     player_avatar_enter(play.tasks[1]);
     EXPECT_EQ(avatars[0].model.motion_id, 882);
     EXPECT_EQ(avatars[1].model.motion_id, 895);
-    EXPECT_EQ(avatars[0].yaw, 63715u);
-    EXPECT_FLOAT_EQ(avatars[1].position[0], -728.8f);
+    EXPECT_EQ(avatars[0].angle_y, 63715u);
+    EXPECT_FLOAT_EQ(avatars[1].pos[0], -728.8f);
     EXPECT_EQ(g_players[0].flags & 1, 1u) << "shown";
     avatars[1].model.frame_counter = 30;
     player_avatar_enter(play.tasks[1]);

@@ -102,7 +102,7 @@ TEST(TargetTyping, AFinishedWordHitsTheActorByItsHitKind) {
         OneTarget s(c.word_class, 5);
         g_word_timeout = 0;
         s.type("KAKI");
-        EXPECT_EQ(s.a->hit_points, c.hit_points) << std::hex << c.word_class;
+        EXPECT_EQ(s.a->hp, c.hit_points) << std::hex << c.word_class;
         EXPECT_EQ(s.a->flags, c.flags) << std::hex << c.word_class;
         EXPECT_EQ(g_player_signal[0] != 0, c.signal) << std::hex << c.word_class;
         EXPECT_EQ(g_target_player_lock[0], -1);
@@ -123,13 +123,13 @@ TEST(TargetTyping, KindTenIsSparedWhileViolenceIsOn) {
         g_word_timeout = 0;
         s.type("KAKI");
         if (violence == 0) {
-            EXPECT_EQ(s.a->hit_points, 5);
-            EXPECT_EQ(s.a->hit_part[0], 1);
-            EXPECT_TRUE(s.a->parts[1].flags & actor_part_hit_this_frame);
+            EXPECT_EQ(s.a->hp, 5);
+            EXPECT_EQ(s.a->part_hit[0], 1);
+            EXPECT_TRUE(s.a->parts[1].part_flags & actor_part_hit_this_frame);
             EXPECT_EQ(g_word_timeout, 0) << "a spared actor does not reload the time-out";
         } else {
-            EXPECT_EQ(s.a->hit_points, 0);
-            EXPECT_EQ(s.a->hit_part[0], target_part_head);
+            EXPECT_EQ(s.a->hp, 0);
+            EXPECT_EQ(s.a->part_hit[0], target_part_head);
         }
     }
 }
@@ -151,17 +151,17 @@ TEST(TargetTyping, HitPartsBeyondTheActorsSixteenAreNeverIndexed) {
         OneTarget s(word_class_hit_every_key | word_class_part_marked | c.word_class, 5);
         s.a->class_byte = c.class_byte;
         s.type("K");
-        EXPECT_EQ(s.a->hit_part[0], c.part) << std::hex << c.word_class;
+        EXPECT_EQ(s.a->part_hit[0], c.part) << std::hex << c.word_class;
         // The aim stays on the actor's aim point for a part it has no record of.
         EXPECT_EQ(g_input_aims[0].x, 0);
     }
     // The random pick takes a group's second part unless it is lost, and marks what it takes.
     OneTarget s(word_class_hit_every_key | word_class_has_target, 5);
-    s.a->position[2] = -10.0f;   // near: groups of the first three
+    s.a->pos[2] = -10.0f;   // near: groups of the first three
     for (u32 i = 0; i < 40; ++i) {
         const s32 part = target_pick_hit_part(s.a);
         EXPECT_TRUE(part >= 1 && part <= 9) << part;
-        EXPECT_TRUE(s.a->parts[part].flags & actor_part_lost);
+        EXPECT_TRUE(s.a->parts[part].part_flags & actor_part_lost);
     }
 }
 

@@ -104,7 +104,7 @@ inline bool ended_actor_flag = false;
 inline void actor_update(task_header*) {}
 // An actor whose class ends it once its hit points are gone.
 inline void dying_actor_update(task_header* task) {
-    if (reinterpret_cast<actor*>(task)->hit_points <= 0) task_end_current();
+    if (reinterpret_cast<actor*>(task)->hp <= 0) task_end_current();
 }
 
 // A stage in scene 6, both players' typing reset, the deck dealing the given words in order.
@@ -182,7 +182,7 @@ struct Play {
         task_clear_work(&a->task);
         a->task.owner = actor_tag_word_target;
         a->flags = actor_alive;
-        a->hit_points = hit_points;
+        a->hp = hit_points;
         a->word_class = word_class;
         a->aim_point[2] = -40.0f;
         a->target_index = -1;

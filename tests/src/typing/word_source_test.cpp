@@ -29,7 +29,7 @@ struct Stage {
         for (u32 i = 0; i < count; ++i) {
             actors[i].target_index = s32(i);
             actors[i].task.owner = actor_tag_word_target;
-            actors[i].hit_points = 5;
+            actors[i].hp = 5;
             targets[i].task.parent = &actors[i].task;
             g_target_table[i] = &actors[i];
         }
@@ -273,7 +273,7 @@ TEST(TargetChooseWord, KindsFollowTheActorAndTheTrainingStages) {
     Stage stage(2);
     // Hit points 1 make a short-word actor: kind 0; outside training a home key or the deck.
     stage.actors[0].word_class = word_class_has_target;
-    stage.actors[0].hit_points = 1;
+    stage.actors[0].hp = 1;
     g_typing_level = 0;
     std::set<std::string> seen;
     for (u32 i = 0; i < 40; ++i) {

@@ -89,7 +89,7 @@ TEST(WordTarget, AFinishedTargetOutlivesItsActorUntilTheGradeClears) {
     play.frame();
     release_keys();
     ASSERT_TRUE(t->flags & target_flag_finished);
-    ASSERT_EQ(a->hit_points, 0) << "hit kind 0x1 kills";
+    ASSERT_EQ(a->hp, 0) << "hit kind 0x1 kills";
 
     play.frame();   // the actor ends: its target moves under the root with its grade
     const task_header* root = task_get_root();
@@ -111,7 +111,7 @@ TEST(WordTarget, AnUnfinishedTargetEndsWithItsActor) {
     actor* a = play.spawn(0, 5, dying_actor_update);
     play.give_word(a, kaki);
     play.frame();
-    a->hit_points = 0;
+    a->hp = 0;
     play.frame();
     EXPECT_EQ(task_get_root()->first_child, nullptr);
     EXPECT_EQ(task_get_root()->first_pre, nullptr) << "actor and target freed";
@@ -143,7 +143,7 @@ TEST(WordTarget, ActiveFollowsTheActorAndTheClassBits) {
         Play play({ kaki });
         actor* a = play.spawn(c.word_class, c.hit_points);
         a->flags = c.flags;
-        a->view_position[2] = c.view_z;
+        a->view_pos[2] = c.view_z;
         g_view_kind = c.view_kind;
         target_set_onscreen_rule(c.onscreen_rule);
         play.frame();
