@@ -42,7 +42,6 @@ const enemy_part_row* enemy_part_table_row(s32 kind, s32 row);   // null beyond 
 
 struct actor;
 void actor_draw_shadow(actor* a);   // the blob shadow under the actor
-s32 target_slot_add(actor* a);      // first free word-target entry: its index, or 16 when full
 
 extern u32 g_zombie_near_flag;      // the zombie-distance flag word: picks the focus bone
 extern s32 g_chosen_model;          // modes 6 and 12: bone 2's model, -1 none

@@ -50,19 +50,5 @@ const enemy_part_row* enemy_part_table_row(s32, s32) { return nullptr; }
 // No shadows yet.
 void actor_draw_shadow(actor*) {}
 
-// The first free entry of the word-target table.
-s32 target_slot_add(actor* a) {
-    if (!a) return s32(target_table_size);
-    for (u32 i = 0; i < target_table_size; ++i) {
-        if (g_target_table[i]) continue;
-        g_target_table[i] = a;
-        a->aux_flags |= actor_aux_has_target_index;
-        a->target_index = s32(i);
-        return s32(i);
-    }
-    a->target_index = -1;
-    return s32(target_table_size);
-}
-
 u32 g_zombie_near_flag = 0;
 s32 g_chosen_model = -1;

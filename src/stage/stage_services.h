@@ -63,7 +63,6 @@ void prop_once_flags_reset();
 void stage_clamp_level_vs_boss();
 void stage_draw_screen_shade(f32 alpha);
 void frame_request_skip_flip();
-void target_slots_clear();
 void pause_debug_values_init();
 void pause_debug_print(s32 value);        // the pause screen's debug output: does nothing
 void stage_constants_init();

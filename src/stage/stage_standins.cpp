@@ -1,13 +1,16 @@
 // Stand-ins for stage-play modules that are not built yet: each does the least its callers
 // need, and goes when its module arrives.
 #include "actor_record.h"
+#include "actor_registry.h"
+#include "actor_toolbox.h"
 #include "frame_present.h"
 #include "framework_services.h"
 #include "game_state.h"
 #include "game_update.h"
+#include "hit_effects.h"
 #include "keyboard_input.h"
-#include "stage_services.h"
 #include "script_words.h"
+#include "stage_services.h"
 #include "stage_word_figure.h"
 #include "tally_screen.h"
 
@@ -179,9 +182,6 @@ void stage_draw_screen_shade(f32 alpha) {
     standin_record("stage_draw_screen_shade", args, 1);
 }
 void frame_request_skip_flip() { frame_skip_flip(); }
-void target_slots_clear() {
-    for (actor*& a : g_target_table) a = nullptr;
-}
 void pause_debug_values_init() {}
 void pause_debug_print(s32) {}
 void stage_constants_init() {}
@@ -227,3 +227,85 @@ void stage_tally_actor_run(task_header*) {
     tally_task_create();
     task_end_current();
 }
+
+// ---------------------------------------------------------------------------------------
+// Registries: the word-target table only; no focus or distance lists yet.
+s32 target_slot_add(actor* a) {
+    if (!a) return s32(target_table_size);
+    for (u32 i = 0; i < target_table_size; ++i) {
+        if (g_target_table[i]) continue;
+        g_target_table[i] = a;
+        a->aux_flags |= actor_aux_has_target_index;
+        a->target_index = s32(i);
+        return s32(i);
+    }
+    a->target_index = -1;
+    return s32(target_table_size);
+}
+void target_slot_remove(actor* a) {
+    if (!a || a->target_index < 0 || a->target_index >= s32(target_table_size)) return;
+    if (g_target_table[a->target_index] == a) g_target_table[a->target_index] = nullptr;
+    a->target_index = -1;
+}
+void target_slots_clear() {
+    for (actor*& a : g_target_table) a = nullptr;
+}
+u32 actor_focus_slot_take(actor* a) {
+    if (a) a->focus_index = 255;
+    return 16;
+}
+void actor_focus_slot_release(actor* a) {
+    if (a) a->focus_index = 255;
+}
+void actor_focus_list_add(actor*) {}
+void zombie_near_list_add(actor*) {}
+u32 g_zombie_close_signal = 0;
+
+// ---------------------------------------------------------------------------------------
+// The actor toolbox: ending an actor frees its table entry and ends its task; the rest does
+// the least.
+void actor_drop_word_target(actor* a) { target_slot_remove(a); }
+void actor_kill(actor* a) {
+    if (a) {
+        actor_drop_word_target(a);
+        a->flags = (a->flags & ~actor_alive) | actor_ended | actor_no_collision;
+    }
+    task_end_current();
+}
+void actor_update_view_position(f32) {}
+u32 actor_is_on_screen(const actor*) { return 1; }
+s32 actor_screen_side(const actor*) { return 1; }
+u32 stage_player_camera_check(s32) { return 0; }
+f32 stage_ground_height(f32, f32, f32) { return 0.0f; }
+u32 stage_ground_hit(f32, f32, f32) { return 0; }
+s32 math_angle_step_toward(s32, s32 target, s32) { return target; }
+u32 math_angle_within(s32, s32, s32) { return 1; }
+void math_yaw_between_points(f32, f32, f32, f32, s32* out_yaw) {
+    if (out_yaw) *out_yaw = 0;
+}
+s32 actor_yaw_step_to_player(actor* a, s32) { return a ? s32(a->angle_y) : 0; }
+s32 actor_yaw_step_to_view_point(actor* a, s32) { return a ? s32(a->angle_y) : 0; }
+s32 actor_yaw_step_to_point(actor* a, f32, f32, s32) { return a ? s32(a->angle_y) : 0; }
+u32 actor_yaw_step_to_point_check(actor*, f32, f32, f32, s32, s32) { return 1; }
+void math_ballistic_arc(f32 velocity[3], f32 acceleration[3], const f32*, const f32*, f32, s32* out_frames) {
+    for (u32 i = 0; i < 3; ++i) velocity[i] = acceleration[i] = 0.0f;
+    if (out_frames) *out_frames = 0;
+}
+s32 g_hit_order[2] = { -1, -1 };
+u32 g_player_hit_part[2] = {};
+u32 g_player_hit_result[2] = {};
+void part_order_player_hits() {}
+void part_apply_player_hits() {}
+void part_spawn_severed_head(actor*, u32) {}
+void zombie_play_voice(actor*, s32) {}
+void actor_draw_shadow_sized(actor*, f32, f32) {}
+
+// Hit effects: none yet.
+void effect_spawn_bone_splash(actor*, s32) {}
+void effect_spawn_bone_splash_scaled(actor*, s32, f32) {}
+void effect_spawn_bone_spray(actor*, s32) {}
+void effect_spawn_bone_spray_repeat(actor*, s32) {}
+void effect_spawn_bone_spray_flip_repeat(actor*, s32) {}
+void effect_spawn_pool_under_actor(actor*) {}
+void effect_spawn_pool_at(const effect_place&, f32) {}
+void effect_spawn_wake_pair(actor*, f32, s32) {}

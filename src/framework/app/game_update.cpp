@@ -1,3 +1,4 @@
+#include "actor_registry.h"
 #include "game_update.h"
 
 #include <cstring>

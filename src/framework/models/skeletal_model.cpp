@@ -1,3 +1,4 @@
+#include "actor_registry.h"
 #include "skeletal_model.h"
 
 #include <cstring>
