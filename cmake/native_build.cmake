@@ -102,6 +102,17 @@ add_custom_command(OUTPUT ${WQ_PACK_FILES}
   DEPENDS make_data_pack
   COMMENT "Writing the game's data pack")
 add_custom_target(data_pack ALL DEPENDS ${WQ_PACK_FILES})
+# The headless game runs (tests/src/runner/game_runner.h) read that pack: the tests of the
+# runner's and the stage's folders find it through WQ_GAME_FOLDER and build it first.
+file(GLOB_RECURSE WQ_PACK_TESTS CONFIGURE_DEPENDS
+  ${WQ_SOURCE_ROOT}/tests/src/runner/*_test.cpp ${WQ_SOURCE_ROOT}/tests/src/stage/*_test.cpp)
+foreach(t IN LISTS WQ_PACK_TESTS)
+  get_filename_component(name ${t} NAME_WE)
+  if(TARGET native_src_${name})
+    target_compile_definitions(native_src_${name} PRIVATE WQ_GAME_FOLDER="${WQ_GAME_FOLDER}")
+    add_dependencies(native_src_${name} data_pack)
+  endif()
+endforeach()
 
 include(ExternalProject)
 ExternalProject_Add(benchmarks

@@ -40,6 +40,11 @@ void* kernelAllocate(u32 bytes);                    // null for 0 bytes, no room
 void kernelRelease(void* address);                  // null does nothing
 const KernelMemoryHooks* kernelSetMemoryHooks(const KernelMemoryHooks* hooks);  // previous; null: system pool
 
+// The native build's calendar clock (time_native.cpp): a test that runs the game headless
+// sets its own, since the game seeds its random generator with it. Null: the system clock.
+using KernelClockSec = u32 (*)();
+KernelClockSec kernelSetClockForTest(KernelClockSec clock);   // previous
+
 // Devices, mounts and paths (mounts.cpp, paths.cpp).
 void deviceRegistryStart();                         // the HAB device, then the host device, once (host_device_win32.cpp)
 void fileTryCountsReset();                          // 1, 1, -1, 1, 1, 1

@@ -1,0 +1,118 @@
+// The whole game run headless over the generated pack: the boot to the mode select, Enter into
+// the story's first stage with its figure and word, Esc back; a word typed by the key script
+// scores; and one seed with one script gives one trace.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game_runner.h"
+#include "player_records.h"
+#include "stage_play.h"
+#include "task_tree.h"
+
+namespace {
+
+using game_runner::Runner;
+
+// The romaji of the figure's word from its trace line "stage word N: romaji".
+std::string word_of(const std::string& line) {
+    const size_t colon = line.find(": ");
+    return colon == std::string::npos ? std::string() : line.substr(colon + 2);
+}
+
+bool tree_running() {
+    const task_header* root = task_get_root();
+    return root->first_pre || root->first_child;
+}
+
+// Boots, then Enter on the mode select's first entry (the story): the stage runs with its word.
+// Returns the word's trace line.
+std::string boot_into_stage(Runner& r) {
+    EXPECT_TRUE(r.run_until([] { return g_scene == scene_mode_select; }, 600)) << "no mode select after the splash";
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_enter);
+    EXPECT_TRUE(r.run_until([] { return g_scene == scene_stage_play && g_scene_state == stage_state_running; }, 120));
+    std::string line;
+    EXPECT_TRUE(r.run_until_line("stage word 1: ", 300, &line)) << "the figure never showed its word";
+    return line;
+}
+
+TEST(GameRunner, EnterOnTheStoryEntryPlaysStage0AndEscGoesBack) {
+    Runner r;
+    ASSERT_TRUE(r.start(1));
+    EXPECT_TRUE(r.run_until([] { return g_scene == scene_mode_select; }, 600));
+    r.run(1);
+    EXPECT_EQ(r.count_last_calls("mode select"), 1u) << "the mode select draws";
+    const std::string line = boot_into_stage(r);
+    EXPECT_EQ(g_game_mode, 0u);
+    EXPECT_EQ(g_stage, 0u);
+    EXPECT_EQ(g_area, 0u);
+    EXPECT_TRUE(tree_running()) << "the stage tree";
+    EXPECT_FALSE(word_of(line).empty());
+    u32 draws = 0;
+    for (const std::string& call : r.last_draws()) draws += call.rfind("draw(", 0) == 0 ? 1 : 0;
+    EXPECT_GT(draws, 10u) << "the figure and its panel are drawn";
+
+    r.press(r.frame(), game_runner::scan_escape);
+    EXPECT_TRUE(r.run_until([] { return g_scene == scene_mode_select; }, 30));
+    // The way back passes the title.
+    bool via_title = false;
+    for (const auto& rec : r.records()) via_title = via_title || rec.scene == scene_title;
+    EXPECT_TRUE(via_title);
+    EXPECT_EQ(g_players[0].state, 9) << "nobody plays on the mode select";
+}
+
+TEST(GameRunner, TypingTheFiguresWordScoresIt) {
+    Runner r;
+    ASSERT_TRUE(r.start(7));
+    r.watch("score", [] { return s64(g_players[0].score); });
+    r.watch("keys", [] { return s64(g_players[0].keys); });
+    const std::string word = word_of(boot_into_stage(r));
+    ASSERT_FALSE(word.empty());
+    ASSERT_TRUE(r.run_until_line("stage word 1 panel:", 120)) << "the panel settles";
+    const u32 score_before = g_players[0].score;
+
+    const u32 end = r.type(word, r.frame() + 2);
+    ASSERT_TRUE(r.run_until([&] { return r.frame() >= end && !r.lines_with("stage word 1 graded:").empty(); }, end + 60))
+        << "the word was not finished";
+    EXPECT_EQ(r.lines_with("stage key typed:").size(), word.size()) << "every key was right";
+    EXPECT_TRUE(r.lines_with("stage key miss").empty());
+    EXPECT_EQ(g_players[0].keys, word.size());
+    EXPECT_GT(g_players[0].score, score_before);
+    // The trace's own score column rose with it.
+    EXPECT_GT(r.records().back().counters.at(0), s64(score_before));
+}
+
+// Boot, stage, a wrong key and the word typed, its grade shown: the whole record, frame by
+// frame.
+std::string scripted_run(u32 seed) {
+    Runner r;
+    if (!r.start(seed)) return "";
+    r.watch("score", [] { return s64(g_players[0].score); });
+    const std::string word = word_of(boot_into_stage(r));
+    r.type("q" + word, r.frame() + 30, 4);
+    r.run(240);
+    return r.trace_text();
+}
+
+// The first line where two traces part, for a readable failure.
+std::string first_difference(const std::string& a, const std::string& b) {
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    const size_t start = a.rfind('\n', at) == std::string::npos ? 0 : a.rfind('\n', at) + 1;
+    return "first:  " + a.substr(start, a.find('\n', start) - start) + "\nsecond: " +
+           b.substr(start, b.find('\n', start) - start);
+}
+
+// Each run in a process of its own, as the game starts: nothing the first run left behind
+// reaches the second.
+TEST(GameRunner, OneSeedGivesOneTrace) {
+    const std::string first = game_runner::in_child_process([] { return scripted_run(99); });
+    const std::string second = game_runner::in_child_process([] { return scripted_run(99); });
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first == second) << first_difference(first, second);
+    const std::string other = game_runner::in_child_process([] { return scripted_run(100); });
+    EXPECT_FALSE(other == first) << "the seed does not reach the trace";
+}
+
+} // namespace
