@@ -102,6 +102,16 @@ add_custom_command(OUTPUT ${WQ_PACK_FILES}
   DEPENDS make_data_pack
   COMMENT "Writing the game's data pack")
 add_custom_target(data_pack ALL DEPENDS ${WQ_PACK_FILES})
+# The frame mark table (src/framework/camera/frame_mark_table.h, kept in the tree because the
+# Windows build reads it too) is written from the pack's camera paths by this target; its test
+# fails while the header and the paths disagree.
+add_executable(make_frame_mark_table ${WQ_SOURCE_ROOT}/tools/content/make_frame_mark_table.cpp)
+target_link_libraries(make_frame_mark_table PRIVATE wq_src_pure)
+add_custom_target(frame_mark_table
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 $<TARGET_FILE:make_frame_mark_table>
+    ${WQ_SOURCE_ROOT}/src/framework/camera/frame_mark_table.h
+  DEPENDS make_frame_mark_table
+  COMMENT "Writing the frame mark table from the camera paths")
 # The headless game runs (tests/src/runner/game_runner.h) read that pack: the tests of the
 # runner's and the stage's folders find it through WQ_GAME_FOLDER and build it first.
 file(GLOB_RECURSE WQ_PACK_TESTS CONFIGURE_DEPENDS

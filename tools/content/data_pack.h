@@ -15,6 +15,7 @@
 #include "../fixtures/hab_writer.h"
 #include "archive_loader.h"
 #include "banner_model_pack.h"
+#include "camera_path_content.h"
 #include "corridor_content.h"
 #include "data_item_names.h"
 #include "event_tables.h"
@@ -75,9 +76,9 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
                 index == kCorridorCollisionIndex ? corridorCollisionFile() : emptyCollisionMesh() });
     }
 
-    // Camera paths: the corridor's flight and still paths elsewhere (corridor_content.h).
+    // Camera paths (camera_path_content.h): the corridor's flight and still paths elsewhere.
     for (std::uint32_t file = 1; file < camera_path_name_count; ++file)
-        pack[archive_cam].items.push_back({ camera_path_names[file], corridorPathFile(file) });
+        pack[archive_cam].items.push_back({ camera_path_names[file], cameraPathFile(file) });
 
     // The project's own models (model_content.h): their pack and their texture file.
     pack[archive_pol].items.push_back(contentModelPackItem());

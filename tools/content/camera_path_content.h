@@ -1,0 +1,24 @@
+// Every camera path of the data pack, file by file: the one list that the pack's "CAM.HAB" and
+// the frame mark table (frame_mark_table.h) are both made from. A path added to the pack is
+// added here.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "camera_path_writer.h"
+#include "corridor_content.h"
+
+namespace wqcontent {
+
+// The paths of file `file` (1..23), in the order of their global ids: the corridor's flight in
+// its own file, still paths elsewhere.
+inline std::vector<PathInput> cameraPathInputs(std::uint32_t file) {
+    if (file == 0 || file >= path_file_count) return {};
+    return std::vector<PathInput>(path_paths_per_file[file],
+                                  file == kCorridorPathFile ? corridorFlightPath() : corridorStillPath());
+}
+
+inline std::vector<std::uint8_t> cameraPathFile(std::uint32_t file) { return write_camera_path_file(cameraPathInputs(file)); }
+
+}  // namespace wqcontent
