@@ -11,6 +11,7 @@ extern u32 g_event_value;        // non-zero while an event script holds the wor
 // command reads its words through event_words_at and a damaged script cannot lead a read
 // outside the loaded tables. A command moves it past the words it read (4 bytes a word).
 extern u32 g_script_ptr;
+extern s16 g_script_section;     // the section of the current area that the event script runs
 extern u32 g_stage_mode_flags;   // the stage's item-state bits that items set and the word choice reads
 extern s8 g_course;              // the VS Boss chapter being played
 extern u32 g_opponent_ids[6];    // the opponent character of the special modes: character, group, model type, group, player, motion

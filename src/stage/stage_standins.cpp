@@ -17,6 +17,7 @@
 // Event script and items: no event holds the word range, no item state.
 u32 g_event_value = 0;
 u32 g_script_ptr = 0;
+s16 g_script_section = 0;   // the interpreter's; traced by the headless runs
 u32 g_stage_mode_flags = 0;
 s8 g_course = 0;
 u32 g_opponent_ids[6] = {};

@@ -53,6 +53,7 @@
 #include "resource_queue.h"
 #include "save_data.h"
 #include "sound_layer.h"
+#include "stage_play.h"
 #include "stage_services.h"
 #include "task_tree.h"
 #include "texture_table.h"
@@ -91,6 +92,7 @@ struct frame_record {
     u32 scene_state = 0;
     u32 stage = 0;
     u32 area = 0;
+    s32 section = 0;
     std::vector<s64> counters;         // the watched counters, in the order they were added
     u64 draws = 0;                     // digest of the renderer's calls and vertices this frame
     u64 calls = 0;                     // digest of the stand-ins' calls this frame
@@ -281,6 +283,18 @@ public:
             cap);
     }
 
+    // ---- The way in, as a player takes it.
+    // From the start to the mode select, past the splash.
+    bool boot_to_mode_select(u32 cap = 600) {
+        return run_until([] { return g_scene == scene_mode_select; }, cap);
+    }
+    // Enter on the mode select's first entry (the story, player 0): true once the stage plays.
+    bool enter_story_stage(u32 cap = 120) {
+        run(2);
+        press(frame_, scan_enter);
+        return run_until([] { return g_scene == scene_stage_play && g_scene_state == stage_state_running; }, cap);
+    }
+
     // ---- What happened.
     u32 frame() const { return frame_; }
     const std::vector<frame_record>& records() const { return records_; }
@@ -305,8 +319,8 @@ public:
         std::string out;
         for (const frame_record& r : records_) {
             char head[160];
-            std::snprintf(head, sizeof head, "%u scene %u/%u stage %u area %u draws %016llx calls %016llx", r.frame, r.scene,
-                          r.scene_state, r.stage, r.area, static_cast<unsigned long long>(r.draws),
+            std::snprintf(head, sizeof head, "%u scene %u/%u stage %u area %u section %d draws %016llx calls %016llx", r.frame,
+                          r.scene, r.scene_state, r.stage, r.area, r.section, static_cast<unsigned long long>(r.draws),
                           static_cast<unsigned long long>(r.calls));
             out += head;
             for (size_t i = 0; i < r.counters.size() && i < watch_names_.size(); ++i)
@@ -340,6 +354,7 @@ private:
         r.scene_state = g_scene_state;
         r.stage = g_stage;
         r.area = g_area;
+        r.section = g_script_section;
         for (const auto& w : watches_) r.counters.push_back(w());
         u64 d = digest_start;
         for (const std::string& c : render_recorder::g.calls) d = digest(d, c.data(), c.size() + 1);

@@ -28,10 +28,8 @@ bool tree_running() {
 // Boots, then Enter on the mode select's first entry (the story): the stage runs with its word.
 // Returns the word's trace line.
 std::string boot_into_stage(Runner& r) {
-    EXPECT_TRUE(r.run_until([] { return g_scene == scene_mode_select; }, 600)) << "no mode select after the splash";
-    r.run(5);
-    r.press(r.frame(), game_runner::scan_enter);
-    EXPECT_TRUE(r.run_until([] { return g_scene == scene_stage_play && g_scene_state == stage_state_running; }, 120));
+    EXPECT_TRUE(r.boot_to_mode_select()) << "no mode select after the splash";
+    EXPECT_TRUE(r.enter_story_stage()) << "Enter did not start the stage";
     std::string line;
     EXPECT_TRUE(r.run_until_line("stage word 1: ", 300, &line)) << "the figure never showed its word";
     return line;
@@ -40,7 +38,7 @@ std::string boot_into_stage(Runner& r) {
 TEST(GameRunner, EnterOnTheStoryEntryPlaysStage0AndEscGoesBack) {
     Runner r;
     ASSERT_TRUE(r.start(1));
-    EXPECT_TRUE(r.run_until([] { return g_scene == scene_mode_select; }, 600));
+    ASSERT_TRUE(r.boot_to_mode_select());
     r.run(1);
     EXPECT_EQ(r.count_last_calls("mode select"), 1u) << "the mode select draws";
     const std::string line = boot_into_stage(r);
