@@ -7,12 +7,15 @@
 // One runner at a time: it owns the kernel's memory system, the archives and the game's
 // globals for its lifetime. The game sets some things up once per process (its lights, the
 // camera's first view, the glyph slots' cycle), so a second run in one program starts where
-// the first left them; in_child_process() gives a run a process of its own. Start the game with start(), script keys, then run frames:
+// the first left them; in_child_process() gives a run a process of its own.
 //
 //     game_runner::Runner r;
-//     r.start(1234);
-//     r.press(r.frame() + 5, game_runner::scan_enter);
-//     ASSERT_TRUE(r.run_until([] { return g_scene == scene_stage_play; }, 600));
+//     ASSERT_TRUE(r.start(1234));
+//     r.watch("enemies", [] { return s64(g_enemy_count); });
+//     ASSERT_TRUE(r.boot_to_mode_select());
+//     ASSERT_TRUE(r.enter_story_stage());
+//     r.type("tabemono", r.frame() + 10);
+//     ASSERT_TRUE(r.run_until([] { return g_area == 1; }, 600));
 //
 // Frame numbers count the runner's frames from 0 (the first frame after start); a key placed at
 // frame F is read by that frame's input step.
@@ -37,6 +40,7 @@
 #include <unistd.h>
 
 #include "../../../tools/fixtures/memory_files.h"
+#include "../framework/render_recorder.h"
 #include "app_shell.h"
 #include "archive_loader.h"
 #include "event_tables.h"
@@ -49,7 +53,6 @@
 #include "minigame_services.h"
 #include "model_bank.h"
 #include "player_clone.h"
-#include "../framework/render_recorder.h"
 #include "resource_queue.h"
 #include "save_data.h"
 #include "sound_layer.h"
@@ -168,6 +171,7 @@ public:
         save_msg_set_state_for_test(0);
         g_app_active = 1;
         game_init();
+        game_up_ = true;
         clone_clear_buffers();
         save_request_load();   // from the run's own save folder, empty at first
         pending_.clear();   // start-up's own trace lines belong to no frame
@@ -179,7 +183,8 @@ public:
         if (!started_) return;
         started_ = false;
         if (memory_up_) {
-            game_term();
+            if (game_up_) game_term();   // saves into the run's folder
+            game_up_ = false;
             sound_term();
             input_com_release();
             render_release_textures();
@@ -210,7 +215,13 @@ public:
     }
 
     // ---- The key script.
-    void key(u32 frame, u32 scan, bool down) { script_[frame].push_back({ scan, down ? 0x80u : 0x00u, frame, 0 }); }
+    void key(u32 frame, u32 scan, bool down) {
+        if (frame < frame_) {
+            ADD_FAILURE() << "a key at frame " << frame << ", which has run already (now " << frame_ << ")";
+            return;
+        }
+        script_[frame].push_back({ scan, down ? 0x80u : 0x00u, frame, 0 });
+    }
     // Down at `frame`, up `hold` frames later.
     void press(u32 frame, u32 scan, u32 hold = 1) {
         key(frame, scan, true);
@@ -408,6 +419,7 @@ private:
     static inline u32 runs_ = 0;
     bool started_ = false;
     bool memory_up_ = false;
+    bool game_up_ = false;
     bool delivered_ = false;
     u32 frame_ = 0;
     u32 seed_ = 0;
@@ -424,8 +436,13 @@ private:
 
 // Runs `scenario` in a child process forked from this one and returns what it returned: each
 // call starts from this process's state, as a fresh start of the game does. "" with a test
-// failure when the child failed a test or died.
+// failure when the child failed a test or died. Call it with no runner started (a child has
+// none of the parent's threads).
 inline std::string in_child_process(const std::function<std::string()>& scenario) {
+    if (g_active) {
+        ADD_FAILURE() << "a runner is started: its loader thread would be missing in the child";
+        return "";
+    }
     int fds[2];
     if (::pipe(fds) != 0) {
         ADD_FAILURE() << "no pipe";
