@@ -192,6 +192,39 @@ struct actor {
     f32 alpha;                     // attachment channels drawn translucent
     f32 alpha2;
     s32 phase;                     // the node animator's stitching phase
+    // Work fields of the common zombie.
+    s16 step_sound_frame;          // frame of the last footstep cue
+    s8 react_part;                 // 1 after an arm hit, 2 after a head hit
+    s8 attack_index;
+    u8 loop_sound_holder;          // 1 while holding the shared loop sound
+    s8 range_class;                // row of g_event_points
+    s32 head_pitch;                // angle16 head turn toward the camera
+    s32 head_yaw;
+    s32 part_timer;                // counter of some part models while drawn; -1 idle
+    s32 saved_state;
+    s32 timer2;                    // second frame counter; the leap's arc length
+    s32 push_toggle;               // countdown that flips the circling direction while pushed
+    s32 path_value;                // saved value by state (yaw at death, end frame, old flags)
+    s32 resume_state;
+    s32 attack_quota;
+    s32 carry_yaw;
+    s32 leap_phase;
+    s32 hit_result;                // last g_player_hit_result applied
+    u32 zombie_flags;
+    f32 walk_distance;
+    f32 walk_done;
+    f32 jump_target[3];
+    f32 jump_gravity;
+    f32 fade_step;
+    f32 fade_alpha;
+    const void* command;           // current command row of a follower
+    const s16* step_effects;       // motion frames that raise dust, ended by -1
+    actor* ridden;
+    actor* carrier;
+    f32 leap_start[3];
+    f32 leap_end[3];
+    f32 anchor[3];
+    f32 zombie_aim_point[3];       // world point the zombie attacks (aim_point is the view-space aim)
 };
 
 // The actor's kind: its model's type.

@@ -45,3 +45,27 @@ void actor_draw_shadow(actor* a);   // the blob shadow under the actor
 
 extern u32 g_zombie_near_flag;      // the zombie-distance flag word: picks the focus bone
 extern s32 g_chosen_model;          // modes 6 and 12: bone 2's model, -1 none
+
+// The common zombie's class (constructor, update, tables, counting) and the leap machinery
+// its states share, until their modules arrive.
+struct actor;
+void zombie_update(task_header* task);            // the class update of every kind but 9
+void zombie_release_victim(actor* a);
+void zombie_mark_dead(actor* a);
+void zombie_uncount(actor* a);
+void zombie_uncount_b(actor* a);
+void zombie_loop_sound_release(actor* a);
+void zombie_remove(actor* a);                     // state 10: uncounts, releases and ends the zombie
+// Rows of the class tables by kind and variant; null outside kinds 0..20 and variants 0..8.
+constexpr u32 zombie_motion_row_length = 7;       // stand, stand alt, walk, walk alt, side step, arm and head reactions
+constexpr u32 zombie_react_row_length = 8;        // flinch motions by reaction class
+const s32* zombie_motion_row(s32 kind, s32 variant);
+const s32* zombie_react_row(s32 kind, s32 variant);
+extern const u16 part_react_class[16];            // reaction class of each body part
+// Leap machinery on g_current_actor: the arc from leap_start to leap_end over timer2 frames.
+void zombie_leap_setup(f32 sx, f32 sy, f32 sz, f32 ex, f32 ey, f32 ez);
+s32 zombie_leap_setup_stepped(const f32 start[3], const f32 end[3], s32 k);
+u32 zombie_leap_step(s32 step);                   // 1 while the arc runs
+u32 zombie_leap_velocity();                       // 1 while the arc runs
+void zombie_stop_motion();                        // vel and accel to 0
+void emerge_spawn(actor* zombie);                 // the creature bursting out of a zombie

@@ -2,6 +2,9 @@
 // need, and goes when its module arrives.
 #include "actor_services.h"
 #include "actor_record.h"
+#include "actor_registry.h"
+#include "actor_toolbox.h"
+#include "stage_services.h"
 #include "framework_services.h"
 #include "model_bank_tables.h"
 #include "task_tree.h"
@@ -52,3 +55,52 @@ void actor_draw_shadow(actor*) {}
 
 u32 g_zombie_near_flag = 0;
 s32 g_chosen_model = -1;
+
+// The common zombie's class: each zombie leaves the enemy counts once and lets its victim go;
+// no loop sound; state 10 ends the zombie.
+void zombie_update(task_header*) {}
+void zombie_release_victim(actor* a) {
+    if (a->victim == 0 || a->victim == 1) g_player_targeted[a->victim] = 0;
+    a->victim = -1;
+}
+void zombie_uncount_b(actor* a) {
+    if (a->aux_flags & 0x2) return;
+    a->aux_flags |= 0x2;
+    --g_enemy_count_b;
+}
+void zombie_uncount(actor* a) {
+    if (a->aux_flags & 0x4) return;
+    a->aux_flags |= 0x4;
+    --g_enemy_count;
+}
+void zombie_mark_dead(actor* a) {
+    zombie_release_victim(a);
+    if (a->aux_flags & 0x1) return;
+    a->flags |= actor_no_focus;
+    actor_focus_slot_release(a);
+    zombie_uncount_b(a);
+}
+void zombie_loop_sound_release(actor*) {}
+void zombie_remove(actor* a) { actor_kill(a); }
+// Kind 0 variant 0's rows for every kind and variant.
+namespace {
+const s32 standin_motion_row[zombie_motion_row_length] = { 299, 299, 301, 293, 285, 1036, 1039 };
+const s32 standin_react_row[zombie_react_row_length] = { 1039, 1034, 1039, 1038, 1036, 1031, 1018, 1017 };
+} // namespace
+const s32* zombie_motion_row(s32 kind, s32 variant) {
+    return kind >= 0 && kind <= 20 && variant >= 0 && variant <= 8 ? standin_motion_row : nullptr;
+}
+const s32* zombie_react_row(s32 kind, s32 variant) {
+    return kind >= 0 && kind <= 20 && variant >= 0 && variant <= 8 ? standin_react_row : nullptr;
+}
+const u16 part_react_class[16] = { 0, 2, 1, 3, 3, 3, 4, 4, 4, 5, 6, 6, 6, 7, 7, 7 };
+// Leaps end at once; nothing bursts out.
+void zombie_leap_setup(f32, f32, f32, f32, f32, f32) {}
+s32 zombie_leap_setup_stepped(const f32*, const f32*, s32) { return 0; }
+u32 zombie_leap_step(s32) { return 0; }
+u32 zombie_leap_velocity() { return 0; }
+void zombie_stop_motion() {
+    if (!g_current_actor) return;
+    for (u32 i = 0; i < 3; ++i) g_current_actor->vel[i] = g_current_actor->accel[i] = 0.0f;
+}
+void emerge_spawn(actor*) {}

@@ -279,8 +279,29 @@ s32 actor_screen_side(const actor*) { return 1; }
 u32 stage_player_camera_check(s32) { return 0; }
 f32 stage_ground_height(f32, f32, f32) { return 0.0f; }
 u32 stage_ground_hit(f32, f32, f32) { return 0; }
-s32 math_angle_step_toward(s32, s32 target, s32) { return target; }
-u32 math_angle_within(s32, s32, s32) { return 1; }
+// The angle steps and windows as the actors need them to turn and to choose by side.
+s32 math_angle_step_toward(s32 angle, s32 target, s32 max_step) {
+    const s64 a = angle & 0xffff;
+    const s64 t = target & 0xffff;
+    const s64 d = a > t ? a - t : t - a;
+    const s64 e = t - a + 65536;
+    const s64 f = a - t + 65536;
+    if (d <= max_step || e <= max_step || f <= max_step) return s32(t);
+    if (a >= t) return s32(d <= e ? a - max_step : a + max_step);
+    return s32(d <= f ? a + max_step : a - max_step);
+}
+u32 math_angle_within(s32 angle, s32 centre, s32 half_width) {
+    u32 lo = u32((centre & 0xffff) - half_width + 65536);
+    u32 hi = u32((centre & 0xffff) + half_width + 65536);
+    if (lo > hi) {
+        const u32 t = lo;
+        lo = hi;
+        hi = t;
+    }
+    u64 a = u32(angle) & 0xffff;
+    while (a < lo) a += 65536;
+    return a <= hi ? 1 : 0;
+}
 void math_yaw_between_points(f32, f32, f32, f32, s32* out_yaw) {
     if (out_yaw) *out_yaw = 0;
 }
@@ -310,3 +331,11 @@ void effect_spawn_bone_spray_flip_repeat(actor*, s32) {}
 void effect_spawn_pool_under_actor(actor*) {}
 void effect_spawn_pool_at(const effect_place&, f32) {}
 void effect_spawn_wake_pair(actor*, f32, s32) {}
+
+// Dry ground, no rain; impacts and water pieces show nothing; no damage models.
+u32 g_segment_hit = 0;
+u32 g_rain_on = 0;
+void effect_spawn_impact_direct(effect_impact_request*) {}
+void effect_spawn_part_pair(actor*, f32, s32) {}
+u32 part_damage_model(s32, s32, s32) { return 0; }
+f32 g_event_points[4][3] = { { 25, 38, 51 }, { 25, 38, 51 }, { 37, 48, 51 }, { 25, 38, 51 } };
