@@ -162,8 +162,15 @@ TEST_F(ZombieDraw, HeadLooksAboveTheCameraOrBesideItForTwoTypists) {
     for (u32 f = 0; f < 300; ++f) zombie_draw_part(&head_);
     EXPECT_EQ(z().head_pitch, 0);
     const s32 yaw_one = z().head_yaw;
-    // With two typists the head turns to its victim's side.
+    // With two typists the head turns to its victim's side; without a victim (any byte but 0
+    // or 1) it looks above the camera as for one typist.
     g_typist_count = 2;
+    for (s8 none : { s8(-1), s8(2), s8(-128) }) {
+        z().victim = none;
+        for (u32 f = 0; f < 300; ++f) zombie_draw_part(&head_);
+        EXPECT_EQ(z().head_yaw, yaw_one) << int(none);
+        EXPECT_EQ(z().head_pitch, 0) << int(none);
+    }
     for (s8 victim : { s8(0), s8(1) }) {
         z().victim = victim;
         for (u32 f = 0; f < 300; ++f) zombie_draw_part(&head_);

@@ -63,6 +63,23 @@ TEST_F(ZombieSplit, LeavesTheCountsAsTheyWereAndTheZombieWithOneTableEntry) {
     EXPECT_FLOAT_EQ(z().height, 3.5f / 1.25f);
 }
 
+// With every word-target entry taken the legs get none (-1) and the zombie keeps its own.
+TEST_F(ZombieSplit, WithTheTargetTableFullTheLegsHoldNoEntry) {
+    std::vector<actor*> others;
+    while (target_entries(nullptr) > 0) others.push_back(make());
+    const s32 entry = z().target_index;
+    g_current_actor = &z();
+    actor* legs = zombie_split_off_legs(&z());
+    ASSERT_NE(legs, nullptr);
+    EXPECT_EQ(legs->target_index, -1);
+    EXPECT_EQ(z().target_index, entry);
+    EXPECT_EQ(target_entries(&z()), 1u);
+    EXPECT_EQ(g_enemy_count, u32(2 + others.size()));
+    run_legs(*legs);
+    EXPECT_EQ(legs->state, 7);
+    EXPECT_EQ(g_enemy_count, u32(1 + others.size()));
+}
+
 TEST_F(ZombieSplit, TheTwoHalvesShareTheBodyParts) {
     z().parts[10].part_model = 8862;
     z().parts[10].part_damage_step = 2;
