@@ -352,8 +352,10 @@ u32 collide_sphere_vs_bodies(const f32 centre[3], f32 radius) {
     if (collide_sort_contacts() == 0) return 0;
     const collide_contact& nearest = g_contacts[g_sort[0].contact];
     actor* body = static_cast<actor*>(nearest.object);
-    const f32 depth = nearest.overlap <= body->body_radius ? radius - nearest.distance_sq
-                                                           : nearest.distance_sq + radius;
+    // The push is the whole overlap of the two spheres, R + r - d. Measured as r - |C - B| it
+    // turns negative when the query's centre lies inside the body further out than r, and the
+    // body would be pulled toward the query instead of pushed away.
+    const f32 depth = nearest.overlap;
     f32 normal[3] = {nearest.normal[0], nearest.normal[1], nearest.normal[2]};
     if (normal[0] == 0.0f && normal[1] == 0.0f && normal[2] == 0.0f) return 0;
     std::memcpy(g_collision_hit.point, nearest.point, sizeof nearest.point);

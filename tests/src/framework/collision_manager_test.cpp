@@ -271,6 +271,34 @@ TEST_F(CollisionManager, BodiesArePushedAtTheirBodyRadius) {
     EXPECT_EQ(plain->hitter_depth, 0.5f);
 }
 
+// A query centre inside a large body's sphere, but further from its centre than the query's
+// own radius, still pushes the body away by the whole overlap (R + r - d), never toward.
+TEST_F(CollisionManager, ACentreInsideALargeBodyPushesItAwayByTheOverlap) {
+    auto big = make_actor(0, -1);
+    big->hit_pos[2] = -10;
+    big->radius = 4;
+    collide_register_body(big.get());
+    collide_end_frame();
+
+    const struct {
+        f32 z;        // query centre on the z axis
+        f32 radius;
+        f32 depth;
+    } cases[] = {
+        { -8.0f, 1.0f, 3.0f },   // 2 from the centre, inside R - r
+        { -7.0f, 1.0f, 2.0f },   // 3 from the centre
+        { -9.5f, 1.0f, 4.5f },   // closer than its own radius
+        { -4.0f, 3.0f, 1.0f },   // outside the body: 6 apart, 7 reach
+    };
+    for (const auto& c : cases) {
+        const f32 centre[3] = { 0, 0, c.z };
+        big->hitter = nullptr;
+        ASSERT_EQ(collide_sphere_vs_bodies(centre, c.radius), 1u) << c.z;
+        EXPECT_FLOAT_EQ(big->hitter_depth, c.depth) << c.z;
+        EXPECT_EQ(big->hitter_direction[2], -1.0f) << c.z << ": pushed away from the query";
+    }
+}
+
 TEST_F(CollisionManager, TheTasksMoveBodiesAndMeshListsOnceAFrame) {
     task_free_all();
     auto sphere = make_actor(0, -1);
