@@ -69,3 +69,11 @@ u32 zombie_leap_step(s32 step);                   // 1 while the arc runs
 u32 zombie_leap_velocity();                       // 1 while the arc runs
 void zombie_stop_motion();                        // vel and accel to 0
 void emerge_spawn(actor* zombie);                 // the creature bursting out of a zombie
+// The leap record run (a record is three phases of {motion, start frame, blend, end frame}),
+// the riders of kind 9 and the held weapons, until their modules arrive.
+void zombie_leap_begin(actor* a, const f32 end[3], const s32* record, s32 k);
+u32 zombie_leap_run(actor* a, s32 step);          // 1 while the leap runs
+void zombie_motion_start_at(s32 motion, s32 start_frame, s32 blend);   // on g_current_actor's model
+void zombie_update_rider(task_header* task);      // class update of kind 9
+void zombie_weapon_update_variant(actor* a);
+u32 zombie_can_throw(actor* a);                   // 1 when a held weapon can be thrown now

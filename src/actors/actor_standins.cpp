@@ -3,6 +3,7 @@
 #include "actor_services.h"
 #include "actor_record.h"
 #include "actor_registry.h"
+#include "motion_tracks.h"
 #include "actor_toolbox.h"
 #include "stage_services.h"
 #include "framework_services.h"
@@ -56,44 +57,6 @@ void actor_draw_shadow(actor*) {}
 u32 g_zombie_near_flag = 0;
 s32 g_chosen_model = -1;
 
-// The common zombie's class: each zombie leaves the enemy counts once and lets its victim go;
-// no loop sound; state 10 ends the zombie.
-void zombie_update(task_header*) {}
-void zombie_release_victim(actor* a) {
-    if (a->victim == 0 || a->victim == 1) g_player_targeted[a->victim] = 0;
-    a->victim = -1;
-}
-void zombie_uncount_b(actor* a) {
-    if (a->aux_flags & 0x2) return;
-    a->aux_flags |= 0x2;
-    --g_enemy_count_b;
-}
-void zombie_uncount(actor* a) {
-    if (a->aux_flags & 0x4) return;
-    a->aux_flags |= 0x4;
-    --g_enemy_count;
-}
-void zombie_mark_dead(actor* a) {
-    zombie_release_victim(a);
-    if (a->aux_flags & 0x1) return;
-    a->flags |= actor_no_focus;
-    actor_focus_slot_release(a);
-    zombie_uncount_b(a);
-}
-void zombie_loop_sound_release(actor*) {}
-void zombie_remove(actor* a) { actor_kill(a); }
-// Kind 0 variant 0's rows for every kind and variant.
-namespace {
-const s32 standin_motion_row[zombie_motion_row_length] = { 299, 299, 301, 293, 285, 1036, 1039 };
-const s32 standin_react_row[zombie_react_row_length] = { 1039, 1034, 1039, 1038, 1036, 1031, 1018, 1017 };
-} // namespace
-const s32* zombie_motion_row(s32 kind, s32 variant) {
-    return kind >= 0 && kind <= 20 && variant >= 0 && variant <= 8 ? standin_motion_row : nullptr;
-}
-const s32* zombie_react_row(s32 kind, s32 variant) {
-    return kind >= 0 && kind <= 20 && variant >= 0 && variant <= 8 ? standin_react_row : nullptr;
-}
-const u16 part_react_class[16] = { 0, 2, 1, 3, 3, 3, 4, 4, 4, 5, 6, 6, 6, 7, 7, 7 };
 // Leaps end at once; nothing bursts out.
 void zombie_leap_setup(f32, f32, f32, f32, f32, f32) {}
 s32 zombie_leap_setup_stepped(const f32*, const f32*, s32) { return 0; }
@@ -104,3 +67,14 @@ void zombie_stop_motion() {
     for (u32 i = 0; i < 3; ++i) g_current_actor->vel[i] = g_current_actor->accel[i] = 0.0f;
 }
 void emerge_spawn(actor*) {}
+
+// The leap record run, the riders and the held weapons: a leap lands at once, a rider leaves
+// at once (it is never counted), nobody throws.
+void zombie_leap_begin(actor*, const f32*, const s32*, s32) {}
+u32 zombie_leap_run(actor*, s32) { return 0; }
+void zombie_motion_start_at(s32 motion, s32 start_frame, s32 blend) {
+    if (g_current_actor) motion_play(g_current_actor->model, motion, start_frame, blend);
+}
+void zombie_update_rider(task_header* task) { zombie_remove(reinterpret_cast<actor*>(task)); }
+void zombie_weapon_update_variant(actor*) {}
+u32 zombie_can_throw(actor*) { return 0; }

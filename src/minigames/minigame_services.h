@@ -48,3 +48,7 @@ void minigame_object_standin(task_header* task);
 // the current mini game's number 0..15 picks the effect bank of a drill (-1: none).
 u32 minigame17_replaces_cues();
 s32 minigame_current_number();
+
+// On stage 16 during mini games 9 and 13: the mini game's callback with the actor whose hit
+// reaction or death starts; elsewhere nothing.
+void minigame_stage_callback_call(actor* a);

@@ -61,3 +61,6 @@ void minigame_object_standin(task_header*) { task_end_current(); }
 // Sound: no mini game replaces cues or names a bank yet.
 u32 minigame17_replaces_cues() { return 0; }
 s32 minigame_current_number() { return -1; }
+
+// No mini game registers a stage callback yet.
+void minigame_stage_callback_call(actor*) {}

@@ -124,3 +124,9 @@ void effect_spawn_part_pair(actor* a, f32 height, s32 yaw);   // two mirrored pi
 u32 part_damage_model(s32 kind, s32 part, s32 step);
 // Zombie approach distances (near, mid, far) per range class; stage start sets the defaults.
 extern f32 g_event_points[4][3];
+// The zombies' band quotas, the enemy being updated, the off-screen attacker's mark and the
+// carrier that carried zombies stand on (null none).
+extern u32 g_zombie_band_counts[3];
+extern u32 g_offscreen_attacker;  // 1 while a zombie that claimed its victim off screen holds it
+extern actor* g_current_enemy;
+extern actor* g_carrier;

@@ -339,3 +339,8 @@ void effect_spawn_impact_direct(effect_impact_request*) {}
 void effect_spawn_part_pair(actor*, f32, s32) {}
 u32 part_damage_model(s32, s32, s32) { return 0; }
 f32 g_event_points[4][3] = { { 25, 38, 51 }, { 25, 38, 51 }, { 37, 48, 51 }, { 25, 38, 51 } };
+// The band quotas at their stage-start values; no claims, no carrier.
+u32 g_zombie_band_counts[3] = { 2, 3, 4 };
+u32 g_offscreen_attacker = 0;
+actor* g_current_enemy = nullptr;
+actor* g_carrier = nullptr;

@@ -27,6 +27,7 @@
 #include "typing_records.h"
 #include "typing_services.h"
 #include "wq_kernel.h"
+#include "zombie.h"
 
 s32 g_scene_request = -1;
 u32 g_scene_change_held = 0;
@@ -118,7 +119,7 @@ const object_type_entry object_type_table[] = {
     { 0x23, stage_object_standin },    { 0x24, actor_object_standin },    { 0x25, actor_object_standin },
     { 0x26, stage_object_standin },    { 0x27, stage_object_standin },    { 0x28, stage_object_standin },
     { 0x29, stage_object_standin },    { 0x2A, stage_object_standin },    { 0x2B, stage_object_standin },
-    { 0x2C, stage_object_standin },    { 0x2D, actor_object_standin },    { 0x30, actor_object_standin },
+    { 0x2C, stage_object_standin },    { 0x2D, actor_object_standin },    { 0x30, zombie_init },
     { 0x31, actor_object_standin },    { 0x32, actor_object_standin },    { 0x33, stage_object_standin },
     { 0x40, actor_object_standin },    { 0x41, stage_object_standin },    { 0x42, actor_object_standin },
     { 0x43, actor_object_standin },    { 0x44, stage_object_standin },    { 0x45, actor_object_standin },
