@@ -1,0 +1,199 @@
+// A common zombie from its spawn to its end: what the constructor makes of the spawn data and
+// options, the counts that fall exactly once on every way out, and the shared loop cue.
+#include "zombie_class_fixture.h"
+
+namespace {
+
+using namespace zombie_class_fixture;
+
+const auto* const g_heap = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
+
+using ZombieLife = Zombies;
+
+TEST_F(ZombieLife, ConstructorSetsTheClassUpFromTheData) {
+    struct Case { s8 kind, variant; f32 radius; s8 range_class; s32 motion; u32 word_bits; };
+    const Case cases[] = {
+        { 0, 0, 10.0f, 2, 1013, 0 },
+        { 1, 2, 15.0f, 0, 1013, 0 },
+        { 7, 4, 10.0f, 0, 1013, 0x1000 },   // variant 4: the word panel sits lower
+        { 14, 1, 15.0f, 0, 1013, 0 },
+    };
+    for (const Case& c : cases) {
+        actor* a = spawn(Data(c.kind, c.variant, 1), 0, -60, 0x8001);
+        walk();
+        EXPECT_EQ(a->task.update, zombie_update) << s32(c.kind);
+        EXPECT_EQ(a->model.model_type, c.kind);
+        EXPECT_EQ(a->variant, c.variant);
+        EXPECT_EQ(a->radius, c.radius) << s32(c.kind);
+        EXPECT_EQ(a->height, 3.5f);
+        EXPECT_EQ(a->range_class, c.range_class) << s32(c.kind);
+        EXPECT_EQ(a->model.rotation_order, 1);
+        EXPECT_NE(a->model.model_flags & 0x4, 0u);
+        // The option bits are sign-extended from 16 bits beside the two push bits.
+        EXPECT_EQ(a->behaviour_flags & ~0xFFFFu, 0xFFFF0000u);
+        EXPECT_EQ(a->behaviour_flags & 0xFFFF, 0x8001u);
+        EXPECT_EQ(a->word_class & 0x1000, c.word_bits) << s32(c.kind);
+        EXPECT_EQ(a->victim, -1);
+        EXPECT_EQ(a->state, 1);
+    }
+    EXPECT_EQ(g_enemy_count, 4u);
+    EXPECT_EQ(g_enemy_count_b, 4u);
+    actor* plain = spawn(Data(0, 0, 1));
+    walk();
+    EXPECT_EQ(plain->behaviour_flags, 0x60000000u);
+}
+
+TEST_F(ZombieLife, SpawnOptionsMoveOutOfTheFlagWord) {
+    actor* a = spawn(Data(0, 0, 1), 0, -60, 0x20, 0x2 | 0x4 | 0x20 | 0x20000000 | 0x40000000 | 0x80000000);
+    walk();
+    EXPECT_EQ(a->flags & (0x2 | 0x4 | 0x20 | 0x20000000 | 0x80000000), 0u);
+    EXPECT_NE(a->flags & 0x40000000, 0u) << "only the first word range option moves";
+    EXPECT_EQ(a->aux_flags & 0x38, 0x38u);
+    EXPECT_EQ(a->word_class & (0x400 | 0x80 | 0x100 | 0x4008000), 0x400u | 0x80u | 0x4008000u);
+}
+
+TEST_F(ZombieLife, DamagedSpawnDataEndsTheZombieUncounted) {
+    struct Case { s8 kind, variant, state; const char* what; };
+    const Case cases[] = {
+        { 21, 0, 1, "kind past the tables" },
+        { -1, 0, 1, "negative kind" },
+        { 0, 9, 1, "variant past the tables" },
+        { 0, 0, 54, "state past the table" },
+        { 0, 0, -3, "negative state" },
+    };
+    for (const Case& c : cases) {
+        actor* a = spawn(Data(c.kind, c.variant, c.state));
+        walk();
+        EXPECT_TRUE(ended(a)) << c.what;
+        EXPECT_EQ(a->model.motion_id, 0) << c.what << ": no model was set up";
+        EXPECT_EQ(a->task.update, zombie_init) << c.what << ": no class update installed";
+    }
+    actor* short_data = spawn(Data(0, 0, 1));
+    short_data->spawn_data_size = 3;
+    actor* no_data = spawn(Data(0, 0, 1));
+    no_data->spawn_data = nullptr;
+    walk();
+    EXPECT_TRUE(ended(short_data));
+    EXPECT_TRUE(ended(no_data));
+    EXPECT_EQ(g_enemy_count, 0u);
+    EXPECT_EQ(g_enemy_count_b, 0u);
+}
+
+// Every way a counted zombie can end, with the other zombies still counted.
+struct EndPath {
+    const char* name;
+    void (*end)(actor* a);
+};
+void killed(actor* a) {
+    zombie_mark_dead(a);   // the death starts: out of the free camera's count
+    zombie_mark_dead(a);
+    zombie_remove(a);      // the corpse goes
+}
+void left(actor* a) { a->state = 10; }                          // a scripted exit
+void removed_twice(actor* a) {
+    zombie_remove(a);
+    zombie_remove(a);
+}
+void damaged_state(actor* a) { a->state = 77; }                  // a state past the table
+void split_legs(actor* a) {
+    // A body split makes a second counted actor; each half goes its own way.
+    g_enemy_count += 1;
+    g_enemy_count_b += 1;
+    actor legs{};
+    legs.victim = -1;
+    zombie_mark_dead(a);
+    zombie_remove(a);
+    zombie_mark_dead(&legs);
+    zombie_remove(&legs);
+}
+
+TEST_F(ZombieLife, CountsFallExactlyOnceOnEveryEndPath) {
+    const EndPath paths[] = {
+        { "killed", killed }, { "left", left }, { "removed twice", removed_twice },
+        { "damaged state", damaged_state }, { "split", split_legs },
+    };
+    for (const EndPath& p : paths) {
+        task_free_all();
+        task_start_tree(nullptr);
+        g_enemy_count = g_enemy_count_b = 0;
+        actor* other = spawn(Data(0, 0, 1));
+        actor* a = spawn(Data(0, 0, 1));
+        walk();
+        ASSERT_EQ(g_enemy_count, 2u) << p.name;
+        a->victim = 1;
+        g_player_targeted[1] = 1;
+        p.end(a);
+        walk();
+        walk();
+        EXPECT_TRUE(ended(a)) << p.name;
+        EXPECT_FALSE(ended(other)) << p.name;
+        EXPECT_EQ(g_enemy_count, 1u) << p.name;
+        EXPECT_EQ(g_enemy_count_b, 1u) << p.name;
+        EXPECT_EQ(g_player_targeted[1], 0u) << p.name << ": the claim is given back";
+    }
+}
+
+TEST_F(ZombieLife, UncountedZombiesTakeNothingFromTheCounts) {
+    g_enemy_count = g_enemy_count_b = 5;   // other enemies on stage
+    actor* waiting = spawn(Data(0, 0, 31));   // appears on an event flag
+    actor* rider = spawn(Data(9, 0, 1));      // kind 9 is never counted
+    task_run_tree(task_get_root());
+    EXPECT_EQ(g_enemy_count, 5u);
+    zombie_remove(rider);
+    zombie_mark_dead(waiting);
+    zombie_remove(waiting);
+    EXPECT_EQ(g_enemy_count, 5u);
+    EXPECT_EQ(g_enemy_count_b, 5u);
+}
+
+TEST_F(ZombieLife, AZombieThatAppearsLaterIsCountedThen) {
+    actor* a = spawn(Data(0, 0, 31));
+    walk();
+    EXPECT_EQ(g_enemy_count, 0u);
+    walk();   // the appearance (not built yet) sends it on to the approach, counted
+    EXPECT_EQ(a->state, 1);
+    EXPECT_EQ(g_enemy_count, 1u);
+    EXPECT_EQ(g_enemy_count_b, 1u);
+    zombie_remove(a);
+    EXPECT_EQ(g_enemy_count, 0u);
+}
+
+TEST_F(ZombieLife, LoopCueStartsWithTheFirstHolderAndStopsWithTheLast) {
+    actor* first = spawn(Data(3, 0, 1));
+    actor* second = spawn(Data(3, 0, 1));
+    walk();
+    EXPECT_EQ(g_loop_sound_holders, 2u);
+    EXPECT_EQ(g_cues, std::vector<u32>{ 0x1f25a9 });
+    zombie_loop_sound_release(first);
+    zombie_loop_sound_release(first);
+    EXPECT_EQ(g_loop_sound_holders, 1u);
+    EXPECT_EQ(g_cues, std::vector<u32>{ 0x1f25a9 });
+    zombie_remove(second);   // leaving by any path gives the cue back
+    EXPECT_EQ(g_loop_sound_holders, 0u);
+    EXPECT_EQ(g_cues, (std::vector<u32>{ 0x1f25a9, 0x2025a9 }));
+}
+
+TEST_F(ZombieLife, KindsThatHoldObjectsAndTheRider) {
+    Data held(2, 0, 1);
+    held.bytes[16] = 0x34;
+    held.bytes[17] = 0x12;
+    actor* two = spawn(held);
+    actor* carrier = spawn(Data(18, 3, 1));
+    walk();
+    EXPECT_EQ(g_cues, std::vector<u32>{ 0x4d17a9 });
+    EXPECT_NE(two->flags & 0x400, 0u);
+    EXPECT_NE(two->behaviour_flags & zombie_b_stand_first, 0u);
+    for (const s32 part : { 5, 8 }) {
+        EXPECT_EQ(two->parts[part].part_flags & 0x51, 0x51u);
+        EXPECT_EQ(two->parts[part].class_word, 0x1234);
+    }
+    EXPECT_EQ(carrier->flags & 0x48500, 0x48500u);
+    EXPECT_EQ(carrier->behaviour_flags & 0x60000000, 0u);
+    EXPECT_EQ(carrier->fade_alpha, 0.0f);
+    EXPECT_FLOAT_EQ(carrier->fade_step, 1.0f / 30.0f);
+    EXPECT_EQ(carrier->armour, 100.0f);
+    // The rider was made in the same frame and constructed in it: kind 9, uncounted.
+    EXPECT_EQ(g_enemy_count, 2u);
+}
+
+} // namespace
