@@ -1,0 +1,210 @@
+// A common zombie's strike and the frame's hits on it: which attacks cost a life, a zombie
+// finished mid-swing striking nobody, and where a finishing hit sends it.
+#include "zombie_fixture.h"
+
+#include "zombie_tables.h"
+
+namespace {
+
+using namespace zombie_fixture;
+
+const auto* const g_heap = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
+
+using ZombieAttack = Zombies;
+
+struct HitCase {
+    const char* name;
+    s32 kind, variant, row;   // kind 2 variant 0: rows need arm a, arm b, both arms, nothing
+    u8 lost;
+    s8 victim;
+    u32 flags, behaviour;
+    s16 lives0, lives1;
+};
+const HitCase kHits[] = {
+    { "arm swing, arms whole", 2, 0, 0, 0, 0, 0, 0, 2, 3 },
+    { "arm swing, that arm lost", 2, 0, 0, 0x2, 0, 0, 0, 3, 3 },
+    { "arm swing, the other arm lost", 2, 0, 0, 0x4, 1, 0, 0, 3, 2 },
+    { "two-arm swing, one arm left", 2, 0, 2, 0x2, 0, 0, 0, 2, 3 },
+    { "two-arm swing, both arms lost", 2, 0, 2, 0x6, 0, 0, 0, 3, 3 },
+    { "lunge, everything lost", 2, 0, 3, 0x7, 0, 0, 0, 2, 3 },
+    { "bite without a head", 0, 0, 1, 0x1, 0, 0, 0, 3, 3 },
+    { "bite with a head", 0, 0, 1, 0x6, 0, 0, 0, 2, 3 },
+    { "no victim", 2, 0, 3, 0, -1, 0, 0, 3, 3 },
+    { "victim out of range", 2, 0, 3, 0, 2, 0, 0, 3, 3 },
+    { "finished", 2, 0, 3, 0, 0, actor_killed, 0, 3, 3 },
+    { "dying", 2, 0, 3, 0, 0, 0, zombie_b_dying, 3, 3 },
+};
+
+TEST_F(ZombieAttack, AttackLandsOnlyWithAPartItNeedsAndAVictim) {
+    for (const HitCase& c : kHits) {
+        g_players[0].lives = g_players[1].lives = 3;
+        g_invulnerable_timer[0] = g_invulnerable_timer[1] = 0;
+        actor a{};
+        a.model.model_type = s16(c.kind);
+        a.variant = c.variant;
+        a.attack_index = s8(c.row);
+        a.lost_parts = c.lost;
+        a.victim = c.victim;
+        a.flags = actor_alive | c.flags;
+        a.behaviour_flags = c.behaviour;
+        zombie_attack_hit(&a);
+        EXPECT_EQ(g_players[0].lives, c.lives0) << c.name;
+        EXPECT_EQ(g_players[1].lives, c.lives1) << c.name;
+        const s32 hit = c.lives0 < 3 ? 0 : c.lives1 < 3 ? 1 : -1;
+        if (hit >= 0) EXPECT_EQ(g_players[hit].hit_kind, zombie_attack_row_of(c.kind, c.variant, c.row)->hit_kind) << c.name;
+    }
+}
+
+TEST_F(ZombieAttack, ASwingThatEndsTheZombieHitsWithoutTheDisplay) {
+    actor* a = spawn(Data(2, 0, 1));
+    walk();
+    a->attack_index = 3;
+    a->victim = 0;
+    a->flags |= 0x2000000;
+    zombie_attack_hit(a);
+    EXPECT_EQ(g_players[0].lives, 2);
+    EXPECT_EQ(g_players[0].hit_flag, 0);
+    EXPECT_TRUE(ended(a));
+    EXPECT_EQ(g_enemy_count, 0u);
+}
+
+// A zombie on the hit frame of its swing, finished by a word typed in the same frame.
+class MidSwing : public Zombies {
+protected:
+    actor* swinging(u32 behaviour) {
+        actor* a = spawn(Data(2, 0, 1));
+        walk();
+        const zombie_attack_row* row = zombie_attack_row_of(2, 0, 3);
+        a->state = 3;
+        a->step = 2;
+        a->attack_index = 3;
+        a->victim = 0;
+        g_player_targeted[0] = 1;
+        a->behaviour_flags |= behaviour;
+        a->model.motion_id = row->attack_motion;
+        a->model.motion_frame = row->hit_frame;
+        a->flags |= actor_hit_this_frame | actor_killed;
+        g_hit_order[0] = 0;
+        g_player_hit_part[0] = 3;
+        g_player_hit_result[0] = 4;
+        return a;
+    }
+};
+
+TEST_F(MidSwing, AZombieKilledMidSwingDoesNoDamage) {
+    for (const u32 keep_step : { 0u, u32(zombie_b_keep_step_on_death) }) {
+        g_players[0].lives = 3;
+        actor* a = swinging(keep_step);
+        walk();
+        EXPECT_EQ(g_players[0].lives, 3) << "keep step " << keep_step;
+        EXPECT_NE(a->behaviour_flags & zombie_b_dying, 0u);
+        EXPECT_EQ(a->killer, 0);
+    }
+}
+
+TEST_F(MidSwing, TheSameSwingAliveCostsALife) {
+    actor* a = swinging(0);
+    a->flags &= ~(actor_hit_this_frame | actor_killed);
+    walk();
+    EXPECT_EQ(g_players[0].lives, 2);
+    EXPECT_EQ(g_players[0].hit_kind, 7);
+}
+
+struct FinishCase {
+    const char* name;
+    s32 variant;
+    s16 state;
+    u32 behaviour;
+    f32 leap_end_x;
+    s16 want_state;
+    u32 want_lands;   // behaviour 0x8
+};
+const FinishCase kFinishes[] = {
+    { "plain", 0, 2, 0, 0, 6, 0 },
+    { "flinging variant 5", 5, 2, 0, 0, 9, 0 },
+    { "flinging variant 6", 6, 1, 0, 0, 9, 0 },
+    { "leap attack", 4, 52, 0, 0, 9, 0 },
+    { "scripted move", 0, 2, zombie_b_scripted_move, 0, 9, 0 },
+    { "climbing out, near its end", 0, 27, zombie_b_scripted_move, 10.0f, 9, 1 },
+    { "pouncing, far from its end", 0, 28, zombie_b_scripted_move, 30.0f, 9, 0 },
+    { "keeps its state and step", 0, 3, zombie_b_keep_step_on_death, 0, 3, 0 },
+};
+
+TEST_F(ZombieAttack, AFinishingHitStartsTheDeathItsStateAsksFor) {
+    for (const FinishCase& c : kFinishes) {
+        actor* a = spawn(Data(0, s8(c.variant), 1));
+        walk();
+        a->state = c.state;
+        a->step = 2;
+        a->behaviour_flags |= c.behaviour;
+        a->leap_end[0] = c.leap_end_x;
+        a->pos[0] = 0.0f;
+        a->pos[2] = a->leap_end[2] = -60.0f;
+        a->flags |= actor_hit_this_frame | actor_killed;
+        g_hit_order[0] = 1;
+        g_player_hit_part[1] = 2;
+        g_player_hit_result[1] = 4;
+        zombie_apply_hits(a);
+        EXPECT_EQ(a->state, c.want_state) << c.name;
+        EXPECT_EQ(a->step, c.want_state == c.state ? 2 : 0) << c.name;
+        EXPECT_EQ(a->killer, 1) << c.name;
+        EXPECT_EQ(a->behaviour_flags & zombie_b_lands_on_leap_end, c.want_lands ? zombie_b_lands_on_leap_end : 0u) << c.name;
+        EXPECT_EQ(a->hit_result, 4) << c.name;
+    }
+}
+
+TEST_F(ZombieAttack, HitsOnADyingOrArmouredZombieChangeNoState) {
+    actor* a = spawn(Data(0, 0, 1));
+    walk();
+    g_hit_order[0] = 0;
+    g_player_hit_part[0] = 2;
+    g_player_hit_result[0] = 4;
+    a->behaviour_flags |= zombie_b_dying | zombie_b_stand_first;
+    a->flags |= actor_hit_this_frame | actor_killed;
+    a->state = 7;
+    zombie_apply_hits(a);
+    EXPECT_EQ(a->state, 7);
+    EXPECT_EQ(a->hit_result, 4) << "the hit's effects still play";
+    EXPECT_EQ(a->behaviour_flags & zombie_b_stand_first, 0u) << "any hit ends the first stand";
+
+    actor* armoured = spawn(Data(0, 0, 1));
+    walk();
+    armoured->flags |= actor_hit_this_frame | actor_killed | actor_no_part_damage;
+    armoured->state = 2;
+    zombie_apply_hits(armoured);
+    EXPECT_EQ(armoured->state, 2);
+    EXPECT_EQ(armoured->hit_result, 0);
+    EXPECT_EQ(armoured->behaviour_flags & zombie_b_dying, 0u);
+
+    actor* missed = spawn(Data(0, 0, 1));   // no part hit: nothing for that player
+    walk();
+    g_player_hit_part[0] = 0;
+    missed->flags |= actor_hit_this_frame | actor_killed;
+    missed->state = 2;
+    zombie_apply_hits(missed);
+    EXPECT_EQ(missed->state, 2);
+}
+
+TEST_F(ZombieAttack, StepBackEndsTheClaimOnceFarEnough) {
+    actor* a = spawn(Data(1, 0, 1));
+    walk();
+    a->state = 4;
+    a->step = 0;
+    a->victim = 1;
+    g_player_targeted[1] = 1;
+    a->flags |= actor_attacking;
+    walk();
+    EXPECT_EQ(a->flags & (actor_attacking | actor_unranked), u32(actor_unranked));
+    a->victim_point[2] = -60.0f;   // right on its aim point: it goes on stepping back
+    walk();
+    EXPECT_EQ(a->state, 4);
+    EXPECT_EQ(g_player_targeted[1], 1u);
+    a->victim_point[2] = 0.0f;     // now 60 away, past the near distance
+    walk();
+    EXPECT_EQ(a->state, 2);
+    EXPECT_EQ(a->flags & actor_unranked, 0u);
+    EXPECT_EQ(g_player_targeted[1], 0u);
+    EXPECT_EQ(a->victim, -1);
+}
+
+} // namespace
