@@ -204,4 +204,29 @@ TEST_F(ZombieApproach, AimBesideTheViewForTwoTypists) {
     EXPECT_EQ(a.angle_y & 0xFFFF, 0x4000u);
 }
 
+TEST_F(ZombieApproach, HoldGoesOnToTheNextStateOfItsDataAndADamagedOneEndsIt) {
+    struct Case { s8 next; s16 want_state; bool ends; };
+    for (const Case c : { Case{ 2, 2, false }, Case{ 99, 99, true }, Case{ -5, -5, true } }) {
+        task_free_all();
+        task_start_tree(nullptr);
+        g_player_targeted[0] = 0;
+        g_enemy_count = g_enemy_count_b = 0;
+        actor* a = spawn(Data(1, 0, 22, c.next), 0.0f, -30.0f);
+        walk();
+        a->near_slot = 0;
+        a->near_rank = 0;
+        walk();   // step 0: band quota, out of the focus
+        EXPECT_NE(a->flags & actor_no_focus, 0u);
+        EXPECT_EQ(a->attack_quota, 2);
+        walk();   // claims player 0 and goes on
+        EXPECT_EQ(a->victim, 0) << s32(c.next);
+        EXPECT_EQ(a->state, c.want_state) << s32(c.next);
+        EXPECT_EQ(a->flags & actor_no_focus, 0u);
+        walk();
+        EXPECT_EQ(ended(a), c.ends) << s32(c.next);
+        EXPECT_EQ(g_enemy_count, c.ends ? 0u : 1u) << s32(c.next);
+        if (c.ends) EXPECT_EQ(g_player_targeted[0], 0u) << "a zombie ended for bad data gives its claim back";
+    }
+}
+
 } // namespace

@@ -207,4 +207,36 @@ TEST_F(ZombieAttack, StepBackEndsTheClaimOnceFarEnough) {
     EXPECT_EQ(a->victim, -1);
 }
 
+TEST_F(ZombieAttack, LeapAttackLandsItsHitThenFallsBackAndBounces) {
+    actor* a = spawn(Data(0, 4, 1));
+    walk();
+    a->state = 52;
+    a->step = 3;   // in the air; the leap ends this frame
+    a->attack_index = 3;
+    a->victim = 1;
+    g_typist_count = 2;
+    g_player_count = 2;
+    g_view_angles[1] = 0x4000;   // the view turned a quarter: backwards is -x
+    walk();
+    EXPECT_EQ(g_players[1].lives, 2);
+    EXPECT_EQ(a->step, 4);
+    a->model.motion_finished = 1;
+    a->pos[1] = 0.5f;
+    walk();
+    EXPECT_EQ(a->step, 5);
+    EXPECT_NEAR(a->vel[0], -0.3f, 1e-6f);
+    EXPECT_NEAR(a->vel[2], 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(a->accel[1], -0.02722222f);
+    u32 bounces = 0;
+    for (u32 f = 0; f < 400 && a->state == 52; ++f) {
+        const size_t before = g_cues.size();
+        walk();
+        for (size_t i = before; i < g_cues.size(); ++i) bounces += g_cues[i] == 0x2916a9;
+    }
+    EXPECT_EQ(a->state, 4);
+    EXPECT_GE(bounces, 1u);
+    EXPECT_EQ(a->vel[0], 0.0f) << "the fall's motion stops when it settles";
+    EXPECT_EQ(g_players[1].lives, 2) << "one leap, one hit";
+}
+
 } // namespace
