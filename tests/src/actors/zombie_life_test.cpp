@@ -89,7 +89,7 @@ void killed(actor* a) {
     zombie_mark_dead(a);
     zombie_remove(a);      // the corpse goes
 }
-void left(actor* a) { a->state = 10; }                          // a scripted exit
+void left(actor* a) { a->state = 10; }   // leaves play: a scripted exit, an area change
 void removed_twice(actor* a) {
     zombie_remove(a);
     zombie_remove(a);
@@ -109,7 +109,7 @@ void split_legs(actor* a) {
 
 TEST_F(ZombieLife, CountsFallExactlyOnceOnEveryEndPath) {
     const EndPath paths[] = {
-        { "killed", killed }, { "left", left }, { "removed twice", removed_twice },
+        { "killed", killed }, { "left at an area change", left }, { "removed twice", removed_twice },
         { "damaged state", damaged_state }, { "split", split_legs },
     };
     for (const EndPath& p : paths) {
