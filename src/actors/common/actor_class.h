@@ -40,11 +40,3 @@ u32 actor_run_state(actor* a, const actor_state_fn (&table)[N], void (*bad_state
     return 1;
 }
 
-// The one float-to-integer conversion of the actor code: truncates toward zero, clamps to the
-// s32 range and maps NaN to 0.
-inline s32 actor_f32_to_s32(f32 v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0f) return 2147483647;
-    if (v <= -2147483648.0f) return s32(-2147483647 - 1);
-    return s32(v);
-}
