@@ -1,10 +1,10 @@
 // How common zombies queue for the players: distance bands and their quotas, the near list's
 // order deciding who may strike, and the claims on the players.
-#include "zombie_fixture.h"
+#include "zombie_class_fixture.h"
 
 namespace {
 
-using namespace zombie_fixture;
+using namespace zombie_class_fixture;
 
 const auto* const g_heap = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
 
@@ -121,7 +121,9 @@ TEST_F(ZombieApproach, VictimChoiceByTypistsPlayersAndClaims) {
                 continue;
             }
             EXPECT_EQ(claimed, 1u) << c.name;
-            if (c.want >= 0) EXPECT_EQ(a.victim, c.want) << c.name;
+            if (c.want >= 0) {
+                EXPECT_EQ(a.victim, c.want) << c.name;
+            }
             ASSERT_TRUE(a.victim == 0 || a.victim == 1) << c.name;
             EXPECT_EQ(g_player_targeted[a.victim], 1u) << c.name;
         }
@@ -191,10 +193,12 @@ TEST_F(ZombieApproach, AimBesideTheViewForTwoTypists) {
         a.pos[0] = 10.0f;
         a.pos[2] = -40.0f;
         zombie_aim_point(&a);
-        EXPECT_NEAR(a.victim_point[0], c.x, 1e-5f) << c.typists << "/" << s32(c.victim);
-        EXPECT_NEAR(a.victim_point[2], c.z, 1e-5f) << c.typists << "/" << s32(c.victim);
+        EXPECT_NEAR(a.zombie_aim_point[0], c.x, 1e-5f) << c.typists << "/" << s32(c.victim);
+        EXPECT_NEAR(a.zombie_aim_point[2], c.z, 1e-5f) << c.typists << "/" << s32(c.victim);
         // The model looks along its -z: a zombie down -z from the aim point turns a half...
-        if (c.x == 10.0f) EXPECT_EQ(a.angle_y & 0xFFFF, 0x8000u);
+        if (c.x == 10.0f) {
+            EXPECT_EQ(a.angle_y & 0xFFFF, 0x8000u);
+        }
     }
     actor a{};   // ...and one on its +x side a quarter
     a.pos[0] = 50.0f;
@@ -225,7 +229,9 @@ TEST_F(ZombieApproach, HoldGoesOnToTheNextStateOfItsDataAndADamagedOneEndsIt) {
         walk();
         EXPECT_EQ(ended(a), c.ends) << s32(c.next);
         EXPECT_EQ(g_enemy_count, c.ends ? 0u : 1u) << s32(c.next);
-        if (c.ends) EXPECT_EQ(g_player_targeted[0], 0u) << "a zombie ended for bad data gives its claim back";
+        if (c.ends) {
+            EXPECT_EQ(g_player_targeted[0], 0u) << "a zombie ended for bad data gives its claim back";
+        }
     }
 }
 

@@ -1,12 +1,12 @@
 // A common zombie's strike and the frame's hits on it: which attacks cost a life, a zombie
 // finished mid-swing striking nobody, and where a finishing hit sends it.
-#include "zombie_fixture.h"
+#include "zombie_class_fixture.h"
 
 #include "zombie_tables.h"
 
 namespace {
 
-using namespace zombie_fixture;
+using namespace zombie_class_fixture;
 
 const auto* const g_heap = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
 
@@ -51,7 +51,9 @@ TEST_F(ZombieAttack, AttackLandsOnlyWithAPartItNeedsAndAVictim) {
         EXPECT_EQ(g_players[0].lives, c.lives0) << c.name;
         EXPECT_EQ(g_players[1].lives, c.lives1) << c.name;
         const s32 hit = c.lives0 < 3 ? 0 : c.lives1 < 3 ? 1 : -1;
-        if (hit >= 0) EXPECT_EQ(g_players[hit].hit_kind, zombie_attack_row_of(c.kind, c.variant, c.row)->hit_kind) << c.name;
+        if (hit >= 0) {
+            EXPECT_EQ(g_players[hit].hit_kind, zombie_attack_row_of(c.kind, c.variant, c.row)->hit_kind) << c.name;
+        }
     }
 }
 
@@ -195,11 +197,11 @@ TEST_F(ZombieAttack, StepBackEndsTheClaimOnceFarEnough) {
     a->flags |= actor_attacking;
     walk();
     EXPECT_EQ(a->flags & (actor_attacking | actor_unranked), u32(actor_unranked));
-    a->victim_point[2] = -60.0f;   // right on its aim point: it goes on stepping back
+    a->zombie_aim_point[2] = -60.0f;   // right on its aim point: it goes on stepping back
     walk();
     EXPECT_EQ(a->state, 4);
     EXPECT_EQ(g_player_targeted[1], 1u);
-    a->victim_point[2] = 0.0f;     // now 60 away, past the near distance
+    a->zombie_aim_point[2] = 0.0f;     // now 60 away, past the near distance
     walk();
     EXPECT_EQ(a->state, 2);
     EXPECT_EQ(a->flags & actor_unranked, 0u);
