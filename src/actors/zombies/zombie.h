@@ -22,47 +22,7 @@ enum : u32 {
     zombie_aux_option_b = 0x20,       // spawn flag 0x4
 };
 
-// zombie_flags.
-enum : u32 {
-    zombie_flag_cooldown = 0x1,       // the attack cooldown (no_damage_timer) runs
-    zombie_flag_in_water = 0x2,
-    zombie_flag_rider_fades = 0x20,
-};
-
-// behaviour_flags.
-enum : u32 {
-    zombie_b_death_shift_a = 0x1,
-    zombie_b_death_shift_b = 0x2,
-    zombie_b_back_deaths = 0x4,
-    zombie_b_lands_on_leap_end = 0x8,
-    zombie_b_ignore_leap_end = 0x10,
-    zombie_b_second_lights = 0x20,
-    zombie_b_variant5_when_empty = 0x40,
-    zombie_b_kind12_parts = 0x80,
-    zombie_b_reaction_a = 0x100,
-    zombie_b_reaction_b = 0x200,
-    zombie_b_stand_first = 0x400,     // no victim until the stand motion has run
-    zombie_b_react_track1 = 0x1000,   // reaction still running on track 1 (the update clears it by track 1)
-    zombie_b_react_track0 = 0x2000,   // on track 0 (the walk waits for it)
-    zombie_b_keep_step_on_death = 0x4000,
-    zombie_b_word_lock_cleared = 0x8000,
-    zombie_b_effects_done = 0x10000,
-    zombie_b_offscreen_claim = 0x20000,
-    zombie_b_anchor_set = 0x40000,
-    zombie_b_attack_started = 0x80000,
-    zombie_b_scripted_move = 0x100000,
-    zombie_b_stand_alt = 0x200000,
-    zombie_b_circle_ccw = 0x400000,
-    zombie_b_pushed = 0x800000,
-    zombie_b_special_pending = 0x1000000,
-    zombie_b_crawler = 0x2000000,
-    zombie_b_snap_close = 0x4000000,
-    zombie_b_not_listed = 0x8000000,
-    zombie_b_carried = 0x10000000,
-    zombie_b_walls_push = 0x20000000,
-    zombie_b_bodies_push = 0x40000000,
-    zombie_b_dying = 0x80000000,
-};
+// The behaviour_flags and zombie_flags bits are in zombie_bits.h.
 
 // Holders of the shared loop cue of kinds 2 and 3; the cue starts with the first and stops
 // with the last.

@@ -10,6 +10,7 @@
 #include "sound_cues.h"
 #include "stage_services.h"
 #include "zombie.h"
+#include "zombie_bits.h"
 #include "zombie_split.h"
 #include "zombie_states.h"
 #include "zombie_tables.h"
@@ -46,7 +47,7 @@ void groan() {
 }
 
 s32 stand_motion(const actor* a) {
-    return zombie_motion_of(a, (a->behaviour_flags & zombie_b_stand_alt) ? zombie_motion_stand_alt : zombie_motion_stand);
+    return zombie_motion_of(a, (a->behaviour_flags & zb_stand_alt) ? zombie_motion_stand_alt : zombie_motion_stand);
 }
 } // namespace
 
@@ -55,9 +56,9 @@ void zombie_state_approach(actor* a) {
     const u32 r = draw();
     const s32 walk = zombie_motion_of(a, (a->flags & 0x8000000) ? zombie_motion_walk_alt : zombie_motion_walk);
     zombie_motion_play(a, walk, frame_in(walk, r), 10);
-    const u32 both = zombie_b_crawler | zombie_b_special_pending;
+    const u32 both = zb_crawler | zb_special_pending;
     if ((r & 0xFF) < 4 && (a->behaviour_flags & both) == both) {
-        a->behaviour_flags &= ~zombie_b_special_pending;
+        a->behaviour_flags &= ~zb_special_pending;
         zombie_split(a);
     }
     const s32 b = zombie_distance_band(a);
@@ -76,21 +77,21 @@ void zombie_state_approach(actor* a) {
 void zombie_state_close(actor* a) {
     zombie_distance_band(a);
     zombie_weapon_update_variant(a);
-    if ((a->behaviour_flags & zombie_b_offscreen_claim) && !g_zombie_view_checks.on_screen(a)) {
-        a->behaviour_flags &= ~zombie_b_offscreen_claim;
+    if ((a->behaviour_flags & zb_offscreen_claim) && !g_zombie_view_checks.on_screen(a)) {
+        a->behaviour_flags &= ~zb_offscreen_claim;
         g_offscreen_attacker = 0;
     }
     const f32 near = zombie_band_distances(a)[0];
-    if (a->model.model_type != 0 && !(a->behaviour_flags & (zombie_b_anchor_set | zombie_b_stand_first)) &&
+    if (a->model.model_type != 0 && !(a->behaviour_flags & (zb_anchor_set | zb_stand_first)) &&
         zombie_view_distance(a) < near - 1.0f) {
         actor_set_state(a, 4);
         return;
     }
-    if ((a->zombie_flags & zombie_flag_cooldown) && (a->behaviour_flags & zombie_b_anchor_set)) {
-        if (--a->no_damage_timer <= 0) a->zombie_flags &= ~zombie_flag_cooldown;
+    if ((a->zombie_flags & zf_cooldown) && (a->behaviour_flags & zb_anchor_set)) {
+        if (--a->no_damage_timer <= 0) a->zombie_flags &= ~zf_cooldown;
     }
-    if (!(a->zombie_flags & zombie_flag_cooldown)) a->no_damage_timer = 0;
-    if (!(a->behaviour_flags & zombie_b_stand_first) && may_attack_now(a) && a->near_rank < 3 &&
+    if (!(a->zombie_flags & zf_cooldown)) a->no_damage_timer = 0;
+    if (!(a->behaviour_flags & zb_stand_first) && may_attack_now(a) && a->near_rank < 3 &&
         a->no_damage_timer <= 0 && zombie_choose_victim(a)) {
         actor_set_state(a, a->variant == 4 ? 52 : 3);
         return;
@@ -100,8 +101,8 @@ void zombie_state_close(actor* a) {
         motion_play(a->model, stand, s32(draw() % 5), 10);
         groan();
     }
-    if ((a->behaviour_flags & zombie_b_stand_first) && a->model.motion_frame >= motion_frame_count(stand) - 2)
-        a->behaviour_flags &= ~zombie_b_stand_first;
+    if ((a->behaviour_flags & zb_stand_first) && a->model.motion_frame >= motion_frame_count(stand) - 2)
+        a->behaviour_flags &= ~zb_stand_first;
     actor_yaw_step_to_player(a, 64);
 }
 

@@ -13,6 +13,7 @@
 #include "stage_view_camera.h"
 #include "wq_math.h"
 #include "zombie.h"
+#include "zombie_bits.h"
 #include "zombie_split.h"
 #include "zombie_ground.h"
 #include "zombie_states.h"
@@ -49,9 +50,9 @@ void choose_attack(actor* a) {
 }
 
 void remember_anchor(actor* a) {
-    if (a->behaviour_flags & zombie_b_anchor_set) return;
+    if (a->behaviour_flags & zb_anchor_set) return;
     for (u32 i = 0; i < 3; ++i) a->anchor[i] = a->pos[i];
-    a->behaviour_flags |= zombie_b_anchor_set;
+    a->behaviour_flags |= zb_anchor_set;
 }
 
 bool special_attack_area(const actor* a) {
@@ -63,7 +64,7 @@ bool special_attack_area(const actor* a) {
 void zombie_attack_hit(actor* a) {
     // A zombie finished or dying mid-swing strikes nobody, even when its state keeps running
     // (a death that keeps the step).
-    if ((a->flags & actor_killed) || (a->behaviour_flags & zombie_b_dying)) return;
+    if ((a->flags & actor_killed) || (a->behaviour_flags & zb_dying)) return;
     const zombie_attack_row* row = current_row(a);
     if (!row || (a->victim != 0 && a->victim != 1)) return;
     const u32 lost = a->lost_parts & 7u;
@@ -93,7 +94,7 @@ void zombie_state_attack(actor* a) {
             actor_set_state(a, 4);
             return;
         }
-        if (horizontal_distance(a->pos, a->zombie_aim_point) > row->reach && !(a->zombie_flags & zombie_flag_cooldown)) {
+        if (horizontal_distance(a->pos, a->zombie_aim_point) > row->reach && !(a->zombie_flags & zf_cooldown)) {
             if (a->model.motion_id != row->approach_motion) {
                 g_current_actor = a;
                 zombie_motion_start_at(row->approach_motion, 0, 10);
@@ -102,7 +103,7 @@ void zombie_state_attack(actor* a) {
         }
         motion_play(a->model, row->attack_motion, 0, 5);
         zombie_ground_hooks[3](a);
-        a->behaviour_flags = (a->behaviour_flags & ~zombie_b_effects_done) | zombie_b_attack_started;
+        a->behaviour_flags = (a->behaviour_flags & ~zb_effects_done) | zb_attack_started;
         zombie_play_voice(a, 3);
         remember_anchor(a);
         a->step = 2;
@@ -125,7 +126,7 @@ void zombie_state_attack(actor* a) {
 
 void zombie_state_step_back(actor* a) {
     if (a->step == 0) {
-        a->behaviour_flags &= ~zombie_b_circle_ccw;
+        a->behaviour_flags &= ~zb_circle_ccw;
         a->flags = (a->flags & ~actor_attacking) | actor_unranked;
         a->push_toggle = 60;
         a->timer2 = 0;
@@ -134,7 +135,7 @@ void zombie_state_step_back(actor* a) {
     }
     const s32 side = zombie_motion_of(a, zombie_motion_side_step);
     zombie_motion_play(a, side, s32(u32(wqRand(0, 0x7fff)) % 5), 10);
-    actor_yaw_step_to_point(a, a->anchor[0], a->anchor[2], (a->behaviour_flags & zombie_b_circle_ccw) ? 64 : -64);
+    actor_yaw_step_to_point(a, a->anchor[0], a->anchor[2], (a->behaviour_flags & zb_circle_ccw) ? 64 : -64);
     ++a->timer2;
     const f32 near = zombie_band_distances(a)[0];
     const f32 d = distance(a->pos, a->zombie_aim_point);
@@ -142,7 +143,7 @@ void zombie_state_step_back(actor* a) {
     // The side step finishes its stride before the zombie turns back.
     const bool stride_done = a->model.motion_id != side || a->model.motion_frame >= motion_frame_count(side) - 1;
     if (!far_enough || !stride_done) return;
-    if (!(a->zombie_flags & zombie_flag_cooldown)) a->no_damage_timer = 0;
+    if (!(a->zombie_flags & zf_cooldown)) a->no_damage_timer = 0;
     a->flags &= ~actor_unranked;
     zombie_release_victim(a);
     actor_set_state(a, 2);
@@ -173,9 +174,9 @@ void zombie_state_leap_attack(actor* a) {
         a->step = 3;
         return;
     case 3: {
-        const u32 both = zombie_b_crawler | zombie_b_special_pending;
+        const u32 both = zb_crawler | zb_special_pending;
         if (a->timer2 / 4 < a->timer && a->variant == 4 && (a->behaviour_flags & both) == both) {
-            a->behaviour_flags &= ~zombie_b_special_pending;
+            a->behaviour_flags &= ~zb_special_pending;
             zombie_split(a);
         }
         if (zombie_leap_run(a, 1) != 1) {

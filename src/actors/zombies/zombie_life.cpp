@@ -7,6 +7,7 @@
 #include "stage_services.h"
 #include "wq_kernel.h"
 #include "zombie.h"
+#include "zombie_bits.h"
 
 u32 g_loop_sound_holders = 0;
 
@@ -38,8 +39,8 @@ void zombie_release_victim(actor* a) {
         g_player_targeted[a->victim] = 0;
         a->victim = -1;
     }
-    if (a->behaviour_flags & zombie_b_offscreen_claim) {
-        a->behaviour_flags &= ~zombie_b_offscreen_claim;
+    if (a->behaviour_flags & zb_offscreen_claim) {
+        a->behaviour_flags &= ~zb_offscreen_claim;
         g_offscreen_attacker = 0;
     }
 }

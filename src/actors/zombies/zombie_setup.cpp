@@ -12,6 +12,7 @@
 #include "stage_services.h"
 #include "stage_view_camera.h"
 #include "zombie.h"
+#include "zombie_bits.h"
 #include "zombie_split.h"
 #include "zombie_body.h"
 #include "zombie_draw.h"
@@ -51,8 +52,8 @@ void start_loop_cue(actor* a) {
 }
 
 void fade_in(actor* a, f32 alpha, f32 step) {
-    a->behaviour_flags &= ~(zombie_b_walls_push | zombie_b_bodies_push);
-    a->zombie_flags |= zombie_flag_rider_fades;
+    a->behaviour_flags &= ~(zb_walls_push | zb_bodies_push);
+    a->zombie_flags |= zf_fading;
     a->fade_alpha = alpha;
     a->fade_step = step;
     a->armour = 100.0f;   // the fade delay
@@ -85,7 +86,7 @@ void make_rider(actor* a) {
 } // namespace
 
 void zombie_setup(actor* a) {
-    if (a->behaviour_flags & zombie_b_second_lights) a->aux_flags |= zombie_aux_second_lights;
+    if (a->behaviour_flags & zb_alt_lights) a->aux_flags |= zombie_aux_second_lights;
     if (a->flags & 0x2) {
         a->aux_flags |= zombie_aux_option_a;
         a->flags &= ~0x2u;
@@ -99,10 +100,10 @@ void zombie_setup(actor* a) {
         // first update does not take it for a hit.
         a->flags &= ~0x8u;
         std::memcpy(a->anchor, a->pos, sizeof a->anchor);
-        a->behaviour_flags |= zombie_b_carried;
+        a->behaviour_flags |= zb_carried;
         a->carry_yaw = s32(a->angle_y);
         zombie_carried_step(a);
-        a->behaviour_flags |= zombie_b_scripted_move;
+        a->behaviour_flags |= zb_scripted_move;
     }
     if (a->flags & 0x20) {
         a->word_class |= word_class_word_off;
@@ -126,7 +127,7 @@ void zombie_setup(actor* a) {
     switch (a->model.model_type) {
     case 2:
     case 3:
-        if (a->model.model_type == 2) a->behaviour_flags |= zombie_b_stand_first;
+        if (a->model.model_type == 2) a->behaviour_flags |= zb_stand_first;
         a->flags |= 0x400;   // nothing is severed
         hold_in_part(a, 5, held_object(a));
         hold_in_part(a, 8, held_object(a));
@@ -134,7 +135,7 @@ void zombie_setup(actor* a) {
         break;
     case 9: fade_in(a, 0.25f, 0.01666667f); break;
     case 12:
-        a->behaviour_flags |= zombie_b_kind12_parts;
+        a->behaviour_flags |= zb_kind12_parts;
         if (a->variant == 4) zombie_make_crawler(a);
         break;
     case 14: hold_in_part(a, 5, held_object(a)); break;

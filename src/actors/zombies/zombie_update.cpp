@@ -12,6 +12,7 @@
 #include "skeletal_model.h"
 #include "stage_services.h"
 #include "zombie.h"
+#include "zombie_bits.h"
 #include "zombie_draw.h"
 #include "zombie_ground.h"
 #include "zombie_carry.h"
@@ -25,10 +26,10 @@ void reaction_bookkeeping(actor* a) {
     const model_state& m = a->model;
     const bool severed = a->hit_result == 3;
     if (m.active_track != 1 || (!severed && m.motion_frame1 >= motion_frame_count(m.motion_id1) / 4))
-        a->behaviour_flags &= ~zombie_b_react_track1;
+        a->behaviour_flags &= ~zb_react_upper;
     if (m.motion_finished || (!severed && m.motion_frame >= motion_frame_count(m.motion_id) / 4))
-        a->behaviour_flags &= ~zombie_b_react_track0;
-    if (!(a->behaviour_flags & (zombie_b_react_track1 | zombie_b_react_track0))) a->flags &= ~actor_hit_reaction;
+        a->behaviour_flags &= ~zb_react_whole;
+    if (!(a->behaviour_flags & (zb_react_upper | zb_react_whole))) a->flags &= ~actor_hit_reaction;
 }
 } // namespace
 
@@ -53,18 +54,18 @@ void zombie_update(task_header* task) {
     g_current_enemy = g_current_actor = a;
     reaction_bookkeeping(a);
     if (a->flags & actor_hit_this_frame) zombie_apply_hits(a);
-    if (a->behaviour_flags & zombie_b_carried) zombie_carried_step(a);
+    if (a->behaviour_flags & zb_carried) zombie_carried_step(a);
     zombie_run_state(a);
     for (u32 i = 0; i < 3; ++i) a->pos[i] += a->vel[i];
     zombie_model_step(a);
-    if (!(a->behaviour_flags & zombie_b_not_listed)) zombie_near_list_add(a);
+    if (!(a->behaviour_flags & zb_not_listed)) zombie_near_list_add(a);
     actor_update_view_position(4.0f);
     zombie_ground_hook_water_entry(a);
-    if (!(a->zombie_flags & zombie_flag_in_water)) zombie_step_sounds(a);
+    if (!(a->zombie_flags & zf_in_water)) zombie_step_sounds(a);
 }
 
 void zombie_motion_play(actor* a, s32 motion, s32 start_frame, s32 blend) {
-    if (a->behaviour_flags & zombie_b_react_track0) return;
+    if (a->behaviour_flags & zb_react_whole) return;
     if (a->model.motion_id == motion) return;
     motion_play(a->model, motion, start_frame, blend);
 }

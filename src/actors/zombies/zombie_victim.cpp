@@ -10,6 +10,7 @@
 #include "word_timeout.h"
 #include "wq_math.h"
 #include "zombie.h"
+#include "zombie_bits.h"
 
 zombie_view_checks g_zombie_view_checks = { stage_player_camera_check, actor_is_on_screen, actor_screen_side };
 
@@ -86,7 +87,7 @@ u32 zombie_choose_victim(actor* a) {
     if (v != -1 && !g_zombie_view_checks.camera_check(v)) v = -1;
     if (v == -1) return 0;
     if (!g_zombie_view_checks.on_screen(a)) {
-        a->behaviour_flags |= zombie_b_offscreen_claim;
+        a->behaviour_flags |= zb_offscreen_claim;
         g_offscreen_attacker = 1;
     }
     a->victim = s8(v);

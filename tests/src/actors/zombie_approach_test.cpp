@@ -168,7 +168,7 @@ TEST_F(ZombieApproach, AnOffScreenClaimBlocksEveryOtherUntilReleased) {
     Fakes::side = 1;
     ASSERT_EQ(zombie_choose_victim(&hidden), 1u);
     EXPECT_EQ(g_offscreen_attacker, 1u);
-    EXPECT_NE(hidden.behaviour_flags & zombie_b_offscreen_claim, 0u);
+    EXPECT_NE(hidden.behaviour_flags & zb_offscreen_claim, 0u);
     Fakes::on_screen = 1;
     Fakes::side = -1;   // player 0 is free, yet nobody may claim
     actor other{};

@@ -32,7 +32,7 @@ const HitCase kHits[] = {
     { "no victim", 2, 0, 3, 0, -1, 0, 0, 3, 3 },
     { "victim out of range", 2, 0, 3, 0, 2, 0, 0, 3, 3 },
     { "finished", 2, 0, 3, 0, 0, actor_killed, 0, 3, 3 },
-    { "dying", 2, 0, 3, 0, 0, 0, zombie_b_dying, 3, 3 },
+    { "dying", 2, 0, 3, 0, 0, 0, zb_dying, 3, 3 },
 };
 
 TEST_F(ZombieAttack, AttackLandsOnlyWithAPartItNeedsAndAVictim) {
@@ -94,12 +94,12 @@ protected:
 };
 
 TEST_F(MidSwing, AZombieKilledMidSwingDoesNoDamage) {
-    for (const u32 keep_step : { 0u, u32(zombie_b_keep_step_on_death) }) {
+    for (const u32 keep_step : { 0u, u32(zb_keep_step) }) {
         g_players[0].lives = 3;
         actor* a = swinging(keep_step);
         walk();
         EXPECT_EQ(g_players[0].lives, 3) << "keep step " << keep_step;
-        EXPECT_NE(a->behaviour_flags & zombie_b_dying, 0u);
+        EXPECT_NE(a->behaviour_flags & zb_dying, 0u);
         EXPECT_EQ(a->killer, 0);
     }
 }
@@ -126,10 +126,10 @@ const FinishCase kFinishes[] = {
     { "flinging variant 5", 5, 2, 0, 0, 9, 0 },
     { "flinging variant 6", 6, 1, 0, 0, 9, 0 },
     { "leap attack", 4, 52, 0, 0, 9, 0 },
-    { "scripted move", 0, 2, zombie_b_scripted_move, 0, 9, 0 },
-    { "climbing out, near its end", 0, 27, zombie_b_scripted_move, 10.0f, 9, 1 },
-    { "pouncing, far from its end", 0, 28, zombie_b_scripted_move, 30.0f, 9, 0 },
-    { "keeps its state and step", 0, 3, zombie_b_keep_step_on_death, 0, 3, 0 },
+    { "scripted move", 0, 2, zb_scripted_move, 0, 9, 0 },
+    { "climbing out, near its end", 0, 27, zb_scripted_move, 10.0f, 9, 1 },
+    { "pouncing, far from its end", 0, 28, zb_scripted_move, 30.0f, 9, 0 },
+    { "keeps its state and step", 0, 3, zb_keep_step, 0, 3, 0 },
 };
 
 TEST_F(ZombieAttack, AFinishingHitStartsTheDeathItsStateAsksFor) {
@@ -150,7 +150,7 @@ TEST_F(ZombieAttack, AFinishingHitStartsTheDeathItsStateAsksFor) {
         EXPECT_EQ(a->state, c.want_state) << c.name;
         EXPECT_EQ(a->step, c.want_state == c.state ? 2 : 0) << c.name;
         EXPECT_EQ(a->killer, 1) << c.name;
-        EXPECT_EQ(a->behaviour_flags & zombie_b_lands_on_leap_end, c.want_lands ? zombie_b_lands_on_leap_end : 0u) << c.name;
+        EXPECT_EQ(a->behaviour_flags & zb_land_on_leap_end, c.want_lands ? zb_land_on_leap_end : 0u) << c.name;
         EXPECT_EQ(a->hit_result, 4) << c.name;
     }
 }
@@ -161,13 +161,13 @@ TEST_F(ZombieAttack, HitsOnADyingOrArmouredZombieChangeNoState) {
     g_hit_order[0] = 0;
     g_player_hit_part[0] = 2;
     g_player_hit_result[0] = 4;
-    a->behaviour_flags |= zombie_b_dying | zombie_b_stand_first;
+    a->behaviour_flags |= zb_dying | zb_stand_first;
     a->flags |= actor_hit_this_frame | actor_killed;
     a->state = 7;
     zombie_apply_hits(a);
     EXPECT_EQ(a->state, 7);
     EXPECT_EQ(a->hit_result, 4) << "the hit's effects still play";
-    EXPECT_EQ(a->behaviour_flags & zombie_b_stand_first, 0u) << "any hit ends the first stand";
+    EXPECT_EQ(a->behaviour_flags & zb_stand_first, 0u) << "any hit ends the first stand";
 
     actor* armoured = spawn(Data(0, 0, 1));
     walk();
@@ -176,7 +176,7 @@ TEST_F(ZombieAttack, HitsOnADyingOrArmouredZombieChangeNoState) {
     zombie_apply_hits(armoured);
     EXPECT_EQ(armoured->state, 2);
     EXPECT_EQ(armoured->hit_result, 0);
-    EXPECT_EQ(armoured->behaviour_flags & zombie_b_dying, 0u);
+    EXPECT_EQ(armoured->behaviour_flags & zb_dying, 0u);
 
     actor* missed = spawn(Data(0, 0, 1));   // no part hit: nothing for that player
     walk();

@@ -24,6 +24,7 @@
 #include "word_timeout.h"
 #include "wq_math.h"
 #include "zombie.h"
+#include "zombie_bits.h"
 #include "zombie_states.h"
 #include "zombie_victim.h"
 

@@ -182,7 +182,7 @@ TEST_F(ZombieLife, KindsThatHoldObjectsAndTheRider) {
     walk();
     EXPECT_EQ(g_cues, std::vector<u32>{ 0x4d17a9 });
     EXPECT_NE(two->flags & 0x400, 0u);
-    EXPECT_NE(two->behaviour_flags & zombie_b_stand_first, 0u);
+    EXPECT_NE(two->behaviour_flags & zb_stand_first, 0u);
     for (const s32 part : { 5, 8 }) {
         EXPECT_EQ(two->parts[part].part_flags & 0x51, 0x51u);
         EXPECT_EQ(two->parts[part].class_word, 0x1234);
