@@ -2,6 +2,7 @@
 // actor_standins.cpp answers until the actor modules arrive.
 #pragma once
 
+#include "enemy_part_tables.h"
 #include "wq_types.h"
 
 constexpr u32 stage_id_count = 17;   // stage ids 0..16
@@ -28,20 +29,14 @@ struct bone_tree_node {
 };
 constexpr u32 bone_tree_kind_count = 128;
 extern const bone_tree_node* g_bone_tree_table[bone_tree_kind_count];   // null: no tree
-// The node of the current actor's tree with that bone id (depth first), or null.
+// The node of the current actor's tree with that bone id, searched depth first below the
+// root, or null (the actor toolbox).
 const bone_tree_node* actor_find_bone(s32 bone_id);
 
-// One row of an actor kind's body-part table: the model a bone must show for the part to have
-// a hit sphere, its radius and its offset in bone space.
-struct enemy_part_row {
-    u32 model_id;
-    f32 radius;
-    f32 offset[3];
-};
-const enemy_part_row* enemy_part_table_row(s32 kind, s32 row);   // null beyond the kind's table
+// Body-part rows of the actor kinds (the toolbox's tables): enemy_part_tables.h.
 
 struct actor;
-void actor_draw_shadow(actor* a);   // the blob shadow under the actor
+void actor_draw_shadow(actor* a);   // the blob shadow under the actor (the actor toolbox)
 
 extern u32 g_zombie_near_flag;      // the zombie-distance flag word: picks the focus bone
 extern s32 g_chosen_model;          // modes 6 and 12: bone 2's model, -1 none

@@ -3,6 +3,8 @@
 // chapter. stage_standins.cpp answers until the stage modules arrive.
 #pragma once
 
+#include "hit_effects.h"
+#include "part_damage_table.h"
 #include "wq_types.h"
 
 extern u32 g_event_value;        // non-zero while an event script holds the word range
@@ -100,28 +102,11 @@ extern u32 g_enemy_count;         // enemies on stage as the event script's wait
 extern u32 g_enemy_count_b;       // enemies on stage as the free camera counts them
 extern s32 g_route_choice;        // 0..2: the route whose camera path the free camera starts
 extern u32 g_player_targeted[2];  // per player: an enemy chose that player as its target
-// The impact effect of a shot that struck a surface, at a point with two angles.
-void effect_spawn_impact_at(const f32 point[3], s32 x_angle, s32 y_angle, u32 kind, u32 flag, u32 player);
-
 // Ground kinds and weather the actors' ground effects read.
-extern u32 g_segment_hit;   // surface kind of the last ground probe: 5 and 0x37 water
+extern u32 g_segment_hit;   // surface kind of the last ground probe (actor_toolbox.h): 5 and 0x37 water
 extern u32 g_rain_on;       // 1 while it rains
-// An impact effect request: scale x -1.0 asks for the automatic scale; facing 0 keeps the
-// angles, 2 faces the camera in yaw, others face it fully.
-struct effect_impact_request {
-    f32 position[3];
-    u32 angle_x;
-    u32 angle_y;
-    u32 angle_z;
-    f32 scale[3];
-    u32 kind;
-    u32 facing;
-    u32 spare;
-};
-void effect_spawn_impact_direct(effect_impact_request* request);
-void effect_spawn_part_pair(actor* a, f32 height, s32 yaw);   // two mirrored pieces at a water line
-// The model of a kind's body part after that many damage steps (0 outside the tables).
-u32 part_damage_model(s32 kind, s32 part, s32 step);
+// Impact requests, the wake pair (effect_spawn_part_pair) and the other hit effects:
+// hit_effects.h; damage models by step: part_damage_table.h.
 // Zombie approach distances (near, mid, far) per range class; stage start sets the defaults.
 extern f32 g_event_points[4][3];
 // The zombies' band quotas, the enemy being updated, the off-screen attacker's mark and the

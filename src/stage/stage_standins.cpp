@@ -2,12 +2,10 @@
 // need, and goes when its module arrives.
 #include "actor_record.h"
 #include "actor_registry.h"
-#include "actor_toolbox.h"
 #include "frame_present.h"
 #include "framework_services.h"
 #include "game_state.h"
 #include "game_update.h"
-#include "hit_effects.h"
 #include "keyboard_input.h"
 #include "script_words.h"
 #include "stage_services.h"
@@ -24,15 +22,6 @@ u32 g_opponent_ids[6] = {};
 
 // Actor registries: the word-target table, filled by the actors themselves.
 actor* g_target_table[target_table_size] = {};
-
-// The level as the stage reads it: the caps of the first two stages, applied to the shared word.
-s16 stage_level_current() {
-    if (g_game_mode != 4) {
-        if (g_stage == 0 && g_typing_level > 12) g_typing_level = 12;
-        if (g_stage == 1 && g_typing_level > 14) g_typing_level = 14;
-    }
-    return g_typing_level;
-}
 
 // Spawn commands make nothing: each steps over its list (0xFFFFFFFF ends a list, 0xFFFFFFFE a
 // list of groups), never past the loaded event data.
@@ -185,7 +174,6 @@ void stage_draw_screen_shade(f32 alpha) {
 void frame_request_skip_flip() { frame_skip_flip(); }
 void pause_debug_values_init() {}
 void pause_debug_print(s32) {}
-void stage_constants_init() {}
 
 // The ending goes straight to the post-game states; the VS Boss result back to the mode select.
 void ending_setup() {
@@ -209,19 +197,13 @@ u32 g_event_skip_allowed = 0;
 u32 g_event_skip = 0;
 u32 g_message_panel_open = 0;
 u32 g_wave_clean = 0;
-void effect_spray_disable(u32) {}
 
-// The camera's view of the stage: nothing in focus, no enemies, the first route; impacts are
-// reported to the stand-in hook.
+// The camera's view of the stage: nothing in focus, no enemies, the first route.
 actor_focus_entry g_actor_focus_table[actor_focus_entry_count] = {};
 u32 g_enemy_count = 0;
 u32 g_enemy_count_b = 0;
 s32 g_route_choice = 0;
 u32 g_player_targeted[2] = {};
-void effect_spawn_impact_at(const f32 point[3], s32 x_angle, s32 y_angle, u32 kind, u32 flag, u32 player) {
-    const f64 args[] = { point[0], point[1], point[2], f64(x_angle), f64(y_angle), f64(kind), f64(flag), f64(player) };
-    standin_record("effect_spawn_impact_at", args, 8);
-}
 
 // The tally object has no state of its own: the tally task it starts runs the screens.
 void stage_tally_actor_run(task_header*) {
@@ -262,82 +244,8 @@ void actor_focus_list_add(actor*) {}
 void zombie_near_list_add(actor*) {}
 u32 g_zombie_close_signal = 0;
 
-// ---------------------------------------------------------------------------------------
-// The actor toolbox: ending an actor frees its table entry and ends its task; the rest does
-// the least.
-void actor_drop_word_target(actor* a) { target_slot_remove(a); }
-void actor_kill(actor* a) {
-    if (a) {
-        actor_drop_word_target(a);
-        a->flags = (a->flags & ~actor_alive) | actor_ended | actor_no_collision;
-    }
-    task_end_current();
-}
-void actor_update_view_position(f32) {}
-u32 actor_is_on_screen(const actor*) { return 1; }
-s32 actor_screen_side(const actor*) { return 1; }
-u32 stage_player_camera_check(s32) { return 0; }
-f32 stage_ground_height(f32, f32, f32) { return 0.0f; }
-u32 stage_ground_hit(f32, f32, f32) { return 0; }
-// The angle steps and windows as the actors need them to turn and to choose by side.
-s32 math_angle_step_toward(s32 angle, s32 target, s32 max_step) {
-    const s64 a = angle & 0xffff;
-    const s64 t = target & 0xffff;
-    const s64 d = a > t ? a - t : t - a;
-    const s64 e = t - a + 65536;
-    const s64 f = a - t + 65536;
-    if (d <= max_step || e <= max_step || f <= max_step) return s32(t);
-    if (a >= t) return s32(d <= e ? a - max_step : a + max_step);
-    return s32(d <= f ? a + max_step : a - max_step);
-}
-u32 math_angle_within(s32 angle, s32 centre, s32 half_width) {
-    u32 lo = u32((centre & 0xffff) - half_width + 65536);
-    u32 hi = u32((centre & 0xffff) + half_width + 65536);
-    if (lo > hi) {
-        const u32 t = lo;
-        lo = hi;
-        hi = t;
-    }
-    u64 a = u32(angle) & 0xffff;
-    while (a < lo) a += 65536;
-    return a <= hi ? 1 : 0;
-}
-void math_yaw_between_points(f32, f32, f32, f32, s32* out_yaw) {
-    if (out_yaw) *out_yaw = 0;
-}
-s32 actor_yaw_step_to_player(actor* a, s32) { return a ? s32(a->angle_y) : 0; }
-s32 actor_yaw_step_to_view_point(actor* a, s32) { return a ? s32(a->angle_y) : 0; }
-s32 actor_yaw_step_to_point(actor* a, f32, f32, s32) { return a ? s32(a->angle_y) : 0; }
-u32 actor_yaw_step_to_point_check(actor*, f32, f32, f32, s32, s32) { return 1; }
-void math_ballistic_arc(f32 velocity[3], f32 acceleration[3], const f32*, const f32*, f32, s32* out_frames) {
-    for (u32 i = 0; i < 3; ++i) velocity[i] = acceleration[i] = 0.0f;
-    if (out_frames) *out_frames = 0;
-}
-s32 g_hit_order[2] = { -1, -1 };
-u32 g_player_hit_part[2] = {};
-u32 g_player_hit_result[2] = {};
-void part_order_player_hits() {}
-void part_apply_player_hits() {}
-void part_spawn_severed_head(actor*, u32) {}
-void zombie_play_voice(actor*, s32) {}
-void actor_draw_shadow_sized(actor*, f32, f32) {}
-
-// Hit effects: none yet.
-void effect_spawn_bone_splash(actor*, s32) {}
-void effect_spawn_bone_splash_scaled(actor*, s32, f32) {}
-void effect_spawn_bone_spray(actor*, s32) {}
-void effect_spawn_bone_spray_repeat(actor*, s32) {}
-void effect_spawn_bone_spray_flip_repeat(actor*, s32) {}
-void effect_spawn_pool_under_actor(actor*) {}
-void effect_spawn_pool_at(const effect_place&, f32) {}
-void effect_spawn_wake_pair(actor*, f32, s32) {}
-
-// Dry ground, no rain; impacts and water pieces show nothing; no damage models.
-u32 g_segment_hit = 0;
+// No rain; the zombies' approach distances at their stage-start defaults.
 u32 g_rain_on = 0;
-void effect_spawn_impact_direct(effect_impact_request*) {}
-void effect_spawn_part_pair(actor*, f32, s32) {}
-u32 part_damage_model(s32, s32, s32) { return 0; }
 f32 g_event_points[4][3] = { { 25, 38, 51 }, { 25, 38, 51 }, { 37, 48, 51 }, { 25, 38, 51 } };
 // The band quotas at their stage-start values; no claims, no carrier.
 u32 g_zombie_band_counts[3] = { 2, 3, 4 };

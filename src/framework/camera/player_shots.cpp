@@ -13,6 +13,7 @@
 #include "collision_manager.h"
 #include "collision_meshes.h"
 #include "framework_services.h"
+#include "hit_effects.h"
 #include "matrix_transforms.h"
 #include "row_vectors.h"
 #include "stage_services.h"
@@ -160,7 +161,12 @@ void impact(u32 player, const collide_contact& c) {
     std::memcpy(record.point, c.point, sizeof record.point);
     record.hit_id = c.hit_id;
     std::memcpy(record.normal, c.normal, sizeof record.normal);
-    effect_spawn_impact_at(c.point, x_angle, y_angle, c.hit_id, c.hit_id == 5 || c.hit_id == 0x37 ? 1 : 0, player);
+    effect_place place{};
+    std::memcpy(place.position, c.point, sizeof place.position);
+    place.angle_x = x_angle;
+    place.angle_y = y_angle;
+    // A splash on water faces the camera; other impacts lie along the surface they struck.
+    effect_spawn_impact_at(place, c.hit_id, c.hit_id == 5 || c.hit_id == 0x37 ? 1 : 0, player);
 }
 
 // A word keeps its priority: an actor carrying one counts as hit only once its word marked it.

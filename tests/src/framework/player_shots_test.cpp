@@ -18,18 +18,22 @@
 #include "data_folder_fixture.h"
 #include "event_tables.h"
 #include "framework_services.h"
+#include "hit_effects.h"
 #include "player_shots.h"
+#include "src/task_heap_environment.h"
 
 namespace {
 
 using wqtest::TraceLog;
 
-struct Impact {
-    std::vector<f64> args;   // x, y, z, x angle, y angle, kind, flag, player
-};
-std::vector<Impact> g_impacts;
-void record_impacts(const char* name, const f64* args, u32 count) {
-    if (std::string(name) == "effect_spawn_impact_at") g_impacts.push_back({std::vector<f64>(args, args + count)});
+[[maybe_unused]] ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
+
+// The impact tasks the shots made, in the order they were made.
+std::vector<const impact_effect*> impacts() {
+    std::vector<const impact_effect*> out;
+    for (task_header* t = task_get_root()->first_pre; t; t = t->next)
+        if (t->update == impact_run) out.push_back(reinterpret_cast<const impact_effect*>(t));
+    return out;
 }
 
 constexpr f32 kEyeZ = -100.0f;
@@ -60,12 +64,11 @@ protected:
         s0.pose.eye[2] = kEyeZ;
         s0.pose.angle[1] = 0x4000;
         camera_build_views();
-        g_impacts.clear();
-        g_standin_call_hook = record_impacts;
+        task_free_all();
         TraceLog::take();
     }
     void TearDown() override {
-        g_standin_call_hook = nullptr;
+        task_free_all();
         for (const bone_tree_node*& t : g_bone_tree_table) t = nullptr;
         collide_clear_lists();
         collide_clear_mesh_sets();
@@ -120,7 +123,7 @@ TEST_F(PlayerShots, AWordTargetBeforeTheWallTakesTheShotOnlyOnceItsWordMarkedIt)
     shot_test_players();
     EXPECT_EQ(g_shot_hit[0], 1u);
     EXPECT_EQ(word->flags, 0u) << "its word has not marked it: nothing happens";
-    EXPECT_TRUE(g_impacts.empty()) << "nor does the wall behind it take the shot";
+    EXPECT_TRUE(impacts().empty()) << "nor does the wall behind it take the shot";
     EXPECT_EQ(g_players[0].shot_request, 0u);
 
     word->flags = actor_hit_this_frame;   // the finished word marked it
@@ -130,7 +133,7 @@ TEST_F(PlayerShots, AWordTargetBeforeTheWallTakesTheShotOnlyOnceItsWordMarkedIt)
     EXPECT_EQ(word->flags, actor_hit_this_frame | actor_hit_player0 | actor_hit_player1) << "both players, in turn";
     EXPECT_EQ(word->part_hit[0], 1);
     EXPECT_EQ(word->part_hit[1], 1);
-    EXPECT_TRUE(g_impacts.empty()) << "a sphere body takes no impact effect";
+    EXPECT_TRUE(impacts().empty()) << "a sphere body takes no impact effect";
     EXPECT_EQ(g_shot_hit[1], 1u);
 
     shot_test_players();   // no request: no test
@@ -146,16 +149,14 @@ TEST_F(PlayerShots, AShotThatHitsOnlyTheWallMakesAnImpactAndMarksNothing) {
     shot_test_players();
     EXPECT_EQ(g_shot_hit[0], 1u);
     EXPECT_EQ(beside->flags, 0u);
-    ASSERT_EQ(g_impacts.size(), 1u);
-    const std::vector<f64>& a = g_impacts[0].args;
-    EXPECT_NEAR(a[0], kWallX, 1e-3);
-    EXPECT_NEAR(a[1], 50.0, 1e-3);
-    EXPECT_NEAR(a[2], kEyeZ, 1e-3);
-    EXPECT_EQ(a[3], 0.0) << "the wall faces +x";
-    EXPECT_EQ(a[4], f64(0x4000));
-    EXPECT_EQ(a[5], f64(wqcontent::kCorridorWallId));
-    EXPECT_EQ(a[6], 0.0);
-    EXPECT_EQ(a[7], 0.0);
+    ASSERT_EQ(impacts().size(), 1u);
+    const impact_effect& a = *impacts()[0];
+    EXPECT_NEAR(a.position[0], kWallX, 1e-3);
+    EXPECT_NEAR(a.position[1], 50.0, 1e-3);
+    EXPECT_NEAR(a.position[2], kEyeZ, 1e-3);
+    EXPECT_EQ(a.angle_x, 0) << "the wall faces +x, and a wall impact keeps the surface's angles";
+    EXPECT_EQ(a.angle_y, 0x4000);
+    EXPECT_EQ(a.kind, wqcontent::kCorridorWallId);
     const shot_impact& i = g_shot_impacts[0];
     EXPECT_EQ(i.hit_id, wqcontent::kCorridorWallId);
     EXPECT_NEAR(i.point[0], kWallX, 1e-3f);
@@ -184,8 +185,8 @@ TEST_F(PlayerShots, AMeshBodyBeforeTheWallIsMarkedAndMakesTheImpact) {
     shot_test_players();
     EXPECT_EQ(body->flags & (actor_hit_player0 | actor_hit_this_frame), actor_hit_player0 | actor_hit_this_frame);
     EXPECT_EQ(body->part_hit[0], 1);
-    ASSERT_EQ(g_impacts.size(), 1u);
-    EXPECT_NEAR(g_impacts[0].args[0], kWallX + 30.0, 1e-3);
+    ASSERT_EQ(impacts().size(), 1u);
+    EXPECT_NEAR(impacts()[0]->position[0], kWallX + 30.0, 1e-3);
     EXPECT_NEAR(g_shot_impacts[0].point[0], kWallX + 30.0f, 1e-3f);
 }
 
@@ -227,7 +228,7 @@ TEST_F(PlayerShots, APartWithoutAModelIsSkippedWhileItsChildIsHit) {
         EXPECT_EQ(a->parts[hit].part_flags, actor_part_body | marked) << c.part1_model;
         EXPECT_EQ(a->parts[3 - hit].part_flags, actor_part_body) << c.part1_model;
         EXPECT_EQ(a->flags & (actor_hit_player0 | actor_hit_this_frame), actor_hit_player0 | actor_hit_this_frame);
-        EXPECT_TRUE(g_impacts.empty()) << "sphere parts take no impact";
+        EXPECT_TRUE(impacts().empty()) << "sphere parts take no impact";
     }
 }
 

@@ -1,0 +1,120 @@
+// The body-part rows of the actor kinds: per kind a list of 20-byte rows {model id, offset,
+// radius} ended by model id -1. The first (bone count - 1) rows give bones 1, 2, ... their
+// hit spheres while they show the kind's own models; the rows after them give the damage
+// models theirs. Read by the skeletal model, the hit code and the content tools.
+#pragma once
+
+#include "wq_types.h"
+
+struct enemy_part_row {
+    u32 model_id;      // -1 (0xFFFFFFFF) ends the list
+    f32 offset[3];     // hit sphere offset in bone space
+    f32 radius;
+};
+static_assert(sizeof(enemy_part_row) == 20);
+
+inline constexpr u32 enemy_part_list_end = 0xFFFFFFFFu;
+inline constexpr u32 enemy_part_kind_count = 128;
+
+// The common zombie. Bones 1..15 with the kind's own models (each one below the first damage
+// model of its part), then the damage models of each part; a severed stump keeps a small
+// sphere.
+inline constexpr enemy_part_row enemy_parts_kind0[] = {
+    { 8847, { 0.0f, 1.5f, 0.0f }, 2.2f },    // torso
+    { 8767, { 0.0f, 0.9f, 0.0f }, 1.2f },    // head
+    { 8778, { 0.0f, -0.8f, 0.0f }, 0.9f },   // first arm: upper arm, forearm, hand
+    { 8867, { 0.0f, -0.8f, 0.0f }, 0.8f },
+    { 8857, { 0.0f, -0.3f, 0.0f }, 0.6f },
+    { 8772, { 0.0f, -0.8f, 0.0f }, 0.9f },   // second arm
+    { 8861, { 0.0f, -0.8f, 0.0f }, 0.8f },
+    { 8853, { 0.0f, -0.3f, 0.0f }, 0.6f },
+    { 8784, { 0.0f, 0.0f, 0.0f }, 1.6f },    // hips
+    { 8791, { 0.0f, -1.2f, 0.0f }, 1.0f },   // first leg: thigh, shin, foot
+    { 8761, { 0.0f, -1.2f, 0.0f }, 0.9f },
+    { 8753, { 0.0f, -0.2f, 0.3f }, 0.6f },
+    { 8785, { 0.0f, -1.2f, 0.0f }, 1.0f },   // second leg
+    { 8755, { 0.0f, -1.2f, 0.0f }, 0.9f },
+    { 8751, { 0.0f, -0.2f, 0.3f }, 0.6f },
+    { 8848, { 0.0f, 1.5f, 0.0f }, 2.2f },    // torso damage
+    { 8849, { 0.0f, 1.5f, 0.0f }, 2.1f },
+    { 8850, { 0.0f, 1.5f, 0.0f }, 2.0f },
+    { 8851, { 0.0f, 1.4f, 0.0f }, 1.9f },
+    { 8852, { 0.0f, 1.2f, 0.0f }, 1.6f },
+    { 8768, { 0.0f, 0.9f, 0.0f }, 1.2f },    // head damage
+    { 8769, { 0.0f, 0.9f, 0.0f }, 1.1f },
+    { 8770, { 0.0f, 0.8f, 0.0f }, 1.0f },
+    { 8771, { 0.0f, 0.7f, 0.0f }, 0.9f },
+    { 8779, { 0.0f, -0.8f, 0.0f }, 0.9f },   // first arm damage; 8783 the stump
+    { 8780, { 0.0f, -0.8f, 0.0f }, 0.9f },
+    { 8781, { 0.0f, -0.7f, 0.0f }, 0.8f },
+    { 8782, { 0.0f, -0.6f, 0.0f }, 0.8f },
+    { 8783, { 0.0f, -0.2f, 0.0f }, 0.4f },
+    { 8868, { 0.0f, -0.8f, 0.0f }, 0.8f },
+    { 8869, { 0.0f, -0.8f, 0.0f }, 0.8f },
+    { 8870, { 0.0f, -0.7f, 0.0f }, 0.7f },
+    { 8871, { 0.0f, -0.6f, 0.0f }, 0.7f },
+    { 8872, { 0.0f, -0.2f, 0.0f }, 0.4f },
+    { 8858, { 0.0f, -0.3f, 0.0f }, 0.6f },
+    { 8859, { 0.0f, -0.3f, 0.0f }, 0.5f },
+    { 8860, { 0.0f, -0.2f, 0.0f }, 0.4f },
+    { 8773, { 0.0f, -0.8f, 0.0f }, 0.9f },   // second arm damage; 8777 the stump
+    { 8774, { 0.0f, -0.8f, 0.0f }, 0.9f },
+    { 8775, { 0.0f, -0.7f, 0.0f }, 0.8f },
+    { 8776, { 0.0f, -0.6f, 0.0f }, 0.8f },
+    { 8777, { 0.0f, -0.2f, 0.0f }, 0.4f },
+    { 8862, { 0.0f, -0.8f, 0.0f }, 0.8f },
+    { 8863, { 0.0f, -0.8f, 0.0f }, 0.8f },
+    { 8864, { 0.0f, -0.7f, 0.0f }, 0.7f },
+    { 8865, { 0.0f, -0.6f, 0.0f }, 0.7f },
+    { 8866, { 0.0f, -0.2f, 0.0f }, 0.4f },
+    { 8854, { 0.0f, -0.3f, 0.0f }, 0.6f },
+    { 8855, { 0.0f, -0.3f, 0.0f }, 0.5f },
+    { 8856, { 0.0f, -0.2f, 0.0f }, 0.4f },
+    { 8792, { 0.0f, -1.2f, 0.0f }, 1.0f },   // legs
+    { 8793, { 0.0f, -1.2f, 0.0f }, 1.0f },
+    { 8794, { 0.0f, -1.1f, 0.0f }, 0.9f },
+    { 8795, { 0.0f, -1.0f, 0.0f }, 0.9f },
+    { 8796, { 0.0f, -0.9f, 0.0f }, 0.8f },
+    { 8762, { 0.0f, -1.2f, 0.0f }, 0.9f },
+    { 8763, { 0.0f, -1.2f, 0.0f }, 0.9f },
+    { 8764, { 0.0f, -1.1f, 0.0f }, 0.8f },
+    { 8765, { 0.0f, -1.0f, 0.0f }, 0.8f },
+    { 8766, { 0.0f, -0.9f, 0.0f }, 0.7f },
+    { 8754, { 0.0f, -0.2f, 0.3f }, 0.5f },
+    { 8786, { 0.0f, -1.2f, 0.0f }, 1.0f },
+    { 8787, { 0.0f, -1.2f, 0.0f }, 1.0f },
+    { 8788, { 0.0f, -1.1f, 0.0f }, 0.9f },
+    { 8789, { 0.0f, -1.0f, 0.0f }, 0.9f },
+    { 8790, { 0.0f, -0.9f, 0.0f }, 0.8f },
+    { 8756, { 0.0f, -1.2f, 0.0f }, 0.9f },
+    { 8757, { 0.0f, -1.2f, 0.0f }, 0.9f },
+    { 8758, { 0.0f, -1.1f, 0.0f }, 0.8f },
+    { 8759, { 0.0f, -1.0f, 0.0f }, 0.8f },
+    { 8760, { 0.0f, -0.9f, 0.0f }, 0.7f },
+    { 8752, { 0.0f, -0.2f, 0.3f }, 0.5f },
+    { enemy_part_list_end, { 0.0f, 0.0f, 0.0f }, 0.0f },
+};
+
+// By kind (null: the kind has no rows). Kinds 7 and 11, the ones that kinds without rows of
+// their own borrow from, share the common zombie's list.
+struct enemy_part_table_set {
+    const enemy_part_row* lists[enemy_part_kind_count];
+    constexpr enemy_part_table_set() : lists() {
+        lists[0] = enemy_parts_kind0;
+        lists[7] = enemy_parts_kind0;
+        lists[11] = enemy_parts_kind0;
+    }
+};
+inline constexpr enemy_part_table_set enemy_part_tables{};
+
+// The kind's list, or null for a kind outside the table or without rows.
+inline const enemy_part_row* enemy_part_list(s32 kind) {
+    return kind >= 0 && u32(kind) < enemy_part_kind_count ? enemy_part_tables.lists[kind] : nullptr;
+}
+
+// Row `row` of the kind's list; null past its end (the lists are short: every walk stops at
+// the end row or after 512 rows).
+const enemy_part_row* enemy_part_table_row(s32 kind, s32 row);
+// The first row of the kind's list with that model id; a kind without rows takes kind 7's
+// (kind 13 takes kind 11's). Null when there is none.
+const enemy_part_row* enemy_part_row_for_model(s32 kind, u32 model_id);
