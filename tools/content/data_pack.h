@@ -20,6 +20,7 @@
 #include "data_item_names.h"
 #include "event_tables.h"
 #include "cutscene_card_pack.h"
+#include "effect_model_pack.h"
 #include "figure_pack.h"
 #include "layout_content.h"
 #include "model_pack.h"
@@ -93,6 +94,8 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_pol].items.push_back(bannerModelPackItem());
     // The word panels' and the stage HUD's models (panel_model_content.h).
     pack[archive_pol].items.push_back(panelModelPackItem());
+    // The hit effects' models (effect_model_content.h).
+    pack[archive_pol].items.push_back(effectModelPackItem());
     // The picture groups (picture_content.h): logo, panels, digits, HUD pieces.
     for (const wqfix::HabItemInput& item : pictureGroupItems(font)) pack[archive_tex].items.push_back(item);
     // The framework's layouts and the page-code table (layout_content.h).

@@ -13,6 +13,7 @@
 
 #include "banner_model_content.h"
 #include "cutscene_card_content.h"
+#include "effect_model_content.h"
 #include "figure_content.h"
 #include "model_content.h"
 #include "panel_model_content.h"
@@ -44,6 +45,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { cutscene_card_group, cutscene_card_pack_name, "", cutscene_card_model_ids, cutscene_card_model_count, nullptr, 0 },
     { banner_model_group, banner_model_pack_name, "", banner_model_ids.data(), banner_model_count, nullptr, 0 },
     { panel_model_group, panel_model_pack_name, "", panel_model_ids.data(), panel_model_count, nullptr, 0 },
+    { effect_model_group, effect_model_pack_name, "", effect_model_ids.data(), effect_model_count, nullptr, 0 },
     // Glyph models: built in place from the glyph renderer, never loaded from a pack.
     { text_glyph_model_group, "", "", text_glyph_model_ids.data(), text_glyph_model_count, text_glyph_records.data(),
       text_glyph_model_count },
