@@ -2,6 +2,7 @@
 // screen side, the ballistic jump, voices, the blob shadow, the ground and an actor's end.
 #include "stage_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
