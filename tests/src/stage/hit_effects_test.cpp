@@ -126,13 +126,13 @@ TEST_F(HitEffects, ImpactsPlayTheirKindsModelsAtTheirScaleWithTheirSound) {
 
 TEST_F(HitEffects, AnExplicitScaleAndTheFacingRulesAreKept) {
     g_camera_slots[0].pose.eye[0] = 10.0f;   // the camera stands east of the impact
-    impact_request r{};
+    effect_impact_request r{};
     r.position[2] = -2.0f;
     r.angle_x = 1234;
     r.angle_y = 999;
     r.scale[0] = 3.0f, r.scale[1] = 2.0f, r.scale[2] = 1.0f;
     r.kind = 2;
-    effect_spawn_impact(r);
+    effect_spawn_impact(&r);
     const impact_effect& kept = *impacts()[0];
     EXPECT_EQ(kept.scale[0], 3.0f) << "no depth rule, no base scale";
     EXPECT_EQ(kept.scale[2], 1.0f);
@@ -141,23 +141,23 @@ TEST_F(HitEffects, AnExplicitScaleAndTheFacingRulesAreKept) {
     // Facing 2 turns in yaw only; others face the camera fully, written back into the request.
     r.position[1] = -10.0f;
     r.facing = 2;
-    effect_spawn_impact(r);
-    EXPECT_EQ(r.angle_x, 0);
-    EXPECT_NE(r.angle_y, 999);
-    const s32 yaw = r.angle_y;
+    effect_spawn_impact(&r);
+    EXPECT_EQ(r.angle_x, 0u);
+    EXPECT_NE(r.angle_y, 999u);
+    const u32 yaw = r.angle_y;
     r.facing = 1;
-    effect_spawn_impact(r);
-    EXPECT_NE(r.angle_x, 0) << "the camera is above: the impact tilts up to it";
+    effect_spawn_impact(&r);
+    EXPECT_NE(r.angle_x, 0u) << "the camera is above: the impact tilts up to it";
     EXPECT_EQ(r.angle_y, yaw);
-    EXPECT_EQ(impacts()[2]->angle_x, r.angle_x);
+    EXPECT_EQ(impacts()[2]->angle_x, s32(r.angle_x));
 }
 
 TEST_F(HitEffects, KindNinetyMakesItsTrioAndBurstsSizeThemselves) {
-    impact_request r{};
+    effect_impact_request r{};
     r.position[2] = -50.0f;
     r.scale[0] = impact_scale_auto;
     r.kind = 90;
-    effect_spawn_impact(r);
+    effect_spawn_impact(&r);
     EXPECT_EQ(r.kind, 93u) << "the request is left holding the last kind made";
     std::vector<u32> kinds;
     for (const impact_effect* e : impacts()) kinds.push_back(e->kind);
