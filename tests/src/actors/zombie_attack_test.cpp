@@ -12,6 +12,14 @@ const auto* const g_heap = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvir
 
 using ZombieAttack = Zombies;
 
+// Player p's shot on the part as the shot test marks it: the body-part damage applies it when
+// the zombie processes the frame's hits.
+void mark_hit(actor* a, s32 p, s8 part) {
+    g_active_player = p;
+    a->flags |= (1u << (p + 1)) | actor_hit_this_frame;
+    a->part_hit[p] = part;
+}
+
 struct HitCase {
     const char* name;
     s32 kind, variant, row;   // kind 2 variant 0: rows need arm a, arm b, both arms, nothing
@@ -85,10 +93,8 @@ protected:
         a->behaviour_flags |= behaviour;
         a->model.motion_id = row->attack_motion;
         a->model.motion_frame = row->hit_frame;
-        a->flags |= actor_hit_this_frame | actor_killed;
-        g_hit_order[0] = 0;
-        g_player_hit_part[0] = 3;
-        g_player_hit_result[0] = 4;
+        a->flags |= actor_killed;
+        mark_hit(a, 0, 3);
         return a;
     }
 };
@@ -142,36 +148,34 @@ TEST_F(ZombieAttack, AFinishingHitStartsTheDeathItsStateAsksFor) {
         a->leap_end[0] = c.leap_end_x;
         a->pos[0] = 0.0f;
         a->pos[2] = a->leap_end[2] = -60.0f;
-        a->flags |= actor_hit_this_frame | actor_killed;
-        g_hit_order[0] = 1;
-        g_player_hit_part[1] = 2;
-        g_player_hit_result[1] = 4;
+        a->flags |= actor_killed;
+        mark_hit(a, 1, 2);
         zombie_apply_hits(a);
         EXPECT_EQ(a->state, c.want_state) << c.name;
         EXPECT_EQ(a->step, c.want_state == c.state ? 2 : 0) << c.name;
         EXPECT_EQ(a->killer, 1) << c.name;
         EXPECT_EQ(a->behaviour_flags & zb_land_on_leap_end, c.want_lands ? zb_land_on_leap_end : 0u) << c.name;
-        EXPECT_EQ(a->hit_result, 4) << c.name;
+        EXPECT_EQ(a->hit_result, s32(g_player_hit_result[1])) << c.name << ": the outcome the damage gave";
     }
 }
 
 TEST_F(ZombieAttack, HitsOnADyingOrArmouredZombieChangeNoState) {
     actor* a = spawn(Data(0, 0, 1));
     walk();
-    g_hit_order[0] = 0;
-    g_player_hit_part[0] = 2;
-    g_player_hit_result[0] = 4;
     a->behaviour_flags |= zb_dying | zb_stand_first;
-    a->flags |= actor_hit_this_frame | actor_killed;
+    a->flags |= actor_killed;
+    mark_hit(a, 0, 2);
+    a->hit_result = -1;
     a->state = 7;
     zombie_apply_hits(a);
     EXPECT_EQ(a->state, 7);
-    EXPECT_EQ(a->hit_result, 4) << "the hit's effects still play";
+    EXPECT_EQ(a->hit_result, s32(g_player_hit_result[0])) << "the hit's effects still play";
     EXPECT_EQ(a->behaviour_flags & zb_stand_first, 0u) << "any hit ends the first stand";
 
     actor* armoured = spawn(Data(0, 0, 1));
     walk();
-    armoured->flags |= actor_hit_this_frame | actor_killed | actor_no_part_damage;
+    armoured->flags |= actor_killed | actor_no_part_damage;
+    mark_hit(armoured, 0, 2);
     armoured->state = 2;
     zombie_apply_hits(armoured);
     EXPECT_EQ(armoured->state, 2);
@@ -180,8 +184,8 @@ TEST_F(ZombieAttack, HitsOnADyingOrArmouredZombieChangeNoState) {
 
     actor* missed = spawn(Data(0, 0, 1));   // no part hit: nothing for that player
     walk();
-    g_player_hit_part[0] = 0;
-    missed->flags |= actor_hit_this_frame | actor_killed;
+    missed->flags |= actor_killed;
+    mark_hit(missed, 0, 0);
     missed->state = 2;
     zombie_apply_hits(missed);
     EXPECT_EQ(missed->state, 2);
