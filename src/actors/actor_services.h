@@ -72,3 +72,7 @@ void zombie_motion_start_at(s32 motion, s32 start_frame, s32 blend);   // on g_c
 void zombie_update_rider(task_header* task);      // class update of kind 9
 void zombie_weapon_update_variant(actor* a);
 u32 zombie_can_throw(actor* a);                   // 1 when a held weapon can be thrown now
+// Counts and claims the event script reads or clears.
+extern u32 g_route_zombie_count;    // route zombies on stage
+extern u32 g_attack_claim;          // the actors' one-at-a-time attack claim
+extern u32 g_zombie_loop_holders;   // actors holding the shared zombie looping sound

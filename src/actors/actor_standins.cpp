@@ -55,3 +55,7 @@ void zombie_motion_start_at(s32 motion, s32 start_frame, s32 blend) {
 void zombie_update_rider(task_header* task) { zombie_remove(reinterpret_cast<actor*>(task)); }
 void zombie_weapon_update_variant(actor*) {}
 u32 zombie_can_throw(actor*) { return 0; }
+// No route zombies, no claim, no holders until the actor classes count them.
+u32 g_route_zombie_count = 0;
+u32 g_attack_claim = 0;
+u32 g_zombie_loop_holders = 0;

@@ -103,3 +103,7 @@ void rank_panel_draw_pair(f32 position, s32 page, s32 flags, const player_evalua
 // Renders the first (two-byte) character of text as a one-character glyph model in the
 // model-bank slot: 1 when built.
 u32 text_render_glyph_to_slot(u32 slot, const char* text);
+
+// One letter of the keyboard tutorial from its record (event opcode 114).
+struct tutorial_letter_record;
+void tutorial_letter_spawn(const tutorial_letter_record* record);

@@ -252,3 +252,9 @@ u32 text_render_glyph_to_slot(u32 slot, const char* text) {
     if (!text) return 0;
     return text_make_char_model(text, s32(slot), 1) == 0 ? 1 : 0;
 }
+
+// The tutorial's letters are reported, not made.
+void tutorial_letter_spawn(const tutorial_letter_record* record) {
+    const f64 args[1] = { record ? 1.0 : 0.0 };
+    standin_record("tutorial_letter_spawn", args, 1);
+}

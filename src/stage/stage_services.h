@@ -48,7 +48,9 @@ void stage_adv2_scene_step();    // scene 11
 
 // The stage tree's tasks, each made under the current task.
 struct task_header;
-void event_script_start();
+void event_script_start();       // script/event_script.h
+// While a stage has no script of its own yet: a figure to type at and the way back (Esc).
+void stage_placeholder_start();
 void stage_sky_task_start();
 void stage_letterbox_task_start();
 void stage_area_task_start();
@@ -78,6 +80,24 @@ void vs_result_step();
 void stage_object_standin(task_header* task);
 // Object type 0x61: starts the stage-clear tally task at once and ends itself.
 void stage_tally_actor_run(task_header* task);
+
+// The stage's look as the event script sets it; the sky, rain and letterbox tasks read them.
+extern u32 g_sky_kind;            // row of the sky table
+extern u32 g_sky_mode;            // 0 off, 1 on and turning, 2 on and still
+extern s16 g_rain_word;           // stored by the script, read by nothing
+extern u32 g_sky_light_on;
+extern f32 g_sky_light_colour[3];
+extern f32 g_sky_light_alpha;
+
+extern s32 g_demo_row;            // the demo being played (scene 5)
+extern u32 g_message_number;      // the message the lessons' panel shows; 0 none
+u32 zombie_near_count();          // actors in this frame's nearest-actor list
+
+// Command tasks of the event script, each called with g_script_ptr on its command, which the
+// script has sized and whose records it has checked; the script moves the pointer past it.
+void event_cmd_wave_start();      // opcode 96
+void event_cmd_mission_banner();  // opcode 98
+void event_cmd_message_panel();   // opcode 105
 
 // Stage words the typing players, targets and items read and write.
 extern u32 g_shot_allowed;        // 1 while the players may type at targets and shoot

@@ -12,10 +12,7 @@
 #include "stage_word_figure.h"
 #include "tally_screen.h"
 
-// Event script and items: no event holds the word range, no item state.
-u32 g_event_value = 0;
-u32 g_script_ptr = 0;
-s16 g_script_section = 0;   // the interpreter's; traced by the headless runs
+// Items: no item state.
 u32 g_stage_mode_flags = 0;
 s8 g_course = 0;
 u32 g_opponent_ids[6] = {};
@@ -40,9 +37,35 @@ void step_over_list(u32 end_word) {
     }
 }
 } // namespace
-void event_cmd_spawn() { step_over_list(0xFFFFFFFFu); }
+// Each spawn command is reported with its opcode.
+void event_cmd_spawn() {
+    const u32* op = script_command_words(1);
+    const f64 args[1] = { op ? f64(*op) : -1.0 };
+    standin_record("event_cmd_spawn", args, 1);
+    step_over_list(0xFFFFFFFFu);
+}
 void event_cmd_model_groups() { step_over_list(0xFFFFFFFEu); }
 void event_cmd_spawn_group() { step_over_list(0xFFFFFFFEu); }
+
+// The command tasks are reported, not started; the message number is kept for the wait on it.
+u32 g_message_number = 0;
+void event_cmd_wave_start() { standin_record("event_cmd_wave_start", nullptr, 0); }
+void event_cmd_mission_banner() { standin_record("event_cmd_mission_banner", nullptr, 0); }
+void event_cmd_message_panel() {
+    const u32* w = script_command_words(2);
+    if (w && w[1] != 0) g_message_number = w[1];
+}
+
+// The look's words: no sky, no rain, no sky light.
+u32 g_sky_kind = 0;
+u32 g_sky_mode = 0;
+s16 g_rain_word = 0;
+u32 g_sky_light_on = 0;
+f32 g_sky_light_colour[3] = {};
+f32 g_sky_light_alpha = 0.0f;
+
+s32 g_demo_row = 0;               // the first demo
+u32 zombie_near_count() { return 0; }
 
 // No scenery areas yet.
 void area_scenery_preload(s32) {}
@@ -145,7 +168,7 @@ void stage_standin_update(task_header*) {
     if (g_pad_pressed & 0x20002) scene_request_abort();
 }
 } // namespace
-void event_script_start() {
+void stage_placeholder_start() {
     task_create(stage_standin_update, sizeof(task_header));
     stage_word_figure_start();
 }
@@ -192,9 +215,6 @@ void stage_object_standin(task_header*) { task_end_current(); }
 // Stage words of the typing players, targets and items: shots allowed, play phase, no flags.
 u32 g_shot_allowed = 1;
 u8 g_stage_phase = 2;
-u8 g_event_flags[256] = {};
-u32 g_event_skip_allowed = 0;
-u32 g_event_skip = 0;
 u32 g_message_panel_open = 0;
 u32 g_wave_clean = 0;
 
@@ -202,7 +222,6 @@ u32 g_wave_clean = 0;
 actor_focus_entry g_actor_focus_table[actor_focus_entry_count] = {};
 u32 g_enemy_count = 0;
 u32 g_enemy_count_b = 0;
-s32 g_route_choice = 0;
 u32 g_player_targeted[2] = {};
 
 // The tally object has no state of its own: the tally task it starts runs the screens.
@@ -244,11 +263,9 @@ void actor_focus_list_add(actor*) {}
 void zombie_near_list_add(actor*) {}
 u32 g_zombie_close_signal = 0;
 
-// No rain; the zombies' approach distances at their stage-start defaults.
+// No rain.
 u32 g_rain_on = 0;
-f32 g_event_points[4][3] = { { 25, 38, 51 }, { 25, 38, 51 }, { 37, 48, 51 }, { 25, 38, 51 } };
-// The band quotas at their stage-start values; no claims, no carrier.
-u32 g_zombie_band_counts[3] = { 2, 3, 4 };
+// No claims, no carrier.
 u32 g_offscreen_attacker = 0;
 actor* g_current_enemy = nullptr;
 actor* g_carrier = nullptr;

@@ -36,6 +36,8 @@ void standin_record(const char* name, const f64* args, u32 count);
 
 // View: projection scale between view space at unit depth and screen pixels.
 extern f32 g_focal_scale;
+// Set during the camera's frame by the view modes that follow the players.
+extern u8 g_view_ready;
 
 // The saved settings and records block ("user.bin") as it is in memory, and the offsets of the
 // fields the rules read: user_data.h.

@@ -85,3 +85,6 @@ u32 app_get_system_date(app_date* out) {
     *out = { u16(utc.tm_year + 1900), u8(utc.tm_mon + 1), u8(utc.tm_mday), u8(utc.tm_hour), u8(utc.tm_min), u8(utc.tm_sec) };
     return 1;
 }
+
+// No view mode follows the players yet.
+u8 g_view_ready = 0;

@@ -1,0 +1,32 @@
+#include "area_transitions.h"
+
+#include "event_script.h"
+
+namespace {
+// Our stages so far go from area to area in order; stages with branching routes list their rows
+// here as they are written.
+struct stage_rows {
+    const area_transition* rows;
+    u32 count;
+};
+constexpr stage_rows kStageRows[event_stage_ids] = {};
+} // namespace
+
+area_transition area_transition_row(u32 stage, u32 area) {
+    if (stage < event_stage_ids && area < kStageRows[stage].count) return kStageRows[stage].rows[area];
+    return { area_go_following, s16(area + 1), { s16(area + 1), s16(area + 1) } };
+}
+
+u32 area_transition_next(u32 stage, u32 area, s32 route_choice, u32 game_mode) {
+    if (stage == 5 && area == 12 && game_mode == 12) return 19;
+    area_transition row = area_transition_row(stage, area);
+    switch (row.kind) {
+    case area_go_next_entry: return u16(row.next);
+    case area_go_by_route:
+        if (stage == 5 && area == 12 && game_mode == 6) row = area_transition_row(stage, 19);
+        if (route_choice == 1 || route_choice == 2) return u16(row.alternative[route_choice - 1]);
+        return u16(row.next);
+    case area_go_following: return area + 1;
+    default: return area;
+    }
+}
