@@ -35,6 +35,13 @@ collision_mesh_table g_collision_stage_table = {};
 
 constexpr s8 kEventFileByStage[] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, -1, -1, 3, 1, 0, 15};
 
+// The bytes into the buffer, the rest of it zeroed; the caller has checked that they fit.
+void place(void* buffer, u32 capacity, const void* bytes, u32 size, u32* loaded) {
+    if (size) std::memcpy(buffer, bytes, size);
+    std::memset(static_cast<u8*>(buffer) + size, 0, capacity - size);
+    *loaded = size;
+}
+
 // Loads an item at once into `buffer`: 1, or 0 with the buffer and *loaded untouched when it
 // is missing or does not fit.
 u32 load_into(u32 archive, const char* name, void* buffer, u32 capacity, u32* loaded) {
@@ -46,10 +53,8 @@ u32 load_into(u32 archive, const char* name, void* buffer, u32 capacity, u32* lo
         wqReleaseHabItem(item);
         return 0;
     }
-    if (size) std::memcpy(buffer, item, size);
-    std::memset(static_cast<u8*>(buffer) + size, 0, capacity - size);
+    place(buffer, capacity, item, size, loaded);
     wqReleaseHabItem(item);
-    *loaded = size;
     return 1;
 }
 
@@ -142,6 +147,19 @@ const u8* collision_stage_data(u32* out_size) {
 
 const collision_mesh_table& collision_common_table() { return g_collision_common_table; }
 const collision_mesh_table& collision_stage_table() { return g_collision_stage_table; }
+
+u32 event_tables_place_common(const void* bytes, u32 size) {
+    if (size > event_common_capacity || (size && !bytes)) return 0;
+    place(g_events.common, event_common_capacity, bytes, size, &g_event_common_size);
+    return 1;
+}
+
+u32 event_tables_place_stage(s32 file, const void* bytes, u32 size) {
+    if (size > event_stage_capacity || (size && !bytes)) return 0;
+    place(g_events.stage, event_stage_capacity, bytes, size, &g_event_stage_size);
+    g_loaded_event_file = file;
+    return 1;
+}
 
 void event_tables_reset() {
     std::memset(&g_events, 0, sizeof g_events);

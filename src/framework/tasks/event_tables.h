@@ -54,3 +54,8 @@ const collision_mesh_table& collision_common_table();
 const collision_mesh_table& collision_stage_table();
 
 void event_tables_reset();          // empty buffers, no event file (start-up and tests)
+// An event file's bytes put into its buffer as a load puts them (the rest zeroed), for the
+// content tools' checks and the tests: 1, or 0 with the buffer untouched when they do not fit.
+// A stage file is then known as event file `file`.
+u32 event_tables_place_common(const void* bytes, u32 size);
+u32 event_tables_place_stage(s32 file, const void* bytes, u32 size);

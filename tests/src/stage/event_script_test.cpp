@@ -1,0 +1,246 @@
+// The event-script interpreter over one assembled stage file: the timing of waits, the walk
+// from section to section and area to area up to the stage's end, the spawn branches by typist
+// count, what skipping suppresses, and the halts on damaged data (opcodes without a command,
+// loops that never wait, flag numbers past the table, camera words of other lengths).
+#include <algorithm>
+
+#include "event_script_fixture.h"
+
+using namespace script_test;
+
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
+
+TEST_F(EventScript, AFrameWaitPassesOnlyInTheFrameItsCountRunsOutAndWhileTheScriptMayGo) {
+    struct Case {
+        u32 frames;
+        u32 passes_in;   // frames after the one that reached it
+    };
+    const Case cases[] = { { 0, 1 }, { 1, 2 }, { 30, 31 } };
+    for (const Case& c : cases) {
+        SetUp();
+        jump("wait " + std::to_string(c.frames));
+        frame();   // reaches the wait: never passes in this frame
+        EXPECT_EQ(g_event_flags[1], 0) << c.frames;
+        for (u32 f = 1; f < c.passes_in; ++f) {
+            frame();
+            ASSERT_EQ(g_event_flags[1], 0) << c.frames << " frames, passed in frame " << f;
+        }
+        frame();
+        EXPECT_EQ(g_event_flags[1], 1) << c.frames << " frames";
+        EXPECT_EQ(g_event_wait_timer, -1) << "idle again";
+    }
+
+    // With no one playing the count runs out but the wait holds until a player is back.
+    SetUp();
+    g_players[0].state = player_state_continue;
+    jump("wait 0");
+    for (int f = 0; f < 5; ++f) frame();
+    EXPECT_EQ(g_event_flags[1], 0);
+    g_players[0].state = player_state_playing;
+    frame();
+    EXPECT_EQ(g_event_flags[1], 1);
+}
+
+TEST_F(EventScript, AOneSectionAreaGoesOnToTheNextAreasSectionOneAndTheLastAreaEndsTheStage) {
+    g_game_mode = 4;   // starts at section 0
+    event_script_start();
+    ASSERT_EQ(g_script_ptr, at("area 0"));
+    for (int f = 0; f <= 31; ++f) frame();   // the area's 30-frame wait
+    EXPECT_EQ(g_event_flags[5], 1);
+    EXPECT_EQ(g_area, 1);
+    EXPECT_EQ(g_script_section, 1);
+    EXPECT_EQ(g_script_ptr, at("wait flag 7")) << "waiting for flag 7 after area 1's commands";
+    EXPECT_EQ(g_area_history[kStage].count, 2);
+    EXPECT_EQ(g_area_history[kStage].areas[0], 0);
+    EXPECT_EQ(g_area_history[kStage].areas[1], 1);
+    EXPECT_EQ(g_area_history[kStage].areas[2], 0xFF);
+    EXPECT_EQ(g_stage_end, 0u);
+
+    g_event_flags[7] = 1;
+    frame();
+    EXPECT_EQ(g_stage_end, 1u);
+    EXPECT_EQ(g_scene_state, 5u) << "stage cleared";
+    EXPECT_EQ(g_area, 2) << "the next entry of the last area's row";
+    EXPECT_EQ(g_event_flags[200], 1) << "the after-stage script ran";
+    EXPECT_EQ(g_script_halted, 0u);
+
+    // The ending's state is left alone.
+    SetUp();
+    g_game_mode = 4;
+    g_scene_state = 8;
+    event_script_start();
+    for (int f = 0; f <= 31; ++f) frame();
+    g_event_flags[7] = 1;
+    frame();
+    EXPECT_EQ(g_stage_end, 1u);
+    EXPECT_EQ(g_scene_state, 8u);
+}
+
+TEST_F(EventScript, AStartWithoutAScriptHaltsAndLeavesThePlaceholderStage) {
+    g_game_mode = 0;   // stage 1 starts at section 1, which area 0 does not have
+    event_script_start();
+    EXPECT_EQ(g_script_ptr, 0u);
+    EXPECT_NE(trace_text().find("stage 1 area 0 section 1 has no script"), std::string::npos) << trace_text();
+    frame();
+    EXPECT_EQ(g_event_flags[5], 0);
+}
+
+TEST_F(EventScript, SpawnBranchesRunByTypistCountAndGameMode) {
+    struct Case {
+        s16 typists;
+        u32 mode;
+        std::vector<u32> ran;   // opcodes 1..8 that reached the spawn code
+    };
+    const Case cases[] = {
+        { 1, 0, { 1, 2, 3, 4 } },
+        { 2, 0, { 5, 6, 7, 8 } },
+        { 1, 9, { 1, 2, 3, 4 } },
+        { 2, 9, { 1, 2, 3, 4, 5, 6, 7, 8 } },
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        g_typist_count = c.typists;
+        g_game_mode = c.mode;
+        jump("spawns");
+        frame();
+        std::vector<u32> branches, always;
+        for (u32 op : spawn_opcodes()) (op <= 8 ? branches : always).push_back(op);
+        EXPECT_EQ(branches, c.ran) << c.typists << " typists, mode " << c.mode;
+        EXPECT_EQ(always, (std::vector<u32>{ 9, 10, 11, 12, 13 }));
+        EXPECT_EQ(g_script_ptr, at("wait flag 7")) << "every branch steps over its whole list";
+    }
+}
+
+TEST_F(EventScript, WhileSkippingSkippableCommandsMakeNothing) {
+    for (u32 skip : { 0u, 1u }) {
+        SetUp();
+        g_event_skip = skip;
+        jump("spawns");
+        frame();
+        const std::vector<u32> ops = spawn_opcodes();
+        EXPECT_EQ(std::count(ops.begin(), ops.end(), 13u), skip ? 0 : 1) << "opcode 13";
+        EXPECT_EQ(std::count(ops.begin(), ops.end(), 11u), 1) << "opcode 11 spawns either way";
+        EXPECT_EQ(g_camera_busy, skip ? 0u : 1u) << "opcode 48";
+        EXPECT_EQ(g_camera_cmd_ring.write, skip ? 0u : 1u);
+        EXPECT_EQ(count_calls("tutorial_letter_spawn"), skip ? 0u : 2u) << "opcode 114";
+        EXPECT_EQ(g_script_ptr, at("wait flag 7"));
+    }
+}
+
+TEST_F(EventScript, AnOpcodeWithoutACommandHaltsWithATraceNamingWhereItIs) {
+    for (u32 op : { 0u, 42u, 52u, 60u, 76u, 117u, 0xFFFFFFFFu }) {
+        SetUp();
+        g_area = 1;
+        g_script_section = 1;
+        const std::string name = "opcode " + std::to_string(op);
+        jump(name);
+        frame();
+        const u32 bad = at(name) + 4;   // after the one-word no-op
+        EXPECT_EQ(g_script_ptr, bad) << op;
+        char where[96];
+        std::snprintf(where, sizeof where, "stage 1 area 1 section 1 stage file offset 0x%X", bad - event_stage_address);
+        EXPECT_NE(trace_text().find(where), std::string::npos) << op << ": " << trace_text();
+        // Halted: later frames neither run on nor trace again, until a controller jumps it.
+        trace_text().clear();
+        frame();
+        EXPECT_EQ(g_script_ptr, bad);
+        EXPECT_EQ(trace_text(), "");
+        jump("set flag 255");
+        frame();
+        EXPECT_EQ(g_event_flags[255], 1) << "running again after the jump";
+    }
+}
+
+TEST_F(EventScript, ALoopThatNeverWaitsIsEndedByTheFrameBudget) {
+    for (const char* loop : { "mark loop", "jump loop" }) {
+        SetUp();
+        jump(loop);
+        frame();
+        EXPECT_NE(trace_text().find("10000 commands in one frame"), std::string::npos) << loop;
+        EXPECT_NE(g_script_halted, 0u) << loop;
+        trace_text().clear();
+        frame();
+        EXPECT_EQ(trace_text(), "") << loop << ": stays halted";
+    }
+}
+
+TEST_F(EventScript, FlagNumbersFrom256AreRefused) {
+    for (const char* script : { "set flag 256", "wait flag 256" }) {
+        SetUp();
+        jump(script);
+        frame();
+        EXPECT_EQ(g_script_ptr, at(script)) << script;
+        EXPECT_NE(trace_text().find("event flag number out of range"), std::string::npos) << script;
+        EXPECT_NE(g_script_halted, 0u);
+    }
+    SetUp();
+    jump("set flag 255");
+    frame();
+    EXPECT_EQ(g_event_flags[255], 1);
+}
+
+TEST_F(EventScript, CameraCommandsTakeOnlyTheirParameterGroupsAndAFullRingCountsNoMore) {
+    for (u32 n = 0; n < 8; ++n) {
+        SetUp();
+        const std::string name = "camera parameters " + std::to_string(n);
+        jump(name);
+        frame();
+        if (n == 1 || n == 2 || n == 4 || n == 6) {
+            EXPECT_EQ(g_script_ptr, at(name) + 4 * (2 + n)) << n << " parameters: on the halt after them";
+            EXPECT_EQ(g_script_halted, 0u) << n;
+        } else {
+            EXPECT_EQ(g_script_ptr, at(name)) << n << " parameters";
+            EXPECT_NE(g_script_halted, 0u) << n;
+            EXPECT_EQ(g_camera_busy, 0u) << n;
+        }
+    }
+
+    SetUp();
+    jump("seventeen camera commands");
+    frame();
+    EXPECT_EQ(g_camera_busy, camera_ring_size - 1) << "the sixteenth and seventeenth were refused, not counted";
+    EXPECT_EQ(g_script_halted, 0u);
+
+    SetUp();
+    g_camera_busy = 0;
+    jump("camera view");
+    frame();
+    EXPECT_EQ(g_camera_busy, 0u) << "opcode 49 never takes busy below 0";
+}
+
+TEST_F(EventScript, TheAreaHistoryKeepsFifteenAreasAndItsEnd) {
+    g_area = 3;
+    jump("twenty area starts");
+    frame();
+    const event_area_history& h = g_area_history[kStage];
+    EXPECT_EQ(h.count, 15);
+    EXPECT_EQ(h.areas[14], 3);
+    EXPECT_EQ(h.areas[15], 0xFF);
+}
+
+TEST_F(EventScript, AMarkReturnsOnlyIntoTheFileItWasMadeIn) {
+    jump("mark here");
+    frame();
+    g_event_flags[3] = 0;
+    jump("return");
+    frame();
+    EXPECT_EQ(g_event_flags[3], 1) << "returned to the word after the mark";
+    EXPECT_EQ(g_event_flags[4], 0);
+
+    // The same offset in another stage's file is not the marked place.
+    SetUp();
+    jump("mark here");
+    frame();
+    ASSERT_EQ(event_tables_place_stage(kStageFile + 1, script_file().stage.data(), u32(script_file().stage.size())), 1u);
+    g_event_flags[3] = 0;
+    jump("return");
+    frame();
+    EXPECT_EQ(g_event_flags[3], 0);
+    EXPECT_EQ(g_event_flags[4], 1) << "stepped on past the refused return";
+    EXPECT_NE(trace_text().find("not returned"), std::string::npos) << trace_text();
+}
+
+} // namespace
