@@ -142,10 +142,11 @@ void walk_script(walk& v, u32 address) {
         const event_measure m = event_command_length(w, available, &length);
         ++v.result.commands;
         if (m != event_measure::ok) {
-            fail(v, at, m == event_measure::no_command ? "opcode %u has no command" : "opcode %u: %s", w[0], 0);
-            if (m != event_measure::no_command)
-                std::snprintf(v.result.first_error, sizeof v.result.first_error, "opcode %u: %s", w[0],
-                              event_measure_text(m));
+            const char* why = m == event_measure::no_command ? "opcode %u has no command"
+                              : m == event_measure::truncated
+                                  ? "opcode %u runs past the event data"
+                                  : "opcode %u: an operand that sets its length is out of range";
+            fail(v, at, why, w[0]);
             return;
         }
         check_command(v, at, w, length);

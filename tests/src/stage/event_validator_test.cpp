@@ -1,0 +1,134 @@
+// The validator on assembled stage files: the test fixture's file passes whole, and each kind
+// of damage is reported at the command that carries it, also in a script reached only by a
+// jump. The assembler's own refusals: lengths the game reads differently, waves that do not
+// fill their slots, labels never placed.
+#include <functional>
+#include <limits>
+
+#include "event_script_fixture.h"
+#include "event_validator.h"
+
+using namespace script_test;
+
+namespace {
+
+// A stage file whose area 0, section 0 is the script `write` emits; the common table names it
+// for stage 1. Returns the address of the script's first command.
+u32 place_stage(const std::function<void(EventAssembler&)>& write) {
+    EventAssembler a;
+    const Label start = a.here();
+    write(a);
+    const Label areas = a.areaList({ a.sectionList({ start }) });
+    const std::vector<u8> stage = a.bytes();
+    std::vector<u32> lists(17, 0);
+    lists[kStage] = a.addressOf(areas);
+    const std::vector<u8> common = wqcontent::assembleCommonTable(lists, [](EventAssembler& c) {
+        const Label s = c.here();
+        c.halt();
+        return c.areaList({ c.sectionList({ s }) });
+    });
+    event_tables_reset();
+    EXPECT_EQ(event_tables_place_common(common.data(), u32(common.size())), 1u);
+    EXPECT_EQ(event_tables_place_stage(kStageFile, stage.data(), u32(stage.size())), 1u);
+    return a.addressOf(start);
+}
+
+class EventValidator : public EventScript {};
+
+TEST_F(EventValidator, TheFixtureStagePassesWhole) {
+    const event_validation v = event_validate_stage(kStage);
+    EXPECT_EQ(v.errors, 0u) << v.first_error;
+    EXPECT_EQ(v.scripts, 3u) << "area 0's section and area 1's two";
+    EXPECT_GT(v.commands, 20u);
+    EXPECT_EQ(event_validate_stage(0).errors, 1u) << "stage 0 has no area list";
+}
+
+TEST_F(EventValidator, EachKindOfDamageIsReportedAtItsCommand) {
+    constexpr u32 outside = event_stage_address + 0x8000;   // past the file
+    const u32 nan = 0x7FC00000;
+    struct Case {
+        const char* what;
+        std::function<void(EventAssembler&)> damage;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "record outside", [&](EventAssembler& a) { a.raw({ 11, outside, event_list_end }); }, "does not lie whole" },
+        { "float outside", [&](EventAssembler& a) { a.raw({ 26, outside }); }, "does not resolve to a number" },
+        { "float not a number",
+          [&](EventAssembler& a) {
+              a.raw({ 26 });
+              a.rawRef(a.floatValue(std::numeric_limits<float>::quiet_NaN()));
+          },
+          "does not resolve to a number" },
+        { "inline float", [&](EventAssembler& a) { a.raw({ 14, 0, nan, 0, 0, 0 }); }, "is not a number" },
+        { "flag 300", [&](EventAssembler& a) { a.raw({ 72, 300 }); }, "event flag 300" },
+        { "wait flag 256", [&](EventAssembler& a) { a.raw({ 69, 256 }); }, "event flag 256" },
+        { "band row 4", [&](EventAssembler& a) { a.approachBands(4, 1, 2, 3); }, "band row 4" },
+        { "no command", [&](EventAssembler& a) { a.raw({ 52 }); }, "opcode 52 has no command" },
+        { "camera group", [&](EventAssembler& a) { a.raw({ 48, 0x34, 0, 0, 0 }); }, "out of range" },
+        { "wave weights",
+          [&](EventAssembler& a) {
+              const Label r = a.spawnRecord(spawn_record{});
+              a.raw({ 96, 0, 60, 4, 5, 9 });
+              a.rawRef(r);
+              a.raw({ event_list_end });
+          },
+          "add up to 9" },
+        { "jump outside", [&](EventAssembler& a) { a.raw({ 115, 104, outside }); }, "script address" },
+        { "damage behind a jump",
+          [&](EventAssembler& a) {
+              const Label target = a.label();
+              a.jumpByMode(104, target);
+              a.halt();
+              a.bind(target);
+              a.nothing();
+              a.raw({ 60 });
+          },
+          "opcode 60 has no command" },
+    };
+    for (const Case& c : cases) {
+        const u32 start = place_stage([&](EventAssembler& a) {
+            a.areaStart();
+            c.damage(a);
+            a.halt();
+        });
+        const event_validation v = event_validate_stage(kStage);
+        EXPECT_EQ(v.errors, 1u) << c.what << ": " << v.first_error;
+        EXPECT_NE(std::string(v.first_error).find(c.message), std::string::npos) << c.what << ": " << v.first_error;
+        if (std::string(c.what) == "damage behind a jump") {
+            EXPECT_EQ(v.first_error_address, start + 4 * (1 + 3 + 1 + 1)) << c.what;
+        } else {
+            EXPECT_EQ(v.first_error_address, start + 4) << c.what << ": the command after the area start";
+        }
+    }
+}
+
+TEST_F(EventValidator, AScriptThatRunsOffTheDataOrAListWithoutItsEndIsReported) {
+    EventAssembler a;
+    const Label s = a.here();
+    a.areaStart();
+    a.raw({ 11, 0 });   // the list's end never comes
+    const std::vector<u8> stage = a.bytes();
+    event_tables_reset();
+    ASSERT_EQ(event_tables_place_stage(kStageFile, stage.data(), u32(stage.size())), 1u);
+    const event_validation v = event_validate_script(a.addressOf(s));
+    EXPECT_EQ(v.errors, 1u);
+    EXPECT_NE(std::string(v.first_error).find("runs past the event data"), std::string::npos) << v.first_error;
+}
+
+TEST_F(EventValidator, TheAssemblerRefusesWhatTheGameWouldReadDifferently) {
+    EventAssembler a;
+    EXPECT_THROW(a.cameraCommand(4, { 1, 2, 3 }), std::logic_error) << "three camera parameters";
+    EXPECT_THROW(a.wave(0, 60, 4, 5, { { 9, a.spawnRecord(spawn_record{}) } }), std::invalid_argument);
+    EXPECT_THROW(a.bandCounts({ 1, event_list_end }), std::invalid_argument) << "an item that reads as the end";
+    EXPECT_THROW(a.message(0), std::invalid_argument);
+    EventAssembler b;
+    b.jumpByMode(104, b.label());
+    EXPECT_THROW(b.bytes(), std::logic_error) << "a label never bound";
+    EventAssembler big;
+    const Label r = big.spawnRecord(spawn_record{}, std::vector<u32>(event_stage_capacity / 4, 0));
+    big.spawnRecords({ r });
+    EXPECT_THROW(big.bytes(), std::length_error);
+}
+
+} // namespace
