@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "data_pack.h"
+#include "event_pack_check.h"
 #include "font_content.h"
 #include "sound_pack.h"
 
@@ -33,6 +34,11 @@ int main(int argc, char** argv) {
     std::vector<wqcontent::PackArchive> pack = wqcontent::dataPack(&font.bytes);
     pack[archive_sys].items.push_back({ font_file_name, font.bytes });
     std::printf("%s: %u glyphs drawn, %u codes without a glyph\n", font_file_name, font.drawn, font.missing);
+    const std::string event_errors = wqcontent::eventArchiveErrors(pack[archive_evt].items);
+    if (!event_errors.empty()) {
+        std::fprintf(stderr, "make_data_pack: event scripts the game would halt on:\n%s", event_errors.c_str());
+        return 1;
+    }
     std::string notice_error;
     if (!wqcontent::writeFontNotice(folder, notice_error))
         std::fprintf(stderr, "make_data_pack: warning: the font's copyright notice was not copied: %s\n",

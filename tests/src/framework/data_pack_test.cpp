@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../../../tools/content/data_pack.h"
+#include "../../../tools/content/event_pack_check.h"
 #include "archive_loader.h"
 #include "collision_meshes.h"
 #include "data_folder_fixture.h"
@@ -44,6 +45,16 @@ TEST_F(DataPack, HoldsTheNineArchivesUnderTheGamesNames) {
         names.insert(pack[i].name);
     }
     EXPECT_EQ(names.size(), size_t(archive_count));
+}
+
+TEST_F(DataPack, EveryStagesEventScriptsPassTheValidator) {
+    const std::vector<wqcontent::PackArchive> pack = wqcontent::dataPack();
+    EXPECT_EQ(wqcontent::eventArchiveErrors(pack[archive_evt].items), "");
+    // A stage file that names an area list outside itself is caught.
+    std::vector<wqfix::HabItemInput> damaged = pack[archive_evt].items;
+    for (auto& item : damaged)
+        if (item.name == event_file_names[4]) item.data = wqcontent::littleEndianWords({ event_stage_address + 64, 0xFFFFFFFFu });
+    EXPECT_NE(wqcontent::eventArchiveErrors(damaged).find("stage 0"), std::string::npos);
 }
 
 TEST_F(DataPack, EveryArchiveOpensAndTheBootsLoadsSucceed) {
