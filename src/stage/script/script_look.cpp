@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "actor_registry.h"
 #include "collision_manager.h"
 #include "event_script.h"
 #include "frame_present.h"
