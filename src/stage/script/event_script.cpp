@@ -1,6 +1,7 @@
 #include "event_script.h"
 
 #include "camera_commands.h"
+#include "credits.h"
 #include "event_tables.h"
 #include "game_state.h"
 #include "player_records.h"
@@ -198,6 +199,11 @@ void event_script_start() {
                 s32(g_script_section));
         g_script_halted = 1;
         g_script_yield = 1;
+        // No area start will clear the pending stage start: the stage starts now.
+        if (g_stage_flags & stage_flag_pending_start) {
+            credit_hud_reset();
+            g_stage_flags &= ~stage_flag_pending_start;
+        }
         stage_placeholder_start();
     }
 }

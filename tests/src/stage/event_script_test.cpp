@@ -86,6 +86,14 @@ TEST_F(EventScript, AStartWithoutAScriptHaltsAndLeavesThePlaceholderStage) {
     EXPECT_NE(trace_text().find("stage 1 area 0 section 1 has no script"), std::string::npos) << trace_text();
     frame();
     EXPECT_EQ(g_event_flags[5], 0);
+
+    // Stage 0 marks a pending stage start, which only an area start clears: without a script
+    // none comes, and the bit would hide the HUD and keep the pause shut for good.
+    SetUp();
+    g_stage = 0;
+    event_script_start();
+    EXPECT_EQ(g_script_ptr, 0u);
+    EXPECT_EQ(g_stage_flags & 0x8u, 0u);
 }
 
 TEST_F(EventScript, SpawnBranchesRunByTypistCountAndGameMode) {
