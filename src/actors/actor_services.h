@@ -38,7 +38,6 @@ const bone_tree_node* actor_find_bone(s32 bone_id);
 struct actor;
 void actor_draw_shadow(actor* a);   // the blob shadow under the actor (the actor toolbox)
 
-extern u32 g_zombie_near_flag;      // the zombie-distance flag word: picks the focus bone
 extern s32 g_chosen_model;          // modes 6 and 12: bone 2's model, -1 none
 
 // The common zombie's class (constructor, update, tables, counting) and the leap machinery

@@ -31,7 +31,6 @@ struct project_trees {
 } const g_project_trees;
 } // namespace
 
-u32 g_zombie_near_flag = 0;
 s32 g_chosen_model = -1;
 
 // Leaps end at once; nothing bursts out.

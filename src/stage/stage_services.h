@@ -66,6 +66,13 @@ void stage_init_substage_flags();
 void stage_run_records_reset();  // run start: spawn counter, small per-run records and tables
 void prop_once_flags_reset();
 void stage_clamp_level_vs_boss();
+// Stage words that the play-state reset clears, owned by the script, look and actor modules.
+extern u32 g_stage_end;           // 1 once the stage's last area has ended
+void event_area_history_reset();  // the areas entered in this stage: none
+extern u32 g_sky_mode;            // 0 off, 1 on and turning, 2 on and still
+extern u32 g_rain_on;
+extern u8 g_stage_phase_prev;     // the letterbox phase of the previous frame
+extern u32 g_route_zombie_count;  // route zombies on stage
 void stage_draw_screen_shade(f32 alpha);
 void frame_request_skip_flip();
 void pause_debug_values_init();
@@ -116,8 +123,9 @@ struct actor_focus_entry {
     u8 used;
     actor* who;
 };
-constexpr u32 actor_focus_entry_count = 4;
-extern actor_focus_entry g_actor_focus_table[actor_focus_entry_count];
+constexpr u32 actor_focus_entry_count = 4;    // the entries the camera aims at: 0, 1, else 2, 3
+constexpr u32 actor_focus_table_size = 18;   // 2..17: the other listed actors, 2..15 also handed out
+extern actor_focus_entry g_actor_focus_table[actor_focus_table_size];
 extern u32 g_enemy_count;         // enemies on stage as the event script's waits count them
 extern u32 g_enemy_count_b;       // enemies on stage as the free camera counts them
 extern s32 g_route_choice;        // 0..2: the route whose camera path the free camera starts

@@ -17,35 +17,6 @@ u32 g_stage_mode_flags = 0;
 s8 g_course = 0;
 u32 g_opponent_ids[6] = {};
 
-// Actor registries: the word-target table, filled by the actors themselves.
-actor* g_target_table[target_table_size] = {};
-
-// Spawn commands make nothing: each steps over its list (0xFFFFFFFF ends a list, 0xFFFFFFFE a
-// list of groups), never past the loaded event data.
-namespace {
-void step_over_list(u32 end_word) {
-    for (u32 n = 1; n < 65536; ++n) {
-        const u32* w = script_command_words(n + 1);
-        if (!w) {
-            g_script_ptr += 4;   // a list without its end: leave the command
-            return;
-        }
-        if (w[n] == end_word) {
-            script_advance(n + 1);
-            return;
-        }
-    }
-}
-} // namespace
-// Each spawn command is reported with its opcode.
-void event_cmd_spawn() {
-    const u32* op = script_command_words(1);
-    const f64 args[1] = { op ? f64(*op) : -1.0 };
-    standin_record("event_cmd_spawn", args, 1);
-    step_over_list(0xFFFFFFFFu);
-}
-void event_cmd_model_groups() { step_over_list(0xFFFFFFFEu); }
-void event_cmd_spawn_group() { step_over_list(0xFFFFFFFEu); }
 
 // The command tasks are reported, not started; the message number is kept for the wait on it.
 u32 g_message_number = 0;
@@ -176,20 +147,12 @@ void stage_sky_task_start() {}
 void stage_letterbox_task_start() {}
 void stage_area_task_start() {}
 void stage_rain_task_start() {}
-void actor_focus_task_start() {}
-void zombie_near_task_start() {}
 void stage_demo_timer_start() {}
 
-// Stage state.
-u32 g_stage_states[6] = { 0, 0, 0, 0, 0, 2 };
-void stage_reset_play_state() {}
-void stage_init_substage_flags() {
-    static const u32 defaults[6] = { 0, 0, 0, 0, 0, 2 };
-    for (u32 i = 0; i < 6; ++i) g_stage_states[i] = defaults[i];
-}
-void stage_run_records_reset() {}
 void prop_once_flags_reset() {}
-void stage_clamp_level_vs_boss() {}
+// Stage words of the script, look and actor modules: the stage runs on, clear sky, no rain.
+u32 g_rain_on = 0;
+u8 g_stage_phase_prev = 2;
 void stage_draw_screen_shade(f32 alpha) {
     const f64 args[] = { alpha };
     standin_record("stage_draw_screen_shade", args, 1);
@@ -218,8 +181,7 @@ u8 g_stage_phase = 2;
 u32 g_message_panel_open = 0;
 u32 g_wave_clean = 0;
 
-// The camera's view of the stage: nothing in focus, no enemies, the first route.
-actor_focus_entry g_actor_focus_table[actor_focus_entry_count] = {};
+// The camera's view of the stage: no enemies, the first route.
 u32 g_enemy_count = 0;
 u32 g_enemy_count_b = 0;
 u32 g_player_targeted[2] = {};
@@ -231,40 +193,6 @@ void stage_tally_actor_run(task_header*) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Registries: the word-target table only; no focus or distance lists yet.
-s32 target_slot_add(actor* a) {
-    if (!a) return s32(target_table_size);
-    for (u32 i = 0; i < target_table_size; ++i) {
-        if (g_target_table[i]) continue;
-        g_target_table[i] = a;
-        a->aux_flags |= actor_aux_has_target_index;
-        a->target_index = s32(i);
-        return s32(i);
-    }
-    a->target_index = -1;
-    return s32(target_table_size);
-}
-void target_slot_remove(actor* a) {
-    if (!a || a->target_index < 0 || a->target_index >= s32(target_table_size)) return;
-    if (g_target_table[a->target_index] == a) g_target_table[a->target_index] = nullptr;
-    a->target_index = -1;
-}
-void target_slots_clear() {
-    for (actor*& a : g_target_table) a = nullptr;
-}
-u32 actor_focus_slot_take(actor* a) {
-    if (a) a->focus_index = 255;
-    return 16;
-}
-void actor_focus_slot_release(actor* a) {
-    if (a) a->focus_index = 255;
-}
-void actor_focus_list_add(actor*) {}
-void zombie_near_list_add(actor*) {}
-u32 g_zombie_close_signal = 0;
-
-// No rain.
-u32 g_rain_on = 0;
 // No claims, no carrier.
 u32 g_offscreen_attacker = 0;
 actor* g_current_enemy = nullptr;

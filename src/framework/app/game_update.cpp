@@ -22,6 +22,7 @@
 #include "resource_queue.h"
 #include "save_data.h"
 #include "stage_play.h"
+#include "stage_progress.h"
 #include "stage_services.h"
 #include "text_font.h"
 #include "typing_records.h"
@@ -389,6 +390,7 @@ void game_apply_settings() {
     g_start_lives = lives_by_option[lives];
     std::memcpy(g_drill_levels, g_user_data + user_data_option_block_a, user_data_option_block_size);
     std::memcpy(g_boss_levels, g_user_data + user_data_option_block_b, user_data_option_block_size);
+    stage_progress_load();
     g_max_lives = 5;
     sound_apply_speaker_setting();
     input_reset_aim_points();

@@ -111,7 +111,7 @@ void apply_root_motion(model_state& m, const actor_view& view_in) {
 
 s32 focus_bone(const model_state& m, const actor& a) {
     if (m.model_type < 0 || m.model_type > 20) return 1;
-    if (g_zombie_near_flag == 1) return (a.variant != 4 || (a.behaviour_flags & 0x8000000)) ? 9 : 1;
+    if (g_zombie_close_signal == 1) return (a.variant != 4 || (a.behaviour_flags & 0x8000000)) ? 9 : 1;
     if (a.variant == 5) return 9;
     return (a.behaviour_flags & 0x10000000) ? 2 : 1;
 }
@@ -137,7 +137,7 @@ void update_bone(model_state& m, const motion_step steps[2], const bone_tree_nod
                     matrix_pop(1);
                 }
                 if (m.model_type >= 0 && m.model_type <= 20 &&
-                    ((g_zombie_near_flag == 1 && !(a->behaviour_flags & 0x2000000)) || a->variant == 5))
+                    ((g_zombie_close_signal == 1 && !(a->behaviour_flags & 0x2000000)) || a->variant == 5))
                     a->focus_world[1] -= 3.5f;
             }
             if (!(a->flags & actor_no_collision)) matrix_transform_point(b.part_offset, b.part_view_pos);
