@@ -144,7 +144,16 @@ void stage_placeholder_start() {
     stage_word_figure_start();
 }
 void stage_sky_task_start() {}
-void stage_letterbox_task_start() {}
+// The bars leave at once: the stage reset puts them in (phase 5, no shots) after the tree is
+// made, so the stand-in opens play in its first frame and ends.
+namespace {
+void letterbox_standin_update(task_header*) {
+    g_stage_phase = 2;
+    g_shot_allowed = 1;
+    task_end_current();
+}
+} // namespace
+void stage_letterbox_task_start() { task_create(letterbox_standin_update, sizeof(task_header)); }
 void stage_area_task_start() {}
 void stage_rain_task_start() {}
 void stage_demo_timer_start() {}
