@@ -70,7 +70,6 @@ void stage_clamp_level_vs_boss();
 extern u32 g_stage_end;           // 1 once the stage's last area has ended
 void event_area_history_reset();  // the areas entered in this stage: none
 extern u32 g_sky_mode;            // 0 off, 1 on and turning, 2 on and still
-extern u32 g_rain_on;
 extern u8 g_stage_phase_prev;     // the letterbox phase of the previous frame
 extern u32 g_route_zombie_count;  // route zombies on stage
 void stage_draw_screen_shade(f32 alpha);
