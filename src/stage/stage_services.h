@@ -21,7 +21,8 @@ extern u32 g_opponent_ids[6];    // the opponent character of the special modes:
 s16 stage_level_current();       // g_typing_level, capped at 12 on stage 0 and 14 on stage 1 outside game mode 4
 
 // Spawn commands of the event script. Each reads the command at g_script_ptr (its opcode word
-// first) and moves g_script_ptr past it, lists and terminators included.
+// first) and moves g_script_ptr past it, lists and terminators included; a list whose end
+// does not lie in the loaded event data makes nothing and moves it past the opcode alone.
 void event_cmd_spawn();          // opcodes 1..13: spawn record lists and their player-count branches
 void event_cmd_model_groups();   // opcodes 73 (load) and 74 (unload): model groups of g_spawn_group
 void event_cmd_spawn_group();    // opcode 75: the records of group g_spawn_group
