@@ -3,8 +3,11 @@
 // count, what skipping suppresses, and the halts on damaged data (opcodes without a command,
 // loops that never wait, flag numbers past the table, camera words of other lengths).
 #include <algorithm>
+#include <ostream>
 
+#include "actor_record.h"
 #include "event_script_fixture.h"
+#include "task_tree.h"
 
 using namespace script_test;
 
@@ -96,17 +99,37 @@ TEST_F(EventScript, AStartWithoutAScriptHaltsAndLeavesThePlaceholderStage) {
     EXPECT_EQ(g_stage_flags & 0x8u, 0u);
 }
 
+// The actors the spawn commands made, by record form: kind records (kind 2), short records
+// (5 hit points) and the full and compact records.
+struct SpawnedForms {
+    u32 kinds = 0, shorts = 0, others = 0;
+    bool operator==(const SpawnedForms& o) const { return kinds == o.kinds && shorts == o.shorts && others == o.others; }
+};
+std::ostream& operator<<(std::ostream& out, const SpawnedForms& f) {
+    return out << "kinds " << f.kinds << ", shorts " << f.shorts << ", others " << f.others;
+}
+SpawnedForms spawned_forms() {
+    SpawnedForms f;
+    for (const task_header* t = task_get_root()->first_pre; t; t = t->next) {
+        const actor* a = reinterpret_cast<const actor*>(t);
+        if (actor_kind(*a) == 2) ++f.kinds;
+        else if (a->hp == 5) ++f.shorts;
+        else if (a->hp == 3) ++f.others;
+    }
+    return f;
+}
+
 TEST_F(EventScript, SpawnBranchesRunByTypistCountAndGameMode) {
     struct Case {
         s16 typists;
         u32 mode;
-        std::vector<u32> ran;   // opcodes 1..8 that reached the spawn code
+        SpawnedForms made;   // opcodes 1..4 (one typist), 5..8 (two) and 9..13 (always)
     };
     const Case cases[] = {
-        { 1, 0, { 1, 2, 3, 4 } },
-        { 2, 0, { 5, 6, 7, 8 } },
-        { 1, 9, { 1, 2, 3, 4 } },
-        { 2, 9, { 1, 2, 3, 4, 5, 6, 7, 8 } },
+        { 1, 0, { 2, 1, 5 } },   // 1..4 and 9..13
+        { 2, 0, { 2, 1, 6 } },   // 5..8 (two compact records in 8) and 9..13
+        { 1, 9, { 2, 1, 5 } },
+        { 2, 9, { 3, 2, 8 } },   // both branches in game mode 9
     };
     for (const Case& c : cases) {
         SetUp();
@@ -114,28 +137,30 @@ TEST_F(EventScript, SpawnBranchesRunByTypistCountAndGameMode) {
         g_game_mode = c.mode;
         jump("spawns");
         frame();
-        std::vector<u32> branches, always;
-        for (u32 op : spawn_opcodes()) (op <= 8 ? branches : always).push_back(op);
-        EXPECT_EQ(branches, c.ran) << c.typists << " typists, mode " << c.mode;
-        EXPECT_EQ(always, (std::vector<u32>{ 9, 10, 11, 12, 13 }));
+        EXPECT_EQ(spawned_forms(), c.made) << c.typists << " typists, mode " << c.mode;
         EXPECT_EQ(g_script_ptr, at("wait flag 7")) << "every branch steps over its whole list";
+        task_free_all();
     }
 }
 
 TEST_F(EventScript, WhileSkippingSkippableCommandsMakeNothing) {
+    u32 made[2] = {};
     for (u32 skip : { 0u, 1u }) {
         SetUp();
+        g_typist_count = 1;
         g_event_skip = skip;
         jump("spawns");
         frame();
-        const std::vector<u32> ops = spawn_opcodes();
-        EXPECT_EQ(std::count(ops.begin(), ops.end(), 13u), skip ? 0 : 1) << "opcode 13";
-        EXPECT_EQ(std::count(ops.begin(), ops.end(), 11u), 1) << "opcode 11 spawns either way";
+        made[skip] = spawned_forms().others;
         EXPECT_EQ(g_camera_busy, skip ? 0u : 1u) << "opcode 48";
         EXPECT_EQ(g_camera_cmd_ring.write, skip ? 0u : 1u);
         EXPECT_EQ(count_calls("tutorial_letter_spawn"), skip ? 0u : 2u) << "opcode 114";
         EXPECT_EQ(g_script_ptr, at("wait flag 7"));
+        task_free_all();
     }
+    // Opcodes 3, 4, 11 and 12 spawn either way; opcode 13 only while not skipping.
+    EXPECT_EQ(made[0], 5u);
+    EXPECT_EQ(made[1], 4u);
 }
 
 TEST_F(EventScript, AnOpcodeWithoutACommandHaltsWithATraceNamingWhereItIs) {
