@@ -5,6 +5,7 @@
 #include "wq_types.h"
 
 extern s8 g_lesson_mode;   // the keyboard tutorial's lesson 0..3
+extern u32 g_pair_start_flags[2];  // the mode select's shared start: both set, either player's confirm bits count
 extern u32 g_password_word_flag;   // 1: the password screen asked for words worth a fifth
 
 void course_record_word_stats(s32 speed, s32 word_value);   // course area 1: the word in its speed class

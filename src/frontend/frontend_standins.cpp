@@ -20,6 +20,7 @@
 #include <cstring>
 
 s8 g_lesson_mode = 0;
+u32 g_pair_start_flags[2] = {};   // no shared start until the mode select keeps it
 u32 g_password_word_flag = 0;
 
 // No course statistics are kept yet.

@@ -26,6 +26,7 @@
 #include "model_pack.h"
 #include "panel_model_pack.h"
 #include "picture_pack.h"
+#include "scenery_pack.h"
 
 namespace wqcontent {
 
@@ -96,6 +97,8 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_pol].items.push_back(panelModelPackItem());
     // The hit effects' models (effect_model_content.h).
     pack[archive_pol].items.push_back(effectModelPackItem());
+    // Stage 0's scenery pieces (scenery_tables.h).
+    pack[archive_pol].items.push_back(sceneryStage0PackItem());
     // The picture groups (picture_content.h): logo, panels, digits, HUD pieces.
     for (const wqfix::HabItemInput& item : pictureGroupItems(font)) pack[archive_tex].items.push_back(item);
     // The framework's layouts and the page-code table (layout_content.h).

@@ -14,6 +14,7 @@
 #include "lz_packer.h"
 #include "model_content.h"
 #include "model_writer.h"
+#include "stage_look_models.h"
 
 namespace wqcontent {
 
@@ -169,7 +170,8 @@ inline std::vector<std::uint8_t> contentTexturePixels() {
 }
 
 inline std::vector<std::vector<std::uint8_t>> contentModels() {
-    return { writeModel(groundTile()), writeModel(boxProp()), writeModel(lowPolyFigure()) };
+    return { writeModel(groundTile()), writeModel(boxProp()), writeModel(lowPolyFigure()), writeModel(rainStreak()),
+             writeModel(viewQuad()),   writeModel(skyDome()), writeModel(horizonRing()) };
 }
 
 // The two archive items: {pack name, packed pack} for "POL.HAB", {texture name, packed texels}

@@ -615,6 +615,7 @@ s32 model_job_unload_all(res_job&) {
 }
 
 u32 model_kind(u32 model_id) { return model_id < model_id_count ? g_model_kinds[model_id] : 0; }
+u32 model_group_of(u32 model_id) { return model_id < model_id_count ? g_model_groups[model_id] : model_group_none; }
 
 // Group 47 is never loaded; the special modes swap the opponent's group and bring its models;
 // stage mode flags 0x40 and 0x80 swap the partner groups.

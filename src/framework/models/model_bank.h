@@ -25,6 +25,10 @@ s32 model_job_unload_all(res_job& job);     // type 5
 
 // The model's entry in the model kind table; 0x102 asks for a kind-0 load (job type 0).
 u32 model_kind(u32 model_id);
+// The model-to-group map: the group whose pack holds the model (the first listed), or
+// model_group_none. Area scenery loads a model of a group numbered 258 or more by itself.
+constexpr u32 model_group_none = 0xFFFF;
+u32 model_group_of(u32 model_id);
 
 // Group requests with the bank's group substitutions: a group may be replaced by another, be
 // ignored, or bring model requests of its own. They queue through the resource queue.

@@ -18,6 +18,7 @@
 #include "model_content.h"
 #include "panel_model_content.h"
 #include "picture_texture.h"
+#include "scenery_tables.h"
 #include "text_glyph_models.h"
 #include "wq_types.h"
 
@@ -46,6 +47,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { banner_model_group, banner_model_pack_name, "", banner_model_ids.data(), banner_model_count, nullptr, 0 },
     { panel_model_group, panel_model_pack_name, "", panel_model_ids.data(), panel_model_count, nullptr, 0 },
     { effect_model_group, effect_model_pack_name, "", effect_model_ids.data(), effect_model_count, nullptr, 0 },
+    { scenery_stage0_group, scenery_stage0_pack_name, "", scenery_stage0_model_ids.id, scenery_stage0_model_count, nullptr, 0 },
     // Glyph models: built in place from the glyph renderer, never loaded from a pack.
     { text_glyph_model_group, "", "", text_glyph_model_ids.data(), text_glyph_model_count, text_glyph_records.data(),
       text_glyph_model_count },

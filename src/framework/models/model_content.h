@@ -18,9 +18,17 @@ enum : u32 {
     model_id_ground_tile = 1,   // a 4 x 4 unit ground tile, lying in y = 0
     model_id_box_prop = 2,      // a 1-unit crate resting on y = 0
     model_id_figure = 3,        // a low-polygon standing figure, 1.8 units tall
+    // The stage's look (tools/content/stage_look_models.h), resident so that every scene's
+    // letterbox, shade, rain and sky find them.
+    model_id_rain_streak = 89,
+    model_id_view_quad = 2421,   // the letterbox bar, the screen shade and the cover
+    model_id_sky_dome = 6261,
+    model_id_horizon_ring = 8735,
 };
-inline constexpr u32 model_content_count = 3;
-inline constexpr u32 model_content_ids[model_content_count] = { model_id_ground_tile, model_id_box_prop, model_id_figure };
+inline constexpr u32 model_content_count = 7;
+inline constexpr u32 model_content_ids[model_content_count] = { model_id_ground_tile, model_id_box_prop, model_id_figure,
+                                                                model_id_rain_streak, model_id_view_quad, model_id_sky_dome,
+                                                                model_id_horizon_ring };
 
 // Texture records of the group (16-bit R5G6B5 rectangles); a model's part names one by index.
 enum : u32 {

@@ -83,11 +83,12 @@ protected:
 TEST_F(ModelBank, AGroupDrawsNothingUntilItsLastStepThenDraws) {
     open_content();
     res_request_model_group(kGroup);
+    const u32 last_model = model_content_ids[model_content_count - 1];
     u32 steps = 0;
     while (model_group_state(kGroup) != 4) {
         ASSERT_LT(++steps, 10000u);
-        EXPECT_FALSE(draws(model_id_figure)) << "step " << steps;
-        EXPECT_EQ(model_slot_loaded(model_id_figure), 0u);
+        EXPECT_FALSE(draws(last_model)) << "step " << steps;
+        EXPECT_EQ(model_slot_loaded(last_model), 0u);
         res_queue_step();
     }
     EXPECT_EQ(res_queue_count(), 0u) << "the last model's step ends the job";

@@ -1,0 +1,117 @@
+// Area scenery tables: a stage's static scenery cut into pieces (models), and per scenery area
+// a row of the pieces it shows. One header for the game (area_scenery.cpp) and the data-pack
+// writer (tools/content/scenery_pack.h), so that the pieces the rows name are the models the
+// pack holds.
+//
+// The scenery pieces of a stage sit in a model group numbered 258 or above: the bank's map then
+// says "loaded by itself", and each piece is loaded and freed alone as the areas change.
+#pragma once
+
+#include <initializer_list>
+#include <iterator>
+
+#include "wq_types.h"
+
+constexpr u32 scenery_row_width = 12;   // a row's list ends at the first -1 or after 12 entries
+constexpr s16 scenery_row_end = -1;
+constexpr u32 scenery_stage_count = 17;   // stage ids 0..16
+constexpr u32 scenery_group_alone_from = 258;   // a map value from here on: the model loads by itself
+
+struct scenery_row {
+    s16 piece[scenery_row_width];
+};
+
+enum : s16 {
+    scenery_kind_plain = 0,
+    scenery_kind_point_lit = 1,   // lit by the point lights while they are on
+    scenery_kind_layer_7 = 2,     // drawn on model layer 7
+};
+
+struct scenery_piece {
+    s16 model;
+    s16 kind;
+};
+
+// A stage's pair of tables with their lengths: an area or a piece index from the event script
+// is checked against them before it is read.
+struct scenery_tables {
+    const scenery_row* rows;
+    u32 row_count;
+    const scenery_piece* pieces;
+    u32 piece_count;
+};
+
+// ---- Stage 0: the corridor (x -50..50, floor y = 0, from z = 0 to z = -1000) ----------------
+// Three scenery areas along it: the street (z 0..-350), the lamp-lit yard (z -350..-700) and
+// the gate (z -700..-1000). Area 0 is empty: the script preloads area 1 and switches to it.
+
+inline constexpr u32 scenery_stage0_group = 300;
+inline constexpr const char* scenery_stage0_pack_name = "polscene0.bin";   // in "POL.HAB"
+
+enum : s16 {
+    scenery_model_floor_street = 6301,
+    scenery_model_floor_yard = 6302,
+    scenery_model_floor_gate = 6303,
+    scenery_model_left_wall_near = 6304,    // z 0..-700, shared by the street and the yard
+    scenery_model_right_wall_near = 6305,
+    scenery_model_left_wall_far = 6306,     // z -700..-1000
+    scenery_model_right_wall_far = 6307,
+    scenery_model_crates = 6308,
+    scenery_model_lamps = 6309,
+    scenery_model_fence = 6310,             // translucent, drawn on layer 7
+    scenery_model_gate = 6311,
+    scenery_model_pillars = 6312,
+};
+
+inline constexpr scenery_piece scenery_stage0_pieces[] = {
+    { scenery_model_floor_street, scenery_kind_plain },     // 0
+    { scenery_model_floor_yard, scenery_kind_plain },       // 1
+    { scenery_model_floor_gate, scenery_kind_plain },       // 2
+    { scenery_model_left_wall_near, scenery_kind_plain },   // 3
+    { scenery_model_right_wall_near, scenery_kind_plain },  // 4
+    { scenery_model_left_wall_far, scenery_kind_plain },    // 5
+    { scenery_model_right_wall_far, scenery_kind_plain },   // 6
+    { scenery_model_crates, scenery_kind_plain },           // 7
+    { scenery_model_lamps, scenery_kind_point_lit },        // 8
+    { scenery_model_fence, scenery_kind_layer_7 },          // 9
+    { scenery_model_gate, scenery_kind_plain },             // 10
+    { scenery_model_pillars, scenery_kind_plain },          // 11
+};
+
+// A row from its pieces, the rest of its 12 entries -1.
+constexpr scenery_row scenery_make_row(std::initializer_list<s16> pieces) {
+    scenery_row row{};
+    u32 i = 0;
+    for (s16 p : pieces)
+        if (i < scenery_row_width) row.piece[i++] = p;
+    for (; i < scenery_row_width; ++i) row.piece[i] = scenery_row_end;
+    return row;
+}
+inline constexpr scenery_row scenery_stage0_rows[] = {
+    scenery_make_row({}),                    // area 0: nothing
+    scenery_make_row({ 0, 3, 4, 7, 1 }),     // the street, the yard's floor seen ahead
+    scenery_make_row({ 1, 3, 4, 8, 9, 2 }),  // the yard, the gate's floor seen ahead
+    scenery_make_row({ 2, 5, 6, 10, 11 }),   // the gate
+};
+
+// The models of stage 0's scenery group, in pack order.
+inline constexpr u32 scenery_stage0_model_count = std::size(scenery_stage0_pieces);
+constexpr auto scenery_stage0_make_ids() {
+    struct ids {
+        u32 id[scenery_stage0_model_count];
+    } out{};
+    for (u32 i = 0; i < scenery_stage0_model_count; ++i) out.id[i] = u32(scenery_stage0_pieces[i].model);
+    return out;
+}
+inline constexpr auto scenery_stage0_model_ids = scenery_stage0_make_ids();
+
+// Per stage id; stage 11 plays on stage 0's scenery. A stage without scenery has no rows.
+inline constexpr scenery_tables scenery_stage0_tables = { scenery_stage0_rows, std::size(scenery_stage0_rows),
+                                                          scenery_stage0_pieces, std::size(scenery_stage0_pieces) };
+inline constexpr scenery_tables scenery_none = { nullptr, 0, nullptr, 0 };
+inline constexpr scenery_tables scenery_stage_tables[scenery_stage_count] = {
+    scenery_stage0_tables, scenery_none, scenery_none, scenery_none, scenery_none, scenery_none,
+    scenery_none,          scenery_none, scenery_none, scenery_none, scenery_none, scenery_stage0_tables,
+    scenery_none,          scenery_none, scenery_none, scenery_none, scenery_none,
+};
+inline constexpr scenery_tables scenery_title_tables = scenery_none;   // the title shows no scenery

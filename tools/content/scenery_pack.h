@@ -1,0 +1,126 @@
+// Stage 0's scenery pieces (src/stage/scenery/scenery_tables.h): the corridor's floors, walls,
+// crates, lamps, fence, gate and pillars as untextured boxes, in the scenery group's pack for
+// "POL.HAB". Each piece's bounding sphere holds all its boxes: the scenery task culls by it.
+// The corridor's collision (corridor_content.h) is the floor at y = 0 and the walls at
+// x = +-50; the pieces sit on and against it.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "../fixtures/hab_writer.h"
+#include "lz_packer.h"
+#include "model_pack.h"
+#include "scenery_tables.h"
+
+namespace wqcontent {
+
+struct SceneryBox {
+    float lo[3], hi[3];
+    float r, g, b;
+};
+
+inline ModelPlan sceneryModel(const std::vector<SceneryBox>& boxes, std::uint32_t word2 = kPassOpaqueWord2, float alpha = 1.0f) {
+    ModelPlan plan;
+    VertexBox all;
+    for (const SceneryBox& x : boxes) {
+        ModelPart part = boxPart(x.lo, x.hi, model_texture_none, x.r, x.g, x.b);
+        part.pass[2] = word2;
+        part.colour[0] = alpha;
+        all.add(part.blocks[0]);
+        plan.parts.push_back(part);
+    }
+    all.sphere(plan.bounds);
+    return plan;
+}
+
+// A floor section from z0 down to z1 (z1 < z0): asphalt with a dashed centre line.
+inline ModelPlan sceneryFloor(float z0, float z1) {
+    std::vector<SceneryBox> boxes = { { { -50, -2, z1 }, { 50, 0, z0 }, 0.28f, 0.28f, 0.3f } };
+    for (float z = z0 - 10; z - 20 > z1; z -= 40) boxes.push_back({ { -1, 0, z - 20 }, { 1, 0.05f, z }, 0.85f, 0.8f, 0.4f });
+    return sceneryModel(boxes);
+}
+
+// A wall on side s (-1 left, +1 right) from z0 to z1: brick with a row of dark windows.
+inline ModelPlan sceneryWall(float s, float z0, float z1) {
+    const float inner = 50.0f * s, outer = 53.0f * s;
+    std::vector<SceneryBox> boxes = { { { std::min(inner, outer), 0, z1 }, { std::max(inner, outer), 100, z0 }, 0.45f, 0.3f, 0.25f } };
+    const float face = inner - 0.3f * s;
+    for (float z = z0 - 20; z - 25 > z1; z -= 50) {
+        boxes.push_back({ { std::min(face, inner), 40, z - 25 }, { std::max(face, inner), 70, z }, 0.08f, 0.08f, 0.12f });
+    }
+    return sceneryModel(boxes);
+}
+
+inline ModelPlan sceneryCrates() {
+    return sceneryModel({ { { -45, 0, -60 }, { -33, 12, -48 }, 0.55f, 0.4f, 0.2f },
+                          { { -44, 12, -58 }, { -36, 20, -50 }, 0.6f, 0.45f, 0.25f },
+                          { { 34, 0, -150 }, { 46, 12, -138 }, 0.55f, 0.4f, 0.2f },
+                          { { 30, 0, -250 }, { 40, 10, -240 }, 0.5f, 0.38f, 0.2f },
+                          { { -46, 0, -300 }, { -30, 14, -286 }, 0.55f, 0.4f, 0.2f } });
+}
+
+// Lamp posts down both sides of the yard, their heads bright.
+inline ModelPlan sceneryLamps() {
+    std::vector<SceneryBox> boxes;
+    for (float z = -380; z > -700; z -= 80)
+        for (float s : { -1.0f, 1.0f }) {
+            const float x = 44.0f * s;
+            boxes.push_back({ { x - 0.6f, 0, z - 0.6f }, { x + 0.6f, 45, z + 0.6f }, 0.2f, 0.2f, 0.22f });
+            boxes.push_back({ { x - 2.0f, 45, z - 2.0f }, { x + 2.0f, 48, z + 2.0f }, 1.0f, 0.9f, 0.55f });
+        }
+    return sceneryModel(boxes);
+}
+
+// A chain fence of pale translucent panels along both sides of the yard.
+inline ModelPlan sceneryFence() {
+    std::vector<SceneryBox> boxes;
+    for (float s : { -1.0f, 1.0f }) boxes.push_back({ { 38.0f * s - 0.2f, 0, -690 }, { 38.0f * s + 0.2f, 18, -360 }, 0.7f, 0.75f, 0.8f });
+    return sceneryModel(boxes, kPassTranslucentWord2, 0.45f);
+}
+
+// The gate across the corridor's end at z = -1000, an opening 30 wide in its middle.
+inline ModelPlan sceneryGate() {
+    return sceneryModel({ { { -53, 0, -1004 }, { -15, 100, -996 }, 0.35f, 0.33f, 0.32f },
+                          { { 15, 0, -1004 }, { 53, 100, -996 }, 0.35f, 0.33f, 0.32f },
+                          { { -15, 60, -1004 }, { 15, 100, -996 }, 0.35f, 0.33f, 0.32f },
+                          { { -15, 0, -1001 }, { 15, 60, -999 }, 0.15f, 0.12f, 0.1f } });
+}
+
+inline ModelPlan sceneryPillars() {
+    std::vector<SceneryBox> boxes;
+    for (float z : { -760.0f, -860.0f, -950.0f })
+        for (float s : { -1.0f, 1.0f }) boxes.push_back({ { 30.0f * s - 3, 0, z - 3 }, { 30.0f * s + 3, 80, z + 3 }, 0.6f, 0.58f, 0.55f });
+    return sceneryModel(boxes);
+}
+
+inline ModelPlan sceneryStage0Model(std::int32_t model) {
+    switch (model) {
+    case scenery_model_floor_street: return sceneryFloor(0, -350);
+    case scenery_model_floor_yard: return sceneryFloor(-350, -700);
+    case scenery_model_floor_gate: return sceneryFloor(-700, -1000);
+    case scenery_model_left_wall_near: return sceneryWall(-1, 0, -700);
+    case scenery_model_right_wall_near: return sceneryWall(1, 0, -700);
+    case scenery_model_left_wall_far: return sceneryWall(-1, -700, -1000);
+    case scenery_model_right_wall_far: return sceneryWall(1, -700, -1000);
+    case scenery_model_crates: return sceneryCrates();
+    case scenery_model_lamps: return sceneryLamps();
+    case scenery_model_fence: return sceneryFence();
+    case scenery_model_gate: return sceneryGate();
+    default: return sceneryPillars();
+    }
+}
+
+// In the order of scenery_stage0_model_ids.
+inline std::vector<std::vector<std::uint8_t>> sceneryStage0Models() {
+    std::vector<std::vector<std::uint8_t>> out;
+    for (u32 id : scenery_stage0_model_ids.id) out.push_back(writeModel(sceneryStage0Model(std::int32_t(id))));
+    return out;
+}
+
+inline wqfix::HabItemInput sceneryStage0PackItem() {
+    return { scenery_stage0_pack_name, lzPackItem(writeModelPack(sceneryStage0Models())) };
+}
+
+}  // namespace wqcontent
