@@ -116,6 +116,11 @@ void stage_area_tables_select() {
 
 const scenery_tables& area_scenery_tables() { return *selected; }
 
+void area_scenery_set_tables_for_test(const scenery_tables* tables) {
+    if (tables) selected = tables;
+    else stage_area_tables_select();
+}
+
 const scenery_row* area_scenery_row(s32 area) {
     if (area < 0 || u32(area) >= selected->row_count) return nullptr;
     return &selected->rows[area];

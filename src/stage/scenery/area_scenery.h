@@ -31,5 +31,8 @@ void area_models_request(s32 wanted, s32 other);
 void area_models_release(s32 old, s32 kept);
 
 void stage_area_task_start();             // areas 0 and 0, the tables selected
+// Test seam: tables of the test's own in place of the selected ones (they must outlive their
+// use); null selects again by scene and stage.
+void area_scenery_set_tables_for_test(const scenery_tables* tables);
 void stage_area_run(task_header* task);
 // area_scenery_preload and area_scenery_switch (opcodes 40 and 41): stage_services.h.
