@@ -63,12 +63,12 @@ struct StageFrame {
         model_bank_set_draw_watch_for_test(nullptr);
         task_free_all();
     }
-    // Runs the tree once and returns what it drew.
+    // Runs the tree once and returns what it drew. Ended tasks stay in the heap until the
+    // fixture goes, so that a test may still read them.
     std::vector<drawn> frame() {
         g_drawn.clear();
         matrix_identity();
         task_run_tree(task_get_root());
-        task_free_ended();
         return g_drawn;
     }
     static std::vector<drawn> of_model(const std::vector<drawn>& all, u32 model) {
