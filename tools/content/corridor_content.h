@@ -21,13 +21,22 @@ constexpr std::uint32_t kCorridorCollisionIndex = 1;   // the first story stage'
 constexpr std::uint32_t kCorridorPathFile = 6;         // the first story stage's camera paths
 constexpr float kCorridorFlightFrames = 300.0f;
 
-// Mesh 0: the floor in one group, the walls facing inward in another.
+// The gate across the corridor's end (stage 0's scenery, scenery_pack.h): an opening of this
+// half width and height in its middle.
+constexpr float kGateHalfOpening = 15.0f;
+constexpr float kGateOpeningHeight = 60.0f;
+
+// Mesh 0: the floor in one group, the walls and the gate at the end facing inward in another.
 inline std::vector<std::uint8_t> corridorCollisionFile() {
     const float w = kCorridorHalfWidth, h = kCorridorHeight, l = -kCorridorLength;
+    const float g = kGateHalfOpening, gh = kGateOpeningHeight;
     const collision_polygon floor = collision_quad({-w, 0, 0}, {w, 0, 0}, {w, 0, l}, {-w, 0, l}, kCorridorFloorId);
     const collision_polygon left = collision_quad({-w, 0, 0}, {-w, 0, l}, {-w, h, l}, {-w, h, 0}, kCorridorWallId);
     const collision_polygon right = collision_quad({w, 0, 0}, {w, h, 0}, {w, h, l}, {w, 0, l}, kCorridorWallId);
-    return write_collision_file({{{floor}, {left, right}}});
+    const collision_polygon gate_left = collision_quad({-w, 0, l}, {-g, 0, l}, {-g, h, l}, {-w, h, l}, kCorridorWallId);
+    const collision_polygon gate_right = collision_quad({g, 0, l}, {w, 0, l}, {w, h, l}, {g, h, l}, kCorridorWallId);
+    const collision_polygon gate_top = collision_quad({-g, gh, l}, {g, gh, l}, {g, h, l}, {-g, h, l}, kCorridorWallId);
+    return write_collision_file({{{floor}, {left, right, gate_left, gate_right, gate_top}}});
 }
 
 // Eye at height 50 flying from z = 0 to z = -900 over 300 frames at a steady 3 units a frame,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../fixtures/hab_writer.h"
+#include "corridor_content.h"
 #include "lz_packer.h"
 #include "model_pack.h"
 #include "scenery_tables.h"
@@ -81,11 +82,13 @@ inline ModelPlan sceneryFence() {
 }
 
 // The gate across the corridor's end at z = -1000, an opening 30 wide in its middle.
+// Its collision is the corridor's (corridor_content.h), opening and all.
 inline ModelPlan sceneryGate() {
-    return sceneryModel({ { { -53, 0, -1004 }, { -15, 100, -996 }, 0.35f, 0.33f, 0.32f },
-                          { { 15, 0, -1004 }, { 53, 100, -996 }, 0.35f, 0.33f, 0.32f },
-                          { { -15, 60, -1004 }, { 15, 100, -996 }, 0.35f, 0.33f, 0.32f },
-                          { { -15, 0, -1001 }, { 15, 60, -999 }, 0.15f, 0.12f, 0.1f } });
+    const float g = kGateHalfOpening, gh = kGateOpeningHeight, z = -kCorridorLength;
+    return sceneryModel({ { { -53, 0, z - 4 }, { -g, 100, z + 4 }, 0.35f, 0.33f, 0.32f },
+                          { { g, 0, z - 4 }, { 53, 100, z + 4 }, 0.35f, 0.33f, 0.32f },
+                          { { -g, gh, z - 4 }, { g, 100, z + 4 }, 0.35f, 0.33f, 0.32f },
+                          { { -g, 0, z - 30 }, { g, gh, z - 28 }, 0.15f, 0.12f, 0.1f } });
 }
 
 inline ModelPlan sceneryPillars() {
