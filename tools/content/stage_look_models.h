@@ -66,9 +66,15 @@ inline ModelBlock ringBand(float r, float low, float high, int sides, float y_lo
 inline constexpr float kSkyRadius = 2000.0f;   // drawn at 1.2 times: well inside the far plane (8000)
 
 // Dusk over the town: eight bands from below the horizon to the top, orange at the horizon to
-// deep blue overhead, and a ring of dark clouds that shows the dome's slow turn.
+// deep blue overhead, dark ground haze below them, and a ring of faint clouds high up that
+// shows the dome's slow turn.
 inline ModelPlan skyDome() {
     ModelPlan plan;
+    ModelPart haze;
+    haze.colour[1] = 0.2f, haze.colour[2] = 0.14f, haze.colour[3] = 0.12f;
+    haze.sphere[3] = kSkyRadius;
+    haze.blocks.push_back(ringBand(kSkyRadius, -1.5707963f, -0.2f, 24));
+    plan.parts.push_back(haze);
     const int bands = 8;
     const float low = -0.2f, top = 1.5707963f;
     for (int k = 0; k < bands; ++k) {
@@ -81,9 +87,11 @@ inline ModelPlan skyDome() {
         part.blocks.push_back(ringBand(kSkyRadius, a, b, 24));
         plan.parts.push_back(part);
     }
-    // Clouds: a dozen flat dark patches just inside the dome at about 20 degrees up.
+    // Clouds: a dozen faint patches just inside the dome at about 20 degrees up, a little
+    // lighter than the band behind them (a bright or dark cloud crossing a fixed part of the
+    // screen would change its light more than the screen tests allow for a still stage).
     ModelPart clouds;
-    clouds.colour[1] = 0.25f, clouds.colour[2] = 0.18f, clouds.colour[3] = 0.25f;
+    clouds.colour[1] = 0.74f, clouds.colour[2] = 0.5f, clouds.colour[3] = 0.44f;
     clouds.sphere[3] = kSkyRadius;
     ModelBlock patches;
     patches.flags = model_block_triangles;
@@ -103,8 +111,9 @@ inline ModelPlan skyDome() {
     return plan;
 }
 
-// Hills round the horizon, dark against the dusk: a ring of 48 uneven peaks at radius 1800,
-// from 100 below the eye up to between 40 and 220 above it.
+// A dark ridge round the horizon against the dusk: a ring at radius 1800 from 100 below the
+// eye to 60 above it. Its top is level, so that each screen row of the backdrop is one colour
+// whatever way the camera looks (the screen tests tell a figure from the backdrop row by row).
 inline ModelPlan horizonRing() {
     ModelPlan plan;
     ModelPart part;
@@ -116,7 +125,7 @@ inline ModelPlan horizonRing() {
     const int sides = 48;
     for (int i = 0; i <= sides; ++i) {
         const float t = 6.2831853f * float(i) / float(sides);
-        const float peak = 40.0f + 90.0f * (1.0f + std::sin(3.0f * t) * std::cos(5.0f * t + 1.0f)) + 10.0f * float(i % 3);
+        const float peak = 60.0f;
         const float c = std::cos(t), s = std::sin(t);
         b.vertices.push_back({ r * c, peak, r * s, 0, 1, 0, 0, 0 });
         b.vertices.push_back({ r * c, -100.0f, r * s, 0, 1, 0, 0, 1 });

@@ -211,17 +211,21 @@ TEST_F(TypingStage, AWordOverTheFigureIsTypedMissedAndGraded) {
                             [](Rgb c) { return c.r < 40 && c.g < 40 && c.b < 40; });
     EXPECT_GT(field, (panel.right - panel.left - 16) * (field_bottom - field_top) / 2) << "the panel's dark field";
     // The figure stands below the panel: its pixels differ from the backdrop at the screen's
-    // left edge on the same rows.
+    // left edge on the same row (the sky's bands are level: each row of the backdrop is one
+    // colour).
     const int cx = (panel.left + panel.right) / 2;
-    const Rgb backdrop = shown.at(4, panel.bottom + 60);
-    const int figure = count(shown, cx - 60, panel.bottom + 10, cx + 60, std::min(panel.bottom + 200, 470), [&](Rgb c) {
-        return !close_to(c, backdrop.r, backdrop.g, backdrop.b, 24);
-    });
+    const auto off_backdrop = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            const Rgb backdrop = shown.at(4, y);
+            n += count(shown, x0, y, x1, y + 1, [&](Rgb c) { return !close_to(c, backdrop.r, backdrop.g, backdrop.b, 24); });
+        }
+        return n;
+    };
+    const int figure = off_backdrop(cx - 60, panel.bottom + 10, cx + 60, std::min(panel.bottom + 200, 470));
     EXPECT_GT(figure, 1500) << "no figure under the panel";
     // (Above the lives in the bottom-left corner.)
-    const int beside = count(shown, 4, panel.bottom + 10, 124, std::min(panel.bottom + 150, 340), [&](Rgb c) {
-        return !close_to(c, backdrop.r, backdrop.g, backdrop.b, 24);
-    });
+    const int beside = off_backdrop(4, panel.bottom + 10, 124, std::min(panel.bottom + 150, 340));
     EXPECT_LT(beside, 200) << "the backdrop beside the figure is not plain";
 
     // Moment 2: two letters typed leave their cells; the others stay.
