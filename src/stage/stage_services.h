@@ -108,7 +108,17 @@ void event_cmd_message_panel();   // opcode 105
 
 // Stage words the typing players, targets and items read and write.
 extern u32 g_shot_allowed;        // 1 while the players may type at targets and shoot
-extern u8 g_stage_phase;          // letterbox phase; 2 is play
+extern u8 g_stage_phase;          // letterbox phase; 2 is play (look/stage_letterbox.h)
+
+// The stage's look as the event script sets it (look/stage_sky.h, look/stage_rain.h; the
+// scenery areas of opcodes 40 and 41: scenery/area_scenery.h).
+extern u32 g_sky_kind;            // opcode 27
+extern u32 g_sky_mode;            // opcode 28
+extern u32 g_sky_light_on;        // opcode 19, with the colour and alpha below
+extern f32 g_sky_light_colour[3];
+extern f32 g_sky_light_alpha;
+extern u32 g_rain_on;             // opcode 29
+extern s16 g_rain_word;           // opcode 30: kept, read by nothing
 extern u8 g_event_flags[256];
 extern u32 g_event_skip_allowed;  // the skip prompt is offered
 extern u32 g_event_skip;          // a scripted sequence was skipped; skippable waits pass at once

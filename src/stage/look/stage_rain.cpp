@@ -10,6 +10,7 @@
 #include "wq_math.h"
 
 u32 g_rain_on = 0;
+s16 g_rain_word = 0;
 
 namespace {
 

@@ -10,6 +10,7 @@ constexpr u32 rain_drop_count = 50;
 constexpr u32 rain_model = 89;
 
 extern u32 g_rain_on;   // 1: drawn
+extern s16 g_rain_word;  // the event script's second rain word: kept, read by nothing
 
 struct rain_work {
     f32 drop[rain_drop_count][3];   // relative to the eye, before the camera's yaw
