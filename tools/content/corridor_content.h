@@ -26,7 +26,8 @@ constexpr float kCorridorFlightFrames = 300.0f;
 constexpr float kGateHalfOpening = 15.0f;
 constexpr float kGateOpeningHeight = 60.0f;
 
-// Mesh 0: the floor in one group, the walls and the gate at the end facing inward in another.
+// Mesh 0: the floor in one group, the walls facing inward in another, the gate at the end (facing
+// inward too) in a third, so that a query along the corridor never reads the gate's polygons.
 inline std::vector<std::uint8_t> corridorCollisionFile() {
     const float w = kCorridorHalfWidth, h = kCorridorHeight, l = -kCorridorLength;
     const float g = kGateHalfOpening, gh = kGateOpeningHeight;
@@ -36,7 +37,7 @@ inline std::vector<std::uint8_t> corridorCollisionFile() {
     const collision_polygon gate_left = collision_quad({-w, 0, l}, {-g, 0, l}, {-g, h, l}, {-w, h, l}, kCorridorWallId);
     const collision_polygon gate_right = collision_quad({g, 0, l}, {w, 0, l}, {w, h, l}, {g, h, l}, kCorridorWallId);
     const collision_polygon gate_top = collision_quad({-g, gh, l}, {g, gh, l}, {g, h, l}, {-g, h, l}, kCorridorWallId);
-    return write_collision_file({{{floor}, {left, right, gate_left, gate_right, gate_top}}});
+    return write_collision_file({{{floor}, {left, right}, {gate_left, gate_right, gate_top}}});
 }
 
 // Eye at height 50 flying from z = 0 to z = -900 over 300 frames at a steady 3 units a frame,
