@@ -17,6 +17,7 @@ constexpr float kCorridorHeight = 100.0f;
 constexpr float kCorridorLength = 1000.0f;   // from z = 0 toward -z
 constexpr std::uint32_t kCorridorFloorId = 1;
 constexpr std::uint32_t kCorridorWallId = 2;
+constexpr std::uint32_t kCorridorGateId = 3;
 constexpr std::uint32_t kCorridorCollisionIndex = 1;   // the first story stage's collision file
 constexpr std::uint32_t kCorridorPathFile = 6;         // the first story stage's camera paths
 constexpr float kCorridorFlightFrames = 300.0f;
@@ -34,9 +35,9 @@ inline std::vector<std::uint8_t> corridorCollisionFile() {
     const collision_polygon floor = collision_quad({-w, 0, 0}, {w, 0, 0}, {w, 0, l}, {-w, 0, l}, kCorridorFloorId);
     const collision_polygon left = collision_quad({-w, 0, 0}, {-w, 0, l}, {-w, h, l}, {-w, h, 0}, kCorridorWallId);
     const collision_polygon right = collision_quad({w, 0, 0}, {w, h, 0}, {w, h, l}, {w, 0, l}, kCorridorWallId);
-    const collision_polygon gate_left = collision_quad({-w, 0, l}, {-g, 0, l}, {-g, h, l}, {-w, h, l}, kCorridorWallId);
-    const collision_polygon gate_right = collision_quad({g, 0, l}, {w, 0, l}, {w, h, l}, {g, h, l}, kCorridorWallId);
-    const collision_polygon gate_top = collision_quad({-g, gh, l}, {g, gh, l}, {g, h, l}, {-g, h, l}, kCorridorWallId);
+    const collision_polygon gate_left = collision_quad({-w, 0, l}, {-g, 0, l}, {-g, h, l}, {-w, h, l}, kCorridorGateId);
+    const collision_polygon gate_right = collision_quad({g, 0, l}, {w, 0, l}, {w, h, l}, {g, h, l}, kCorridorGateId);
+    const collision_polygon gate_top = collision_quad({-g, gh, l}, {g, gh, l}, {g, h, l}, {-g, h, l}, kCorridorGateId);
     return write_collision_file({{{floor}, {left, right}, {gate_left, gate_right, gate_top}}});
 }
 

@@ -170,8 +170,8 @@ inline std::vector<std::uint8_t> contentTexturePixels() {
 }
 
 inline std::vector<std::vector<std::uint8_t>> contentModels() {
-    return { writeModel(groundTile()), writeModel(boxProp()), writeModel(lowPolyFigure()), writeModel(rainStreak()),
-             writeModel(viewQuad()),   writeModel(skyDome()), writeModel(horizonRing()) };
+    return { writeModel(groundTile()), writeModel(boxProp()),     writeModel(rainStreak()),   writeModel(viewQuad()),
+             writeModel(skyDome()),    writeModel(horizonRing()), writeModel(lowPolyFigure()) };
 }
 
 // The two archive items: {pack name, packed pack} for "POL.HAB", {texture name, packed texels}

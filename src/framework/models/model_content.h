@@ -26,9 +26,10 @@ enum : u32 {
     model_id_horizon_ring = 8735,
 };
 inline constexpr u32 model_content_count = 7;
-inline constexpr u32 model_content_ids[model_content_count] = { model_id_ground_tile, model_id_box_prop, model_id_figure,
-                                                                model_id_rain_streak, model_id_view_quad, model_id_sky_dome,
-                                                                model_id_horizon_ring };
+// In pack order; the figure stays last (the bank's tests watch it appear with the group's last step).
+inline constexpr u32 model_content_ids[model_content_count] = { model_id_ground_tile, model_id_box_prop, model_id_rain_streak,
+                                                                model_id_view_quad, model_id_sky_dome, model_id_horizon_ring,
+                                                                model_id_figure };
 
 // Texture records of the group (16-bit R5G6B5 rectangles); a model's part names one by index.
 enum : u32 {

@@ -87,9 +87,9 @@ TEST(CorridorCollision, TheFloorIsBelowTheEyeAndTheWallsStopSideways) {
     EXPECT_EQ(g_collision_hit.distance_sq, 25.0f);
     // A shot down the corridor (from its far end toward the eye) stops at the gate beside its
     // opening and passes through the opening.
-    EXPECT_EQ(collide_segment_vs_mesh(-30, 50, -1500, -30, 50, -100, mesh), wqcontent::kCorridorWallId);
+    EXPECT_EQ(collide_segment_vs_mesh(-30, 50, -1500, -30, 50, -100, mesh), wqcontent::kCorridorGateId);
     EXPECT_FLOAT_EQ(g_collision_hit.point[2], -1000.0f);
-    EXPECT_EQ(collide_segment_vs_mesh(0, 80, -1500, 0, 80, -100, mesh), wqcontent::kCorridorWallId) << "above it";
+    EXPECT_EQ(collide_segment_vs_mesh(0, 80, -1500, 0, 80, -100, mesh), wqcontent::kCorridorGateId) << "above it";
     EXPECT_EQ(collide_segment_vs_mesh(0, 30, -1500, 0, 30, -100, mesh), 0u) << "through it";
 }
 

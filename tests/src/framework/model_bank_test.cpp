@@ -83,12 +83,11 @@ protected:
 TEST_F(ModelBank, AGroupDrawsNothingUntilItsLastStepThenDraws) {
     open_content();
     res_request_model_group(kGroup);
-    const u32 last_model = model_content_ids[model_content_count - 1];
     u32 steps = 0;
     while (model_group_state(kGroup) != 4) {
         ASSERT_LT(++steps, 10000u);
-        EXPECT_FALSE(draws(last_model)) << "step " << steps;
-        EXPECT_EQ(model_slot_loaded(last_model), 0u);
+        EXPECT_FALSE(draws(model_id_figure)) << "step " << steps;
+        EXPECT_EQ(model_slot_loaded(model_id_figure), 0u);
         res_queue_step();
     }
     EXPECT_EQ(res_queue_count(), 0u) << "the last model's step ends the job";
@@ -398,7 +397,9 @@ TEST_F(ModelBank, ADamagedPackOrAnItemTooLargeForTheScratchFailsItsJob) {
     }
     // One damaged model: refused alone, the others load.
     Bytes b = content_pack();
-    const u32 figure = le32(b, 16);
+    u32 entry = 0;   // the figure's directory entry
+    while (model_content_ids[entry] != model_id_figure) ++entry;
+    const u32 figure = le32(b, 8 * entry);
     put32(b, figure, 16);   // its size word: shorter than its header
     open(b, wqcontent::lzPackItem(wqcontent::contentTexturePixels()));
     res_request_model_group(kGroup);
