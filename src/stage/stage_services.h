@@ -140,9 +140,8 @@ extern u32 g_enemy_count;         // enemies on stage as the event script's wait
 extern u32 g_enemy_count_b;       // enemies on stage as the free camera counts them
 extern s32 g_route_choice;        // 0..2: the route whose camera path the free camera starts
 extern u32 g_player_targeted[2];  // per player: an enemy chose that player as its target
-// Ground kinds and weather the actors' ground effects read.
+// Ground kinds the actors' ground effects read (the rain, g_rain_on, is above).
 extern u32 g_segment_hit;   // surface kind of the last ground probe (actor_toolbox.h): 5 and 0x37 water
-extern u32 g_rain_on;       // 1 while it rains
 // Impact requests, the wake pair (effect_spawn_part_pair) and the other hit effects:
 // hit_effects.h; damage models by step: part_damage_table.h.
 // Zombie approach distances (near, mid, far) per range class; stage start sets the defaults.
