@@ -26,8 +26,6 @@ void event_cmd_message_panel() {
     if (w && w[1] != 0) g_message_number = w[1];
 }
 
-// The rain word that the script stores and nothing reads.
-s16 g_rain_word = 0;
 
 s32 g_demo_row = 0;               // the first demo
 u32 zombie_near_count() { return 0; }
@@ -52,6 +50,9 @@ void stage_adv2_scene_step() {
 // The stage tree: the event script's task shows the stage; Esc leaves through the abort path.
 namespace {
 void stage_standin_update(task_header*) {
+    // A stage without a script has nobody to open play: the stage reset leaves the bars in
+    // with shots off, so the placeholder lets them leave.
+    if (g_stage_phase == 5) g_stage_phase = 1;
     // At the foot of the screen, clear of the HUD's counters and gauges at the top and the
     // lives above.
     render_debug_locate(2, 27);
