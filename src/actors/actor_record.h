@@ -225,6 +225,7 @@ struct actor {
     f32 leap_end[3];
     f32 anchor[3];
     f32 zombie_aim_point[3];       // world point the zombie attacks (aim_point is the view-space aim)
+    s32 leap_record[12];           // the leap record of an actor that holds no word-target entry
 };
 
 // The actor's kind: its model's type.

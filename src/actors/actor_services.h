@@ -56,18 +56,8 @@ constexpr u32 zombie_react_row_length = 8;        // flinch motions by reaction 
 const s32* zombie_motion_row(s32 kind, s32 variant);
 const s32* zombie_react_row(s32 kind, s32 variant);
 extern const u16 part_react_class[16];            // reaction class of each body part
-// Leap machinery on g_current_actor: the arc from leap_start to leap_end over timer2 frames.
-void zombie_leap_setup(f32 sx, f32 sy, f32 sz, f32 ex, f32 ey, f32 ez);
-s32 zombie_leap_setup_stepped(const f32 start[3], const f32 end[3], s32 k);
-u32 zombie_leap_step(s32 step);                   // 1 while the arc runs
-u32 zombie_leap_velocity();                       // 1 while the arc runs
-void zombie_stop_motion();                        // vel and accel to 0
 void emerge_spawn(actor* zombie);                 // the creature bursting out of a zombie
-// The leap record run (a record is three phases of {motion, start frame, blend, end frame}),
-// the riders of kind 9 and the held weapons, until their modules arrive.
-void zombie_leap_begin(actor* a, const f32 end[3], const s32* record, s32 k);
-u32 zombie_leap_run(actor* a, s32 step);          // 1 while the leap runs
-void zombie_motion_start_at(s32 motion, s32 start_frame, s32 blend);   // on g_current_actor's model
+// The riders of kind 9 and the held weapons, until their modules arrive.
 void zombie_update_rider(task_header* task);      // class update of kind 9
 void zombie_weapon_update_variant(actor* a);
 u32 zombie_can_throw(actor* a);                   // 1 when a held weapon can be thrown now
@@ -75,3 +65,7 @@ u32 zombie_can_throw(actor* a);                   // 1 when a held weapon can be
 extern u32 g_route_zombie_count;    // route zombies on stage
 extern u32 g_attack_claim;          // the actors' one-at-a-time attack claim
 extern u32 g_zombie_loop_holders;   // actors holding the shared zombie looping sound
+
+// The large zombie's random leap attack: chooses the attack and copies its leap record into
+// the actor's slot.
+void large_zombie_attack_record_set(actor* a);

@@ -33,24 +33,10 @@ struct project_trees {
 
 s32 g_chosen_model = -1;
 
-// Leaps end at once; nothing bursts out.
-void zombie_leap_setup(f32, f32, f32, f32, f32, f32) {}
-s32 zombie_leap_setup_stepped(const f32*, const f32*, s32) { return 0; }
-u32 zombie_leap_step(s32) { return 0; }
-u32 zombie_leap_velocity() { return 0; }
-void zombie_stop_motion() {
-    if (!g_current_actor) return;
-    for (u32 i = 0; i < 3; ++i) g_current_actor->vel[i] = g_current_actor->accel[i] = 0.0f;
-}
+// Nothing bursts out.
 void emerge_spawn(actor*) {}
 
-// The leap record run, the riders and the held weapons: a leap lands at once, a rider leaves
-// at once (it is never counted), nobody throws.
-void zombie_leap_begin(actor*, const f32*, const s32*, s32) {}
-u32 zombie_leap_run(actor*, s32) { return 0; }
-void zombie_motion_start_at(s32 motion, s32 start_frame, s32 blend) {
-    if (g_current_actor) motion_play(g_current_actor->model, motion, start_frame, blend);
-}
+// The riders and the held weapons: a rider leaves at once (it is never counted), nobody throws.
 void zombie_update_rider(task_header* task) { zombie_remove(reinterpret_cast<actor*>(task)); }
 void zombie_weapon_update_variant(actor*) {}
 u32 zombie_can_throw(actor*) { return 0; }
@@ -58,3 +44,6 @@ u32 zombie_can_throw(actor*) { return 0; }
 u32 g_route_zombie_count = 0;
 u32 g_attack_claim = 0;
 u32 g_zombie_loop_holders = 0;
+
+// No large zombie yet: its leap attack keeps the record the slot holds.
+void large_zombie_attack_record_set(actor*) {}

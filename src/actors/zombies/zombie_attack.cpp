@@ -16,6 +16,7 @@
 #include "zombie_bits.h"
 #include "zombie_split.h"
 #include "zombie_ground.h"
+#include "zombie_leap.h"
 #include "zombie_states.h"
 #include "zombie_tables.h"
 #include "zombie_victim.h"

@@ -12,6 +12,7 @@
 #include "zombie_bits.h"
 #include "zombie_death.h"
 #include "zombie_ground.h"
+#include "zombie_leap.h"
 
 namespace {
 

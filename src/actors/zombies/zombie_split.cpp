@@ -17,6 +17,7 @@
 #include "zombie_death.h"
 #include "zombie_falls.h"
 #include "zombie_ground.h"
+#include "zombie_leap.h"
 
 const s32 zombie_flung_motions[5][2] = { { 1056, 64 }, { 1075, 20 }, { 1085, 64 }, { 1056, 64 }, { 1075, 64 } };
 
