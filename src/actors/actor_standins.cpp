@@ -9,6 +9,7 @@
 #include "framework_services.h"
 #include "model_bank_tables.h"
 #include "task_tree.h"
+#include "zombie_content.h"
 
 // Nobody has been rescued.
 s16 g_stage_bonus_count[stage_id_count] = {};
@@ -25,6 +26,7 @@ const bone_tree_node* g_bone_tree_table[bone_tree_kind_count] = {};
 namespace {
 struct project_trees {
     project_trees() {
+        g_bone_tree_table[zombie_kind0] = &zombie_tree::root;
         g_bone_tree_table[model_type_figure] = &figure_tree::root;
         g_bone_tree_table[model_type_banner] = &figure_tree::banner_root;
     }

@@ -27,6 +27,7 @@
 #include "panel_model_pack.h"
 #include "picture_pack.h"
 #include "scenery_pack.h"
+#include "zombie_pack.h"
 
 namespace wqcontent {
 
@@ -89,6 +90,9 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_pol].items.push_back(figurePackItem());
     pack[archive_mot].items.push_back(figureMotionSetItem());
     pack[archive_mot].items.push_back(bannerMotionSetItem());
+    // The common zombie's kind 0 (zombie_content.h): part models, damaged copies and motions.
+    pack[archive_pol].items.push_back(zombiePackItem());
+    pack[archive_mot].items.push_back(zombieMotionSetItem());
     // The cut-scene controller's cards (cutscene_card_content.h).
     pack[archive_pol].items.push_back(cutsceneCardPackItem());
     // The item banners' models (banner_model_content.h).

@@ -2,6 +2,7 @@
 // "/data" resolves): `make_data_pack FOLDER`. Each file is written whole under a temporary
 // name and then renamed, so a game started meanwhile never opens half an archive.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,7 +32,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_data_pack: font: %s\n", font.error.c_str());
         return 1;
     }
-    std::vector<wqcontent::PackArchive> pack = wqcontent::dataPack(&font.bytes);
+    std::vector<wqcontent::PackArchive> pack;
+    try {
+        pack = wqcontent::dataPack(&font.bytes);
+    } catch (const std::exception& e) {   // a writer refused its content
+        std::fprintf(stderr, "make_data_pack: %s\n", e.what());
+        return 1;
+    }
     pack[archive_sys].items.push_back({ font_file_name, font.bytes });
     std::printf("%s: %u glyphs drawn, %u codes without a glyph\n", font_file_name, font.drawn, font.missing);
     const std::string event_errors = wqcontent::eventArchiveErrors(pack[archive_evt].items);

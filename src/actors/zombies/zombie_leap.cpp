@@ -7,6 +7,7 @@
 #include "actor_services.h"
 #include "camera_slots.h"
 #include "float_to_int.h"
+#include "hit_effects.h"
 #include "framework_services.h"
 #include "matrix_transforms.h"
 #include "motion_tracks.h"
@@ -225,7 +226,7 @@ u32 zombie_leap_run(actor* actor_in, s32 step) {
             break;
         case 3:
             if (step_on(a, step)) return 1;
-            effect_spawn_impact_at(a.pos, 0, s32(a.angle_y), leap_end_impact, 0, 0);
+            effect_spawn_impact_at({ { a.pos[0], a.pos[1], a.pos[2] }, 0, s32(a.angle_y), 0 }, leap_end_impact, 0, 0);
             a.leap_phase = 4;
             break;
         case 4:

@@ -21,6 +21,7 @@
 #include "scenery_tables.h"
 #include "text_glyph_models.h"
 #include "wq_types.h"
+#include "zombie_content.h"
 
 // ---- Model groups --------------------------------------------------------------------------
 
@@ -48,6 +49,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { panel_model_group, panel_model_pack_name, "", panel_model_ids.data(), panel_model_count, nullptr, 0 },
     { effect_model_group, effect_model_pack_name, "", effect_model_ids.data(), effect_model_count, nullptr, 0 },
     { scenery_stage0_group, scenery_stage0_pack_name, "", scenery_stage0_model_ids.id, scenery_stage0_model_count, nullptr, 0 },
+    { zombie_group, zombie_pack_name, "", zombie_model_ids.data(), zombie_model_count, nullptr, 0 },
     // Glyph models: built in place from the glyph renderer, never loaded from a pack.
     { text_glyph_model_group, "", "", text_glyph_model_ids.data(), text_glyph_model_count, text_glyph_records.data(),
       text_glyph_model_count },
@@ -77,6 +79,9 @@ inline constexpr u16 motion_id_figure_attack = 2;
 inline constexpr u16 motion_set_banner = 2;         // the banner prop (figure_content.h): its sway
 inline constexpr u16 model_type_banner = 101;
 inline constexpr u16 motion_id_banner_sway = 3;
+// The common zombie's kind 0 (zombie_content.h): the motions its states play, each at least as
+// long as the frames the states read.
+inline constexpr u16 motion_set_zombie = 3;
 
 struct motion_set_def {
     u16 set;
@@ -85,6 +90,7 @@ struct motion_set_def {
 inline constexpr motion_set_def motion_set_defs[] = {
     { motion_set_figure, "mfigure.bin" },
     { motion_set_banner, "mbanner.bin" },
+    { motion_set_zombie, "mzombie.bin" },
 };
 
 // A set's motion list is its motions in the order of this table.
@@ -97,6 +103,28 @@ inline constexpr motion_def motion_defs[] = {
     { motion_id_figure_walk, motion_set_figure, 32 },
     { motion_id_figure_attack, motion_set_figure, 24 },
     { motion_id_banner_sway, motion_set_banner, 16 },
+    { 1013, motion_set_zombie, 60 },    // the first motion
+    { 299, motion_set_zombie, 60 },     // stand
+    { 301, motion_set_zombie, 48 },     // walk: the root moves along -z
+    { 293, motion_set_zombie, 40 },     // lurching walk, the attacks' approach
+    { 285, motion_set_zombie, 40 },     // side step
+    { 282, motion_set_zombie, 80 },     // attack, hit at frame 55
+    { 283, motion_set_zombie, 60 },     // attack, hit at frame 38
+    { 1017, motion_set_zombie, 30 },    // flinches: left leg, right leg
+    { 1018, motion_set_zombie, 30 },
+    { 1031, motion_set_zombie, 30 },    // hips
+    { 1034, motion_set_zombie, 30 },    // head
+    { 1036, motion_set_zombie, 30 },    // left arm, right arm
+    { 1038, motion_set_zombie, 30 },
+    { 1039, motion_set_zombie, 30 },    // body
+    { 1042, motion_set_zombie, 105 },   // deaths: on the back
+    { 1043, motion_set_zombie, 97 },
+    { 1044, motion_set_zombie, 77 },
+    { 1045, motion_set_zombie, 161 },
+    { 1046, motion_set_zombie, 84 },    // face down
+    { 1047, motion_set_zombie, 84 },
+    { 1048, motion_set_zombie, 95 },    // to the side
+    { 1049, motion_set_zombie, 74 },
 };
 
 struct model_type_def {
@@ -106,6 +134,7 @@ struct model_type_def {
 inline constexpr model_type_def model_type_defs[] = {
     { model_type_figure, 10 },
     { model_type_banner, 3 },
+    { u16(zombie_kind0), s16(zombie_kind0_bones) },
 };
 
 // The motion sets queued at a stage start (motion_queue_mode_sets): each list is selected by
