@@ -38,8 +38,15 @@ TEST_F(ZombieFalls, FlungDeathBouncesOnDryGroundAndLiesStillInWater) {
         zombie_state_flung(&a);
         EXPECT_EQ(a.step, 1);
         EXPECT_EQ(g_enemy_count_b, 0u);   // left the script's second count at once
-        zombie_state_flung(&a);           // the arc has ended
+        // The arc's velocities carry it for its frames, then the fall takes over.
+        const s32 frames = a.timer2;
+        u32 flown = 0;
+        for (; flown < 200 && a.step == 1; ++flown) {
+            zombie_state_flung(&a);
+            for (u32 k = 0; k < 3; ++k) a.pos[k] += a.vel[k];
+        }
         EXPECT_EQ(a.step, 2);
+        EXPECT_EQ(flown, u32(frames) + 1) << kind;
         EXPECT_FLOAT_EQ(a.accel[1], -0.02722222f);
         bool bounced = false;
         for (u32 f = 0; f < 400 && a.state == 9; ++f) {
@@ -57,8 +64,8 @@ TEST_F(ZombieFalls, FlungDeathBouncesOnDryGroundAndLiesStillInWater) {
 }
 
 TEST_F(ZombieFalls, FlungDeathLandsOnTheLeapEndUnlessTold) {
-    // The landing point is handed to the leap set-up; with the stand-in leap nothing moves, so
-    // the point is checked through the view-space rule alone.
+    // The landing point is handed to the leap set-up; the point is checked through the
+    // view-space rule alone.
     z().view_pos[0] = 1.0f;
     z().view_pos[1] = 2.0f;
     z().view_pos[2] = -30.0f;

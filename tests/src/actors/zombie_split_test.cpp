@@ -132,7 +132,8 @@ TEST_F(ZombieSplit, FlungUpperBodyLandsAndCrawlsOn) {
     EXPECT_EQ(z().step, 1);
     EXPECT_TRUE(z().flags & actor_no_part_damage);
     EXPECT_FLOAT_EQ(z().pos[1], 10.0f);
-    zombie_state_flung_half(&z());   // the arc (none here) has ended
+    // The arc runs its frames, then the fall takes over.
+    for (u32 f = 0; f < 200 && z().step == 1; ++f) zombie_state_flung_half(&z());
     EXPECT_EQ(z().step, 2);
     z().pos[1] = 0.5f;
     z().vel[1] = -1.0f;
