@@ -2,6 +2,7 @@
 // finished mid-swing striking nobody, and where a finishing hit sends it.
 #include "zombie_class_fixture.h"
 
+#include "zombie_leap.h"
 #include "zombie_tables.h"
 
 namespace {
@@ -217,7 +218,9 @@ TEST_F(ZombieAttack, LeapAttackLandsItsHitThenFallsBackAndBounces) {
     actor* a = spawn(Data(0, 4, 1));
     walk();
     a->state = 52;
-    a->step = 3;   // in the air; the leap ends this frame
+    a->step = 3;   // in the air; the leap ends this frame: its landing motion has run to its end
+    a->leap_phase = 4;
+    zombie_leap_record_of(a)[11] = 0;
     a->attack_index = 3;
     a->victim = 1;
     g_typist_count = 2;

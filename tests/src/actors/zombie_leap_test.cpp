@@ -181,23 +181,23 @@ TEST_F(ZombieLeap, RecordsFitTheArcAsTheRulesSay) {
                     fit_by_rounds(expected, T);
                     fit_alt_by_rules(expected_alt, T);
                     a_.timer2 = T;
-                    std::memcpy(zombie_leap_record_of(a_), base, sizeof base);
-                    zombie_leap_fit_frames(a_);
-                    ASSERT_EQ(std::memcmp(zombie_leap_record_of(a_), expected, sizeof expected), 0)
+                    std::memcpy(zombie_leap_record_of(&a_), base, sizeof base);
+                    zombie_leap_fit_frames(&a_);
+                    ASSERT_EQ(std::memcmp(zombie_leap_record_of(&a_), expected, sizeof expected), 0)
                         << "T " << T << " w5 " << w5 << " w7 " << w7 << " blend " << blend;
-                    std::memcpy(zombie_leap_record_of(a_), base, sizeof base);
-                    zombie_leap_fit_frames_alt(a_);
-                    ASSERT_EQ(std::memcmp(zombie_leap_record_of(a_), expected_alt, sizeof expected_alt), 0)
+                    std::memcpy(zombie_leap_record_of(&a_), base, sizeof base);
+                    zombie_leap_fit_frames_alt(&a_);
+                    ASSERT_EQ(std::memcmp(zombie_leap_record_of(&a_), expected_alt, sizeof expected_alt), 0)
                         << "alt: T " << T << " w5 " << w5 << " w7 " << w7 << " blend " << blend;
                     ++checked;
                 }
     EXPECT_GT(checked, 0u);
     // Damaged words far apart: the fit ends at once and nothing wraps.
     const s32 wide[12] = { 0, 0, 0, 0, 0, -2000000000, 0, 2000000000, 0, 0, 0, 0 };
-    std::memcpy(zombie_leap_record_of(a_), wide, sizeof wide);
+    std::memcpy(zombie_leap_record_of(&a_), wide, sizeof wide);
     a_.timer2 = 30;
-    zombie_leap_fit_frames(a_);
-    const s32* w = zombie_leap_record_of(a_);
+    zombie_leap_fit_frames(&a_);
+    const s32* w = zombie_leap_record_of(&a_);
     EXPECT_LE(w[7] - s64(w[5]), 1);
     EXPECT_GE(w[7] - s64(w[5]), 0);
 }
@@ -205,14 +205,14 @@ TEST_F(ZombieLeap, RecordsFitTheArcAsTheRulesSay) {
 TEST_F(ZombieLeap, RecordSlotByTargetEntryOrTheActorsOwn) {
     actor other{};
     a_.target_index = 3, other.target_index = 5;
-    EXPECT_EQ(zombie_leap_record_of(a_), g_zombie_leap_records[3].w);
-    EXPECT_EQ(zombie_leap_record_of(other), g_zombie_leap_records[5].w);
+    EXPECT_EQ(zombie_leap_record_of(&a_), g_zombie_leap_records[3].w);
+    EXPECT_EQ(zombie_leap_record_of(&other), g_zombie_leap_records[5].w);
     for (s32 index : { -1, 16, 200 }) {
         other.target_index = index;
-        EXPECT_EQ(zombie_leap_record_of(other), other.leap_record) << index;
+        EXPECT_EQ(zombie_leap_record_of(&other), other.leap_record) << index;
     }
     zombie_leap_record record{ { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 } };
-    zombie_leap_record_set(record);
+    zombie_leap_record_set(record.w);
     EXPECT_EQ(g_zombie_leap_records[3].w[11], 12);
 }
 
@@ -242,10 +242,10 @@ protected:
     }
     struct Frame { s32 phase; s32 motion; u32 running; };
     std::vector<Frame> run(const zombie_leap_record& record, const f32 end[3], u32 limit = 200) {
-        zombie_leap_begin(a_, end, &record, 1);
+        zombie_leap_begin(&a_, end, record.w, 1);
         std::vector<Frame> frames;
         for (u32 f = 0; f < limit; ++f) {
-            const u32 running = zombie_leap_run(a_, 1);
+            const u32 running = zombie_leap_run(&a_, 1);
             frames.push_back({ a_.leap_phase, a_.model.motion_id, running });
             if (!running) break;
             ++a_.model.motion_frame;
@@ -316,9 +316,9 @@ TEST_F(LeapRun, LargeKindsBecomeShootableInFlightUnlessKept) {
 
 TEST_F(LeapRun, DamagedPhaseWordEndsTheLeap) {
     a_.leap_phase = 9;
-    EXPECT_EQ(zombie_leap_run(a_, 1), 0u);
+    EXPECT_EQ(zombie_leap_run(&a_, 1), 0u);
     a_.leap_phase = -1;
-    EXPECT_EQ(zombie_leap_run(a_, 1), 0u);
+    EXPECT_EQ(zombie_leap_run(&a_, 1), 0u);
 }
 
 TEST_F(ZombieLeap, KnockBackLeapsAwayFromTheCamera) {
@@ -333,13 +333,13 @@ TEST_F(ZombieLeap, KnockBackLeapsAwayFromTheCamera) {
         a_.flags = c.flags;
         a_.pos[0] = 0, a_.pos[1] = 0, a_.pos[2] = -30;
         a_.view_pos[0] = 0, a_.view_pos[1] = 0, a_.view_pos[2] = -30;
-        zombie_knockback_leap(a_);
+        zombie_knockback_leap(&a_);
         EXPECT_FLOAT_EQ(a_.leap_end[2], c.end_z) << c.flags;
         EXPECT_FLOAT_EQ(a_.leap_start[2], -30.0f);
         EXPECT_EQ(a_.timer2, 15);
     }
     a_.view_pos[0] = a_.view_pos[1] = a_.view_pos[2] = 0;   // at the eye: no division by 0
-    zombie_knockback_leap(a_);
+    zombie_knockback_leap(&a_);
     for (f32 v : a_.leap_end) EXPECT_TRUE(std::isfinite(v));
     EXPECT_EQ(matrix_depth(), 0u);
 }
