@@ -12,10 +12,13 @@
 #include "framework_services.h"
 #include "matrix_transforms.h"
 #include "motion_bank.h"
+#include "task_tree.h"
 #include "zombie_leap.h"
+#include "src/task_heap_environment.h"
 
 namespace {
 
+[[maybe_unused]] ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
 constexpr f32 g = zombie_leap_gravity;
 
 class ZombieLeap : public ::testing::Test {
@@ -222,22 +225,17 @@ protected:
     void SetUp() override {
         ZombieLeap::SetUp();
         for (s32 id : { 900, 901, 902 }) saved_[id - 900] = g_motion_frame_counts[id], g_motion_frame_counts[id] = 60;
-        g_standin_call_hook = record_call;
-        calls().clear();
+        task_free_all();
     }
     void TearDown() override {
-        g_standin_call_hook = nullptr;
+        task_free_all();
         for (s32 id : { 900, 901, 902 }) g_motion_frame_counts[id] = saved_[id - 900];
         ZombieLeap::TearDown();
     }
-    static std::vector<std::string>& calls() {
-        static std::vector<std::string> c;
-        return c;
-    }
-    static void record_call(const char* name, const f64*, u32) { calls().push_back(name); }
+    // The leap-end effect is the only task a leap makes.
     u32 impacts() const {
         u32 n = 0;
-        for (const std::string& c : calls()) n += c == "effect_spawn_impact_at";
+        for (const task_header* t = task_get_root()->first_pre; t; t = t->next) ++n;
         return n;
     }
     struct Frame { s32 phase; s32 motion; u32 running; };
