@@ -2,10 +2,9 @@
 // project's own writers, with the names and formats the game reads. make_data_pack writes it
 // beside the program; tests load it through the game's own loaders.
 //
-// What the archives hold so far is what the boot reads: the common event table and one event
-// table per stage file, each an area list that ends at once, and the collision tables, each a
-// mesh of no groups. The other archives are empty until their content arrives (models,
-// textures, motions, camera paths, the font).
+// The event archive holds the common table with the after-stage script, stage 0's script
+// (stage_scripts/stage_00.h) and, for every other stage file, an area list that ends at once.
+// Collision, camera paths, models, motions, pictures and layouts follow below.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +26,8 @@
 #include "panel_model_pack.h"
 #include "picture_pack.h"
 #include "scenery_pack.h"
+#include "stage_scripts/after_stage.h"
+#include "stage_scripts/stage_00.h"
 #include "zombie_pack.h"
 
 namespace wqcontent {
@@ -46,17 +47,26 @@ constexpr std::uint32_t kEventStageCount = 17;       // stage ids 0..16
 constexpr std::uint32_t kAreaListEnd = 0xFFFFFFFFu;  // ends a stage's area list: the stage's end
 constexpr std::uint32_t kAfterStageEntry = 11;       // the common table's after-stage script
 
-// The common table: for every stage id with an event file, the address of its area list,
-// which starts each stage file; the other entries (the after-stage script among them) hold 0.
+// The common table: for every stage id with an event file, the address of its area list
+// (stage 0's where its script file puts it, the others' at the start of their files), the
+// after-stage script as entry 11, and 0 for stages without a file.
 inline std::vector<std::uint8_t> commonEventTable() {
     std::vector<std::uint32_t> words(kEventStageCount, 0);
     for (std::uint32_t stage = 0; stage < kEventStageCount; ++stage)
         if (stage != kAfterStageEntry && event_file_by_stage(stage) >= 0) words[stage] = event_stage_address;
-    return littleEndianWords(words);
+    words[0] = stage00::stageFile().areaList;
+    return assembleCommonTable(words, afterStageScript);
 }
 
 // A stage event file whose area list ends at once.
 inline std::vector<std::uint8_t> emptyStageEvents() { return littleEndianWords({ kAreaListEnd }); }
+
+// The event file of file number `file`: the common table, a stage's script, or an empty stage.
+inline std::vector<std::uint8_t> eventFile(std::uint32_t file) {
+    if (file == event_file_common) return commonEventTable();
+    if (s32(file) == event_file_by_stage(0)) return stage00::stageFile().bytes;
+    return emptyStageEvents();
+}
 
 // A collision mesh of no groups.
 inline std::vector<std::uint8_t> emptyCollisionMesh() { return littleEndianWords({ 0 }); }
@@ -67,8 +77,7 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     for (std::uint32_t i = 0; i < archive_count; ++i) pack[i].name = hab_archive_name(i);
 
     for (std::uint32_t file = 0; file < event_file_count; ++file)
-        pack[archive_evt].items.push_back(
-            { event_file_names[file], file == event_file_common ? commonEventTable() : emptyStageEvents() });
+        pack[archive_evt].items.push_back({ event_file_names[file], eventFile(file) });
 
     // Index 7 names the second story stage's file again: each file is stored once.
     for (std::uint32_t index = 0; index < collision_file_count; ++index) {

@@ -87,6 +87,8 @@ constexpr scenery_row scenery_make_row(std::initializer_list<s16> pieces) {
     for (; i < scenery_row_width; ++i) row.piece[i] = scenery_row_end;
     return row;
 }
+// Stage 0's scenery areas, as its event script names them.
+enum : u32 { scenery_stage0_street = 1, scenery_stage0_yard = 2, scenery_stage0_gate = 3 };
 inline constexpr scenery_row scenery_stage0_rows[] = {
     scenery_make_row({}),                    // area 0: nothing
     scenery_make_row({ 0, 3, 4, 7, 1 }),     // the street, the yard's floor seen ahead

@@ -1,6 +1,6 @@
 // The generated data pack read back through the game's own loaders: all nine archives open,
-// the common event table and every stage's event table load and resolve to an area list that
-// ends at once, and every stage's collision files load.
+// the common event table and every stage's event table load and resolve to an area list (that
+// ends at once for every stage without a script), and every stage's collision files load.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -70,15 +70,19 @@ TEST_F(DataPack, EveryArchiveOpensAndTheBootsLoadsSucceed) {
         g_stage = stage;
         const s32 file = event_file_by_stage(stage);
         if (file < 0) {
-            EXPECT_EQ(common[stage], 0u) << "stage " << stage;
+            // Entry 11 is the after-stage script, which lies in the common table itself.
+            if (stage == wqcontent::kAfterStageEntry) EXPECT_NE(event_words_at(common[stage], 1), nullptr);
+            else EXPECT_EQ(common[stage], 0u) << "stage " << stage;
             continue;
         }
         ASSERT_EQ(res_load_stage_events(), 1u) << "stage " << stage;
         EXPECT_EQ(g_loaded_event_file, file);
-        // The stage's entry leads to its area list, which ends at once.
+        // The stage's entry leads to its area list; stage 0 has a script (stage_00_script_test),
+        // the others' lists end at once.
         const u32* areas = event_words_at(common[stage], 1);
         ASSERT_NE(areas, nullptr) << "stage " << stage;
-        EXPECT_EQ(*areas, wqcontent::kAreaListEnd) << "stage " << stage;
+        if (stage == 0) EXPECT_NE(*areas, wqcontent::kAreaListEnd);
+        else EXPECT_EQ(*areas, wqcontent::kAreaListEnd) << "stage " << stage;
     }
 
     for (u32 stage = 0; stage <= 6; ++stage) {

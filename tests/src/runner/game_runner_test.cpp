@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "event_tables.h"
 #include "game_runner.h"
 #include "player_records.h"
 #include "stage_play.h"
@@ -25,10 +26,20 @@ bool tree_running() {
     return root->first_pre || root->first_child;
 }
 
+// The stand-in figure and its word show on a stage that has no script. Stage 0 has one now
+// (stage_00_run_test plays it), so these tests of typing, scoring and the way back take its
+// entry out of the loaded common table, until a zombie's word can be typed in their place.
+void without_stage0_script() {
+    u32* entry = event_words_at(event_common_address, 1);
+    ASSERT_NE(entry, nullptr);
+    *entry = 0;
+}
+
 // Boots, then Enter on the mode select's first entry (the story): the stage runs with its word.
 // Returns the word's trace line.
 std::string boot_into_stage(Runner& r) {
     EXPECT_TRUE(r.boot_to_mode_select()) << "no mode select after the splash";
+    without_stage0_script();
     EXPECT_TRUE(r.enter_story_stage()) << "Enter did not start the stage";
     std::string line;
     EXPECT_TRUE(r.run_until_line("stage word 1: ", 300, &line)) << "the figure never showed its word";

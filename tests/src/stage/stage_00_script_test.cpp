@@ -1,0 +1,238 @@
+// Stage 0's script as the data pack holds it: the EVT archive the build wrote, read back through
+// the game's loaders, passes the game's validator, and its areas are laid out as the stage is
+// meant to play: set-up section, then a fight in which the bars leave, zombies come from 60 to
+// 90 units ahead of the eye, the script waits for them all, the bars return and the camera flies
+// on to where the next area's fight is seen from; the last area ends with the tally.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "../../../tools/content/corridor_content.h"
+#include "../../../tools/content/stage_scripts/stage_00.h"
+#include "../framework/data_folder_fixture.h"
+#include "event_commands.h"
+#include "event_records.h"
+#include "event_script.h"
+#include "event_tables.h"
+#include "event_validator.h"
+#include "game_state.h"
+
+#ifndef WQ_GAME_FOLDER
+#error "the test reads the data pack the build wrote: WQ_GAME_FOLDER is set by the build"
+#endif
+
+namespace {
+
+namespace s0 = wqcontent::stage00;
+using Command = std::vector<u32>;
+
+// Words that resolve from the address on (0 when it does not).
+u32 words_from(u32 address) {
+    if (!event_words_at(address, 1)) return 0;
+    u32 lo = 1, hi = event_stage_capacity / 4;
+    while (lo < hi) {
+        const u32 mid = lo + (hi - lo + 1) / 2;
+        if (event_words_at(address, mid)) lo = mid;
+        else hi = mid - 1;
+    }
+    return lo;
+}
+
+// A script's commands up to and including the first that leaves it (next section or halt).
+std::vector<Command> commands_of(u32 address) {
+    std::vector<Command> out;
+    for (u32 n = 0; n < 200; ++n) {
+        const u32 available = words_from(address);
+        const u32* w = available ? event_words_at(address, available) : nullptr;
+        u32 length = 0;
+        if (!w || event_command_length(w, available, &length) != event_measure::ok) {
+            ADD_FAILURE() << "no command at 0x" << std::hex << address;
+            return out;
+        }
+        out.emplace_back(w, w + length);
+        if (w[0] == 78 || w[0] == 79) return out;
+        address += 4 * length;
+    }
+    ADD_FAILURE() << "a script that never leaves";
+    return out;
+}
+
+// Index of the first command with this opcode (and first operand, when given) at or after `from`.
+size_t find(const std::vector<Command>& cs, u32 opcode, size_t from = 0, s64 operand = -1) {
+    for (size_t i = from; i < cs.size(); ++i)
+        if (cs[i][0] == opcode && (operand < 0 || (cs[i].size() > 1 && cs[i][1] == u32(operand)))) return i;
+    return cs.size();
+}
+
+const spawn_record& record_at(u32 address) {
+    const u32* w = event_words_at(address, spawn_record_words + 1);
+    EXPECT_NE(w, nullptr) << "a record with its type data lies in the file";
+    static const spawn_record none{};
+    return w ? *reinterpret_cast<const spawn_record*>(w) : none;
+}
+
+// The eye's z at a frame of the corridor's flight, between the keys of its z channel (straight
+// segments: each key leaves at the slope that reaches the next).
+f32 eye_z(f32 frame) {
+    const wqcontent::PathChannelKeys keys = wqcontent::corridorFlightPath().channel[2];
+    for (size_t k = 0; k + 1 < keys.size(); ++k)
+        if (frame <= keys[k + 1].time)
+            return keys[k].value + (keys[k + 1].value - keys[k].value) * (frame - keys[k].time) / (keys[k + 1].time - keys[k].time);
+    return keys.back().value;
+}
+
+// The still camera of a fight: a path command whose start and end frames are equal.
+bool still_camera(const Command& c, u32* frame) {
+    if (c[0] != 48 || c.size() != 6 || c[1] != 4 * 16 + 0 || c[2] != c[3]) return false;
+    *frame = c[2];
+    return true;
+}
+
+class Stage0Script : public wqtest::DataFolder {
+protected:
+    void SetUp() override {
+        DataFolder::SetUp();
+        std::ifstream in(std::filesystem::path(WQ_GAME_FOLDER) / "EVT.HAB", std::ios::binary);
+        ASSERT_TRUE(in) << "build the data_pack target";
+        wqfix::MemoryFiles::instance().add("/data/EVT.HAB", wqtest::Bytes((std::istreambuf_iterator<char>(in)),
+                                                                         std::istreambuf_iterator<char>()));
+        event_tables_reset();
+        saved_stage_ = g_stage;
+        hab_open_archives();
+        ASSERT_EQ(res_load_common_events(), 1u);
+        g_stage = 0;
+        ASSERT_EQ(res_load_stage_events(), 1u);
+    }
+    void TearDown() override {
+        hab_close_archives();
+        event_tables_reset();
+        g_stage = saved_stage_;
+        DataFolder::TearDown();
+    }
+    u32 saved_stage_ = 0;
+};
+
+TEST_F(Stage0Script, TheWrittenTablesLoadAndValidate) {
+    const event_validation v = event_validate_stage(0);
+    EXPECT_EQ(v.errors, 0u) << v.first_error;
+    EXPECT_EQ(v.scripts, 2 * s0::kAreaCount) << "a set-up and a fight in every area";
+
+    // Three areas of two sections each, then the area list's end: the stage's end.
+    for (u32 area = 0; area < s0::kAreaCount; ++area) {
+        EXPECT_NE(event_script_address(0, area, 0), 0u) << area;
+        EXPECT_NE(event_script_address(0, area, 1), 0u) << area;
+        EXPECT_EQ(event_script_address(0, area, 2), 0u) << area;
+    }
+    const u32* entry = event_words_at(event_common_address, 1);
+    ASSERT_NE(entry, nullptr);
+    const u32* end = event_words_at(*entry + 4 * s0::kAreaCount, 1);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(*end, event_list_end);
+
+    // The after-stage script of the common table halts the script.
+    const u32 after = event_script_address(event_after_stage_entry, 0, 0);
+    ASSERT_NE(after, 0u);
+    const event_validation a = event_validate_script(after);
+    EXPECT_EQ(a.errors, 0u) << a.first_error;
+    const std::vector<Command> cs = commands_of(after);
+    ASSERT_EQ(cs.size(), 1u);
+    EXPECT_EQ(cs[0][0], 78u);
+}
+
+TEST_F(Stage0Script, AreaZeroSetsUpTheStageBeforeTheFirstFight) {
+    const std::vector<Command> cs = commands_of(event_script_address(0, 0, 0));
+    ASSERT_FALSE(cs.empty());
+    EXPECT_EQ(cs.front()[0], 77u) << "the area starts first";
+    const size_t models = find(cs, 82, 0, s0::kZombieModelGroup);
+    const size_t motions = find(cs, 86, 0, s0::kZombieMotionSet);
+    const size_t run = find(cs, 88);
+    EXPECT_LT(models, run) << "the zombie's models are queued before the loads run";
+    EXPECT_LT(motions, run);
+    EXPECT_LT(run, cs.size());
+    EXPECT_LT(find(cs, 26), cs.size()) << "the ground height";
+    EXPECT_LT(find(cs, 16), cs.size()) << "the ground's collision";
+    EXPECT_EQ(cs.back()[0], 79u);
+}
+
+TEST_F(Stage0Script, EachFightPlacesItsZombiesAheadOfTheEyeAndMovesOn) {
+    u32 previous_move_end = 0;
+    for (u32 area = 0; area < s0::kAreaCount; ++area) {
+        SCOPED_TRACE(area);
+        const bool last = area + 1 == s0::kAreaCount;
+        const std::vector<Command> cs = commands_of(event_script_address(0, area, 1));
+        ASSERT_FALSE(cs.empty());
+        // Later areas start themselves (story play enters them at section 1).
+        if (area > 0) {
+            EXPECT_EQ(cs.front()[0], 77u);
+        }
+
+        size_t at = 0;
+        u32 view = 0;
+        while (at < cs.size() && !still_camera(cs[at], &view)) ++at;
+        ASSERT_LT(at, cs.size()) << "the eye is placed";
+        if (area > 0) {
+            EXPECT_EQ(view, previous_move_end) << "the fight is seen from where the last move ended";
+        }
+
+        const size_t join = find(cs, 66, at);
+        const size_t bars_leave = find(cs, 31, join, 1);
+        const size_t spawn = find(cs, 11, bars_leave);
+        const size_t all_dead = find(cs, 67, spawn, 0);
+        const size_t bars_come = find(cs, 31, all_dead, 3);
+        ASSERT_LT(bars_come, cs.size()) << "wait for a player, bars leave, spawn, all dead, bars come";
+
+        // The zombies: the common zombie walking up, 60..90 ahead of the eye, inside the
+        // corridor, 25 or more apart.
+        const Command& list = cs[spawn];
+        ASSERT_EQ(list.back(), event_list_end);
+        std::vector<const spawn_record*> zombies;
+        for (size_t i = 1; i + 1 < list.size(); ++i) zombies.push_back(&record_at(list[i]));
+        ASSERT_EQ(zombies.size(), size_t(s0::kZombiesPerArea));
+        const f32 eye = eye_z(f32(view));
+        for (const spawn_record* z : zombies) {
+            EXPECT_EQ(z->type, 0x30u);
+            u8 data[4];
+            std::memcpy(data, reinterpret_cast<const u8*>(z) + sizeof(spawn_record), 4);
+            EXPECT_EQ(data[0], 0u) << "kind 0";
+            EXPECT_EQ(data[1], 0u) << "variant 0";
+            EXPECT_EQ(data[2], 1u) << "starts walking up";
+            const f32 ahead = eye - z->position[2];
+            EXPECT_TRUE(ahead >= 60.0f && ahead <= 90.0f) << ahead;
+            EXPECT_LT(std::fabs(z->position[0]), wqcontent::kCorridorHalfWidth);
+            EXPECT_GT(z->hit_points, 0u);
+        }
+        for (size_t i = 0; i < zombies.size(); ++i)
+            for (size_t j = i + 1; j < zombies.size(); ++j)
+                EXPECT_GE(std::hypot(zombies[i]->position[0] - zombies[j]->position[0],
+                                     zombies[i]->position[2] - zombies[j]->position[2]),
+                          25.0f)
+                    << i << " and " << j;
+
+        if (last) {
+            const size_t tally = find(cs, 11, bars_come);
+            ASSERT_LT(tally, cs.size());
+            ASSERT_EQ(cs[tally].size(), 3u) << "one record";
+            EXPECT_EQ(record_at(cs[tally][1]).type, 0x61u);
+            EXPECT_LT(find(cs, 69, tally, s0::kTallyDoneFlag), cs.size()) << "waits for the tally";
+        } else {
+            // The camera flies from this view on; the script waits for it.
+            size_t move = bars_come;
+            while (move < cs.size() && !(cs[move][0] == 48 && cs[move].size() == 6 && cs[move][2] == view &&
+                                         cs[move][3] > view))
+                ++move;
+            ASSERT_LT(move, cs.size()) << "a camera move from the view";
+            previous_move_end = cs[move][3];
+            EXPECT_EQ(cs[move][4], s0::corridorPathId());
+            EXPECT_LT(find(cs, 64, move), cs.size()) << "waits for the camera";
+        }
+        EXPECT_EQ(cs.back()[0], 79u);
+    }
+}
+
+} // namespace
