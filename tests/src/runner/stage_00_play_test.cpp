@@ -1,0 +1,169 @@
+// Stage 0 played headless by a key script, with the real zombies: each zombie's word typed key by
+// key (every right key a hit that makes it flinch, the last one its death), three zombies to an
+// area counted down to none, the areas advancing, the stage clearing with its tally. And the
+// other side: a word left untyped lets its zombie walk up and strike, which costs a life.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "actor_record.h"
+#include "actor_toolbox.h"
+#include "event_script.h"
+#include "game_runner.h"
+#include "player_records.h"
+#include "stage_services.h"
+#include "typing_records.h"
+#include "word_target.h"
+#include "zombie.h"
+#include "zombie_bits.h"
+
+namespace {
+
+using game_runner::Runner;
+
+constexpr u32 kTallyDoneFlag = 254;
+
+// ---- Every zombie's hits as its own update sees them: the update is wrapped once the zombie
+// runs, and a frame with a player's hit on it counts as a hit, and as a flinch when the zombie
+// came out of it reacting (or dying, for the finishing hit).
+struct zombie_hits {
+    u32 hits = 0;
+    u32 flinches = 0;
+    u32 deaths = 0;
+    bool attacked = false;   // reached its attack state
+};
+std::map<const actor*, zombie_hits> g_hits;
+
+void counted_zombie_update(task_header* task) {
+    actor* a = reinterpret_cast<actor*>(task);
+    const bool hit = (a->flags & actor_hit_this_frame) && (a->flags & actor_hit_player0) && a->part_hit[0] > 0;
+    const bool was_dying = a->behaviour_flags & zb_dying;
+    zombie_hits& h = g_hits[a];
+    task->update = zombie_update;
+    zombie_update(task);   // may end the zombie: it does not come back here
+    if (task->update == zombie_update) task->update = counted_zombie_update;
+    if (a->state == 3) h.attacked = true;
+    if (!hit || was_dying) return;
+    ++h.hits;
+    if (a->behaviour_flags & zb_dying) ++h.deaths;
+    else if (a->flags & actor_hit_reaction) ++h.flinches;
+}
+
+// Wraps the update of every zombie that holds a word-target entry.
+void wrap_zombies() {
+    for (actor* a : g_target_table)
+        if (a && a->task.update == zombie_update) a->task.update = counted_zombie_update;
+}
+
+// A zombie whose word shows and can be typed: its romaji, or "" when none is ready.
+std::string typable_word(actor** owner) {
+    if (!g_shot_allowed) return "";
+    for (actor* a : g_target_table) {
+        if (!a || (a->behaviour_flags & zb_dying) || (a->flags & actor_killed)) continue;
+        word_target* t = target_of_actor(a);
+        if (!t || t->prompt.text_length == 0) continue;
+        *owner = a;
+        return std::string(t->prompt.text, std::min<u32>(t->prompt.text_length, typing_text_capacity));
+    }
+    return "";
+}
+
+void enter_stage0(Runner& r, u32 seed) {
+    ASSERT_TRUE(r.start(seed));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    ASSERT_TRUE(r.enter_story_stage());
+    ASSERT_EQ(g_stage, 0u);
+    g_hits.clear();
+    r.watch("area", [] { return s64(g_area); });
+    r.watch("enemies", [] {
+        wrap_zombies();
+        return s64(s32(g_enemy_count));
+    });
+    r.watch("lives", [] { return s64(g_players[0].lives); });
+}
+
+TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
+    Runner r;
+    enter_stage0(r, 11);
+    enum { area_col, enemies_col, lives_col };
+
+    // Three areas of three zombies: each word typed as soon as one shows.
+    u32 words = 0, keys = 0;
+    while (words < 9) {
+        actor* zombie = nullptr;
+        std::string word;
+        ASSERT_TRUE(r.run_until([&] { return !(word = typable_word(&zombie)).empty(); }, 600))
+            << "no word to type at frame " << r.frame() << ", area " << g_area << ", enemies " << s32(g_enemy_count)
+            << ", words typed " << words;
+        // Key by key, until the word is done: the matcher may take a shorter spelling than the
+        // one shown (a final N for NN).
+        for (char c : word) {
+            const u32 next = r.type(std::string(1, c), r.frame() + 1, 4);
+            r.run(next - r.frame());
+            ++keys;
+            if (g_hits[zombie].deaths) break;
+        }
+        r.run(2);
+        ++words;
+        EXPECT_EQ(g_hits[zombie].deaths, 1u) << "the word \"" << word << "\" did not kill its zombie";
+    }
+    // The tally's screens step on with Enter.
+    for (u32 f = r.frame() + 60; f < r.frame() + 3000; f += 60) r.press(f, game_runner::scan_enter);
+    r.run_until([] { return g_stage_end == 1; }, 3000);
+    ASSERT_EQ(g_stage_end, 1u) << "the stage never cleared; area " << g_area << ", enemies " << s32(g_enemy_count);
+
+    // Nine words for nine zombies; every key of a word was a hit on its zombie, each but the last
+    // a flinch and the last its death.
+    EXPECT_EQ(words, 9u);
+    EXPECT_EQ(g_hits.size(), 9u);
+    u32 hits = 0;
+    for (const auto& [a, h] : g_hits) {
+        hits += h.hits;
+        EXPECT_EQ(h.deaths, 1u);
+        EXPECT_EQ(h.flinches + h.deaths, h.hits) << "a hit that neither flinched nor killed";
+        EXPECT_FALSE(h.attacked) << "a zombie reached its swing while its word was being typed";
+    }
+    EXPECT_EQ(hits, keys) << "not every key became a hit";
+
+    // In each of the three areas the count rose to three and fell one by one to none (the tally
+    // then holds it at 2 while its screens show); no life was lost.
+    std::vector<s64> counts;
+    for (const auto& rec : r.records())
+        if (!rec.counters.empty() && (counts.empty() || counts.back() != rec.counters[enemies_col]))
+            counts.push_back(rec.counters[enemies_col]);
+    const std::vector<s64> area_counts = { 0, 3, 2, 1, 0 };
+    ASSERT_GE(counts.size(), 13u);
+    for (u32 area = 0; area < 3; ++area)
+        EXPECT_EQ(std::vector<s64>(counts.begin() + 4 * area, counts.begin() + 4 * area + 5), area_counts) << "area " << area;
+    s64 first_lives = -1, last_lives = -1;
+    std::vector<s64> areas;
+    for (const auto& rec : r.records()) {
+        if (rec.counters.empty()) continue;
+        if (first_lives < 0) first_lives = rec.counters[lives_col];
+        last_lives = rec.counters[lives_col];
+        if (areas.empty() || areas.back() != rec.counters[area_col]) areas.push_back(rec.counters[area_col]);
+    }
+    EXPECT_EQ(last_lives, first_lives);
+    ASSERT_GE(areas.size(), 3u);
+    EXPECT_EQ(std::vector<s64>(areas.begin(), areas.begin() + 3), (std::vector<s64>{ 0, 1, 2 }));
+    EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
+}
+
+TEST(Stage0Play, AWordLeftUntypedLetsItsZombieStrikeAndCostsALife) {
+    Runner r;
+    enter_stage0(r, 12);
+    const s32 lives = g_players[0].lives;
+    ASSERT_TRUE(r.run_until([] { return s32(g_enemy_count) == 3; }, 900)) << "the zombies never came";
+    const bool struck = r.run_until([&] { return g_players[0].lives < lives; }, 3000);
+    ASSERT_TRUE(struck) << "no zombie struck in 50 seconds";
+    EXPECT_EQ(g_players[0].lives, lives - 1) << "one strike, one life";
+    u32 attackers = 0;
+    for (const auto& [a, h] : g_hits) attackers += h.attacked ? 1 : 0;
+    EXPECT_GE(attackers, 1u);
+    EXPECT_EQ(s32(g_enemy_count), 3) << "no zombie died untouched";
+}
+
+} // namespace
