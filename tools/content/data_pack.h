@@ -68,6 +68,21 @@ inline std::vector<std::uint8_t> eventFile(std::uint32_t file) {
     return emptyStageEvents();
 }
 
+// The event archive's files. `withStageScripts` false blanks the stages' entries of the
+// common table, so that every stage plays as a stage without a script (tests of the word layer
+// over the placeholder figure use it).
+inline std::vector<wqfix::HabItemInput> eventArchiveItems(bool withStageScripts = true) {
+    std::vector<wqfix::HabItemInput> items;
+    for (std::uint32_t file = 0; file < event_file_count; ++file) {
+        std::vector<std::uint8_t> bytes = eventFile(file);
+        if (file == event_file_common && !withStageScripts)
+            for (std::uint32_t stage = 0; stage < kEventStageCount; ++stage)
+                if (stage != kAfterStageEntry) wqfix::putLe32(bytes, stage * 4, 0);
+        items.push_back({ event_file_names[file], bytes });
+    }
+    return items;
+}
+
 // A collision mesh of no groups.
 inline std::vector<std::uint8_t> emptyCollisionMesh() { return littleEndianWords({ 0 }); }
 
@@ -76,8 +91,7 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     std::vector<PackArchive> pack(archive_count);
     for (std::uint32_t i = 0; i < archive_count; ++i) pack[i].name = hab_archive_name(i);
 
-    for (std::uint32_t file = 0; file < event_file_count; ++file)
-        pack[archive_evt].items.push_back({ event_file_names[file], eventFile(file) });
+    pack[archive_evt].items = eventArchiveItems();
 
     // Index 7 names the second story stage's file again: each file is stored once.
     for (std::uint32_t index = 0; index < collision_file_count; ++index) {

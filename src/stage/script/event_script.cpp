@@ -7,6 +7,7 @@
 #include "player_records.h"
 #include "script_command.h"
 #include "stage_services.h"
+#include "stage_word_trace.h"
 #include "task_tree.h"
 #include "wq_kernel.h"
 
@@ -191,6 +192,7 @@ void event_script_start() {
     task_header* task = task_create(event_script_first_update, sizeof(task_header));
     if (task) task_clear_work(task);
     if (g_scene == scene_demo_play) g_demo_area_seeded = 0;
+    stage_word_trace_start();
     g_script_section = event_script_choose_section();
     event_script_reset_state();
     g_script_ptr = event_script_address(g_stage, g_area, g_script_section);

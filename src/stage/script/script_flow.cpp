@@ -8,6 +8,7 @@
 #include "game_state.h"
 #include "hud_captions.h"
 #include "skip_prompt.h"
+#include "wq_kernel.h"
 #include "script_command.h"
 #include "sound_cues.h"
 #include "stage_services.h"
@@ -46,6 +47,7 @@ void history_append(u32 stage, u32 area) {
 // The stage's last area has ended: mark it, leave stage play's state to the tally and go on in
 // the after-stage script.
 event_step end_stage(const event_command& c, u32 new_area) {
+    wqTrace("stage %u: its last area has ended\n", g_stage);
     g_stage_end = 1;
     g_event_value = 0;
     typing_level_override(0);
@@ -107,6 +109,7 @@ event_step cmd_set_flag(const event_command& c) {
 }
 
 event_step cmd_area_start(const event_command&) {
+    wqTrace("stage %u: area %u starts\n", g_stage, u32(g_area));
     camera_stage_start();
     for (u32 r = 0; r < event_band_rows; ++r)
         for (u32 k = 0; k < 3; ++k) g_event_points[r][k] = kAreaBands[r][k];

@@ -1,6 +1,7 @@
-// The real game program typed through end to end: after the splash and the mode select, the
-// stage shows a figure with a word panel over it; keys typed through the rig's X tools clear
-// the typed letters from the panel, a wrong key counts a miss, and the finished word shows its
+// The real game program typed through end to end, on a stage without a script (the game's own
+// folder with an event archive whose stages have none): after the splash and the mode select,
+// the stage shows the placeholder figure with a word panel over it; keys typed through the
+// rig's X tools clear the typed letters from the panel, a wrong key counts a miss, and the finished word shows its
 // grade mark where the panel was and its score on the score panel. The program's trace says
 // where the panel and its letters lie and what each key did; the window's captures are read at
 // those points.
@@ -12,9 +13,10 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "../../draw/frame_shot.h"
+#include "../../../tools/content/data_pack.h"
 #include "game_process_win32.h"
 #include "panel_model_content.h"
+#include "window_capture_win32.h"
 
 namespace {
 
@@ -22,90 +24,20 @@ constexpr DWORD kBootMs = 60000;
 constexpr DWORD kTraceMs = 20000;
 constexpr const char* kClass = "KAV XJ DOROZ";
 
-using wine_frame::Rgb;
+using wincap::Rgb;
+using wincap::Shot;
+using wincap::capture;
+using wincap::close_to;
+using wincap::count;
+using wincap::line_after;
 
-// A capture of the window's client area, 640 x 480, as 0xRRGGBB words.
-struct Shot {
-    std::vector<uint32_t> pixels;
-    Rgb at(int x, int y) const {
-        if (x < 0 || y < 0 || x >= 640 || y >= 480 || pixels.size() != 640 * 480) return { -1, -1, -1 };
-        return wine_frame::fromPixel(pixels[size_t(y) * 640 + size_t(x)]);
-    }
-    void save(const char* name) const {
-        if (pixels.size() != 640 * 480) return;
-        wine_frame::Frame f;
-        f.pixels = pixels;
-        f.pitch_words = 640;
-        wine_frame::saveShot(f, name);
-    }
-};
-
-bool close_to(Rgb c, int r, int g, int b, int tolerance) {
-    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
-}
-
-// Pixels of [x0, x1) x [y0, y1) that pass the test.
-template <class Test>
-int count(const Shot& s, int x0, int y0, int x1, int y1, Test test) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += test(s.at(x, y)) ? 1 : 0;
-    return n;
-}
-
-// The window read from the X server through xwd, cut to the client area.
-bool capture(HWND window, const std::string& name, Shot& out) {
-    const std::string unix_path = "/tmp/" + name + "-" + std::to_string(GetCurrentProcessId()) + ".xwd";
-    std::string dos = "Z:" + unix_path;
-    std::replace(dos.begin(), dos.end(), '/', '\\');
-    DeleteFileA(dos.c_str());
-    if (!gamerun::run_unix("/usr/bin/xwd -silent -id " + std::to_string(gamerun::x_window(window)) + " -out " + unix_path))
-        return false;
-    std::string bytes;
-    for (int i = 0; i < 100; ++i) {
-        Sleep(50);
-        const std::string again = gamerun::read_file(dos);
-        if (again.size() >= 100 && again.size() == bytes.size()) break;
-        bytes = again;
-    }
-    DeleteFileA(dos.c_str());
-    auto be32 = [&bytes](size_t at) -> uint32_t {
-        if (at + 4 > bytes.size()) return 0;
-        return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
-               uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
-    };
-    if (bytes.size() < 100) return false;
-    const uint64_t header = be32(0), width = be32(16), height = be32(20), byte_order = be32(28), bits = be32(44),
-                   line = be32(48), red_mask = be32(56), colours = be32(76);
-    const uint64_t data = header + colours * 12;
-    if (bits != 32 || data + line * height > bytes.size() || width * 4 > line) return false;
-    // Where the client area lies in the X window that was read: the X window is the client
-    // area alone, or the whole window with the frame Wine draws.
-    RECT outer{};
-    GetWindowRect(window, &outer);
-    POINT origin{ 0, 0 };
-    ClientToScreen(window, &origin);
-    int64_t dx = origin.x - outer.left, dy = origin.y - outer.top;
-    if (width == 640 && height == 480) dx = dy = 0;
-    if (dx < 0 || dy < 0 || uint64_t(dx) + 640 > width || uint64_t(dy) + 480 > height) return false;
-    out.pixels.assign(640 * 480, 0);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) {
-            const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes.data() + data + uint64_t(y + dy) * line + uint64_t(x + dx) * 4);
-            uint32_t v = byte_order == 0 ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24
-                                         : uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[0]) << 24;
-            if (red_mask == 0xFF) v = (v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16 & 0xFF);
-            out.pixels[size_t(y) * 640 + size_t(x)] = v & 0xFFFFFF;
-        }
-    return true;
-}
-
-// The rest of the trace line that starts with `prefix`, or "" when there is none.
-std::string line_after(const std::string& trace, const std::string& prefix) {
-    const auto at = trace.find(prefix);
-    if (at == std::string::npos) return "";
-    const auto end = trace.find('\n', at);
-    return trace.substr(at + prefix.size(), end == std::string::npos ? std::string::npos : end - at - prefix.size());
+// A copy of the game's folder in which no stage has a script: every stage shows the figure.
+std::filesystem::path folder_without_stage_scripts(const std::string& name) {
+    const std::filesystem::path folder = gamerun::copy_game_folder(name);
+    const std::vector<std::uint8_t> bytes = wqfix::writeHab(wqcontent::eventArchiveItems(false));
+    std::ofstream out(folder / hab_archive_name(archive_evt), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return out ? folder : std::filesystem::path();
 }
 
 struct Panel {
@@ -174,7 +106,8 @@ protected:
 };
 
 TEST_F(TypingStage, AWordOverTheFigureIsTypedMissedAndGraded) {
-    const auto folder = gamerun::copy_game_folder("kavxj-typing");
+    const auto folder = folder_without_stage_scripts("kavxj-typing");
+    ASSERT_FALSE(folder.empty());
     ASSERT_TRUE(game_.start(folder));
     ASSERT_TRUE(wait("scene 4\n", kBootMs)) << "no mode select; the game traced:\n" << trace();
     window_ = game_.window(kClass, 5000);
@@ -313,7 +246,8 @@ TEST_F(TypingStage, AWordOverTheFigureIsTypedMissedAndGraded) {
 // The Pause key in a stage: the stage stays on screen dimmed to about half, the pause panel
 // stands over player 0's half, and Space (for keyboards without Pause) resumes at full light.
 TEST_F(TypingStage, PauseDimsTheStageUnderItsPanelAndSpaceResumes) {
-    const auto folder = gamerun::copy_game_folder("kavxj-pause");
+    const auto folder = folder_without_stage_scripts("kavxj-pause");
+    ASSERT_FALSE(folder.empty());
     ASSERT_TRUE(game_.start(folder));
     ASSERT_TRUE(wait("scene 4\n", kBootMs)) << "no mode select; the game traced:\n" << trace();
     window_ = game_.window(kClass, 5000);

@@ -150,6 +150,9 @@ TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
     ASSERT_GE(areas.size(), 3u);
     EXPECT_EQ(std::vector<s64>(areas.begin(), areas.begin() + 3), (std::vector<s64>{ 0, 1, 2 }));
     EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
+    // The trace a test of the real program reads names each word and its grade.
+    EXPECT_EQ(r.lines_with("stage word 9: ").size(), 1u);
+    EXPECT_EQ(r.lines_with(" graded: grade ").size(), 9u);
 }
 
 TEST(Stage0Play, AWordLeftUntypedLetsItsZombieStrikeAndCostsALife) {

@@ -1,0 +1,169 @@
+#include "stage_word_trace.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "actor_record.h"
+#include "framework_services.h"
+#include "panel_model_content.h"
+#include "panel_layout.h"
+#include "player_records.h"
+#include "task_tree.h"
+#include "typing_player.h"
+#include "typing_records.h"
+#include "word_target.h"
+#include "wq_kernel.h"
+
+namespace {
+
+constexpr u32 settle_frames = 20;   // frames a panel must hold still before it is traced
+constexpr f32 still_pixels = 0.25f;
+
+struct word_watch {
+    word_target* target = nullptr;   // compared, and read only once found among the live targets
+    u32 word_serial = 0;             // words seen
+    bool panel_traced = false;
+    bool graded = false;
+    f32 last_rect[4] = {};
+    u32 still_frames = 0;
+    u16 keys = 0;
+    u16 correct_keys = 0;
+};
+word_watch watch;
+
+bool in_list(const task_header* first, const word_target* t) {
+    for (const task_header* c = first; c; c = c->next)
+        if (c == &t->task) return true;
+    return false;
+}
+
+// The watched target is still a live task: carried by an actor of the table, or finished and
+// hanging under the root.
+bool still_live(const word_target* t) {
+    if (!t) return false;
+    for (actor* a : g_target_table)
+        if (a && target_of_actor(a) == t) return true;
+    const task_header* root = task_get_root();
+    return in_list(root->first_pre, t) || in_list(root->first_child, t);
+}
+
+bool shows_a_word(const word_target* t) { return t && t->prompt.text_length != 0 && !(t->flags & target_flag_finished); }
+
+// Player 0's locked target, else the first table entry whose word shows.
+word_target* pick() {
+    const s32 lock = g_target_player_lock[0];
+    if (lock >= 0 && lock < s32(target_table_size) && g_target_table[lock]) {
+        word_target* t = target_of_actor(g_target_table[lock]);
+        if (shows_a_word(t)) return t;
+    }
+    for (actor* a : g_target_table) {
+        word_target* t = a ? target_of_actor(a) : nullptr;
+        if (shows_a_word(t)) return t;
+    }
+    return nullptr;
+}
+
+void start_watching(word_target* t) {
+    watch.target = t;
+    ++watch.word_serial;
+    watch.panel_traced = watch.graded = false;
+    watch.still_frames = 0;
+    char romaji[typing_text_capacity + 1] = {};
+    std::memcpy(romaji, t->prompt.text, t->prompt.text_length < typing_text_capacity ? t->prompt.text_length : typing_text_capacity);
+    wqTrace("stage word %u: %s\n", watch.word_serial, romaji);
+}
+
+// The panel's frame and its romaji row on the screen, as the layout and the frame drawer place
+// them: {left, top, right, bottom}, {first letter's centre x, advance, row's centre y, letter
+// height} and the panel's point, in pixels of the 640 x 480 screen.
+bool panel_on_screen(const word_target& t, f32 rect[4], f32 letters[4], f32 point[2]) {
+    hud_placement p = { t.panel_position[0], t.panel_position[1], t.panel_position[2], t.one, t.panel_alpha,
+                        t.distance_factor, 1.0f, 1.0f };
+    hud_panel_clamp_to_screen(&p, t.panel_width);
+    const f32 F = g_focal_scale;
+    if (p.z >= 0 || F == 0) return false;
+    const f32 w = f32(t.panel_width);
+    f32 s = p.scale;
+    const f32 wide = 30 + s * (w - 2) * F / -p.z;
+    if (wide > 640) s = s * 640 / wide;
+    const f32 half = ((w - 2) / 2 + panel_frame_side) * s;
+    auto sx = [&](f32 x) { return 320 - F * x / p.z; };
+    auto sy = [&](f32 y) { return 240 + F * y / p.z; };
+    rect[0] = sx(p.x - half);
+    rect[1] = sy(p.y + panel_frame_top * s);
+    rect[2] = sx(p.x + half);
+    rect[3] = sy(p.y - panel_frame_bottom * s);
+    const f32 m = f32(t.prompt.text_length);
+    letters[0] = sx(p.x - 0.375f * s * (m - 1));
+    letters[1] = sx(p.x + 0.75f * s) - sx(p.x);
+    letters[2] = sy(p.y - 1.3f * s);
+    letters[3] = sy(0) - sy(7 * panel_letter_cell * s);
+    point[0] = sx(p.x);
+    point[1] = sy(p.y);
+    return true;
+}
+
+const grade_result_task* graded_child(const word_target& t) {
+    for (task_header* c = t.task.first_child; c; c = c->next) {
+        const grade_result_task* g = reinterpret_cast<const grade_result_task*>(c);
+        if (c->serial != 0 && g->target == &t && g->speed != 0) return g;
+    }
+    return nullptr;
+}
+
+void trace_panel(const word_target& t) {
+    f32 rect[4], letters[4], point[2];
+    if (watch.panel_traced || watch.graded || (t.flags & target_flag_finished) || !panel_on_screen(t, rect, letters, point)) return;
+    f32 moved = 0;
+    for (u32 i = 0; i < 4; ++i) moved = std::fmax(moved, std::fabs(rect[i] - watch.last_rect[i]));
+    std::memcpy(watch.last_rect, rect, sizeof rect);
+    watch.still_frames = moved < still_pixels ? watch.still_frames + 1 : 0;
+    if (watch.still_frames < settle_frames) return;
+    watch.panel_traced = true;
+    wqTrace("stage word %u panel: %d %d %d %d letters: %.1f %.1f %.1f %.1f point: %.1f %.1f\n", watch.word_serial,
+            int(rect[0]), int(rect[1]), int(rect[2]), int(rect[3]), letters[0], letters[1], letters[2], letters[3], point[0],
+            point[1]);
+}
+
+void trace_keys(word_target* t) {
+    const player_record& r = g_players[0];
+    if (r.keys == watch.keys && r.correct_keys == watch.correct_keys) return;
+    const u32 misses = u32(r.keys - r.correct_keys);
+    if (r.correct_keys != watch.correct_keys && t) {
+        typing_prompt_build(&t->prompt, &g_typing_contexts[0]);
+        wqTrace("stage key typed: %u of %u, %u keys\n", t->prompt.typed_length, t->prompt.text_length, r.keys);
+    }
+    if (u32(watch.keys - watch.correct_keys) != misses) wqTrace("stage key miss: %u misses, %u keys\n", misses, r.keys);
+    watch.keys = r.keys;
+    watch.correct_keys = r.correct_keys;
+}
+
+void word_trace_update(task_header*) {
+    if (!still_live(watch.target)) watch.target = nullptr;
+    // A lock on another word moves the watch there, unless the watched word is being finished;
+    // a graded target that shows a word again has a new one.
+    word_target* next = pick();
+    if (watch.graded && shows_a_word(watch.target)) start_watching(watch.target);
+    else if (next && next != watch.target && (!watch.target || !(watch.target->flags & target_flag_finished) || watch.graded))
+        start_watching(next);
+    word_target* t = watch.target;
+    trace_keys(t);
+    if (!t) return;
+    trace_panel(*t);
+    if (!watch.graded && (t->flags & target_flag_finished)) {
+        if (const grade_result_task* g = graded_child(*t)) {
+            watch.graded = true;
+            wqTrace("stage word %u graded: grade %d speed %d score %u\n", watch.word_serial, g->grade, g->speed,
+                    g_players[0].score);
+        }
+    }
+}
+
+} // namespace
+
+void stage_word_trace_start() {
+    watch = word_watch{};
+    watch.keys = g_players[0].keys;
+    watch.correct_keys = g_players[0].correct_keys;
+    if (task_header* task = task_create(word_trace_update, sizeof(task_header))) task_clear_work(task);
+}
