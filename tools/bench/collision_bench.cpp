@@ -25,6 +25,7 @@
 #include "kernel_internal.h"
 #include "matrix_transforms.h"
 #include "player_shots.h"
+#include "task_tree.h"
 #include "typing_records.h"
 
 namespace {
@@ -42,6 +43,7 @@ struct Corridor {
         habSetFileAccess(&wqfix::MemoryFiles::access());
         mountsResetForTest();
         memorySystemStart(0x1000000, 1000);
+        task_start_tree(nullptr);   // the shots' impacts are effect tasks
         wqfix::MemoryFiles::instance().add(
             "/data/COLI.HAB",
             wqfix::writeHab({{collision_file_names[0], {0, 0, 0, 0}},
@@ -67,20 +69,21 @@ struct Corridor {
         for (u32 i = 0; i < kBodies; ++i) {
             auto a = std::make_unique<actor>();
             a->flags = actor_alive;
-            a->collision_radius = kBodyRadius;
-            a->collision_mesh_id = collide_mesh_none;
+            a->body_radius = kBodyRadius;
+            a->mesh_id = collide_mesh_none;
             const f32 x = -wqcontent::kCorridorHalfWidth + 4.0f + f32(i % 8) * 13.0f;
             const f32 z = -60.0f - f32(i / 8) * 110.0f - f32(i % 3) * 7.0f;
-            a->collision_centre[0] = x;
-            a->collision_centre[1] = kBodyRadius;
-            a->collision_centre[2] = z;
-            a->view_position[0] = x;
-            a->view_position[1] = kBodyRadius - kEyeY;
-            a->view_position[2] = z;
+            a->hit_pos[0] = x;
+            a->hit_pos[1] = kBodyRadius;
+            a->hit_pos[2] = z;
+            a->view_pos[0] = x;
+            a->view_pos[1] = kBodyRadius - kEyeY;
+            a->view_pos[2] = z;
             bodies.push_back(std::move(a));
         }
     }
     ~Corridor() {
+        task_release_all();
         collide_clear_lists();
         collide_clear_mesh_sets();
         hab_close_archives();
@@ -98,7 +101,7 @@ struct Corridor {
         for (const auto& body : bodies) {
             actor* a = body.get();
             g_current_actor = a;
-            const f32* c = a->collision_centre;
+            const f32* c = a->hit_pos;
             found += collide_segment_vs_meshes(c[0], c[1] - 1000.0f, c[2], c[0], c[1], c[2]);
             found += collide_sphere_vs_meshes(c, kBodyRadius);
             collide_register_body(a);
@@ -111,6 +114,7 @@ struct Corridor {
         g_players[1].shot_request = 1;
         shot_test_players();
         collide_end_frame();
+        task_free_all();   // the impacts of this frame's shots: the heap would fill otherwise
         for (const auto& body : bodies) body->flags = actor_alive;   // the shots' marks
         return found + g_shot_hit[0] + g_shot_hit[1];
     }

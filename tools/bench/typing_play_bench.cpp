@@ -26,8 +26,8 @@ namespace {
 // The classes come back to life: a finished word's actor is ready for the next one.
 void bench_actor_update(task_header* task) {
     actor& a = *reinterpret_cast<actor*>(task);
-    if (a.hit_points <= 1) {
-        a.hit_points = 5;
+    if (a.hp <= 1) {
+        a.hp = 5;
         a.flags = actor_alive;
     }
 }
@@ -76,7 +76,7 @@ struct Stage {
             task_clear_work(&a->task);
             a->task.owner = actor_tag_word_target;
             a->flags = actor_alive;
-            a->hit_points = 5;
+            a->hp = 5;
             a->word_class = e % 2 ? u32(word_class_hit_every_key) : 0u;
             a->aim_point[0] = f32(e) - 8.0f;
             a->aim_point[2] = -40.0f;

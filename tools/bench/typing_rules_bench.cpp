@@ -22,7 +22,7 @@ struct Play {
         for (u32 i = 0; i < target_table_size; ++i) {
             actors[i].target_index = s32(i);
             actors[i].task.owner = actor_tag_word_target;
-            actors[i].hit_points = 5;
+            actors[i].hp = 5;
             targets[i].task.parent = &actors[i].task;
             g_target_table[i] = &actors[i];
         }
