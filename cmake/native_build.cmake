@@ -73,6 +73,10 @@ if(WQ_BENCHMARKS)
     add_executable(${name} ${b})
     target_link_libraries(${name} PRIVATE ${WQ_NATIVE_PURE_LIBS} benchmark::benchmark)
   endforeach()
+  # The whole-frame benchmark runs the headless game over the test build's data pack.
+  if(TARGET zombie_frame_bench AND WQ_GAME_FOLDER)
+    target_compile_definitions(zombie_frame_bench PRIVATE WQ_GAME_FOLDER="${WQ_GAME_FOLDER}")
+  endif()
   return()
 endif()
 
@@ -129,10 +133,11 @@ ExternalProject_Add(benchmarks
   SOURCE_DIR ${WQ_SOURCE_ROOT}
   BINARY_DIR ${CMAKE_BINARY_DIR}/benchmarks
   CMAKE_GENERATOR Ninja
-  CMAKE_ARGS -DWQ_BENCHMARKS=ON -DCMAKE_BUILD_TYPE=Release
+  CMAKE_ARGS -DWQ_BENCHMARKS=ON -DCMAKE_BUILD_TYPE=Release -DWQ_GAME_FOLDER=${WQ_GAME_FOLDER}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   EXCLUDE_FROM_ALL ON)
+add_dependencies(benchmarks data_pack)
 
 # The Windows build, configured and built with the mingw-w64 toolchain on every build.
 set(WQ_WINDOWS_BINARY_DIR ${CMAKE_BINARY_DIR}/windows)
