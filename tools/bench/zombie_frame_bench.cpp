@@ -9,28 +9,29 @@
 //   stage_frame_undrawn/zombies:N  the same frame computed but not drawn (the pacing's skipped
 //                                  frame): the update alone; drawn minus undrawn is the renderer
 //
-// The zombies stand in rows in front of the view and walk at it for a wave of frames; between
-// waves (not timed) they leave and a fresh wave is spawned. Every wave is checked at its end:
-// every zombie alive, approaching, on screen and drawn, or the benchmark stops with an error.
-// The stage's own script is halted as the stage starts, so that nothing but the bench places
-// zombies; the band quotas let the whole crowd approach at once, as a stage's script may.
+// The zombies stand in rows in front of the view, facing it, and come at it for a wave of
+// frames; between waves (not timed) they leave and a fresh wave is spawned. The near list ranks
+// 16 zombies a frame, so the 16 nearest walk and the others stand and wait their turn, animated
+// (the counter `walking`); the band quotas let every ranked zombie approach, as a stage's script
+// may. Every wave is checked at its end: each zombie alive, approaching or waiting, on screen
+// and drawn, or the benchmark stops with an error. The stage's own script, if it has one, is
+// halted as the stage starts, so that nothing but the bench places zombies.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "../../tests/src/runner/game_session.h"
 #include "actor_record.h"
 #include "camera_slots.h"
 #include "event_script.h"
-#include "script_command.h"
 #include "matrix_transforms.h"
 #include "model_bank.h"
 #include "model_bank_tables.h"
 #include "motion_bank.h"
 #include "resource_queue.h"
+#include "script_command.h"
 #include "spawn_actor.h"
 #include "spawn_record.h"
 #include "stage_services.h"
@@ -49,7 +50,7 @@ constexpr u32 crowd_max = 32;
 constexpr u32 crowd_columns = 8;
 constexpr f32 column_spacing = 12.0f;
 constexpr f32 row_spacing = 14.0f;
-constexpr f32 first_row_distance = 120.0f;   // beyond the far band: every zombie walks
+constexpr f32 first_row_distance = 120.0f;   // far beyond the bands where zombies stop and strike
 constexpr u32 wave_frames = 120;             // a wave ends well before the front row is near
 constexpr s16 state_approach = 1;
 constexpr s16 state_wait = 5;                // past the near list's 16 ranks a zombie waits its turn
@@ -178,7 +179,8 @@ bool start_wave(u32 size) {
     return true;
 }
 
-// At a wave's end: every zombie still walks at the camera, on screen, and the frame drew them.
+// At a wave's end: every zombie still comes at the camera or waits its turn, on screen, and the
+// frame drew them all.
 u32 g_walking = 0;
 bool check_wave(u32 size, u64 draws_without_crowd) {
     g_counts = {};
@@ -187,7 +189,7 @@ bool check_wave(u32 size, u64 draws_without_crowd) {
     for (u32 i = 0; i < size; ++i) {
         const actor* a = g_crowd[i];
         if (!is_zombie(a) || (a->state != state_approach && a->state != state_wait) || !hips_on_screen(a)) {
-            g_error = "zombie " + std::to_string(i) + " is not walking on screen (state " + std::to_string(a->state) +
+            g_error = "zombie " + std::to_string(i) + " is neither approaching nor waiting on screen (state " + std::to_string(a->state) +
                       " at " + std::to_string(a->pos[0]) + ", " + std::to_string(a->pos[1]) + ", " + std::to_string(a->pos[2]) + ")";
             return false;
         }
