@@ -178,7 +178,9 @@ void resolve(u32 player) {
     const u32 bits = 1u << (player + 1);
     collide_sort_contacts();
     const collide_contact& c = *collide_contact_sorted(0);
-    if (c.flags & actor_part_body) {
+    // Only part contacts have an owner; not every part's flags carry the body-part bit (a lost
+    // part's are 0x100 alone), and the node of a part contact must never be taken for an actor.
+    if ((c.flags & actor_part_body) || c.owner) {
         actor* a = c.owner;
         const bone_tree_node* node = static_cast<const bone_tree_node*>(c.object);
         if (!a || !node || node->bone_id < 0 || u32(node->bone_id) >= std::size(a->parts)) return;

@@ -232,6 +232,33 @@ TEST_F(PlayerShots, APartWithoutAModelIsSkippedWhileItsChildIsHit) {
     }
 }
 
+// The zombie's parts do not all carry the body-part bit (a lost part's flags are 0x100 alone): a
+// contact with an owner is still a part contact, and the node it names is never taken for an actor.
+TEST_F(PlayerShots, APartWithoutTheBodyBitIsStillHitAsAPart) {
+    static const bone_tree_node part1 = {0, {0, 0, 0}, 1, 0, nullptr};
+    static const bone_tree_node* const root_children[] = {&part1};
+    static const bone_tree_node root = {0, {0, 0, 0}, 0, 1, root_children};
+    constexpr s16 kind = 41;
+    g_bone_tree_table[kind] = &root;
+    for (const u32 flags : {0u, u32(actor_part_lost)}) {
+        auto a = sphere(20.0f, 10.0f, actor_has_parts);
+        a->model.model_type = kind;
+        a->part_hit[0] = -1;
+        a->parts[1].part_flags = flags;
+        a->parts[1].part_model = 5;
+        a->parts[1].part_size = 3.0f;
+        a->parts[1].part_view_pos[2] = -18.0f;
+        a->parts[1].collision_mesh_id = collide_mesh_none;
+        collide_clear_lists();
+        collide_register_body(a.get());
+        shoot(0);
+        shot_test_players();
+        EXPECT_EQ(a->part_hit[0], 1) << flags;
+        EXPECT_EQ(a->parts[1].part_flags, flags | actor_part_hit_player0 | actor_part_hit_this_frame) << flags;
+        EXPECT_EQ(a->flags & (actor_hit_player0 | actor_hit_this_frame), actor_hit_player0 | actor_hit_this_frame);
+    }
+}
+
 // With g_focal_scale 320 the half angles have tan 1 across and 3/4 up. A sphere 100 deep and 200
 // to the side lies (200 - 100) x 0.7071 = 70.7 outside the edge plane; 150 up, 150 x 0.8 -
 // 100 x 0.6 = 60 outside.
