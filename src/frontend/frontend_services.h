@@ -2,6 +2,8 @@
 // frontend_standins.cpp answers until the front-end modules arrive.
 #pragma once
 
+#include "menu_panels.h"     // background panels, tiled background, window frames
+#include "sprite_movers.h"   // sprite_spawn_mover
 #include "wq_types.h"
 
 extern s8 g_lesson_mode;   // the keyboard tutorial's lesson 0..3
@@ -20,10 +22,6 @@ void options_scene_step();       // scene 12
 void password_scene_step();      // scene 16
 void rank_scene_step();          // scene 17
 
-// A 96-byte sprite task that moves a picture; its step per frame is amount / frames
-// (amount / 5 when flag_b is 0).
-task_header* sprite_spawn_mover(u32 picture, f32 x, f32 y, f32 scale_x, f32 scale_y, f32 amount,
-                                s32 frames, u32 flag_a, u32 flag_b);
 
 // Awarded passwords.
 void password_award(s32 index);
@@ -83,10 +81,6 @@ void rank_insert(s32 kind, u32 list, u32 row, const void* record);
 // Keeps player 0's spelling preferences in the user data, then saves it when saving is on.
 void rank_commit_save();
 
-// Background panel 0..6 behind menus, result, ranking and name-entry screens, at depth 0 with
-// the given alpha; other panel numbers draw nothing.
-constexpr u32 menu_panel_count = 7;
-void menu_draw_panel(u32 panel, f32 alpha);
 
 // The ranking screens as the post-game show and the score name entry use them. The result
 // panels take the 72-byte evaluation row (rank_evaluation.h). `rank_screen_entry` picks the

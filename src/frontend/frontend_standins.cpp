@@ -80,14 +80,6 @@ void options_scene_step() {
 void password_scene_step() { go_on_after(standin_scene_frame("password entry", nullptr, nullptr), standin_scene_frames); }
 void rank_scene_step() { go_on_after(standin_scene_frame("ranking screens", nullptr, nullptr), standin_scene_frames); }
 
-// Sprite movers are reported, not drawn.
-task_header* sprite_spawn_mover(u32 picture, f32 x, f32 y, f32 scale_x, f32 scale_y, f32 amount, s32 frames,
-                                u32 flag_a, u32 flag_b) {
-    const f64 args[] = { f64(picture), x, y, scale_x, scale_y, amount, f64(frames), f64(flag_a), f64(flag_b) };
-    standin_record("sprite_spawn_mover", args, 9);
-    return nullptr;
-}
-
 // One awarded password, shown at once.
 namespace {
 s32 awarded_password = -1;
@@ -175,32 +167,6 @@ void rank_insert(s32 kind, u32 list, u32 row, const void* record) {
 void rank_commit_save() {
     typing_spelling_prefs_save();
     rank_save_user_data();
-}
-
-// Background panels until the menu layouts arrive: each panel is the side-panel picture of the
-// resident system group stretched over one rectangle of the screen (panel 6, two layers, adds
-// a second one on top), so the screens in front of it read on a calm framed ground.
-namespace {
-struct menu_panel_rect {
-    f32 x, y, width, height;
-};
-constexpr menu_panel_rect menu_panel_rects[menu_panel_count] = {
-    { 16, 16, 608, 448 }, { 32, 24, 576, 432 }, { 64, 48, 512, 384 }, { 24, 40, 592, 416 },
-    { 96, 96, 448, 288 }, { 48, 64, 544, 352 }, { 32, 24, 576, 432 },
-};
-constexpr f32 menu_panel_picture_width = 64.0f, menu_panel_picture_height = 128.0f;
-constexpr u32 menu_panel_picture = 1754;
-
-void menu_panel_layer(const menu_panel_rect& r, f32 alpha) {
-    sprite_draw_alpha(menu_panel_picture, r.x, r.y, 0.0f, r.width / menu_panel_picture_width,
-                      r.height / menu_panel_picture_height, alpha, 0);
-}
-} // namespace
-
-void menu_draw_panel(u32 panel, f32 alpha) {
-    if (panel >= menu_panel_count) return;
-    menu_panel_layer(menu_panel_rects[panel == 6 ? 1 : panel], alpha);
-    if (panel == 6) menu_panel_layer(menu_panel_rects[6], alpha);
 }
 
 // Ranking screens: no ranking pictures exist yet, so loading a screen's set is only reported.

@@ -16,6 +16,7 @@
 #include "banner_picture_art.h"
 #include "caption_picture_art.h"
 #include "lz_packer.h"
+#include "menu_picture_art.h"
 #include "name_entry_picture_art.h"
 #include "panel_model_pack.h"
 #include "pause_picture_art.h"
@@ -62,7 +63,7 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
     PictureCanvas c(p.width, p.height);
     if (drawBannerPicture(c, p, font) || drawCaptionPicture(c, p, font) || drawTallyPicture(c, p, font) ||
         drawScoreEntryPicture(c, p, font) || drawStagePicture(c, p, font) || drawNameEntryPicture(c, p, font) ||
-        drawPausePicture(c, p, font))
+        drawPausePicture(c, p, font) || drawMenuPicture(c, p))
         return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {

@@ -16,6 +16,7 @@
 
 #include "banner_pictures.h"
 #include "caption_pictures.h"
+#include "menu_pictures.h"
 #include "name_entry_pictures.h"
 #include "picture_defs.h"
 #include "picture_texture.h"
@@ -71,6 +72,14 @@ inline constexpr picture_def picture_system_pictures[] = {
     { picture_message_frame, 32, 32, picture_entry_frame },
     { picture_page_frame, 256, 32, 0 },
     { picture_side_panel, 64, 128, 0 },
+    // The front end's panels, window frame and menu background (menu_pictures.h).
+    { picture_menu_panel_band, 64, 128, 0 },
+    { 3757, 8, 8, 0 }, { 3758, 8, 8, 0 }, { 3759, 8, 8, 0 }, { 3760, 8, 8, 0 },
+    { 3761, 8, 8, 0 }, { 3762, 8, 8, 0 }, { 3763, 8, 8, 0 }, { 3764, 8, 8, 0 },
+    { 4164, 128, 128, 0 }, { 4165, 128, 128, 0 }, { 4166, 128, 128, 0 }, { 4167, 128, 128, 0 }, { 4168, 128, 128, 0 },
+    { 4169, 128, 128, 0 }, { 4170, 128, 128, 0 }, { 4171, 128, 128, 0 }, { 4172, 128, 128, 0 }, { 4173, 128, 128, 0 },
+    { 4174, 128, 128, 0 }, { 4175, 128, 128, 0 }, { 4176, 128, 128, 0 }, { 4177, 128, 128, 0 }, { 4178, 128, 128, 0 },
+    { 4179, 128, 128, 0 }, { 4180, 128, 128, 0 }, { 4181, 128, 128, 0 }, { 4182, 128, 128, 0 }, { 4183, 128, 128, 0 },
 };
 inline constexpr picture_def picture_title_pictures[] = {
     { 3322, 128, 128, 0 }, { 3323, 128, 128, 0 }, { 3324, 128, 128, 0 }, { 3325, 128, 128, 0 }, { 3326, 128, 128, 0 },
