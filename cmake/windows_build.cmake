@@ -211,7 +211,8 @@ if(has_game)
           zombie_walk_inner_wine_test
           model_bank_inner_wine_test camera_corridor_inner_wine_test text_font_wine_test
           extra_life_models_wine_test
-          banner_pictures_wine_test name_entry_pictures_wine_test pause_pictures_wine_test)
+          banner_pictures_wine_test name_entry_pictures_wine_test pause_pictures_wine_test
+          menu_panels_wine_test)
     if(TARGET win_src_${screen_test})
       set_tests_properties(wine.src.${screen_test} PROPERTIES RUN_SERIAL TRUE)
     endif()

@@ -11,6 +11,7 @@
 #include "actor_services.h"
 #include "frontend_services.h"
 #include "light_faders.h"
+#include "menu_pictures.h"
 #include "name_entry.h"
 #include "stage_tally.h"
 #include "tally_layout_content.h"
@@ -270,7 +271,7 @@ TEST(TallyScreenStates, BothFormsRunTheirStatesWithTheirTimings) {
                 if (!task->alive) break;
                 if (s->state >= 4 && enemy_count_at_4 == 99) enemy_count_at_4 = g_enemy_count;
                 if (s->state < tally_done_state) add_run(runs, s->state);
-                EXPECT_EQ(count_calls("sprite_draw_params", f64(1754)), 0u) << "the task draws no panel";
+                EXPECT_EQ(count_calls("sprite_draw_uv", f64(picture_menu_panel)), 0u) << "the task draws no panel";
                 EXPECT_FALSE(drawn(picture_tally_win_mark0) || drawn(picture_tally_win_mark1)) << "nor win marks";
             }
             EXPECT_FALSE(task->alive) << "state 10 ends the task";
@@ -281,7 +282,8 @@ TEST(TallyScreenStates, BothFormsRunTheirStatesWithTheirTimings) {
             tally_begin(nullptr);
             for (u32 i = 0; i < 2000; ++i) {
                 const s32 state = frame_static();
-                EXPECT_EQ(count_calls("sprite_draw_params", f64(1754)), 1u) << "panel 3 every frame";
+                EXPECT_EQ(count_calls("sprite_draw_uv", f64(picture_menu_panel)), u32(menu_panel_layout(tally_panel)->part_count))
+                    << "panel 3 every frame";
                 if (state == s32(tally_done_state)) break;
                 if (state >= 4 && enemy_count_at_4 == 99) enemy_count_at_4 = g_enemy_count;
                 add_run(runs, u32(state));
