@@ -24,6 +24,14 @@ constexpr bool windows_hold_their_corners() {
     return true;
 }
 static_assert(windows_hold_their_corners());
+// Later pieces of a layout lie a little nearer, so panel 1's edges would cross a band laid over
+// them: panel 6's band keeps to panel 1's middle piece.
+constexpr bool band_on_middle(const panel_window& band, const panel_window& under) {
+    return band.x >= under.x + menu_panel_corner && band.y >= under.y + menu_panel_corner &&
+           band.x + band.width <= under.x + under.width - menu_panel_corner &&
+           band.y + band.height <= under.y + under.height - menu_panel_corner;
+}
+static_assert(band_on_middle(panel_windows[6], panel_windows[1]));
 
 constexpr u32 panel_pieces = 9;
 constexpr f32 picture_w = f32(menu_panel_picture_width), picture_h = f32(menu_panel_picture_height);
@@ -76,15 +84,7 @@ sprite_layout g_panel_layouts[menu_panel_count] = {
     { s32(panel_pieces), g_panel_parts[6].data(), &panel_style, 1 },
 };
 
-// The layouts step each later part 0.00001 nearer; from depth 0 that would put every piece
-// after the first at a negative depth, outside the screen's depth range. The pieces do not
-// overlap, so each is drawn at depth 0 itself (the step is undone exactly: the same product).
-constexpr f32 layout_part_depth_step = 0.00001f;
-void draw_layer(u32 picture, const sprite_layout& layout, f32 alpha) {
-    for (s32 i = 0; i < layout.part_count; ++i)
-        sprite_draw_part_at_depth(picture, &layout, i, alpha, f32(i) * layout_part_depth_step);
-}
-
+constexpr f32 menu_panel_depth = 0.0f;
 constexpr f32 menu_back_depth = 200.0f;
 constexpr f32 frame_piece_side = f32(menu_frame_piece_side);
 
@@ -95,11 +95,12 @@ const sprite_layout* menu_panel_layout(u32 layer) { return layer < menu_panel_co
 void menu_draw_panel(u32 panel, f32 alpha) {
     if (panel >= menu_panel_count) return;
     if (panel == 6) {
-        draw_layer(picture_menu_panel, g_panel_layouts[1], alpha);
-        draw_layer(picture_menu_panel_band, g_panel_layouts[6], alpha);
+        sprite_draw_all_parts_at_depth(picture_menu_panel, &g_panel_layouts[1], alpha, menu_panel_depth);
+        sprite_draw_all_parts_at_depth(picture_menu_panel_band, &g_panel_layouts[6], alpha, menu_panel_depth);
         return;
     }
-    draw_layer(panel == 4 ? picture_menu_panel_band : picture_menu_panel, g_panel_layouts[panel], alpha);
+    const u32 picture = panel == 4 ? picture_menu_panel_band : picture_menu_panel;
+    sprite_draw_all_parts_at_depth(picture, &g_panel_layouts[panel], alpha, menu_panel_depth);
 }
 
 void menu_draw_tiled_background() {

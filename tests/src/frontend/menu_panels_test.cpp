@@ -91,6 +91,16 @@ TEST_F(MenuPanels, EachPanelTilesItsWindowWithItsPicturesAtDepthZero) {
         { 3, picture_menu_panel, 0 }, { 4, picture_menu_panel_band, 0 }, { 5, picture_menu_panel, 0 },
         { 6, picture_menu_panel, picture_menu_panel_band },
     };
+    // Quads are read back in the order the queue draws them (by depth), so layers are told
+    // apart by their picture.
+    const auto of_picture = [](const std::vector<Quad>& q, u32 picture) {
+        std::vector<Quad> out;
+        for (const Quad& x : q)
+            if (x.picture == picture) out.push_back(x);
+        std::sort(out.begin(), out.end(), [](const Quad& a, const Quad& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
+        return out;
+    };
+    std::vector<Quad> panel1;
     for (const Case& c : cases) {
         forget_draws();
         menu_draw_panel(c.panel, 1.0f);
@@ -98,34 +108,31 @@ TEST_F(MenuPanels, EachPanelTilesItsWindowWithItsPicturesAtDepthZero) {
         const std::string what = "panel " + std::to_string(c.panel);
         ASSERT_EQ(q.size(), c.second_picture ? 18u : 9u) << what;
         for (u32 i = 0; i < q.size(); ++i) {
-            EXPECT_EQ(q[i].picture, i < 9 ? c.first_picture : c.second_picture) << what << " piece " << i;
-            EXPECT_EQ(q[i].z, 0.0f) << what << " piece " << i << ": every piece at depth 0";
+            EXPECT_NEAR(q[i].z, 0.0f, 1e-5f) << what << " piece " << i << ": the panel at depth 0";
             EXPECT_EQ(q[i].alpha, 255u) << what;
         }
-        const std::vector<Quad> base(q.begin(), q.begin() + 9);
+        const std::vector<Quad> base = of_picture(q, c.first_picture);
+        ASSERT_EQ(base.size(), 9u) << what;
         const Quad b = box(base);
         EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.right <= 640 && b.bottom <= 480) << what << " on the screen";
         expect_tiles(base, b.left, b.top, b.right, b.bottom, 0.0f, what);
+        if (c.panel == 1) panel1 = base;
         if (c.second_picture) {
-            const std::vector<Quad> band(q.begin() + 9, q.end());
+            // Panel 6: panel 1 under a band that lies on panel 1's middle piece, so that no
+            // edge of the panel, a little nearer than the middle, crosses it.
+            ASSERT_EQ(base.size(), panel1.size());
+            for (u32 i = 0; i < base.size(); ++i)
+                EXPECT_TRUE(base[i].left == panel1[i].left && base[i].top == panel1[i].top &&
+                            base[i].right == panel1[i].right && base[i].bottom == panel1[i].bottom) << "piece " << i;
+            const std::vector<Quad> band = of_picture(q, c.second_picture);
+            ASSERT_EQ(band.size(), 9u);
             const Quad bb = box(band);
-            EXPECT_TRUE(bb.left >= b.left && bb.top >= b.top && bb.right <= b.right && bb.bottom <= b.bottom)
-                << "panel 6's band lies on its panel";
+            const Quad middle = *std::max_element(base.begin(), base.end(), [](const Quad& x, const Quad& y) { return area(x) < area(y); });
+            EXPECT_TRUE(bb.left >= middle.left && bb.top >= middle.top && bb.right <= middle.right && bb.bottom <= middle.bottom)
+                << "panel 6's band lies on its panel's middle";
             expect_tiles(band, bb.left, bb.top, bb.right, bb.bottom, 0.0f, "panel 6's band");
         }
     }
-    // Panel 6's first layer is panel 1's.
-    forget_draws();
-    menu_draw_panel(1, 1.0f);
-    const std::vector<Quad> one = quads();
-    forget_draws();
-    menu_draw_panel(6, 1.0f);
-    const std::vector<Quad> six = quads();
-    ASSERT_EQ(six.size(), 18u);
-    for (u32 i = 0; i < one.size(); ++i)
-        EXPECT_TRUE(one[i].left == six[i].left && one[i].top == six[i].top && one[i].right == six[i].right &&
-                    one[i].bottom == six[i].bottom) << "piece " << i;
-
     forget_draws();
     menu_draw_panel(menu_panel_count, 1.0f);
     menu_draw_panel(~0u, 1.0f);
