@@ -165,7 +165,7 @@ struct actor {
     u8 killer;                     // player index
     u8 near_slot;                  // position in the sorted near-zombie list
     u8 near_rank;                  // 16 none
-    s32 zombie_rank_limit;
+    s32 attack_quota;              // list positions below it may strike: the zombie's band sets it, the near list's crawler check reads it
     s32 timer;
     s32 no_damage_timer;
     f32 flash;
@@ -206,7 +206,6 @@ struct actor {
     s32 push_toggle;               // countdown that flips the circling direction while pushed
     s32 path_value;                // saved value by state (yaw at death, end frame, old flags)
     s32 resume_state;
-    s32 attack_quota;
     s32 carry_yaw;
     s32 leap_phase;
     s32 hit_result;                // last g_player_hit_result applied

@@ -16,7 +16,7 @@ u32 actor_focus_slot_take(actor* a);    // its entry 2..15, or 16 (focus_index 2
 void actor_focus_slot_release(actor* a);
 void actor_focus_list_add(actor* a);    // this frame's nearest-actor list (16 at most; unless flags 0x10000)
 void zombie_near_list_add(actor* a);    // this frame's zombie distance list (16 at most; live zombies only)
-extern u32 g_zombie_close_signal;       // a kind-11 crawler stands within its rank limit this frame
+extern u32 g_zombie_close_signal;       // a kind-11 crawler stands within its attack quota this frame
 
 // The two per-frame tasks' work, which their updates run: rebuild the focus table from the
 // nearest-actor list, and rank the listed zombies; each empties its list.

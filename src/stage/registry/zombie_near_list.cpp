@@ -38,7 +38,7 @@ void zombie_near_rank() {
         a->near_rank = rank_none;   // a zombie that died since it was listed loses its rank
         if (!(a->flags & actor_alive)) continue;
         a->near_slot = u8(i);
-        if (actor_kind(*a) == kind_crawler && s32(i) < a->zombie_rank_limit && (a->behaviour_flags & behaviour_crawls_close))
+        if (actor_kind(*a) == kind_crawler && s32(i) < a->attack_quota && (a->behaviour_flags & behaviour_crawls_close))
             g_zombie_close_signal = 1;
     }
     u8 rank = 0;

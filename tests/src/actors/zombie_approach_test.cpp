@@ -1,5 +1,6 @@
 // How common zombies queue for the players: distance bands and their quotas, the near list's
 // order deciding who may strike, and the claims on the players.
+#include "actor_registry.h"
 #include "zombie_class_fixture.h"
 
 namespace {
@@ -235,4 +236,32 @@ TEST_F(ZombieApproach, HoldGoesOnToTheNextStateOfItsDataAndADamagedOneEndsIt) {
     }
 }
 
+} // namespace
+
+namespace {
+// The quota a zombie's band gives it is the one the near list's crawler check reads: two real
+// zombies walk toward the view, the nearer an upright one, the farther a crawler; the ranking
+// task runs after them in the same frame.
+TEST_F(ZombieApproach, TheNearListSeesACrawlerOnlyWithinItsBandQuota) {
+    struct Case { u32 near_quota; u32 signal; };
+    const Case cases[] = {
+        { 2, 1 },   // the crawler is second: inside a quota of two
+        { 1, 0 },   // outside a quota of one
+    };
+    for (const Case& c : cases) {
+        task_free_all();
+        task_start_tree(nullptr);
+        g_zombie_band_counts[0] = c.near_quota;
+        actor* upright = spawn(Data(1, 0, 1), 0.0f, -20.0f);
+        actor* crawler = spawn(Data(11, 0, 1), 0.0f, -22.0f);
+        zombie_near_task_start();
+        walk();   // constructed
+        crawler->behaviour_flags |= zb_crawler;
+        walk();
+        walk();
+        EXPECT_EQ(upright->near_slot, 0) << c.near_quota;
+        EXPECT_EQ(crawler->near_slot, 1) << c.near_quota;
+        EXPECT_EQ(g_zombie_close_signal, c.signal) << c.near_quota;
+    }
+}
 } // namespace

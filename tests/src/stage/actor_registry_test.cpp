@@ -190,27 +190,27 @@ TEST_F(Registry, TheSeventeenthZombieOrActorOfAFrameIsNotListed) {
 struct CloseCase {
     s16 kind;
     u32 behaviour;
-    s32 rank_limit;
+    s32 quota;
     u32 signal;
 };
 const CloseCase kCloseCases[] = {
-    { 11, 0x2000000, 2, 1 },   // at position 1, below its limit
-    { 11, 0x2000000, 1, 0 },   // at its limit
+    { 11, 0x2000000, 2, 1 },   // at position 1, below its quota
+    { 11, 0x2000000, 1, 0 },   // at its quota
     { 11, 0, 2, 0 },
     { 10, 0x2000000, 2, 0 },
 };
 
-TEST_F(Registry, ACrawlerWithinItsRankLimitSignals) {
+TEST_F(Registry, ACrawlerWithinItsAttackQuotaSignals) {
     for (const CloseCase& c : kCloseCases) {
         actor& first = at(0, 1.0f);
         actor& crawler = at(1, 2.0f);
         crawler.model.model_type = c.kind;
         crawler.behaviour_flags = c.behaviour;
-        crawler.zombie_rank_limit = c.rank_limit;
+        crawler.attack_quota = c.quota;
         zombie_near_list_add(&first);
         zombie_near_list_add(&crawler);
         zombie_near_rank();
-        EXPECT_EQ(g_zombie_close_signal, c.signal) << c.kind << " " << c.rank_limit;
+        EXPECT_EQ(g_zombie_close_signal, c.signal) << c.kind << " " << c.quota;
     }
 }
 
