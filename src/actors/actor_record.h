@@ -7,6 +7,7 @@
 // and parameter words, timers, light slot, flipbook frames, partner data) when they arrive.
 #pragma once
 
+#include "actor_ref.h"
 #include "model_state.h"
 #include "task_tree.h"
 #include "wq_types.h"
@@ -218,8 +219,8 @@ struct actor {
     f32 fade_alpha;
     const void* command;           // current command row of a follower
     const s16* step_effects;       // motion frames that raise dust, ended by -1
-    actor* ridden;
-    actor* carrier;
+    actor_ref ridden;              // the zombie a kind 9 rider sits on
+    actor_ref carrier;             // the actor a rider stands on
     f32 leap_start[3];
     f32 leap_end[3];
     f32 anchor[3];

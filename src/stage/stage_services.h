@@ -3,6 +3,7 @@
 // chapter. stage_standins.cpp answers until the stage modules arrive.
 #pragma once
 
+#include "actor_ref.h"
 #include "hit_effects.h"
 #include "part_damage_table.h"
 #include "wq_types.h"
@@ -151,4 +152,4 @@ extern f32 g_event_points[4][3];
 extern u32 g_zombie_band_counts[3];
 extern u32 g_offscreen_attacker;  // 1 while a zombie that claimed its victim off screen holds it
 extern actor* g_current_enemy;
-extern actor* g_carrier;
+extern actor_ref g_carrier;      // checked: null once the carrier has ended

@@ -97,4 +97,4 @@ u32 g_player_targeted[2] = {};
 // No claims, no carrier.
 u32 g_offscreen_attacker = 0;
 actor* g_current_enemy = nullptr;
-actor* g_carrier = nullptr;
+actor_ref g_carrier = {};

@@ -1,11 +1,12 @@
 #include "zombie_carry.h"
 
 #include "actor_record.h"
+#include "actor_ref.h"
 #include "matrix_transforms.h"
 #include "stage_services.h"
 
 void zombie_carried_step(actor* a) {
-    const actor* c = g_carrier;
+    const actor* c = actor_ref_get(g_carrier);
     if (!c || c == a) return;
     const u32 yaw = c->angle_y + 0x8000u;
     matrix_push(nullptr);

@@ -78,7 +78,7 @@ void make_rider(actor* a) {
     std::memcpy(r->ground_pos, a->ground_pos, sizeof r->ground_pos);
     std::memcpy(r->prev_view_pos, a->prev_view_pos, sizeof r->prev_view_pos);
     r->variant = a->variant;
-    r->ridden = a;
+    r->ridden = actor_ref_to(a);
     r->model.model_type = 9;
     r->hp = 999;
     r->hp_initial = 999;

@@ -225,6 +225,16 @@ task_header* task_save_current(task_header*) {
 
 task_header* task_reget_current(task_header*) { return g_current; }
 
+task_header* task_checked(task_header* task, u32 serial) {
+    if (!task || serial == 0) return nullptr;
+    const auto wanted = reinterpret_cast<uintptr_t>(task);
+    for (task_block* b = g_heap; b; b = b->older) {
+        if (reinterpret_cast<uintptr_t>(b + 1) != wanted) continue;
+        return task->alive && task->serial == serial ? task : nullptr;
+    }
+    return nullptr;
+}
+
 void task_attach_block(task_header* task, void* block) {
     if (task) task->attached_block = block;
 }

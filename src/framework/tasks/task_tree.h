@@ -74,6 +74,10 @@ task_header* task_get_current();                              // the task being 
 task_header* task_get_root();                                 // the static root (no work area)
 task_header* task_save_current(task_header* unused);          // the current task, also kept in a word of its own; changes nothing
 task_header* task_reget_current(task_header* unused);         // the current task; changes nothing
+// A reference kept across frames is a task and the serial it had: task while it is a live task
+// of the heap with that serial, else null. The heap is searched by address first, so a task that
+// has been freed (its block perhaps handed to another task since) is never read through.
+task_header* task_checked(task_header* task, u32 serial);
 void task_attach_block(task_header* task, void* block);       // records block in task's attached_block; null task: nothing
 void task_clear_work(task_header* task);                      // zeroes the task's block from the end of its header to the end of the block
 task_header* task_start_tree(task_update_fn set_up);          // root current, ended list dropped, calls set_up (may be null); returns the current task; refused during a walk

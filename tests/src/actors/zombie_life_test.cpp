@@ -196,4 +196,48 @@ TEST_F(ZombieLife, KindsThatHoldObjectsAndTheRider) {
     EXPECT_EQ(g_enemy_count, 2u);
 }
 
+// The stage's carrier: an actor of the task heap that ends itself when told to.
+bool g_carrier_ends = false;
+void carrier_update(task_header*) {
+    if (g_carrier_ends) task_end_current();
+}
+
+TEST_F(ZombieLife, ACarriedZombieFollowsItsCarrierAndStaysPutOnceTheCarrierHasEnded) {
+    g_carrier_ends = false;
+    task_header* t = task_create(carrier_update, sizeof(actor));
+    ASSERT_NE(t, nullptr);
+    task_clear_work(t);
+    actor* carrier = reinterpret_cast<actor*>(t);
+    carrier->flags = actor_alive;
+    carrier->pos[0] = 10.0f;
+    carrier->pos[2] = -40.0f;
+    carrier->angle_y = 0x8000;   // with the half turn, the anchor is taken as it stands
+    g_carrier = actor_ref_to(carrier);
+    actor* z = spawn(Data(1, 0, 5), 2.0f, -3.0f, 0, 0x8);   // option 0x8: carried from the start
+    walk();
+    walk();
+    EXPECT_NE(z->behaviour_flags & zb_carried, 0u);
+    EXPECT_NEAR(z->pos[0], 12.0f, 1e-4f);
+    EXPECT_NEAR(z->pos[2], -43.0f, 1e-4f);
+    carrier->pos[0] = 20.0f;
+    walk();
+    EXPECT_NEAR(z->pos[0], 22.0f, 1e-4f);
+    g_carrier_ends = true;
+    walk();            // the carrier ends before the zombie's update
+    EXPECT_NEAR(z->pos[0], 22.0f, 1e-4f);
+    task_free_ended();
+    // The heap hands the carrier's block to the next actor of its size: a zombie still holding
+    // the old reference would follow a stranger.
+    task_header* stranger = task_create(nullptr, sizeof(actor));
+    ASSERT_EQ(stranger, t) << "the freed block is handed out again";
+    task_clear_work(stranger);
+    reinterpret_cast<actor*>(stranger)->pos[0] = 500.0f;
+    reinterpret_cast<actor*>(stranger)->flags = actor_alive;
+    walk();
+    walk();
+    EXPECT_NEAR(z->pos[0], 22.0f, 1e-4f);
+    EXPECT_NEAR(z->pos[2], -43.0f, 1e-4f);
+    g_carrier = {};
+}
+
 } // namespace

@@ -235,6 +235,30 @@ TEST_F(TaskTree, EndCurrentLeavesAtOnceAndFreesTheSubtreeAfterThePresent) {
     EXPECT_EQ(blocks_in_use(), start_blocks + 1);
 }
 
+// A checked reference reads its task only while the heap still holds it under that serial.
+TEST_F(TaskTree, ACheckedReferenceResolvesOnlyTheLiveTaskItWasTakenFrom) {
+    task_header* t = make("T", nullptr, 2);
+    ASSERT_NE(t, nullptr);
+    const u32 serial = t->serial;
+    EXPECT_EQ(task_checked(t, serial), t);
+    EXPECT_EQ(task_checked(t, serial + 1), nullptr);
+    EXPECT_EQ(task_checked(t, 0), nullptr);
+    EXPECT_EQ(task_checked(nullptr, serial), nullptr);
+    task_header outside{};
+    outside.alive = 1;
+    outside.serial = serial;
+    EXPECT_EQ(task_checked(&outside, serial), nullptr);   // not a block of the heap
+    frame();
+    frame();                                              // T ends
+    EXPECT_EQ(task_checked(t, serial), nullptr);
+    task_free_ended();
+    EXPECT_EQ(task_checked(t, serial), nullptr);
+    task_header* again = make("again");                   // may take the freed block
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(task_checked(t, serial), nullptr);
+    EXPECT_EQ(task_checked(again, again->serial), again);
+}
+
 u32 g_parent_serial_seen = 1;
 void word_target_update(task_header* task) {
     g_parent_serial_seen = task->parent->serial;
