@@ -7,6 +7,7 @@
 #include "frontend_services.h"
 #include "game_state.h"
 #include "hit_effects.h"
+#include "model_channels.h"
 #include "motion_tracks.h"
 #include "stage_view_camera.h"
 #include "typing_player.h"
@@ -205,11 +206,15 @@ void zombie_state_sink(actor* a) {
 
 void zombie_state_blink(actor* a) {
     if (a->step == 0) corpse_start(a);
-    if (a->timer % 2 == 0) a->model.model_flags |= model_flag_draw_bones;
+    // The attached models blink with the body.
+    const bool shown = a->timer % 2 == 0;
+    if (shown) a->model.model_flags |= model_flag_draw_bones;
     else a->model.model_flags &= ~model_flag_draw_bones;
+    model_set_bone_flag_all(a->model, shown ? 1 : 0);
     --a->timer;
     if (a->timer < 1) {
         a->model.model_flags &= ~model_flag_draw_bones;
+        model_set_bone_flag_all(a->model, 0);
         corpse_end(a);
     }
     zombie_corpse_pose(a);

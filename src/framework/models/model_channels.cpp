@@ -549,6 +549,11 @@ void model_free_channels(actor& a) {
     m.channel_count = 0;
 }
 
+void model_set_bone_flag_all(model_state& m, s32 value) {
+    if (value != 0 && value != 1) return;
+    for (s32 i = 0; m.channels && i < m.channel_count; ++i) m.channels[i].enabled = u8(value);
+}
+
 u32 game_is_special_mode() {
     if (g_game_mode == 5 || g_game_mode == 6 || g_game_mode == 12) return 1;
     if (g_game_mode != 10) return 0;

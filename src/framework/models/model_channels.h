@@ -98,6 +98,9 @@ u32 model_start_channel(model_state& model, s32 index, actor_part* bones);   // 
 u32 model_start_chain_channel(model_state& model, s32 index, actor_part* bones);
 void model_step_channel(model_state& model, s32 index);
 void model_free_channels(actor& a);
+// Shows (1) or hides (0) every attached model by its entry's enabled byte; other values change
+// nothing. A hidden channel is neither started nor stepped nor drawn.
+void model_set_bone_flag_all(model_state& model, s32 value);
 
 // Game modes' model variants.
 u32 game_is_special_mode();

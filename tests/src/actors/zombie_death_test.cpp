@@ -1,6 +1,7 @@
 #include "zombie_fixture.h"
 
 #include "actor_toolbox.h"
+#include "model_channels.h"
 #include "zombie_bits.h"
 #include "zombie_death.h"
 
@@ -230,14 +231,21 @@ TEST_F(ZombieDeath, ArmouredKindsBlinkAwayShownOnEvenFrames) {
         actor& a = *make();
         g_current_actor = &a;
         a.model.model_type = kind;
+        // Its attached models blink with it.
+        model_channel_entry channels[2] = { { 0, 1, nullptr }, { 0, 1, nullptr } };
+        a.model.channels = channels;
+        a.model.channel_count = 2;
         zombie_to_corpse(&a);
         EXPECT_EQ(a.state, 8);
         std::vector<bool> shown;
         for (u32 f = 0; f < 6; ++f) {
             zombie_state_blink(&a);
             shown.push_back(a.model.model_flags & model_flag_draw_bones);
+            for (const model_channel_entry& e : channels) EXPECT_EQ(e.enabled, u8(shown.back())) << f;
         }
         EXPECT_EQ(shown, (std::vector<bool>{ true, false, true, false, true, false }));
+        a.model.channels = nullptr;
+        a.model.channel_count = 0;
     }
     z().model.model_type = 0;
     zombie_to_corpse(&z());

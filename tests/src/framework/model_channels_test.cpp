@@ -215,6 +215,27 @@ TEST_F(ChannelOnModel, StartsOnceLoadedStepsEveryFrameAndRestartsAfterAReload) {
     EXPECT_EQ(model().channel_count, 0);
 }
 
+// Hiding a model's bones hides its attached models too: a disabled channel is neither started
+// nor stepped; only 0 and 1 are taken.
+TEST_F(ChannelOnModel, HidingEveryBoneStopsTheChannelsUntilTheyAreShownAgain) {
+    init(kStill);
+    load();
+    model_set_bone_flag_all(model(), 0);
+    EXPECT_EQ(model().channels[0].enabled, 0);
+    frame();
+    EXPECT_EQ(model().channels[0].started, 0);
+    model_set_bone_flag_all(model(), 2);
+    EXPECT_EQ(model().channels[0].enabled, 0);
+    model_set_bone_flag_all(model(), 1);
+    EXPECT_EQ(model().channels[0].enabled, 1);
+    frame();
+    EXPECT_EQ(model().channels[0].started, 1);
+    model_set_bone_flag_all(model(), -1);
+    EXPECT_EQ(model().channels[0].enabled, 1);
+    model_free_channels(owner());
+    model_set_bone_flag_all(model(), 0);   // no entries left: nothing to touch
+}
+
 TEST_F(Skeleton, ATypeWithoutChannelsStartsNone) {
     init(kStill);
     EXPECT_EQ(model().channel_count, 0);
