@@ -197,7 +197,7 @@ struct actor {
     s16 step_sound_frame;          // frame of the last footstep cue
     s8 react_part;                 // 1 after an arm hit, 2 after a head hit
     s8 attack_index;
-    u8 loop_sound_holder;          // 1 while holding the shared loop sound
+    u8 loop_sound_holder;          // while holding the shared loop sound, the area mark it took it under; 0 none
     s8 range_class;                // row of g_event_points
     s32 head_pitch;                // angle16 head turn toward the camera
     s32 head_yaw;

@@ -64,7 +64,11 @@ u32 zombie_can_throw(actor* a);                   // 1 when a held weapon can be
 // Counts and claims the event script reads or clears.
 extern u32 g_route_zombie_count;    // route zombies on stage
 extern u32 g_attack_claim;          // the actors' one-at-a-time attack claim
-extern u32 g_zombie_loop_holders;   // actors holding the shared zombie looping sound
+// The shared loop cue of zombie kinds 2 and 3 (the zombie module's): it starts with the first
+// holder and stops with the last. An area start stops a loop still held from the area before
+// and counts from 0; the holders it leaves behind no longer count.
+extern u32 g_loop_sound_holders;
+void zombie_loop_sound_area_start();
 
 // The large zombie's random leap attack: chooses the attack and copies its leap record into
 // the actor's slot.

@@ -45,7 +45,6 @@ u32 zombie_can_throw(actor*) { return 0; }
 // No route zombies, no claim, no holders until the actor classes count them.
 u32 g_route_zombie_count = 0;
 u32 g_attack_claim = 0;
-u32 g_zombie_loop_holders = 0;
 
 // No large zombie yet: its leap attack keeps the record the slot holds.
 void large_zombie_attack_record_set(actor*) {}

@@ -24,10 +24,6 @@ enum : u32 {
 
 // The behaviour_flags and zombie_flags bits are in zombie_bits.h.
 
-// Holders of the shared loop cue of kinds 2 and 3; the cue starts with the first and stops
-// with the last.
-extern u32 g_loop_sound_holders;
-
 // Class entry points.
 void zombie_init(task_header* task);     // constructor through the object type table
 void zombie_update(task_header* task);   // class update of every kind but 9
@@ -42,6 +38,9 @@ void zombie_release_victim(actor* a);
 void zombie_mark_dead(actor* a);
 void zombie_remove(actor* a);            // state 10: leaves play; does not return in a walk
 void zombie_end_invalid(actor* a, const char* why);   // damaged data: traced and removed (counts as it was counted)
+// The shared loop cue (its count is in actor_services.h): taking it starts the cue for the
+// first holder; giving it back stops the cue that plays with the last.
+void zombie_loop_sound_take(actor* a);
 void zombie_loop_sound_release(actor* a);
 
 // Motions on the zombie's own model: plays a track-0 motion unless it already plays or a

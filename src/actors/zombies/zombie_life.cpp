@@ -2,6 +2,7 @@
 // shared loop cue, each given back exactly once whichever way it ends.
 #include "actor_record.h"
 #include "actor_registry.h"
+#include "actor_services.h"
 #include "actor_toolbox.h"
 #include "sound_cues.h"
 #include "stage_services.h"
@@ -12,8 +13,17 @@
 u32 g_loop_sound_holders = 0;
 
 namespace {
+constexpr u32 loop_start_kind2 = 0x4d17a9;
+constexpr u32 loop_start_kind3 = 0x1f25a9;
 constexpr u32 loop_stop_kind2 = 0x4e17a9;
-constexpr u32 loop_stop_other = 0x2025a9;
+constexpr u32 loop_stop_kind3 = 0x2025a9;
+
+// A holder keeps the mark of the area it took the loop in (never 0) in its holder byte: after
+// an area start the mark moves on, and a holder from before gives nothing back (only one that
+// outlived 255 area starts could be mistaken for a holder of this area).
+u8 g_loop_area_mark = 1;
+// The stop cue of the loop that plays: the kind that started it, not the last holder's.
+u32 g_loop_stop_cue = 0;
 
 // The counters are u32: a zombie never takes one below 0, so that a wait on them cannot be
 // left waiting on a wrapped value.
@@ -73,9 +83,27 @@ void zombie_end_invalid(actor* a, const char* why) {
     zombie_remove(a);
 }
 
+void zombie_loop_sound_take(actor* a) {
+    if (a->loop_sound_holder != 0) return;
+    if (g_loop_sound_holders == 0) {
+        const bool kind2 = a->model.model_type == 2;
+        sound_play_cue(kind2 ? loop_start_kind2 : loop_start_kind3);
+        g_loop_stop_cue = kind2 ? loop_stop_kind2 : loop_stop_kind3;
+    }
+    ++g_loop_sound_holders;
+    a->loop_sound_holder = g_loop_area_mark;
+}
+
 void zombie_loop_sound_release(actor* a) {
-    if (a->loop_sound_holder != 1) return;
-    if (g_loop_sound_holders == 1) sound_play_cue(a->model.model_type == 2 ? loop_stop_kind2 : loop_stop_other);
+    if (a->loop_sound_holder == 0) return;
+    const bool this_area = a->loop_sound_holder == g_loop_area_mark;
     a->loop_sound_holder = 0;
-    if (g_loop_sound_holders > 0) --g_loop_sound_holders;
+    if (!this_area || g_loop_sound_holders == 0) return;
+    if (--g_loop_sound_holders == 0) sound_play_cue(g_loop_stop_cue);
+}
+
+void zombie_loop_sound_area_start() {
+    if (g_loop_sound_holders > 0) sound_play_cue(g_loop_stop_cue);
+    g_loop_sound_holders = 0;
+    if (++g_loop_area_mark == 0) g_loop_area_mark = 1;
 }

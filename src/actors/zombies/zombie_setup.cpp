@@ -24,8 +24,6 @@ namespace {
 constexpr s32 motion_first = 1013;
 constexpr s32 motion_first_variant4 = 1111;
 constexpr s16 state_appear = 31;          // counted only when its event flag rises
-constexpr u32 loop_start_kind2 = 0x4d17a9;
-constexpr u32 loop_start_kind3 = 0x1f25a9;
 constexpr u32 held_part_flags = 0x51;
 constexpr u32 held_object_offset = 16;    // the data word kinds 2, 3 and 14 hold
 constexpr u32 data_bytes_needed = 4;      // kind, variant, initial state, next state
@@ -43,12 +41,6 @@ void hold_in_part(actor* a, u32 part, u32 object) {
     a->parts[part].part_flags |= held_part_flags;
     a->parts[part].part_size = 0.0f;
     a->parts[part].class_word = s32(object);
-}
-
-void start_loop_cue(actor* a) {
-    if (g_loop_sound_holders == 0) sound_play_cue(a->model.model_type == 2 ? loop_start_kind2 : loop_start_kind3);
-    ++g_loop_sound_holders;
-    a->loop_sound_holder = 1;
 }
 
 void fade_in(actor* a, f32 alpha, f32 step) {
@@ -131,7 +123,7 @@ void zombie_setup(actor* a) {
         a->flags |= 0x400;   // nothing is severed
         hold_in_part(a, 5, held_object(a));
         hold_in_part(a, 8, held_object(a));
-        start_loop_cue(a);
+        zombie_loop_sound_take(a);
         break;
     case 9: fade_in(a, 0.25f, 0.01666667f); break;
     case 12:

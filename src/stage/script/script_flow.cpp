@@ -118,7 +118,7 @@ event_step cmd_area_start(const event_command&) {
     g_event_value = 0;
     g_view_ground_flag = 0;
     g_view_path_advance = 0;
-    g_zombie_loop_holders = 0;
+    zombie_loop_sound_area_start();
     if (g_scene != scene_demo_play) {
         player_random_seed();
     } else if (!g_demo_area_seeded) {

@@ -1,5 +1,6 @@
 // A common zombie from its spawn to its end: what the constructor makes of the spawn data and
 // options, the counts that fall exactly once on every way out, and the shared loop cue.
+#include "script_command.h"
 #include "zombie_class_fixture.h"
 
 namespace {
@@ -171,6 +172,52 @@ TEST_F(ZombieLife, LoopCueStartsWithTheFirstHolderAndStopsWithTheLast) {
     zombie_remove(second);   // leaving by any path gives the cue back
     EXPECT_EQ(g_loop_sound_holders, 0u);
     EXPECT_EQ(g_cues, (std::vector<u32>{ 0x1f25a9, 0x2025a9 }));
+}
+
+// Area start, as the event script runs it.
+void area_start() {
+    const u32 word = 77;
+    cmd_area_start(event_command{ 0, &word, 1 });
+}
+
+// The zombies of an area that the area change ends, before or after the next area's start, and
+// a holder of the next area: every loop that starts stops once, and none stops another's.
+TEST_F(ZombieLife, AnAreaChangeStartsAndStopsTheLoopCueOnceWhicheverEndsFirst) {
+    constexpr u32 start3 = 0x1f25a9, stop3 = 0x2025a9;
+    struct Case { const char* name; u32 ended_before_start; bool next_area_holder; std::vector<u32> cues; };
+    const Case cases[] = {
+        { "both ended before the area start", 2, false, { start3, stop3 } },
+        { "one before, one after", 1, false, { start3, stop3 } },
+        { "both ended after the area start", 0, false, { start3, stop3 } },
+        { "a holder of the next area outlives them", 0, true, { start3, stop3, start3, stop3 } },
+    };
+    for (const Case& c : cases) {
+        task_free_all();
+        task_start_tree(nullptr);
+        g_loop_sound_holders = 0;
+        area_start();
+        g_cues.clear();
+        actor* old[2] = { spawn(Data(3, 0, 1)), spawn(Data(3, 0, 1)) };
+        walk();
+        for (u32 i = 0; i < c.ended_before_start; ++i) zombie_remove(old[i]);
+        area_start();
+        actor* next = c.next_area_holder ? spawn(Data(3, 0, 1)) : nullptr;
+        walk();
+        for (u32 i = c.ended_before_start; i < 2; ++i) zombie_remove(old[i]);
+        if (next) zombie_remove(next);
+        EXPECT_EQ(g_cues, c.cues) << c.name;
+        EXPECT_EQ(g_loop_sound_holders, 0u) << c.name;
+    }
+}
+
+// Kinds 2 and 3 share one loop: the last holder stops the loop that plays, whatever its kind.
+TEST_F(ZombieLife, TheLastHolderStopsTheLoopThatPlays) {
+    actor* two = spawn(Data(2, 0, 1));
+    actor* three = spawn(Data(3, 0, 1));
+    walk();
+    zombie_remove(two);
+    zombie_remove(three);
+    EXPECT_EQ(g_cues, (std::vector<u32>{ 0x4d17a9, 0x4e17a9 }));
 }
 
 TEST_F(ZombieLife, KindsThatHoldObjectsAndTheRider) {
