@@ -32,41 +32,42 @@ const char motion_letters[zombie_kind_count][zombie_variant_count + 1] = {
     "CPLLLLLLE", "LLLLLLECD", "LLLLLLECD", "LLLLLLECD", "LLLLLLECD", "CDDDDDEDD", "CDDDDDEDD",
 };
 
-// Attack row sets. Kind 0's and kind 2's first sets are the reference rows; the others follow
-// their pattern: two one-arm swings, a two-arm swing and a lunge that needs nothing.
-using attack_set = zombie_attack_row[zombie_attack_rows];
-const attack_set set_kind0 = {
-    { 281, 293, 26.0f, 30, 7, zombie_needs_arm_a, 0 },
-    { 1041, 293, 22.0f, 24, 8, zombie_needs_head, 0 },
-    { 283, 293, 26.0f, 38, 7, zombie_needs_none, 0 },
-    { 282, 293, 36.0f, 55, 7, zombie_needs_none, 0 },
+// Attack row sets, by the digit of attack_letters. Kind 0's and kind 2's first sets are the
+// reference rows; the others follow their pattern: two one-arm swings, a two-arm swing and a
+// lunge that needs nothing.
+const zombie_attack_row attack_sets[][zombie_attack_rows] = {
+    {   // 0: kind 0
+        { 281, 293, 26.0f, 30, 7, zombie_needs_arm_a, 0 },
+        { 1041, 293, 22.0f, 24, 8, zombie_needs_head, 0 },
+        { 283, 293, 26.0f, 38, 7, zombie_needs_none, 0 },
+        { 282, 293, 36.0f, 55, 7, zombie_needs_none, 0 },
+    },
+    {   // 1: kind 2
+        { 203, 197, 30.0f, 30, 8, zombie_needs_arm_a, 0 },
+        { 202, 197, 40.0f, 25, 8, zombie_needs_arm_b, 0 },
+        { 196, 197, 30.0f, 40, 8, zombie_needs_arm_a | zombie_needs_arm_b, 0 },
+        { 1040, 197, 25.0f, 62, 7, zombie_needs_none, 0 },
+    },
+    {   // 2: walker
+        { 1035, 1079, 28.0f, 30, 8, zombie_needs_arm_a, 0 },
+        { 1037, 1079, 28.0f, 30, 8, zombie_needs_arm_b, 0 },
+        { 1041, 1079, 24.0f, 24, 9, zombie_needs_head, 0 },
+        { 1040, 1079, 25.0f, 62, 7, zombie_needs_none, 0 },
+    },
+    {   // 3: heavy
+        { 309, 304, 32.0f, 36, 8, zombie_needs_arm_a, 0 },
+        { 310, 304, 32.0f, 36, 8, zombie_needs_arm_b, 0 },
+        { 311, 304, 34.0f, 40, 8, zombie_needs_arm_a | zombie_needs_arm_b, 0 },
+        { 1040, 304, 25.0f, 62, 7, zombie_needs_none, 0 },
+    },
+    {   // 4: crawler
+        { 1109, 1108, 20.0f, 20, 9, zombie_needs_head, 0 },
+        { 1110, 1108, 20.0f, 16, 8, zombie_needs_arm_a, 0 },
+        { 1110, 1108, 20.0f, 16, 8, zombie_needs_arm_b, 0 },
+        { 1109, 1108, 22.0f, 24, 7, zombie_needs_none, 0 },
+    },
 };
-const attack_set set_kind2 = {
-    { 203, 197, 30.0f, 30, 8, zombie_needs_arm_a, 0 },
-    { 202, 197, 40.0f, 25, 8, zombie_needs_arm_b, 0 },
-    { 196, 197, 30.0f, 40, 8, zombie_needs_arm_a | zombie_needs_arm_b, 0 },
-    { 1040, 197, 25.0f, 62, 7, zombie_needs_none, 0 },
-};
-const attack_set set_walker = {
-    { 1035, 1079, 28.0f, 30, 8, zombie_needs_arm_a, 0 },
-    { 1037, 1079, 28.0f, 30, 8, zombie_needs_arm_b, 0 },
-    { 1041, 1079, 24.0f, 24, 9, zombie_needs_head, 0 },
-    { 1040, 1079, 25.0f, 62, 7, zombie_needs_none, 0 },
-};
-const attack_set set_heavy = {
-    { 309, 304, 32.0f, 36, 8, zombie_needs_arm_a, 0 },
-    { 310, 304, 32.0f, 36, 8, zombie_needs_arm_b, 0 },
-    { 311, 304, 34.0f, 40, 8, zombie_needs_arm_a | zombie_needs_arm_b, 0 },
-    { 1040, 304, 25.0f, 62, 7, zombie_needs_none, 0 },
-};
-const attack_set set_crawler = {
-    { 1109, 1108, 20.0f, 20, 9, zombie_needs_head, 0 },
-    { 1110, 1108, 20.0f, 16, 8, zombie_needs_arm_a, 0 },
-    { 1110, 1108, 20.0f, 16, 8, zombie_needs_arm_b, 0 },
-    { 1109, 1108, 22.0f, 24, 7, zombie_needs_none, 0 },
-};
-const attack_set* const attack_sets[] = { &set_kind0, &set_kind2, &set_walker, &set_heavy, &set_crawler };
-// Per kind, the set of each variant: 0 kind 0, 1 kind 2, 2 walker, 3 heavy, 4 crawler.
+// Per kind, the set of each variant (a digit of attack_sets).
 const char attack_letters[zombie_kind_count][zombie_variant_count + 1] = {
     "000022222", "222222222", "111333333", "333333333", "111333333", "222222222", "222222222",
     "222222222", "222222222", "222222222", "222242222", "222242222", "222242222", "222222222",
@@ -121,7 +122,7 @@ const zombie_attack_row* zombie_attack_row_of(s32 kind, s32 variant, s32 row) {
     if (!zombie_kind_variant_valid(kind, variant) || row < 0) return nullptr;
     const s32 v = variant + row / s32(zombie_attack_rows);
     if (v >= zombie_variant_count) return nullptr;
-    return &(*attack_sets[attack_letters[kind][v] - '0'])[row % s32(zombie_attack_rows)];
+    return &attack_sets[attack_letters[kind][v] - '0'][row % s32(zombie_attack_rows)];
 }
 
 s32 zombie_attack_choice(s32 kind, s32 variant, u32 lost_parts, u32 r) {

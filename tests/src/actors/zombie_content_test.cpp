@@ -31,14 +31,14 @@
 #include "skeletal_model.h"
 #include "texture_table.h"
 #include "zombie_content.h"
-#include "../framework/data_folder_fixture.h"
+#include "zombie_pack_actor.h"
+#include "../framework/model_folder_fixture.h"
 #include "src/task_heap_environment.h"
 
 namespace {
 
 namespace rr = render_recorder;
 [[maybe_unused]] ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
-alignas(16) u8 g_queue_block[render_queue_block_size];
 
 // Bone, parent, in the depth-first order the zombie code relies on.
 struct BoneCase { s16 bone, parent; };
@@ -107,19 +107,10 @@ TEST(ZombieContent, TheWriterRefusesAPlayedMotionWithoutFrames) {
     EXPECT_THROW(wqcontent::zombieMotionsFrom(makers), std::runtime_error);
 }
 
-class ZombiePack : public wqtest::DataFolder {
+class ZombiePack : public wqtest::ModelFolder {
 protected:
-    rr::Install recorder;
     void SetUp() override {
-        DataFolder::SetUp();
-        model_bank_draw_reset();
-        g_frame_drawn = 1;
-        render_init(render_queue_capacity, g_queue_block, sizeof g_queue_block);
-        render_frame_reset();
-        matrix_init_stack(32);
-        model_bank_shutdown();
-        motion_bank_reset();
-        res_queue_reset();
+        ModelFolder::SetUp();
         addArchive("POL.HAB", { wqcontent::contentModelPackItem(), wqcontent::zombiePackItem() });
         addArchive("TEX.HAB", { wqcontent::contentTextureItem() });
         addArchive("MOT.HAB", { wqcontent::zombieMotionSetItem() });
@@ -129,13 +120,7 @@ protected:
         const u32 slot = g_camera_index < camera_slot_count ? g_camera_index : 0;
         std::memcpy(g_camera_slots[slot].view, identity, sizeof identity);
         std::memcpy(g_camera_slots[slot].world, identity, sizeof identity);
-        zombie_.reset(new actor{});
-        zombie_->target_index = -1;
-        zombie_->scale = 1.0f;
-        g_current_actor = zombie_.get();
-        res_request_model_group(zombie_group);
-        res_request_motion_set(motion_set_zombie);
-        res_wait_all();
+        zombie_ = zombie_pack_actor();
     }
     void TearDown() override {
         if (zombie_) {
@@ -144,13 +129,7 @@ protected:
         }
         for (auto& e : g_target_table) e = nullptr;
         g_current_actor = nullptr;
-        res_queue_reset();
-        model_bank_shutdown();
-        motion_bank_reset();
-        render_queue_clear();
-        tex_release_all();
-        hab_close_archives();
-        DataFolder::TearDown();
+        ModelFolder::TearDown();
     }
     void start(s32 motion) {
         zombie_->model.model_type = zombie_kind0;

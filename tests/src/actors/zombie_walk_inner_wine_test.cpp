@@ -24,6 +24,7 @@
 #include "resource_queue.h"
 #include "skeletal_model.h"
 #include "zombie_content.h"
+#include "zombie_pack_actor.h"
 
 namespace {
 
@@ -38,13 +39,7 @@ protected:
     }
     void SetUp() override {
         GameOnDevice::SetUp();
-        zombie_.reset(new actor{});
-        zombie_->target_index = -1;
-        zombie_->scale = 1.0f;
-        g_current_actor = zombie_.get();
-        res_request_model_group(zombie_group);
-        res_request_motion_set(motion_set_zombie);
-        res_wait_all();
+        zombie_ = zombie_pack_actor();
     }
     void TearDown() override {
         for (auto& e : g_target_table) e = nullptr;

@@ -12,7 +12,7 @@
 #include "../../../tools/content/data_pack.h"
 #include "actor_record.h"
 #include "archive_loader.h"
-#include "data_folder_fixture.h"
+#include "model_folder_fixture.h"
 #include "figure_content.h"
 #include "framework_services.h"
 #include "frame_present.h"
@@ -36,7 +36,6 @@ namespace {
 
 namespace rr = render_recorder;
 [[maybe_unused]] ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
-alignas(16) u8 g_queue_block[render_queue_block_size];
 
 TEST(FigureContent, TheGamesChannelTableIsWhatTheWriterMakes) {
     const std::vector<u8> written = wqcontent::bannerChannel();
@@ -46,19 +45,10 @@ TEST(FigureContent, TheGamesChannelTableIsWhatTheWriterMakes) {
     EXPECT_EQ(model_channel_check(written.data(), u32(written.size()), u32(cloth.size())), model_channel_ok);
 }
 
-class FigurePack : public wqtest::DataFolder {
+class FigurePack : public wqtest::ModelFolder {
 protected:
-    rr::Install recorder;
     void SetUp() override {
-        DataFolder::SetUp();
-        model_bank_draw_reset();
-        g_frame_drawn = 1;
-        render_init(render_queue_capacity, g_queue_block, sizeof g_queue_block);
-        render_frame_reset();
-        matrix_init_stack(32);
-        model_bank_shutdown();
-        motion_bank_reset();
-        res_queue_reset();
+        ModelFolder::SetUp();
         for (const wqcontent::PackArchive& archive : wqcontent::dataPack())
             if (archive.name == "POL.HAB" || archive.name == "MOT.HAB") addArchive(archive.name.c_str(), archive.items);
         hab_open_archives();
@@ -74,13 +64,7 @@ protected:
         }
         for (auto& e : g_target_table) e = nullptr;
         g_current_actor = nullptr;
-        res_queue_reset();
-        model_bank_shutdown();
-        motion_bank_reset();
-        render_queue_clear();
-        tex_release_all();
-        hab_close_archives();
-        DataFolder::TearDown();
+        ModelFolder::TearDown();
     }
     void start(s16 type, s32 motion) {
         owner_->model.model_type = type;

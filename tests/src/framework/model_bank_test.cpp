@@ -9,7 +9,7 @@
 
 #include "../../../tools/content/model_pack.h"
 #include "archive_loader.h"
-#include "data_folder_fixture.h"
+#include "model_folder_fixture.h"
 #include "frame_present.h"
 #include "lz_stream.h"
 #include "matrix_transforms.h"
@@ -33,7 +33,6 @@ using wqtest::Bytes;
 using wqtest::TraceLog;
 
 constexpr u32 kGroup = model_content_group;
-alignas(16) u8 g_queue_block[render_queue_block_size];
 
 Bytes content_pack() { return wqcontent::writeModelPack(wqcontent::contentModels()); }
 
@@ -49,27 +48,11 @@ bool draws(u32 id) {
     return rr::count("draw(") > 0;
 }
 
-class ModelBank : public wqtest::DataFolder {
+class ModelBank : public wqtest::ModelFolder {
 protected:
-    rr::Install recorder;
-    void SetUp() override {
-        DataFolder::SetUp();
-        model_bank_draw_reset();
-        g_frame_drawn = 1;
-        render_init(render_queue_capacity, g_queue_block, sizeof g_queue_block);
-        render_frame_reset();
-        matrix_init_stack(32);
-        model_bank_shutdown();
-        res_queue_reset();
-    }
     void TearDown() override {
-        res_queue_reset();
-        model_bank_shutdown();   // every block given back: the fixture counts them
         model_bank_set_scratch_limit_for_test(0);
-        render_queue_clear();
-        tex_release_all();
-        hab_close_archives();
-        DataFolder::TearDown();
+        ModelFolder::TearDown();
     }
     void open(const Bytes& pack, const Bytes& texels) {
         addArchive("POL.HAB", {{model_content_pack_name, wqcontent::lzPackItem(pack)}});
