@@ -166,7 +166,8 @@ struct actor {
     u8 killer;                     // player index
     u8 near_slot;                  // position in the sorted near-zombie list
     u8 near_rank;                  // 16 none
-    s32 attack_quota;              // list positions below it may strike: the zombie's band sets it, the near list's crawler check reads it
+    s32 attack_quota;              // near-list positions below it may strike: set by the zombie's
+                                   // band, read by the near list's crawler check
     s32 timer;
     s32 no_damage_timer;
     f32 flash;
