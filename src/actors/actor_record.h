@@ -181,7 +181,6 @@ struct actor {
     s8 item_kind;                  // shown on a word panel
     s8 banner_kind;                // row of the banner table
     // What the skeletal model and the node animator read and write.
-    f32 focus_world[3];            // world point of the focus bone (aim_point is its view point)
     void (*draw_hook)(const bone_tree_node* node);   // the node animator's per-node draw
     s32 selection;                 // model variant 0 or 1 of the node animator
     f32 scale;                     // multiplies the hit radii

@@ -85,15 +85,16 @@ bool start(actor& a) {
 void draw(actor& a) {
     g_current_actor = &a;
     view_to_world(feet_in_view, a.pos);
-    std::memcpy(a.ground_pos, a.pos, sizeof a.ground_pos);
     std::memcpy(a.view_pos, feet_in_view, sizeof a.view_pos);
     // The model places itself at the actor's position, turned and scaled, from the view.
     matrix_push(nullptr);
     matrix_set(camera_displayed_view());
     model_update_draw(a.model, a.pos, a.parts);
     matrix_pop(1);
-    // The model aims the panel at its focus bone, the hips; this one's panel floats over the
-    // head instead, so that the figure stays in view under it.
+    // The model takes its ground point and aims the panel at its focus bone, the hips; this
+    // one stands on its feet and its panel floats over the head, so that the figure stays in
+    // view under it.
+    std::memcpy(a.ground_pos, a.pos, sizeof a.ground_pos);
     a.aim_point[0] = feet_in_view[0];
     a.aim_point[1] = feet_in_view[1] + aim_above_feet;
     a.aim_point[2] = feet_in_view[2];

@@ -116,6 +116,19 @@ s32 focus_bone(const model_state& m, const actor& a) {
     return (a.behaviour_flags & 0x10000000) ? 2 : 1;
 }
 
+// The actor's reference point from the top: its camera-space point (where word panels aim)
+// and its world point, the ground point that view_pos and the focus and target distances are
+// taken from.
+void take_reference_point(actor& a) {
+    matrix_get_position(a.aim_point);
+    std::memcpy(a.prev_view_pos, a.aim_point, sizeof a.prev_view_pos);
+    if (matrix_push(nullptr)) {
+        matrix_multiply_right(camera_displayed_world());
+        matrix_get_position(a.ground_pos);
+        matrix_pop(1);
+    }
+}
+
 void update_bone(model_state& m, const motion_step steps[2], const bone_tree_node* node, u32 depth) {
     if (!node || depth > actor_bone_count || !bone_ok(node->bone_id)) return;
     if (!matrix_push(nullptr)) return;
@@ -126,22 +139,21 @@ void update_bone(model_state& m, const motion_step steps[2], const bone_tree_nod
     rotate_zyx(angles);
     std::memcpy(b.angles, angles, sizeof angles);
     matrix_get(b.bone_matrix);
+    actor* a = g_current_actor;
     if (b.part_model != 0) {
         if ((m.model_flags & model_flag_draw_bones) && !model_bone_hidden(m, node->bone_id) && m.draw_bone) m.draw_bone(node);
-        if (actor* a = g_current_actor) {
-            if (node->bone_id == focus_bone(m, *a)) {
-                matrix_get_position(a->aim_point);
-                if (matrix_push(nullptr)) {
-                    matrix_multiply_right(camera_displayed_world());
-                    matrix_get_position(a->focus_world);
-                    matrix_pop(1);
-                }
-                if (m.model_type >= 0 && m.model_type <= 20 &&
-                    ((g_zombie_close_signal == 1 && !(a->behaviour_flags & 0x2000000)) || a->variant == 5))
-                    a->focus_world[1] -= 3.5f;
-            }
-            if (!(a->flags & actor_no_collision)) matrix_transform_point(b.part_offset, b.part_view_pos);
-        }
+        if (a && !(a->flags & actor_no_collision)) matrix_transform_point(b.part_offset, b.part_view_pos);
+    }
+    // The reference bone is taken whether or not it still has a model: a part shot off is
+    // still posed, and a point left over from an earlier frame would take the height that
+    // actor_update_view_position adds a second time.
+    if (a && node->bone_id == focus_bone(m, *a)) {
+        take_reference_point(*a);
+        // A zombie kind is taken 3.5 lower in the world as variant 5, and while a crawler is
+        // near unless it is enraged.
+        if (m.model_type >= 0 && m.model_type <= 20 &&
+            ((g_zombie_close_signal == 1 && !(a->behaviour_flags & 0x2000000)) || a->variant == 5))
+            a->ground_pos[1] -= 3.5f;
     }
     for (s16 i = 0; i < node->child_count; ++i) update_bone(m, steps, node->children[i], depth + 1);
     matrix_pop(1);
@@ -267,6 +279,8 @@ void model_update(model_state& m, actor_part* bones) {
     std::memcpy(bones[0].angles, angles, sizeof angles);
     rotate_zyx(angles);
     matrix_get(bones[0].bone_matrix);
+    // The root stands for the reference bone until that is posed; a tree without it keeps it.
+    if (g_current_actor) take_reference_point(*g_current_actor);
     if (const bone_tree_node* root_node = tree_of(m))
         for (s16 i = 0; i < root_node->child_count; ++i) update_bone(m, steps, root_node->children[i], 1);
     for (s32 i = 0; m.channels && i < m.channel_count; ++i) {
