@@ -315,7 +315,7 @@ inline std::map<std::uint16_t, ZombieFrameFn> zombieMotionMakers() {
     std::map<std::uint16_t, ZombieFrameFn> m;
     m[1013] = [=](std::uint32_t d, std::uint32_t b) { return zombieStandFrame(d, b, last(1013), 1.3); };
     m[299] = [=](std::uint32_t d, std::uint32_t b) { return zombieStandFrame(d, b, last(299), 0.0); };
-    m[301] = [=](std::uint32_t d, std::uint32_t b) { return zombieWalkFrame(d, b, last(301), 0.34f, 0.07); };
+    m[301] = [=](std::uint32_t d, std::uint32_t b) { return zombieWalkFrame(d, b, last(301), 0.17f, 0.07); };
     m[293] = [=](std::uint32_t d, std::uint32_t b) { return zombieWalkFrame(d, b, last(293), 0.4f, 0.09); };
     m[285] = [=](std::uint32_t d, std::uint32_t b) { return zombieSideStepFrame(d, b, last(285)); };
     m[282] = [=](std::uint32_t d, std::uint32_t b) { return zombieAttackFrame(d, b, last(282), zombieDataFrame(55)); };

@@ -105,7 +105,7 @@ inline constexpr motion_def motion_defs[] = {
     { motion_id_banner_sway, motion_set_banner, 16 },
     { 1013, motion_set_zombie, 60 },    // the first motion
     { 299, motion_set_zombie, 60 },     // stand
-    { 301, motion_set_zombie, 48 },     // walk: the root moves along -z
+    { 301, motion_set_zombie, 96 },     // walk: the root moves along -z, a stride in 1.6 s
     { 293, motion_set_zombie, 40 },     // lurching walk, the attacks' approach
     { 285, motion_set_zombie, 40 },     // side step
     { 282, motion_set_zombie, 80 },     // attack, hit at frame 55

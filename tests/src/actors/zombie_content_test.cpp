@@ -190,7 +190,7 @@ TEST_F(ZombiePack, TheWalkCarriesItForwardWithItsLegsSwinging) {
     frame();
     const f32 z0 = zombie_->pos[2];
     std::vector<s32> thigh;
-    for (int i = 0; i < 48; ++i) {
+    for (int i = 0; i < 96; ++i) {   // one stride
         frame();
         thigh.push_back(zombie_->parts[zombie_bone_thigh_right].angles[0]);
     }

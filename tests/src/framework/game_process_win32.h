@@ -206,6 +206,18 @@ inline bool type_key(HWND window, const char* key) {
     return run_unix(std::string("/usr/bin/xdotool keyup ") + key);
 }
 
+// Keys typed in one go at a player's pace, `delay_ms` from one key to the next (each held half
+// of that): for typing whole words before the enemies that carry them walk up.
+inline bool type_keys(HWND window, const std::string& keys, unsigned delay_ms = 100) {
+    if (keys.empty()) return true;
+    const std::string id = std::to_string(x_window(window));
+    if (!run_unix("/usr/bin/xdotool windowfocus --sync " + id)) return false;
+    Sleep(200);
+    std::string command = "/usr/bin/xdotool key --delay " + std::to_string(delay_ms);
+    for (char c : keys) command += std::string(" ") + c;
+    return run_unix(command);
+}
+
 // A capture of the window from the X server (xwd's format): the number of pixels that differ
 // from the picture's most common colour, or -1 when no capture could be made.
 inline long capture_varied_pixels(HWND window, const std::string& name) {

@@ -1,0 +1,125 @@
+// Stage 0 in the real game program: Enter on the mode select's Arcade entry, the first area's
+// zombies walk into view with their word panels, each word typed through the rig's X tools kills
+// its zombie, three areas of three, and the stage clears with its tally. The program's trace
+// names each word and where its panel lies; the window's captures show a zombie standing under
+// its word and the same zombie falling once the word is done.
+// With WQ_SHOT_DIR set, the two moments are saved there as BMP files.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "game_process_win32.h"
+#include "window_capture_win32.h"
+
+namespace {
+
+constexpr DWORD kBootMs = 60000;
+constexpr DWORD kTraceMs = 30000;
+constexpr const char* kClass = "KAV XJ DOROZ";
+
+using wincap::Rgb;
+using wincap::Shot;
+
+// The zombie's greenish skin and brown shirt under the stage's light: nothing in the corridor
+// (grey walls and floor, dark sky) has either hue.
+bool zombie_colour(Rgb c) {
+    const bool skin = c.g > c.r + 6 && c.g > c.b + 20 && c.g > 40;
+    const bool shirt = c.r > c.g + 6 && c.g > c.b + 6 && c.r > 50 && c.r < 200;
+    return skin || shirt;
+}
+
+class Stage0Play : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(monitor_.ready()) << "no debug-output monitor";
+        std::error_code ignored;
+        std::filesystem::remove(gamerun::settings_folder() / "KaVXJDoroz.INI", ignored);
+    }
+    std::string trace() { return monitor_.text(game_.pid()); }
+    bool wait(const std::string& what, DWORD ms = kTraceMs) { return monitor_.wait_for(game_.pid(), what, ms) >= 0; }
+    bool seen(const std::string& what) { return trace().find(what) != std::string::npos; }
+    bool type(const std::string& key) { return gamerun::type_key(window_, key.c_str()); }
+    // All but the last key at a player's pace, then the last unless the word is already done
+    // (the matcher takes a final N for NN); true once the word's grade is traced.
+    bool type_word(const std::string& romaji, const std::string& graded) {
+        if (!gamerun::type_keys(window_, romaji.substr(0, romaji.size() - 1))) return false;
+        Sleep(150);
+        if (!seen(graded) && !gamerun::type_keys(window_, romaji.substr(romaji.size() - 1))) return false;
+        return wait(graded, 5000);
+    }
+    // The zombie-coloured pixels of a box round a point.
+    static int zombie_pixels(const Shot& s, int x, int y0, int y1) {
+        return wincap::count(s, x - 60, y0, x + 60, y1, zombie_colour);
+    }
+
+    gamerun::DebugMonitor monitor_;
+    gamerun::GameProcess game_;
+    HWND window_ = nullptr;
+};
+
+TEST_F(Stage0Play, NineWordsTypedKillTheirZombiesAndTheStageClears) {
+    const auto folder = gamerun::copy_game_folder("kavxj-stage0");
+    ASSERT_TRUE(game_.start(folder));
+    ASSERT_TRUE(wait("scene 4\n", kBootMs)) << "no mode select; the game traced:\n" << trace();
+    window_ = game_.window(kClass, 5000);
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(type("Return"));
+    ASSERT_TRUE(wait("stage 0: area 0 starts")) << trace();
+
+    for (int n = 1; n <= 9; ++n) {
+        const std::string word_line = "stage word " + std::to_string(n) + ": ";
+        ASSERT_TRUE(wait(word_line)) << "word " << n << " never showed:\n" << trace();
+        std::string romaji = wincap::line_after(trace(), word_line);
+        ASSERT_GE(romaji.size(), 2u) << trace();
+        for (char& c : romaji) c = char(std::tolower(static_cast<unsigned char>(c)));
+
+        if (n == 2) {
+            // The second word's zombie has walked up under its panel while the first was typed;
+            // its panel settles at the top of the screen and the zombie stands below it.
+            ASSERT_TRUE(wait("stage word 2 panel: ")) << trace();
+            int left = 0, top = 0, right = 0, bottom = 0;
+            ASSERT_EQ(std::sscanf(wincap::line_after(trace(), "stage word 2 panel: ").c_str(), "%d %d %d %d", &left, &top,
+                                  &right, &bottom),
+                      4);
+            const int x = (left + right) / 2;
+            Shot standing;
+            for (int attempt = 0; attempt < 10 && zombie_pixels(standing, x, bottom, 470) < 400; ++attempt)
+                wincap::capture(window_, "kavxj-stage0-1", standing);
+            standing.save("stage0_1_zombie_standing");
+            EXPECT_GE(zombie_pixels(standing, x, bottom, 470), 400) << "no zombie under the word's panel";
+
+            // The word typed; the zombie falls.
+            ASSERT_TRUE(type_word(romaji, "stage word 2 graded: ")) << trace();
+            Sleep(400);
+            Shot falling;
+            ASSERT_TRUE(wincap::capture(window_, "kavxj-stage0-2", falling));
+            falling.save("stage0_2_zombie_falling");
+            // The body is still on screen while it falls, and it moved: it is not the still
+            // zombie of the first capture.
+            EXPECT_GE(zombie_pixels(falling, x, top, 470), 100) << "the zombie vanished at its death";
+            int changed = 0;
+            for (int y = bottom; y < 470; ++y)
+                for (int xx = x - 60; xx < x + 60; ++xx)
+                    changed += zombie_colour(standing.at(xx, y)) != zombie_colour(falling.at(xx, y)) ? 1 : 0;
+            EXPECT_GE(changed, 100) << "the zombie did not move as it fell";
+            continue;
+        }
+
+        ASSERT_TRUE(type_word(romaji, "stage word " + std::to_string(n) + " graded: "))
+            << "word " << n << " (" << romaji << ") typed but not finished:\n" << trace();
+        if (n % 3 == 0 && n < 9)
+            EXPECT_TRUE(wait("stage 0: area " + std::to_string(n / 3) + " starts")) << "no next area:\n" << trace();
+    }
+
+    // The tally's screens step on with Enter; then the stage has cleared.
+    for (int i = 0; i < 40 && !seen("stage 0: its last area has ended"); ++i) {
+        type("Return");
+        Sleep(1000);
+    }
+    EXPECT_TRUE(seen("stage 0: its last area has ended")) << trace();
+    EXPECT_EQ(trace().find("event script halted"), std::string::npos) << trace();
+}
+
+} // namespace
