@@ -15,6 +15,7 @@
 #include "game_runner.h"
 #include "player_records.h"
 #include "stage_services.h"
+#include "typing_player.h"
 #include "typing_records.h"
 #include "word_target.h"
 #include "zombie.h"
@@ -98,13 +99,23 @@ TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
         ASSERT_TRUE(r.run_until([&] { return !(word = typable_word(&zombie)).empty(); }, 600))
             << "no word to type at frame " << r.frame() << ", area " << g_area << ", enemies " << s32(g_enemy_count)
             << ", words typed " << words;
+        // The first key locks a word that starts with it (two words on screen may share a first
+        // key when the deck has nothing else): the rest is typed on the locked one.
+        const u32 first = r.type(word.substr(0, 1), r.frame() + 1, 4);
+        r.run(first - r.frame());
+        ++keys;
+        const s32 lock = g_target_player_lock[0];
+        ASSERT_TRUE(lock >= 0 && lock < s32(target_table_size) && g_target_table[lock]) << "\"" << word << "\" locked nothing";
+        zombie = g_target_table[lock];
+        const word_target* locked = target_of_actor(zombie);
+        ASSERT_NE(locked, nullptr);
+        word = std::string(locked->prompt.text, std::min<u32>(locked->prompt.text_length, typing_text_capacity));
         // Key by key, until the word is done: the matcher may take a shorter spelling than the
         // one shown (a final N for NN).
-        for (char c : word) {
-            const u32 next = r.type(std::string(1, c), r.frame() + 1, 4);
+        for (size_t k = 1; k < word.size() && !g_hits[zombie].deaths; ++k) {
+            const u32 next = r.type(word.substr(k, 1), r.frame() + 1, 4);
             r.run(next - r.frame());
             ++keys;
-            if (g_hits[zombie].deaths) break;
         }
         r.run(2);
         ++words;
