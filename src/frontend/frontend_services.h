@@ -38,7 +38,8 @@ void frontend_object_standin(task_header* task);
 
 // Rankings and recorded players, as the tally and the evaluation call them.
 extern u32 g_message_panel_done;   // the lessons' message panel has shown its message
-u32 rank_table_checksum(const u8* buffer, u32 length);   // sum of byte x index, bit 0 set when any byte is not 0
+u32 rank_table_checksum(const u8* buffer, s32 length);   // sum of byte x index, bit 0 set when any byte is not 0;
+                                                         // 0 for a null buffer or a length below 1
 void rank_save_user_data();                              // saves the user data when saving is on
 void clone_record_match_result(u32 result);              // 0 player 0 higher, 1 player 1 higher, 2 equal
 void clone_ai_state_reset();                             // the recorded players' typing states zeroed

@@ -96,78 +96,10 @@ void extra_stage_state_show() { g_scene_state = 1; }
 
 void frontend_object_standin(task_header*) { task_end_current(); }
 
-// Rankings and recorded players: the checksum as the rankings compute it, saving through the
-// system data, no recorded player to count matches for.
+// Recorded players: no recorded player to count matches for.
 u32 g_message_panel_done = 0;
-u32 rank_table_checksum(const u8* buffer, u32 length) {
-    u32 sum = 0;
-    bool any = false;
-    for (u32 i = 0; buffer && i < length; ++i) {
-        sum += u32(buffer[i]) * i;
-        any = any || buffer[i] != 0;
-    }
-    return any ? sum | 1u : sum;
-}
-void rank_save_user_data() { save_user_data_if_enabled(); }
 void clone_record_match_result(u32) {}
 void clone_ai_state_reset() {}
-
-// Ranking tables: the block's ranking region stays as the system data left it (zeroed by a
-// reset) until the ranking module brings its defaults and row checks.
-void rank_tables_clear(u32) {}
-void rank_tables_validate(u32) {}
-
-// The best-players list and the stage score lists, in place in the user data.
-namespace {
-struct rank_table_shape {
-    u8* rows;
-    u32 row_count;
-    u32 row_size;
-    u32 key_offset;
-};
-
-// False for a kind without a table or a stage list outside 0..4.
-bool rank_table_of(s32 kind, u32 list, rank_table_shape* out) {
-    if (kind == rank_kind_players) {
-        *out = { g_user_data + rank_players_offset, rank_players_rows, rank_player_row_size, rank_player_key_offset };
-        return true;
-    }
-    if (kind == rank_kind_stage_lists && list < rank_stage_list_count) {
-        const u32 size = sizeof(rank_entry);
-        *out = { g_user_data + rank_stage_lists_offset + list * rank_stage_list_rows * size, rank_stage_list_rows, size, 0 };
-        return true;
-    }
-    return false;
-}
-
-s32 rank_key_at(const u8* row, u32 key_offset) {
-    s32 key;
-    std::memcpy(&key, row + key_offset, sizeof(key));
-    return key;
-}
-} // namespace
-
-s32 rank_find_insert_pos(s32 kind, u32 list, const void* record) {
-    rank_table_shape t;
-    if (!record || !rank_table_of(kind, list, &t)) return -1;
-    const s32 key = rank_key_at(static_cast<const u8*>(record), t.key_offset);
-    for (u32 row = 0; row < t.row_count; ++row)
-        if (rank_key_at(t.rows + row * t.row_size, t.key_offset) < key) return s32(row);
-    return -1;
-}
-
-void rank_insert(s32 kind, u32 list, u32 row, const void* record) {
-    rank_table_shape t;
-    if (!record || !rank_table_of(kind, list, &t) || row >= t.row_count) return;
-    u8* at = t.rows + row * t.row_size;
-    std::memmove(at + t.row_size, at, (t.row_count - 1 - row) * t.row_size);
-    std::memcpy(at, record, t.row_size);
-}
-
-void rank_commit_save() {
-    typing_spelling_prefs_save();
-    rank_save_user_data();
-}
 
 // Ranking screens: no ranking pictures exist yet, so loading a screen's set is only reported.
 // The result panels show what a player needs to read an evaluation: the five categories as

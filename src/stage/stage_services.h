@@ -17,6 +17,7 @@ extern u32 g_script_ptr;
 extern s16 g_script_section;     // the section of the current area that the event script runs
 extern u32 g_stage_mode_flags;   // the stage's item-state bits that items set and the word choice reads
 extern s8 g_course;              // the VS Boss chapter being played
+extern u8 g_round_mark;          // 1: a record of the round changed and the mode saves when it ends
 extern u32 g_opponent_ids[6];    // the opponent character of the special modes: character, group, model type, group, player, motion
 
 s16 stage_level_current();       // g_typing_level, capped at 12 on stage 0 and 14 on stage 1 outside game mode 4

@@ -14,6 +14,7 @@
 // Items: no item state.
 u32 g_stage_mode_flags = 0;
 s8 g_course = 0;
+u8 g_round_mark = 0;   // the modes that save on it are not built yet
 u32 g_opponent_ids[6] = {};
 
 
