@@ -70,7 +70,7 @@ protected:
         save_reset_user_data();
         g_user_data[user_data_difficulty] = 4;
         g_user_data[user_data_word_size] = 0;
-        g_user_data[user_data_score_tables[0] + 7] = 0x5A;
+        g_user_data[0x17D0 + 8] = 0x5A;   // a name in the best-players list
         g_user_data[user_data_size - 5] = 0x33;   // the last byte of the checked region
         return block();
     }
@@ -112,6 +112,28 @@ TEST_F(UserFile, ASavedBlockLoadsBackWhole) {
     EXPECT_EQ(block(), mine);
     EXPECT_EQ(g_user_file_status, 1u);
     EXPECT_TRUE(kept_files().empty());
+}
+
+// A file whose score-table rows fail their own checksums (the file's checksum matches): that
+// table alone gets its defaults, and the load saves them.
+TEST_F(UserFile, AScoreTableFailingItsRowChecksIsResetOnLoad) {
+    save_players_file();
+    const std::vector<u8> sound = block();
+    std::vector<u8> damaged = sound;
+    damaged[user_data_score_tables[1] + 3 * 160 + 40] ^= 0x01;   // a title byte of row 3
+    std::memcpy(g_user_data, damaged.data(), user_data_size);
+    save_user_data_sealed(0);   // written with a file checksum that matches
+
+    save_system_data_reset_for_test();
+    EXPECT_EQ(save_load_user_data_checked(), 1u);
+    const std::vector<u8> loaded = block();
+    const u32 standard = user_data_score_tables[1], beginner = user_data_score_tables[2];
+    EXPECT_TRUE(std::equal(loaded.begin(), loaded.begin() + standard, sound.begin())) << "the arcade table and all before it kept";
+    EXPECT_TRUE(std::equal(loaded.begin() + beginner, loaded.begin() + user_data_checksum, sound.begin() + beginner));
+    EXPECT_EQ(loaded[standard + 3 * 160 + 40], sound[standard + 3 * 160 + 40]) << "the standard table has its defaults back";
+    save_system_data_reset_for_test();
+    EXPECT_EQ(save_load_user_data_checked(), 1u);
+    EXPECT_EQ(block(), loaded) << "the repaired table was saved";
 }
 
 TEST_F(UserFile, DamagedFilesAreKeptAsideBeforeTheDefaultsReplaceThem) {
