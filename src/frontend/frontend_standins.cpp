@@ -101,21 +101,10 @@ u32 g_message_panel_done = 0;
 void clone_record_match_result(u32) {}
 void clone_ai_state_reset() {}
 
-// Ranking screens: no ranking pictures exist yet, so loading a screen's set is only reported.
-// The result panels show what a player needs to read an evaluation: the five categories as
-// digits 1 (best) to 5, and the run score, on the HUD's digits over page frames, sliding in
-// from the right while the panel time runs from 0 to 1.
+// Result panels until the ranking panels arrive: the five categories as digits 1 (best) to
+// 5, and the run score, on the HUD's digits over page frames, sliding in from the right while
+// the panel time runs from 0 to 1.
 u32 rank_screen_entry = 1;
-void rank_screen_load(u32 state, u32 with_common) {
-    const f64 args[2] = { f64(state), f64(with_common) };
-    standin_record("rank_screen_load", args, 2);
-    res_wait_all();
-}
-void rank_screen_release(u32 state, u32 with_common) {
-    const f64 args[2] = { f64(state), f64(with_common) };
-    standin_record("rank_screen_release", args, 2);
-    res_wait_all();
-}
 namespace {
 constexpr u32 panel_digit0 = 1855;     // the HUD's picture-font digits (resident)
 constexpr u32 panel_backing = 4072;    // the page frame of the system pictures

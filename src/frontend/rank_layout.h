@@ -29,7 +29,7 @@ static_assert(offsetof(rank_record, history) == 80);
 static_assert(offsetof(rank_record, plays) == 110);
 
 constexpr u32 rank_score_table_count = 3;   // 0 game mode 0, 1 game modes 1 and 11, 2 game mode 7
-constexpr u32 rank_vsboss_list_count = 14;
+constexpr u32 rank_vsboss_lists = 14;
 constexpr u32 rank_vsboss_list_rows = 10;
 constexpr u32 rank_drill_record_count = 14;
 constexpr u32 rank_course_record_count = 3;
@@ -39,7 +39,7 @@ struct rank_area {
     score_row score_tables[rank_score_table_count][score_table_rows];
     player_evaluation players[rank_players_rows];
     rank_entry stage_lists[rank_stage_list_count][rank_stage_list_rows];
-    rank_entry vsboss_lists[rank_vsboss_list_count][rank_vsboss_list_rows];
+    rank_entry vsboss_lists[rank_vsboss_lists][rank_vsboss_list_rows];
     rank_record drills[rank_drill_record_count];
     rank_record courses[rank_course_record_count];
     rank_record minigames[rank_minigame_record_count];

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "layout_file.h"
@@ -78,6 +79,17 @@ inline std::vector<std::uint8_t> writeLayoutFile(const std::vector<LayoutInput>&
     return out;
 }
 
-inline std::vector<std::uint8_t> layoutFile() { return writeLayoutFile(frameworkLayouts(), pageCodeModels()); }
+}  // namespace wqcontent
+
+#include "rank_layout_content.h"
+
+namespace wqcontent {
+
+// The framework's layouts, then the rankings' (rank_sheets.h).
+inline std::vector<std::uint8_t> layoutFile() {
+    std::vector<LayoutInput> layouts = frameworkLayouts();
+    for (LayoutInput& l : rankLayouts()) layouts.push_back(std::move(l));
+    return writeLayoutFile(layouts, pageCodeModels());
+}
 
 }  // namespace wqcontent

@@ -32,7 +32,7 @@ inline constexpr char layout_file_magic[4] = { 'L', 'Y', 'T', '0' };
 inline constexpr const char* layout_file_name = "layouts.bin";
 constexpr u32 layout_file_max_size = 0x10000;
 constexpr u32 layout_file_max_layouts = 32;
-constexpr u32 layout_file_max_parts = 256;      // in one layout
+constexpr u32 layout_file_max_parts = 320;      // in one layout (the ranking font has 317 cells)
 constexpr u32 layout_file_max_styles = 64;      // in one layout
 constexpr u32 layout_file_max_page_codes = 256;
 

@@ -1,0 +1,321 @@
+// Ranking widgets over the layouts the data pack ships: glyph cells of the ranking font,
+// text fields with line feeds and short fields, times and capped numbers as the digits a
+// layout shows, the score-table column of a written and an unwritten row, a player's summary,
+// the history graph's points and lines, and the page lists of VS Boss chapters and mini games.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../../../tools/content/layout_content.h"
+#include "framework_services.h"
+#include "layout_file.h"
+#include "rank_draw.h"
+#include "rank_numbers.h"
+#include "rank_pages.h"
+#include "rank_screen_sets.h"
+#include "rank_sheets.h"
+#include "rank_tables.h"
+#include "rank_text.h"
+#include "user_data.h"
+
+namespace {
+
+struct Drawn {
+    std::string name;
+    std::vector<f64> args;
+};
+std::vector<Drawn> g_drawn;
+void record(const char* name, const f64* args, u32 count) { g_drawn.push_back({ name, std::vector<f64>(args, args + count) }); }
+
+// The pack's layout file, and a layout of our own for the fields.
+struct RankWidgets : ::testing::Test {
+    std::vector<sprite_layout_part> parts = std::vector<sprite_layout_part>(200);
+    sprite_layout_style style = { 0.0f, 1.0f, 5 };
+    sprite_layout field{ 200, parts.data(), &style, 1 };
+
+    void SetUp() override {
+        layout_register_clear();
+        const std::vector<u8> file = wqcontent::layoutFile();
+        ASSERT_EQ(layout_tables_load_from(file.data(), u32(file.size())), 1u);
+        ASSERT_NE(rank_font_sheet(), nullptr);
+        for (sprite_layout_part& p : parts) p = wqcontent::wholePicturePart(0, 0);
+        g_drawn.clear();
+        g_standin_call_hook = record;
+    }
+    void TearDown() override {
+        g_standin_call_hook = nullptr;
+        layout_tables_forget();
+        layout_register_clear();
+    }
+
+    // The cell of `source` that the part shows, or -1 when hidden or not linked there.
+    s32 cell(const sprite_layout& layout, s32 part, const sprite_layout* source) const {
+        const sprite_layout_part& p = layout.parts[part];
+        const sprite_layout* from = nullptr;
+        s32 at = -1;
+        if (!p.visible || !layout_part_link(p, &from, &at, nullptr) || from != source) return -1;
+        return at;
+    }
+    // The visible digits of parts first .. first + count - 1, as text.
+    std::string digits(const sprite_layout& layout, s32 first, s32 count, u32 digit_layout) const {
+        std::string s;
+        for (s32 i = first; i < first + count; ++i) {
+            const s32 d = cell(layout, i, rank_digit_layout(digit_layout));
+            if (d >= 0) s += char('0' + d);
+        }
+        return s;
+    }
+    std::string time_shown(s32 first) const {
+        const u32 d = layout_rank_digits_score;
+        return digits(field, first, 2, d) + ":" + digits(field, first + 3, 2, d) + ":" + digits(field, first + 6, 2, d);
+    }
+};
+
+TEST_F(RankWidgets, GlyphCellsOfHiraganaKatakanaAndOtherCharacters) {
+    struct Case {
+        const char* text;
+        s32 cell;
+    };
+    const Case cases[] = {
+        { "", 0 },
+        { "\x82\xa0", 0 },      // あ
+        { "\x82\xf0", 44 },     // を
+        { "\x82\xaa", 242 },    // が: the dakuten row's first five sit at the end of the hiragana
+        { "\x82\xcf", 61 },     // ぱ
+        { "\x83\x41", 75 },     // ア: the katakana follow
+        { "\x83\x4b", 247 },    // ガ: 242 + 5
+        { "\x83\x93", 120 },    // ン: 45 + 75
+        { "\x82\x4f", 169 },    // ０
+        { "A", 170 },           // ASCII as its full-width form
+        { "\x81\x66", 252 },    // ’
+        { "\x81\x40", -1 },     // the full-width space: no cell
+        { "\x88\x9f", -1 },     // a kanji
+    };
+    for (const Case& c : cases) EXPECT_EQ(rank_glyph_index(c.text), c.cell) << c.text;
+    EXPECT_EQ(rank_glyph_index(nullptr), 0);
+}
+
+TEST_F(RankWidgets, DefaultRowsAreWrittenInTheFontsCharacters) {
+    for (u32 r = 0; r < 8; ++r) {
+        const score_row row = rank_default_score_row(r);
+        for (const char* text : { row.name, row.second, row.comment }) {
+            ASSERT_NE(text[0], 0);
+            for (const char* c = text; *c; c += u8(*c) > 127 ? 2 : 1)
+                EXPECT_NE(rank_glyph_index(c), -1) << "row " << r << " at byte " << (c - text);
+        }
+    }
+}
+
+TEST_F(RankWidgets, TextTakesOnePartACharacterAndStaysInsideItsField) {
+    const sprite_layout* sheet = rank_font_sheet();
+    // A line feed jumps to part 15; a character without a cell keeps its part hidden.
+    rank_layout_set_text(&field, 10, "\x82\xa0\x81\x40\x82\xa2\n\x83\x41", 20);
+    EXPECT_EQ(cell(field, 10, sheet), 0);
+    EXPECT_FALSE(field.parts[11].visible);
+    EXPECT_EQ(cell(field, 12, sheet), 1);
+    for (s32 p = 13; p < 25; ++p) EXPECT_FALSE(field.parts[p].visible) << p;
+    EXPECT_EQ(cell(field, 25, sheet), 75);
+    EXPECT_FALSE(field.parts[26].visible);
+    EXPECT_TRUE(field.parts[30].visible) << "past the field: untouched";
+
+    struct Case {
+        const char* what;
+        const char* text;
+        s32 count;
+        s32 shown;   // parts of the field showing a cell
+    };
+    const Case cases[] = {
+        { "count 0 hides nothing", "\x82\xa0", 0, 0 },
+        { "a name of 12 cut at its count", "\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0", 5, 5 },
+        { "a line feed past the field", "\x82\xa0\n\x82\xa0", 5, 1 },
+        { "a lead byte at the end", "\x82\xa0\x82", 5, 1 },
+        { "an empty name", "", 5, 0 },
+    };
+    for (const Case& c : cases) {
+        for (sprite_layout_part& p : parts) p = wqcontent::wholePicturePart(0, 0);
+        rank_layout_set_text(&field, 50, c.text, c.count);
+        s32 shown = 0;
+        for (s32 p = 50; p < 50 + c.count; ++p) shown += cell(field, p, sheet) >= 0;
+        EXPECT_EQ(shown, c.shown) << c.what;
+        for (s32 p = 50 + c.count; p < 80; ++p) {
+            const sprite_layout* from = nullptr;
+            EXPECT_EQ(layout_part_link(field.parts[p], &from, nullptr, nullptr), 0u) << c.what << ": part " << p;
+            EXPECT_TRUE(field.parts[p].visible) << c.what << ": part " << p;
+        }
+        EXPECT_TRUE(field.parts[49].visible);
+    }
+}
+
+TEST_F(RankWidgets, TimesSplitFromFramesWithTheCap) {
+    struct Case {
+        s32 frames;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { 215999, "59:59:99" }, { 215998, "59:59:97" }, { INT_MAX, "59:59:99" }, { 3600, "1:00:00" },
+        { 0, "0:00:00" },       { 59, "0:00:98" },      { 3659, "1:00:98" },     { -5, "0:00:00" },
+    };
+    const sprite_layout* d = rank_digit_layout(layout_rank_digits_score);
+    for (const Case& c : cases) {
+        rank_layout_set_time(&field, 0, d, c.frames);
+        EXPECT_EQ(time_shown(0), c.shown) << c.frames;
+    }
+    // The three-field form has no cap: an hour shows 60 minutes.
+    rank_layout_set_time_parts(&field, 0, 3, 6, d, 216000);
+    EXPECT_EQ(time_shown(0), "60:00:00");
+
+    struct Centi {
+        s32 frames, centiseconds;
+    };
+    const Centi centis[] = { { 59, 98 }, { 60, 100 }, { 1, 2 }, { -1, -1 }, { INT_MAX, INT_MAX }, { INT_MIN, INT_MIN } };
+    for (const Centi& c : centis) EXPECT_EQ(rank_frames_to_centiseconds(c.frames), c.centiseconds) << c.frames;
+}
+
+TEST_F(RankWidgets, ScoreTableColumnOfAWrittenAndAnUnwrittenRow) {
+    sprite_layout* page = layout_table(layout_rank_table_page);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->part_count, 2 * rank_table_column_parts);
+    score_row row = rank_default_score_row(0);
+    row.total = 12345;
+    row.title = 0xF7;   // grade and modifier past their pictures
+    row.name[0] = 0;    // an empty name shows blanks
+    rank_table_column_set(page, 1, 9, row);
+    const s32 b = rank_table_column_parts;
+    EXPECT_EQ(digits(*page, b + rank_table_score, 4, layout_rank_digits_score), "9999");
+    EXPECT_EQ(digits(*page, b + rank_table_year, 4, layout_rank_digits_score), "2000");
+    EXPECT_EQ(digits(*page, b + rank_table_month, 2, layout_rank_digits_score), "03");
+    EXPECT_EQ(digits(*page, b + rank_table_rank_digit, 1, layout_rank_digits_rank), "2") << "row 9 is row 1";
+    EXPECT_EQ(cell(*page, b + rank_table_rank_mark, rank_marks()), rank_mark_rank + 1);
+    EXPECT_EQ(cell(*page, b + rank_table_grade, rank_marks()), rank_mark_grade_letter + 5);
+    EXPECT_EQ(cell(*page, b + rank_table_modifier, rank_marks()), rank_mark_grade_modifier + 2);
+    for (s32 i = 0; i < rank_table_name_chars; ++i) EXPECT_FALSE(page->parts[b + rank_table_name + i].visible);
+    EXPECT_TRUE(page->parts[b + rank_table_title].visible);
+    EXPECT_EQ(digits(*page, rank_table_score, 4, layout_rank_digits_score), "") << "column 0 untouched";
+
+    // A row never written shows its rank and nothing else.
+    row = score_row{};
+    rank_table_column_set(page, 1, 5, row);
+    EXPECT_EQ(digits(*page, b + rank_table_rank_digit, 1, layout_rank_digits_rank), "6");
+    EXPECT_EQ(cell(*page, b + rank_table_rank_mark, rank_marks()), rank_mark_rank + 3);
+    for (s32 p = b + rank_table_year; p < b + rank_table_fields_end; ++p) EXPECT_FALSE(page->parts[p].visible) << p - b;
+}
+
+TEST_F(RankWidgets, SummaryScoreSplitsAtTenThousandAndClampsItsBytes) {
+    struct Case {
+        s32 score;
+        const char* high;
+        const char* low;
+    };
+    const Case cases[] = {
+        { 12345, "1", "2345" }, { 9999, "", "9999" }, { 5, "", "5" }, { 10000, "1", "0000" },
+        { 9999999, "999", "9999" }, { 99999999, "999", "9999" }, { -7, "", "0" },
+    };
+    player_evaluation row{};
+    row.categories[0] = 0;
+    row.categories[4] = 200;   // from the file: past the letters
+    row.speed_rank = 9;
+    for (const Case& c : cases) {
+        row.score = c.score;
+        rank_player_summary_draw(&field, &row, 20);
+        EXPECT_EQ(digits(field, 25, 3, layout_rank_digits_score), c.high) << c.score;
+        EXPECT_EQ(digits(field, 29, 4, layout_rank_digits_score), c.low) << c.score;
+    }
+    EXPECT_EQ(cell(field, 20, rank_marks()), rank_mark_eval_letter);
+    EXPECT_EQ(cell(field, 24, rank_marks()), rank_mark_eval_letter + 4);
+    EXPECT_EQ(digits(field, 33, 1, layout_rank_digits_rank), "5") << "class 4 at most";
+    EXPECT_EQ(cell(field, 34, rank_marks()), rank_mark_class);
+}
+
+TEST_F(RankWidgets, HistoryGraphDrawsTheLastThirtyPlaysNewestRight) {
+    rank_record r{};
+    rank_draw_history_graph(&r, 0, 1.0f);
+    EXPECT_TRUE(g_drawn.empty()) << "no plays, no graph";
+    struct Case {
+        u8 plays;
+        s32 column;
+        u32 points;
+        f64 picture, first_x, last_x, width;
+    };
+    // x = 226 - (i x 226 / n + 113 / n) + 64 or 365.
+    const Case cases[] = {
+        { 31, 0, 30, 1372, 226 - 3 + 64, 226 - (29 * 226 / 30 + 3) + 64, 4 },
+        { 8, 1, 8, 1371, 226 - 14 + 365, 226 - (7 * 226 / 8 + 14) + 365, 8 },
+        { 1, 0, 1, 1371, 226 - 113 + 64, 226 - 113 + 64, 0 },
+    };
+    for (u32 i = 0; i < 30; ++i) r.history[i] = u8(i);
+    for (const Case& c : cases) {
+        g_drawn.clear();
+        r.plays = c.plays;
+        rank_draw_history_graph(&r, c.column, 0.5f);
+        std::vector<const Drawn*> points, lines;
+        for (const Drawn& d : g_drawn) {
+            if (d.name != "sprite_draw") continue;
+            (d.args[0] == f64(picture_rank_line) ? lines : points).push_back(&d);
+        }
+        ASSERT_EQ(points.size(), c.points) << int(c.plays);
+        EXPECT_EQ(lines.size(), c.points - 1) << int(c.plays);
+        EXPECT_EQ(points.front()->args[0], c.picture);
+        EXPECT_EQ(points.front()->args[1], c.first_x) << int(c.plays);
+        EXPECT_EQ(points.back()->args[1], c.last_x) << int(c.plays);
+        for (u32 i = 0; i < points.size(); ++i) EXPECT_EQ(points[i]->args[2], rank_history_heights[i % 5]) << i;
+        if (!lines.empty()) {
+            EXPECT_NEAR(lines[0]->args[5], c.width * 0.5 / 8, 1e-6) << "width x alpha over 8";
+        }
+    }
+}
+
+TEST_F(RankWidgets, LinesTurnToTheirSegment) {
+    struct Case {
+        f32 x1, y1, x2, y2;
+        f64 angle, length;
+    };
+    const Case cases[] = {
+        { 0, 0, 16, 0, 0, 16 }, { 0, 0, 0, 8, 16384, 8 }, { 10, 10, 0, 10, 32768, 10 }, { 0, 0, 0, -4, 49152, 4 },
+    };
+    for (const Case& c : cases) {
+        g_drawn.clear();
+        rank_draw_line(c.x1, c.y1, c.x2, c.y2, 15.0f, 8.0f);
+        std::vector<Drawn> sprites;
+        for (const Drawn& d : g_drawn)
+            if (d.name == "sprite_draw") sprites.push_back(d);
+        ASSERT_EQ(sprites.size(), 1u);
+        const Drawn& d = sprites[0];
+        EXPECT_NEAR(d.args[6], c.angle, 1.0) << c.x2 << "," << c.y2;
+        EXPECT_NEAR(d.args[4], c.length / 8, 1e-5);
+        EXPECT_EQ(d.args[1], (c.x1 + c.x2) / 2.0);
+    }
+}
+
+TEST_F(RankWidgets, PageListsFollowTheUnlockBits) {
+    std::memset(g_user_data, 0, user_data_size);
+    const u16 chapters = 0x0425;   // chapters 0, 2, 5 and bit 10, which names no chapter
+    std::memcpy(g_user_data + user_data_unlock_bits + 4, &chapters, 2);
+    rank_vsboss_list_build();
+    ASSERT_EQ(rank_vsboss_list_count(), 3u);
+    EXPECT_EQ(rank_vsboss_list_chapter(0), 0);
+    EXPECT_EQ(rank_vsboss_list_chapter(2), 5);
+    EXPECT_EQ(rank_vsboss_list_chapter(3), -1);
+
+    const u16 unlocked = (1 << 1) | (1 << 3) | (1 << 8), levels = (1 << 0) | (1 << 4) | (1 << 12);
+    std::memcpy(g_user_data + user_data_minigame_unlock, &unlocked, 2);
+    std::memcpy(g_user_data + user_data_minigame3_levels, &levels, 2);
+    rank_minigame_list_build();
+    struct Want {
+        u8 menu, slot, kind;
+    };
+    const Want want[] = { { 1, 1, 5 }, { 1, 17, 5 }, { 3, 3, 0 }, { 8, 8, 3 } };
+    ASSERT_EQ(rank_minigame_list_count(), std::size(want));
+    for (u32 i = 0; i < std::size(want); ++i) {
+        const rank_minigame_entry* e = rank_minigame_list_entry(i);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->menu_index, want[i].menu) << i;
+        EXPECT_EQ(e->slot, want[i].slot) << i;
+        EXPECT_EQ(e->value_kind, want[i].kind) << i;
+    }
+    EXPECT_EQ(rank_minigame_list_entry(4), nullptr);
+}
+
+} // namespace

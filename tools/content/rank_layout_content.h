@@ -1,0 +1,87 @@
+// The rankings' layouts in "layouts.bin" (rank_sheets.h): every cell is a 16 x 16 square of the
+// ranking sheet picture (256 x 512): the font's cells in rows 0..19, the digits in row 20,
+// the marks from row 21. The score-table page holds two columns of fields (rank_pages.h).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "layout_content.h"
+#include "rank_pages.h"
+#include "rank_sheets.h"
+
+namespace wqcontent {
+
+inline constexpr int kRankSheetWidth = 256, kRankSheetHeight = 512, kRankCell = 16;
+inline constexpr int kRankSheetColumns = kRankSheetWidth / kRankCell;
+inline constexpr int kRankDigitRow = 20, kRankMarkRow = 21;
+
+// The top-left pixel of sheet cell `cell` counted from row `row`.
+struct RankCellAt {
+    int x, y;
+};
+inline RankCellAt rankCellAt(int row, int cell) {
+    return { (cell % kRankSheetColumns) * kRankCell, (row + cell / kRankSheetColumns) * kRankCell };
+}
+
+inline sprite_layout_part rankCellPart(RankCellAt at) {
+    const float w = float(kRankSheetWidth), h = float(kRankSheetHeight);
+    sprite_layout_part p{};
+    p.u0 = float(at.x) / w;
+    p.u1 = float(at.x + kRankCell) / w;
+    p.v0 = 1.0f - float(at.y) / h;   // stored flipped
+    p.v1 = 1.0f - float(at.y + kRankCell) / h;
+    p.scale_x = float(kRankCell) / w;
+    p.scale_y = float(kRankCell) / h;
+    p.visible = 1;
+    return p;
+}
+
+inline LayoutInput rankCells(int row, int count) {
+    LayoutInput out{ {}, { kLayoutPlainStyle } };
+    for (int k = 0; k < count; ++k) out.parts.push_back(rankCellPart(rankCellAt(row, k)));
+    return out;
+}
+
+// A field part of a page: hidden until a row fills it.
+inline sprite_layout_part rankFieldPart(int x, int y) {
+    sprite_layout_part p = wholePicturePart(x, y);
+    p.visible = 0;
+    return p;
+}
+
+inline LayoutInput rankTablePage() {
+    LayoutInput out{ {}, { kLayoutPlainStyle } };
+    for (int column = 0; column < 2; ++column) {
+        const int x = 40 + 300 * column;
+        std::vector<sprite_layout_part> c(rank_table_column_parts, rankFieldPart(x, 0));
+        c[rank_table_rank_digit] = rankFieldPart(x, 100);
+        c[rank_table_rank_mark] = rankFieldPart(x + 18, 100);
+        for (int i = 0; i < 4; ++i) c[rank_table_year + i] = rankFieldPart(x + 60 + 12 * i, 100);
+        for (int i = 0; i < 2; ++i) c[rank_table_month + i] = rankFieldPart(x + 116 + 12 * i, 100);
+        for (int i = 0; i < 2; ++i) c[rank_table_day + i] = rankFieldPart(x + 150 + 12 * i, 100);
+        for (int i = 0; i < rank_table_name_chars; ++i) {
+            c[rank_table_name + i] = rankFieldPart(x + 16 * i, 128);
+            c[rank_table_title + i] = rankFieldPart(x + 16 * i, 150);
+        }
+        for (int i = 0; i < rank_table_comment_chars; ++i)
+            c[rank_table_comment + i] = rankFieldPart(x + 16 * (i % 15), 180 + 18 * (i / 15));
+        c[rank_table_grade] = rankFieldPart(x, 250);
+        c[rank_table_modifier] = rankFieldPart(x + 16, 250);
+        for (int i = 0; i < 4; ++i) c[rank_table_score + i] = rankFieldPart(x + 180 + 16 * i, 250);
+        out.parts.insert(out.parts.end(), c.begin(), c.end());
+    }
+    return out;
+}
+
+// In file order from layout_rank_font_sheet.
+inline std::vector<LayoutInput> rankLayouts() {
+    std::vector<LayoutInput> out;
+    out.push_back(rankCells(0, rank_font_cells));
+    for (int k = 0; k < 3; ++k) out.push_back(rankCells(kRankDigitRow, 10));
+    out.push_back(rankCells(kRankMarkRow, rank_mark_count));
+    out.push_back(rankTablePage());
+    return out;
+}
+
+}  // namespace wqcontent
