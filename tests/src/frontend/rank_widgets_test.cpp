@@ -211,7 +211,7 @@ TEST_F(RankWidgets, SummaryScoreSplitsAtTenThousandAndClampsItsBytes) {
     };
     const Case cases[] = {
         { 12345, "1", "2345" }, { 9999, "", "9999" }, { 5, "", "5" }, { 10000, "1", "0000" },
-        { 9999999, "999", "9999" }, { 99999999, "999", "9999" }, { -7, "", "0" },
+        { 9999999, "999", "9999" }, { 10000000, "999", "9999" }, { 99999999, "999", "9999" }, { -7, "", "0" },
     };
     player_evaluation row{};
     row.categories[0] = 0;
@@ -227,6 +227,41 @@ TEST_F(RankWidgets, SummaryScoreSplitsAtTenThousandAndClampsItsBytes) {
     EXPECT_EQ(cell(field, 24, rank_marks()), rank_mark_eval_letter + 4);
     EXPECT_EQ(digits(field, 33, 1, layout_rank_digits_rank), "5") << "class 4 at most";
     EXPECT_EQ(cell(field, 34, rank_marks()), rank_mark_class);
+}
+
+TEST_F(RankWidgets, ChapterCellsPlaceTheirPartsAndShowScoreAndPlace) {
+    player_evaluation row{};
+    row.stages[2] = { 1, 2, 12345, 0.0f };
+    row.stages[5] = { 1, 200, 77, 0.0f };
+    struct Case {
+        u32 chapter, compact;
+        s32 first_x;
+        const char* score;
+        const char* place;
+        s32 suffix;
+    };
+    // Part 15 stands at x 100 and part 20 at x 300.
+    const Case cases[] = {
+        { 2, 0, 100, "9999", "2", rank_mark_place + 2 },
+        { 5, 0, 100, "77", "200", rank_mark_place + 4 },
+        { 2, 1, 276, "9999", nullptr, -1 },
+    };
+    for (const Case& c : cases) {
+        for (sprite_layout_part& p : parts) p = wqcontent::wholePicturePart(0, 0);
+        parts[15].x = 100;
+        parts[20].x = 300;
+        rank_chapter_cell_set(&field, &row, 10, c.chapter, c.compact);
+        for (s32 i = 0; i < 5; ++i) EXPECT_EQ(parts[10 + i].x, c.first_x + 12 * i) << c.chapter << " part " << i;
+        EXPECT_EQ(digits(field, 10, 4, layout_rank_digits_small), c.score);
+        if (!c.place) {
+            EXPECT_EQ(layout_part_link(parts[15], nullptr, nullptr, nullptr), 0u) << "compact: no place";
+            continue;
+        }
+        EXPECT_EQ(digits(field, 15, 3, layout_rank_digits_small), c.place);
+        EXPECT_EQ(cell(field, 18, rank_marks()), c.suffix);
+    }
+    rank_chapter_cell_set(&field, &row, 10, 6, 0);   // no seventh chapter
+    rank_chapter_cell_set(&field, &row, 195, 0, 0);  // its parts past the layout
 }
 
 TEST_F(RankWidgets, HistoryGraphDrawsTheLastThirtyPlaysNewestRight) {
