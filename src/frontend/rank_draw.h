@@ -3,19 +3,9 @@
 #pragma once
 
 #include "rank_layout.h"
+#include "rank_pictures.h"
 #include "wq_types.h"
 
-enum : u32 {
-    picture_rank_header0 = 105,          // 105, 106: the players' column headers
-    picture_rank_header_beginner0 = 2023,   // 2023, 2024: the Beginner table's
-    picture_rank_header_backing = 4076,
-    picture_rank_line = 1368,            // 8 x 8, stretched to a segment
-    picture_rank_point_few = 1371,       // a history point while the record has fewer than 9 plays
-    picture_rank_point_many = 1372,
-    picture_rank_sheet = 2926,           // the ranking font and marks
-    picture_rank_capital0 = 2900,        // 2900..2925: the menu's A..Z
-    picture_rank_small0 = 3870,          // 3870..3895: the menu's a..z
-};
 
 // The screen y of a history point by the play's byte modulo 5.
 inline constexpr f32 rank_history_heights[5] = { 186, 205, 223, 241, 260 };

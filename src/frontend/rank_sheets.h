@@ -25,7 +25,7 @@ enum : s32 {
     rank_mark_grade_letter = 1,     // + grade 0..5 (the high nibble of a grade byte)
     rank_mark_grade_modifier = 6,   // + modifier 1..2 (the low nibble)
     rank_mark_rank = 10,            // + row 0..2; 13 for every lower row
-    rank_mark_place = 12,           // + place 1..3; 16 for every other place
+    rank_mark_place = 16,           // + place 1..3; 20 for every other place
     rank_mark_unit = 22,            // - value kind 0..1
     rank_mark_class = 24,           // + 4 - class 0..4
     rank_mark_eval_letter = 29,     // + evaluation grade 0..4

@@ -81,15 +81,5 @@ inline std::vector<std::uint8_t> writeLayoutFile(const std::vector<LayoutInput>&
 
 }  // namespace wqcontent
 
+// The rankings' layouts follow the framework's in the file; layoutFile() is written there.
 #include "rank_layout_content.h"
-
-namespace wqcontent {
-
-// The framework's layouts, then the rankings' (rank_sheets.h).
-inline std::vector<std::uint8_t> layoutFile() {
-    std::vector<LayoutInput> layouts = frameworkLayouts();
-    for (LayoutInput& l : rankLayouts()) layouts.push_back(std::move(l));
-    return writeLayoutFile(layouts, pageCodeModels());
-}
-
-}  // namespace wqcontent

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "layout_content.h"
@@ -82,6 +83,13 @@ inline std::vector<LayoutInput> rankLayouts() {
     out.push_back(rankCells(kRankMarkRow, rank_mark_count));
     out.push_back(rankTablePage());
     return out;
+}
+
+// The layout file: the framework's layouts, then the rankings'.
+inline std::vector<std::uint8_t> layoutFile() {
+    std::vector<LayoutInput> layouts = frameworkLayouts();
+    for (LayoutInput& l : rankLayouts()) layouts.push_back(std::move(l));
+    return writeLayoutFile(layouts, pageCodeModels());
 }
 
 }  // namespace wqcontent

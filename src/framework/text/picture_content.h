@@ -20,6 +20,7 @@
 #include "name_entry_pictures.h"
 #include "picture_defs.h"
 #include "picture_texture.h"
+#include "rank_pictures.h"
 #include "score_entry_pictures.h"
 #include "tally_pictures.h"
 #include "wq_types.h"
@@ -117,6 +118,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     picture_score_entry_group,
     picture_banner_group,
     picture_name_entry_group,
+    picture_rank_group,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 
