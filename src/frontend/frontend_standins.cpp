@@ -101,36 +101,8 @@ u32 g_message_panel_done = 0;
 void clone_record_match_result(u32) {}
 void clone_ai_state_reset() {}
 
-// Result panels until the ranking panels arrive: the five categories as digits 1 (best) to
-// 5, and the run score, on the HUD's digits over page frames, sliding in from the right while
-// the panel time runs from 0 to 1.
+// Where the ranking scenes start, until the ranking screens keep it.
 u32 rank_screen_entry = 1;
-namespace {
-constexpr u32 panel_digit0 = 1855;     // the HUD's picture-font digits (resident)
-constexpr u32 panel_backing = 4072;    // the page frame of the system pictures
-void draw_evaluation_panel(f32 position, f32 left, const player_evaluation* row) {
-    const f32 slide = position >= 1.0f ? 0.0f : position <= 0.0f ? 640.0f : (1.0f - position) * 640.0f;
-    const f32 x = left + slide;
-    for (u32 i = 0; i < evaluation_category_count; ++i) {
-        const f32 y = 120.0f + 36.0f * f32(i);
-        sprite_draw(panel_backing, x, y - 8.0f, 2.0f, 1.0f, 1.0f, 0, 5);
-        sprite_draw_number(u32(row->categories[i] > 4 ? 4 : row->categories[i]) + 1, 1, 16, panel_digit0, x + 200.0f, y,
-                           1.5f, 1.0f, 1.0f, 1.0f, 5);
-    }
-    const u32 score = row->score < 0 ? 0u : u32(row->score);
-    sprite_draw(panel_backing, x, 312.0f, 2.0f, 1.0f, 1.0f, 0, 5);
-    sprite_draw_number(score / 10000, 4, 16, panel_digit0, x + 72.0f, 320.0f, 1.5f, 1.0f, 1.0f, 1.0f, 5);
-    sprite_draw_number(score % 10000, 4, 16, panel_digit0, x + 136.0f, 320.0f, 1.5f, 1.0f, 1.0f, 1.0f, 5);
-}
-} // namespace
-void rank_panel_draw_player(f32 position, s32, s32, const player_evaluation* row, s32) {
-    if (row) draw_evaluation_panel(position, 192.0f, row);
-}
-void rank_panel_draw_pair(f32 position, s32, s32, const player_evaluation* a, const player_evaluation* b, s32) {
-    if (!a || !b) return;
-    draw_evaluation_panel(position, 40.0f, a);
-    draw_evaluation_panel(position, 360.0f, b);
-}
 
 // Glyph models are reported with the character's two bytes and built white, as the front end's
 // text grid builds them (a slot already holding a model gets the new one).

@@ -94,7 +94,7 @@ void rank_player_summary_draw(sprite_layout* layout, const player_evaluation* ro
 
 void rank_chapter_cell_set(sprite_layout* layout, const player_evaluation* row, s32 first, u32 chapter, u32 compact) {
     if (!layout || !row || chapter >= evaluation_stage_count || first < 0) return;
-    const s32 anchor = compact ? first + 10 : first + 5;
+    const s32 anchor = compact ? first + rank_chapter_anchor_compact : first + rank_chapter_anchor;
     if (anchor >= layout->part_count) return;
     const s32 x = layout->parts[anchor].x - (compact ? 24 : 0);
     for (s32 i = 0; i < 5; ++i)
@@ -103,6 +103,7 @@ void rank_chapter_cell_set(sprite_layout* layout, const player_evaluation* row, 
     sprite_set_part_digits(layout, first, 4, 0, rank_digit_layout(layout_rank_digits_small), clamp_to(stage.total, rank_shown_max));
     if (compact) return;
     const u32 place = stage.percentile;
-    sprite_set_part_digits(layout, first + 5, 3, 0, rank_digit_layout(layout_rank_digits_small), clamp_to(place, 999));
-    link_mark(layout, first + 8, place >= 1 && place <= 3 ? rank_mark_place + s32(place) : rank_mark_place + 4);
+    sprite_set_part_digits(layout, first + rank_chapter_place, 3, 0, rank_digit_layout(layout_rank_digits_small),
+                           clamp_to(place, 999));
+    link_mark(layout, first + rank_chapter_suffix, place >= 1 && place <= 3 ? rank_mark_place + s32(place) : rank_mark_place + 4);
 }

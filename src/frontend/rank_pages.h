@@ -44,8 +44,14 @@ void rank_player_summary_draw(sprite_layout* layout, const player_evaluation* ro
 constexpr s32 rank_summary_parts = 15;
 
 // One chapter's cell from part first: parts first .. first + 4 placed 12 pixels apart from the
-// x of part first + 5 (compact: of part first + 10, less 24), the chapter score in 4 digits
-// (first .. first + 3, at most 9999), and unless compact the place in 3 digits (first + 5)
-// with its ordinal suffix (first + 8).
+// x of the anchor part first + 5 (compact: of part first + 10, less 24), the chapter score in
+// 4 digits (first .. first + 3, at most 9999), and unless compact the place in 3 digits
+// (first + 6) with its ordinal suffix (first + 9). The anchors only give places.
 void rank_chapter_cell_set(sprite_layout* layout, const player_evaluation* row, s32 first, u32 chapter, u32 compact);
-constexpr s32 rank_chapter_cell_parts = 11;
+enum : s32 {
+    rank_chapter_anchor = 5,
+    rank_chapter_place = 6,
+    rank_chapter_suffix = 9,
+    rank_chapter_anchor_compact = 10,
+    rank_chapter_cell_parts = 11,
+};

@@ -15,6 +15,8 @@ enum : u32 {
     layout_rank_digits_small,                          // 0..9: the lists' small numbers
     layout_rank_marks,                                 // rank_mark_* cells
     layout_rank_table_page,                            // two columns of 88 parts (rank_pages.h)
+    layout_rank_panel,                                 // one player's result panel (rank_panels.h)
+    layout_rank_pair,                                  // two players' panels side by side
     layout_rank_count_end,
 };
 
@@ -29,7 +31,9 @@ enum : s32 {
     rank_mark_unit = 22,            // - value kind 0..1
     rank_mark_class = 24,           // + 4 - class 0..4
     rank_mark_eval_letter = 29,     // + evaluation grade 0..4
-    rank_mark_count = 34,
+    rank_mark_not_played = 34,      // a chapter the player did not reach
+    rank_mark_second = 35,          // a chapter of the second mark
+    rank_mark_count = 36,
 };
 
 const sprite_layout* rank_font_sheet();

@@ -9,6 +9,7 @@
 
 #include "layout_content.h"
 #include "rank_pages.h"
+#include "rank_panels.h"
 #include "rank_sheets.h"
 
 namespace wqcontent {
@@ -75,6 +76,48 @@ inline LayoutInput rankTablePage() {
     return out;
 }
 
+// A player's summary from part `first`: the five letters in a row, the score's two fields,
+// the class number and picture.
+inline void rankSummaryParts(std::vector<sprite_layout_part>& p, int first, int x, int y) {
+    for (int i = 0; i < 5; ++i) p[first + i] = rankFieldPart(x + 20 * i, y);
+    for (int i = 0; i < 3; ++i) p[first + 5 + i] = rankFieldPart(x + 116 + 16 * i, y + 28);
+    for (int i = 0; i < 4; ++i) p[first + 9 + i] = rankFieldPart(x + 164 + 16 * i, y + 28);
+    p[first + 13] = rankFieldPart(x, y + 28);
+    p[first + 14] = rankFieldPart(x + 18, y + 28);
+}
+// Six chapter cells from part `cells` in rows 26 pixels apart, and their marks.
+inline void rankChapterParts(std::vector<sprite_layout_part>& p, int cells, int marks, int x, int y) {
+    for (int c = 0; c < 6; ++c) {
+        const int first = cells + c * rank_chapter_cell_parts, cy = y + 26 * c;
+        for (int i = 0; i < rank_chapter_cell_parts; ++i) p[first + i] = rankFieldPart(x, cy);
+        p[first + rank_chapter_anchor] = rankFieldPart(x + 40, cy);
+        for (int i = 0; i < 3; ++i) p[first + rank_chapter_place + i] = rankFieldPart(x + 120 + 12 * i, cy);
+        p[first + rank_chapter_suffix] = rankFieldPart(x + 158, cy);
+        p[first + rank_chapter_anchor_compact] = rankFieldPart(x + 64, cy);
+        p[marks + c] = rankFieldPart(x + 64, cy);
+    }
+}
+
+inline LayoutInput rankPanel() {
+    std::vector<sprite_layout_part> p(rank_panel_parts, rankFieldPart(0, 0));
+    p[rank_panel_rank_digit] = rankFieldPart(200, 110);
+    p[rank_panel_rank_mark] = rankFieldPart(218, 110);
+    for (int i = 0; i < rank_panel_name_chars; ++i) p[rank_panel_name + i] = rankFieldPart(250 + 16 * i, 110);
+    rankSummaryParts(p, rank_panel_summary, 200, 140);
+    rankChapterParts(p, rank_panel_chapters, rank_panel_chapter_marks, 200, 210);
+    return { p, { kLayoutPlainStyle } };
+}
+
+inline LayoutInput rankPair() {
+    std::vector<sprite_layout_part> p(2 * rank_pair_column_parts, rankFieldPart(0, 0));
+    for (int column = 0; column < 2; ++column) {
+        const int base = column * rank_pair_column_parts, x = 60 + 300 * column;
+        rankSummaryParts(p, base + rank_pair_summary, x, 140);
+        rankChapterParts(p, base + rank_pair_chapters, base + rank_pair_chapter_marks, x, 140);
+    }
+    return { p, { kLayoutPlainStyle } };
+}
+
 // In file order from layout_rank_font_sheet.
 inline std::vector<LayoutInput> rankLayouts() {
     std::vector<LayoutInput> out;
@@ -82,6 +125,8 @@ inline std::vector<LayoutInput> rankLayouts() {
     for (int k = 0; k < 3; ++k) out.push_back(rankCells(kRankDigitRow, 10));
     out.push_back(rankCells(kRankMarkRow, rank_mark_count));
     out.push_back(rankTablePage());
+    out.push_back(rankPanel());
+    out.push_back(rankPair());
     return out;
 }
 

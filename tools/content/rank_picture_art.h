@@ -103,6 +103,7 @@ inline void drawRankSheet(PictureCanvas& c, PictureFont font) {
         { rank_mark_eval_letter + 0, "A", kRankGold },  { rank_mark_eval_letter + 1, "B", kRankInk },
         { rank_mark_eval_letter + 2, "C", kRankInk },   { rank_mark_eval_letter + 3, "D", kRankInk },
         { rank_mark_eval_letter + 4, "E", kRankInk },
+        { rank_mark_not_played, "--", argb1555(128, 128, 128) }, { rank_mark_second, "**", kRankGold },
     };
     for (const Mark& m : marks) rankCellText(c, rankCellAt(kRankMarkRow, m.cell), m.text, font, m.ink);
 }

@@ -15,6 +15,7 @@
 #include "rank_draw.h"
 #include "rank_numbers.h"
 #include "rank_pages.h"
+#include "rank_panels.h"
 #include "rank_screen_sets.h"
 #include "rank_sheets.h"
 #include "rank_tables.h"
@@ -254,14 +255,69 @@ TEST_F(RankWidgets, ChapterCellsPlaceTheirPartsAndShowScoreAndPlace) {
         for (s32 i = 0; i < 5; ++i) EXPECT_EQ(parts[10 + i].x, c.first_x + 12 * i) << c.chapter << " part " << i;
         EXPECT_EQ(digits(field, 10, 4, layout_rank_digits_small), c.score);
         if (!c.place) {
-            EXPECT_EQ(layout_part_link(parts[15], nullptr, nullptr, nullptr), 0u) << "compact: no place";
+            EXPECT_EQ(layout_part_link(parts[16], nullptr, nullptr, nullptr), 0u) << "compact: no place";
             continue;
         }
-        EXPECT_EQ(digits(field, 15, 3, layout_rank_digits_small), c.place);
-        EXPECT_EQ(cell(field, 18, rank_marks()), c.suffix);
+        EXPECT_EQ(digits(field, 16, 3, layout_rank_digits_small), c.place);
+        EXPECT_EQ(cell(field, 19, rank_marks()), c.suffix);
     }
     rank_chapter_cell_set(&field, &row, 10, 6, 0);   // no seventh chapter
     rank_chapter_cell_set(&field, &row, 195, 0, 0);  // its parts past the layout
+}
+
+TEST_F(RankWidgets, PanelFlagsByVariantSideAndEntry) {
+    struct Case {
+        u8 kind, side;
+        s32 score, rank;
+        u32 flags;
+    };
+    const Case cases[] = {
+        { 0, 0, 500, -1, 2 | 16 },   { 1, 1, 500, -1, 1 | 64 }, { 2, 0, 500, 3, 0x1000 | 32 },
+        { 0, 1, 500, 0, 2 | 128 },   { 0, 1, 0, 0, 2 },         { 9, 7, 500, 2, 0x1000 | 128 },   // bytes past their range
+    };
+    for (const Case& c : cases) {
+        player_evaluation row{};
+        row.kind = c.kind;
+        row.player = c.side;
+        row.score = c.score;
+        EXPECT_EQ(rank_panel_flags(0x800, row, c.rank), 0x800u | c.flags) << int(c.kind) << "," << int(c.side) << "," << c.rank;
+    }
+}
+
+TEST_F(RankWidgets, PlayerPanelShowsRankNameAndAMarkOrCellPerChapter) {
+    sprite_layout* panel = layout_table(layout_rank_panel);
+    ASSERT_NE(panel, nullptr);
+    player_evaluation row{};
+    row.score = 4321;
+    std::memcpy(row.name, "\x83\x41\x83\x43", 5);   // アイ
+    const u8 states[6] = { 1, 0, 2, 7, 1, 0 };
+    for (u32 c = 0; c < 6; ++c) row.stages[c] = { states[c], u8(c + 1), u16(100 * (c + 1)), 0.0f };
+    rank_panel_draw_player(1.0f, 0, 0, &row, 4);
+    EXPECT_EQ(digits(*panel, rank_panel_rank_digit, 1, layout_rank_digits_rank), "5");
+    EXPECT_EQ(cell(*panel, rank_panel_rank_mark, rank_marks()), rank_mark_rank + 3);
+    EXPECT_EQ(cell(*panel, rank_panel_name, rank_font_sheet()), 75);
+    EXPECT_EQ(cell(*panel, rank_panel_name + 1, rank_font_sheet()), 76);
+    EXPECT_FALSE(panel->parts[rank_panel_name + 2].visible);
+    EXPECT_EQ(digits(*panel, rank_panel_summary + 9, 4, layout_rank_digits_score), "4321");
+    const s32 marks[6] = { -1, rank_mark_not_played, rank_mark_second, rank_mark_not_played, -1, rank_mark_not_played };
+    for (u32 c = 0; c < 6; ++c) {
+        const s32 first = rank_panel_chapters + s32(c) * rank_chapter_cell_parts;
+        EXPECT_EQ(cell(*panel, rank_panel_chapter_marks + s32(c), rank_marks()), marks[c]) << c;
+        EXPECT_EQ(digits(*panel, first, 4, layout_rank_digits_small), states[c] == 1 ? std::to_string(100 * (c + 1)) : "") << c;
+    }
+    bool drew = false;
+    for (const Drawn& d : g_drawn) drew = drew || (d.name == "sprite_draw_uv" && d.args[0] == f64(picture_rank_sheet));
+    EXPECT_TRUE(drew);
+
+    // A result that did not enter: no rank and no name.
+    rank_panel_draw_player(1.0f, 0, 0, &row, -1);
+    EXPECT_FALSE(panel->parts[rank_panel_rank_digit].visible);
+    EXPECT_FALSE(panel->parts[rank_panel_name].visible);
+    // An empty name: five blanks.
+    row.name[0] = 0;
+    rank_panel_draw_player(1.0f, 0, 0, &row, 0);
+    for (s32 i = 0; i < rank_panel_name_chars; ++i) EXPECT_FALSE(panel->parts[rank_panel_name + i].visible);
+    EXPECT_TRUE(panel->parts[rank_panel_rank_digit].visible);
 }
 
 TEST_F(RankWidgets, HistoryGraphDrawsTheLastThirtyPlaysNewestRight) {

@@ -2,14 +2,19 @@
 // keys end, the best-players name entry of a lone story player, and where the show leads.
 #include "typing_play_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "../../../tools/content/layout_content.h"
+
 #include "frontend_services.h"
 #include "game_update.h"
+#include "layout_file.h"
 #include "name_entry.h"
 #include "post_game_show.h"
 #include "rank_evaluation.h"
+#include "rank_pictures.h"
 #include "typing_score.h"
 #include "user_data.h"
 
@@ -113,26 +118,34 @@ TEST(PostGameShow, PhasesCuesAndTheLeaveByPlayersAndStageSix) {
     }
 }
 
-TEST(PostGameShow, PanelsSlideInAndTheStepGrowsInTransitionsAfterTheFirst) {
+// The x of every panel part drawn since the last take (the parts are cells of the ranking sheet).
+std::vector<f64> panel_parts_x() {
+    std::vector<f64> x;
+    for (const call& c : g_calls)
+        if (c.name == "sprite_draw_uv" && c.args[0] == f64(picture_rank_sheet)) x.push_back(c.args[1]);
+    return x;
+}
+
+TEST(PostGameShow, PanelsOpenAsPagesAndTheStepGrowsInTransitionsAfterTheFirst) {
+    const std::vector<u8> layouts = wqcontent::layoutFile();
+    ASSERT_EQ(layout_tables_load_from(layouts.data(), u32(layouts.size())), 1u);
     {
         Show show(1);
         fill_best_players(0x7FFFFFFF);
-        // Counter 30 of the first transition: half way in, the step unchanged.
+        // Counter 30 of the first transition: the book is half open, the panel not shown yet.
         for (u32 i = 0; i < 29; ++i) show.step();
+        g_calls.clear();
         rank_post_game_show();
         EXPECT_EQ(g_post_game_show.step, 0u);
         EXPECT_EQ(g_post_game_show.phase, 0u);
-        // The stand-in panel's first backing sits at 192 + (1 - panel time) x 640.
-        f64 x = -1;
-        for (const call& c : g_calls)
-            if (c.name == "sprite_draw" && c.args[0] == 4072) {
-                x = c.args[1];
-                break;
-            }
-        EXPECT_NEAR(x, 192.0 + 0.5 * 640.0, 0.01) << "panel time 30 / 60";
+        EXPECT_TRUE(panel_parts_x().empty()) << "panel time 30 / 60: still opening";
         show.take();
         while (g_post_game_show.phase == 0) show.step();
         EXPECT_EQ(g_post_game_show.hold, 600u);
+        g_calls.clear();
+        rank_post_game_show();
+        EXPECT_FALSE(panel_parts_x().empty()) << "open: the player's panel shows";
+        show.take();
         show.step(0x8);   // the hold ends
         for (u32 i = 0; i < 29; ++i) show.step();
         EXPECT_EQ(g_post_game_show.step, 0u);
@@ -141,12 +154,15 @@ TEST(PostGameShow, PanelsSlideInAndTheStepGrowsInTransitionsAfterTheFirst) {
     }
     // Two players: both panels, side by side.
     Show pair(3);
+    while (g_post_game_show.phase == 0) pair.step();
+    g_calls.clear();
     rank_post_game_show();
-    std::vector<f64> left;
-    for (const call& c : g_calls)
-        if (c.name == "sprite_draw" && c.args[0] == 4072) left.push_back(c.args[1]);
-    ASSERT_EQ(left.size(), 12u) << "six backings a panel";
-    EXPECT_LT(left[0], left[6]);
+    const std::vector<f64> x = panel_parts_x();
+    ASSERT_FALSE(x.empty());
+    const auto [left, right] = std::minmax_element(x.begin(), x.end());
+    EXPECT_LT(*left, 320.0);
+    EXPECT_GT(*right, 320.0);
+    layout_tables_forget();
 }
 
 TEST(PostGameShow, TheHoldEndsOnlyOnEitherPlayersEscapeTwoOrEnter) {
