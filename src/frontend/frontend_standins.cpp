@@ -7,17 +7,11 @@
 #include "game_state.h"
 #include "game_update.h"
 #include "keyboard_input.h"
-#include "save_data.h"
 #include "stage_services.h"
-#include "typing_player.h"
 #include "typing_records.h"
-#include "rank_evaluation.h"
-#include "resource_queue.h"
 #include "sprites.h"
 #include "text_font.h"
-#include "user_data.h"
 
-#include <cstring>
 
 s8 g_lesson_mode = 0;
 u32 g_pair_start_flags[2] = {};   // no shared start until the mode select keeps it
