@@ -1,6 +1,6 @@
 // Pictures of the rankings, drawn for the data pack: drawPicture asks here first. The sheet's
 // cells (rank_layout_content.h) carry the game font's glyphs scaled down to 16 pixels: every
-// kana of the ranking font at the cell rank_glyph_index gives it, the digits, and the marks.
+// kana of the ranking font at its cell (rank_sheet_cells.h), the digits, and the marks.
 // Without a font the sheet keeps its digits and marks in the block letters it can spell.
 #pragma once
 
@@ -9,8 +9,7 @@
 #include "picture_canvas.h"
 #include "rank_layout_content.h"
 #include "rank_pictures.h"
-#include "rank_text.h"
-#include "typing_kana_table.h"
+#include "rank_sheet_cells.h"
 
 namespace wqcontent {
 
@@ -66,17 +65,12 @@ inline void rankCellText(PictureCanvas& c, RankCellAt at, const char* text, Pict
 
 inline void drawRankSheet(PictureCanvas& c, PictureFont font) {
     // The kana, at the cells the game looks them up by.
-    for (std::uint32_t k = 0; k < 163; ++k) {
-        const char* forms[2] = { kana_gojuon_hiragana + 2 * k, k < 81 ? kana_gojuon_katakana + 2 * k : nullptr };
-        for (const char* form : forms) {
-            if (!form) continue;
-            const char ch[3] = { form[0], form[1], 0 };
-            const s32 cell = rank_glyph_index(ch);
-            if (cell >= 0 && cell < rank_font_cells) {
-                const RankCellAt at = rankCellAt(0, cell);
-                rankGlyph(c, at.x, at.y, kRankCell, kRankCell, ch, font, kRankInk);
-            }
-        }
+    for (int cell = 0; cell < rank_font_cells; ++cell) {
+        const u16 code = rank_sheet_cell_codes[cell];
+        if (!code) continue;
+        const char ch[3] = { char(code >> 8), char(code & 0xFF), 0 };
+        const RankCellAt at = rankCellAt(0, cell);
+        rankGlyph(c, at.x, at.y, kRankCell, kRankCell, ch, font, kRankInk);
     }
     for (int d = 0; d < 10; ++d) {
         const char digit[2] = { char('0' + d), 0 };

@@ -17,6 +17,7 @@
 #include "rank_pages.h"
 #include "rank_panels.h"
 #include "rank_screen_sets.h"
+#include "rank_sheet_cells.h"
 #include "rank_sheets.h"
 #include "rank_tables.h"
 #include "rank_text.h"
@@ -99,13 +100,28 @@ TEST_F(RankWidgets, GlyphCellsOfHiraganaKatakanaAndOtherCharacters) {
     EXPECT_EQ(rank_glyph_index(nullptr), 0);
 }
 
+TEST_F(RankWidgets, TheSheetShowsEachCharacterAtTheCellItIsLookedUpBy) {
+    s32 drawn = 0;
+    for (s32 cell = 0; cell < rank_font_cells; ++cell) {
+        const u16 code = rank_sheet_cell_codes[cell];
+        if (!code) continue;
+        const char ch[3] = { char(code >> 8), char(code & 0xFF), 0 };
+        EXPECT_EQ(rank_glyph_index(ch), cell) << std::hex << code;
+        ++drawn;
+    }
+    EXPECT_GT(drawn, 200);
+}
+
 TEST_F(RankWidgets, DefaultRowsAreWrittenInTheFontsCharacters) {
     for (u32 r = 0; r < 8; ++r) {
         const score_row row = rank_default_score_row(r);
         for (const char* text : { row.name, row.second, row.comment }) {
             ASSERT_NE(text[0], 0);
-            for (const char* c = text; *c; c += u8(*c) > 127 ? 2 : 1)
-                EXPECT_NE(rank_glyph_index(c), -1) << "row " << r << " at byte " << (c - text);
+            for (const char* c = text; *c; c += u8(*c) > 127 ? 2 : 1) {
+                const s32 cell = rank_glyph_index(c);
+                ASSERT_GE(cell, 0) << "row " << r << " at byte " << (c - text);
+                EXPECT_NE(rank_sheet_cell_codes[cell], 0) << "row " << r << " at byte " << (c - text);
+            }
         }
     }
 }
