@@ -12,6 +12,7 @@
 #include "../../../tools/content/layout_content.h"
 #include "framework_services.h"
 #include "layout_file.h"
+#include "light_faders.h"
 #include "rank_draw.h"
 #include "rank_numbers.h"
 #include "rank_pages.h"
@@ -394,6 +395,64 @@ TEST_F(RankWidgets, LinesTurnToTheirSegment) {
         EXPECT_NEAR(d.args[4], c.length / 8, 1e-5);
         EXPECT_EQ(d.args[1], (c.x1 + c.x2) / 2.0);
     }
+}
+
+TEST_F(RankWidgets, TablePageShowsTwoRowsWrappingAndItsHeaders) {
+    std::memset(g_user_data, 0, user_data_size);
+    rank_tables_validate(0);
+    struct Case {
+        f32 position;
+        s32 first_row;
+        u32 variant;
+        u32 headers[2];   // 0: none drawn
+        const char* ranks;
+    };
+    // Default sides by row: 0 1 0 0 1 0 0 1.
+    const Case cases[] = {
+        { 1.0f, 0, 0, { 105, 106 }, "12" },
+        { 1.0f, -1, 2, { 2024, 2023 }, "81" },   // turning back from the first page
+        { 1.0f, 13, 1, { 105, 105 }, "67" },
+        { 0.5f, 0, 0, { 0, 0 }, "" },            // the book still opening: no page
+        { 1.0f, 0, 3, { 0, 0 }, "" },            // no such table
+    };
+    for (const Case& c : cases) {
+        sprite_layout* page = layout_table(layout_rank_table_page);
+        for (s32 p = 0; p < page->part_count; ++p) page->parts[p].visible = 0;
+        g_drawn.clear();
+        rank_page_draw_table(c.position, c.first_row, 0, c.variant);
+        std::vector<u32> headers;
+        std::string ranks;
+        for (const Drawn& d : g_drawn) {
+            if (d.name == "sprite_draw_params" && (d.args[0] == 105 || d.args[0] == 106 || d.args[0] == 2023 || d.args[0] == 2024))
+                headers.push_back(u32(d.args[0]));
+        }
+        for (s32 column = 0; column < 2; ++column)
+            ranks += digits(*page, column * rank_table_column_parts + rank_table_rank_digit, 1, layout_rank_digits_rank);
+        std::vector<u32> want;
+        for (u32 h : c.headers)
+            if (h) want.push_back(h);
+        EXPECT_EQ(headers, want) << c.first_row << " variant " << c.variant;
+        EXPECT_EQ(ranks, c.ranks) << c.first_row << " variant " << c.variant;
+    }
+}
+
+TEST_F(RankWidgets, ScreenSetsTurnTheLightAndRebuildTheLists) {
+    std::memset(g_user_data, 0, user_data_size);
+    const u16 chapters = 0x3;
+    std::memcpy(g_user_data + user_data_unlock_bits + 4, &chapters, 2);
+    g_rank_page = { 3, -20, 6 };
+    rank_screen_load(5, 1);
+    EXPECT_EQ(g_rank_page.phase, 0);
+    EXPECT_EQ(g_rank_page.counter, 0);
+    EXPECT_EQ(g_rank_page.first_row, 0);
+    EXPECT_EQ(rank_vsboss_list_count(), 2u);
+    EXPECT_EQ(g_light_state.x_angle, 8192);
+    EXPECT_EQ(g_light_state.y_angle, 24576);
+    rank_screen_release(5, 1);
+    EXPECT_EQ(g_light_state.x_angle, 0);
+    EXPECT_EQ(g_light_state.y_angle, 0);
+    rank_screen_load(99, 0);   // a state without a set: nothing but the common steps
+    rank_screen_release(99, 0);
 }
 
 TEST_F(RankWidgets, PageListsFollowTheUnlockBits) {
