@@ -455,6 +455,44 @@ TEST_F(RankWidgets, ScreenSetsTurnTheLightAndRebuildTheLists) {
     rank_screen_release(99, 0);
 }
 
+TEST_F(RankWidgets, MenuTextLettersByCaseCentringAndPixels) {
+    struct Letter {
+        f64 picture, x, y, depth, scale, colour, flags;
+    };
+    auto letters = [] {
+        std::vector<Letter> out;
+        for (const Drawn& d : g_drawn)
+            if (d.name == "sprite_draw") out.push_back({ d.args[0], d.args[1], d.args[2], d.args[3], d.args[4], d.args[6], d.args[7] });
+        return out;
+    };
+    rank_menu_text_draw(rank_text_centred | rank_text_red | rank_text_front, 0, "Ab 1z", 3, 5);
+    std::vector<Letter> l = letters();
+    ASSERT_EQ(l.size(), 3u) << "the space and the digit only advance";
+    EXPECT_EQ(l[0].picture, f64(picture_rank_capital0));
+    EXPECT_EQ(l[0].x, 320 - 5 * 8);
+    EXPECT_EQ(l[0].y, 80);
+    EXPECT_EQ(l[1].picture, f64(picture_rank_small0 + 1));
+    EXPECT_EQ(l[1].x, 320 - 5 * 8 + 16);
+    EXPECT_EQ(l[1].y, 80 + 7) << "small letters sit 7 pixels lower";
+    EXPECT_EQ(l[2].picture, f64(picture_rank_small0 + 25));
+    EXPECT_EQ(l[2].x, 320 - 5 * 8 + 64);
+    EXPECT_FLOAT_EQ(f32(l[0].depth), 0.9f);
+    EXPECT_EQ(l[0].colour, 1);
+    EXPECT_NE(u32(l[0].flags) & 0x2000u, 0u) << "drawn with the red tint";
+
+    g_drawn.clear();
+    rank_menu_text_draw(rank_text_pixels | rank_text_colour0, 0, "Q", 100, 50);
+    l = letters();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].x, 100);
+    EXPECT_EQ(l[0].y, 50);
+    EXPECT_FLOAT_EQ(f32(l[0].scale), 0.8f);
+    EXPECT_FLOAT_EQ(f32(l[0].depth), 1.0f);
+    EXPECT_EQ(l[0].colour, 0);
+    EXPECT_EQ(u32(l[0].flags) & 0x2000u, 0u);
+    rank_menu_text_draw(0, 0, nullptr, 0, 0);
+}
+
 TEST_F(RankWidgets, PageListsFollowTheUnlockBits) {
     std::memset(g_user_data, 0, user_data_size);
     const u16 chapters = 0x0425;   // chapters 0, 2, 5 and bit 10, which names no chapter
