@@ -1,8 +1,8 @@
 #include "rank_draw.h"
 
-#include <cmath>
 #include <cstring>
 
+#include "float_to_int.h"
 #include "render_states.h"
 #include "sprites.h"
 #include "texture_table.h"
@@ -19,11 +19,7 @@ bool player_header(u32 picture) {
 }
 
 // Radians to angle16 (65536 to a turn), in unsigned arithmetic.
-u32 angle16_of(f32 radians) {
-    const f32 turns = radians * (32768.0f / pi);
-    const s32 whole = std::isfinite(turns) ? s32(turns) : 0;   // |turns| <= 32768: in range
-    return u32(whole) & 0xFFFFu;
-}
+u32 angle16_of(f32 radians) { return u32(float_to_int(radians * (32768.0f / pi))) & 0xFFFFu; }
 
 } // namespace
 

@@ -11,7 +11,7 @@ rank_time_fields rank_time_split(s32 frames) {
 }
 
 void rank_layout_set_time(sprite_layout* layout, s32 first, const sprite_layout* digits, s32 frames) {
-    rank_time_fields t = frames >= rank_time_cap_frames ? rank_time_fields{ 59, 59, 99 } : rank_time_split(frames);
+    const rank_time_fields t = frames >= rank_time_cap_frames ? rank_time_fields{ 59, 59, 99 } : rank_time_split(frames);
     sprite_set_part_digits(layout, first, 2, 0, digits, u32(t.minutes));
     sprite_set_part_digits(layout, first + 3, 2, 1, digits, u32(t.seconds));
     sprite_set_part_digits(layout, first + 6, 2, 1, digits, u32(t.hundredths));
@@ -26,10 +26,10 @@ void rank_layout_set_time_parts(sprite_layout* layout, s32 minutes_part, s32 sec
 }
 
 s32 rank_frames_to_centiseconds(s32 frames) {
-    // In doubles: every s32 times 100 is exact there.
-    const f64 c = f64(frames) * 100.0 / 60.0 + 0.5;
-    if (c >= 2147483647.0) return 2147483647;
-    if (c <= -2147483648.0) return -2147483647 - 1;
+    // trunc(f x 100 / 60 + 0.5) is trunc((100 f + 30) / 60): exact in 64-bit integers.
+    const s64 c = (s64(frames) * 100 + 30) / 60;
+    if (c > 2147483647) return 2147483647;
+    if (c < -2147483647 - 1) return -2147483647 - 1;
     return s32(c);
 }
 
