@@ -38,7 +38,9 @@ void rank_draw_digits(const rank_number_place& at, s32 first, s32 digits, s32 va
     sprite_set_part_digits(at.layout, first, digits, zero_pad, at.digits, u32(value < 0 ? 0 : value));
     for (s32 part = first; part < first + digits; ++part) {
         if (part < 0 || part >= at.layout->part_count || !at.layout->parts[part].visible) continue;
-        sprite_draw_part_offset(at.picture, at.layout, part, at.alpha, at.dx, 0.0f, 15.0f - f32(part) * 0.00001f);
+        // The offset draw adds the layouts' depth 15.2 and steps part k forward by k x 0.00001:
+        // depth 15 - k x 0.00001.
+        sprite_draw_part_offset(at.picture, at.layout, part, at.alpha, at.dx, 0.0f, 15.0f - 15.2f);
     }
 }
 

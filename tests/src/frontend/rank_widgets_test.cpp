@@ -192,6 +192,50 @@ TEST_F(RankWidgets, TimesSplitFromFramesWithTheCap) {
     for (const Centi& c : centis) EXPECT_EQ(rank_frames_to_centiseconds(c.frames), c.centiseconds) << c.frames;
 }
 
+TEST_F(RankWidgets, MiniGameNumbersDrawTheirDigitsMovedByThePage) {
+    const rank_number_place at = { &field, rank_digit_layout(layout_rank_digits_small), picture_rank_sheet, 40.0f, 0.5f };
+    for (s32 p = 0; p < 20; ++p) parts[p].x = 10 * p;
+    struct Case {
+        const char* what;
+        void (*draw)(const rank_number_place&, s32, s32);
+        s32 value;
+        const char* shown;   // the digits of parts 0..6, '.' where hidden
+    };
+    const Case cases[] = {
+        // 1 h 02 min 03.04 s in hundredths.
+        { "hours", rank_time_draw_hours, 360000 + 2 * 6000 + 3 * 100 + 4, "1020304" },
+        { "hours wrap at a day", rank_time_draw_hours, 25 * 360000 + 5, "1000005" },
+        { "minutes", rank_time_draw_minutes, 7 * 6000 + 59 * 100 + 1, ".75901." },
+        { "minutes from 0", rank_time_draw_minutes, 0, ".00000." },
+        { "thousandths", rank_value_draw_thousandths, 123456, "23456.." },
+        { "thousandths below 1000", rank_value_draw_thousandths, 7, ".0007.." },
+        { "a negative value", rank_time_draw_hours, -50, "0000000" },
+    };
+    for (const Case& c : cases) {
+        for (s32 p = 0; p < 7; ++p) parts[p].visible = 0;
+        g_drawn.clear();
+        c.draw(at, 0, c.value);
+        std::string shown;
+        for (s32 p = 0; p < 7; ++p) {
+            const s32 d = cell(field, p, rank_digit_layout(layout_rank_digits_small));
+            shown += d < 0 ? '.' : char('0' + d);
+        }
+        EXPECT_EQ(shown, c.shown) << c.what;
+        u32 drawn = 0;
+        for (const Drawn& d : g_drawn) {
+            if (d.name != "sprite_draw_uv") continue;
+            const s32 part = s32(d.args[1] - 40) / 10;
+            EXPECT_EQ(d.args[1], 10 * part + 40) << c.what;
+            EXPECT_FLOAT_EQ(f32(d.args[3]), 15.0f - f32(part) * 0.00001f) << c.what << " part " << part;
+            EXPECT_FLOAT_EQ(f32(d.args[11]), 0.5f) << c.what;
+            ++drawn;
+        }
+        u32 visible = 0;
+        for (char ch : shown) visible += ch != '.';
+        EXPECT_EQ(drawn, visible) << c.what << ": every shown digit is drawn, no hidden one";
+    }
+}
+
 TEST_F(RankWidgets, ScoreTableColumnOfAWrittenAndAnUnwrittenRow) {
     sprite_layout* page = layout_table(layout_rank_table_page);
     ASSERT_NE(page, nullptr);
