@@ -1,6 +1,7 @@
 #include "rank_panels.h"
 
 #include "frontend_services.h"
+#include "rank_chart.h"
 #include "rank_draw.h"
 #include "rank_sheets.h"
 #include "rank_text.h"
@@ -74,6 +75,7 @@ void rank_panel_draw_player(f32 position, s32 flags, s32, const player_evaluatio
     if (row->score > 0) {
         rank_draw_column_header(header_of(*row, variant_of(*row)), 0, alpha, 0);
         rank_player_summary_draw(layout, row, rank_panel_summary);
+        rank_player_chart_draw(row, 0, alpha);
         set_chapters(layout, *row, rank_panel_chapters, rank_panel_chapter_marks, 0);
     }
     draw_range(layout, 0, rank_panel_parts, alpha);
@@ -93,8 +95,12 @@ void rank_panel_draw_pair(f32 position, s32 page, s32 flags, const player_evalua
         const s32 base = column * rank_pair_column_parts;
         hide(layout, base, rank_pair_column_parts);
         rank_draw_column_header(header_of(row, variant), column, alpha, 0);
-        if (summaries) rank_player_summary_draw(layout, &row, base + rank_pair_summary);
-        else set_chapters(layout, row, base + rank_pair_chapters, base + rank_pair_chapter_marks, 1);
+        if (summaries) {
+            rank_player_summary_draw(layout, &row, base + rank_pair_summary);
+            rank_player_chart_draw(&row, u32(column), alpha);
+        } else {
+            set_chapters(layout, row, base + rank_pair_chapters, base + rank_pair_chapter_marks, 1);
+        }
         draw_range(layout, base, rank_pair_column_parts, alpha);
     }
 }

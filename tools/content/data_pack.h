@@ -24,6 +24,7 @@
 #include "layout_content.h"
 #include "model_pack.h"
 #include "panel_model_pack.h"
+#include "rank_chart_pack.h"
 #include "picture_pack.h"
 #include "scenery_pack.h"
 #include "stage_scripts/after_stage.h"
@@ -122,6 +123,8 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_pol].items.push_back(bannerModelPackItem());
     // The word panels' and the stage HUD's models (panel_model_content.h).
     pack[archive_pol].items.push_back(panelModelPackItem());
+    // The result panels' chart models (rank_chart_content.h).
+    pack[archive_pol].items.push_back(rankChartPackItem());
     // The hit effects' models (effect_model_content.h).
     pack[archive_pol].items.push_back(effectModelPackItem());
     // Stage 0's scenery pieces (scenery_tables.h).

@@ -17,6 +17,7 @@
 #include "figure_content.h"
 #include "model_content.h"
 #include "panel_model_content.h"
+#include "rank_chart_content.h"
 #include "picture_texture.h"
 #include "scenery_tables.h"
 #include "text_glyph_models.h"
@@ -47,6 +48,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { cutscene_card_group, cutscene_card_pack_name, "", cutscene_card_model_ids, cutscene_card_model_count, nullptr, 0 },
     { banner_model_group, banner_model_pack_name, "", banner_model_ids.data(), banner_model_count, nullptr, 0 },
     { panel_model_group, panel_model_pack_name, "", panel_model_ids.data(), panel_model_count, nullptr, 0 },
+    { rank_chart_group, rank_chart_pack_name, "", rank_chart_model_ids.data(), rank_chart_model_count, nullptr, 0 },
     { effect_model_group, effect_model_pack_name, "", effect_model_ids.data(), effect_model_count, nullptr, 0 },
     { scenery_stage0_group, scenery_stage0_pack_name, "", scenery_stage0_model_ids.id, scenery_stage0_model_count, nullptr, 0 },
     { zombie_group, zombie_pack_name, "", zombie_model_ids.data(), zombie_model_count, nullptr, 0 },

@@ -1,0 +1,15 @@
+// The five-axis chart of a player's evaluation grades on the result panels.
+#pragma once
+
+#include "rank_evaluation.h"
+#include "wq_types.h"
+
+// Moves every whole vertex of a chart model (model data of `size` bytes) to its outline point
+// scaled by (5 - g) / 5, g the grade of the point's axis (0..4; a larger byte counts as 4);
+// the centre keeps scale 1. A vertex naming no point is left alone. The vertices moved; 0 for
+// data that does not hold a whole model.
+u32 rank_chart_shape(u8* model, u32 size, const player_evaluation& row);
+
+// The chart model of the row's side, shaped and drawn translucent at the panel's side (0 left,
+// 1 right), scaled by alpha. Nothing while the model is not loaded.
+void rank_player_chart_draw(const player_evaluation* row, u32 side, f32 alpha);
