@@ -302,7 +302,7 @@ TEST_F(RankWidgets, ChapterCellsPlaceTheirPartsAndShowScoreAndPlace) {
         const char* place;
         s32 suffix;
     };
-    // Part 15 stands at x 100 and part 20 at x 300.
+    // Layout part 15 stands at x 100 and part 20 at x 300.
     const Case cases[] = {
         { 2, 0, 100, "9999", "2", rank_mark_place + 2 },
         { 5, 0, 100, "77", "200", rank_mark_place + 4 },
