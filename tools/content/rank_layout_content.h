@@ -31,8 +31,10 @@ inline sprite_layout_part rankCellPart(RankCellAt at) {
     sprite_layout_part p{};
     p.u0 = float(at.x) / w;
     p.u1 = float(at.x + kRankCell) / w;
-    p.v0 = 1.0f - float(at.y) / h;   // stored flipped
-    p.v1 = 1.0f - float(at.y + kRankCell) / h;
+    // v counts from the picture's bottom row, and the part's top takes v1: the cell's top edge
+    // goes in v1 and its bottom edge in v0 (a whole picture is v0 = 1, v1 = 0).
+    p.v0 = float(at.y + kRankCell) / h;
+    p.v1 = float(at.y) / h;
     p.scale_x = float(kRankCell) / w;
     p.scale_y = float(kRankCell) / h;
     p.visible = 1;
