@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "frontend_services.h"
+#include "layout_file.h"
 #include "light_faders.h"
 #include "rank_tables.h"
 #include "resource_queue.h"
@@ -79,6 +80,7 @@ constexpr minigame_row minigame_rows[rank_minigame_entries] = {
 
 void rank_screen_load(u32 state, u32 with_common) {
     g_rank_page = {};
+    layout_tables_load();   // the pages' layouts (once; the file stays loaded)
     if (with_common) request(common_set, true);
     if (state < screen_states) request(state_sets[state], true);
     res_wait_all();

@@ -14,7 +14,7 @@ struct rank_page_position {
 extern rank_page_position g_rank_page;
 
 // Loading and release (rank_screen_load / rank_screen_release) are declared in
-// frontend_services.h.
+// frontend_services.h; loading also makes sure the layout file is loaded.
 
 // The VS Boss chapters 0..9 whose bit is set in the chapter word of the unlock bits, in order.
 constexpr u32 rank_vsboss_chapters = 10;
