@@ -82,7 +82,9 @@ TEST(ZombieContent, ThePackHoldsEveryModelTheTablesName) {
     for (s16 bone = 1; bone < 16; ++bone) EXPECT_TRUE(pack.count(zombie_kind0_first_model(bone))) << "bone " << bone;
     for (const auto& row : part_damage_kind0.row)
         for (u16 v : row)
-            if (v > 2) EXPECT_TRUE(pack.count(v)) << v;
+            if (v > 2) {
+                EXPECT_TRUE(pack.count(v)) << v;
+            }
     // The writer knows each model's part and look.
     for (u32 id : zombie_model_ids) {
         const wqcontent::ZombieLook l = wqcontent::zombieLookOf(id);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game_process_win32.h"
+#include "game_window_test_win32.h"
 #include "window_capture_win32.h"
 
 namespace {
@@ -30,17 +31,9 @@ bool zombie_colour(Rgb c) {
     return skin || shirt;
 }
 
-class Stage0Play : public ::testing::Test {
+class Stage0Play : public gamerun::GameWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(monitor_.ready()) << "no debug-output monitor";
-        std::error_code ignored;
-        std::filesystem::remove(gamerun::settings_folder() / "KaVXJDoroz.INI", ignored);
-    }
-    std::string trace() { return monitor_.text(game_.pid()); }
-    bool wait(const std::string& what, DWORD ms = kTraceMs) { return monitor_.wait_for(game_.pid(), what, ms) >= 0; }
-    bool seen(const std::string& what) { return trace().find(what) != std::string::npos; }
-    bool type(const std::string& key) { return gamerun::type_key(window_, key.c_str()); }
+    Stage0Play() { trace_ms_ = kTraceMs; }
     // All but the last key at a player's pace, then the last unless the word is already done
     // (the matcher takes a final N for NN); true once the word's grade is traced.
     bool type_word(const std::string& keys, const std::string& graded) {
@@ -72,10 +65,6 @@ protected:
     static int zombie_pixels(const Shot& s, int x, int y0, int y1) {
         return wincap::count(s, x - 60, y0, x + 60, y1, zombie_colour);
     }
-
-    gamerun::DebugMonitor monitor_;
-    gamerun::GameProcess game_;
-    HWND window_ = nullptr;
 };
 
 TEST_F(Stage0Play, NineWordsTypedKillTheirZombiesAndTheStageClears) {
@@ -135,8 +124,9 @@ TEST_F(Stage0Play, NineWordsTypedKillTheirZombiesAndTheStageClears) {
                     changed += zombie_colour(standing.at(xx, y)) != zombie_colour(falling.at(xx, y)) ? 1 : 0;
             EXPECT_GE(changed, 100) << "the zombie did not move as it fell";
         }
-        if (killed % 3 == 0 && killed < 9)
+        if (killed % 3 == 0 && killed < 9) {
             EXPECT_TRUE(wait("stage 0: area " + std::to_string(killed / 3) + " starts")) << "no next area:\n" << trace();
+        }
     }
 
     // The tally's screens step on with Enter; then the stage has cleared.

@@ -15,13 +15,13 @@
 
 #include "../../../tools/content/data_pack.h"
 #include "game_process_win32.h"
+#include "game_window_test_win32.h"
 #include "panel_model_content.h"
 #include "window_capture_win32.h"
 
 namespace {
 
 constexpr DWORD kBootMs = 60000;
-constexpr DWORD kTraceMs = 20000;
 constexpr const char* kClass = "KAV XJ DOROZ";
 
 using wincap::Rgb;
@@ -60,15 +60,8 @@ int letter_pixels(const Shot& s, const Panel& p, int i) {
                  int(p.row_y + 0.6f * p.height) + 1, white);
 }
 
-class TypingStage : public ::testing::Test {
+class TypingStage : public gamerun::GameWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(monitor_.ready()) << "no debug-output monitor";
-        std::error_code ignored;
-        std::filesystem::remove(gamerun::settings_folder() / "KaVXJDoroz.INI", ignored);
-    }
-    std::string trace() { return monitor_.text(game_.pid()); }
-    bool wait(const std::string& what, DWORD ms = kTraceMs) { return monitor_.wait_for(game_.pid(), what, ms) >= 0; }
     // Captures until `ok` holds for the capture (the frame on screen may lag its trace line).
     template <class Check>
     Shot capture_until(const char* name, Check ok) {
@@ -100,9 +93,6 @@ protected:
     }
     bool release(const std::string& key) { return gamerun::run_unix("/usr/bin/xdotool keyup " + key_name(key)); }
 
-    gamerun::DebugMonitor monitor_;
-    gamerun::GameProcess game_;
-    HWND window_ = nullptr;
 };
 
 TEST_F(TypingStage, AWordOverTheFigureIsTypedMissedAndGraded) {

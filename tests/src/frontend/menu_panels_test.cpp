@@ -168,19 +168,27 @@ TEST_F(MenuPanels, PiecesSampleWhatTheirStretchKeepsIntact) {
             ASSERT_LT(row_top, row_bottom) << picture << ": the quad's top shows the upper rows";
             ASSERT_LT(cx0, cx1);
             const bool at_top = p.top == b.top, at_left = p.left == b.left;
-            if (at_top) EXPECT_EQ(row_top, 0) << picture << " piece at " << p.left << "," << p.top;
-            if (at_left) EXPECT_EQ(cx0, 0) << picture << " piece at " << p.left << "," << p.top;
+            if (at_top) {
+                EXPECT_EQ(row_top, 0) << picture << " piece at " << p.left << "," << p.top;
+            }
+            if (at_left) {
+                EXPECT_EQ(cx0, 0) << picture << " piece at " << p.left << "," << p.top;
+            }
             const f32 w = p.right - p.left, h = p.bottom - p.top;
             const bool stretch_x = w != f32(cx1 - cx0), stretch_y = h != f32(row_bottom - row_top);
-            if (stretch_x)
-                for (int y = row_top; y < row_bottom; ++y)
-                    for (int x = cx0; x < cx1; ++x)
+            for (int y = row_top; y < row_bottom; ++y) {
+                for (int x = cx0; x < cx1; ++x) {
+                    if (stretch_x) {
                         ASSERT_EQ(art.at(x, y), art.at(cx0, y)) << picture << " texel " << x << "," << y;
-            if (stretch_y)
-                for (int y = row_top; y < row_bottom; ++y)
-                    for (int x = cx0; x < cx1; ++x)
+                    }
+                    if (stretch_y) {
                         ASSERT_EQ(art.at(x, y), art.at(x, row_top)) << picture << " texel " << x << "," << y;
-            if (!stretch_x && !stretch_y) EXPECT_EQ(w, f32(menu_panel_corner)) << "a corner, texel for texel";
+                    }
+                }
+            }
+            if (!stretch_x && !stretch_y) {
+                EXPECT_EQ(w, f32(menu_panel_corner)) << "a corner, texel for texel";
+            }
         }
     }
 }

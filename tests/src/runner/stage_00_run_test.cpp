@@ -137,8 +137,11 @@ TEST(Stage0Run, ZombiesDieOnCueTheAreasAdvanceAndTheTallyEndsTheStage) {
     for (s64 p : changes(r, phase_col))
         if (p >= 1 && p <= 4) bars.push_back(p);
     EXPECT_EQ(bars, (std::vector<s64>{ 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4 }));
-    for (const auto& rec : frames)
-        if (rec.counters[shot_col]) EXPECT_NE(rec.counters[phase_col], 4) << "shots allowed behind closed bars at frame " << rec.frame;
+    for (const auto& rec : frames) {
+        if (rec.counters[shot_col]) {
+            EXPECT_NE(rec.counters[phase_col], 4) << "shots allowed behind closed bars at frame " << rec.frame;
+        }
+    }
 
     // The tally object ran once and its screens finished before the stage's end; the script
     // went on into the after-stage script and holds there.

@@ -121,7 +121,9 @@ TEST_F(Progress, ABeatenBossRaisesItsChaptersRecordOnce) {
         u8 others = 0;
         for (u32 i = 0; i < vs_boss_chapter_count; ++i) others |= i == c.chapter ? 0 : g_boss_levels[i];
         EXPECT_EQ(others, 0) << int(c.course);
-        if (c.new_record) EXPECT_EQ(g_user_data[user_data_option_block_b + c.chapter], c.after);
+        if (c.new_record) {
+            EXPECT_EQ(g_user_data[user_data_option_block_b + c.chapter], c.after);
+        }
     }
     g_game_mode = 2;                 // outside VS Boss nothing changes
     g_area_resume = 0, g_course = 3, g_vs_boss_level = 4;
