@@ -36,13 +36,15 @@ struct zombie_hits {
     u32 deaths = 0;
     bool attacked = false;   // reached its attack state
 };
-std::map<const actor*, zombie_hits> g_hits;
+std::vector<zombie_hits> g_zombies;            // one per zombie, in the order they came
+std::map<const actor*, size_t> g_zombie_at;     // the zombie living at an address: blocks are reused
+zombie_hits& hits_of(const actor* a) { return g_zombies.at(g_zombie_at.at(a)); }
 
 void counted_zombie_update(task_header* task) {
     actor* a = reinterpret_cast<actor*>(task);
     const bool hit = (a->flags & actor_hit_this_frame) && (a->flags & actor_hit_player0) && a->part_hit[0] > 0;
     const bool was_dying = a->behaviour_flags & zb_dying;
-    zombie_hits& h = g_hits[a];
+    zombie_hits& h = hits_of(a);
     task->update = zombie_update;
     zombie_update(task);   // may end the zombie: it does not come back here
     if (task->update == zombie_update) task->update = counted_zombie_update;
@@ -53,10 +55,14 @@ void counted_zombie_update(task_header* task) {
     else if (a->flags & actor_hit_reaction) ++h.flinches;
 }
 
-// Wraps the update of every zombie that holds a word-target entry.
+// Wraps the update of every zombie that holds a word-target entry; one not wrapped yet is new.
 void wrap_zombies() {
-    for (actor* a : g_target_table)
-        if (a && a->task.update == zombie_update) a->task.update = counted_zombie_update;
+    for (actor* a : g_target_table) {
+        if (!a || a->task.update != zombie_update) continue;
+        g_zombie_at[a] = g_zombies.size();
+        g_zombies.emplace_back();
+        a->task.update = counted_zombie_update;
+    }
 }
 
 // A zombie whose word shows and can be typed: its romaji, or "" when none is ready.
@@ -77,7 +83,8 @@ void enter_stage0(Runner& r, u32 seed) {
     ASSERT_TRUE(r.boot_to_mode_select());
     ASSERT_TRUE(r.enter_story_stage());
     ASSERT_EQ(g_stage, 0u);
-    g_hits.clear();
+    g_zombies.clear();
+    g_zombie_at.clear();
     r.watch("area", [] { return s64(g_area); });
     r.watch("enemies", [] {
         wrap_zombies();
@@ -112,14 +119,14 @@ TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
         word = std::string(locked->prompt.text, std::min<u32>(locked->prompt.text_length, typing_text_capacity));
         // Key by key, until the word is done: the matcher may take a shorter spelling than the
         // one shown (a final N for NN).
-        for (size_t k = 1; k < word.size() && !g_hits[zombie].deaths; ++k) {
+        for (size_t k = 1; k < word.size() && !hits_of(zombie).deaths; ++k) {
             const u32 next = r.type(word.substr(k, 1), r.frame() + 1, 4);
             r.run(next - r.frame());
             ++keys;
         }
         r.run(2);
         ++words;
-        EXPECT_EQ(g_hits[zombie].deaths, 1u) << "the word \"" << word << "\" did not kill its zombie";
+        EXPECT_EQ(hits_of(zombie).deaths, 1u) << "the word \"" << word << "\" did not kill its zombie";
     }
     // The tally's screens step on with Enter.
     for (u32 f = r.frame() + 60; f < r.frame() + 3000; f += 60) r.press(f, game_runner::scan_enter);
@@ -129,9 +136,9 @@ TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
     // Nine words for nine zombies; every key of a word was a hit on its zombie, each but the last
     // a flinch and the last its death.
     EXPECT_EQ(words, 9u);
-    EXPECT_EQ(g_hits.size(), 9u);
+    EXPECT_EQ(g_zombies.size(), 9u);
     u32 hits = 0;
-    for (const auto& [a, h] : g_hits) {
+    for (const zombie_hits& h : g_zombies) {
         hits += h.hits;
         EXPECT_EQ(h.deaths, 1u);
         EXPECT_EQ(h.flinches + h.deaths, h.hits) << "a hit that neither flinched nor killed";
@@ -175,7 +182,7 @@ TEST(Stage0Play, AWordLeftUntypedLetsItsZombieStrikeAndCostsALife) {
     ASSERT_TRUE(struck) << "no zombie struck in 50 seconds";
     EXPECT_EQ(g_players[0].lives, lives - 1) << "one strike, one life";
     u32 attackers = 0;
-    for (const auto& [a, h] : g_hits) attackers += h.attacked ? 1 : 0;
+    for (const zombie_hits& h : g_zombies) attackers += h.attacked ? 1 : 0;
     EXPECT_GE(attackers, 1u);
     EXPECT_EQ(s32(g_enemy_count), 3) << "no zombie died untouched";
 }
