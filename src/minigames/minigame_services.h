@@ -1,6 +1,6 @@
-// What other subsystems call in the mini games before their modules exist: the word deck that
-// every word list leads to, mini game 17's own word list and score, the owner table of the
-// mini games' word targets. minigame_standins.cpp answers until the mini-game modules arrive.
+// What other subsystems call in the mini games: the word deck that every word list leads to,
+// and mini game 17's own word list and score and the owner table of the mini games' word
+// targets, which minigame_standins.cpp answers until their modules arrive.
 #pragma once
 
 #include "word_entry.h"
@@ -8,10 +8,14 @@
 
 struct actor;
 
-// The word deck.
-const word_entry* minigame_word_deck_next();   // the next word of the current deal; never null
+// The word deck (word_deck_deal.cpp).
+const word_entry* minigame_word_deck_next();   // the next word of the current deal; never null, never a title
 s32 minigame_word_deck_size();                 // 99: the words a caller may ask for in one go
-void minigame_word_deck_init();                // the category table, once at start-up
+void minigame_word_deck_init();                // the category table and a first deal, once at start-up
+void minigame_word_deck_shuffle();             // a new pick: another category, a new deal
+// Tests and tools: the deck deals these words in order, round and round, instead of its own
+// deals (null: its own deals again).
+void minigame_word_deck_override(const word_entry* words, u32 count);
 
 // Mini game 17's word list.
 s32 minigame17_word_count();
@@ -33,10 +37,6 @@ u32 minigame17_uses_bonus_table();
 s32 minigame17_score_get(u32 player);
 void minigame17_score_set(u32 player, s32 value);
 void minigame17_hit_count_add(u32 player);
-
-// Tests and tools: the stand-in deals these words in order, round and round, instead of the
-// deck's table (null: the table again).
-void minigame_deck_standin_use(const word_entry* words, u32 count);
 
 // Scene control.
 struct task_header;

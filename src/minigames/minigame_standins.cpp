@@ -3,28 +3,10 @@
 #include "actor_record.h"
 #include "minigame_services.h"
 #include "task_tree.h"
-#include "word_deck.h"
 
-// The deck deals its table in order, round and round: no shuffle until the deck module arrives.
 namespace {
-const word_entry* deck_words = minigame_word_deck;
-u32 deck_count = word_deck_record_count;
-u32 deck_next = 0;
 s32 owners[target_table_size] = { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
 } // namespace
-
-void minigame_deck_standin_use(const word_entry* words, u32 count) {
-    deck_words = words && count ? words : minigame_word_deck;
-    deck_count = words && count ? count : word_deck_record_count;
-    deck_next = 0;
-}
-const word_entry* minigame_word_deck_next() {
-    const word_entry* w = &deck_words[deck_next % deck_count];
-    deck_next = (deck_next + 1) % deck_count;
-    return w;
-}
-s32 minigame_word_deck_size() { return 99; }
-void minigame_word_deck_init() { deck_next = 0; }
 
 // Mini game 17 has no words and never takes the score.
 s32 minigame17_word_count() { return 0; }

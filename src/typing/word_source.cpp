@@ -10,6 +10,7 @@
 #include "target_slots.h"
 #include "typing_services.h"
 #include "word_sequence.h"
+#include "word_target.h"
 #include "wq_math.h"
 
 // clang-format off
@@ -154,6 +155,16 @@ void set_target_word(word_target* target, const word_entry* w) {
     target->word_flags = kana_mode() ? u16(w->flags & ~word_flag_no_caption_glyphs) : w->flags;
     target->frames[0] = 0;
     target->frames[1] = 0;
+}
+
+// Whether another target of the table shows the word now: a word no first key can be claimed
+// for may still be taken, but not onto a second enemy.
+bool shown_elsewhere(const word_target* target, const word_entry* w) {
+    for (actor* a : g_target_table) {
+        const word_target* t = target_of_actor(a);
+        if (t && t != target && t->prompt.caption == w->text) return true;
+    }
+    return false;
 }
 
 void free_slots_clear() {
@@ -462,8 +473,21 @@ void target_choose_word(word_target* target) {
 
     const word_entry* last_tried = nullptr;
     s32 last_index = -1;
+    const word_entry* last_unshown = nullptr;   // the last tried word that no other target shows
+    s32 last_unshown_index = -1;
     const auto get = [&](s32 i) {
         return (word_class & word_class_minigame17) ? minigame17_word_record(i) : word_get(kind, i);
+    };
+    const auto tried = [&](const word_entry* w, s32 i) {
+        last_tried = w;
+        last_index = i;
+        if (claim(target, w)) {
+            word = w;
+            index = i;
+        } else if (!shown_elsewhere(target, w)) {
+            last_unshown = w;
+            last_unshown_index = i;
+        }
     };
     for (u32 attempt = 0; !word && attempt < 16; ++attempt) {
         s32 i;
@@ -473,28 +497,18 @@ void target_choose_word(word_target* target) {
         } else {
             i = word_random_index_b(lo, hi);
         }
-        const word_entry* w = get(i);
-        if (!w) continue;
-        last_tried = w;
-        last_index = i;
-        if (claim(target, w)) {
-            word = w;
-            index = i;
-        }
+        if (const word_entry* w = get(i)) tried(w, i);
     }
     for (s32 i = hi - 1; !word && i >= 0; --i) {
         if (g_word_category == 17 && i % 80 == 0) continue;
-        const word_entry* w = get(i);
-        if (!w) continue;
-        last_tried = w;
-        last_index = i;
-        if (claim(target, w)) {
-            word = w;
-            index = i;
-        }
+        if (const word_entry* w = get(i)) tried(w, i);
     }
-    if (!word) {
-        // Nothing could be claimed: the last word tried, or with none tried the deck's next.
+    if (!word && last_unshown) {
+        // Nothing could be claimed: the last word tried that is not on another enemy already,
+        word = last_unshown;
+        index = last_unshown_index;
+    } else if (!word) {
+        // else the last word tried, or with none tried the deck's next.
         word = last_tried ? last_tried : word_get(kind, 0);
         index = last_tried ? last_index : 0;
     }

@@ -163,14 +163,14 @@ struct Play {
         word_set_value_range(2000, 0);
         grade_speed_reset_stage();
         release_keys();
-        if (!deck.empty()) minigame_deck_standin_use(deck.data(), u32(deck.size()));
+        if (!deck.empty()) minigame_word_deck_override(deck.data(), u32(deck.size()));
         wqRandomize(5);
         g_calls.clear();
         g_standin_call_hook = record_call;
     }
     ~Play() {
         g_standin_call_hook = nullptr;
-        minigame_deck_standin_use(nullptr, 0);
+        minigame_word_deck_override(nullptr, 0);
         for (auto& e : g_target_table) e = nullptr;
         release_keys();
         task_free_all();

@@ -43,7 +43,7 @@ struct Board {
     }
     ~Board() {
         for (auto& e : g_target_table) e = nullptr;
-        minigame_deck_standin_use(nullptr, 0);
+        minigame_word_deck_override(nullptr, 0);
         for (u32 p = 0; p < 2; ++p) typing_clear_word(&g_typing_contexts[p]);
     }
 };
@@ -52,7 +52,7 @@ TEST(WordChain, StopsAtTheQuestionMarkAndBeforeAnOverflow) {
     Board board;
     const word_entry* d = minigame_word_deck;
     const std::vector<word_entry> deck = { d[1], d[2], question, d[3] };   // りんご みかん ？ バナナ
-    minigame_deck_standin_use(deck.data(), u32(deck.size()));
+    minigame_word_deck_override(deck.data(), u32(deck.size()));
     target_choose_word(&board.targets[0]);
     const word_sequence_block& c = board.chain;
     EXPECT_EQ(c.count, 2);
@@ -67,7 +67,7 @@ TEST(WordChain, StopsAtTheQuestionMarkAndBeforeAnOverflow) {
     std::memset(long_text, 0, sizeof long_text);
     for (u32 i = 0; i < 50; i += 2) std::memcpy(long_text + i, "\x82\xa0", 2);
     const word_entry long_word = { 30, 0, long_text, { 123, 123 } };
-    minigame_deck_standin_use(&long_word, 1);
+    minigame_word_deck_override(&long_word, 1);
     target_sequence_choose(&board.targets[0]);
     EXPECT_EQ(c.count, 2);
     EXPECT_EQ(std::strlen(c.combined_text), 100u);
@@ -75,7 +75,7 @@ TEST(WordChain, StopsAtTheQuestionMarkAndBeforeAnOverflow) {
     // Readings of 31 units: two fit the 64-unit combined reading, a third would not.
     word_entry long_reading = { 30, 0, "\x82\xa0", {} };
     for (u32 i = 0; i < 31; ++i) long_reading.reading[i] = 123;
-    minigame_deck_standin_use(&long_reading, 1);
+    minigame_word_deck_override(&long_reading, 1);
     target_sequence_choose(&board.targets[0]);
     EXPECT_EQ(c.count, 2);
 }
@@ -84,14 +84,14 @@ TEST(WordChain, MarksAWordThatBeginsWithAKanji) {
     Board board;
     const word_entry* d = minigame_word_deck;
     const std::vector<word_entry> deck = { d[1], d[4], d[2], question };   // りんご 苺 みかん
-    minigame_deck_standin_use(deck.data(), u32(deck.size()));
+    minigame_word_deck_override(deck.data(), u32(deck.size()));
     for (u32 seed = 1; seed < 6; ++seed) {
         wqRandomize(seed);
         EXPECT_EQ(target_sequence_choose(&board.targets[0]), 1);
         EXPECT_EQ(board.chain.marks[1], 1u);
         EXPECT_EQ(board.chain.marks[0] + board.chain.marks[2], 0u);
     }
-    minigame_deck_standin_use(&question, 1);
+    minigame_word_deck_override(&question, 1);
     EXPECT_EQ(target_sequence_choose(&board.targets[0]), -1);
     EXPECT_EQ(board.chain.count, 0);
     EXPECT_EQ(board.targets[0].prompt.reading, typing_prompt_empty.reading);
@@ -101,7 +101,7 @@ TEST(WordChain, WalksOnEscapesBackAndCountsDownAfterTheLastWord) {
     Board board;
     const word_entry* d = minigame_word_deck;
     const std::vector<word_entry> deck = { d[1], d[2], d[3], question };
-    minigame_deck_standin_use(deck.data(), u32(deck.size()));
+    minigame_word_deck_override(deck.data(), u32(deck.size()));
     word_target& t = board.targets[0];
     target_choose_word(&t);
     ASSERT_EQ(board.chain.count, 3);
@@ -161,7 +161,7 @@ TEST(SharedWord, SplitsBetweenTypeableUnits) {
             g_shared_word_mode = 1;
             word_entry w = { 30, 0, "\x82\xa0", {} };
             std::copy(c.reading.begin(), c.reading.end(), w.reading);
-            minigame_deck_standin_use(&w, 1);
+            minigame_word_deck_override(&w, 1);
             word_target& t = board.targets[1];
             target_choose_word(&t);
             ASSERT_EQ(t.shared, &t.shared_storage);
@@ -195,7 +195,7 @@ TEST(SharedWord, PartsAreTypedInTurn) {
     g_shared_word_mode = 1;
     const word_entry* d = minigame_word_deck;
     const std::vector<word_entry> deck = { d[7], d[1] };   // すいか, りんご
-    minigame_deck_standin_use(deck.data(), u32(deck.size()));
+    minigame_word_deck_override(deck.data(), u32(deck.size()));
     word_target& t = board.targets[1];
     target_choose_word(&t);
     shared_word_block& b = *t.shared;

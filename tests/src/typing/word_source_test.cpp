@@ -49,12 +49,12 @@ struct Stage {
         g_event_value = 0;
         g_stage_mode_flags = 0;
         typing_set_input_mode('A');
-        minigame_deck_standin_use(nullptr, 0);
+        minigame_word_deck_override(nullptr, 0);
         wqRandomize(1234);
     }
     ~Stage() {
         for (auto& e : g_target_table) e = nullptr;
-        minigame_deck_standin_use(nullptr, 0);
+        minigame_word_deck_override(nullptr, 0);
         typing_set_input_mode('A');
     }
 };
@@ -165,11 +165,12 @@ TEST(WordOneKeyRecords, EachIsItsGlyphAndTheKeysReachThem) {
     }
     // A letter takes the deck's next word; flag 0x100 is dropped in kana mode.
     word_target& t = stage.targets[1];
+    minigame_word_deck_override(&minigame_word_deck[3], 1);
     target_set_word_for_key('A', &t);
-    EXPECT_EQ(t.prompt.caption, minigame_word_deck[0].text);
+    EXPECT_EQ(t.prompt.caption, minigame_word_deck[3].text);
     word_entry flagged = minigame_word_deck[5];
     flagged.flags = word_flag_no_caption_glyphs | 0x3;
-    minigame_deck_standin_use(&flagged, 1);
+    minigame_word_deck_override(&flagged, 1);
     typing_set_input_mode('K');
     target_set_word_for_key('A', &t);
     EXPECT_EQ(t.word_flags, 0x3);
@@ -257,7 +258,7 @@ TEST(TargetChooseWord, EmptyRangesAndBlockedDecksStillEnd) {
 
     // A boss sequence on stage 3, area 1 whose every word clashes: the skip ends with the deck.
     const word_entry clash = minigame_word_deck[1];   // り
-    minigame_deck_standin_use(&clash, 1);
+    minigame_word_deck_override(&clash, 1);
     g_stage = 3;
     g_area = 1;
     g_stage_mode_flags = 0x104;

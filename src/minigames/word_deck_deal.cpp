@@ -1,0 +1,200 @@
+// The word deck's deal. Stage play asks the deck for up to 115 words to give one target its
+// word (random tries, then a walk down the range), so the deal must never run out: a used-up
+// deal is dealt again from the same category rather than read past its end, and title words
+// stay out of every deal.
+#include "word_deck_deal.h"
+
+#include "minigame_services.h"
+#include "word_deck.h"
+#include "wq_kernel.h"
+#include "wq_math.h"
+
+namespace {
+
+struct deck_state {
+    word_deck_category categories[word_deck_max_categories] = {};
+    u32 category_count = 0;
+    s32 category = -1;    // of the current deal
+    s32 previous = -1;    // the category a new pick moves away from
+    s32 order[word_deck_deal_size] = {};
+    u32 count = 0;
+    u32 next = 0;
+    u32 seed = 1;
+    const word_entry* override_words = nullptr;   // tests and tools: dealt in order, round and round
+    u32 override_count = 0;
+    u32 override_next = 0;
+};
+
+deck_state g_deck;
+
+// trunc(30 x q x 0.85f), the float widened to double; clamped, as a sum from data might be
+// anything.
+s32 category_target(s32 sum, s32 records_less_one) {
+    const s32 q = records_less_one > 0 ? sum / records_less_one : sum;
+    const double t = 30.0 * double(q) * double(0.85f);
+    if (t >= 2147483647.0) return 2147483647;
+    if (t <= -2147483648.0) return -2147483647 - 1;
+    return s32(t);
+}
+
+bool texts_equal(const char* a, const char* b) {
+    if (!a || !b) return false;
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+// A category deals only when it holds a word besides its title.
+bool dealable(s32 category) {
+    if (category < 0 || category >= s32(g_deck.category_count)) return false;
+    const word_deck_category& c = g_deck.categories[category];
+    return c.last > c.first;
+}
+
+s32 first_dealable() {
+    for (s32 c = 0; c < s32(g_deck.category_count); ++c)
+        if (dealable(c)) return c;
+    return -1;
+}
+
+// Ten shuffles of the category's words without the title; the first whose first thirty sum
+// nearest the target is dealt.
+void deal(s32 category) {
+    const s32 last_dealt = g_deck.count ? g_deck.order[g_deck.count - 1] : -1;
+    g_deck.next = 0;
+    g_deck.count = 0;
+    g_deck.category = category;
+    if (!dealable(category)) return;
+    const word_deck_category& c = g_deck.categories[category];
+    const s32 first = c.first + 1;
+    const u32 words = u32(c.last - first + 1);
+    const u32 take = words < word_deck_deal_size ? words : word_deck_deal_size;
+
+    static s32 shuffled[word_deck_record_count];
+    s32 best = word_deck_no_distance;
+    for (u32 t = 0; t < word_deck_order_tries; ++t) {
+        word_deck_shuffled_range(shuffled, first, c.last);
+        s32 total = 0;
+        for (u32 i = 0; i < take; ++i) total += s16(minigame_word_deck[shuffled[i]].value);
+        const s32 distance = total > c.target ? total - c.target : c.target - total;
+        if (distance < best) {
+            best = distance;
+            for (u32 i = 0; i < take; ++i) g_deck.order[i] = shuffled[i];
+        }
+    }
+    g_deck.count = take;
+    // A deal again of the same words does not open with the word that closed the last one.
+    if (take > 1 && g_deck.order[0] == last_dealt) {
+        g_deck.order[0] = g_deck.order[1];
+        g_deck.order[1] = last_dealt;
+    }
+}
+
+} // namespace
+
+u32 word_deck_build_categories(const word_entry* table, u32 capacity, const char* const* names,
+                               word_deck_category* out) {
+    if (!table || !out || capacity == 0 || table[0].value == word_deck_end_value) return 0;
+    u32 found = 0;
+    const char* const* name = names ? names + 1 : nullptr;
+    out[0] = { 0, 0, 0 };
+    s32 sum = s16(table[0].value);
+    u32 i = 1;
+    for (; i < capacity && table[i].value != word_deck_end_value; ++i) {
+        sum += s16(table[i].value);
+        if (name && *name && found + 1 < word_deck_max_categories && texts_equal(table[i].text, *name)) {
+            out[found].last = s32(i) - 1;
+            out[found].target = category_target(sum, out[found].last - out[found].first);
+            ++found;
+            out[found] = { s32(i), s32(i), 0 };
+            sum = 0;
+            ++name;
+        }
+    }
+    out[found].last = s32(i) - 1;
+    out[found].target = category_target(sum, out[found].last - out[found].first);
+    return found + 1;
+}
+
+void word_deck_seed(u32 seed) { g_deck.seed = seed; }
+
+u32 word_deck_random() {
+    g_deck.seed = g_deck.seed * 214013u + 2531011u;
+    return (g_deck.seed >> 16) & 0x7FFF;
+}
+
+void word_deck_shuffled_range(s32* out, s32 first, s32 last) {
+    if (!out || last < first) return;
+    const s32 n = last - first + 1;
+    for (s32 i = 0; i < n; ++i) out[i] = first + i;
+    for (s32 i = 1; i < n; ++i) {
+        const s32 j = s32(double(word_deck_random()) / 32767.0 * double(i + 1)) % (i + 1);
+        const s32 t = out[i];
+        out[i] = out[j];
+        out[j] = t;
+    }
+}
+
+void word_deck_init_seeded(u32 seed) {
+    g_deck.category_count = word_deck_build_categories(minigame_word_deck, word_deck_record_count + 1,
+                                                       minigame_deck_category_names, g_deck.categories);
+    g_deck.seed = seed;
+    g_deck.count = 0;
+    s32 category = -1;
+    for (u32 n = 0; n < word_deck_category_tries && category < 0; ++n) {
+        const s32 c = s32(word_deck_random() % word_deck_max_categories);
+        if (dealable(c)) category = c;
+    }
+    if (category < 0) category = first_dealable();
+    g_deck.previous = category;
+    deal(category);
+}
+
+word_deck_deal_view word_deck_current_deal() {
+    return { g_deck.category, g_deck.count, g_deck.next, g_deck.order };
+}
+
+const word_deck_category* word_deck_categories() { return g_deck.categories; }
+
+u32 word_deck_categories_found() { return g_deck.category_count; }
+
+void minigame_word_deck_init() { word_deck_init_seeded(wqGetTimeSec()); }
+
+void minigame_word_deck_shuffle() {
+    if (g_deck.category_count == 0) word_deck_init_seeded(wqGetTimeSec());
+    s32 category = g_deck.previous;
+    for (u32 n = 0; n < word_deck_category_tries; ++n) {
+        const s32 c = wqRand(0, 4);
+        if (c != g_deck.previous && dealable(c)) {
+            category = c;
+            break;
+        }
+    }
+    if (!dealable(category)) category = first_dealable();
+    g_deck.previous = category;
+    g_deck.count = 0;
+    deal(category);
+}
+
+const word_entry* minigame_word_deck_next() {
+    if (g_deck.override_words) {
+        const word_entry* w = &g_deck.override_words[g_deck.override_next];
+        g_deck.override_next = (g_deck.override_next + 1) % g_deck.override_count;
+        return w;
+    }
+    if (g_deck.category_count == 0) word_deck_init_seeded(wqGetTimeSec());
+    if (g_deck.next >= g_deck.count) deal(g_deck.category);
+    // Only a table without a word besides its titles leaves nothing to deal.
+    if (g_deck.count == 0) return &minigame_word_deck[0];
+    return &minigame_word_deck[g_deck.order[g_deck.next++]];
+}
+
+s32 minigame_word_deck_size() { return 99; }
+
+void minigame_word_deck_override(const word_entry* words, u32 count) {
+    g_deck.override_words = words && count ? words : nullptr;
+    g_deck.override_count = words && count ? count : 0;
+    g_deck.override_next = 0;
+}
