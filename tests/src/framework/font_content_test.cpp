@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #if WQ_NATIVE
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../../../tools/content/font_content.h"
 #include "../../../tools/content/picture_pack.h"
+#include "word_deck.h"
 #endif
 
 namespace {
@@ -77,6 +79,23 @@ TEST(FontContent, CodesWithoutAGlyphGetTheFullWidthSpace) {
     EXPECT_TRUE(no_source.bytes.empty());
     EXPECT_NE(no_source.error.find("fonts-vlgothic"), std::string::npos) << "the error names the package";
 }
+// Every character of the word deck's texts has a glyph of its own in the font: none falls
+// outside the code map or onto the full-width space.
+TEST(FontContent, EveryDeckWordIsDrawnFromTheFont) {
+    const FontBuild& font = built_font();
+    ASSERT_EQ(font.bytes.size(), 1011600u);
+    const std::vector<u8> space(glyph(font, 0x8140), glyph(font, 0x8140) + font_glyph_bytes);
+    for (u32 i = 0; i < word_deck_record_count; ++i) {
+        const char* text = minigame_word_deck[i].text;
+        for (u32 k = 0; text[k] && text[k + 1]; k += 2) {
+            const u32 code = u32(u8(text[k])) << 8 | u8(text[k + 1]);
+            ASSERT_GT(font_glyph_index(code), 0) << "word " << i << " code " << std::hex << code;
+            EXPECT_FALSE(std::equal(space.begin(), space.end(), glyph(font, code)))
+                << "word " << i << " code " << std::hex << code << " draws as the space";
+        }
+    }
+}
+
 // The pictures' Japanese captions come from these glyphs: every full-ink pixel of each
 // caption glyph is the caption's ink in the picture, where the picture drawn without the font
 // has none.
