@@ -73,13 +73,14 @@ void deal(s32 category) {
     const u32 take = words < word_deck_deal_size ? words : word_deck_deal_size;
 
     static s32 shuffled[word_deck_record_count];
-    s32 best = word_deck_no_distance;
+    s64 best = 0;
     for (u32 t = 0; t < word_deck_order_tries; ++t) {
         word_deck_shuffled_range(shuffled, first, c.last);
-        s32 total = 0;
+        s64 total = 0;
         for (u32 i = 0; i < take; ++i) total += s16(minigame_word_deck[shuffled[i]].value);
-        const s32 distance = total > c.target ? total - c.target : c.target - total;
-        if (distance < best) {
+        const s64 distance = total > c.target ? total - c.target : c.target - total;
+        // The first try is always kept, so a deal never keeps the order of an earlier one.
+        if (t == 0 || distance < best) {
             best = distance;
             for (u32 i = 0; i < take; ++i) g_deck.order[i] = shuffled[i];
         }

@@ -12,7 +12,6 @@ constexpr u32 word_deck_deal_size = 30;             // words of one deal
 constexpr u32 word_deck_max_categories = 5;
 constexpr u32 word_deck_category_tries = 100;       // shared-generator draws for a new category
 constexpr u32 word_deck_order_tries = 10;           // shuffles compared for one deal
-constexpr s32 word_deck_no_distance = 99999;
 
 struct word_deck_category {
     s32 first;    // the title word's record
