@@ -206,15 +206,17 @@ inline bool type_key(HWND window, const char* key) {
     return run_unix(std::string("/usr/bin/xdotool keyup ") + key);
 }
 
-// Keys typed in one go at a player's pace, `delay_ms` from one key to the next (each held half
-// of that): for typing whole words before the enemies that carry them walk up.
+// Keys typed in one go at a player's pace, `delay_ms` from one key to the next, each held down
+// for more than half of that: a key pressed and released between two of the game's reads of
+// the keyboard would be lost. For typing whole words before the enemies carrying them walk up.
 inline bool type_keys(HWND window, const std::string& keys, unsigned delay_ms = 100) {
     if (keys.empty()) return true;
     const std::string id = std::to_string(x_window(window));
     if (!run_unix("/usr/bin/xdotool windowfocus --sync " + id)) return false;
     Sleep(200);
-    std::string command = "/usr/bin/xdotool key --delay " + std::to_string(delay_ms);
-    for (char c : keys) command += std::string(" ") + c;
+    const std::string hold = std::to_string(delay_ms * 6 / 10 / 1000.0), gap = std::to_string(delay_ms * 4 / 10 / 1000.0);
+    std::string command = "/usr/bin/xdotool";
+    for (char c : keys) command += std::string(" keydown ") + c + " sleep " + hold + " keyup " + c + " sleep " + gap;
     return run_unix(command);
 }
 
