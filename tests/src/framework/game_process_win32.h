@@ -206,6 +206,21 @@ inline bool type_key(HWND window, const char* key) {
     return run_unix(std::string("/usr/bin/xdotool keyup ") + key);
 }
 
+// The X key name of a character the romaji can hold: letters and digits name themselves,
+// punctuation by its keysym name.
+inline std::string x_key_name(char c) {
+    switch (c) {
+    case '-': return "minus";
+    case '.': return "period";
+    case ',': return "comma";
+    case '\'': return "apostrophe";
+    case ' ': return "space";
+    default: break;
+    }
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return std::string(1, c);
+}
+
 // Keys typed in one go at a player's pace, `delay_ms` from one key to the next, each held down
 // for more than half of that: a key pressed and released between two of the game's reads of
 // the keyboard would be lost. For typing whole words before the enemies carrying them walk up.
@@ -216,7 +231,7 @@ inline bool type_keys(HWND window, const std::string& keys, unsigned delay_ms = 
     Sleep(200);
     const std::string hold = std::to_string(delay_ms * 6 / 10 / 1000.0), gap = std::to_string(delay_ms * 4 / 10 / 1000.0);
     std::string command = "/usr/bin/xdotool";
-    for (char c : keys) command += std::string(" keydown ") + c + " sleep " + hold + " keyup " + c + " sleep " + gap;
+    for (char c : keys) command += " keydown " + x_key_name(c) + " sleep " + hold + " keyup " + x_key_name(c) + " sleep " + gap;
     return run_unix(command);
 }
 

@@ -8,7 +8,6 @@
 // With WQ_SHOT_DIR set, the three moments are saved there as BMP files.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -78,9 +77,7 @@ protected:
     }
     // A letter of the romaji, which the panel shows in capitals, is typed as its key.
     static std::string key_name(const std::string& key) {
-        std::string name = key;
-        if (name.size() == 1) name[0] = char(std::tolower(static_cast<unsigned char>(name[0])));
-        return name;
+        return key.size() == 1 ? gamerun::x_key_name(key[0]) : key;
     }
     bool type(const std::string& key) { return gamerun::type_key(window_, key_name(key).c_str()); }
     // The key held down: the key's work is done on the way down, and the grade shows for only
