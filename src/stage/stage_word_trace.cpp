@@ -1,5 +1,6 @@
 #include "stage_word_trace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -47,6 +48,16 @@ bool still_live(const word_target* t) {
     return in_list(root->first_pre, t) || in_list(root->first_child, t);
 }
 
+// The romaji a target shows now, as a terminated string.
+struct romaji_text {
+    char text[typing_text_capacity + 1] = {};
+};
+romaji_text romaji_of(const word_target& t) {
+    romaji_text r;
+    std::memcpy(r.text, t.prompt.text, std::min<u32>(t.prompt.text_length, typing_text_capacity));
+    return r;
+}
+
 bool shows_a_word(const word_target* t) { return t && t->prompt.text_length != 0 && !(t->flags & target_flag_finished); }
 
 // Player 0's locked target, else the first table entry whose word shows.
@@ -68,9 +79,7 @@ void start_watching(word_target* t) {
     ++watch.word_serial;
     watch.panel_traced = watch.graded = false;
     watch.still_frames = 0;
-    char romaji[typing_text_capacity + 1] = {};
-    std::memcpy(romaji, t->prompt.text, t->prompt.text_length < typing_text_capacity ? t->prompt.text_length : typing_text_capacity);
-    wqTrace("stage word %u: %s\n", watch.word_serial, romaji);
+    wqTrace("stage word %u: %s\n", watch.word_serial, romaji_of(*t).text);
 }
 
 // The panel's frame and its romaji row on the screen, as the layout and the frame drawer place
@@ -120,9 +129,11 @@ void trace_panel(const word_target& t) {
     watch.still_frames = moved < still_pixels ? watch.still_frames + 1 : 0;
     if (watch.still_frames < settle_frames) return;
     watch.panel_traced = true;
-    wqTrace("stage word %u panel: %d %d %d %d letters: %.1f %.1f %.1f %.1f point: %.1f %.1f\n", watch.word_serial,
+    // The romaji as the panel shows it now: the shown spelling follows the player's habits (a
+    // final N for NN once typed so), so it may differ from the word's first line.
+    wqTrace("stage word %u panel: %d %d %d %d letters: %.1f %.1f %.1f %.1f point: %.1f %.1f text: %s\n", watch.word_serial,
             int(rect[0]), int(rect[1]), int(rect[2]), int(rect[3]), letters[0], letters[1], letters[2], letters[3], point[0],
-            point[1]);
+            point[1], romaji_of(t).text);
 }
 
 void trace_keys(word_target* t) {

@@ -105,9 +105,13 @@ TEST_F(TypingStage, AWordOverTheFigureIsTypedMissedAndGraded) {
     // Moment 1: the word's panel over the figure.
     ASSERT_TRUE(wait("stage word 1: ")) << trace();
     ASSERT_TRUE(wait("stage word 1 panel: ")) << trace();
-    const std::string romaji = line_after(trace(), "stage word 1: ");
+    // The romaji as the panel shows it when it has settled (its letters' places are for that).
+    const std::string panel_line = line_after(trace(), "stage word 1 panel: ");
+    const auto text_at = panel_line.find(" text: ");
+    ASSERT_NE(text_at, std::string::npos) << trace();
+    const std::string romaji = panel_line.substr(text_at + 7);
     Panel panel;
-    ASSERT_TRUE(parse_panel(line_after(trace(), "stage word 1 panel: "), panel)) << trace();
+    ASSERT_TRUE(parse_panel(panel_line, panel)) << trace();
     ASSERT_GE(romaji.size(), 3u) << trace();
     ASSERT_LT(panel.left, panel.right);
     ASSERT_LT(panel.top, panel.bottom);
