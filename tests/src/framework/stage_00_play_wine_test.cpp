@@ -34,14 +34,33 @@ bool zombie_colour(Rgb c) {
 class Stage0Play : public gamerun::GameWindowTest {
 protected:
     Stage0Play() { trace_ms_ = kTraceMs; }
-    // All but the last key at a player's pace, then the last unless the word is already done
-    // (the matcher takes a final N for NN); true once the word's grade is traced.
-    bool type_word(const std::string& keys, const std::string& graded) {
-        if (keys.empty()) return wait(graded, 5000);
-        if (!gamerun::type_keys(window_, keys.substr(0, keys.size() - 1))) return false;
-        Sleep(150);
-        if (!seen(graded) && !gamerun::type_keys(window_, keys.substr(keys.size() - 1))) return false;
-        return wait(graded, 5000);
+    // The rest of a word whose first key is typed: all but the last key at a player's pace, then
+    // the last unless the word is already done (the matcher takes a final N for NN). A key the
+    // rig's input lost or doubled under load is typed again from where the trace says the word
+    // stands. True once the word's grade is traced.
+    bool finish_word(const std::string& romaji, const std::string& graded) {
+        for (int attempt = 0; attempt < 4 && !seen(graded); ++attempt) {
+            const size_t typed = last_typed_count();
+            if (typed == 0) {   // the first key's line is not in yet
+                Sleep(200);
+                continue;
+            }
+            if (typed >= romaji.size()) break;
+            const std::string rest = romaji.substr(typed);
+            if (!gamerun::type_keys(window_, rest.substr(0, rest.size() - 1))) return false;
+            Sleep(150);
+            if (!seen(graded) && !gamerun::type_keys(window_, rest.substr(rest.size() - 1))) return false;
+            if (wait(graded, 2000)) return true;
+        }
+        return wait(graded, 3000);
+    }
+    // How far the word being typed stands: the last "stage key typed: K of N" line's K.
+    size_t last_typed_count() {
+        const std::string text = trace();
+        const auto at = text.rfind("stage key typed: ");
+        unsigned k = 0;
+        if (at == std::string::npos || std::sscanf(text.c_str() + at, "stage key typed: %u", &k) != 1) return 0;
+        return k;
     }
     // The word the trace named last ("stage word N: ROMAJI"), its romaji in lower case.
     struct Word {
@@ -106,7 +125,7 @@ TEST_F(Stage0Play, NineWordsTypedKillTheirZombiesAndTheStageClears) {
         Sleep(300);
         word = latest_word();
         const std::string graded = "stage word " + std::to_string(word.serial) + " graded: ";
-        ASSERT_TRUE(type_word(word.romaji.substr(1), graded))
+        ASSERT_TRUE(finish_word(word.romaji, graded))
             << "word " << word.serial << " (" << word.romaji << ") typed but not finished:\n" << trace();
         finished = word.serial;
 
