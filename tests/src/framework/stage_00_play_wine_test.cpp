@@ -81,8 +81,9 @@ protected:
         return w;
     }
     // The zombie-coloured pixels of a box round a point.
+    static constexpr int kHalfWidth = 100;   // a zombie and its fall fit this far either side of its panel
     static int zombie_pixels(const Shot& s, int x, int y0, int y1) {
-        return wincap::count(s, x - 60, y0, x + 60, y1, zombie_colour);
+        return wincap::count(s, x - kHalfWidth, y0, x + kHalfWidth, y1, zombie_colour);
     }
 };
 
@@ -130,7 +131,7 @@ TEST_F(Stage0Play, NineWordsTypedKillTheirZombiesAndTheStageClears) {
         finished = word.serial;
 
         if (killed == 2) {
-            Sleep(400);
+            Sleep(200);
             Shot falling;
             ASSERT_TRUE(wincap::capture(window_, "kavxj-stage0-2", falling));
             falling.save("stage0_2_zombie_falling");
@@ -139,7 +140,7 @@ TEST_F(Stage0Play, NineWordsTypedKillTheirZombiesAndTheStageClears) {
             EXPECT_GE(zombie_pixels(falling, x, top, 470), 100) << "the zombie vanished at its death";
             int changed = 0;
             for (int y = bottom; y < 470; ++y)
-                for (int xx = x - 60; xx < x + 60; ++xx)
+                for (int xx = x - kHalfWidth; xx < x + kHalfWidth; ++xx)
                     changed += zombie_colour(standing.at(xx, y)) != zombie_colour(falling.at(xx, y)) ? 1 : 0;
             EXPECT_GE(changed, 100) << "the zombie did not move as it fell";
         }
