@@ -22,6 +22,7 @@
 #include "event_tables.h"
 #include "event_validator.h"
 #include "game_state.h"
+#include "spawn_actor.h"
 
 #ifndef WQ_GAME_FOLDER
 #error "the test reads the data pack the build wrote: WQ_GAME_FOLDER is set by the build"
@@ -32,23 +33,11 @@ namespace {
 namespace s0 = wqcontent::stage00;
 using Command = std::vector<u32>;
 
-// Words that resolve from the address on (0 when it does not).
-u32 words_from(u32 address) {
-    if (!event_words_at(address, 1)) return 0;
-    u32 lo = 1, hi = event_stage_capacity / 4;
-    while (lo < hi) {
-        const u32 mid = lo + (hi - lo + 1) / 2;
-        if (event_words_at(address, mid)) lo = mid;
-        else hi = mid - 1;
-    }
-    return lo;
-}
-
 // A script's commands up to and including the first that leaves it (next section or halt).
 std::vector<Command> commands_of(u32 address) {
     std::vector<Command> out;
     for (u32 n = 0; n < 200; ++n) {
-        const u32 available = words_from(address);
+        const u32 available = event_words_available(address);
         const u32* w = available ? event_words_at(address, available) : nullptr;
         u32 length = 0;
         if (!w || event_command_length(w, available, &length) != event_measure::ok) {
