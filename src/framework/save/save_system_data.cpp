@@ -141,6 +141,8 @@ u32 save_write_user_data() {
     user_data_scramble(image_block + user_data_checked_offset, user_data_scrambled_size);
     const u32 ok = user_data_write(save_user_file, image_block, sizeof image_block);
     g_user_file_status = ok ? status_ok : status_failed;
+    // A test of the real program waits for this line before it starts the program again.
+    if (ok) wqTrace("save: \"%s\" written\n", save_user_file);
     return ok;
 }
 
