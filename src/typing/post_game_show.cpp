@@ -20,6 +20,7 @@
 #include "text_font.h"
 #include "typing_score.h"
 #include "user_data.h"
+#include "wq_kernel.h"
 
 post_game_show_state g_post_game_show = {};
 
@@ -47,6 +48,7 @@ void offer_name_entry() {
     const s32 row = rank_find_insert_pos(rank_kind_players, 0, &g_player_evaluations[lone_player()]);
     if (row < 0) return;
     s.entry_row = row;
+    wqTrace("post-game: a name for best-players row %d\n", row);
     g_name_entry_variant = post_game_name_variant;
     text_load_font();
     text_begin_name_entry();
@@ -62,6 +64,7 @@ void step_entry() {
         player_evaluation& e = g_player_evaluations[player];
         text_end_name_entry(e.name, sizeof e.name);
         rank_insert(rank_kind_players, 0, u32(s.entry_row), &e);
+        wqTrace("post-game: best-players row %d: \"%s\" %d\n", s.entry_row, e.name, e.score);
         s.entry_state = 2;
         return;
     }

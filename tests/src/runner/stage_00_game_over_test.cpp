@@ -51,6 +51,7 @@ TEST(Stage0GameOver, TheNameTypedAfterTheLastLifeTopsTheBestPlayersList) {
     const player_evaluation& kept = best_player_row(u32(row));
     EXPECT_STREQ(kept.name, kTarou);
     EXPECT_EQ(kept.score, score);
+    EXPECT_EQ(r.lines_with("post-game: best-players row 0: \"" + std::string(kTarou) + "\"").size(), 1u);
     EXPECT_FALSE(r.lines_with("\" written").empty())
         << "the list was not saved";
 }
