@@ -75,7 +75,7 @@ void deal(s32 category) {
     static s32 shuffled[word_deck_record_count];
     s64 best = 0;
     for (u32 t = 0; t < word_deck_order_tries; ++t) {
-        word_deck_shuffled_range(shuffled, first, c.last);
+        shuffled_range(shuffled, first, c.last);
         s64 total = 0;
         for (u32 i = 0; i < take; ++i) total += s16(minigame_word_deck[shuffled[i]].value);
         const s64 distance = total > c.target ? total - c.target : c.target - total;
@@ -126,8 +126,8 @@ u32 word_deck_random() {
     return (g_deck.seed >> 16) & 0x7FFF;
 }
 
-void word_deck_shuffled_range(s32* out, s32 first, s32 last) {
-    if (!out || last < first) return;
+s32 shuffled_range(s32* out, s32 first, s32 last) {
+    if (!out || last < first) return 0;
     const s32 n = last - first + 1;
     for (s32 i = 0; i < n; ++i) out[i] = first + i;
     for (s32 i = 1; i < n; ++i) {
@@ -136,6 +136,7 @@ void word_deck_shuffled_range(s32* out, s32 first, s32 last) {
         out[i] = out[j];
         out[j] = t;
     }
+    return 0;
 }
 
 void word_deck_init_seeded(u32 seed) {

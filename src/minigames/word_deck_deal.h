@@ -32,8 +32,8 @@ void word_deck_seed(u32 seed);
 u32 word_deck_random();
 
 // Writes first..last, each once, in a shuffled order into out (last - first + 1 values);
-// writes nothing when last < first.
-void word_deck_shuffled_range(s32* out, s32 first, s32 last);
+// writes nothing when last < first. Returns 0.
+s32 shuffled_range(s32* out, s32 first, s32 last);
 
 // Start-up with a given seed (minigame_word_deck_init seeds with the clock): the categories and
 // a first deal, whose category comes from the deck's own generator.

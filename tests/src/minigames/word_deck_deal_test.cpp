@@ -99,16 +99,16 @@ TEST(WordDeckDeal, ShuffledRangeIsAPermutationThatReachesEveryOrder) {
     std::set<std::vector<s32>> orders;
     for (u32 n = 0; n < 600; ++n) {
         std::vector<s32> out(3, -1);
-        word_deck_shuffled_range(out.data(), 7, 9);
+        shuffled_range(out.data(), 7, 9);
         orders.insert(out);
     }
     EXPECT_EQ(orders.size(), 6u);
     for (const auto& o : orders) EXPECT_EQ(std::set<s32>(o.begin(), o.end()), (std::set<s32>{ 7, 8, 9 }));
 
     s32 untouched[2] = { -5, -5 };
-    word_deck_shuffled_range(untouched, 4, 3);
+    shuffled_range(untouched, 4, 3);
     EXPECT_EQ(untouched[0], -5);
-    word_deck_shuffled_range(untouched, 4, 4);
+    shuffled_range(untouched, 4, 4);
     EXPECT_EQ(untouched[0], 4);
     EXPECT_EQ(untouched[1], -5);
 
@@ -153,7 +153,7 @@ TEST(WordDeckDeal, APickDealsThirtyDistinctWordsOfAnotherCategory) {
 
             word_deck_seed(state);
             std::vector<s32> first_try(size_t(c.last - c.first));
-            word_deck_shuffled_range(first_try.data(), c.first + 1, c.last);
+            shuffled_range(first_try.data(), c.first + 1, c.last);
             s32 first_total = 0;
             for (u32 i = 0; i < 30; ++i) first_total += minigame_word_deck[first_try[i]].value;
             EXPECT_LE(std::abs(total - c.target), std::abs(first_total - c.target)) << seed;
