@@ -155,7 +155,7 @@ void motionTransform(MatrixStack& s, const SceneObject& o, const ChannelSet* ent
     f32 v[3], q[4];
     if (vectorAt(entry, kTranslationBit, frame, v)) matrixTranslate(s, v[0], v[1], v[2]);
     else objectStaticPosition(s, o);
-    if (quaternionAt(entry, frame, q)) matrixRotateQuaternion(s, q[0], q[1], q[2], q[3]);
+    if (quaternionAt(entry, frame, q)) matrixStackRotateQuaternion(s, q[0], q[1], q[2], q[3]);
     else objectStaticRotation(s, o);
     if (vectorAt(entry, kScalingBit, frame, v)) matrixScale(s, v[0], v[1], v[2]);
     else objectStaticScaling(s, o);
@@ -188,7 +188,7 @@ void blendTransform(MatrixStack& s, const SceneObject& o, const ChannelSet* a, f
         if (!ha) objectStaticQuaternion(o, qa);
         if (!hb) objectStaticQuaternion(o, qb);
         slerpQuaternion(qa, qb, w, q);
-        matrixRotateQuaternion(s, q[0], q[1], q[2], q[3]);
+        matrixStackRotateQuaternion(s, q[0], q[1], q[2], q[3]);
     }
     ha = vectorAt(a, kScalingBit, fa, va);
     hb = vectorAt(b, kScalingBit, fb, vb);

@@ -135,7 +135,7 @@ void matrixGlobalTranslate(MatrixStack& s, f32 x, f32 y, f32 z) {
     s.changed = 1;
 }
 
-void matrixRotateQuaternion(MatrixStack& s, f32 x, f32 y, f32 z, f32 w) {
+void matrixStackRotateQuaternion(MatrixStack& s, f32 x, f32 y, f32 z, f32 w) {
     const f32 r[16] = {
         1 - 2 * (y * y + z * z), 2 * (x * y + z * w), 2 * (x * z - y * w), 0,
         2 * (x * y - z * w), 1 - 2 * (z * z + x * x), 2 * (y * z + x * w), 0,

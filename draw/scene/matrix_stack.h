@@ -25,7 +25,7 @@ void matrixScale(MatrixStack& s, f32 x, f32 y, f32 z);
 void matrixRotate(MatrixStack& s, int axis, f32 sine, f32 cosine);        // local; axis 0 x, 1 y, 2 z
 void matrixGlobalRotate(MatrixStack& s, int axis, f32 sine, f32 cosine);  // global
 void matrixGlobalTranslate(MatrixStack& s, f32 x, f32 y, f32 z);
-void matrixRotateQuaternion(MatrixStack& s, f32 x, f32 y, f32 z, f32 w);
+void matrixStackRotateQuaternion(MatrixStack& s, f32 x, f32 y, f32 z, f32 w);
 
 void multiply4(f32* out, const f32* a, const f32* b);  // out := a x b; out may alias
 void identity4(f32* m);

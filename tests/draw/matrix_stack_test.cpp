@@ -93,6 +93,33 @@ TEST_F(MatrixStackTest, RotationsMatchTheirMatrices) {
     }
 }
 
+// Motion rotation keys go through the quaternion rotation: it must put R(q) in front of the
+// top (local, as the Euler steps do) with the row-vector convention of the stack.
+TEST_F(MatrixStackTest, QuaternionRotationPutsItsMatrixInFrontOfTheTop) {
+    const f32 start[16] = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 10, 0, 1, 1, 1, 1};
+    // (0.5, 0.5, 0.5, 0.5) turns 120 degrees about (1, 1, 1): x goes to y, y to z, z to x.
+    const f32 cycle[16] = {0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1};
+    f32 want[16];
+    matrixLoad(s, start);
+    s.changed = 0;
+    matrixStackRotateQuaternion(s, 0.5f, 0.5f, 0.5f, 0.5f);
+    EXPECT_EQ(s.changed, 1u);
+    multiply4(want, cycle, start);
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(s.top->m[i], want[i], 1e-6) << "cycle " << i;
+
+    // A half-angle quaternion about one axis is that axis's rotation, sign included.
+    const f32 a = 0.7f, h = std::sin(a / 2), w = std::cos(a / 2);
+    const f32 axes[3][3] = {{h, 0, 0}, {0, h, 0}, {0, 0, h}};
+    for (int axis = 0; axis < 3; ++axis) {
+        matrixLoad(s, start);
+        matrixRotate(s, axis, std::sin(a), std::cos(a));
+        std::memcpy(want, s.top->m, sizeof want);
+        matrixLoad(s, start);
+        matrixStackRotateQuaternion(s, axes[axis][0], axes[axis][1], axes[axis][2], w);
+        for (int i = 0; i < 16; ++i) EXPECT_NEAR(s.top->m[i], want[i], 1e-5) << "axis " << axis << " " << i;
+    }
+}
+
 TEST_F(MatrixStackTest, MultiplyByTheTopItselfSquaresIt) {
     const f32 m[16] = {1, 2, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, 0, 0, 1};
     matrixLoad(s, m);
@@ -120,6 +147,7 @@ TEST(MatrixStackStorage, WithoutStorageEveryOperationIsHarmless) {
     matrixPop(empty);
     matrixTranslate(empty, 1, 1, 1);
     matrixRotate(empty, 0, 1, 0);
+    matrixStackRotateQuaternion(empty, 0, 0, 0, 1);
     EXPECT_EQ(empty.top, nullptr);
 }
 
