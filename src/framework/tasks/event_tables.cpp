@@ -58,6 +58,12 @@ u32 load_into(u32 archive, const char* name, void* buffer, u32 capacity, u32* lo
     return 1;
 }
 
+// The rebase step over a loaded event file's whole words, traced when it refused any.
+void rebase(const char* name, u32* words, u32 size) {
+    if (const u32 refused = event_table_rebase(words, size / 4))
+        wqTrace("%s: %u address words point outside the event data: refused\n", name, refused);
+}
+
 // Inside one of the two buffers, within the bytes loaded.
 u32* words_in(u32* base, u32 loaded, u32 offset, u32 count) {
     if (offset >= loaded) return nullptr;
@@ -68,6 +74,18 @@ u32* words_in(u32* base, u32 loaded, u32 offset, u32 count) {
 }  // namespace
 
 s32 g_loaded_event_file = -1;
+
+u32 event_table_rebase(u32* words, u32 count) {
+    constexpr u32 region_end = event_stage_address + event_stage_capacity;
+    u32 refused = 0;
+    for (u32 i = 0; i < count; ++i) {
+        const u32 w = words[i];
+        if (!event_word_is_address(w) || (w >= event_common_address && w < region_end)) continue;
+        words[i] = 0;
+        ++refused;
+    }
+    return refused;
+}
 
 u32* event_words_at(u32 address, u32 count) {
     if (address & 3) return nullptr;
@@ -93,6 +111,7 @@ u32 res_load_stage_events() {
     if (file == g_loaded_event_file) return 1;
     if (!load_into(archive_evt, event_file_names[file], g_events.stage, event_stage_capacity, &g_event_stage_size))
         return 0;
+    rebase(event_file_names[file], g_events.stage, g_event_stage_size);
     g_loaded_event_file = file;
     return 1;
 }
@@ -100,6 +119,7 @@ u32 res_load_stage_events() {
 u32 res_load_common_events() {
     const u32 common = load_into(archive_evt, event_file_names[event_file_common], g_events.common,
                                  event_common_capacity, &g_event_common_size);
+    if (common) rebase(event_file_names[event_file_common], g_events.common, g_event_common_size);
     g_stage = 14;
     // The stage buffer is forgotten along with its number, so nothing resolves into a file
     // that is no longer known to be there.
@@ -151,12 +171,14 @@ const collision_mesh_table& collision_stage_table() { return g_collision_stage_t
 u32 event_tables_place_common(const void* bytes, u32 size) {
     if (size > event_common_capacity || (size && !bytes)) return 0;
     place(g_events.common, event_common_capacity, bytes, size, &g_event_common_size);
+    rebase("the common table", g_events.common, size);
     return 1;
 }
 
 u32 event_tables_place_stage(s32 file, const void* bytes, u32 size) {
     if (size > event_stage_capacity || (size && !bytes)) return 0;
     place(g_events.stage, event_stage_capacity, bytes, size, &g_event_stage_size);
+    rebase("the stage file", g_events.stage, size);
     g_loaded_event_file = file;
     return 1;
 }

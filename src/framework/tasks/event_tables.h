@@ -2,9 +2,10 @@
 //
 // Event files are little-endian u32 words. A word in 0x0CE80000..0x0CEFFFFF is an address of
 // the files' own address space, in which the common table starts at 0x0CEB5800 and the stage
-// buffer at 0x0CEB5A00. The words stay as the file has them: code that follows an address
-// resolves it through event_words_at, which checks it against what is loaded, so a damaged
-// or stray address gives null instead of a pointer outside the buffers.
+// buffer at 0x0CEB5A00. The words stay as the file has them, but for address words outside
+// the event region, which the load refuses (event_table_rebase): code that follows an
+// address resolves it through event_words_at, which checks it against what is loaded, so a
+// damaged or stray address gives null instead of a pointer outside the buffers.
 #pragma once
 
 #include "wq_types.h"
@@ -22,6 +23,14 @@ constexpr u32 event_common_address = 0x0CEB5800u;  // the common table
 constexpr u32 event_stage_address = event_common_address + event_common_capacity;  // the stage buffer
 
 inline bool event_word_is_address(u32 word) { return (word & event_address_mask) == event_address_tag; }
+
+// The rebase step of a load, run over the words just put into a buffer. The addresses stay
+// 32-bit words of the files' address space (event_words_at resolves them against the loaded
+// data when they are followed), so the step keeps every address that lies inside the event
+// region, the common table and the stage buffer, and refuses the others: an address word
+// below the common table or past the stage buffer becomes 0 and so resolves to nothing and
+// is no address any more. Returns how many words were refused.
+u32 event_table_rebase(u32* words, u32 count);
 
 // The words [address, address + 4 * count) of the loaded event data, or null unless the
 // address is 4-aligned and the whole span lies inside what was loaded into one buffer (the

@@ -54,6 +54,8 @@ struct LoadLog {
 // The first story stage's file: an area list whose first word points 16 bytes into the
 // stage buffer, a stray word in the tag range below the common table, and filler.
 const std::vector<u32> kStage0 = {0x0CEB5A10u, 0x0CE80000u, 0xFFFFFFFEu, 7, 8, 9, 10, 11};
+// The same as it lies loaded: the stray word refused.
+const std::vector<u32> kStage0Loaded = {0x0CEB5A10u, 0, 0xFFFFFFFEu, 7, 8, 9, 10, 11};
 
 class EventTables : public wqtest::DataFolder {
 protected:
@@ -99,10 +101,12 @@ TEST_F(EventTables, AStageLoadsOnceAndItsAddressesResolveInsideTheLoadedData) {
     EXPECT_EQ(res_load_stage_events(), 1u);
     EXPECT_EQ(LoadLog::count, 1) << "the stage already loaded is not read again";
 
-    // The file's words are kept as they are: no native pointer is written into them.
+    // The file's words are kept as they are, no native pointer written into them, but for the
+    // stray address below the common table, which the load refused.
     const u32* stage = event_words_at(event_stage_address, u32(kStage0.size()));
     ASSERT_NE(stage, nullptr);
-    EXPECT_EQ(std::memcmp(stage, kStage0.data(), kStage0.size() * 4), 0);
+    EXPECT_EQ(std::memcmp(stage, kStage0Loaded.data(), kStage0Loaded.size() * 4), 0);
+    EXPECT_NE(TraceLog::take().find("st1evtbl.bin: 1 address words point outside"), std::string::npos);
     EXPECT_TRUE(event_word_is_address(stage[0]));
     EXPECT_EQ(event_address(stage[0]), stage + 4) << "0x0CEB5A10 is 16 bytes into the stage buffer";
     EXPECT_EQ(*static_cast<u32*>(event_address(stage[0])), 8u);
@@ -136,6 +140,44 @@ TEST_F(EventTables, AStageLoadsOnceAndItsAddressesResolveInsideTheLoadedData) {
     ASSERT_NE(common, nullptr);
     EXPECT_EQ(common[1], 0x0CEB5A04u);
     EXPECT_EQ(event_words_at(event_common_address + 8, 1), nullptr);
+}
+
+TEST(EventTableRebase, KeepsAddressesInsideTheEventRegionAndRefusesTheRest) {
+    constexpr u32 region_end = event_stage_address + event_stage_capacity;
+    struct Case { u32 word, after; const char* why; };
+    const Case cases[] = {
+        {event_common_address, event_common_address, "the first word of the common table"},
+        {0x0CEB5A10u, 0x0CEB5A10u, "16 bytes into the stage buffer"},
+        {region_end - 4, region_end - 4, "the last word of the stage buffer"},
+        {event_common_address - 4, 0, "just below the common table"},
+        {0x0CE80000u, 0, "the first word of the tag range"},
+        {region_end, 0, "just past the stage buffer"},
+        {0x0CEFFFFFu, 0, "the last word of the tag range"},
+        {0x0CE7FFFFu, 0x0CE7FFFFu, "no address: below the tag range"},
+        {0x0CF00000u, 0x0CF00000u, "no address: above the tag range"},
+        {0xFFFFFFFEu, 0xFFFFFFFEu, "a list end"},
+        {7, 7, "a plain value"},
+    };
+    std::vector<u32> words;
+    for (const auto& c : cases) words.push_back(c.word);
+    words.push_back(0x0CE80000u);  // past the count: untouched
+    EXPECT_EQ(event_table_rebase(words.data(), u32(words.size() - 1)), 4u);
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(words[i], cases[i].after) << cases[i].why;
+    EXPECT_EQ(words.back(), 0x0CE80000u);
+    EXPECT_EQ(event_table_rebase(nullptr, 0), 0u);
+}
+
+// The common table goes through the same step: its stage entries may point anywhere in the
+// region, and one that points past it is refused.
+TEST_F(EventTables, TheCommonTableIsRebasedAsItLoads) {
+    open({{"comevtbl.bin", words({0x0CEB5A00u, 0x0CECD800u, 0x0CEB5804u})}, {"advevtbl.bin", words({0xA})}});
+    ASSERT_EQ(res_load_common_events(), 1u);
+    const u32* common = event_words_at(event_common_address, 3);
+    ASSERT_NE(common, nullptr);
+    EXPECT_EQ(common[0], 0x0CEB5A00u);
+    EXPECT_EQ(common[1], 0u);
+    EXPECT_EQ(common[2], 0x0CEB5804u);
+    EXPECT_NE(TraceLog::take().find("comevtbl.bin: 1 address words"), std::string::npos);
 }
 
 TEST_F(EventTables, TheCommonTableIsFollowedByTheFirstAttractDemo) {
@@ -179,7 +221,7 @@ TEST_F(EventTables, AFileLargerThanItsBufferIsRefusedAndTheOldContentsStay) {
     EXPECT_EQ(g_loaded_event_file, 4);
     const u32* stage = event_words_at(event_stage_address, u32(kStage0.size()));
     ASSERT_NE(stage, nullptr);
-    EXPECT_EQ(std::memcmp(stage, kStage0.data(), kStage0.size() * 4), 0);
+    EXPECT_EQ(std::memcmp(stage, kStage0Loaded.data(), kStage0Loaded.size() * 4), 0);
     EXPECT_EQ(event_words_at(event_stage_address + u32(kStage0.size()) * 4, 1), nullptr);
 
     g_stage = 2;
