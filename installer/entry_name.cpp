@@ -51,6 +51,19 @@ bool isDeviceName(const std::string& part) {
 
 }  // namespace
 
+void stripParentRefs(std::string& name) {
+    for (std::size_t i = 0; i + 2 < name.size();) {
+        const bool parent = name[i] == '.' && name[i + 1] == '.' && (name[i + 2] == '\\' || name[i + 2] == '/') &&
+                            !isTrailByte(name, i);
+        if (!parent) {
+            ++i;
+            continue;
+        }
+        name.erase(i, 3);
+        i = i >= 2 ? i - 2 : 0;  // "..." + "..\" + "\" leaves a new "..\" that starts up to two bytes back
+    }
+}
+
 EntryPlan planEntryTarget(const std::string& destination, std::string name, EntryTarget& out) {
     out = {};
     slashesToBackslashes(name);

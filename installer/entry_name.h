@@ -18,6 +18,12 @@ struct EntryTarget {
 
 constexpr std::size_t kMaxPathLength = 259;  // MAX_PATH less its NUL
 
+// Removes every "..\" and "../" from a cabinet entry's name, in place, until none is left
+// (a removal can join the text around it into a new one). Only a '.' that is a character of
+// its own starts one: a trail byte of a double-byte character does not. What the name says
+// otherwise is left to planEntryTarget, which still refuses any dot part the removal leaves.
+void stripParentRefs(std::string& name);
+
 // Plans one entry below `destination` (which ends in '\'). The name's '/' count as '\',
 // one leading '\' and trailing blanks are dropped; a target longer than kMaxPathLength is
 // refused rather than cut.

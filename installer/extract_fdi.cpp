@@ -275,7 +275,8 @@ int makeTargetPath(const std::string& destination, const std::string& name, std:
 }
 
 INT_PTR onCopyFile(const FDINOTIFICATION& note) {
-    const std::string name = entryNameText(note.psz1, note.attribs);
+    std::string name = entryNameText(note.psz1, note.attribs);
+    stripParentRefs(name);  // makeTargetPath still refuses whatever would leave the destination
     const int plan = makeTargetPath(g_destination, name, g_targetPath);
     g_decision = 0;
     if (plan <= 0) return plan;

@@ -99,6 +99,50 @@ TEST(EntryName, ReadsShiftJisTrailBytesAsPartsOfTheirCharacters) {
     setLeadByteTest(nullptr);
 }
 
+TEST(EntryName, ParentReferencesAreStrippedAndWhatStillClimbsIsRefused) {
+    struct Case { const char* name; const char* stripped; EntryPlan plan; };
+    const Case cases[] = {
+        {"..\\a.txt", "a.txt", EntryPlan::Extract},
+        {"../a.txt", "a.txt", EntryPlan::Extract},
+        {"sub\\..\\..\\a.txt", "sub\\a.txt", EntryPlan::Extract},
+        {"sub/../..\\a.txt", "sub/a.txt", EntryPlan::Extract},
+        {"\\..\\a.txt", "\\a.txt", EntryPlan::Extract},
+        {"a..\\b.txt", "ab.txt", EntryPlan::Extract},
+        {"....\\a.txt", "..a.txt", EntryPlan::Extract},
+        // A cut that joins its neighbours into a new reference: stripped again.
+        {"...\\.\\a.txt", "a.txt", EntryPlan::Extract},
+        {".....\\\\a.txt", ".a.txt", EntryPlan::Extract},
+        // What is left can still name a parent or the destination itself: refused on joining.
+        {"..", "..", EntryPlan::Refused},
+        {"sub\\..", "sub\\..", EntryPlan::Refused},
+        {"..\\..", "..", EntryPlan::Refused},
+        {". .\\a.txt", ". .\\a.txt", EntryPlan::Refused},
+        {".. \\a.txt", ".. \\a.txt", EntryPlan::Refused},
+        {"..\\.\\a.txt", ".\\a.txt", EntryPlan::Refused},
+    };
+    for (const auto& c : cases) {
+        std::string name = c.name;
+        stripParentRefs(name);
+        EXPECT_EQ(name, c.stripped) << c.name;
+        EntryTarget out;
+        EXPECT_EQ(planEntryTarget(kDestination, name, out), c.plan) << c.name;
+        if (c.plan == EntryPlan::Extract) EXPECT_TRUE(isInsideFolder(out.target, kDestination)) << c.name;
+    }
+}
+
+TEST(EntryName, ParentReferencesInShiftJisNamesAreFoundByCharacter) {
+    setLeadByteTest(shiftJisLead);
+    // 表 (0x95 0x5C) before a real "..\" keeps its trail byte; a '.' that is the second byte
+    // of a (broken) double-byte character starts nothing.
+    std::string name = "\x95\x5C..\\a.txt";
+    stripParentRefs(name);
+    EXPECT_EQ(name, "\x95\x5C" "a.txt");
+    name = "\x81..\\a.txt";
+    stripParentRefs(name);
+    EXPECT_EQ(name, "\x81..\\a.txt");
+    setLeadByteTest(nullptr);
+}
+
 TEST(EntryName, InsideMeansBelowTheFolderAfterCanonicalisation) {
     struct Case { const char* path; const char* folder; bool inside; };
     const Case cases[] = {
