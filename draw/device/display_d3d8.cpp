@@ -138,8 +138,8 @@ bool choosePresentation(Display& d, const ScreenMode& m, D3DPRESENT_PARAMETERS& 
 
 void shapeWindow(Display& d) {
     const bool show = !(d.mode.flags & SCREEN_HIDDEN);
-    const u32 w = d.present.BackBufferWidth, h = d.present.BackBufferHeight;
-    if (!d.present.Windowed) {
+    const u32 w = d.presentation.BackBufferWidth, h = d.presentation.BackBufferHeight;
+    if (!d.presentation.Windowed) {
         SetWindowLongA(d.hwnd, GWL_STYLE, WS_POPUP | WS_CLIPCHILDREN);
         SetWindowPos(d.hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
         SetWindowPos(d.hwnd, HWND_TOPMOST, 0, 0, w, h, 0);
@@ -196,7 +196,7 @@ void releaseTargets(Display& d) {
 void afterDevice(Display& d) {
     d.device->GetDeviceCaps(&d.caps);
     d.render.device = d.device;
-    D3DVIEWPORT8 vp{0, 0, d.present.BackBufferWidth, d.present.BackBufferHeight, 0.0f, 1.0f};
+    D3DVIEWPORT8 vp{0, 0, d.presentation.BackBufferWidth, d.presentation.BackBufferHeight, 0.0f, 1.0f};
     d.device->SetViewport(&vp);
     shapeWindow(d);
     bindBackBuffer(d);
@@ -209,12 +209,12 @@ int displayWindowHook(WqNativeWindow, u32 message, uintptr_t, intptr_t, WindowMe
         record->result = 1;
         return 1;
     }
-    if (message == WM_PAINT && d.present.SwapEffect == D3DSWAPEFFECT_COPY) {
+    if (message == WM_PAINT && d.presentation.SwapEffect == D3DSWAPEFFECT_COPY) {
         RECT dirty;
         if (GetUpdateRect(d.hwnd, &dirty, FALSE)) {
             PAINTSTRUCT ps;
             BeginPaint(d.hwnd, &ps);
-            if (d.present.Windowed) {
+            if (d.presentation.Windowed) {
                 d.device->Present(nullptr, nullptr, nullptr, nullptr);
             } else {
                 d.device->Present(&ps.rcPaint, &ps.rcPaint, nullptr, nullptr);
@@ -222,7 +222,7 @@ int displayWindowHook(WqNativeWindow, u32 message, uintptr_t, intptr_t, WindowMe
             ValidateRect(d.hwnd, &ps.rcPaint);
             EndPaint(d.hwnd, &ps);
             // Full screen: windows above ours were painted over by the present.
-            if (!d.present.Windowed)
+            if (!d.presentation.Windowed)
                 for (HWND above = GetWindow(d.hwnd, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
                     RedrawWindow(above, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
         }
@@ -239,14 +239,15 @@ Display& display() {
     return d;
 }
 
-s32 displayInitialise(Display& d, const ScreenMode& mode) {
+s32 Display::initialise(const ScreenMode& mode) {
+    Display& d = *this;
     d.d3d8_module = LoadLibraryA("d3d8.dll");
     // Through void (*)(), the type that stands for any function, so the compiler takes the cast.
     const FARPROC found = d.d3d8_module ? GetProcAddress(d.d3d8_module, "Direct3DCreate8") : nullptr;
     auto create = reinterpret_cast<CreateProc>(reinterpret_cast<void (*)()>(found));
     d.d3d = create ? create(D3D_SDK_VERSION) : nullptr;
     if (!d.d3d) {
-        displayTerminate(d);
+        terminate();
         return DRAW_ERR_NO_DIRECT3D;
     }
     d.window = wqCreateMainWindow();
@@ -254,21 +255,21 @@ s32 displayInitialise(Display& d, const ScreenMode& mode) {
     if (d.window) wqGetWindowNativeHandle(d.window, reinterpret_cast<WqNativeWindow*>(&hwnd));
     d.hwnd = hwnd;
     if (!d.hwnd) {
-        displayTerminate(d);
+        terminate();
         return DRAW_ERR_CANNOT_RUN;
     }
     d.windowed_style = true;
     saveWindow(d);
     d.adapter = (mode.flags & SCREEN_SECOND_ADAPTER) ? 1 : 0;
     d.mode = mode;
-    if (!choosePresentation(d, mode, d.present, d.behaviour)) {
-        displayTerminate(d);
+    if (!choosePresentation(d, mode, d.presentation, d.behaviour)) {
+        terminate();
         return DRAW_ERR_NO_PRESENTATION;
     }
-    d.present.hDeviceWindow = d.hwnd;
-    if (FAILED(d.d3d->CreateDevice(d.adapter, D3DDEVTYPE_HAL, d.hwnd, d.behaviour, &d.present, &d.device))) {
+    d.presentation.hDeviceWindow = d.hwnd;
+    if (FAILED(d.d3d->CreateDevice(d.adapter, D3DDEVTYPE_HAL, d.hwnd, d.behaviour, &d.presentation, &d.device))) {
         d.device = nullptr;
-        displayTerminate(d);
+        terminate();
         return DRAW_ERR_NO_PRESENTATION;
     }
     afterDevice(d);
@@ -279,13 +280,14 @@ s32 displayInitialise(Display& d, const ScreenMode& mode) {
     d.clear_depth = 1.0f;
     d.clear_stencil = 0;
     d.viewport[0] = d.viewport[1] = 0;
-    d.viewport[2] = d.present.BackBufferWidth;
-    d.viewport[3] = d.present.BackBufferHeight;
+    d.viewport[2] = d.presentation.BackBufferWidth;
+    d.viewport[3] = d.presentation.BackBufferHeight;
     if (!d.hook_added) d.hook_added = wqAddWindowHook(displayWindowHook, &d) == 0;
     return 0;
 }
 
-void displayTerminate(Display& d) {
+void Display::terminate() {
+    Display& d = *this;
     if (d.device) {
         d.device->SetRenderTarget(nullptr, nullptr);
         d.device->SetRenderState(D3DRS_ZENABLE, FALSE);
@@ -308,7 +310,8 @@ void displayTerminate(Display& d) {
     d.d3d8_module = nullptr;
 }
 
-s32 displayReset(Display& d, const ScreenMode& mode) {
+s32 Display::reset(const ScreenMode& mode) {
+    Display& d = *this;
     if (!d.device) return DRAW_ERR_CANNOT_RUN;
     releaseTargets(d);
     saveWindow(d);
@@ -318,28 +321,37 @@ s32 displayReset(Display& d, const ScreenMode& mode) {
     if (!choosePresentation(d, mode, p, behaviour)) return DRAW_ERR_NO_PRESENTATION;
     p.hDeviceWindow = d.hwnd;
     if (FAILED(d.device->Reset(&p))) return DRAW_ERR_NO_PRESENTATION;
-    d.present = p;
+    d.presentation = p;
     afterDevice(d);
     return 0;
 }
 
-s32 displayRestore(Display& d) {
+s32 Display::restore() {
+    Display& d = *this;
     if (!d.device) return DRAW_ERR_CANNOT_RUN;
     if (d.device->TestCooperativeLevel() != D3DERR_DEVICENOTRESET) return DRAW_ERR_CANNOT_RUN;
     d.device->SetRenderTarget(nullptr, nullptr);
     d.device->SetRenderState(D3DRS_ZENABLE, FALSE);
     releaseTargets(d);
-    D3DPRESENT_PARAMETERS recorded = d.present;
+    D3DPRESENT_PARAMETERS recorded = d.presentation;
     if (SUCCEEDED(d.device->Reset(&recorded))) {
         afterDevice(d);
         return 0;
     }
-    return displayReset(d, d.mode);
+    return reset(mode);
+}
+
+bool Display::present() { return device && SUCCEEDED(device->Present(nullptr, nullptr, nullptr, nullptr)); }
+
+const D3DCAPS8& Display::getCaps(DWORD* behaviour_out, D3DPRESENT_PARAMETERS* present_out) const {
+    if (behaviour_out) *behaviour_out = behaviour;
+    if (present_out) *present_out = presentation;
+    return caps;
 }
 
 DisplayShaderDevice::DisplayShaderDevice(const Display& d)
     : device_(d.device),
-      usage_((d.behaviour & D3DCREATE_SOFTWARE_VERTEXPROCESSING) ? D3DUSAGE_SOFTWAREPROCESSING : 0) {}
+      usage_(softwareProcessingUsage(d)) {}
 
 bool DisplayShaderDevice::createShader(const u32* declaration, const u32* program, u32& handle) {
     DWORD created = 0;

@@ -31,6 +31,20 @@ public:
 inline constexpr u32 kSkinBufferSize = 0x20000;
 
 struct Display {
+    // The display's operations (display_d3d8.cpp).
+    // 0, or -1013 (no Direct3D), -1001 (no main window), -1010 (no presentation or device);
+    // a failure leaves nothing made.
+    s32 initialise(const ScreenMode& mode);
+    void terminate();                      // releases everything initialise made
+    s32 reset(const ScreenMode& mode);     // a new mode on the device
+    // After a lost device: -1001 while it cannot be reset yet; else resets with the recorded
+    // presentation, falling back to a full set-up of the recorded mode.
+    s32 restore();
+    bool present();                        // the whole back buffer to the window; true when it went
+    // The device caps read after the last creation or reset; the behaviour flags and the
+    // presentation parameters in use, each when asked for.
+    const D3DCAPS8& getCaps(DWORD* behaviour_out = nullptr, D3DPRESENT_PARAMETERS* present_out = nullptr) const;
+
     HMODULE d3d8_module = nullptr;
     IDirect3D8* d3d = nullptr;
     IDirect3DDevice8* device = nullptr;
@@ -40,7 +54,7 @@ struct Display {
     LONG saved_style = 0;
     WINDOWPLACEMENT saved_placement{};
     u32 adapter = 0;
-    D3DPRESENT_PARAMETERS present{};
+    D3DPRESENT_PARAMETERS presentation{};
     DWORD behaviour = 0;
     D3DCAPS8 caps{};
     D3DGAMMARAMP gamma{};  // the device's ramp as it was at initialise
@@ -66,12 +80,14 @@ struct Display {
 };
 
 Display& display();
-s32 displayInitialise(Display& d, const ScreenMode& mode);
-void displayTerminate(Display& d);
-s32 displayReset(Display& d, const ScreenMode& mode);
-// After a lost device: -1001 while it cannot be reset yet; else resets with the recorded
-// presentation, falling back to a full set-up of the recorded mode.
-s32 displayRestore(Display& d);
+
+// The usage every vertex buffer and shader of a device made for software vertex processing
+// needs, from the device's behaviour flags.
+inline DWORD softwareProcessingUsage(const Display& d) {
+    DWORD behaviour = 0;
+    d.getCaps(&behaviour);
+    return (behaviour & D3DCREATE_SOFTWARE_VERTEXPROCESSING) ? D3DUSAGE_SOFTWAREPROCESSING : 0;
+}
 // Makes every vertex shader on the device; a refused one leaves only its own entry at 0 (its
 // kinds' draws are refused) and is traced. Returns how many were refused.
 u32 shadersCreate(Display& d);

@@ -46,8 +46,8 @@ s32 restoreDeviceResources(Display& d, DrawCore& core) {
 void setFullViewport(Display& d, DrawCore& core) {
     targetRead(d);
     d.viewport[0] = d.viewport[1] = 0;
-    d.viewport[2] = d.present.BackBufferWidth;
-    d.viewport[3] = d.present.BackBufferHeight;
+    d.viewport[2] = d.presentation.BackBufferWidth;
+    d.viewport[3] = d.presentation.BackBufferHeight;
     if (d.device) {
         D3DVIEWPORT8 vp{0, 0, d.viewport[2], d.viewport[3], 0.0f, 1.0f};
         d.device->SetViewport(&vp);
@@ -72,7 +72,7 @@ s32 terminateLibrary() {
     if (d.quad_buffer) drawFree(d.quad_buffer);
     if (d.skin_buffer) drawFree(d.skin_buffer);
     d.quad_buffer = d.skin_buffer = nullptr;
-    displayTerminate(d);
+    d.terminate();
     core.initialised = 0;
     return wqMathTerminate();
 }
@@ -82,7 +82,7 @@ s32 initialiseLibrary(const ScreenMode& mode) {
     if (core.initialised) terminateLibrary();
     wqMathInitialize();
     Display& d = display();
-    s32 result = displayInitialise(d, mode);
+    s32 result = d.initialise(mode);
     if (result == 0) {
         shadersCreate(d);  // a refused shader refuses only its own kinds' draws
         result = surfaceAreaCreate(displayTextureDevice(d), core.config.word[3],
@@ -103,14 +103,14 @@ s32 initialiseLibrary(const ScreenMode& mode) {
             sharedBufferRelease(d);
             surfaceAreaDestroy();
             shadersRelease(d);
-            displayTerminate(d);
+            d.terminate();
         }
     }
     if (result != 0) {
         wqMathTerminate();
         return result;
     }
-    drawCoreCreate(core, &d.render, d.caps.MaxVertexShaderConst);
+    drawCoreCreate(core, &d.render, d.getCaps().MaxVertexShaderConst);
     shadowVolumeReset();
     // Without its bone-matrix buffer the library still draws; skinned meshes take identities.
     if (modelStateCreate(&meshDeviceD3D8()) != 0) wqTrace("Draw: no memory for the bone matrices\n");
@@ -126,7 +126,7 @@ s32 resetLibrary(const ScreenMode& mode) {
     Display& d = display();
     if (!core.initialised || !d.device) return DRAW_ERR_CANNOT_RUN;
     releaseDeviceResources(d);
-    const s32 result = displayReset(d, mode);
+    const s32 result = d.reset(mode);
     d.vblank_mode = vblankWaitMode(mode.presentation);
     if (result != 0) return result;
     const s32 restored = restoreDeviceResources(d, core);
@@ -142,7 +142,7 @@ void restoreLostDevice(Display& d) {
     if (d.device->TestCooperativeLevel() != D3DERR_DEVICENOTRESET) return;
     DrawCore& core = drawCore();
     releaseDeviceResources(d);
-    if (const s32 r = displayRestore(d)) {
+    if (const s32 r = d.restore()) {
         // Nothing is drawn until a later flip restores the device: draws are refused meanwhile.
         wqTrace("Draw: the lost device could not be reset (%d)\n", r);
         return;
@@ -239,8 +239,8 @@ WQ_API s32 wqChangeScreenMode(u32 w, u32 h, u32 bits, u32 flags, u32 depth, u32 
 WQ_API void wqGetScreenSize(u32* width, u32* height) {
     const Display& d = display();
     const bool live = drawCore().initialised && d.device;
-    if (width) *width = live ? d.present.BackBufferWidth : 0;
-    if (height) *height = live ? d.present.BackBufferHeight : 0;
+    if (width) *width = live ? d.presentation.BackBufferWidth : 0;
+    if (height) *height = live ? d.presentation.BackBufferHeight : 0;
 }
 
 WQ_API u32 wqQueryDrawInfo(int kind) {
@@ -280,7 +280,7 @@ WQ_API s32 wqGetCaptureInfo(WqCaptureInfo* info) {
 WQ_API s32 wqCaptureScreen(void* buffer, u32 size, u32 format) {
     const Display& d = display();
     if (!buffer) return DRAW_ERR_BAD_ARGUMENT;
-    return capture(buffer, size, 0, d.device ? d.present.BackBufferHeight : 1, format);
+    return capture(buffer, size, 0, d.device ? d.presentation.BackBufferHeight : 1, format);
 }
 
 WQ_API s32 wqCaptureScanLine(void* buffer, u32 size, u32 line, u32 format) {
@@ -315,7 +315,7 @@ WQ_API u32 wqFlip() {
     setFullViewport(d, core);
     overlayFlipBeforePresent(d);  // meter timing, memory figures, the meter itself
     if (d.vblank_mode) wqWaitVblankEx(static_cast<int>(d.vblank_mode));
-    const bool presented = SUCCEEDED(d.device->Present(nullptr, nullptr, nullptr, nullptr));
+    const bool presented = d.present();
     if (!presented) restoreLostDevice(d);
     overlayFlipAfterPresent(presented);  // sprite priority back to 0, meter counters
     if (presented) modelState().objects_drawn = 0;

@@ -15,10 +15,6 @@ namespace {
 DeviceVertexBuffer g_skin_stream;
 DeviceVertexBuffer g_shared_buffer;
 
-DWORD softwareUsage(const Display& d) {
-    return (d.behaviour & D3DCREATE_SOFTWARE_VERTEXPROCESSING) ? D3DUSAGE_SOFTWAREPROCESSING : 0;
-}
-
 void countElements(DrawCore& core, u32 count) {
     if (core.statistics_on) core.statistics_running += count;
 }
@@ -37,7 +33,7 @@ s32 DeviceVertexBuffer::create(Display& d, VertexFormat format, u32 count, const
     if (bytes == 0 || bytes > 0xFFFFFFFFu) return DRAW_ERR_BAD_ARGUMENT;
     release();
     if (!d.device) return DRAW_ERR_CANNOT_RUN;
-    DWORD usage = softwareUsage(d);
+    DWORD usage = softwareProcessingUsage(d);
     D3DPOOL pool = D3DPOOL_MANAGED;
     if (flags & VB_DYNAMIC) {
         usage |= D3DUSAGE_DYNAMIC;
@@ -91,7 +87,7 @@ s32 DeviceIndexBuffer::create(Display& d, u32 count, const u16* indices) {
     if (count == 0 || !indices || count > 0x7FFFFFFFu) return DRAW_ERR_BAD_ARGUMENT;
     release();
     if (!d.device) return DRAW_ERR_CANNOT_RUN;
-    const DWORD usage = D3DUSAGE_WRITEONLY | softwareUsage(d);
+    const DWORD usage = D3DUSAGE_WRITEONLY | softwareProcessingUsage(d);
     if (FAILED(d.device->CreateIndexBuffer(count * 2, usage, D3DFMT_INDEX16, D3DPOOL_MANAGED, &buffer_))) {
         buffer_ = nullptr;
         return DRAW_ERR_CANNOT_RUN;

@@ -55,7 +55,7 @@ WQ_API void wqFadeExecute(f32 strength) {
     stateSetBlendMode(drawCore().states, fadeBlendMode(strength));
     if (!g_sprites.fade_chip || wqSetBmrChipTexture(g_sprites.fade_chip) != 0) overlayUnbindStage0();
     ScreenVertex v[4];
-    fadeBuild(g_sprites.fade_colour, strength, d.present.BackBufferWidth, d.present.BackBufferHeight, v);
+    fadeBuild(g_sprites.fade_colour, strength, d.presentation.BackBufferWidth, d.presentation.BackBufferHeight, v);
     overlayDrawStrip(v, 4);
     overlayRestore2D(saved);
 }
