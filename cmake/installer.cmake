@@ -34,7 +34,7 @@ add_custom_target(installer_fixtures ALL DEPENDS
   ${WQ_INSTALLER_FIXTURES}/kelvex_stub.exe ${WQ_INSTALLER_FIXTURES}/mszip.cab
   ${WQ_INSTALLER_FIXTURES}/stored.cab ${WQ_INSTALLER_FIXTURES}/run.cab)
 
-wq_windows_tests(installer user32 shell32 advapi32)
+wq_windows_tests(installer user32 shell32 advapi32 comctl32 ole32)
 if(TARGET win_installer_kelvex_wine_test)
   add_dependencies(win_installer_kelvex_wine_test installer_fixtures)
   # Wine shows the host's root as drive Z:.

@@ -44,15 +44,6 @@ void restrictDllSearch() {
     SetDllDirectoryA("");  // also takes the current folder out where the call above is missing
 }
 
-bool windowsIs64Bit() {
-#ifdef _WIN64
-    return true;  // a 64-bit program runs on 64-bit Windows only
-#else
-    BOOL wow64 = FALSE;
-    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
-#endif
-}
-
 PathLookup systemPathLookup() {
     PathLookup lookup;
     lookup.findFile = [](const std::string& name) {
@@ -102,7 +93,7 @@ bool adoptPayloadHeader(PayloadHeader header, const std::string& archivePath) {
         header.variant = kVariantPlain;
     }
     if (header.variant == kVariant64) {
-        if (!windowsIs64Bit()) {
+        if (!wow64Redirection(-1)) {
             showMessage(nullptr, IDS_NEEDS_64BIT, MB_ICONERROR);
             return false;
         }
@@ -298,8 +289,11 @@ void runSetupCommand(const std::string& command, const std::string& destination,
     std::string workFolder;
     splitPath(path, &workFolder, nullptr);
     if (setup.kind == SetupKind::Inf) {
-        // A 64-bit stub starts the 64-bit rundll32 with no file-system redirection to undo.
+        // A setup for 64-bit Windows must reach the 64-bit system folder even from a 32-bit
+        // process; in a 64-bit one there is nothing redirected and the call changes nothing.
+        const bool redirectionOff = installerSettings.variant == kVariant64 && wow64Redirection(0);
         runInf(path, workFolder);
+        if (redirectionOff) wow64Redirection(1);
     } else {
         runProgram(path, setup.parameters, workFolder, deleteAfter);
     }

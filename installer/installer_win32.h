@@ -29,6 +29,11 @@ extern bool temporaryFolderMark;
 
 void appendExtractedFile(const std::string& path);
 
+// -1: 1 when the system offers Wow64EnableWow64FsRedirection, else 0.
+// 0 or 1: turns the calling thread's file-system redirection off or on and gives the call's
+// result, or 0 when the system has no such call.
+int wow64Redirection(int mode);
+
 // The program: settings from the command line, then the run; always exits with 0.
 int installerWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
 // One run over `archivePath` (empty: the stub's own payload); 1 after a completed run, 0

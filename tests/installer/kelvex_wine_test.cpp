@@ -403,22 +403,27 @@ std::string readMarkerValue() {
 }
 
 TEST(Kelvex, InstallsAnInfFileThroughSystemRundll32) {
-    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\KelvexTest");
     const std::string inf =
         "[Version]\r\nSignature=\"$Windows NT$\"\r\n\r\n"
         "[DefaultInstall]\r\nAddReg=Marker\r\n\r\n"
         "[Marker]\r\nHKCU,\"Software\\KelvexTest\",\"Marker\",,\"installed\"\r\n";
-    WorkFolder work;
-    const std::string destination = work / "long folder name";
-    // An .INF in capitals takes the same road.
-    const auto cabinet = writeStoredCabinet({{"inf\\Setup.INF", inf}});
-    const auto program = joinInstaller(quietHeader(destination, "inf\\Setup.INF", true), cabinet);
-    const RunResult run = runProgram(writeInstaller(work, program), "", work.path());
-    expectQuietRun(run);
-    EXPECT_EQ(readMarkerValue(), "installed");
-    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\KelvexTest");
-    // rundll32 was waited for: the INF went afterwards, with its folder.
-    EXPECT_EQ(namesOf(listTree(destination)), std::set<std::string>{});
+    // A setup marked for 64-bit Windows passes the stub's check here and runs the same way.
+    for (const char variant : {kVariantPlain, kVariant64}) {
+        SCOPED_TRACE(variant);
+        RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\KelvexTest");
+        WorkFolder work;
+        const std::string destination = work / "long folder name";
+        // An .INF in capitals takes the same road.
+        const auto cabinet = writeStoredCabinet({{"inf\\Setup.INF", inf}});
+        PayloadHeader header = quietHeader(destination, "inf\\Setup.INF", true);
+        header.variant = variant;
+        const RunResult run = runProgram(writeInstaller(work, joinInstaller(header, cabinet)), "", work.path());
+        expectQuietRun(run);
+        EXPECT_EQ(readMarkerValue(), "installed");
+        RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\KelvexTest");
+        // rundll32 was waited for: the INF went afterwards, with its folder.
+        EXPECT_EQ(namesOf(listTree(destination)), std::set<std::string>{});
+    }
 }
 
 TEST(Kelvex, ACrcMismatchStopsBeforeAnythingIsExtractedOrRun) {
@@ -445,13 +450,19 @@ TEST(Kelvex, ACrcMismatchStopsBeforeAnythingIsExtractedOrRun) {
 
 TEST(Kelvex, HostileEntryNamesAreSkippedAndNothingLandsOutsideTheDestination) {
     const std::vector<std::string> hostile = {
-        "..\\evil1.txt",       "../evil2.txt",        "C:\\evil3.txt",    "C:evil4.txt",
-        "\\\\srv\\share\\evil5.txt", "sub\\..\\..\\evil6.txt", "sub/../../evil7.txt", "bad*evil8.txt",
-        "bad?evil9.txt",       "bad|evil10.txt",      "bad\"evil11.txt",  "bad<evil12.txt",
-        "bad:evil13.txt",      "con.txt",
+        "C:\\evil3.txt",    "C:evil4.txt",     "\\\\srv\\share\\evil5.txt", "bad*evil8.txt",
+        "bad?evil9.txt",   "bad|evil10.txt",  "bad\"evil11.txt",       "bad<evil12.txt",
+        "bad:evil13.txt",  "con.txt",
+        ". .\\evil14.txt",
     };
+    // Still a dot part once its parent references are gone: reported as it then reads.
+    const std::string leftDot = "..\\.\\evil15.txt";
+    // Parent references are dropped from a name: these land below the destination.
+    const std::vector<std::string> climbing = {"..\\up1.txt", "../up2.txt", "sub\\..\\..\\up3.txt", "sub/../../up4.txt"};
     std::vector<CabinetEntry> entries = {{"ok\\good.txt", "good\r\n"}};
     for (const auto& name : hostile) entries.push_back({name, "evil " + name});
+    entries.push_back({leftDot, "evil"});
+    for (const auto& name : climbing) entries.push_back({name, "up " + name});
     entries.push_back({"\\lead.txt", "lead\r\n"});  // one leading '\' is dropped
 
     WorkFolder work;
@@ -462,15 +473,21 @@ TEST(Kelvex, HostileEntryNamesAreSkippedAndNothingLandsOutsideTheDestination) {
     EXPECT_TRUE(run.unexpected.empty());
 
     // Each refused name was reported once, in the stub's own words, and skipped.
-    ASSERT_EQ(run.messages.size(), hostile.size());
-    for (std::size_t i = 0; i < hostile.size(); ++i) {
+    std::vector<std::string> shown = hostile;
+    shown.push_back(".\\evil15.txt");
+    ASSERT_EQ(run.messages.size(), shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(run.messages[i].caption, L"VED-ARI");
-        EXPECT_NE(run.messages[i].text.find(widen(hostile[i])), std::wstring::npos) << hostile[i];
-        EXPECT_NE(run.messages[i].text.find(templateTail(6)), std::wstring::npos) << hostile[i];
+        EXPECT_NE(run.messages[i].text.find(widen(shown[i])), std::wstring::npos) << shown[i];
+        EXPECT_NE(run.messages[i].text.find(templateTail(6)), std::wstring::npos) << shown[i];
     }
     // The extraction went on past them, and only the good entries exist, all below dest.
     EXPECT_EQ(namesOf(listTree(work.path())),
-              (std::set<std::string>{"installer.exe", "dest\\", "dest\\ok\\", "dest\\ok\\good.txt", "dest\\lead.txt"}));
+              (std::set<std::string>{"installer.exe", "dest\\", "dest\\ok\\", "dest\\ok\\good.txt", "dest\\lead.txt",
+                                     "dest\\up1.txt", "dest\\up2.txt", "dest\\sub\\", "dest\\sub\\up3.txt",
+                                     "dest\\sub\\up4.txt"}));
+    const std::string up3 = "up sub\\..\\..\\up3.txt";
+    EXPECT_TRUE(readFile(destination + "\\sub\\up3.txt") == std::vector<u8>(up3.begin(), up3.end()));
     EXPECT_FALSE(exists("C:\\evil3.txt"));
     EXPECT_FALSE(exists("C:\\evil4.txt"));
 }
