@@ -49,6 +49,8 @@ void clone_ai_state_reset();                             // the recorded players
 // stored checksums.
 void rank_tables_clear(u32 keep);
 void rank_tables_validate(u32 mode);
+// Default rows of the chapter, VS Boss, drill, course and mini-game lists (a new save's).
+void rank_lists_set_defaults();
 
 // A row of the rankings' short lists: a value and five two-byte characters with a terminator;
 // a first name byte of 0 is a row without a name.

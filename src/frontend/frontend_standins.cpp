@@ -65,14 +65,12 @@ void menu_mode_select_step() {
     }
 }
 
-void rank_scene8_step() { go_on_after(standin_scene_frame("rankings", nullptr, nullptr), standin_scene_frames); }
 void timeline_scene_step() { go_on_after(standin_scene_frame("timeline", nullptr, nullptr), 300); }
 void options_scene_step() {
     const u32 frames = standin_scene_frame("options", nullptr, nullptr);
     if (frames != 0 && (frames >= standin_scene_frames || (g_pad_pressed & escape_bits))) scene_goto(scene_mode_select);
 }
 void password_scene_step() { go_on_after(standin_scene_frame("password entry", nullptr, nullptr), standin_scene_frames); }
-void rank_scene_step() { go_on_after(standin_scene_frame("ranking screens", nullptr, nullptr), standin_scene_frames); }
 
 // One awarded password, shown at once.
 namespace {
@@ -94,9 +92,6 @@ void frontend_object_standin(task_header*) { task_end_current(); }
 u32 g_message_panel_done = 0;
 void clone_record_match_result(u32) {}
 void clone_ai_state_reset() {}
-
-// Where the ranking scenes start, until the ranking screens keep it.
-u32 rank_screen_entry = 1;
 
 // Glyph models are reported with the character's two bytes and built white, as the front end's
 // text grid builds them (a slot already holding a model gets the new one).

@@ -168,6 +168,82 @@ void rank_tables_validate(u32 mode) {
     }
 }
 
+namespace {
+
+// Names of the default list rows: five katakana and the terminator.
+constexpr const char* default_list_names[] = {
+    "\x83\x4a\x83\x51\x83\x6d\x83\x7e\x83\x54",   // カゲノミサ
+    "\x83\x6e\x83\x84\x83\x65",                     // ハヤテ
+    "\x83\x63\x83\x4c\x83\x56\x83\x8d",             // ツキシロ
+    "\x83\x82\x83\x8a\x83\x6d\x83\x4e\x83\x7d",   // モリノクマ
+    "\x83\x69\x83\x69\x83\x5a",                     // ナナセ
+    "\x83\x7a\x83\x56\x83\x5d\x83\x89",             // ホシゾラ
+    "\x83\x4c\x83\x8a\x83\x5e\x83\x6a",             // キリタニ
+    "\x83\x88\x83\x8b\x83\x6d\x83\x6c\x83\x52",   // ヨルノネコ
+};
+constexpr u32 default_list_name_count = sizeof default_list_names / sizeof default_list_names[0];
+
+rank_entry default_entry(s32 value, u32 name) {
+    rank_entry e{ value, {} };
+    copy_text(e.name, default_list_names[name % default_list_name_count]);
+    return e;
+}
+
+// A default value of a record row by the kind its page shows: counts and scores fall row by
+// row, times rise.
+s32 default_record_value(u32 kind, u32 row) {
+    const s32 r = s32(row);
+    switch (kind) {
+    case 0:
+    case 1: return 300 - 40 * r;                // words or points
+    case 2: return 1800 + 360 * r;              // frames: 0'30.00 on
+    case 4: return 4500 + 750 * r;              // hundredths: 0'45.00 on
+    case 5: return 2700 + 450 * r;              // frames: 0'45.00 on
+    default: return 5000 - 600 * r;             // a number
+    }
+}
+
+void set_record_defaults(u32 offset, u32 kind, u32 first_name) {
+    rank_record r{};
+    for (u32 row = 0; row < rank_record_rows; ++row) r.rows[row] = default_entry(default_record_value(kind, row), first_name + row);
+    std::memcpy(g_user_data + offset, &r, sizeof r);
+}
+
+// The value kind of each mini-game ranking slot as the Mini Game page shows it: game 3's base
+// level (slot 1) and its levels (14..22) are times in frames.
+u32 minigame_slot_kind(u32 slot) {
+    switch (slot) {
+    case 2: return 4;
+    case 3: return 0;
+    case 7: return 2;
+    case 8: return 3;
+    default: return slot == 1 || slot >= 14 ? 5 : 3;
+    }
+}
+
+} // namespace
+
+void rank_lists_set_defaults() {
+    static constexpr u8 drill_kinds[rank_drill_record_count] = { 2, 3, 0, 0, 2, 3, 1, 0, 2, 1, 0, 0, 2, 3 };
+    static constexpr u8 course_kinds[rank_course_record_count] = { 0, 0, 1 };
+    for (u32 list = 0; list < rank_stage_list_count; ++list)
+        for (u32 row = 0; row < rank_stage_list_rows; ++row) {
+            const rank_entry e = default_entry(s32(1000 - 90 * row), list + row);
+            std::memcpy(g_user_data + rank_stage_lists_offset + (list * rank_stage_list_rows + row) * sizeof e, &e, sizeof e);
+        }
+    for (u32 list = 0; list < rank_vsboss_lists; ++list)
+        for (u32 row = 0; row < rank_vsboss_list_rows; ++row) {
+            // Clear times in frames, the quickest first.
+            const rank_entry e = default_entry(s32(5400 + 600 * list + 480 * row), list + row);
+            std::memcpy(g_user_data + rank_vsboss_lists_offset + (list * rank_vsboss_list_rows + row) * sizeof e, &e, sizeof e);
+        }
+    for (u32 d = 0; d < rank_drill_record_count; ++d) set_record_defaults(rank_drills_offset + d * sizeof(rank_record), drill_kinds[d], d);
+    for (u32 k = 0; k < rank_course_record_count; ++k)
+        set_record_defaults(rank_courses_offset + k * sizeof(rank_record), course_kinds[k], k + 3);
+    for (u32 m = 0; m < rank_minigame_record_count; ++m)
+        set_record_defaults(rank_minigames_offset + m * sizeof(rank_record), minigame_slot_kind(m), m);
+}
+
 void rank_tables_clear(u32 keep) {
     if (keep == 0) std::memset(g_user_data + rank_blocks_offset, 0, rank_blocks_size);
 }

@@ -23,6 +23,7 @@
 #include "picture_canvas.h"
 #include "picture_content.h"
 #include "rank_picture_art.h"
+#include "rank_screen_picture_art.h"
 #include "score_entry_picture_art.h"
 #include "stage_picture_art.h"
 #include "tally_picture_art.h"
@@ -64,7 +65,8 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
     PictureCanvas c(p.width, p.height);
     if (drawBannerPicture(c, p, font) || drawCaptionPicture(c, p, font) || drawTallyPicture(c, p, font) ||
         drawScoreEntryPicture(c, p, font) || drawStagePicture(c, p, font) || drawNameEntryPicture(c, p, font) ||
-        drawPausePicture(c, p, font) || drawMenuPicture(c, p) || drawRankPicture(c, p, font))
+        drawPausePicture(c, p, font) || drawMenuPicture(c, p) || drawRankPicture(c, p, font) ||
+        drawRankScreenPicture(c, p, font))
         return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {

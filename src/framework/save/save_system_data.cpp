@@ -210,6 +210,7 @@ void save_reset_user_data() {
     std::memset(g_user_data, 0, sizeof g_user_data);
     rank_tables_clear(0);
     rank_tables_validate(0);
+    rank_lists_set_defaults();
     save_reset_game_settings();
     g_user_data[user_data_sound_output] = 0;
     g_user_data[user_data_saving] = 1;

@@ -21,6 +21,7 @@
 #include "picture_defs.h"
 #include "picture_texture.h"
 #include "rank_pictures.h"
+#include "rank_screen_pictures.h"
 #include "score_entry_pictures.h"
 #include "tally_pictures.h"
 #include "wq_types.h"
@@ -119,6 +120,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     picture_banner_group,
     picture_name_entry_group,
     picture_rank_group,
+    picture_rank_screen_group,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 
