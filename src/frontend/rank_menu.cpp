@@ -7,6 +7,7 @@
 #include "game_update.h"
 #include "keyboard_input.h"
 #include "menu_panels.h"
+#include "menu_pictures.h"
 #include "rank_draw.h"
 #include "rank_screen_pictures.h"
 #include "rank_screen_sets.h"
@@ -25,18 +26,10 @@ constexpr u32 key_confirm = both(pad_bit_enter), key_back = both(pad_bit_escape)
 
 constexpr u32 cue_move = 0xA9, cue_confirm = 0x121A9, cue_back = 0x500A9;
 constexpr u32 menu_panel = 1;
-constexpr f32 backdrop_depth = 200.0f;
+constexpr f32 backdrop_depth = 200.0f, panel_depth = 100.0f;
 constexpr u32 text_flags = rank_text_centred | 0x81, text_flags_cursor = text_flags | rank_text_red | rank_text_front;
 constexpr f32 first_line_row = 5.0f;
 constexpr f32 exit_y = 444.0f;
-
-void draw_backdrop() {
-    // Tiles of a group that is not loaded draw nothing (sprite_draw checks the group).
-    for (u32 row = 0; row < 4; ++row)
-        for (u32 column = 0; column < 5; ++column)
-            sprite_draw(rank_backdrop_tile0 + row * 5 + column, f32(column * 128), f32(row * 128), backdrop_depth, 1.0f,
-                        1.0f, 0, 0);
-}
 
 void leave_scene() {
     rank_screen_release(rank_entry_menu, 1);
@@ -49,6 +42,17 @@ void leave_scene() {
 
 } // namespace
 
+void rank_screen_backdrop() {
+    // Tiles of a group that is not loaded draw nothing (sprite_draw checks the group).
+    for (u32 row = 0; row < 4; ++row)
+        for (u32 column = 0; column < 5; ++column)
+            sprite_draw(rank_backdrop_tile0 + row * 5 + column, f32(column * 128), f32(row * 128), backdrop_depth, 1.0f,
+                        1.0f, 0, 0);
+    // The shared panels lie at depth 0, in front of everything: the screens' window goes
+    // between the backdrop and what they show.
+    sprite_draw_all_parts_at_depth(picture_menu_panel, menu_panel_layout(menu_panel), 1.0f, panel_depth);
+}
+
 void rank_menu_build() {
     g_rank_menu = {};
     for (u32 c = 0; c < rank_category_count; ++c)
@@ -59,9 +63,8 @@ void rank_menu_step() {
     rank_menu_state& m = g_rank_menu;
     if (m.count > rank_category_count) m.count = rank_category_count;
     if (m.cursor > m.count) m.cursor = 0;
-    draw_backdrop();
+    rank_screen_backdrop();
     sprite_draw(picture_rank_menu_title, 344.0f, 16.0f, 1.0f, 1.0f, 1.0f, 0, 0);
-    menu_draw_panel(menu_panel, 1.0f);
     for (u32 i = 0; i < m.count; ++i)
         rank_menu_text_draw(i == m.cursor ? text_flags_cursor : text_flags, 0, rank_category_name(m.offered[i]), 0.0f,
                             first_line_row + 2.0f * f32(i));

@@ -6,7 +6,6 @@
 #include "frontend_services.h"
 #include "keyboard_input.h"
 #include "matrix_transforms.h"
-#include "menu_panels.h"
 #include "rank_screen_sets.h"
 #include "render_lights.h"
 #include "resource_queue.h"
@@ -22,7 +21,6 @@ constexpr u32 key_back = both(pad_bit_escape), key_left = both(pad_bit_left);
 constexpr u32 key_forward = both(pad_bit_right) | both(pad_bit_enter);   // 0x880088
 
 constexpr u32 cue_open = 0x36A9, cue_turn = 0x136A9, cue_close = 0x236A9, cue_closed = 0x336A9;
-constexpr u32 keys_panel = 4;
 constexpr s32 back_turn_flags = 0x800;
 
 // The opening and the closing: position base + c / 60 with c the counter before it rises;
@@ -65,6 +63,7 @@ s32 rank_page_step(s32 state) {
     if (state < s32(rank_first_page_state) || state > s32(rank_last_page_state)) return 1;
     rank_page_position& p = g_rank_page;
     rank_page_set_view();
+    rank_screen_backdrop();
     f32 position = 1.0f;
     s32 flags = 0;
     switch (p.phase) {
@@ -101,7 +100,6 @@ s32 rank_page_step(s32 state) {
             p.counter = 1;
             sound_play_cue(cue_turn);
         }
-        menu_draw_panel(keys_panel, 1.0f);
     }
 
     if (p.phase != phase_closed) return 0;

@@ -112,11 +112,13 @@ void rank_cells_number(s32 value, s32 digits, u32 zero_pad, f32 x, f32 y, f32 al
 }
 
 void rank_cells_rank(u32 row, f32 x, f32 y, f32 alpha) {
-    sprite_layout* l = place(2, x, y, 18);
-    sprite_set_part_digits(l, 0, 1, 0, rank_digit_layout(layout_rank_digits_rank), row + 1 > 9 ? 9 : row + 1);
-    sprite_link_part(l, 1, rank_marks(), row < 3 ? rank_mark_rank + s32(row) : rank_mark_rank + 3);
-    sprite_show_part(l, 1, 1);
-    draw(2, alpha);
+    // Two digits right-aligned (the lists reach 10 rows), then the mark.
+    sprite_layout* l = place(3, x - f32(rank_digit_step), y, rank_digit_step);
+    sprite_set_part_digits(l, 0, 2, 0, rank_digit_layout(layout_rank_digits_rank), row + 1 > 99 ? 99 : row + 1);
+    scratch_part_store[2].x = s32(x) + 18;
+    sprite_link_part(l, 2, rank_marks(), row < 3 ? rank_mark_rank + s32(row) : rank_mark_rank + 3);
+    sprite_show_part(l, 2, 1);
+    draw(3, alpha);
 }
 
 void rank_cells_mark(s32 cell, f32 x, f32 y, f32 alpha) {

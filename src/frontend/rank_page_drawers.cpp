@@ -20,7 +20,8 @@ namespace {
 
 constexpr u8 list_page_codes[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
 constexpr ui_page_list list_pages = { list_page_codes, s32(sizeof list_page_codes / 2) };
-constexpr u32 list_flip_flags = 14;
+// No page frame and no arrows: the headers and pictures stand where they would be.
+constexpr u32 list_flip_flags = 0;
 
 constexpr f32 column_x[2] = { 62.0f, 361.0f };
 constexpr f32 list_top = 100.0f, list_row_height = 30.0f;

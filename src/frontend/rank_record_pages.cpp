@@ -17,10 +17,11 @@ namespace {
 
 constexpr u8 record_page_codes[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
 constexpr ui_page_list record_pages = { record_page_codes, s32(sizeof record_page_codes / 2) };
-constexpr u32 record_flip_flags = 14;
+// No page frame and no arrows: the headers and pictures stand where they would be.
+constexpr u32 record_flip_flags = 0;
 
 constexpr f32 column_x[2] = { 62.0f, 361.0f };
-constexpr f32 plays_y = 116.0f, rows_top = 290.0f, row_height = 26.0f;
+constexpr f32 plays_y = 116.0f, history_y = 150.0f, rows_top = 290.0f, row_height = 26.0f;
 constexpr u32 course_pages = 4;
 
 s32 wrap(s32 v, s32 n) { return ((v % n) + n) % n; }
@@ -36,7 +37,11 @@ rank_record record_at(u32 offset) {
 enum class value_style { by_kind, course };
 void draw_record(const rank_record& r, u32 column, u32 kind, value_style style, f32 alpha) {
     const f32 x = column_x[column];
-    rank_cells_plays(r.plays, x + 150.0f, plays_y, alpha);
+    if (alpha >= 1.0f) {   // the menu letters have no alpha of their own: shown once the page lies open
+        rank_menu_text_draw(rank_text_pixels, 0, "Plays", x, plays_y);
+        rank_menu_text_draw(rank_text_pixels, 0, "History", x, history_y);
+    }
+    rank_cells_plays(r.plays, x + 96.0f, plays_y, alpha);
     rank_draw_history_graph(&r, s32(column), alpha);
     for (u32 row = 0; row < rank_record_rows; ++row) {
         const rank_entry& e = r.rows[row];
@@ -65,7 +70,8 @@ u32 rank_page_draw_drills(f32 position, s32 first_row, s32 flags) {
     for (u32 column = 0; column < 2; ++column) {
         const u32 d = (u32(first) + column) % rank_drills_shown;
         rank_draw_column_header(picture_rank_drill_header, s32(column), alpha, 0);
-        rank_cells_number(s32(d + 1), 2, 0, column_x[column] + 8.0f, 50.0f, alpha);
+        if (alpha >= 1.0f) rank_menu_text_draw(rank_text_pixels, 0, "No", column_x[column], 56.0f);
+        rank_cells_number(s32(d + 1), 2, 0, column_x[column] + 40.0f, 56.0f, alpha);
         draw_record(record_at(rank_drills_offset + d * sizeof(rank_record)), column, rank_drill_value_kinds[d],
                     value_style::by_kind, alpha);
     }

@@ -40,6 +40,8 @@ struct rank_menu_state {
 extern rank_menu_state g_rank_menu;
 void rank_menu_build();      // the offered list from the user data; the cursor back on line 0
 void rank_menu_step();       // draws the menu and takes its keys (state 1)
+// Behind the menu and the pages: group 415's tiles (nothing while it is not loaded) and a window.
+void rank_screen_backdrop();
 
 // Scene 17.
 void rank_scene_setup();     // state 0: reset, pictures, lists, music; then the menu or a page

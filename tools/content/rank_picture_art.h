@@ -116,7 +116,10 @@ inline bool drawRankPicture(PictureCanvas& c, const picture_def& p, PictureFont 
     }
     if (id >= picture_rank_small0 && id < picture_rank_small0 + 26) {
         const char s[2] = { char('a' + (id - picture_rank_small0)), 0 };
-        rankCellText(c, { 0, 0 }, s, font, kRankInk);
+        // The menu draws small letters 7 pixels below the capitals, so a picture holds no more
+        // than the height of a small letter: small capitals, their foot on the capitals' line.
+        if (font) rankGlyph(c, 3, -1, 10, 10, rankWide(char(s[0] - 'a' + 'A')).c_str(), font, kRankInk);
+        else rankCellText(c, { 0, 0 }, s, font, kRankInk);
         return true;
     }
     if (id == picture_rank_line) {

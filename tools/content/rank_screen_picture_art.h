@@ -51,6 +51,26 @@ inline void rankScreenHeader(PictureCanvas& c, std::uint16_t band, const char* l
     rankScreenJapanese(c, 30, sjis, font, kRankGold);
 }
 
+// A full-width glyph of the ASCII character at `scale` pixels a dot, outlined in black.
+inline void rankScreenBigGlyph(PictureCanvas& c, int x, int y, char ch, int scale, PictureFont font, std::uint16_t ink) {
+    const std::string sjis = rankWide(ch);
+    const std::uint8_t* glyph =
+        font && sjis.size() == 2 ? fontGlyph(*font, std::uint32_t(std::uint8_t(sjis[0])) << 8 | std::uint8_t(sjis[1])) : nullptr;
+    if (!glyph) {
+        c.text(x, y, std::string(1, ch), scale * 3, ink);
+        return;
+    }
+    const int side = int(font_glyph_side);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int gy = 0; gy < side; ++gy)
+            for (int gx = 0; gx < side; ++gx) {
+                const unsigned level = glyphLevel(glyph, gx, gy);
+                const int px = x + gx * scale, py = y + gy * scale;
+                if (pass == 0 && level >= 2) c.fill(px - 2, py - 2, px + scale + 2, py + scale + 2, kPictureOutline);
+                else if (pass == 1 && level >= 2) c.fill(px, py, px + scale, py + scale, ink);
+            }
+}
+
 // A 64-pixel emblem: a disc in the colour with a light rim and a big digit or letter.
 inline void rankScreenEmblem(PictureCanvas& c, std::uint16_t fill, char mark, PictureFont font) {
     const int r = c.width() / 2 - 2, cx = c.width() / 2, cy = c.height() / 2;
@@ -59,8 +79,7 @@ inline void rankScreenEmblem(PictureCanvas& c, std::uint16_t fill, char mark, Pi
             const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
             if (d <= r * r) c.set(x, y, d >= (r - 3) * (r - 3) ? kPictureBorder : fill);
         }
-    const char text[2] = { mark, 0 };
-    rankScreenWide(c, cx - 20, cy - 20, text, 40, 40, font, kRankInk);
+    rankScreenBigGlyph(c, cx - 24, cy - 24, mark, 2, font, kRankInk);
 }
 
 inline const std::uint16_t kRankScreenColours[5] = {
