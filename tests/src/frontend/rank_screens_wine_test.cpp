@@ -1,0 +1,108 @@
+// The ranking screens on a real Direct3D 8 device, from the pictures and layouts of the data
+// pack beside this program: the category menu (title, lines, the red line under the cursor,
+// the exit line over its window) and the chapter page of a new save (emblems, headers and the
+// default rows), read back from the back buffer. With WQ_SHOT_DIR set, each frame is saved.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "../../../tools/content/rank_screen_picture_art.h"
+#include "../../draw/wine_frame.h"
+#include "src/framework/pack_pictures_on_device.h"
+#include "frontend_services.h"
+#include "keyboard_input.h"
+#include "layout_file.h"
+#include "picture_content.h"
+#include "picture_groups.h"
+#include "rank_pictures.h"
+#include "rank_screen_pictures.h"
+#include "rank_screens.h"
+#include "rank_tables.h"
+#include "resource_queue.h"
+#include "user_data.h"
+
+namespace {
+
+using namespace wine_frame;
+using namespace pack_pictures;
+
+const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
+
+class RankScreensOnDevice : public OnDevice {
+protected:
+    void SetUp() override {
+        OnDevice::SetUp();
+        std::memset(g_user_data, 0, user_data_size);
+        rank_tables_validate(0);
+        rank_lists_set_defaults();
+        ASSERT_EQ(layout_tables_load(), 1u);
+        res_request_picture_group(picture_rank_group_number);
+        res_request_picture_group(picture_rank_screen_group_number);
+        res_request_picture_group(picture_group_system);
+        res_wait_all();
+        ASSERT_EQ(picture_group_state(picture_rank_group_number), picture_group_loaded);
+        ASSERT_EQ(picture_group_state(picture_rank_screen_group_number), picture_group_loaded);
+    }
+    // Each test makes a new texture table: the groups are made again for it.
+    void TearDown() override {
+        for (const u32 group : { u32(picture_rank_group_number), u32(picture_rank_screen_group_number), u32(picture_group_system) })
+            res_unload_picture_group_now(group);
+        layout_tables_forget();
+    }
+};
+
+bool inked(const Rgb& c) { return c.r > 150 || c.g > 150 || c.b > 150; }
+bool red(const Rgb& c) { return c.r > 150 && c.g < 80 && c.b < 80; }
+bool near_colour(const Rgb& c, const Rgb& want) {
+    return std::abs(c.r - want.r) < 24 && std::abs(c.g - want.g) < 24 && std::abs(c.b - want.b) < 24;
+}
+
+TEST_F(RankScreensOnDevice, MenuShowsTitleLinesCursorAndExit) {
+    rank_menu_build();
+    g_pad_pressed = 0;
+    beginFrame(0, 0, 0);
+    render_frame_reset();
+    rank_menu_step();
+    const Frame f = finishFrame("rank_screens_menu");
+
+    EXPECT_GT(count_in(f, 344, 16, 600, 48, gold), 40u) << "the title's gold caption";
+    // Line i lies at y 80 + 32 i, centred: the first in red under the cursor, the others white.
+    EXPECT_GT(count_in(f, 200, 80, 440, 96, red), 60u);
+    EXPECT_EQ(count_in(f, 200, 112, 440, 128, red), 0u);
+    EXPECT_GT(count_in(f, 200, 112, 440, 128, white), 60u) << "the second line in front of the window";
+    for (u32 i = 0; i < g_rank_menu.count; ++i)
+        EXPECT_GT(count_in(f, 160, 80 + 32 * i, 480, 96 + 32 * i, inked), 60u) << "line " << i;
+    EXPECT_EQ(count_in(f, 160, 80 + 32 * g_rank_menu.count, 480, 96 + 32 * g_rank_menu.count, inked), 0u)
+        << "nothing below the last category";
+    EXPECT_GT(count_in(f, 270, 430, 370, 460, white), 40u) << "the exit line";
+}
+
+TEST_F(RankScreensOnDevice, ChapterPageShowsEmblemsHeadersAndRows) {
+    beginFrame(0, 0, 0);
+    render_frame_reset();
+    ASSERT_EQ(rank_page_draw_chapters(1.0f, 0, 0), 1u);
+    const Frame f = finishFrame("rank_screens_chapters");
+
+    // Chapters 1 and 2: each emblem's disc in its colour, each header's panel beside it.
+    for (u32 column = 0; column < 2; ++column) {
+        const u32 x = column ? 361 : 62;
+        const Rgb disc = rgb_of(wqcontent::kRankScreenColours[column]);
+        EXPECT_GT(count_in(f, x, 34, x + 64, 98, [&](const Rgb& c) { return near_colour(c, disc); }), 600u) << column;
+        const Rgb panel = rgb_of(wqcontent::kPicturePanel);
+        const u32 hx = 212 + 300 * column;
+        EXPECT_GT(count_in(f, hx, 31, hx + 96, 79, [&](const Rgb& c) { return near_colour(c, panel); }), 800u) << column;
+        // Ten rows 30 pixels apart, each with its rank, value and name; nothing below them.
+        for (u32 row = 0; row < 10; ++row) {
+            const u32 y = 100 + 30 * row;
+            EXPECT_GT(count_in(f, x - 12, y, x + 40, y + 16, inked), 10u) << column << " rank " << row;
+            EXPECT_GT(count_in(f, x + 44, y, x + 96, y + 16, inked), 15u) << column << " value " << row;
+            EXPECT_GT(count_in(f, x + 104, y, x + 184, y + 16, inked), 20u) << column << " name " << row;
+        }
+        EXPECT_EQ(count_in(f, x - 12, 400, x + 240, 440, inked), 0u) << column;
+    }
+}
+
+}  // namespace
