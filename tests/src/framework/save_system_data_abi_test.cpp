@@ -345,6 +345,9 @@ TEST_F(UserFile, TheDefaultsAreTheTableOfTheBlock) {
     EXPECT_EQ(g_user_data[0x3A3C], 0);
     EXPECT_EQ(g_user_data[0x3A3D], 1);
     for (u32 i = 0; i < 303; ++i) EXPECT_EQ(u16_at(0x5E8 + 2 * i), 0) << i;
+    // The ranking lists start with rows of their own: the chapter and VS Boss lists, the
+    // drill, course and mini-game records.
+    for (const u32 list : { 0x1A10u, 0x1D30u, 0x25F0u, 0x2C10u, 0x2D60u }) EXPECT_NE(u32_at(list), 0u) << std::hex << list;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "layout_file.h"
 #include "rank_screen_sets.h"
 #include "rank_screens.h"
+#include "rank_layout.h"
 #include "rank_tables.h"
 #include "src/task_heap_environment.h"
 #include "task_tree.h"
@@ -335,6 +336,62 @@ TEST_F(RankScreens, ScoreTableSceneIsPassedOverByTheSetting) {
     EXPECT_EQ(g_scene_state, 1u);
     EXPECT_EQ(g_scene_request, -1);
     rank_screen_entry = 1;
+}
+
+TEST_F(RankScreens, EveryPageDrawsOverDamagedUserData) {
+    // Every byte of the rankings and the unlock words at a pattern a damaged or foreign file
+    // could hold: values, names without a terminator, play counts and history bytes past their
+    // ranges, all chapters and mini games listed. The sanitizers watch the pages read it.
+    for (const u8 fill : { u8(0xFF), u8(0x80), u8(0x7F) }) {
+        std::memset(g_user_data + rank_area_offset, fill, user_data_unlock_bits + 10 - rank_area_offset);
+        set_progress(0x240, 0xFFFF);
+        rank_screen_load(rank_first_page_state + rank_category_minigames, 0);
+        ASSERT_GT(rank_minigame_list_count(), 0u);
+        for (u32 state = rank_first_page_state; state <= rank_last_page_state; ++state)
+            for (s32 first_row = -1000; first_row <= 1000; first_row += 97) {
+                g_sprites = 0;
+                EXPECT_EQ(rank_page_draw_for_state(state, 1.0f, first_row, 0x800), 1u) << state << " " << first_row;
+                EXPECT_GT(g_sprites, 0u) << state << " " << first_row;
+            }
+        // The settled score-table pages trace their rows' names, which need not end in NUL.
+        for (u32 variant = 0; variant < 3; ++variant) {
+            rank_trace_forget();
+            g_lines.clear();
+            rank_trace_table_page(variant, 0);
+            ASSERT_EQ(g_lines.size(), 2u);
+            EXPECT_LT(g_lines[0].size(), 80u);
+        }
+    }
+}
+
+TEST_F(RankScreens, DefaultListsRankAsTheirWritersOrderThem) {
+    // The chapter lists take results highest first, the VS Boss lists clear times quickest first.
+    auto entry = [](u32 offset) {
+        rank_entry e;
+        std::memcpy(&e, g_user_data + offset, sizeof e);
+        return e;
+    };
+    for (u32 list = 0; list < rank_stage_list_count; ++list)
+        for (u32 row = 0; row < rank_stage_list_rows; ++row) {
+            const rank_entry e = entry(rank_stage_lists_offset + (list * rank_stage_list_rows + row) * 16);
+            EXPECT_GT(e.value, 0) << list << " " << row;
+            EXPECT_NE(e.name[0], 0);
+            EXPECT_EQ(e.name[10], 0) << "five characters and the terminator";
+            if (row > 0) EXPECT_LT(e.value, entry(rank_stage_lists_offset + (list * rank_stage_list_rows + row - 1) * 16).value);
+        }
+    for (u32 list = 0; list < rank_vsboss_lists; ++list)
+        for (u32 row = 1; row < rank_vsboss_list_rows; ++row)
+            EXPECT_GT(entry(rank_vsboss_lists_offset + (list * 10 + row) * 16).value, entry(rank_vsboss_lists_offset + (list * 10 + row - 1) * 16).value);
+    // A result between two default rows enters between them.
+    const rank_entry e{ 905, {} };
+    EXPECT_EQ(rank_find_insert_pos(rank_kind_stage_lists, 0, &e), 2);
+    // Records: five rows, none empty, and no plays yet.
+    for (u32 d = 0; d < rank_drill_record_count; ++d) {
+        rank_record r;
+        std::memcpy(&r, g_user_data + rank_drills_offset + d * sizeof r, sizeof r);
+        for (const rank_entry& row : r.rows) EXPECT_NE(row.value, 0) << d;
+        EXPECT_EQ(r.plays, 0u);
+    }
 }
 
 }  // namespace
