@@ -94,8 +94,8 @@ TEST_F(SceneControl, ASaveMessageHoldsBackTheChangeOfScenes5_6And15) {
     };
     const Case cases[] = {
         { scene_splash, scene_options, true },        // leaving a held scene
-        { scene_options, scene_rankings, false },     // neither scene is held
-        { scene_rankings, scene_demo_play, true },    // entering a held scene
+        { scene_options, scene_timeline, false },     // neither scene is held
+        { scene_timeline, scene_demo_play, true },    // entering a held scene
         { scene_options, scene_stage_play, true },
     };
     for (const Case& c : cases) {
@@ -105,7 +105,7 @@ TEST_F(SceneControl, ASaveMessageHoldsBackTheChangeOfScenes5_6And15) {
         frame();
         ASSERT_EQ(g_scene, c.from);
         // The splash is seen by its picture, the stand-in scenes by their names.
-        const char* from_name = c.from == scene_splash ? "sprite_draw_params" : c.from == scene_options ? "options" : "rankings";
+        const char* from_name = c.from == scene_splash ? "sprite_draw_params" : c.from == scene_options ? "options" : "timeline";
         g_calls.clear();
 
         save_msg_set_state_for_test(3);   // load requested: a message dialogue runs
