@@ -70,7 +70,9 @@ void rank_menu_step() {
                             first_line_row + 2.0f * f32(i));
     const bool on_exit = m.cursor == m.count;
     if (on_exit) render_set_tint(1.0f, 0.0f, 0.0f);
-    sprite_draw(picture_rank_menu_exit, 320.0f, exit_y, on_exit ? 0.9f : 1.0f, 1.0f, 1.0f, 0, on_exit ? 0xA | tex_flag_tint : 0xA);
+    constexpr u32 centred = 0xA;
+    sprite_draw(picture_rank_menu_exit, 320.0f, exit_y, on_exit ? 0.9f : 1.0f, 1.0f, 1.0f, 0,
+                on_exit ? centred | tex_flag_tint : centred);
     render_set_tint(1.0f, 1.0f, 1.0f);
 
     const u32 pressed = g_pad_pressed;

@@ -83,11 +83,10 @@ s32 rank_page_step(s32 state) {
     if (!rank_page_draw_for_state(u32(state), position, p.first_row, flags)) p.phase = phase_closed;
 
     if (p.phase == phase_shown && p.counter == 0) {
-        if (state == s32(rank_first_page_state + rank_category_arcade) || state == s32(rank_first_page_state + rank_category_standard) ||
-            state == s32(rank_first_page_state + rank_category_beginner)) {
-            static constexpr u32 variants[rank_category_count] = { 0, 1, 0, 0, 0, 0, 0, 2, 0 };
-            rank_trace_table_page(variants[u32(state) - rank_first_page_state], p.first_row);
-        }
+        // The score-table categories name the rows each settled page shows.
+        static constexpr s8 table_of_category[rank_category_count] = { 0, 1, -1, -1, -1, -1, -1, 2, -1 };
+        const s8 table = table_of_category[u32(state) - rank_first_page_state];
+        if (table >= 0) rank_trace_table_page(u32(table), p.first_row);
         const u32 pressed = g_pad_pressed;
         if (pressed & key_back) {
             p.phase = phase_closing;

@@ -69,7 +69,8 @@ void draw_centiseconds(s32 centiseconds, f32 x, f32 y, f32 alpha, u32 frame) {
     static constexpr s32 hour_groups[4] = { 1, 2, 2, 2 }, minute_groups[3] = { 2, 2, 2 };
     static constexpr const char* hour_marks[3] = { minute_mark, minute_mark, second_mark };
     static constexpr const char* minute_marks[2] = { minute_mark, second_mark };
-    const s32 used = hours ? place_groups(hour_groups, 4, hour_marks, x, y) : place_groups(minute_groups, 3, minute_marks, x, y);
+    const s32 used =
+        hours ? place_groups(hour_groups, 4, hour_marks, x, y) : place_groups(minute_groups, 3, minute_marks, x, y);
     const rank_number_place at = { &scratch, rank_digit_layout(layout_rank_digits_score), picture_rank_sheet, 0.0f, alpha };
     if (hours) rank_time_draw_hours(at, 0, centiseconds);
     else rank_time_draw_minutes(at, 0, centiseconds);
@@ -106,8 +107,8 @@ void rank_cells_name(const char (&name)[12], f32 x, f32 y, f32 alpha) {
 
 void rank_cells_number(s32 value, s32 digits, u32 zero_pad, f32 x, f32 y, f32 alpha) {
     if (digits <= 0 || digits > 10) return;
-    sprite_set_part_digits(place(digits, x, y, rank_digit_step), 0, digits, zero_pad, rank_digit_layout(layout_rank_digits_score),
-                           u32(value < 0 ? 0 : value));
+    sprite_set_part_digits(place(digits, x, y, rank_digit_step), 0, digits, zero_pad,
+                           rank_digit_layout(layout_rank_digits_score), u32(value < 0 ? 0 : value));
     draw(digits, alpha);
 }
 

@@ -59,7 +59,9 @@ void draw_record(const rank_record& r, u32 column, u32 kind, value_style style, 
     }
 }
 
-f32 open_page(f32 position, s32 flags) { return render_draw_page_flip(&record_pages, position, u32(flags) | record_flip_flags); }
+f32 open_page(f32 position, s32 flags) {
+    return render_draw_page_flip(&record_pages, position, u32(flags) | record_flip_flags);
+}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frontend_services.h"
+#include "rank_screens.h"
 #include "save_data.h"
 #include "stage_services.h"
 #include "typing_player.h"
@@ -205,7 +206,8 @@ s32 default_record_value(u32 kind, u32 row) {
 
 void set_record_defaults(u32 offset, u32 kind, u32 first_name) {
     rank_record r{};
-    for (u32 row = 0; row < rank_record_rows; ++row) r.rows[row] = default_entry(default_record_value(kind, row), first_name + row);
+    for (u32 row = 0; row < rank_record_rows; ++row)
+        r.rows[row] = default_entry(default_record_value(kind, row), first_name + row);
     std::memcpy(g_user_data + offset, &r, sizeof r);
 }
 
@@ -224,22 +226,25 @@ u32 minigame_slot_kind(u32 slot) {
 } // namespace
 
 void rank_lists_set_defaults() {
-    static constexpr u8 drill_kinds[rank_drill_record_count] = { 2, 3, 0, 0, 2, 3, 1, 0, 2, 1, 0, 0, 2, 3 };
-    static constexpr u8 course_kinds[rank_course_record_count] = { 0, 0, 1 };
     for (u32 list = 0; list < rank_stage_list_count; ++list)
         for (u32 row = 0; row < rank_stage_list_rows; ++row) {
             const rank_entry e = default_entry(s32(1000 - 90 * row), list + row);
-            std::memcpy(g_user_data + rank_stage_lists_offset + (list * rank_stage_list_rows + row) * sizeof e, &e, sizeof e);
+            const u32 at = rank_stage_lists_offset + (list * rank_stage_list_rows + row) * u32(sizeof e);
+            std::memcpy(g_user_data + at, &e, sizeof e);
         }
     for (u32 list = 0; list < rank_vsboss_lists; ++list)
         for (u32 row = 0; row < rank_vsboss_list_rows; ++row) {
             // Clear times in frames, the quickest first.
             const rank_entry e = default_entry(s32(5400 + 600 * list + 480 * row), list + row);
-            std::memcpy(g_user_data + rank_vsboss_lists_offset + (list * rank_vsboss_list_rows + row) * sizeof e, &e, sizeof e);
+            const u32 at = rank_vsboss_lists_offset + (list * rank_vsboss_list_rows + row) * u32(sizeof e);
+            std::memcpy(g_user_data + at, &e, sizeof e);
         }
-    for (u32 d = 0; d < rank_drill_record_count; ++d) set_record_defaults(rank_drills_offset + d * sizeof(rank_record), drill_kinds[d], d);
+    // Drill record 13 has no page: a number, like the drills with no kind of their own.
+    for (u32 d = 0; d < rank_drill_record_count; ++d)
+        set_record_defaults(rank_drills_offset + d * sizeof(rank_record),
+                            d < rank_drills_shown ? rank_drill_value_kinds[d] : u32(rank_value_number), d);
     for (u32 k = 0; k < rank_course_record_count; ++k)
-        set_record_defaults(rank_courses_offset + k * sizeof(rank_record), course_kinds[k], k + 3);
+        set_record_defaults(rank_courses_offset + k * sizeof(rank_record), rank_course_value_kinds[k], k + 3);
     for (u32 m = 0; m < rank_minigame_record_count; ++m)
         set_record_defaults(rank_minigames_offset + m * sizeof(rank_record), minigame_slot_kind(m), m);
 }

@@ -366,22 +366,23 @@ TEST_F(RankScreens, EveryPageDrawsOverDamagedUserData) {
 
 TEST_F(RankScreens, DefaultListsRankAsTheirWritersOrderThem) {
     // The chapter lists take results highest first, the VS Boss lists clear times quickest first.
-    auto entry = [](u32 offset) {
+    // Row `row` of list `list` of a block of ten-row lists.
+    auto entry = [](u32 block, u32 list, u32 row) {
         rank_entry e;
-        std::memcpy(&e, g_user_data + offset, sizeof e);
+        std::memcpy(&e, g_user_data + block + (list * 10 + row) * sizeof e, sizeof e);
         return e;
     };
     for (u32 list = 0; list < rank_stage_list_count; ++list)
         for (u32 row = 0; row < rank_stage_list_rows; ++row) {
-            const rank_entry e = entry(rank_stage_lists_offset + (list * rank_stage_list_rows + row) * 16);
+            const rank_entry e = entry(rank_stage_lists_offset, list, row);
             EXPECT_GT(e.value, 0) << list << " " << row;
             EXPECT_NE(e.name[0], 0);
             EXPECT_EQ(e.name[10], 0) << "five characters and the terminator";
-            if (row > 0) EXPECT_LT(e.value, entry(rank_stage_lists_offset + (list * rank_stage_list_rows + row - 1) * 16).value);
+            if (row > 0) EXPECT_LT(e.value, entry(rank_stage_lists_offset, list, row - 1).value);
         }
     for (u32 list = 0; list < rank_vsboss_lists; ++list)
         for (u32 row = 1; row < rank_vsboss_list_rows; ++row)
-            EXPECT_GT(entry(rank_vsboss_lists_offset + (list * 10 + row) * 16).value, entry(rank_vsboss_lists_offset + (list * 10 + row - 1) * 16).value);
+            EXPECT_GT(entry(rank_vsboss_lists_offset, list, row).value, entry(rank_vsboss_lists_offset, list, row - 1).value);
     // A result between two default rows enters between them.
     const rank_entry e{ 905, {} };
     EXPECT_EQ(rank_find_insert_pos(rank_kind_stage_lists, 0, &e), 2);
