@@ -70,6 +70,7 @@ struct traced_page {
     s32 first_row = 0;
 };
 traced_page last_traced;
+constexpr s32 players_trace_variant = 100;   // beside the score tables' 0..2
 
 } // namespace
 
@@ -94,6 +95,13 @@ u32 rank_page_draw_players(f32 position, s32 first_row, s32 flags) {
     player_evaluation e;
     std::memcpy(&e, g_user_data + rank_players_offset + row * rank_player_row_size, sizeof e);
     rank_panel_draw_player(position, flags, 0, &e, s32(row));
+    // Named once a page, as the score tables are, for a test of the real program to read.
+    if (last_traced.variant != players_trace_variant || last_traced.first_row != first_row) {
+        last_traced = { players_trace_variant, first_row };
+        char name[sizeof e.name + 1] = {};
+        std::memcpy(name, e.name, sizeof e.name);
+        wqTrace("rank page: players row %u: %s %d\n", row, name[0] ? name : "-", e.score);
+    }
     return 1;
 }
 

@@ -378,7 +378,9 @@ TEST_F(RankScreens, DefaultListsRankAsTheirWritersOrderThem) {
             EXPECT_GT(e.value, 0) << list << " " << row;
             EXPECT_NE(e.name[0], 0);
             EXPECT_EQ(e.name[10], 0) << "five characters and the terminator";
-            if (row > 0) EXPECT_LT(e.value, entry(rank_stage_lists_offset, list, row - 1).value);
+            if (row > 0) {
+                EXPECT_LT(e.value, entry(rank_stage_lists_offset, list, row - 1).value);
+            }
         }
     for (u32 list = 0; list < rank_vsboss_lists; ++list)
         for (u32 row = 1; row < rank_vsboss_list_rows; ++row)
