@@ -9,6 +9,8 @@
 extern s8 g_lesson_mode;   // the keyboard tutorial's lesson 0..3
 extern u32 g_pair_start_flags[2];  // the mode select's shared start: both set, either player's confirm bits count
 extern u32 g_password_word_flag;   // 1: the password screen asked for words worth a fifth
+extern u16 g_menu_start_armed;     // the mode select confirmed a play entry this frame: a start may take a credit
+extern u16 g_mode_select_last_code;   // the mode select's last entry; the title clears it
 
 void course_record_word_stats(s32 speed, s32 word_value);   // course area 1: the word in its speed class
 

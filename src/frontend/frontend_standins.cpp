@@ -14,14 +14,13 @@
 
 
 s8 g_lesson_mode = 0;
-u32 g_pair_start_flags[2] = {};   // no shared start until the mode select keeps it
 u32 g_password_word_flag = 0;
 
 // No course statistics are kept yet.
 void course_record_word_stats(s32, s32) {}
 
 // ---------------------------------------------------------------------------------------
-// Scenes: each shows its name; the title and the mode select take their keys.
+// Scenes: each shows its name; the title takes its keys.
 
 namespace {
 constexpr u32 enter_bits = 0x80008;   // either player's Enter
@@ -46,23 +45,6 @@ void title_scene_step() {
         return;
     }
     go_on_after(frames, title_frames);
-}
-
-// Enter starts a story game for player 0; Esc quits the program without a question.
-void menu_mode_select_step() {
-    const u32 frames = standin_scene_frame("mode select", nullptr, "Enter: play   Esc: quit");
-    if (frames == 0) {
-        g_mode_select_reset = 0;
-        return;
-    }
-    if (g_pad_pressed & enter_bits) {
-        g_game_mode = 0;
-        g_players[0].state = 0;   // joins the new game
-        frame_skip_flip();
-        scene_goto(scene_stage_play);
-    } else if (g_pad_pressed & escape_bits) {
-        app_quit_without_asking();
-    }
 }
 
 void timeline_scene_step() { go_on_after(standin_scene_frame("timeline", nullptr, nullptr), 300); }

@@ -22,6 +22,7 @@
 #include "effect_model_pack.h"
 #include "figure_pack.h"
 #include "layout_content.h"
+#include "menu_mode_model_pack.h"
 #include "model_pack.h"
 #include "panel_model_pack.h"
 #include "rank_chart_pack.h"
@@ -129,6 +130,9 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_pol].items.push_back(effectModelPackItem());
     // Stage 0's scenery pieces (scenery_tables.h).
     pack[archive_pol].items.push_back(sceneryStage0PackItem());
+    // The mode select's drum plates and their faces (menu_mode_model_content.h).
+    pack[archive_pol].items.push_back(modePlatePackItem());
+    pack[archive_tex].items.push_back(modePlateTextureItem(font));
     // The picture groups (picture_content.h): logo, panels, digits, HUD pieces.
     for (const wqfix::HabItemInput& item : pictureGroupItems(font)) pack[archive_tex].items.push_back(item);
     // The framework's layouts and the page-code table (layout_content.h).

@@ -16,6 +16,7 @@
 #include "banner_picture_art.h"
 #include "caption_picture_art.h"
 #include "lz_packer.h"
+#include "menu_mode_picture_art.h"
 #include "menu_picture_art.h"
 #include "name_entry_picture_art.h"
 #include "panel_model_pack.h"
@@ -63,7 +64,7 @@ inline void hudDigit(PictureCanvas& c, unsigned d) {
 // One picture's canvas, by its id.
 inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullptr) {
     PictureCanvas c(p.width, p.height);
-    if (drawBannerPicture(c, p, font) || drawCaptionPicture(c, p, font) || drawTallyPicture(c, p, font) ||
+    if (drawMenuModePicture(c, p, font) || drawBannerPicture(c, p, font) || drawCaptionPicture(c, p, font) || drawTallyPicture(c, p, font) ||
         drawScoreEntryPicture(c, p, font) || drawStagePicture(c, p, font) || drawNameEntryPicture(c, p, font) ||
         drawPausePicture(c, p, font) || drawMenuPicture(c, p) || drawRankPicture(c, p, font) ||
         drawRankScreenPicture(c, p, font))

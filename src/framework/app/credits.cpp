@@ -1,13 +1,12 @@
 #include "credits.h"
 
-#include <cstring>
 
+#include "frontend_services.h"
 #include "game_state.h"
 #include "picture_content.h"
 #include "render_states.h"
 #include "sprites.h"
 #include "typing_records.h"
-#include "user_data.h"
 
 namespace {
 
@@ -24,7 +23,6 @@ constexpr f32 kPanelY = 412.0f;
 
 constexpr u32 kPlayerStateContinue = 4;
 constexpr u32 kPlayerStateOut = 9;
-constexpr u32 kFrontEndCounter = 0x3A2C;   // user-data word the mode select keeps
 
 sprite_params hud_defaults() {
     sprite_params p{};
@@ -94,9 +92,7 @@ void credit_init() {
 u32 credit_count(u32 player) { return credits_of(player); }
 
 u32 credit_take(u32 player, u32 continue_flag) {
-    u32 counter = 0;
-    std::memcpy(&counter, &g_user_data[kFrontEndCounter], sizeof counter);
-    if (!(g_scene == 6 || (g_scene == 4 && counter != 0))) return 0;
+    if (!(g_scene == 6 || (g_scene == 4 && g_menu_start_armed != 0))) return 0;
     const u32 choice = continue_flag ? 1 : 0;
     if (player < 2) g_price_choice[player] = choice;
     if (g_settings.free_play) return 1;

@@ -30,7 +30,7 @@ struct credit_settings {
 void credit_init();                          // prices 1, free play off, shared, no credits
 u32 credit_count(u32 player);                // the player's count (per player) or the shared one
 // 1 when taken (always in free play), else 0; only in stage play (scene 6), or in the mode
-// select (scene 4) while the front end's user-data counter at 0x3A2C is non-zero.
+// select (scene 4) while it has armed a start (g_menu_start_armed).
 u32 credit_take(u32 player, u32 continue_flag);
 u32 credit_can_start();                      // 1 in free play or when a count reaches a price
 void credit_update_start_state();            // every frame: each player's start state from the counts

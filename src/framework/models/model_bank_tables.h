@@ -15,6 +15,7 @@
 #include "cutscene_card_content.h"
 #include "effect_model_content.h"
 #include "figure_content.h"
+#include "menu_mode_model_content.h"
 #include "model_content.h"
 #include "panel_model_content.h"
 #include "rank_chart_content.h"
@@ -52,6 +53,8 @@ inline constexpr model_group_def model_group_defs[] = {
     { effect_model_group, effect_model_pack_name, "", effect_model_ids.data(), effect_model_count, nullptr, 0 },
     { scenery_stage0_group, scenery_stage0_pack_name, "", scenery_stage0_model_ids.id, scenery_stage0_model_count, nullptr, 0 },
     { zombie_group, zombie_pack_name, "", zombie_model_ids.data(), zombie_model_count, nullptr, 0 },
+    { menu_mode_model_group, menu_mode_model_pack_name, menu_mode_texture_name, menu_mode_model_ids.data(),
+      menu_mode_model_count, menu_mode_textures.data(), menu_mode_model_count },
     // Glyph models: built in place from the glyph renderer, never loaded from a pack.
     { text_glyph_model_group, "", "", text_glyph_model_ids.data(), text_glyph_model_count, text_glyph_records.data(),
       text_glyph_model_count },

@@ -16,6 +16,7 @@
 
 #include "banner_pictures.h"
 #include "caption_pictures.h"
+#include "menu_mode_pictures.h"
 #include "menu_pictures.h"
 #include "name_entry_pictures.h"
 #include "picture_defs.h"
@@ -121,6 +122,10 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     picture_name_entry_group,
     picture_rank_group,
     picture_rank_screen_group,
+    picture_mode_ring_group,
+    picture_mode_strip_group,
+    picture_mode_text_group,
+    picture_mode_explain_group,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "credits.h"
+#include "frontend_services.h"
 #include "game_state.h"
 #include "picture_fixture.h"
 #include "typing_records.h"
@@ -73,19 +74,22 @@ TEST_F(CreditState, OneSharedCreditStartsOnceAndFreePlayNeverRunsOut) {
 
 TEST_F(CreditState, CreditsAreTakenOnlyInStagePlayOrAnArmedModeSelect) {
     credit_set(5);
-    u32 counter = 0;
-    std::memcpy(&counter, &g_user_data[0x3A2C], 4);
-    const u32 saved = counter;
+    // The user-data word at 0x3A2C holds the versus characters' play counts: counts of plays
+    // must not let a press in the mode select take a credit.
+    u32 counts = 7, saved = 0;
+    std::memcpy(&saved, &g_user_data[0x3A2C], 4);
+    std::memcpy(&g_user_data[0x3A2C], &counts, 4);
+    g_menu_start_armed = 0;
     for (u32 scene : { 3u, 5u, 4u }) {
         g_scene = scene;
-        counter = 0;
-        std::memcpy(&g_user_data[0x3A2C], &counter, 4);
         EXPECT_EQ(credit_take(0, 0), 0u) << "scene " << scene;
     }
-    counter = 1;
-    std::memcpy(&g_user_data[0x3A2C], &counter, 4);
-    EXPECT_EQ(credit_take(0, 0), 1u) << "the mode select with its counter set";
+    g_menu_start_armed = 1;
+    EXPECT_EQ(credit_take(0, 0), 1u) << "the mode select with a start armed";
     EXPECT_EQ(credit_count(0), 4u);
+    g_scene = 3;
+    EXPECT_EQ(credit_take(0, 0), 0u) << "armed counts only in the mode select";
+    g_menu_start_armed = 0;
     std::memcpy(&g_user_data[0x3A2C], &saved, 4);
 }
 

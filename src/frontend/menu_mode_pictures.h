@@ -1,0 +1,81 @@
+// The mode select's pictures: the drum's ring backdrop (75 tiles of 128 x 32 forming one
+// 640 x 480 image), and the strips' backdrop, frame, highlight, arrow, titles, captions,
+// labels and explanations. Four groups, each small enough packed for the picture loader's
+// work copy. Part of the project's picture table (picture_content.h); the data pack draws
+// them in tools/content/menu_mode_picture_art.h.
+#pragma once
+
+#include <array>
+#include <iterator>
+
+#include "picture_defs.h"
+#include "wq_types.h"
+
+enum : u16 {
+    picture_mode_ring_tile0 = 2105,       // 2105..2179: the ring backdrop, row by row
+    picture_mode_strip_tile0 = 4144,      // 4144..4163: the strip backdrop, row by row
+    picture_mode_frame = 4195,            // a slot's frame, 212 x 208 at the top left of 256 x 256
+    picture_mode_highlight = 4194,        // the ring round the cursor's frame, drawn centred
+    picture_mode_arrow = 4212,            // points left; mirrored on the right
+    picture_mode_explanation0 = 2307,     // 2307..2315: a sentence on each mode
+    picture_mode_label0 = 2316,           // 2316..2324: a slot's name plate
+    picture_mode_caption0 = 2325,         // 2325..2333: the cursor entry's name in Japanese
+    picture_mode_title0 = 2334,           // 2334..2336: the strips' headings
+};
+
+constexpr u32 mode_ring_tile_columns = 5, mode_ring_tile_rows = 15;
+constexpr u32 mode_ring_tile_count = mode_ring_tile_columns * mode_ring_tile_rows;
+constexpr s32 mode_ring_tile_width = 128, mode_ring_tile_height = 32;
+constexpr u32 mode_strip_tile_columns = 5, mode_strip_tile_rows = 4;
+constexpr u32 mode_strip_tile_count = mode_strip_tile_columns * mode_strip_tile_rows;
+constexpr s32 mode_strip_tile_side = 128;
+constexpr u32 mode_strip_entry_total = 9;   // 3 + 4 + 2 entries
+constexpr u32 mode_strip_count = 3;
+// The visible frame inside its picture: the highlight and the labels are placed by it.
+constexpr s32 mode_frame_width = 212, mode_frame_height = 208;
+
+inline constexpr u16 picture_mode_ring_group_number = 497;
+inline constexpr u16 picture_mode_strip_group_number = 430;
+inline constexpr u16 picture_mode_text_group_number = 434;
+inline constexpr u16 picture_mode_explain_group_number = 472;
+
+namespace menu_mode_picture_lists {
+template <u32 N>
+constexpr std::array<picture_def, N> run(u16 first, s16 w, s16 h) {
+    std::array<picture_def, N> out{};
+    for (u32 i = 0; i < N; ++i) out[i] = { u16(first + i), w, h, 0 };
+    return out;
+}
+inline constexpr auto ring = run<mode_ring_tile_count>(picture_mode_ring_tile0, mode_ring_tile_width, mode_ring_tile_height);
+inline constexpr auto strip = [] {
+    std::array<picture_def, mode_strip_tile_count + 3> out{};
+    const auto tiles = run<mode_strip_tile_count>(picture_mode_strip_tile0, mode_strip_tile_side, mode_strip_tile_side);
+    for (u32 i = 0; i < mode_strip_tile_count; ++i) out[i] = tiles[i];
+    out[mode_strip_tile_count] = { picture_mode_frame, 256, 256, 0 };
+    out[mode_strip_tile_count + 1] = { picture_mode_highlight, 256, 256, 0 };
+    out[mode_strip_tile_count + 2] = { picture_mode_arrow, 64, 64, 0 };
+    return out;
+}();
+inline constexpr auto text = [] {
+    std::array<picture_def, mode_strip_count + 2 * mode_strip_entry_total> out{};
+    u32 k = 0;
+    for (const auto& p : run<mode_strip_count>(picture_mode_title0, 256, 32)) out[k++] = p;
+    for (const auto& p : run<mode_strip_entry_total>(picture_mode_caption0, 512, 32)) out[k++] = p;
+    for (const auto& p : run<mode_strip_entry_total>(picture_mode_label0, 256, 128)) out[k++] = p;
+    return out;
+}();
+inline constexpr auto explain = run<mode_strip_entry_total>(picture_mode_explanation0, 512, 64);
+} // namespace menu_mode_picture_lists
+
+inline constexpr picture_group_def picture_mode_ring_group = { picture_mode_ring_group_number, "picmodering.bin",
+                                                               menu_mode_picture_lists::ring.data(),
+                                                               menu_mode_picture_lists::ring.size() };
+inline constexpr picture_group_def picture_mode_strip_group = { picture_mode_strip_group_number, "picmodestrip.bin",
+                                                                menu_mode_picture_lists::strip.data(),
+                                                                menu_mode_picture_lists::strip.size() };
+inline constexpr picture_group_def picture_mode_text_group = { picture_mode_text_group_number, "picmodetext.bin",
+                                                               menu_mode_picture_lists::text.data(),
+                                                               menu_mode_picture_lists::text.size() };
+inline constexpr picture_group_def picture_mode_explain_group = { picture_mode_explain_group_number, "picmodeexplain.bin",
+                                                                  menu_mode_picture_lists::explain.data(),
+                                                                  menu_mode_picture_lists::explain.size() };
