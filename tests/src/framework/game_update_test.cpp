@@ -66,8 +66,8 @@ TEST_F(SceneControl, BootRunsTheSplashThenTheModeSelectEachSetUpOnce) {
     for (u32 i = 0; i < 20; ++i) frame();
     EXPECT_EQ(g_scene, u32(scene_mode_select));
     EXPECT_EQ(count_calls("sound_play_cue", 0x20000331), 1u) << "the splash ran once, with its voice";
-    EXPECT_EQ(count_calls("mode select", 0), 1u);
-    EXPECT_GT(count_calls("mode select", 1), 10u);
+    EXPECT_EQ(g_scene_state, 1u) << "set up once, then the drum";
+    EXPECT_EQ(g_scene_timer, 19u) << "the drum ran in every frame after the set-up";
 
     // Esc on the mode select quits without a question.
     g_quit_enable = 1;

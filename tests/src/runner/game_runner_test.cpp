@@ -50,8 +50,8 @@ TEST(GameRunner, EnterOnTheStoryEntryPlaysStage0AndEscGoesBack) {
     Runner r;
     ASSERT_TRUE(r.start(1));
     ASSERT_TRUE(r.boot_to_mode_select());
-    r.run(1);
-    EXPECT_EQ(r.count_last_calls("mode select"), 1u) << "the mode select draws";
+    r.run(2);
+    EXPECT_EQ(g_scene_state, 1u) << "the mode select's drum";
     const std::string line = boot_into_stage(r);
     EXPECT_EQ(g_game_mode, 0u);
     EXPECT_EQ(g_stage, 0u);
