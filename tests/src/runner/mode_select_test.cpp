@@ -50,14 +50,15 @@ void boot(Runner& r, u32 progress = 0, u16 chapters = 0) {
 }
 
 // Presses a key and runs until the drum or strip is at rest again; the frames each move of
-// the drum took, in order.
-std::vector<u32> press_and_settle(Runner& r, u32 scan, u32 cap = 120) {
+// the drum took, in order, and the positions it passed (with `path`).
+std::vector<u32> press_and_settle(Runner& r, u32 scan, u32 cap = 120, std::vector<s16>* path = nullptr) {
     std::vector<u32> moves;
     r.press(r.frame(), scan);
     u32 moving = 0;
     for (u32 i = 0; i < cap; ++i) {
         const s16 before = g_menu_mode_cursor;
         r.step();
+        if (g_menu_mode_cursor != before && path) path->push_back(g_menu_mode_cursor);
         if (g_menu_mode_cursor != before && moving) moves.push_back(moving), moving = 0;
         if (work().motion != 0) ++moving;
         else if (moving) moves.push_back(moving), moving = 0;
@@ -102,21 +103,22 @@ TEST(ModeSelect, LetterJumpsTakeFourFramesAnEntryAndEightForTheLast) {
         char letter;
         u8 from_code;
         u8 to_code;
-        s16 to_position;
+        std::vector<s16> path;
         std::vector<u32> moves;
     };
     const Case cases[] = {
-        { 'a', menu_code_arcade, menu_code_attack, 3, { 4, 4, 8 } },     // A on Arcade: Attack
-        { 'o', menu_code_attack, menu_code_options, 6, { 4, 4, 8 } },
-        { 'o', menu_code_options, menu_code_original, 1, { 4, 4, 8 } },  // O on Options: Original, forward past the end
-        { 'p', menu_code_original, menu_code_practice, 5, { 4, 4, 4, 8 } },   // half way round: toward lower positions
-        { 'e', menu_code_practice, menu_code_exit, 7, { 4, 8 } },
-        { 'a', menu_code_exit, menu_code_arcade, 0, { 8 } },
+        { 'a', menu_code_arcade, menu_code_attack, { 1, 2, 3 }, { 4, 4, 8 } },      // A on Arcade: Attack
+        { 'o', menu_code_attack, menu_code_options, { 4, 5, 6 }, { 4, 4, 8 } },
+        { 'o', menu_code_options, menu_code_original, { 7, 0, 1 }, { 4, 4, 8 } },   // O on Options: Original
+        { 'p', menu_code_original, menu_code_practice, { 0, 7, 6, 5 }, { 4, 4, 4, 8 } },   // half way: toward lower
+        { 'e', menu_code_practice, menu_code_exit, { 6, 7 }, { 4, 8 } },
+        { 'a', menu_code_exit, menu_code_arcade, { 0 }, { 8 } },
     };
     for (const Case& c : cases) {
         ASSERT_EQ(cursor_code(), c.from_code) << c.letter;
-        const std::vector<u32> moves = press_and_settle(r, game_runner::scan_of_char(c.letter));
-        EXPECT_EQ(g_menu_mode_cursor, c.to_position) << c.letter;
+        std::vector<s16> path;
+        const std::vector<u32> moves = press_and_settle(r, game_runner::scan_of_char(c.letter), 120, &path);
+        EXPECT_EQ(path, c.path) << c.letter << " from " << int(c.from_code);
         EXPECT_EQ(cursor_code(), c.to_code) << c.letter;
         EXPECT_EQ(moves, c.moves) << c.letter << " from " << int(c.from_code);
     }
