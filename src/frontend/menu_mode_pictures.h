@@ -34,7 +34,7 @@ constexpr u32 mode_strip_count = 3;
 // The visible frame inside its picture: the highlight and the labels are placed by it.
 constexpr s32 mode_frame_width = 212, mode_frame_height = 208;
 
-inline constexpr u16 picture_mode_ring_group_number = 497;
+inline constexpr u16 picture_mode_ring_group_number = 474;
 inline constexpr u16 picture_mode_strip_group_number = 430;
 inline constexpr u16 picture_mode_text_group_number = 434;
 inline constexpr u16 picture_mode_explain_group_number = 472;

@@ -198,12 +198,14 @@ constexpr picture_lookup picture_make_lookup() {
 inline constexpr picture_lookup picture_table = picture_make_lookup();
 
 // Checks the table once, at compile time: ids inside the range and named once, groups inside
-// theirs, sides powers of two, entries inside the game's texture table (12,000 entries).
+// theirs and defined once (a second definition would never load), sides powers of two, entries inside the game's texture table (12,000 entries).
 constexpr bool picture_power_of_two(s16 n) { return n > 0 && (n & (n - 1)) == 0; }
 constexpr bool picture_content_consistent() {
     u32 seen[picture_id_count] = {};
     for (u32 d = 0; d < picture_groups_defined_count; ++d) {
         if (picture_groups_defined[d].group >= picture_group_count) return false;
+        for (u32 e = 0; e < d; ++e)
+            if (picture_groups_defined[e].group == picture_groups_defined[d].group) return false;
         for (u32 k = 0; k < picture_groups_defined[d].count; ++k) {
             const picture_def& p = picture_groups_defined[d].pictures[k];
             if (p.id >= picture_id_count || seen[p.id]++ || !picture_power_of_two(p.width) || !picture_power_of_two(p.height))
