@@ -7,11 +7,9 @@
 #include "game_update.h"
 #include "keyboard_input.h"
 #include "menu_panels.h"
-#include "menu_pictures.h"
-#include "render_states.h"
+#include "menu_mode_pictures.h"
 #include "sound_cues.h"
 #include "sprites.h"
-#include "text_font.h"
 #include "wq_kernel.h"
 
 u32 g_pair_start_flags[2] = {};
@@ -19,18 +17,16 @@ u32 g_pair_start_flags[2] = {};
 namespace {
 
 constexpr u32 start_bits[2] = { 0x8, 0x80000 };
-// この遊び方はまだ準備中です / Enter・Esc：もどる
-constexpr const char* not_yet_message =
-    "\x82\xb1\x82\xcc\x97\x56\x82\xd1\x95\xfb\x82\xcd\x82\xdc\x82\xbe\x8f\x80\x94\xf5\x92\x86\x82\xc5\x82\xb7\n"
-    "Enter\x81\x45" "Esc\x81\x46\x82\xe0\x82\xc7\x82\xe9";
-constexpr menu_frame_rect panel_rect = { 120.0f, 196.0f, 512.0f, 276.0f };
+// The panel's picture centred on the screen, the window frame just outside it.
+constexpr f32 panel_x = 320.0f - mode_not_yet_width / 2, panel_y = 240.0f - mode_not_yet_height / 2;
+constexpr menu_frame_rect panel_rect = { panel_x - 8.0f, panel_y - 8.0f, panel_x + mode_not_yet_width,
+                                         panel_y + mode_not_yet_height };
 
 bool is_play_code(u32 code) { return code <= menu_code_attack_extra || code == menu_code_mini_game || code == menu_code_doubles; }
 
 void open_panel(menu_mode_work& w, u32 code) {
     w.panel_open = 1;
     w.panel_code = u16(code);
-    text_set_message(not_yet_message);
     wqTrace("mode select: entry %u (game mode %d) is not ready yet\n", code, menu_mode_game_mode(code));
 }
 
@@ -98,18 +94,14 @@ void menu_mode_start_code(menu_mode_work& w, u32 code) {
 }
 
 void menu_mode_panel_step(menu_mode_work& w) {
-    if (g_scene_state == menu_mode_state_strip) menu_mode_sub_draw_screen(w);
-    else menu_mode_drum_draw(w);
-    render_set_sprite_layer(12);
-    const f32 width = panel_rect.x1 - panel_rect.x0 + 8.0f, height = panel_rect.y1 - panel_rect.y0 + 8.0f;
-    sprite_draw(picture_menu_panel, panel_rect.x0, panel_rect.y0, 3.0f, width / f32(menu_panel_picture_width),
-                height / f32(menu_panel_picture_height), 0, 0);
+    // Only the backdrop under the panel, so that nothing of the menu stands in front of the
+    // frame.
+    if (g_scene_state == menu_mode_state_strip) menu_mode_sub_draw_backdrop();
+    else menu_mode_draw_ring_backdrop();
+    sprite_draw(picture_mode_not_yet, panel_x, panel_y, 3.0f, 1.0f, 1.0f, 0, 0);
     menu_draw_frame(panel_rect);
-    render_set_sprite_layer(0);
-    text_draw_message_centred(panel_rect.x0, panel_rect.y0, width, height);
     if (!(g_pad_pressed & (menu_pad_confirm | menu_pad_back))) return;
     w.panel_open = 0;
-    text_release_message();
     sound_play_cue(menu_cue_back);
     // A strip's confirm made its cursor a list position: lay the strip out again around it.
     menu_mode_list_enter(w);

@@ -23,15 +23,6 @@ u32 visible_count(const menu_mode_work& w) { return w.list && w.list->visible_co
 
 u8 cursor_code(const menu_mode_work& w) { return w.list ? menu_list_code_at(*w.list, g_menu_mode_cursor) : 0xFF; }
 
-void draw_ring_backdrop() {
-    for (u32 k = 0; k < mode_ring_tile_count; ++k) {
-        const f32 x = f32((k % mode_ring_tile_columns) * mode_ring_tile_width);
-        const f32 y = f32((k / mode_ring_tile_columns) * mode_ring_tile_height);
-        sprite_draw(picture_mode_ring_tile0 + k, x, y, 600.0f, 1.0f, 1.0f, 0, 0);
-    }
-    camera_build_views();
-}
-
 // The code a letter key selects, 0xFF for none.
 u8 letter_code(u8 key, u8 at_cursor) {
     switch (key) {
@@ -89,8 +80,17 @@ void turn(menu_mode_work& w) {
 
 } // namespace
 
+void menu_mode_draw_ring_backdrop() {
+    for (u32 k = 0; k < mode_ring_tile_count; ++k) {
+        const f32 x = f32((k % mode_ring_tile_columns) * mode_ring_tile_width);
+        const f32 y = f32((k / mode_ring_tile_columns) * mode_ring_tile_height);
+        sprite_draw(picture_mode_ring_tile0 + k, x, y, 600.0f, 1.0f, 1.0f, 0, 0);
+    }
+    camera_build_views();
+}
+
 void menu_mode_drum_draw(const menu_mode_work& w) {
-    draw_ring_backdrop();
+    menu_mode_draw_ring_backdrop();
     if (!w.list) return;
     const u32 n = visible_count(w);
     for (u32 i = 0; i < w.list->visible_count; ++i) {

@@ -22,7 +22,7 @@ inline constexpr std::array<u32, menu_mode_model_count> menu_mode_model_ids = { 
 inline constexpr f32 menu_mode_plate_width = 20.0f, menu_mode_plate_height = 5.0f, menu_mode_plate_depth = 1.0f;
 // Where the plate sits from the drum's axis, and how its face leans, so that the entry at the
 // cursor faces the eye in the middle of the screen.
-inline constexpr f32 menu_mode_plate_y = 7.9f, menu_mode_plate_z = 23.5f;
+inline constexpr f32 menu_mode_plate_y = 12.0f, menu_mode_plate_z = 9.5f;
 inline constexpr s32 menu_mode_plate_lean = 2048;   // angle16 about x
 
 inline constexpr s16 menu_mode_face_width = 256, menu_mode_face_height = 64;

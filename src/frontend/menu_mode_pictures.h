@@ -21,6 +21,7 @@ enum : u16 {
     picture_mode_label0 = 2316,           // 2316..2324: a slot's name plate
     picture_mode_caption0 = 2325,         // 2325..2333: the cursor entry's name in Japanese
     picture_mode_title0 = 2334,           // 2334..2336: the strips' headings
+    picture_mode_not_yet = 2337,          // the panel of an entry whose mode is not built yet
 };
 
 constexpr u32 mode_ring_tile_columns = 5, mode_ring_tile_rows = 15;
@@ -33,6 +34,8 @@ constexpr u32 mode_strip_entry_total = 9;   // 3 + 4 + 2 entries
 constexpr u32 mode_strip_count = 3;
 // The visible frame inside its picture: the highlight and the labels are placed by it.
 constexpr s32 mode_frame_width = 212, mode_frame_height = 208;
+// The not-yet panel's visible part inside its 512 x 128 picture.
+constexpr s32 mode_not_yet_width = 400, mode_not_yet_height = 96;
 
 inline constexpr u16 picture_mode_ring_group_number = 474;
 inline constexpr u16 picture_mode_strip_group_number = 430;
@@ -64,7 +67,13 @@ inline constexpr auto text = [] {
     for (const auto& p : run<mode_strip_entry_total>(picture_mode_label0, 256, 128)) out[k++] = p;
     return out;
 }();
-inline constexpr auto explain = run<mode_strip_entry_total>(picture_mode_explanation0, 512, 64);
+inline constexpr auto explain = [] {
+    std::array<picture_def, mode_strip_entry_total + 1> out{};
+    u32 k = 0;
+    for (const auto& p : run<mode_strip_entry_total>(picture_mode_explanation0, 512, 64)) out[k++] = p;
+    out[k] = { picture_mode_not_yet, 512, 128, 0 };
+    return out;
+}();
 } // namespace menu_mode_picture_lists
 
 inline constexpr picture_group_def picture_mode_ring_group = { picture_mode_ring_group_number, "picmodering.bin",

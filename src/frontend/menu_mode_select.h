@@ -91,6 +91,7 @@ void menu_mode_update(task_header* task);
 void menu_mode_drum_step(menu_mode_work& w);
 void menu_mode_drum_draw(const menu_mode_work& w);
 void menu_mode_letter_jump(menu_mode_work& w);
+void menu_mode_draw_ring_backdrop();
 
 // Strip.
 const menu_mode_strip_record& menu_mode_strip_record_of(u32 list);
@@ -98,6 +99,7 @@ void menu_mode_sub_layout(menu_mode_work& w);
 void menu_mode_sub_step(menu_mode_work& w);
 void menu_mode_sub_draw(menu_mode_work& w);
 void menu_mode_sub_draw_screen(menu_mode_work& w);   // backdrop, strip and explanation
+void menu_mode_sub_draw_backdrop();
 
 // Confirm.
 void menu_mode_confirm(menu_mode_work& w);

@@ -3,7 +3,6 @@
 #include "game_state.h"
 #include "keyboard_input.h"
 #include "menu_mode_pictures.h"
-#include "menu_panels.h"
 #include "render_states.h"
 #include "scene_lights.h"
 #include "sound_cues.h"
@@ -31,7 +30,7 @@ u32 list_index(const menu_mode_work& w) {
     return 0;
 }
 
-void draw_backdrop() {
+void draw_backdrop_tiles() {
     for (u32 k = 0; k < mode_strip_tile_count; ++k) {
         const f32 x = f32((k % mode_strip_tile_columns) * mode_strip_tile_side);
         const f32 y = f32((k / mode_strip_tile_columns) * mode_strip_tile_side);
@@ -110,7 +109,8 @@ void menu_mode_sub_draw(menu_mode_work& w) {
 
     const u32 item = cursor_item();
     if (item < r.entries) sprite_draw(r.caption_base + item, 320.0f, 68.0f, 65.0f, 1.0f, 1.0f, 0, 6);
-    menu_draw_panel(1, 1.0f);
+    // The system's panel 1 is an opaque sheet in front of everything here: the strip's own
+    // backdrop and frames stand in for it.
 
     const u32 t = g_frame_count % 60;
     if (t < 45) {
@@ -120,8 +120,10 @@ void menu_mode_sub_draw(menu_mode_work& w) {
     }
 }
 
+void menu_mode_sub_draw_backdrop() { draw_backdrop_tiles(); }
+
 void menu_mode_sub_draw_screen(menu_mode_work& w) {
-    draw_backdrop();
+    draw_backdrop_tiles();
     render_set_sprite_layer(8);
     menu_mode_sub_draw(w);
     const menu_mode_strip_record& r = g_menu_mode_pictures ? *g_menu_mode_pictures : strip_records[0];

@@ -154,7 +154,7 @@ inline void modeFrame(PictureCanvas& c) {
 // A glowing ring just outside the frame, in white so the draw's tint colours it.
 inline void modeHighlight(PictureCanvas& c) {
     const int x0 = (256 - mode_frame_width) / 2, y0 = (256 - mode_frame_height) / 2;
-    c.border(x0 - 6, y0 - 6, x0 + mode_frame_width + 6, y0 + mode_frame_height + 6, 5, kPictureInk);
+    c.border(x0 - 3, y0 - 3, x0 + mode_frame_width + 3, y0 + mode_frame_height + 3, 5, kPictureInk);
 }
 
 // A left-pointing triangle with an outline.
@@ -165,6 +165,28 @@ inline void modeArrow(PictureCanvas& c) {
         c.fill(x0 - 2, y, 52, y + 1, kPictureOutline);
         if (half > 2) c.fill(x0 + 1, y, 49, y + 1, kPictureLogoInk);
     }
+}
+
+// この遊び方はまだ準備中です / Enter・Esc：もどる
+inline constexpr const char* kModeNotYetLines[2] = {
+    "\x82\xb1\x82\xcc\x97\x56\x82\xd1\x95\xfb\x82\xcd\x82\xdc\x82\xbe\x8f\x80\x94\xf5\x92\x86\x82\xc5\x82\xb7",
+    "\x82\xe0\x82\xc7\x82\xe9",
+};
+
+// The not-yet panel: the message over the key that closes it, in the top left 400 x 96.
+inline void modeNotYetPanel(PictureCanvas& c, PictureFont font) {
+    const int w = mode_not_yet_width, h = mode_not_yet_height;
+    c.fill(0, 0, w, h, kPicturePanel);
+    if (!font) {
+        modeText(c, (w - modeTextWidth("NOT YET", 3)) / 2, (h - 21) / 2, "NOT YET", 3, kPictureInk);
+        return;
+    }
+    c.glyphText((w - PictureCanvas::glyphTextWidth(kModeNotYetLines[0])) / 2, 18, kModeNotYetLines[0], *font, kPictureInk);
+    const std::string keys = "ENTER ESC";
+    const int back_width = PictureCanvas::glyphTextWidth(kModeNotYetLines[1]);
+    const int x = (w - (modeTextWidth(keys, 2) + 12 + back_width)) / 2;
+    modeText(c, x, 62, keys, 2, kPictureLogoInk);
+    c.glyphText(x + modeTextWidth(keys, 2) + 12, 56, kModeNotYetLines[1], *font, kPictureInk);
 }
 
 inline bool drawMenuModePicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
@@ -186,6 +208,7 @@ inline bool drawMenuModePicture(PictureCanvas& c, const picture_def& p, PictureF
         return true;
     }
     if (id == picture_mode_frame) return modeFrame(c), true;
+    if (id == picture_mode_not_yet) return modeNotYetPanel(c, font), true;
     if (id == picture_mode_highlight) return modeHighlight(c), true;
     if (id == picture_mode_arrow) return modeArrow(c), true;
     if (id >= picture_mode_title0 && id < picture_mode_title0 + int(mode_strip_count)) {
@@ -198,7 +221,7 @@ inline bool drawMenuModePicture(PictureCanvas& c, const picture_def& p, PictureF
     }
     if (id >= picture_mode_label0 && id < picture_mode_label0 + int(mode_strip_entry_total)) {
         const std::string label = kModeStripEntries[id - picture_mode_label0].label;
-        const int scale = modeTextWidth(label, 3) <= 240 ? 3 : 2;
+        const int scale = modeTextWidth(label, 3) <= 200 ? 3 : 2;
         modeTextCentred(c, 20, label, scale, kPictureInk);
         if (font) c.centredGlyphText(72, kModeStripEntries[id - picture_mode_label0].caption, *font, kPictureLogoInk);
         return true;
