@@ -49,6 +49,7 @@ void menu_mode_start_code(menu_mode_work& w, u32 code) {
             g_scene_state = menu_mode_state_strip;
             g_menu_mode_cursor = s16(menu_list_find_position(menu_mode_list(strip), 0));
             menu_mode_list_enter(w);
+            wqTrace("mode select: strip %u opens\n", strip);
             return;
         }
     }

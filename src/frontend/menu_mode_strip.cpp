@@ -7,6 +7,7 @@
 #include "scene_lights.h"
 #include "sound_cues.h"
 #include "sprites.h"
+#include "wq_kernel.h"
 #include "wq_math.h"
 
 namespace {
@@ -165,5 +166,6 @@ void menu_mode_sub_step(menu_mode_work& w) {
         g_menu_mode_cursor = g_menu_mode_main_cursor;
         menu_mode_list_enter(w);
         sound_play_cue(menu_cue_back);
+        wqTrace("mode select: back to the drum\n");
     }
 }
