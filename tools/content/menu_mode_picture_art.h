@@ -151,10 +151,10 @@ inline void modeFrame(PictureCanvas& c) {
     c.border(4, 4, w - 4, h - 4, 1, kPictureOutline);
 }
 
-// A glowing ring just outside the frame, in white so the draw's tint colours it.
+// A ring over the frame's border, in white so the draw's tint colours it.
 inline void modeHighlight(PictureCanvas& c) {
     const int x0 = (256 - mode_frame_width) / 2, y0 = (256 - mode_frame_height) / 2;
-    c.border(x0 - 3, y0 - 3, x0 + mode_frame_width + 3, y0 + mode_frame_height + 3, 5, kPictureInk);
+    c.border(x0, y0, x0 + mode_frame_width, y0 + mode_frame_height, 5, kPictureInk);
 }
 
 // A left-pointing triangle with an outline.

@@ -304,3 +304,47 @@ TEST(ModeSelect, ConfirmOnArcadeStartsStagePlayWithOneCredit) {
 }
 
 } // namespace
+
+namespace {
+
+// Every play entry whose mode the build marks playable starts stage play in that mode and
+// the stage runs its first area; the hidden entries are shown for the try.
+TEST(ModeSelect, TheEntriesMarkedPlayableReallyPlay) {
+    struct Case {
+        u8 code;
+        u32 list;
+    };
+    const Case cases[] = {
+        { menu_code_standard, menu_list_original },   { menu_code_kids, menu_list_attack },
+        { menu_code_attack_extra, menu_list_attack }, { menu_code_typing_masters, menu_list_attack },
+    };
+    for (const Case& c : cases) {
+        const s32 mode = menu_mode_game_mode(c.code);
+        ASSERT_EQ(menu_mode_is_playable(mode), 1u) << int(c.code);
+        Runner r;
+        boot(r);
+        // Open the entry's strip with every entry shown and the cursor on the entry.
+        g_mode_select_last_code = c.code;
+        scene_goto(scene_mode_select);
+        r.run(2);
+        menu_list& list = menu_mode_list(c.list);
+        std::memset(list.hidden, 0, sizeof list.hidden);
+        menu_list_build_visible(list);
+        for (u32 p = 0; p < list.visible_count; ++p)
+            if (menu_list_code_at(list, s32(p)) == c.code) g_menu_mode_cursor = s16(p);
+        menu_mode_list_enter(work());
+        ASSERT_EQ(menu_list_code_at(*work().list, g_menu_mode_cursor), c.code);
+        r.press(r.frame(), game_runner::scan_enter);
+        ASSERT_TRUE(r.run_until([] { return g_scene == scene_stage_play; }, 3)) << int(c.code);
+        EXPECT_EQ(g_game_mode, u32(mode));
+        ASSERT_TRUE(r.run_until([] { return g_scene_state == stage_state_running; }, 200)) << int(c.code);
+        r.run(300);
+        EXPECT_EQ(g_scene, u32(scene_stage_play)) << int(c.code);
+        EXPECT_EQ(g_stage, 0u) << int(c.code);
+        EXPECT_EQ(g_players[0].state, 5) << int(c.code);
+        r.stop();
+    }
+    g_mode_select_last_code = 0;
+}
+
+} // namespace
