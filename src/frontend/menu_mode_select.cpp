@@ -67,6 +67,9 @@ menu_mode_work* menu_mode_task_work() {
 void menu_mode_select_setup() {
     g_start_player = 0;
     g_menu_start_armed = 0;
+    // A shared start is set just before a Doubles game leaves the menu; back here, each
+    // player's own confirm counts again.
+    g_pair_start_flags[0] = g_pair_start_flags[1] = 0;
     task_free_all();
     res_release_all();
     res_wait_all_if_pending();
