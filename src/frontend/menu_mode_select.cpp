@@ -5,7 +5,10 @@
 #include "camera_slots.h"
 #include "frontend_services.h"
 #include "game_state.h"
+#include "game_update.h"
 #include "keyboard_input.h"
+#include "minigame_services.h"
+#include "player_records.h"
 #include "menu_mode_model_content.h"
 #include "menu_mode_pictures.h"
 #include "resource_queue.h"
@@ -30,6 +33,8 @@ menu_mode_slot g_menu_mode_slots[menu_mode_strip_slots] = {};
 namespace {
 
 constexpr s16 entered_mark = s16(0xABCD);
+constexpr u32 minigame_return_restart = 4;
+constexpr u32 mini_game_mode = 10;
 task_header* menu_task = nullptr;
 u32 menu_task_serial = 0;
 
@@ -73,6 +78,14 @@ void menu_mode_select_setup() {
     task_free_all();
     res_release_all();
     res_wait_all_if_pending();
+    // A mini game that asked to be played again goes straight back into the hub.
+    if (g_menu_mode_entered == entered_mark && minigame_return_request == minigame_return_restart) {
+        scene_goto(scene_stage_play);
+        g_area_resume = 0;
+        g_players[0].state = 0;
+        g_game_mode = mini_game_mode;
+        return;
+    }
     g_menu_mode_entered = entered_mark;
     key_set_keyboard_player(0);
     frame_request_skip_flip();
@@ -90,6 +103,7 @@ void menu_mode_select_setup() {
     g_scene_timer = 0;
     g_game_mode = 0;
     g_area_resume = 0;
+    minigame_return_request = 0;
     wqTrace("scene 4: mode select\n");
 }
 

@@ -8,6 +8,10 @@
 
 struct actor;
 
+// Set by the mini-game hub before it leaves stage play: 4 asks the mode select to start the
+// hub again at once.
+extern u32 minigame_return_request;
+
 // The word deck (word_deck_deal.cpp).
 const word_entry* minigame_word_deck_next();   // the next word of the current deal; never null, never a title
 s32 minigame_word_deck_size();                 // 99: the words a caller may ask for in one go

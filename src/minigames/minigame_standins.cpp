@@ -46,3 +46,6 @@ s32 minigame_current_number() { return -1; }
 
 // No mini game registers a stage callback yet.
 void minigame_stage_callback_call(actor*) {}
+
+// No hub leaves stage play yet, so nothing asks to come back.
+u32 minigame_return_request = 0;

@@ -10,6 +10,7 @@
 #include "credits.h"
 #include "frontend_services.h"
 #include "game_runner.h"
+#include "minigame_services.h"
 #include "menu_mode_select.h"
 #include "player_records.h"
 #include "save_data.h"
@@ -345,6 +346,26 @@ TEST(ModeSelect, TheEntriesMarkedPlayableReallyPlay) {
         r.stop();
     }
     g_mode_select_last_code = 0;
+}
+
+} // namespace
+
+namespace {
+
+TEST(ModeSelect, AMiniGameAskingToBePlayedAgainGoesStraightBackIntoStagePlay) {
+    Runner r;
+    boot(r);
+    g_game_mode = 0;
+    minigame_return_request = 4;
+    scene_goto(scene_mode_select);
+    r.step();   // the change to the mode select
+    r.step();   // its set-up asks for stage play instead
+    EXPECT_EQ(g_scene, u32(scene_stage_play));
+    EXPECT_EQ(g_game_mode, 10u);
+    EXPECT_EQ(g_area_resume, 0u);
+    EXPECT_EQ(menu_mode_task_work(), nullptr) << "no menu is made";
+    minigame_return_request = 0;
+    r.stop();
 }
 
 } // namespace
