@@ -48,10 +48,6 @@ void title_scene_step() {
 }
 
 void timeline_scene_step() { go_on_after(standin_scene_frame("timeline", nullptr, nullptr), 300); }
-void options_scene_step() {
-    const u32 frames = standin_scene_frame("options", nullptr, nullptr);
-    if (frames != 0 && (frames >= standin_scene_frames || (g_pad_pressed & escape_bits))) scene_goto(scene_mode_select);
-}
 void password_scene_step() { go_on_after(standin_scene_frame("password entry", nullptr, nullptr), standin_scene_frames); }
 
 // One awarded password, shown at once.

@@ -19,6 +19,7 @@
 #include "menu_mode_pictures.h"
 #include "menu_pictures.h"
 #include "name_entry_pictures.h"
+#include "options_pictures.h"
 #include "picture_defs.h"
 #include "picture_texture.h"
 #include "rank_pictures.h"
@@ -126,6 +127,8 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     picture_mode_strip_group,
     picture_mode_text_group,
     picture_mode_explain_group,
+    picture_options_shared_group,
+    picture_options_group,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 
