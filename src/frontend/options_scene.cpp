@@ -7,7 +7,9 @@
 #include "game_update.h"
 #include "keyboard_input.h"
 #include "matrix_transforms.h"
+#include "layouts.h"
 #include "menu_panels.h"
+#include "menu_pictures.h"
 #include "minigame_services.h"
 #include "options_pictures.h"
 #include "options_screen.h"
@@ -32,20 +34,33 @@ constexpr s32 setup_wait_frames = 60;
 constexpr u32 game_mode_minigames = 10;
 constexpr f32 exit_centre_x = 320.0f, exit_drop = 24.0f;
 constexpr u32 exit_flags = 0x200A;
+constexpr u32 options_panel = 0;
+constexpr f32 panel_depth = 100.0f;
 
 s32 setup_wait = -1;    // -1: not waiting
 u8* backup = nullptr;   // the user data as it was when the screen opened; null when the heap had no room
 
 u32 confirm_pressed() { return (g_pad_pressed & options_button_confirm) ? 1 : 0; }
 
-void forget_backup() {
-    task_free_block(backup);
-    backup = nullptr;
-}
-
 // Saves when the user data changed; without a copy to compare with, it may have: saved.
 void save_if_changed() {
     if (options_user_data_changed()) save_user_data_if_enabled();
+}
+
+void unload_pictures() {
+    res_request_picture_group_unload(picture_options_group_number);
+    res_request_picture_group_unload(picture_options_shared_group_number);
+    res_wait_all();
+}
+
+// What every way out of the scene does first: the user data saved when it changed, the copy
+// given back and the pictures unloaded, so the next visit loads them again.
+void leave_scene() {
+    save_if_changed();
+    task_free_block(backup);
+    backup = nullptr;
+    unload_pictures();
+    frame_skip_flip();
 }
 
 void draw_title() {
@@ -89,6 +104,9 @@ void options_setup() {
     backup = nullptr;
     res_release_all();
     res_wait_all_if_pending();
+    // A scene change drops the textures of the groups but not their loaded state: a group some
+    // scene left loaded would load nothing and draw nothing. Each is unloaded, then loaded.
+    unload_pictures();
     res_request_picture_group(picture_options_group_number);
     res_request_picture_group(picture_options_shared_group_number);
     res_wait_all();
@@ -108,10 +126,8 @@ void options_run() {
 }
 
 void options_exit() {
-    save_if_changed();
-    forget_backup();
+    leave_scene();
     credit_clear();
-    frame_skip_flip();
     game_request_reset();
     if (minigame_return_request == 0) {
         scene_goto(scene_mode_select);
@@ -124,9 +140,7 @@ void options_exit() {
 }
 
 void options_leave_to(u32 scene) {
-    save_if_changed();
-    forget_backup();
-    frame_skip_flip();
+    leave_scene();
     scene_goto(s32(scene));
 }
 
@@ -150,7 +164,10 @@ void options_cursor_update(task_header*) {
 
 void options_menu_update(task_header*) {
     options_draw_backdrop();
-    menu_draw_panel(1, 1.0f);
+    // The shared panel drawer puts its window at depth 0, in front of everything; the window
+    // belongs between the backdrop and the menu. Panel 0's window leaves the labels of column
+    // 2 a margin inside it.
+    sprite_draw_all_parts_at_depth(picture_menu_panel, menu_panel_layout(options_panel), 1.0f, panel_depth);
     draw_title();
 
     // The page as chosen at the frame's start: a handler that opens another page or leaves

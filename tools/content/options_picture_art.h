@@ -106,15 +106,15 @@ inline void drawOptionsLetter(PictureCanvas& c, char ch, PictureFont font) {
 }
 
 // Shift-JIS text from the font, a glyph `side` pixels square a character, centred in the
-// picture; block letters when there is no font.
+// picture or ending at `right`; block letters when there is no font.
 inline void drawOptionsCaption(PictureCanvas& c, const char* sjis, const char* fallback, int side, std::uint16_t ink,
-                               PictureFont font) {
+                               PictureFont font, int right = -1) {
     if (!font) {
         c.centredText(fallback, std::max(1, side / 10), ink);
         return;
     }
     const int count = int(std::strlen(sjis) / 2);
-    int x = (c.width() - count * side) / 2;
+    int x = right < 0 ? (c.width() - count * side) / 2 : right - count * side;
     const int y = (c.height() - side) / 2;
     for (int i = 0; i < count; ++i, x += side)
         optionsGlyph(c, x, y, side, side, std::uint32_t(std::uint8_t(sjis[2 * i])) << 8 | std::uint8_t(sjis[2 * i + 1]),
@@ -163,11 +163,14 @@ inline bool drawOptionsPicture(PictureCanvas& c, const picture_def& p, PictureFo
         // ベストタイム
         drawOptionsCaption(c, options_best_time_text, "BEST TIME", 24, kPictureInk, font);
         return true;
+    // The two values are drawn centred on x 574 and 602: their ink ends at x 608 on the
+    // screen, where the other pages' values end.
     case picture_options_romaji:
-        drawOptionsCaption(c, "\x83\x8d\x81\x5b\x83\x7d\x8e\x9a", "ROMAJI", 24, kPictureInk, font);   // ローマ字
+        drawOptionsCaption(c, "\x83\x8d\x81\x5b\x83\x7d\x8e\x9a", "ROMAJI", 22, kPictureInk, font,
+                           608 - (574 - c.width() / 2));   // ローマ字
         return true;
     case picture_options_kana_keys:
-        drawOptionsCaption(c, "\x82\xa9\x82\xc8", "KANA", 24, kPictureInk, font);   // かな
+        drawOptionsCaption(c, "\x82\xa9\x82\xc8", "KANA", 22, kPictureInk, font, 608 - (602 - c.width() / 2));   // かな
         return true;
     case picture_options_exit:
         // Big letters of the menu font, white so the red tint of the cursor shows.

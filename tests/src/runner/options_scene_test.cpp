@@ -13,7 +13,11 @@
 #include "frontend_services.h"
 #include "game_runner.h"
 #include "minigame_services.h"
+#include "options_pictures.h"
 #include "options_screen.h"
+#include "picture_groups.h"
+#include "resource_queue.h"
+#include "texture_table.h"
 #include "typing_records.h"
 #include "user_data.h"
 
@@ -202,6 +206,16 @@ TEST(OptionsScene, LeavingSavesOnlyAChangeAndGoesWhereThePlayerCameFrom) {
     }
 }
 
+void expect_pictures_made() {
+    EXPECT_EQ(picture_group_state(picture_options_group_number), picture_group_loaded);
+    EXPECT_EQ(picture_group_state(picture_options_shared_group_number), picture_group_loaded);
+    for (u32 picture : { u32(picture_options_tile0), u32(picture_options_capital_a), u32(picture_options_title_main) }) {
+        u32 group = 0, entry = 0;
+        ASSERT_TRUE(picture_lookup_id(s32(picture), &group, &entry));
+        EXPECT_NE(tex_get_handle(entry), nullptr) << "picture " << picture << " has its texture";
+    }
+}
+
 // The rankings and the password entry, reached from the main page, lead back to the options by
 // the scene route; a setting stored before going there is saved on the way out.
 TEST(OptionsScene, RankingsAndPasswordEntryComeBackToTheOptions) {
@@ -231,7 +245,22 @@ TEST(OptionsScene, RankingsAndPasswordEntryComeBackToTheOptions) {
         EXPECT_TRUE(r.run_until([] { return g_scene == scene_options && g_scene_state == 1; }, 600))
             << "no way back to the options";
         EXPECT_EQ(g_options_page_fn, options_page_main);
+        expect_pictures_made();
     }
+}
+
+// The shared group (the ranking menu loads it too) left loaded by another scene: the scene
+// change dropped its textures, and the options make them again.
+TEST(OptionsScene, PicturesAnotherSceneLeftLoadedAreMadeAgain) {
+    Runner r;
+    ASSERT_TRUE(r.start(7));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    res_request_picture_group(picture_options_shared_group_number);
+    res_wait_all();
+    r.run(2);
+    scene_goto(scene_options);
+    ASSERT_TRUE(r.run_until([] { return g_scene == scene_options && g_scene_state == 1; }, 200));
+    expect_pictures_made();
 }
 
 // ---- The screen page.
