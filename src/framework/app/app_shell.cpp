@@ -31,6 +31,7 @@ display_desktop_mode g_desktop_mode = {};
 u8 g_display_survey[display_survey_rows][display_size_count] = {};
 
 void (*g_app_post_close)() = nullptr;
+bool (*g_display_change_hook)(u32, u32, u32, u32) = nullptr;
 
 dialog_request g_dialog_yes_no = {};
 dialog_request g_dialog_ok = {};
@@ -70,6 +71,17 @@ u32 display_mode_available(u32 size, u32 colour, u32 fullscreen, u32) {
     for (u32 row = 0; row < display_survey_rows; ++row)
         if (display_survey_formats[row] == g_desktop_mode.format) return g_display_survey[row][size];
     return 0;
+}
+
+bool display_change_mode(u32 size, u32 colour, u32 fullscreen, u32 extra) {
+    if (g_display_change_hook) return g_display_change_hook(size, colour, fullscreen, extra);
+    display_mode_values wanted{};
+    if (!display_mode_values_for(size, colour, fullscreen, extra, &wanted)) return false;
+    g_window_size = size;
+    g_bpp_index = colour;
+    g_fullscreen = fullscreen;
+    g_display_extra = extra;
+    return true;
 }
 
 u32 settings_parse_value(u32 key, const char* value, u32 current) {

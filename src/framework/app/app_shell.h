@@ -90,6 +90,9 @@ u32 display_mode_available(u32 size, u32 colour, u32 fullscreen, u32 ignored);
 // the cursor set and the INI file written. False with nothing changed for an index outside its
 // table, or when the draw library refused the mode (the previous mode is set again).
 bool display_change_mode(u32 size, u32 colour, u32 fullscreen, u32 extra);
+// The change on the device, set by the Windows shell while its window lives. Without it (the
+// native build, test programs) a mode whose indexes lie inside their tables is taken as set.
+extern bool (*g_display_change_hook)(u32 size, u32 colour, u32 fullscreen, u32 extra);
 
 // ---------------------------------------------------------------------------------------
 // Settings file.

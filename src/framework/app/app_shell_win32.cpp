@@ -236,7 +236,9 @@ bool settings_ini_read() {
     return true;
 }
 
-bool display_change_mode(u32 size, u32 colour, u32 fullscreen, u32 extra) {
+namespace {
+// The draw library's mode change, display_change_mode's while the window lives.
+bool change_mode_on_device(u32 size, u32 colour, u32 fullscreen, u32 extra) {
     display_mode_values wanted{};
     if (!display_mode_values_for(size, colour, fullscreen, extra, &wanted)) {
         wqTrace("screen mode %u/%u/%u/%u does not exist: not changed\n", size, colour, fullscreen, extra);
@@ -261,6 +263,7 @@ bool display_change_mode(u32 size, u32 colour, u32 fullscreen, u32 extra) {
     settings_ini_write();
     return true;
 }
+} // namespace
 
 void app_cursor_show() { app_cursor_show_with(show_cursor); }
 void app_cursor_hide() { app_cursor_hide_with(show_cursor); }
@@ -326,6 +329,7 @@ int app_init() {
     wqGetWindowNativeHandle(wqGetMainWindow(), &g_main_hwnd);
     wqAddWindowHook(app_window_hook, nullptr);
     g_app_post_close = post_close;
+    g_display_change_hook = change_mode_on_device;
     wqMathInitialize();
     wqRandomize(wqGetTimeSec());
     wqMount("/modules", "./", 0);
@@ -459,6 +463,7 @@ void app_term() {
         g_engine_up = false;
     }
     g_app_post_close = nullptr;
+    g_display_change_hook = nullptr;
     if (g_instance_mutex) {
         CloseHandle(g_instance_mutex);
         g_instance_mutex = nullptr;

@@ -9,7 +9,6 @@
 #include "../../../tools/content/options_picture_art.h"
 #include "../../draw/wine_frame.h"
 #include "src/framework/pack_pictures_on_device.h"
-#include "app_shell.h"
 #include "keyboard_input.h"
 #include "options_pictures.h"
 #include "options_screen.h"
@@ -17,13 +16,6 @@
 #include "picture_groups.h"
 #include "render_queue.h"
 #include "resource_queue.h"
-
-// The screen page's mode change lives in the shell's Windows sources, which this program does
-// not link; the page drawn here never changes the mode.
-bool display_change_mode(u32, u32, u32, u32) {
-    ADD_FAILURE() << "the main page changed the screen mode";
-    return false;
-}
 
 namespace {
 
