@@ -38,6 +38,7 @@ constexpr u32 options_panel = 0;
 constexpr f32 panel_depth = 100.0f;
 
 s32 setup_wait = -1;    // -1: not waiting
+u32 traced_page_id = ~0u;   // the page last named in the trace
 u8* backup = nullptr;   // the user data as it was when the screen opened; null when the heap had no room
 
 u32 confirm_pressed() { return (g_pad_pressed & options_button_confirm) ? 1 : 0; }
@@ -118,11 +119,17 @@ void options_setup() {
     matrix_identity();
     g_options_page_fn = options_page_main;
     g_options_page = options_menu_main;
+    traced_page_id = ~0u;
     g_scene_state = 1;
 }
 
 void options_run() {
     if (g_options_page_fn) g_options_page_fn();
+    // Each page shown is named once, for a test of the real program to follow the screen.
+    if (g_scene_state == 1 && g_options_page.page_id != traced_page_id) {
+        traced_page_id = g_options_page.page_id;
+        wqTrace("options: page %u\n", traced_page_id);
+    }
 }
 
 void options_exit() {
