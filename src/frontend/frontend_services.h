@@ -16,7 +16,7 @@ void course_record_word_stats(s32 speed, s32 word_value);   // course area 1: th
 
 // Scenes of the front end.
 struct task_header;
-void title_scene_step();         // scene 3
+void title_scene_step();         // scene 3 (title_scene.h)
 void menu_mode_select_step();    // scene 4
 void rank_scene8_step();         // scene 8
 void timeline_scene_step();      // scene 9

@@ -20,12 +20,10 @@ u32 g_password_word_flag = 0;
 void course_record_word_stats(s32, s32) {}
 
 // ---------------------------------------------------------------------------------------
-// Scenes: each shows its name; the title takes its keys.
+// Scenes: each shows its name.
 
 namespace {
-constexpr u32 enter_bits = 0x80008;   // either player's Enter
 constexpr u32 escape_bits = 0x20002;
-constexpr u32 title_frames = 1380;
 constexpr u32 standin_scene_frames = 120;
 
 void go_on_after(u32 frames, u32 limit) {
@@ -34,18 +32,6 @@ void go_on_after(u32 frames, u32 limit) {
     scene_goto_next();
 }
 } // namespace
-
-void title_scene_step() {
-    const u32 frames = standin_scene_frame("title", nullptr, "Enter: mode select");
-    if (frames == 0) return;
-    if (g_title_skip || (g_pad_pressed & enter_bits)) {
-        g_title_skip = 0;
-        frame_skip_flip();
-        scene_goto(scene_mode_select);
-        return;
-    }
-    go_on_after(frames, title_frames);
-}
 
 void timeline_scene_step() { go_on_after(standin_scene_frame("timeline", nullptr, nullptr), 300); }
 void password_scene_step() { go_on_after(standin_scene_frame("password entry", nullptr, nullptr), standin_scene_frames); }

@@ -8,15 +8,17 @@
 
 #include "camera_path_writer.h"
 #include "corridor_content.h"
+#include "title_pack.h"
 
 namespace wqcontent {
 
 // The paths of file `file` (1..23), in the order of their global ids: the corridor's flight in
-// its own file, still paths elsewhere.
+// its own file, the title's flight as path 18, still paths elsewhere.
 inline std::vector<PathInput> cameraPathInputs(std::uint32_t file) {
     if (file == 0 || file >= path_file_count) return {};
-    return std::vector<PathInput>(path_paths_per_file[file],
-                                  file == kCorridorPathFile ? corridorFlightPath() : corridorStillPath());
+    std::vector<PathInput> paths(path_paths_per_file[file], file == kCorridorPathFile ? corridorFlightPath() : corridorStillPath());
+    if (path_file_of(kTitlePathId) == file) paths[kTitlePathId - path_first_id(file)] = titleFlightPath();
+    return paths;
 }
 
 inline std::vector<std::uint8_t> cameraPathFile(std::uint32_t file) { return write_camera_path_file(cameraPathInputs(file)); }

@@ -30,6 +30,7 @@
 #include "scenery_pack.h"
 #include "stage_scripts/after_stage.h"
 #include "stage_scripts/stage_00.h"
+#include "title_pack.h"
 #include "zombie_pack.h"
 
 namespace wqcontent {
@@ -104,7 +105,7 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
                 index == kCorridorCollisionIndex ? corridorCollisionFile() : emptyCollisionMesh() });
     }
 
-    // Camera paths (camera_path_content.h): the corridor's flight and still paths elsewhere.
+    // Camera paths (camera_path_content.h): the corridor's and the title's flights, still paths elsewhere.
     for (std::uint32_t file = 1; file < camera_path_name_count; ++file)
         pack[archive_cam].items.push_back({ camera_path_names[file], cameraPathFile(file) });
 
@@ -133,6 +134,10 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     // The mode select's drum plates and their faces (menu_mode_model_content.h).
     pack[archive_pol].items.push_back(modePlatePackItem());
     pack[archive_tex].items.push_back(modePlateTextureItem(font));
+    // The title stage (title_content.h): its zombie's parts, its set and figure, kind 7's motions.
+    pack[archive_pol].items.push_back(titleZombiePackItem());
+    pack[archive_pol].items.push_back(titleSetPackItem());
+    pack[archive_mot].items.push_back(titleMotionSetItem());
     // The picture groups (picture_content.h): logo, panels, digits, HUD pieces.
     for (const wqfix::HabItemInput& item : pictureGroupItems(font)) pack[archive_tex].items.push_back(item);
     // The framework's layouts and the page-code table (layout_content.h).

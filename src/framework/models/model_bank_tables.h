@@ -22,6 +22,7 @@
 #include "picture_texture.h"
 #include "scenery_tables.h"
 #include "text_glyph_models.h"
+#include "title_content.h"
 #include "wq_types.h"
 #include "zombie_content.h"
 
@@ -55,6 +56,8 @@ inline constexpr model_group_def model_group_defs[] = {
     { zombie_group, zombie_pack_name, "", zombie_model_ids.data(), zombie_model_count, nullptr, 0 },
     { menu_mode_model_group, menu_mode_model_pack_name, menu_mode_texture_name, menu_mode_model_ids.data(),
       menu_mode_model_count, menu_mode_textures.data(), menu_mode_model_count },
+    { title_zombie_model_group, title_zombie_pack_name, "", title_zombie_model_ids.data(), title_zombie_model_count, nullptr, 0 },
+    { title_set_group, title_set_pack_name, "", title_set_model_ids, title_set_model_count, nullptr, 0 },
     // Glyph models: built in place from the glyph renderer, never loaded from a pack.
     { text_glyph_model_group, "", "", text_glyph_model_ids.data(), text_glyph_model_count, text_glyph_records.data(),
       text_glyph_model_count },
@@ -87,6 +90,8 @@ inline constexpr u16 motion_id_banner_sway = 3;
 // The common zombie's kind 0 (zombie_content.h): the motions its states play, each at least as
 // long as the frames the states read.
 inline constexpr u16 motion_set_zombie = 3;
+// The title's kind 7 (title_content.h): the zombies' turn and the figure's two motions.
+inline constexpr u16 motion_set_title = 4;
 
 struct motion_set_def {
     u16 set;
@@ -96,6 +101,7 @@ inline constexpr motion_set_def motion_set_defs[] = {
     { motion_set_figure, "mfigure.bin" },
     { motion_set_banner, "mbanner.bin" },
     { motion_set_zombie, "mzombie.bin" },
+    { motion_set_title, "mtitle.bin" },
 };
 
 // A set's motion list is its motions in the order of this table.
@@ -130,6 +136,9 @@ inline constexpr motion_def motion_defs[] = {
     { 1047, motion_set_zombie, 84 },
     { 1048, motion_set_zombie, 95 },    // to the side
     { 1049, motion_set_zombie, 74 },
+    { 1081, motion_set_title, 120 },    // title zombie: a slow sway while it turns
+    { 1002, motion_set_title, 120 },    // title figure forming: it hangs and turns in the air
+    { 1064, motion_set_title, 120 },    // title figure standing: it rises and raises its arms
 };
 
 struct model_type_def {
@@ -140,6 +149,7 @@ inline constexpr model_type_def model_type_defs[] = {
     { model_type_figure, 10 },
     { model_type_banner, 3 },
     { u16(zombie_kind0), s16(zombie_kind0_bones) },
+    { u16(title_kind), s16(title_kind_bones) },
 };
 
 // The motion sets queued at a stage start (motion_queue_mode_sets): each list is selected by
@@ -164,6 +174,8 @@ struct motion_set_list {
     const u16* sets;
 };
 inline constexpr u16 motion_sets_story_stage[] = { motion_set_figure, motion_set_list_end };
+inline constexpr u16 motion_sets_title_stage[] = { motion_set_title, motion_set_list_end };
 inline constexpr motion_set_list motion_set_lists[] = {
     { motion_list_by_stage, 0, motion_sets_story_stage },   // the first story stage's corridor
+    { motion_list_by_stage, 12, motion_sets_title_stage },  // the title stage
 };

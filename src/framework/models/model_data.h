@@ -38,7 +38,7 @@ constexpr u32 model_flag_no_geometry = 0x10;   // blocks skipped; plain vertices
 
 struct model_part_header {
     u32 pass[4];         // pass_state words; word 0 has bit 31 set, 0 in its place ends the model
-    f32 sphere[4];       // bounding sphere in model space
+    f32 sphere[4];       // bounding sphere in model space; a negative radius hides the part
     u32 texture;         // record index; resolved: 0x40000000 | entry; 0xFFFFFFFF none
     u32 second_colour;   // vertex colour of the unlit path's second word
     u32 unused_40;

@@ -103,6 +103,7 @@ u32 draw_parts(const model_draw_record& record, u32 pass, bool alpha_twin) {
                 continue;
             }
         }
+        if (part->sphere[3] < 0.0f) continue;   // a hidden part (the title figure's parts before they appear)
         if (!api.is_sphere_visible(part->sphere)) {
             left = 1;
             continue;

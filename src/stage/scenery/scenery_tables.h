@@ -116,4 +116,11 @@ inline constexpr scenery_tables scenery_stage_tables[scenery_stage_count] = {
     scenery_none,          scenery_none, scenery_none, scenery_none, scenery_none, scenery_stage0_tables,
     scenery_none,          scenery_none, scenery_none, scenery_none, scenery_none,
 };
-inline constexpr scenery_tables scenery_title_tables = scenery_none;   // the title shows no scenery
+// The title's set (its models are the title stage's, title_content.h): one row, the ground,
+// the graves, the ruins and the dead trees round the zombies' square.
+inline constexpr scenery_piece scenery_title_pieces[] = {
+    { 6169, scenery_kind_plain }, { 6360, scenery_kind_plain }, { 6361, scenery_kind_plain }, { 6369, scenery_kind_plain },
+};
+inline constexpr scenery_row scenery_title_rows[] = { scenery_make_row({ 0, 1, 2, 3 }) };
+inline constexpr scenery_tables scenery_title_tables = { scenery_title_rows, std::size(scenery_title_rows),
+                                                         scenery_title_pieces, std::size(scenery_title_pieces) };
