@@ -81,9 +81,9 @@ inline ModelPlan titleGraves() {
 
 // The chapel's broken front beyond the crowd, seen behind the figure in the last shot: wall
 // stubs, an arch with a gap in its lintel round the figure's x, window slots and fallen blocks.
-// Drawn at twice the sizes below, about the figure's x.
+// Drawn at one and a half times the sizes below, about the figure's x.
 inline ModelPlan titleRuins() {
-    const float z0 = -172.0f, z1 = -164.0f;
+    const float z0 = -150.0f, z1 = -142.0f;
     const float r = 0.46f, g = 0.43f, b = 0.4f;
     std::vector<SceneryBox> boxes = {
         { { -1200, 0, z0 }, { -1110, 38, z1 }, r, g, b },     // left wall, its top broken in steps
@@ -105,8 +105,8 @@ inline ModelPlan titleRuins() {
     };
     for (SceneryBox& x : boxes) {
         for (float* v : { x.lo, x.hi }) {
-            v[0] = -1070.0f + (v[0] + 1070.0f) * 2.0f;
-            v[1] *= 2.0f;
+            v[0] = -1070.0f + (v[0] + 1070.0f) * 1.5f;
+            v[1] *= 1.5f;
         }
     }
     return sceneryModel(boxes);
@@ -149,7 +149,8 @@ struct TitleBox {
     float r, g, b;
 };
 
-// One chunk: a part whose blocks are the boxes, its sphere round all of them.
+// One chunk: a part whose blocks are the boxes, its sphere round all of them, in the first box's
+// colour (a part has one).
 inline ModelPart titleChunk(const std::vector<TitleBox>& boxes) {
     ModelPart part;
     VertexBox all;
@@ -170,17 +171,18 @@ inline ModelPlan titleFigure() {
         return TitleBox{ { x0, y0, z0 }, { x1, y1, z1 }, c[0], c[1], c[2] };
     };
     ModelPlan plan;
-    // The two chunks that are there from the start: the glowing heart and the spine.
-    plan.parts.push_back(titleChunk({ box(-1.2f, 3.0f, -1.6f, 1.2f, 5.4f, 0.4f, eye) }));
+    // The two chunks that are there from the start: the glowing eyes and heart, then the spine.
+    // A chunk has one colour: the eyes float in the air until the head forms round them.
+    plan.parts.push_back(titleChunk({ box(-1.2f, 3.0f, -1.6f, 1.2f, 5.4f, 0.4f, eye), box(-1.5f, 13.0f, -2.15f, -0.5f, 13.8f, -1.9f, eye),
+                                      box(0.5f, 13.0f, -2.15f, 1.5f, 13.8f, -1.9f, eye) }));
     plan.parts.push_back(titleChunk({ box(-0.6f, -1.0f, 0.6f, 0.6f, 11.0f, 1.8f, bone) }));
     // 2: the cloak, the last part: hangs from the shoulders to the knees behind.
     plan.parts.push_back(titleChunk({ box(-5.0f, -6.0f, 2.2f, 5.0f, 10.5f, 3.2f, cloak), box(-5.6f, -8.0f, 2.6f, -3.0f, -5.0f, 3.4f, cloak),
                                       box(3.0f, -9.0f, 2.6f, 5.6f, -5.0f, 3.4f, cloak) }));
     // 3: the torso in its rags.
     plan.parts.push_back(titleChunk({ box(-3.6f, -1.0f, -1.8f, 3.6f, 10.0f, 2.0f, rag), box(-2.4f, 1.0f, -1.9f, -0.6f, 4.0f, -1.8f, skin) }));
-    // 4: the head: a skull-like face, red eyes, a jaw.
-    plan.parts.push_back(titleChunk({ box(-2.0f, 10.8f, -2.0f, 2.0f, 15.4f, 2.0f, skin), box(-1.5f, 13.0f, -2.1f, -0.5f, 13.8f, -1.95f, eye),
-                                      box(0.5f, 13.0f, -2.1f, 1.5f, 13.8f, -1.95f, eye), box(-1.4f, 10.2f, -1.8f, 1.4f, 11.2f, 0.6f, bone) }));
+    // 4: the head and its jaw, round the eyes.
+    plan.parts.push_back(titleChunk({ box(-2.0f, 10.8f, -2.0f, 2.0f, 15.4f, 2.0f, skin), box(-1.4f, 10.2f, -1.8f, 1.4f, 11.2f, 0.6f, skin) }));
     // 5, 6: the arms, held out as the zombies hold theirs.
     plan.parts.push_back(titleChunk({ box(3.6f, 7.0f, -1.0f, 5.4f, 9.6f, 1.0f, rag), box(3.8f, 6.8f, -7.5f, 5.2f, 8.4f, -1.0f, skin) }));
     plan.parts.push_back(titleChunk({ box(-5.4f, 7.0f, -1.0f, -3.6f, 9.6f, 1.0f, rag), box(-5.2f, 6.8f, -7.5f, -3.8f, 8.4f, -1.0f, skin) }));
@@ -254,9 +256,10 @@ inline std::map<std::uint16_t, std::vector<std::uint8_t>> titleMotions() {
 inline wqfix::HabItemInput titleMotionSetItem() { return motionSetItem(motion_set_title, titleMotions()); }
 
 // ---- Camera path 18 ----------------------------------------------------------------------------
-// Low through the crowd from the graves' side, round the figure while it forms (the title holds
-// the eye at 14.284 and level until frame 480), then up and back to frame the figure from in
-// front with the sky above it, where the logo comes. Held from frame 800 on.
+// Low past the crowd (never nearer a zombie than 50), round the figure while it forms (the title
+// holds the eye at 14.284 and level until frame 480), then up to frame the figure from in front
+// with the crowd and the ruins behind it and the sky above, where the logo comes. Held from
+// frame 800 on.
 
 inline constexpr std::uint32_t kTitlePathId = 18;
 struct TitleWaypoint {
@@ -265,12 +268,12 @@ struct TitleWaypoint {
     float look[3];
 };
 inline constexpr TitleWaypoint kTitleFlight[] = {
-    { 0, { -1250, 14, -200 }, { -1180, 12, -400 } },
-    { 160, { -1205, 14, -300 }, { -1120, 12, -470 } },
-    { 320, { -1150, 14, -420 }, { -1070, 16, -521 } },
-    { 480, { -1125, 14, -560 }, { -1070, 18, -521 } },
-    { 640, { -1095, 26, -600 }, { -1070, 20, -521 } },
-    { 800, { -1072, 30, -596 }, { -1070, 22, -521 } },
+    { 0, { -1260, 14, -190 }, { -1180, 12, -400 } },
+    { 160, { -1225, 14, -300 }, { -1120, 12, -470 } },
+    { 320, { -1188, 14, -428 }, { -1070, 16, -521 } },
+    { 480, { -1135, 14, -565 }, { -1070, 18, -521 } },
+    { 640, { -1095, 26, -605 }, { -1070, 20, -521 } },
+    { 800, { -1072, 30, -600 }, { -1070, 22, -521 } },
 };
 
 // Hermite keys through the values at the waypoints' times, with Catmull-Rom slopes inside and
