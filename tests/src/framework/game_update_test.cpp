@@ -489,7 +489,7 @@ TEST(BezierPoint4, InterpolatesFourControlPoints) {
 // ---------------------------------------------------------------------------------------
 // End to end over the stand-ins
 
-TEST_F(SceneControl, EnterPlaysAStageAndEscReturnsToTheModeSelectThroughTheAbortPath) {
+TEST_F(SceneControl, EnterPlaysAStageAndEscReturnsThroughTheAbortPathToTheTitlesLogoWhereEnterGoesOn) {
     const u32 baseline = blocks_in_use();
     run_until_scene(scene_mode_select, 1000, baseline);
     ASSERT_EQ(g_scene, u32(scene_mode_select));
@@ -509,13 +509,20 @@ TEST_F(SceneControl, EnterPlaysAStageAndEscReturnsToTheModeSelectThroughTheAbort
 
     type_key(scan_escape);
     std::vector<u32> back;
-    for (u32 i = 0; i < 10 && g_scene != scene_mode_select; ++i) {
+    for (u32 i = 0; i < 10 && g_scene != scene_title; ++i) {
         const u32 before = g_scene;
         frame();
         if (g_scene != before) back.push_back(g_scene);
     }
-    EXPECT_EQ(back, std::vector<u32>({ scene_title, scene_mode_select }));
+    EXPECT_EQ(back, std::vector<u32>({ scene_title }));
+    frame();   // the title's set-up takes the skip word: its logo comes at once
     EXPECT_EQ(g_title_skip, 0u);
+    EXPECT_GT(g_scene_timer, 800u);
+    for (u32 i = 0; i < 40; ++i) frame();   // past the frames the title holds the keys reset
+    ASSERT_EQ(g_scene, u32(scene_title));
+    type_key(scan_enter);
+    for (u32 i = 0; i < 10 && g_scene != scene_mode_select; ++i) frame();
+    EXPECT_EQ(g_scene, u32(scene_mode_select));
     EXPECT_EQ(g_players[0].state, 9) << "nobody plays on the mode select";
 }
 

@@ -80,6 +80,18 @@ protected:
         return key.size() == 1 ? gamerun::x_key_name(key[0]) : key;
     }
     bool type(const std::string& key) { return gamerun::type_key(window_, key_name(key).c_str()); }
+    // Esc leaves the stage for the title, which shows its logo at once; Return there goes on to
+    // the mode select. True once the mode select is entered again.
+    bool leave_through_title() {
+        const std::string::size_type seen = trace().size();
+        if (!type("Escape")) return false;
+        for (int i = 0; i < 200 && trace().find("scene 3\n", seen) == std::string::npos; ++i) Sleep(100);
+        if (trace().find("scene 3\n", seen) == std::string::npos) return false;
+        Sleep(1000);   // the title holds the keys reset for its first half second
+        if (!type("Return")) return false;
+        for (int i = 0; i < 200 && trace().find("scene 4\n", seen) == std::string::npos; ++i) Sleep(100);
+        return trace().find("scene 4\n", seen) != std::string::npos;
+    }
     // The key held down: the key's work is done on the way down, and the grade shows for only
     // a second and a half.
     bool press(const std::string& key) {
@@ -224,12 +236,8 @@ TEST_F(TypingStage, AWordOverTheFigureIsTypedMissedAndGraded) {
               20)
         << "the panel's frame is still there";
 
-    // Esc leaves the stage for the mode select, as before, and Esc there ends the program.
-    ASSERT_TRUE(type("Escape"));
-    const std::string before = trace();
-    const auto first = before.find("scene 4\n");
-    for (int i = 0; i < 200 && trace().find("scene 4\n", first + 1) == std::string::npos; ++i) Sleep(100);
-    ASSERT_NE(trace().find("scene 4\n", first + 1), std::string::npos) << "Esc did not leave the stage:\n" << trace();
+    // Esc leaves the stage through the title for the mode select, and Esc there ends the program.
+    ASSERT_TRUE(leave_through_title()) << "Esc did not leave the stage:\n" << trace();
     ASSERT_TRUE(type("Escape"));
     EXPECT_EQ(game_.wait_exit(20000), 0u) << trace();
 }
@@ -280,9 +288,7 @@ TEST_F(TypingStage, PauseDimsTheStageUnderItsPanelAndSpaceResumes) {
     EXPECT_GT(double(light(resumed)) / double(light(before)), 0.8) << "the stage stayed dim";
     EXPECT_EQ(trace().find("stage key miss:"), std::string::npos) << "the Space that resumed was typed";
 
-    ASSERT_TRUE(type("Escape"));
-    const auto first = trace().find("scene 4\n");
-    for (int i = 0; i < 200 && trace().find("scene 4\n", first + 1) == std::string::npos; ++i) Sleep(100);
+    ASSERT_TRUE(leave_through_title()) << trace();
     ASSERT_TRUE(type("Escape"));
     EXPECT_EQ(game_.wait_exit(20000), 0u) << trace();
 }

@@ -1,6 +1,6 @@
 // The whole game run headless over the generated pack: the boot to the mode select, Enter into
-// the story's first stage with its figure and word, Esc back; a word typed by the key script
-// scores; and one seed with one script gives one trace.
+// the story's first stage with its figure and word, Esc back through the title; a word typed by
+// the key script scores; and one seed with one script gives one trace.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,12 +62,11 @@ TEST(GameRunner, EnterOnTheStoryEntryPlaysStage0AndEscGoesBack) {
     for (const std::string& call : r.last_draws()) draws += call.rfind("draw(", 0) == 0 ? 1 : 0;
     EXPECT_GT(draws, 10u) << "the figure and its panel are drawn";
 
+    // The way back passes the title, which shows its logo at once; Enter there goes on.
     r.press(r.frame(), game_runner::scan_escape);
+    EXPECT_TRUE(r.run_until([] { return g_scene == scene_title && g_scene_timer > 830; }, 60));
+    r.press(r.frame(), game_runner::scan_enter);
     EXPECT_TRUE(r.run_until([] { return g_scene == scene_mode_select; }, 30));
-    // The way back passes the title.
-    bool via_title = false;
-    for (const auto& rec : r.records()) via_title = via_title || rec.scene == scene_title;
-    EXPECT_TRUE(via_title);
     EXPECT_EQ(g_players[0].state, 9) << "nobody plays on the mode select";
 }
 
