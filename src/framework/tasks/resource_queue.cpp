@@ -284,6 +284,7 @@ void res_release_all() {
     motion_bank_reset();
     path_bank_reset();
     res_reset_models();
+    picture_groups_drop_released();   // their textures went with the models' reset
     sprite_reset_draw_options();
     res_sound_archives_reset();
 }

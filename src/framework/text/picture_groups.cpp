@@ -231,6 +231,21 @@ u32 picture_lookup_id(s32 picture, u32* out_group, u32* out_entry) {
     return 1;
 }
 
+void picture_groups_drop_released() {
+    for (u32 d = 0; d < picture_groups_defined_count; ++d) {
+        const u32 group = picture_groups_defined[d].group;
+        if (group >= picture_group_count || g_groups[group].state != picture_group_loaded) continue;
+        const picture_record* records = picture_records_defined[d];
+        const picture_def* defs = picture_groups_defined[d].pictures;
+        bool lost = false;
+        for (u32 k = 0; k < picture_groups_defined[d].count && !lost; ++k)
+            lost = tex_get_handle(records[k].entry) == nullptr;
+        if (!lost) continue;
+        g_groups[group].state = picture_group_unloaded;
+        for (u32 k = 0; k < picture_groups_defined[d].count; ++k) g_picture_released[defs[k].id] = 0;
+    }
+}
+
 u8 picture_group_state(u32 group) { return group < picture_group_count ? g_groups[group].state : 0; }
 
 u32 picture_group_is_resident(u32 group) {

@@ -30,6 +30,11 @@ void picture_load_resident_groups();
 // Releases one picture's texture of a loaded group that is not resident.
 void sprite_release_picture(u32 group, u32 index);
 
+// After the counted textures were dropped (res_release_all): every loaded group that lost a
+// picture's texture is unloaded, so that the next request makes its pictures again. Groups
+// whose textures are permanent stay loaded.
+void picture_groups_drop_released();
+
 u8 picture_group_state(u32 group);            // 0 for a group number past the table
 u32 picture_group_is_resident(u32 group);     // 439, 454..464 and 520..542
 void picture_groups_reset_for_test();         // every group unloaded, its pictures forgotten

@@ -55,6 +55,26 @@ TEST_F(Pictures, ResidentGroupsStayAndOthersGiveBackEveryTexture) {
     EXPECT_EQ(rr::count("release_chip"), 6u) << "unloading an unloaded group does nothing";
 }
 
+// A scene change drops every counted texture: a group whose pictures went with them is
+// unloaded, so that the next scene asking for it gets its pictures made again; the permanent
+// start-up groups keep theirs and stay loaded.
+TEST_F(Pictures, DroppingAllResourcesUnloadsTheGroupsWhoseTexturesWent) {
+    open();
+    picture_load_resident_groups();
+    load(picture_group_title);
+    u32 count = 0;
+    const picture_record* records = picture_group_records(picture_group_title, &count);
+    ASSERT_NE(tex_get_handle(records[0].entry), nullptr);
+    res_release_all();
+    EXPECT_EQ(tex_get_handle(records[0].entry), nullptr);
+    EXPECT_EQ(picture_group_state(picture_group_title), picture_group_unloaded);
+    EXPECT_EQ(picture_group_state(picture_group_system), picture_group_loaded);
+    rr::g.calls.clear();
+    load(picture_group_title);
+    EXPECT_EQ(rr::count("make_chip"), count) << "asked for again, the group is made again";
+    for (u32 k = 0; k < count; ++k) EXPECT_NE(tex_get_handle(records[k].entry), nullptr) << k;
+}
+
 TEST_F(Pictures, AGroupUnloadedWhileItLoadsReleasesOnlyWhatItMade) {
     open();
     res_request_picture_group(picture_group_title);
