@@ -199,7 +199,7 @@ if(has_game)
   # The game's own Wine tests start the program beside them (the data pack comes from the
   # native build). It holds a global single-instance mutex and takes the keyboard focus, so
   # they run alone.
-  foreach(game_test game_boot_wine_test typing_stage_wine_test stage_00_play_wine_test)
+  foreach(game_test game_boot_wine_test typing_stage_wine_test stage_00_play_wine_test title_scene_wine_test)
     if(TARGET win_src_${game_test})
       add_dependencies(win_src_${game_test} KaVXJDoroz)
       set_tests_properties(wine.src.${game_test} PROPERTIES RUN_SERIAL TRUE)
