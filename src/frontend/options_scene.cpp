@@ -45,7 +45,11 @@ u32 confirm_pressed() { return (g_pad_pressed & options_button_confirm) ? 1 : 0;
 
 // Saves when the user data changed; without a copy to compare with, it may have: saved.
 void save_if_changed() {
-    if (options_user_data_changed()) save_user_data_if_enabled();
+    if (!options_user_data_changed()) return;
+    u32 first = 0;
+    while (backup && first < user_data_size && g_user_data[first] == backup[first]) ++first;
+    wqTrace("options: the user data changed from byte %u: saved\n", first);
+    save_user_data_if_enabled();
 }
 
 void unload_pictures() {
