@@ -198,8 +198,17 @@ if(has_game)
   target_link_options(KaVXJDoroz PRIVATE -Wl,--whole-archive $<TARGET_FILE:wq_src_pure> -Wl,--no-whole-archive)
   # The game's own Wine tests start the program beside them (the data pack comes from the
   # native build). It holds a global single-instance mutex and takes the keyboard focus, so
-  # they run alone.
-  foreach(game_test game_boot_wine_test typing_stage_wine_test stage_00_play_wine_test title_scene_wine_test)
+  # they run alone. They are the tests that include tests/src/framework/game_process_win32.h.
+  file(GLOB game_wine_sources ${WQ_SOURCE_ROOT}/tests/src/*/*_wine_test.cpp)
+  set(game_tests)
+  foreach(source IN LISTS game_wine_sources)
+    file(STRINGS ${source} starts_game REGEX "#include \"game_process_win32\\.h\"")
+    if(starts_game)
+      get_filename_component(name ${source} NAME_WE)
+      list(APPEND game_tests ${name})
+    endif()
+  endforeach()
+  foreach(game_test IN LISTS game_tests)
     if(TARGET win_src_${game_test})
       add_dependencies(win_src_${game_test} KaVXJDoroz)
       set_tests_properties(wine.src.${game_test} PROPERTIES RUN_SERIAL TRUE)
@@ -212,7 +221,8 @@ if(has_game)
           model_bank_inner_wine_test camera_corridor_inner_wine_test text_font_wine_test
           extra_life_models_wine_test
           banner_pictures_wine_test name_entry_pictures_wine_test pause_pictures_wine_test
-          menu_panels_wine_test)
+          menu_panels_wine_test options_wine_test rank_screens_wine_test rank_widgets_wine_test
+          rank_chart_wine_test)
     if(TARGET win_src_${screen_test})
       set_tests_properties(wine.src.${screen_test} PROPERTIES RUN_SERIAL TRUE)
     endif()
