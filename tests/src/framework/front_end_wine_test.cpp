@@ -16,9 +16,7 @@
 
 namespace {
 
-constexpr DWORD kBootMs = 60000;
 constexpr DWORD kStageLostMs = 120000;   // three strikes of stage 0's zombies, words left untyped
-constexpr const char* kClass = "KAV XJ DOROZ";
 constexpr const char* kSaved = "save: \"user.bin\" written";
 // たろう in Shift-JIS: what "tarou" types in the name line.
 constexpr const char* kTarou = "\x82\xbd\x82\xeb\x82\xa4";
@@ -55,12 +53,8 @@ TEST_F(FrontEnd, ANameEnteredAfterStage0ShowsInTheRankingsAfterARestart) {
     const auto folder = gamerun::copy_game_folder("kavxj-front-end");
 
     // ---- First run: stage 0 lost, the name typed, the title, the options, Exit.
-    ASSERT_TRUE(game_.start(folder));
-    ASSERT_TRUE(wait("scene 4\n", kBootMs)) << "no mode select; the game traced:\n" << trace();
-    window_ = game_.window(kClass, 5000);
-    ASSERT_NE(window_, nullptr);
-    ASSERT_TRUE(press(window_, "Return"));   // Arcade
-    ASSERT_TRUE(wait("scene 6\n")) << trace();
+    ASSERT_NO_FATAL_FAILURE(start_to_mode_select(folder));
+    ASSERT_NO_FATAL_FAILURE(enter_arcade());
     ASSERT_TRUE(wait("post-game: a name for best-players row 0", kStageLostMs)) << trace();
     ASSERT_TRUE(gamerun::type_keys(window_, "tarou"));
     Sleep(300);
@@ -104,8 +98,8 @@ TEST_F(FrontEnd, ANameEnteredAfterStage0ShowsInTheRankingsAfterARestart) {
     gamerun::GameProcess again;
     ASSERT_TRUE(again.start(folder));
     const auto trace2 = [&] { return monitor_.text(again.pid()); };
-    ASSERT_GE(monitor_.wait_for(again.pid(), "scene 4\n", kBootMs), 0) << trace2();
-    window_ = again.window(kClass, 5000);
+    ASSERT_GE(monitor_.wait_for(again.pid(), "scene 4\n", boot_ms), 0) << trace2();
+    window_ = again.window(window_class, 5000);
     ASSERT_NE(window_, nullptr);
     Sleep(600);
     ASSERT_TRUE(press(window_, "o"));

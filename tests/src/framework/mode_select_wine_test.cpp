@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr DWORD kBootMs = 60000;
-constexpr const char* kClass = "KAV XJ DOROZ";
 
 using wincap::Rgb;
 using wincap::Shot;
@@ -49,8 +47,8 @@ protected:
 TEST_F(ModeSelect, TheDrumShowsItsPlateAndTheStripItsFramesAndExplanation) {
     const auto folder = gamerun::copy_game_folder("kavxj-modesel");
     ASSERT_TRUE(game_.start(folder));
-    ASSERT_TRUE(wait("scene 4: mode select", kBootMs)) << "no mode select; the game traced:\n" << trace();
-    window_ = game_.window(kClass, 5000);
+    ASSERT_TRUE(wait("scene 4: mode select", boot_ms)) << "no mode select; the game traced:\n" << trace();
+    window_ = game_.window(window_class, 5000);
     ASSERT_NE(window_, nullptr);
 
     // The Arcade plate faces the eye in the middle, its gold rim round a blue face; the red

@@ -16,9 +16,7 @@
 
 namespace {
 
-constexpr DWORD kBootMs = 60000;
 constexpr DWORD kTraceMs = 30000;
-constexpr const char* kClass = "KAV XJ DOROZ";
 
 using wincap::Rgb;
 using wincap::Shot;
@@ -89,10 +87,7 @@ protected:
 
 TEST_F(Stage0Play, NineWordsTypedKillTheirZombiesAndTheStageClears) {
     const auto folder = gamerun::copy_game_folder("kavxj-stage0");
-    ASSERT_TRUE(game_.start(folder));
-    ASSERT_TRUE(wait("scene 4\n", kBootMs)) << "no mode select; the game traced:\n" << trace();
-    window_ = game_.window(kClass, 5000);
-    ASSERT_NE(window_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(start_to_mode_select(folder));
     ASSERT_TRUE(type("Return"));
     ASSERT_TRUE(wait("stage 0: area 0 starts")) << trace();
 

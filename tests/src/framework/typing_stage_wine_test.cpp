@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr DWORD kBootMs = 60000;
-constexpr const char* kClass = "KAV XJ DOROZ";
 
 using wincap::Rgb;
 using wincap::Shot;
@@ -107,12 +105,8 @@ protected:
 TEST_F(TypingStage, AWordOverTheFigureIsTypedMissedAndGraded) {
     const auto folder = folder_without_stage_scripts("kavxj-typing");
     ASSERT_FALSE(folder.empty());
-    ASSERT_TRUE(game_.start(folder));
-    ASSERT_TRUE(wait("scene 4\n", kBootMs)) << "no mode select; the game traced:\n" << trace();
-    window_ = game_.window(kClass, 5000);
-    ASSERT_NE(window_, nullptr);
-    ASSERT_TRUE(type("Return"));
-    ASSERT_TRUE(wait("scene 6\n")) << trace();
+    ASSERT_NO_FATAL_FAILURE(start_to_mode_select(folder));
+    ASSERT_NO_FATAL_FAILURE(enter_arcade());
 
     // Moment 1: the word's panel over the figure.
     ASSERT_TRUE(wait("stage word 1: ")) << trace();
@@ -247,10 +241,7 @@ TEST_F(TypingStage, AWordOverTheFigureIsTypedMissedAndGraded) {
 TEST_F(TypingStage, PauseDimsTheStageUnderItsPanelAndSpaceResumes) {
     const auto folder = folder_without_stage_scripts("kavxj-pause");
     ASSERT_FALSE(folder.empty());
-    ASSERT_TRUE(game_.start(folder));
-    ASSERT_TRUE(wait("scene 4\n", kBootMs)) << "no mode select; the game traced:\n" << trace();
-    window_ = game_.window(kClass, 5000);
-    ASSERT_NE(window_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(start_to_mode_select(folder));
     ASSERT_TRUE(type("Return"));
     ASSERT_TRUE(wait("stage word 1 panel: ")) << trace();
     Panel panel;

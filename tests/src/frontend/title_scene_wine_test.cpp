@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr DWORD kBootMs = 60000;
-constexpr const char* kClass = "KAV XJ DOROZ";
 
 using wincap::Rgb;
 using wincap::Shot;
@@ -44,12 +42,8 @@ protected:
 
 TEST_F(TitleScene, TheLogoComesOverTheZombiesAndTheOpeningShowsThemWithTheFigure) {
     const auto folder = gamerun::copy_game_folder("kavxj-title");
-    ASSERT_TRUE(game_.start(folder));
-    ASSERT_TRUE(wait("scene 4\n", kBootMs)) << "no mode select; the game traced:\n" << trace();
-    window_ = game_.window(kClass, 5000);
-    ASSERT_NE(window_, nullptr);
-    ASSERT_TRUE(type("Return"));
-    ASSERT_TRUE(wait("scene 6\n")) << trace();
+    ASSERT_NO_FATAL_FAILURE(start_to_mode_select(folder));
+    ASSERT_NO_FATAL_FAILURE(enter_arcade());
     Sleep(1000);
 
     // Alt+F2: the title with its logo faded in within a second, the zombies turning under it.

@@ -61,6 +61,16 @@ void open_options(Runner& r, u32 seed = 7) {
     ASSERT_EQ(g_options_page_fn, options_page_main);
 }
 
+// From the main page: the game page's first setting flipped and kept through EXIT, back on the
+// main page.
+void change_a_game_setting(Runner& r) {
+    tap(r, game_runner::scan_enter);
+    tap(r, scan_right);
+    tap(r, scan_up);
+    tap(r, game_runner::scan_enter);
+    ASSERT_EQ(g_options_page_fn, options_page_main);
+}
+
 s8 cursor() { return g_options_work[options_cursor]; }
 
 std::vector<u8> user_data_now() { return std::vector<u8>(g_user_data, g_user_data + user_data_size); }
@@ -180,13 +190,7 @@ TEST(OptionsScene, LeavingSavesOnlyAChangeAndGoesWhereThePlayerCameFrom) {
         open_options(r);
         minigame_return_request = c.return_request;
         g_players[0].state = 5;
-        if (c.change) {
-            tap(r, game_runner::scan_enter);
-            tap(r, scan_right);
-            tap(r, scan_up);
-            tap(r, game_runner::scan_enter);
-            ASSERT_EQ(g_options_page_fn, options_page_main);
-        }
+        if (c.change) ASSERT_NO_FATAL_FAILURE(change_a_game_setting(r));
         if (c.by_back) {
             tap(r, game_runner::scan_escape);
         } else {
@@ -229,13 +233,7 @@ TEST(OptionsScene, RankingsAndPasswordEntryComeBackToTheOptions) {
         Runner r;
         open_options(r);
         rank_screen_entry = 5;
-        if (c.change) {
-            tap(r, game_runner::scan_enter);
-            tap(r, scan_right);
-            tap(r, scan_up);
-            tap(r, game_runner::scan_enter);
-            ASSERT_EQ(g_options_page_fn, options_page_main);
-        }
+        if (c.change) ASSERT_NO_FATAL_FAILURE(change_a_game_setting(r));
         tap(r, scan_down, u32(c.row));
         r.press(r.frame(), game_runner::scan_enter);
         r.run(1);
