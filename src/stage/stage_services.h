@@ -42,6 +42,7 @@ void scene_poll_abort_keys();    // input step: Alt+F2 released after a press se
 void scene_request_abort();      // the same latch rule without keys
 void scene_apply_abort();        // game update: a pending abort requests the full reset and the title
 void scene_poll_start_skip();    // title, demo and attract scenes: a start press skips to the title's menu
+u32 start_pressed();             // either player's Enter this frame; sets g_start_player (0 for player 0's)
 u32 scene_is_autoplay();         // 1 in the scenes that play themselves
 
 // Scenes of the stage play.

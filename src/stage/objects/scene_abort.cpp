@@ -4,6 +4,7 @@
 #include "game_state.h"
 #include "game_update.h"
 #include "keyboard_input.h"
+#include "menu_mode_select.h"
 #include "stage_services.h"
 
 u8 g_abort_allowed = 0;
@@ -13,6 +14,7 @@ u32 g_mode_select_reset = 0;
 
 namespace {
 constexpr u32 start_bits = 0x80008;
+constexpr u32 player0_start_bit = 0x8;
 constexpr u32 start_cue = 0x121A9;
 
 void abort_by_latch() {
@@ -54,16 +56,22 @@ void scene_apply_abort() {
     }
 }
 
+u32 start_pressed() {
+    if ((g_pad_pressed & start_bits) == 0) return 0;
+    g_start_player = (g_pad_pressed & player0_start_bit) ? 0 : 1;
+    return 1;
+}
+
 void scene_poll_start_skip() {
-    if (g_scene_timer <= 2 || (g_pad_pressed & start_bits) == 0) return;
-    if (g_scene == scene_title) {
-        sound_play_cue(start_cue);
-        g_title_skip = 1;
-    } else if (g_scene == scene_demo_play || g_scene == scene_timeline || g_scene == scene_attract ||
-               g_scene == scene_attract_2) {
-        sound_play_cue(start_cue);
+    if (g_scene_timer <= 2) return;
+    // Only the scenes it skips read the press, so that no other scene's start player changes.
+    const bool skips = g_scene == scene_title || g_scene == scene_demo_play || g_scene == scene_timeline ||
+                       g_scene == scene_attract || g_scene == scene_attract_2;
+    if (!skips || !start_pressed()) return;
+    sound_play_cue(start_cue);
+    g_title_skip = 1;
+    if (g_scene != scene_title) {
         game_request_reset();
-        g_title_skip = 1;
         scene_goto(scene_title);
     }
 }

@@ -7,6 +7,7 @@
 #include "game_state.h"
 #include "game_update.h"
 #include "keyboard_input.h"
+#include "menu_mode_select.h"
 #include "frontend_services.h"
 #include "scene_abort.h"
 #include "scene_tests.h"
@@ -207,6 +208,45 @@ TEST(AbortKeys, NotAllowedNothingHappensButTheLatchIsSet) {
     EXPECT_EQ(g_abort_request, 1u) << "the latch set while not allowed lets the next press act";
     g_abort_request = 0;
     keys(0, 0, 0);
+}
+
+// A start press skips the title, demo and attract scenes to the title's menu from their fourth
+// frame on; other scenes, and the first three frames, ignore it and keep their start player.
+TEST(StartSkip, ThePressActsInTheScenesItSkipsFromTheirFourthFrame) {
+    struct Case {
+        u32 scene;
+        u32 timer;
+        u32 pad;
+        bool skips;
+        s16 start_player;   // after the frame; 7 when it was left alone
+    };
+    const Case cases[] = {
+        { scene_title, 3, 0x8, true, 0 },          // the title stays: its own step acts on the word
+        { scene_demo_play, 3, 0x80000, true, 1 },
+        { scene_timeline, 10, 0x80008, true, 0 },  // both: player 0's
+        { scene_attract, 3, 0x8, true, 0 },
+        { scene_attract_2, 3, 0x8, true, 0 },
+        { scene_demo_play, 2, 0x8, false, 7 },     // the first three frames ignore it
+        { scene_stage_play, 50, 0x8, false, 7 },   // not a scene it skips
+        { scene_mode_select, 50, 0x80000, false, 7 },
+        { scene_demo_play, 50, 0x4, false, 7 },    // not a start bit
+    };
+    for (const Case& c : cases) {
+        g_scene = c.scene;
+        g_scene_timer = c.timer;
+        g_pad_pressed = c.pad;
+        g_title_skip = 0;
+        g_scene_request = -1;
+        g_start_player = 7;
+        scene_poll_start_skip();
+        EXPECT_EQ(g_title_skip, c.skips ? 1u : 0u) << c.scene << " " << c.timer;
+        const s32 request = c.skips && c.scene != scene_title ? s32(scene_title) : -1;
+        EXPECT_EQ(g_scene_request, request) << c.scene;
+        EXPECT_EQ(g_start_player, c.start_player) << c.scene;
+    }
+    g_pad_pressed = 0;
+    g_scene_request = -1;
+    g_title_skip = 0;
 }
 
 } // namespace
