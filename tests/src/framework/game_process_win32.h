@@ -197,9 +197,19 @@ inline unsigned long x_window(HWND window) {
     return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(GetPropA(window, "__wine_x11_whole_window")));
 }
 
+// Gives the window the X focus; a focus request the loaded rig's X server let lapse is made
+// again before the keys are given up.
+inline bool focus_window(const std::string& id) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (run_unix("/usr/bin/xdotool windowfocus --sync " + id)) return true;
+        Sleep(300);
+    }
+    return false;
+}
+
 inline bool type_key(HWND window, const char* key) {
     const std::string id = std::to_string(x_window(window));
-    if (!run_unix("/usr/bin/xdotool windowfocus --sync " + id)) return false;
+    if (!focus_window(id)) return false;
     Sleep(200);
     if (!run_unix(std::string("/usr/bin/xdotool keydown ") + key)) return false;
     Sleep(250);
@@ -227,7 +237,7 @@ inline std::string x_key_name(char c) {
 inline bool type_keys(HWND window, const std::string& keys, unsigned delay_ms = 100) {
     if (keys.empty()) return true;
     const std::string id = std::to_string(x_window(window));
-    if (!run_unix("/usr/bin/xdotool windowfocus --sync " + id)) return false;
+    if (!focus_window(id)) return false;
     Sleep(200);
     const std::string hold = std::to_string(delay_ms * 6 / 10 / 1000.0), gap = std::to_string(delay_ms * 4 / 10 / 1000.0);
     std::string command = "/usr/bin/xdotool";

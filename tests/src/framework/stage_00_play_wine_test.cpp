@@ -117,7 +117,9 @@ TEST_F(Stage0Play, NineWordsTypedKillTheirZombiesAndTheStageClears) {
             EXPECT_GE(zombie_pixels(standing, x, bottom, 470), 150) << "no zombie under the word's panel";
         }
 
-        ASSERT_TRUE(gamerun::type_keys(window_, word.romaji.substr(0, 1)));
+        ASSERT_TRUE(gamerun::type_keys(window_, word.romaji.substr(0, 1)))
+            << "the rig's X tools could not type \"" << word.romaji.substr(0, 1) << "\" of word " << word.serial
+            << ":\n" << trace();
         Sleep(300);
         word = latest_word();
         const std::string graded = "stage word " + std::to_string(word.serial) + " graded: ";
