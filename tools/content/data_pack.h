@@ -2,8 +2,8 @@
 // project's own writers, with the names and formats the game reads. make_data_pack writes it
 // beside the program; tests load it through the game's own loaders.
 //
-// The event archive holds the common table with the after-stage script, stage 0's script
-// (stage_scripts/stage_00.h) and, for every other stage file, an area list that ends at once.
+// The event archive holds the common table with the after-stage script and every stage's
+// script (stage_scripts/stage_scripts.h); a stage not written yet has an area list that ends at once.
 // Collision, camera paths, models, motions, pictures and layouts follow below.
 #pragma once
 
@@ -29,7 +29,7 @@
 #include "picture_pack.h"
 #include "scenery_pack.h"
 #include "stage_scripts/after_stage.h"
-#include "stage_scripts/stage_00.h"
+#include "stage_scripts/stage_scripts.h"
 #include "title_pack.h"
 #include "zombie_pack.h"
 
@@ -50,25 +50,22 @@ constexpr std::uint32_t kEventStageCount = 17;       // stage ids 0..16
 constexpr std::uint32_t kAreaListEnd = 0xFFFFFFFFu;  // ends a stage's area list: the stage's end
 constexpr std::uint32_t kAfterStageEntry = 11;       // the common table's after-stage script
 
-// The common table: for every stage id with an event file, the address of its area list
-// (stage 0's where its script file puts it, the others' at the start of their files), the
-// after-stage script as entry 11, and 0 for stages without a file.
+// The common table: for every stage id with an event file, the address of its area list in
+// that file (stage_scripts/stage_scripts.h), the after-stage script as entry 11, and 0 for
+// stages without a file.
 inline std::vector<std::uint8_t> commonEventTable() {
     std::vector<std::uint32_t> words(kEventStageCount, 0);
     for (std::uint32_t stage = 0; stage < kEventStageCount; ++stage)
-        if (stage != kAfterStageEntry && event_file_by_stage(stage) >= 0) words[stage] = event_stage_address;
-    words[0] = stage00::stageFile().areaList;
+        if (stage != kAfterStageEntry && event_file_by_stage(stage) >= 0) words[stage] = stageScriptFile(stage).areaList;
     return assembleCommonTable(words, afterStageScript);
 }
 
-// A stage event file whose area list ends at once.
-inline std::vector<std::uint8_t> emptyStageEvents() { return littleEndianWords({ kAreaListEnd }); }
-
-// The event file of file number `file`: the common table, a stage's script, or an empty stage.
+// The event file of file number `file`: the common table or the script of the stage that loads it.
 inline std::vector<std::uint8_t> eventFile(std::uint32_t file) {
     if (file == event_file_common) return commonEventTable();
-    if (s32(file) == event_file_by_stage(0)) return stage00::stageFile().bytes;
-    return emptyStageEvents();
+    for (std::uint32_t stage = 0; stage < kEventStageCount; ++stage)
+        if (stage != kAfterStageEntry && s32(file) == event_file_by_stage(stage)) return stageScriptFile(stage).bytes;
+    return emptyStageFile().bytes;
 }
 
 // The event archive's files. `withStageScripts` false blanks the stages' entries of the

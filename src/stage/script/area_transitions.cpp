@@ -3,13 +3,21 @@
 #include "event_script.h"
 
 namespace {
-// Our stages so far go from area to area in order; stages with branching routes list their rows
-// here as they are written.
+// Our stages go from area to area in order unless a row here says otherwise; stages with
+// branching routes list their rows here as they are written.
 struct stage_rows {
     const area_transition* rows;
     u32 count;
 };
-constexpr stage_rows kStageRows[event_stage_ids] = {};
+// Stage 0: the corridor (areas 0..2) leaves the stage after its gate; the areas after it are
+// entered only by the modes that start in them (the demo, the VS Boss menu). Area 17 is past
+// the end of its area list.
+constexpr area_transition kStage0Rows[] = {
+    { area_go_following, 1, { 1, 1 } },
+    { area_go_following, 2, { 2, 2 } },
+    { area_go_next_entry, 17, { 17, 17 } },
+};
+constexpr stage_rows kStageRows[event_stage_ids] = { { kStage0Rows, 3 } };
 } // namespace
 
 area_transition area_transition_row(u32 stage, u32 area) {

@@ -20,6 +20,7 @@
 #include "event_records.h"
 #include "event_script.h"
 #include "event_tables.h"
+#include "area_transitions.h"
 #include "event_validator.h"
 #include "game_state.h"
 #include "spawn_actor.h"
@@ -110,19 +111,22 @@ protected:
 TEST_F(Stage0Script, TheWrittenTablesLoadAndValidate) {
     const event_validation v = event_validate_stage(0);
     EXPECT_EQ(v.errors, 0u) << v.first_error;
-    EXPECT_EQ(v.scripts, 2 * s0::kAreaCount) << "a set-up and a fight in every area";
 
-    // Three areas of two sections each, then the area list's end: the stage's end.
+    // Three corridor areas of two sections each; the area after the gate is past the area
+    // list's end, so leaving the gate ends the stage.
     for (u32 area = 0; area < s0::kAreaCount; ++area) {
         EXPECT_NE(event_script_address(0, area, 0), 0u) << area;
         EXPECT_NE(event_script_address(0, area, 1), 0u) << area;
         EXPECT_EQ(event_script_address(0, area, 2), 0u) << area;
     }
+    const u32 after_gate = area_transition_next(0, s0::kAreaCount - 1, 0, 0);
+    EXPECT_EQ(event_script_address(0, after_gate, 1), 0u);
     const u32* entry = event_words_at(event_common_address, 1);
     ASSERT_NE(entry, nullptr);
-    const u32* end = event_words_at(*entry + 4 * s0::kAreaCount, 1);
+    const u32* end = event_words_at(*entry + 4 * s0::kAreaListSize, 1);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(*end, event_list_end);
+    EXPECT_EQ(after_gate, s0::kAreaListSize);
 
     // The after-stage script of the common table halts the script.
     const u32 after = event_script_address(event_after_stage_entry, 0, 0);

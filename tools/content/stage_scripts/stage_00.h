@@ -18,6 +18,11 @@
 #include "zombie_content.h"
 #include "../corridor_content.h"
 #include "../event_assembler.h"
+#include "stage_00_demo.h"
+#include "stage_00_select.h"
+#include "stage_00_vs_menu.h"
+#include "stage_file.h"
+#include "stage_opening.h"
 
 namespace wqcontent::stage00 {
 
@@ -40,7 +45,10 @@ constexpr std::int8_t kStateApproach = 1;          // walk up to the camera
 constexpr std::uint16_t kZombieHitPoints = 3;      // 1 or 2 would draw the short words of weak enemies
 constexpr std::uint32_t kFacingTheCamera = 0x8000; // yaw: a zombie looks along its own -z
 
-constexpr std::uint32_t kAreaCount = 3;
+constexpr std::uint32_t kAreaCount = 3;            // the corridor's areas: 0..2
+constexpr std::uint32_t kDemoArea = 4;             // the demo's stretch of the corridor
+constexpr std::uint32_t kVsMenuArea = 16;          // the VS Boss menu
+constexpr std::uint32_t kAreaListSize = 17;        // areas 0..16; the others hold no play
 constexpr std::uint32_t kFramesPerStretch = 120;   // path frames from one area's view to the next
 constexpr float kPathStep = 3.0f;                  // units of z per path frame (the flight path)
 constexpr std::uint32_t kJoinFrames = 30;          // a joined player has the stage this long before the bars leave
@@ -163,6 +171,9 @@ inline Label areaFight(EventAssembler& a, std::uint32_t area) {
     if (area > 0) {
         a.areaStart();
         a.scenerySwitch(sceneryOfArea(area));
+    } else {
+        stageSelect(a);          // between stages: choose the next one (it may lead elsewhere)
+        stageOpening(a);         // the stage's title card
     }
     cameraPath(a, viewFrameOfArea(area), viewFrameOfArea(area));   // the eye at this stretch, still
     a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });
@@ -186,12 +197,8 @@ inline Label areaFight(EventAssembler& a, std::uint32_t area) {
 }
 
 // The stage file's words, and the address of its area list (the common table's entry for
-// stage 0).
-struct StageFile {
-    std::vector<std::uint8_t> bytes;
-    std::uint32_t areaList = 0;
-};
-
+// stage 0). The corridor's last area leaves the stage (the area transition rows say so), so the
+// areas after it are entered only by the modes that start there: the demo and the VS Boss menu.
 inline StageFile stageFile() {
     EventAssembler a;
     std::vector<Label> sectionLists;
@@ -199,6 +206,13 @@ inline StageFile stageFile() {
         const Label setUp = area == 0 ? areaZeroSetUp(a) : laterAreaSetUp(a, area);
         const Label fight = areaFight(a, area);
         sectionLists.push_back(a.sectionList({ setUp, fight }));
+    }
+    const Label unused = unusedArea(a);
+    while (sectionLists.size() < kAreaListSize) {
+        const std::uint32_t area = std::uint32_t(sectionLists.size());
+        if (area == kDemoArea) sectionLists.push_back(demoArea(a));
+        else if (area == kVsMenuArea) sectionLists.push_back(vsMenuArea(a));
+        else sectionLists.push_back(unused);
     }
     const Label areas = a.areaList(sectionLists);
     return { a.bytes(), a.addressOf(areas) };

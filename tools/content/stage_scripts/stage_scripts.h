@@ -1,0 +1,27 @@
+// Every stage's event file by stage id: the stages we have written, and for the others a file
+// whose area list ends at once.
+#pragma once
+
+#include <cstdint>
+
+#include "stage_00.h"
+#include "stage_13.h"
+#include "stage_14.h"
+#include "stage_15.h"
+#include "stage_file.h"
+#include "story_stages.h"
+
+namespace wqcontent {
+
+inline StageFile stageScriptFile(std::uint32_t stage) {
+    switch (stage) {
+    case 0: return stage00::stageFile();
+    case 1: case 2: case 3: case 4: case 5: return storyStageFile(stage);
+    case 13: return stage13::stageFile();
+    case 14: return stage14::stageFile();
+    case 15: return stage15::stageFile();
+    default: return emptyStageFile();
+    }
+}
+
+}  // namespace wqcontent
