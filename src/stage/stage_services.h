@@ -88,6 +88,8 @@ void vs_result_setup();
 void vs_result_step();
 // Constructor of the stage play's object types until their modules arrive: ends the object.
 void stage_object_standin(task_header* task);
+// Object type 0x60's VS Boss face (game mode 4): the boss's intro picture, then the fight's time.
+void hud_stage_intro_run(task_header* task);
 // Object type 0x61: starts the stage-clear tally task at once and ends itself.
 void stage_tally_actor_run(task_header* task);
 

@@ -85,6 +85,8 @@ void vs_result_setup() {
 void vs_result_step() { vs_result_setup(); }
 
 void stage_object_standin(task_header*) { task_end_current(); }
+// The VS Boss face of the title card shows nothing and never ends, as the real one holds.
+void hud_stage_intro_run(task_header*) {}
 
 u32 g_message_panel_open = 0;
 u32 g_wave_clean = 0;

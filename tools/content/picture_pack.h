@@ -29,6 +29,7 @@
 #include "score_entry_picture_art.h"
 #include "stage_picture_art.h"
 #include "tally_picture_art.h"
+#include "title_card_picture_art.h"
 
 namespace wqcontent {
 
@@ -68,7 +69,7 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
     if (drawMenuModePicture(c, p, font) || drawBannerPicture(c, p, font) || drawCaptionPicture(c, p, font) || drawTallyPicture(c, p, font) ||
         drawScoreEntryPicture(c, p, font) || drawStagePicture(c, p, font) || drawNameEntryPicture(c, p, font) ||
         drawPausePicture(c, p, font) || drawMenuPicture(c, p) || drawRankPicture(c, p, font) ||
-        drawRankScreenPicture(c, p, font) || drawOptionsPicture(c, p, font))
+        drawRankScreenPicture(c, p, font) || drawOptionsPicture(c, p, font) || drawTitleCardPicture(c, p, font))
         return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {

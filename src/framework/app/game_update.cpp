@@ -25,6 +25,7 @@
 #include "stage_progress.h"
 #include "stage_services.h"
 #include "stage_small_objects.h"
+#include "stage_title_card.h"
 #include "text_font.h"
 #include "typing_records.h"
 #include "typing_services.h"
@@ -128,7 +129,7 @@ const object_type_entry object_type_table[] = {
     { 0x46, actor_object_standin },    { 0x47, actor_object_standin },    { 0x48, actor_object_standin },
     { 0x50, frontend_object_standin }, { 0x51, actor_object_standin },    { 0x52, stage_object_standin },
     { 0x53, actor_object_standin },    { 0x54, game_nop },                { 0x55, game_nop },
-    { 0x56, game_nop },                { 0x60, stage_object_standin },    { 0x61, stage_tally_actor_run },
+    { 0x56, game_nop },                { 0x60, stage_title_card_run },    { 0x61, stage_tally_actor_run },
     { 0x62, stage_null_actor_run },    { 0x63, hud_skip_prompt_start },   { 0x64, stage_route_clear_run },
     { 0x65, stage_route_choice_run },  { 0x66, stage_model_row_run },     { 0x68, stage_object_standin },
     { 0x69, stage_object_standin },    { 0x6A, stage_object_standin },    { 0x6B, stage_object_standin },

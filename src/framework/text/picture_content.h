@@ -26,6 +26,7 @@
 #include "rank_screen_pictures.h"
 #include "score_entry_pictures.h"
 #include "tally_pictures.h"
+#include "title_card_pictures.h"
 #include "wq_types.h"
 
 // Pictures the rules draw.
@@ -129,6 +130,13 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     picture_mode_explain_group,
     picture_options_shared_group,
     picture_options_group,
+    picture_title_card_groups[0],
+    picture_title_card_groups[1],
+    picture_title_card_groups[2],
+    picture_title_card_groups[3],
+    picture_title_card_groups[4],
+    picture_title_card_groups[5],
+    picture_title_wipe_group,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 
