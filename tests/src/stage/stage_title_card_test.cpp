@@ -262,6 +262,35 @@ TEST(StageTitleCard, TheTitleAnimationsKeyFrames) {
     EXPECT_EQ(g_title_anim.slots[0].phase, 4u);
 }
 
+// Every layout has its lower line at y 350, which hides two placements that ignore it: the
+// lower plate of frames 46..50 hangs from the upper line's y, and the lower flash of frames
+// 51..55 stands at y 325 whatever the layout.
+TEST(StageTitleCard, TwoPlacementsIgnoreTheLowerLinesHeight) {
+    StageFrame f;
+    g_standin_call_hook = record_sprite;
+    hud_stage_title_reset();
+    for (u32 k = 0; k < title_anim_piece_count; ++k) g_title_anim.pictures[k] = u16(100 + k);
+    std::vector<std::vector<sprite>> frames;
+    for (u32 t = 0; t <= 55; ++t) {
+        g_sprites.clear();
+        hud_stage_title_draw(100.0f, 60.0f, 500.0f, 200.0f);
+        frames.push_back(g_sprites);
+    }
+    g_standin_call_hook = nullptr;
+    for (u32 t = 46; t <= 50; ++t) {
+        ASSERT_EQ(frames[t].size(), 4u) << t;
+        EXPECT_EQ(frames[t][3].picture(), 104u) << t;
+        EXPECT_EQ(frames[t][3].x(), 550.0) << t;
+        EXPECT_EQ(frames[t][3].y(), 30.0) << t;
+    }
+    for (u32 t = 51; t <= 55; ++t) {
+        ASSERT_EQ(frames[t].size(), 4u) << t;
+        EXPECT_EQ(frames[t][1].picture(), 102u) << t;
+        EXPECT_EQ(frames[t][1].x(), 500.0) << t;
+        EXPECT_EQ(frames[t][1].y(), 325.0) << t;
+    }
+}
+
 TEST(StageTitleCard, Stage5DrawsItsFigureBehindTheTitleFacingTheCamera) {
     for (u32 stage : { 5u, 1u }) {
         Card card(stage);
