@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "panel_model_pack.h"
 #include "picture_canvas.h"
 #include "picture_content.h"
 #include "title_card_pictures.h"
@@ -80,6 +81,25 @@ inline TitleMask titleMask(int w, int h, const char* sjis, int scale, int top, c
     return m;
 }
 
+// Words and digits in the HUD's 5 x 7 pixel font (it has every letter and digit), each dot
+// `scale` pixels, outlined in black; centred across the canvas at row `top`.
+inline int titleWordWidth(const std::string& s, int scale) { return int(s.size()) * 6 * scale - scale; }
+inline void titleWord(PictureCanvas& c, int top, const std::string& s, int scale, std::uint16_t ink) {
+    const int left = (c.width() - titleWordWidth(s, scale)) / 2;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < s.size(); ++i) {
+            const PixelGlyph* g = pixelGlyph(s[i]);
+            if (!g) continue;
+            for (int row = 0; row < 7; ++row)
+                for (int col = 0; col < 5; ++col) {
+                    if (g->rows[row][col] != '#') continue;
+                    const int x = left + int(i) * 6 * scale + col * scale, y = top + row * scale;
+                    if (pass == 0) c.fill(x - 1, y - 1, x + scale + 1, y + scale + 1, kPictureOutline);
+                    else c.fill(x, y, x + scale, y + scale, ink);
+                }
+        }
+}
+
 enum class TitleLook { line, flash, glow, plate };
 
 inline TitleLook titleLookOf(u32 piece) {
@@ -142,11 +162,10 @@ inline PictureCanvas titleCardPiece(u32 stage, u32 piece, PictureFont font) {
     }
     if (font) titleLine(c, look, titleMask(w, h, upper ? t.night : t.name, scale, top, *font), 3);
     if (!upper && look != TitleLook::glow) {
-        const std::string word = t.word;
         const int word_top = font ? top + text_height + 8 : (h - 7 * 3) / 2;
-        c.text((w - c.textWidth(word, 3)) / 2, word_top, word, 3, look == TitleLook::flash ? kPictureInk : kTitleGold);
+        titleWord(c, word_top, t.word, 3, look == TitleLook::flash ? kPictureInk : kTitleGold);
     }
-    if (upper && !font && look != TitleLook::glow) c.centredText("NIGHT " + std::to_string(stage + 1), 3, kTitleGold);
+    if (upper && !font && look != TitleLook::glow) titleWord(c, (h - 7 * 3) / 2, "NIGHT " + std::to_string(stage + 1), 3, kTitleGold);
     return c;
 }
 
@@ -162,7 +181,7 @@ inline void titleCardEmblem(PictureCanvas& c, u32 stage) {
             else if (r < side / 2.0f - 4) c.set(x, y, kTitleGold);
             else if (r < side / 2.0f - 2) c.set(x, y, kPictureOutline);
         }
-    c.centredText(std::to_string(stage + 1), 4, kTitlePale);
+    titleWord(c, (side - 7 * 4) / 2, std::to_string(stage + 1), 4, kTitlePale);
 }
 
 // The wipe's pattern at screen pixel (x, y) of set s: stripes 40 pixels wide running down to
