@@ -90,6 +90,10 @@ void stage_title_card_run(task_header* task) {
     const title_card_row* row = title_card_row_for(g_stage);
     if (a.step == 0) {
         if (start_other_face(task)) return;
+        // The script waits on the flag right after the spawn: one left up by an earlier card
+        // (a stage entered without the reset that clears the flags) would let play start under
+        // this one.
+        g_event_flags[title_card_done_flag] = 0;
         g_stage_flags |= title_card_scenery_hidden;
         const camera_slot& camera = g_camera_slots[g_camera_index < camera_slot_count ? g_camera_index : 0];
         light_set_angles(&g_light_state, camera.pose.angle[0], camera.pose.angle[1]);
@@ -122,6 +126,7 @@ void hud_stage_wipe_run(task_header* task) {
     actor& a = card_of(task);
     if (a.step == 0) {
         a.step = 1;
+        g_event_flags[title_card_done_flag] = 0;   // as the card: only this wipe's end may raise it
         set_countdown(a, title_wipe_frames);
     }
     const u32 first = title_wipe_first_picture(g_frame_count, countdown_of(a));

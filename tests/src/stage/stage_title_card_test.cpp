@@ -127,7 +127,9 @@ TEST(StageTitleCard, AStartPressCountsOnlyFromFrame21AndEndsTheCardThere) {
 
 TEST(StageTitleCard, WhileItRunsTheSceneryIsHiddenAndTheFlagIsDown) {
     Card card(0);
+    g_event_flags[title_card_done_flag] = 1;   // left up by an earlier card
     card.step();
+    EXPECT_EQ(g_event_flags[title_card_done_flag], 0u);
     EXPECT_EQ(g_stage_flags & title_card_scenery_hidden, title_card_scenery_hidden);
     EXPECT_FLOAT_EQ(g_light_state.tint_alpha, 0.7f);
     for (u32 f = 1; f < 179; ++f) card.step();
@@ -326,6 +328,7 @@ TEST(StageTitleCard, TheOtherFacesTakeOverOnTheFirstUpdate) {
 
 TEST(StageTitleCard, TheWipeCoversTheScreenFor200FramesAndStuttersBeforeItsEnd) {
     Card card(0, scene_attract_2);
+    g_event_flags[title_card_done_flag] = 1;   // left up by an earlier card
     s32 ended = -1;
     std::vector<u32> firsts;   // the set's first picture in each frame
     for (u32 f = 0; f < 220 && ended < 0; ++f) {
@@ -341,6 +344,7 @@ TEST(StageTitleCard, TheWipeCoversTheScreenFor200FramesAndStuttersBeforeItsEnd) 
         }
         firsts.push_back(tiles[0].picture());
         if (!card.card->alive) ended = s32(f);
+        else EXPECT_EQ(g_event_flags[title_card_done_flag], 0u) << f;
     }
     EXPECT_EQ(ended, 199);
     EXPECT_EQ(g_event_flags[title_card_done_flag], 1u);
