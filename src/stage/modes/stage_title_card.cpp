@@ -79,6 +79,13 @@ bool start_other_face(task_header* task) {
     return true;
 }
 
+// The first picture of the wipe's set: a new set every 2 frames.
+u32 wipe_first_picture(u32 frame_count, s32 countdown) {
+    const u32 step = (frame_count % 10) / 2;
+    const bool alternate = countdown >= wipe_alternate_from && countdown <= wipe_alternate_to;
+    return alternate ? wipe_alternate[step] : wipe_normal[step];
+}
+
 } // namespace
 
 const title_card_row* title_card_row_for(u32 stage) {
@@ -116,12 +123,6 @@ void stage_title_card_run(task_header* task) {
     if (countdown_of(a) <= 0) card_end(row);
 }
 
-u32 title_wipe_first_picture(u32 frame_count, s32 countdown) {
-    const u32 step = (frame_count % 10) / 2;
-    const bool alternate = countdown >= wipe_alternate_from && countdown <= wipe_alternate_to;
-    return alternate ? wipe_alternate[step] : wipe_normal[step];
-}
-
 void hud_stage_wipe_run(task_header* task) {
     actor& a = card_of(task);
     if (a.step == 0) {
@@ -129,7 +130,7 @@ void hud_stage_wipe_run(task_header* task) {
         g_event_flags[title_card_done_flag] = 0;   // as the card: only this wipe's end may raise it
         set_countdown(a, title_wipe_frames);
     }
-    const u32 first = title_wipe_first_picture(g_frame_count, countdown_of(a));
+    const u32 first = wipe_first_picture(g_frame_count, countdown_of(a));
     for (u32 row = 0; row < title_wipe_rows; ++row)
         for (u32 column = 0; column < title_wipe_columns; ++column)
             sprite_draw(first + title_wipe_columns * row + column, f32(title_wipe_tile_width * column),

@@ -30,5 +30,3 @@ const title_card_row* title_card_row_for(u32 stage);
 
 void stage_title_card_run(task_header* task);
 void hud_stage_wipe_run(task_header* task);
-// The first picture of the wipe's set for the frame count and countdown.
-u32 title_wipe_first_picture(u32 frame_count, s32 countdown);
