@@ -28,25 +28,7 @@ void event_cmd_message_panel() {
 }
 
 
-s32 g_demo_row = 0;               // the first demo
 u32 zombie_near_count() { return 0; }
-
-// Scenes of the stage play: each shows its name for a while and goes on along the route.
-void scene_demo_play_step() {
-    if (standin_scene_frame("demo play", nullptr, nullptr) < 300) return;
-    frame_skip_flip();
-    scene_goto_next();
-}
-void stage_adv_scene_step() {
-    if (standin_scene_frame("attract demo", nullptr, nullptr) < 300) return;
-    frame_skip_flip();
-    scene_goto_next();
-}
-void stage_adv2_scene_step() {
-    if (standin_scene_frame("attract demo 2", nullptr, nullptr) < 300) return;
-    frame_skip_flip();
-    scene_goto_next();
-}
 
 // The stage tree: the event script's task shows the stage; Esc leaves through the abort path.
 namespace {
@@ -66,7 +48,6 @@ void stage_placeholder_start() {
     task_create(stage_standin_update, sizeof(task_header));
     stage_word_figure_start();
 }
-void stage_demo_timer_start() {}
 
 void prop_once_flags_reset() {}
 void pause_debug_values_init() {}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "attract_paths.h"
 #include "camera_path_writer.h"
 #include "corridor_content.h"
 #include "title_pack.h"
@@ -13,11 +14,14 @@
 namespace wqcontent {
 
 // The paths of file `file` (1..23), in the order of their global ids: the corridor's flight in
-// its own file, the title's flight as path 18, still paths elsewhere.
+// its own file, the title's flight as path 18, the attract scenes' flights first in their files,
+// still paths elsewhere.
 inline std::vector<PathInput> cameraPathInputs(std::uint32_t file) {
     if (file == 0 || file >= path_file_count) return {};
     std::vector<PathInput> paths(path_paths_per_file[file], file == kCorridorPathFile ? corridorFlightPath() : corridorStillPath());
     if (path_file_of(kTitlePathId) == file) paths[kTitlePathId - path_first_id(file)] = titleFlightPath();
+    if (file == kAttractPathFile) paths[0] = attractFlightPath();
+    if (file == kAttract2PathFile) paths[0] = attract2FlightPath();
     return paths;
 }
 

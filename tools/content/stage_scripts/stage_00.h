@@ -210,7 +210,7 @@ inline StageFile stageFile() {
     const Label unused = unusedArea(a);
     while (sectionLists.size() < kAreaListSize) {
         const std::uint32_t area = std::uint32_t(sectionLists.size());
-        if (area == kDemoArea) sectionLists.push_back(demoArea(a));
+        if (demo::isDemoArea(area)) sectionLists.push_back(demoArea(a, area));
         else if (area == kVsMenuArea) sectionLists.push_back(vsMenuArea(a));
         else sectionLists.push_back(unused);
     }
