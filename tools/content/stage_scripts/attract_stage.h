@@ -71,7 +71,6 @@ inline StageFile stageFile(const Scene& scene) {
     a.runAllLoads();
     a.scenerySwitch(scene.scenery);
     a.groundHeight(a.floatValue(0.0f));
-    a.collisionMeshesA({ 0 });
     for (size_t i = 0; i < records.size(); i += 3) {
         // Lists of three, as the story's areas spawn them.
         if (i + 2 < records.size()) a.spawnRecords({ records[i], records[i + 1], records[i + 2] });
