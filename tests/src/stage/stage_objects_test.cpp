@@ -169,6 +169,8 @@ TEST(AbortKeys, AltF2AbortsOnceInEveryScenePlayingItselfToo) {
         { scene_demo_play, 0, key_mod_left_alt, abort_key_code, true },   // where key_get_pressed reads 0
         { scene_timeline, 1, key_mod_right_alt | key_mod_left_shift, abort_key_code, true },
         { scene_title, 0, key_mod_left_alt, abort_key_code, true },
+        { scene_attract, 0, key_mod_left_alt, abort_key_code, true },
+        { scene_attract_2, 1, key_mod_right_alt, abort_key_code, true },
         { scene_stage_play, 0, 0, abort_key_code, false },                 // F2 alone
         { scene_demo_play, 0, key_mod_left_ctrl | key_mod_left_shift, abort_key_code, false },
         { scene_stage_play, 0, key_mod_left_alt, 60, false },              // Alt+F3
@@ -192,6 +194,41 @@ TEST(AbortKeys, AltF2AbortsOnceInEveryScenePlayingItselfToo) {
         scene_poll_abort_keys();
         EXPECT_EQ(g_abort_request, c.aborts ? 1u : 0u) << "again after the release, " << c.scene;
     }
+}
+
+// A pending abort asks for the full reset; the title goes on to the attract scene, every other
+// scene (the demo and the attract scenes too) to the title's menu.
+TEST(AbortKeys, TheAbortLeavesTheTitleForTheAttractSceneAndEveryOtherSceneForTheTitlesMenu) {
+    struct Case {
+        u32 scene;
+        s32 next;
+        u32 title_skip;
+    };
+    const Case cases[] = {
+        { scene_title, scene_attract, 0 },        { scene_demo_play, scene_title, 1 },
+        { scene_attract, scene_title, 1 },        { scene_attract_2, scene_title, 1 },
+        { scene_stage_play, scene_title, 1 },     { scene_mode_select, scene_title, 1 },
+    };
+    for (const Case& c : cases) {
+        g_scene = c.scene;
+        g_abort_request = 1;
+        g_scene_request = -1;
+        g_title_skip = 0;
+        g_mode_select_reset = 0;
+        g_full_reset_request = 0;
+        scene_apply_abort();
+        EXPECT_EQ(g_abort_request, 0u) << c.scene;
+        EXPECT_EQ(g_full_reset_request, 1u) << c.scene;
+        EXPECT_EQ(g_scene_request, c.next) << c.scene;
+        EXPECT_EQ(g_title_skip, c.title_skip) << c.scene;
+        EXPECT_EQ(g_mode_select_reset, c.title_skip) << c.scene;
+        scene_apply_abort();
+        EXPECT_EQ(g_scene_request, c.next) << "nothing pending: nothing changes, " << c.scene;
+    }
+    g_scene_request = -1;
+    g_title_skip = 0;
+    g_mode_select_reset = 0;
+    g_full_reset_request = 0;
 }
 
 TEST(AbortKeys, NotAllowedNothingHappensButTheLatchIsSet) {
