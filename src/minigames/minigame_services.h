@@ -17,6 +17,7 @@ const word_entry* minigame_word_deck_next();   // the next word of the current d
 s32 minigame_word_deck_size();                 // 99: the words a caller may ask for in one go
 void minigame_word_deck_init();                // the category table and a first deal, once at start-up
 void minigame_word_deck_shuffle();             // a new pick: another category, a new deal
+void minigame_word_deck_demo_deal();           // scene 5: the demo's own deck dealt again from its fixed seed
 // Tests and tools: the deck deals these words in order, round and round, instead of its own
 // deals (null: its own deals again).
 void minigame_word_deck_override(const word_entry* words, u32 count);

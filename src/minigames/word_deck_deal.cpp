@@ -4,6 +4,7 @@
 // stay out of every deal.
 #include "word_deck_deal.h"
 
+#include "game_state.h"
 #include "minigame_services.h"
 #include "word_deck.h"
 #include "wq_kernel.h"
@@ -20,12 +21,21 @@ struct deck_state {
     u32 count = 0;
     u32 next = 0;
     u32 seed = 1;
-    const word_entry* override_words = nullptr;   // tests and tools: dealt in order, round and round
-    u32 override_count = 0;
-    u32 override_next = 0;
 };
 
-deck_state g_deck;
+// The players' deck, and the demo's: the demo deals from a fixed seed of its own on every
+// visit, so that a replayed demo shows the same words, and leaves the players' deal as it was.
+deck_state g_play_deck;
+deck_state g_demo_deck;
+constexpr u32 demo_deck_seed = 0x5EED;
+deck_state& current_deck() { return g_scene == scene_demo_play ? g_demo_deck : g_play_deck; }
+
+struct deck_override {
+    const word_entry* words = nullptr;   // tests and tools: dealt in order, round and round
+    u32 count = 0;
+    u32 next = 0;
+};
+deck_override g_override;
 
 // trunc(30 x q x 0.85f), the float widened to double; clamped, as a sum from data might be
 // anything.
@@ -48,13 +58,15 @@ bool texts_equal(const char* a, const char* b) {
 
 // A category deals only when it holds a word besides its title.
 bool dealable(s32 category) {
-    if (category < 0 || category >= s32(g_deck.category_count)) return false;
-    const word_deck_category& c = g_deck.categories[category];
+    deck_state& deck = current_deck();
+    if (category < 0 || category >= s32(deck.category_count)) return false;
+    const word_deck_category& c = deck.categories[category];
     return c.last > c.first;
 }
 
 s32 first_dealable() {
-    for (s32 c = 0; c < s32(g_deck.category_count); ++c)
+    deck_state& deck = current_deck();
+    for (s32 c = 0; c < s32(deck.category_count); ++c)
         if (dealable(c)) return c;
     return -1;
 }
@@ -62,12 +74,13 @@ s32 first_dealable() {
 // Ten shuffles of the category's words without the title; the first whose first thirty sum
 // nearest the target is dealt.
 void deal(s32 category) {
-    const s32 last_dealt = g_deck.count ? g_deck.order[g_deck.count - 1] : -1;
-    g_deck.next = 0;
-    g_deck.count = 0;
-    g_deck.category = category;
+    deck_state& deck = current_deck();
+    const s32 last_dealt = deck.count ? deck.order[deck.count - 1] : -1;
+    deck.next = 0;
+    deck.count = 0;
+    deck.category = category;
     if (!dealable(category)) return;
-    const word_deck_category& c = g_deck.categories[category];
+    const word_deck_category& c = deck.categories[category];
     const s32 first = c.first + 1;
     const u32 words = u32(c.last - first + 1);
     const u32 take = words < word_deck_deal_size ? words : word_deck_deal_size;
@@ -82,14 +95,14 @@ void deal(s32 category) {
         // The first try is always kept, so a deal never keeps the order of an earlier one.
         if (t == 0 || distance < best) {
             best = distance;
-            for (u32 i = 0; i < take; ++i) g_deck.order[i] = shuffled[i];
+            for (u32 i = 0; i < take; ++i) deck.order[i] = shuffled[i];
         }
     }
-    g_deck.count = take;
+    deck.count = take;
     // A deal again of the same words does not open with the word that closed the last one.
-    if (take > 1 && g_deck.order[0] == last_dealt) {
-        g_deck.order[0] = g_deck.order[1];
-        g_deck.order[1] = last_dealt;
+    if (take > 1 && deck.order[0] == last_dealt) {
+        deck.order[0] = deck.order[1];
+        deck.order[1] = last_dealt;
     }
 }
 
@@ -119,11 +132,12 @@ u32 word_deck_build_categories(const word_entry* table, u32 capacity, const char
     return found + 1;
 }
 
-void word_deck_seed(u32 seed) { g_deck.seed = seed; }
+void word_deck_seed(u32 seed) { current_deck().seed = seed; }
 
 u32 word_deck_random() {
-    g_deck.seed = g_deck.seed * 214013u + 2531011u;
-    return (g_deck.seed >> 16) & 0x7FFF;
+    deck_state& deck = current_deck();
+    deck.seed = deck.seed * 214013u + 2531011u;
+    return (deck.seed >> 16) & 0x7FFF;
 }
 
 s32 shuffled_range(s32* out, s32 first, s32 last) {
@@ -140,63 +154,72 @@ s32 shuffled_range(s32* out, s32 first, s32 last) {
 }
 
 void word_deck_init_seeded(u32 seed) {
-    g_deck.category_count = word_deck_build_categories(minigame_word_deck, word_deck_record_count + 1,
-                                                       minigame_deck_category_names, g_deck.categories);
-    g_deck.seed = seed;
-    g_deck.count = 0;
+    deck_state& deck = current_deck();
+    deck.category_count = word_deck_build_categories(minigame_word_deck, word_deck_record_count + 1,
+                                                       minigame_deck_category_names, deck.categories);
+    deck.seed = seed;
+    deck.count = 0;
     s32 category = -1;
     for (u32 n = 0; n < word_deck_category_tries && category < 0; ++n) {
         const s32 c = s32(word_deck_random() % word_deck_max_categories);
         if (dealable(c)) category = c;
     }
     if (category < 0) category = first_dealable();
-    g_deck.previous = category;
+    deck.previous = category;
     deal(category);
 }
 
 word_deck_deal_view word_deck_current_deal() {
-    return { g_deck.category, g_deck.count, g_deck.next, g_deck.order };
+    deck_state& deck = current_deck();
+    return { deck.category, deck.count, deck.next, deck.order };
 }
 
-const word_deck_category* word_deck_categories() { return g_deck.categories; }
+const word_deck_category* word_deck_categories() { return current_deck().categories; }
 
-u32 word_deck_categories_found() { return g_deck.category_count; }
+u32 word_deck_categories_found() { return current_deck().category_count; }
+
+void minigame_word_deck_demo_deal() {
+    if (g_scene != scene_demo_play) return;
+    word_deck_init_seeded(demo_deck_seed);
+}
 
 void minigame_word_deck_init() { word_deck_init_seeded(wqGetTimeSec()); }
 
 void minigame_word_deck_shuffle() {
-    if (g_deck.category_count == 0) word_deck_init_seeded(wqGetTimeSec());
-    s32 category = g_deck.previous;
+    deck_state& deck = current_deck();
+    if (deck.category_count == 0) word_deck_init_seeded(wqGetTimeSec());
+    s32 category = deck.previous;
     for (u32 n = 0; n < word_deck_category_tries; ++n) {
         const s32 c = wqRand(0, 4);
-        if (c != g_deck.previous && dealable(c)) {
+        if (c != deck.previous && dealable(c)) {
             category = c;
             break;
         }
     }
     if (!dealable(category)) category = first_dealable();
-    g_deck.previous = category;
-    g_deck.count = 0;
+    deck.previous = category;
+    deck.count = 0;
     deal(category);
 }
 
 const word_entry* minigame_word_deck_next() {
-    if (g_deck.override_words) {
-        const word_entry* w = &g_deck.override_words[g_deck.override_next];
-        g_deck.override_next = (g_deck.override_next + 1) % g_deck.override_count;
+    deck_state& deck = current_deck();
+    if (g_override.words) {
+        const word_entry* w = &g_override.words[g_override.next];
+        g_override.next = (g_override.next + 1) % g_override.count;
         return w;
     }
-    if (g_deck.category_count == 0) word_deck_init_seeded(wqGetTimeSec());
-    if (g_deck.next >= g_deck.count) deal(g_deck.category);
+    if (deck.category_count == 0) word_deck_init_seeded(wqGetTimeSec());
+    if (deck.next >= deck.count) deal(deck.category);
     // Only a table without a word besides its titles leaves nothing to deal.
-    if (g_deck.count == 0) return &minigame_word_deck[0];
-    return &minigame_word_deck[g_deck.order[g_deck.next++]];
+    if (deck.count == 0) return &minigame_word_deck[0];
+    return &minigame_word_deck[deck.order[deck.next++]];
 }
 
 s32 minigame_word_deck_size() { return 99; }
 
 void minigame_word_deck_override(const word_entry* words, u32 count) {
-    g_deck.override_words = words && count ? words : nullptr;
-    g_deck.override_count = words && count ? count : 0;
-    g_deck.override_next = 0;
+    g_override.words = words && count ? words : nullptr;
+    g_override.count = words && count ? count : 0;
+    g_override.next = 0;
 }

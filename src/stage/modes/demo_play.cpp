@@ -6,6 +6,7 @@
 #include "frame_present.h"
 #include "game_state.h"
 #include "game_update.h"
+#include "minigame_services.h"
 #include "sound_cues.h"
 #include "stage_play.h"
 #include "stage_services.h"
@@ -40,8 +41,10 @@ void demo_setup() {
     g_area = row.area;
     g_demo_time_left = row.frames;
     g_demo_running = 1;
-    // The demo seeds the generator once, at its first area start, so each visit draws the same.
+    // The demo seeds the generator once, at its first area start, and deals its words from a
+    // deck of its own, so each visit draws and shows the same.
     g_demo_area_seeded = 0;
+    minigame_word_deck_demo_deal();
 
     game_set_stage_counters();
     g_play_time = 1;

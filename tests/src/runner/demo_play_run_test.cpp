@@ -17,6 +17,7 @@
 #include "game_state.h"
 #include "game_update.h"
 #include "menu_mode_select.h"
+#include "minigame_services.h"
 #include "sound_cues.h"
 #include "stage_services.h"
 #include "title_scene.h"
@@ -140,14 +141,25 @@ TEST(DemoPlayRun, EachVisitPlaysTheNextRowAndTheFourthPlaysRow0Again) {
 
 // The demo's frames as the runner recorded them, without the frame numbers: what was drawn,
 // what the stand-ins were asked and what the game traced. `draws` numbers are taken from the
-// shared generator before the demo starts. The clock is the same in both runs: it seeds the word
-// deck at start-up, and the deck deals the words in its own order, which the demo does not
-// reset.
-std::string demo_trace(u32 draws) {
-    return game_runner::in_child_process([draws] {
+// shared generator, and as many words from the players' word deck, before the demo starts; with
+// `earlier_visit` the demo has already played a while in this process and been left: each
+// visit deals from the demo's own deck afresh.
+std::string demo_trace(u32 draws, bool earlier_visit) {
+    return game_runner::in_child_process([draws, earlier_visit] {
         Runner r;
         if (!r.start(5) || !r.boot_to_mode_select()) return std::string();
-        for (u32 i = 0; i < draws; ++i) wqRand(0, 100);
+        for (u32 i = 0; i < draws; ++i) {
+            wqRand(0, 100);
+            minigame_word_deck_next();
+        }
+        if (earlier_visit) {
+            g_demo_row = 0;
+            if (!enter_demo(r)) return std::string();
+            r.run(600);
+            scene_goto(scene_mode_select);
+            if (!r.run_until([] { return g_scene == scene_mode_select; }, 10)) return std::string();
+            r.run(5);
+        }
         g_demo_row = 0;
         if (!enter_demo(r)) return std::string();
         const u32 from = r.frame();
@@ -163,12 +175,30 @@ std::string demo_trace(u32 draws) {
     });
 }
 
+// The lines a demo trace holds without its per-frame draw summaries.
+std::string traced_lines(const std::string& trace) {
+    std::string out;
+    size_t at = 0;
+    while (at < trace.size()) {
+        size_t end = trace.find('\n', at);
+        if (end == std::string::npos) end = trace.size();
+        const std::string line = trace.substr(at, end - at);
+        if (line.rfind("5 ", 0) != 0) out += line + "\n";
+        at = end + 1;
+    }
+    return out;
+}
+
 TEST(DemoPlayRun, TheDemoReplaysFrameForFrameWhateverTheGeneratorDrewBeforeIt) {
-    const std::string a = demo_trace(0);
-    const std::string b = demo_trace(37);
+    const std::string a = demo_trace(0, false);
+    const std::string b = demo_trace(37, false);
+    const std::string c = demo_trace(0, true);
     ASSERT_FALSE(a.empty());
     EXPECT_NE(a.find(" graded: "), std::string::npos) << "words were finished in the stretch compared";
     EXPECT_TRUE(a == b) << "the two demos differ";
+    // A later visit starts on a later frame count, which the screen's running animations follow;
+    // its play (the words, keys, grades and spawns traced) is the same.
+    EXPECT_TRUE(traced_lines(a) == traced_lines(c)) << "a second visit plays differently from the first";
 }
 
 // The attract scenes: Alt+F2 in the title starts the first; each flies its path to the end of
