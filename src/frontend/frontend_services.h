@@ -32,6 +32,9 @@ u32 password_draw_awarded(u32 argument);   // non-zero once the drawing is done
 void password_sprites_load();
 void password_sprites_release();
 
+// The collection tally the stage select opens in game modes 1 and 11; returns once it has closed.
+void collection_tally_open();
+
 // Stage-play states 17 and 18: the collected extras.
 void extra_stage_state_award();
 void extra_stage_state_show();

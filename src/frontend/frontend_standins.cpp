@@ -46,6 +46,9 @@ u32 password_draw_awarded(u32) { return 1; }
 void password_sprites_load() {}
 void password_sprites_release() { awarded_password = -1; }
 
+// The collection tally is not built: it closes as it opens.
+void collection_tally_open() { standin_record("collection_tally_open", nullptr, 0); }
+
 // No extras are collected: the next stage starts.
 void extra_stage_state_award() { g_scene_state = 1; }
 void extra_stage_state_show() { g_scene_state = 1; }

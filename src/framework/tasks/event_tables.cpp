@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "archive_loader.h"
+#include "camera_commands.h"
 #include "collision_meshes.h"
 #include "data_item_names.h"
 #include "game_state.h"
@@ -57,6 +58,10 @@ u32 load_into(u32 archive, const char* name, void* buffer, u32 capacity, u32* lo
     wqReleaseHabItem(item);
     return 1;
 }
+
+// The camera ring holds records of the stage file; once the file is replaced they would be read
+// from the new file's bytes, so the ring is emptied with it.
+void stage_file_replaced() { camera_commands_reset(); }
 
 // The rebase step over a loaded event file's whole words, traced when it refused any.
 void rebase(const char* name, u32* words, u32 size) {
@@ -113,6 +118,7 @@ u32 res_load_stage_events() {
         return 0;
     rebase(event_file_names[file], g_events.stage, g_event_stage_size);
     g_loaded_event_file = file;
+    stage_file_replaced();
     return 1;
 }
 
@@ -125,6 +131,7 @@ u32 res_load_common_events() {
     // that is no longer known to be there.
     g_loaded_event_file = -1;
     g_event_stage_size = 0;
+    stage_file_replaced();
     const u32 stage = res_load_stage_events();
     return common && stage;
 }
@@ -180,6 +187,7 @@ u32 event_tables_place_stage(s32 file, const void* bytes, u32 size) {
     place(g_events.stage, event_stage_capacity, bytes, size, &g_event_stage_size);
     rebase("the stage file", g_events.stage, size);
     g_loaded_event_file = file;
+    stage_file_replaced();
     return 1;
 }
 

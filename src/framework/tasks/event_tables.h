@@ -45,7 +45,8 @@ s32 event_file_by_stage(u32 stage);
 
 // Each returns 1 when the buffer holds the wanted file afterwards, else 0: traced, except for
 // a stage that has no event table. A file that is missing or larger than its buffer leaves
-// the buffer as it was.
+// the buffer as it was. A stage file put into the buffer empties the camera command ring,
+// whose records point into the file it replaced.
 u32 res_load_stage_events();        // the event file of g_stage, unless it is loaded already
 u32 res_load_common_events();       // the common table, then stage 14's file (the first attract demo)
 // A collision file is checked whole as it is loaded (collision_table_build): a damaged one

@@ -1,0 +1,108 @@
+#include "stage_select.h"
+
+#include "actor_record.h"
+#include "actor_toolbox.h"
+#include "credits.h"
+#include "game_state.h"
+#include "game_update.h"
+#include "keyboard_input.h"
+#include "menu_panels.h"
+#include "resource_queue.h"
+#include "sound_cues.h"
+#include "sprites.h"
+#include "stage_services.h"
+
+namespace {
+
+constexpr u32 cue_stop_effects = 0x100A0;
+constexpr f32 answer_x_yes = 340.0f;
+constexpr f32 answer_x_no = 46.0f;
+constexpr f32 answer_y = 150.0f;
+
+bool question_mode() { return g_game_mode == 0 || g_game_mode == 7; }
+
+// Ending the question. The scene's queue is not dropped here, unlike a frame that ends the
+// device's scene early: this frame still draws the rest of the stage.
+void resolve(actor* a) {
+    if (question_mode()) sound_play_cue(select_cue_decide);
+    g_select.question_done = 1;
+    if (g_select.answer) {
+        g_select.timer = select_timer_start;
+    } else {
+        g_select.choice = 0;
+        g_select.timer = -1;
+    }
+    actor_kill(a);
+}
+
+void draw_question() {
+    sprite_draw_alpha(select_question_text, 64.0f, 48.0f, 0.1f, 1.0f, 1.0f, 1.0f, 0);
+    sprite_draw_alpha(select_answer_yes, answer_x_yes, answer_y, 0.1f, 1.0f, 1.0f, 1.0f, 0);
+    sprite_draw_alpha(select_answer_no, answer_x_no, answer_y, 0.1f, 1.0f, 1.0f, 1.0f, 0);
+    const f32 x = g_select.answer ? answer_x_yes : answer_x_no;
+    sprite_draw_alpha(select_cursor_frame, x, answer_y, 0.05f, 1.0f, 1.0f, 1.0f, 0);
+    sprite_draw_alpha(select_cursor_hand, x, answer_y, 0.05f, 1.0f, 1.0f, 1.0f, 0);
+    menu_draw_panel(1, 1.0f);
+}
+
+void question_run(task_header* task) {
+    actor* a = reinterpret_cast<actor*>(task);
+    if (g_select.tally_countdown != 0 || g_select.question_done) return;
+    if (!question_mode()) {
+        g_select.answer = 1;
+        resolve(a);
+        return;
+    }
+    --g_select.timer;
+    const u32 confirm_counts = select_timer_hold_check();
+    if (select_pressed(pad_bit_left) && g_select.answer != 0) {
+        g_select.answer = 0;
+        sound_play_cue(select_cue_move);
+    } else if (select_pressed(pad_bit_right) && g_select.answer != 1) {
+        g_select.answer = 1;
+        sound_play_cue(select_cue_move);
+    }
+    draw_question();
+    if (select_pressed(pad_bit_escape)) {
+        sound_play_cue(cue_stop_effects);
+        sound_play_cue(select_cue_leave);
+        credit_clear();
+        frame_request_skip_flip();
+        game_request_reset();
+        scene_goto(scene_mode_select);
+        actor_kill(a);
+        return;
+    }
+    if (confirm_counts && select_pressed(pad_bit_enter)) resolve(a);
+}
+
+} // namespace
+
+// The first of the four objects: it also clears the words a select before it left.
+void stage_question_init(task_header* task) {
+    actor* a = reinterpret_cast<actor*>(task);
+    g_select = {};
+    g_select.choice = -1;
+    credit_hud_reset();
+    frame_request_skip_flip();
+    if (question_mode()) {
+        res_request_picture_group(select_question_group);
+        res_wait_models_pictures();
+    }
+    g_select.timer = select_timer_start;
+    g_select.answer = 1;
+    g_select.question_done = 0;
+    if (select_any_played()) {
+        // A run that has played a stage goes on without asking.
+        g_select.question_done = 1;
+        actor_kill(a);
+        return;
+    }
+    a->pos[0] = 12.0f;
+    a->pos[1] = 0.0f;
+    a->pos[2] = -30.0f;
+    a->radius = 1.3f;
+    a->base_motion = 145;
+    g_enemy_count = 1;
+    task->update = question_run;
+}

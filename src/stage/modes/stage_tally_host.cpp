@@ -1,0 +1,55 @@
+#include "stage_select.h"
+
+#include "actor_record.h"
+#include "actor_toolbox.h"
+#include "frontend_services.h"
+#include "game_state.h"
+#include "stage_services.h"
+#include "typing_records.h"
+
+namespace {
+
+void host_run(task_header* task);
+
+// The first state, also where a closed tally comes back to: a tally that was asked for either
+// ends the select (the host's behaviour flag) or gives the ring its time again.
+void host_first_state(task_header* task) {
+    actor* a = reinterpret_cast<actor*>(task);
+    if (g_select.tally_countdown > 0) {
+        if (a->behaviour_flags) {
+            g_select.ring_time_up = 1;
+            g_select.ring_active = 0;
+            g_select.rotation = 0;
+            frame_request_skip_flip();
+            g_select.tally_countdown = -1;
+        } else {
+            g_select.timer = select_timer_start;
+            g_select.tally_countdown = 0;
+        }
+    }
+    for (player_record& p : g_players) p.continue_used = 0;
+    task->update = host_run;
+}
+
+void host_run(task_header* task) {
+    actor* a = reinterpret_cast<actor*>(task);
+    if (s32(g_enemy_count) < 1) {
+        actor_kill(a);
+        return;
+    }
+    if (g_select.tally_countdown == -1) frame_request_skip_flip();
+    if (g_select.tally_countdown != 1) return;
+    collection_tally_open();
+    host_first_state(task);   // the tally has closed
+}
+
+} // namespace
+
+void stage_tally_host_init(task_header* task) {
+    g_select.tally_countdown = 0;
+    if (g_game_mode != 1 && g_game_mode != 11) {
+        actor_kill(reinterpret_cast<actor*>(task));
+        return;
+    }
+    host_first_state(task);
+}
