@@ -99,7 +99,7 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
         for (const auto& item : pack[archive_coli].items) stored = stored || item.name == collision_file_names[index];
         if (!stored)
             pack[archive_coli].items.push_back({ collision_file_names[index],
-                index == kCorridorCollisionIndex ? corridorCollisionFile() : emptyCollisionMesh() });
+                collisionIndexIsCorridor(index) ? corridorCollisionFile() : emptyCollisionMesh() });
     }
 
     // Camera paths (camera_path_content.h): the corridor's and the title's flights, still paths elsewhere.

@@ -97,6 +97,7 @@ public:
     void spawnKinds(std::initializer_list<Label> records) { list(9, records); }
     void spawnShort(std::initializer_list<Label> records) { list(10, records); }
     void spawnRecords(std::initializer_list<Label> records) { list(11, records); }
+    void spawnRecords(const std::vector<Label>& records) { list(11, records); }
     void spawnCompact(std::initializer_list<Label> records) { list(12, records); }
     void spawnRecordsUnlessSkipping(std::initializer_list<Label> records) { list(13, records); }
     void spawnGroup(const std::vector<std::vector<Label>>& groups) { groupList(75, groups); }
@@ -358,7 +359,8 @@ private:
         for (auto it = words.begin() + 1; it != words.end(); ++it) word(*it);
         end();
     }
-    void list(std::uint32_t opcode, std::initializer_list<Label> items) {
+    void list(std::uint32_t opcode, std::initializer_list<Label> items) { list(opcode, std::vector<Label>(items)); }
+    void list(std::uint32_t opcode, const std::vector<Label>& items) {
         begin(opcode);
         for (Label l : items) ref(l);
         word(event_list_end);

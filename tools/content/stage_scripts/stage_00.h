@@ -21,12 +21,14 @@
 #include "stage_00_demo.h"
 #include "stage_00_select.h"
 #include "stage_00_vs_menu.h"
+#include "stage_blocks.h"
 #include "stage_file.h"
 #include "stage_opening.h"
 
 namespace wqcontent::stage00 {
 
 using Label = EventAssembler::Label;
+using wqcontent::kTallyDoneFlag;
 
 constexpr std::uint32_t kZombieModelGroup = zombie_group;
 constexpr std::uint32_t kZombieMotionSet = motion_set_zombie;
@@ -34,58 +36,20 @@ constexpr std::uint32_t kSceneryStreet = scenery_stage0_street;
 constexpr std::uint32_t kSceneryYard = scenery_stage0_yard;
 constexpr std::uint32_t kSceneryGate = scenery_stage0_gate;
 
-constexpr std::uint32_t kZombieType = 0x30;        // the common zombie
-constexpr std::uint32_t kTallyType = 0x61;         // starts the stage-clear tally, then ends
-constexpr std::uint32_t kTallyDoneFlag = 254;      // the tally raises it when its screens are done
-
-// Spawn data of the common zombie: kind, variant, initial state, next state.
-constexpr std::int8_t kZombieKind = 0;
-constexpr std::int8_t kZombieVariant = 0;
-constexpr std::int8_t kStateApproach = 1;          // walk up to the camera
-constexpr std::uint16_t kZombieHitPoints = 3;      // 1 or 2 would draw the short words of weak enemies
-constexpr std::uint32_t kFacingTheCamera = 0x8000; // yaw: a zombie looks along its own -z
-
 constexpr std::uint32_t kAreaCount = 3;            // the corridor's areas: 0..2
 constexpr std::uint32_t kDemoArea = 4;             // the demo's stretch of the corridor
 constexpr std::uint32_t kVsMenuArea = 16;          // the VS Boss menu
 constexpr std::uint32_t kAreaListSize = 17;        // areas 0..16; the others hold no play
 constexpr std::uint32_t kFramesPerStretch = 120;   // path frames from one area's view to the next
 constexpr float kPathStep = 3.0f;                  // units of z per path frame (the flight path)
-constexpr std::uint32_t kJoinFrames = 30;          // a joined player has the stage this long before the bars leave
-constexpr std::uint32_t kBarsFrames = 40;          // the bars slide in or out over this many frames
-
-// Letterbox phases the script sets.
-constexpr std::uint32_t kBarsLeave = 1;
-constexpr std::uint32_t kBarsCome = 3;
-
 // The global id of the corridor's flight: every path of the stage's path file is that flight.
-constexpr std::uint32_t corridorPathId() {
-    std::uint32_t id = 0;
-    for (std::uint32_t f = 1; f < kCorridorPathFile; ++f) id += path_paths_per_file[f];
-    return id;
-}
-
-// Camera views: the free camera follows the zombies during a fight and swings back to the
-// path when none is left (the enemy wait passes only then); the stage view's follow variant
-// takes over again for the flights between areas.
-constexpr std::uint32_t kCameraFreeView = 1;       // camera command of two parameters: the free view
-constexpr std::uint32_t kFreeViewVariant = 4;
-constexpr std::uint32_t kFollowView = 3;           // the stage view's variant at every area start
-
-// Camera command "path" (4 parameters: start frame, end frame, path id, flags 0 = slot 0 plays it).
-inline void cameraPath(EventAssembler& a, std::uint32_t from, std::uint32_t to) {
-    a.cameraCommand(0, { from, to, corridorPathId(), 0 });
-}
+constexpr std::uint32_t corridorPathId() { return firstPathOfFile(kCorridorPathFile); }
 
 inline std::uint32_t viewFrameOfArea(std::uint32_t area) { return area * kFramesPerStretch; }
 inline float eyeZOfArea(std::uint32_t area) { return -kPathStep * float(viewFrameOfArea(area)); }
 
-// Where an area's zombies stand, relative to the eye: (x, distance ahead). Each 60..90 units
-// ahead and at least 25 from the others.
-struct Placement {
-    float x;
-    float ahead;
-};
+// Where an area's zombies stand, relative to the eye. Each 60..90 units ahead and at least 25
+// from the others.
 constexpr std::uint32_t kZombiesPerArea = 3;
 inline const std::vector<std::vector<Placement>>& zombiePlacements() {
     static const std::vector<std::vector<Placement>> p = {
@@ -96,34 +60,9 @@ inline const std::vector<std::vector<Placement>>& zombiePlacements() {
     return p;
 }
 
-inline Label zombieRecord(EventAssembler& a, std::uint32_t area, const Placement& p) {
-    spawn_record r{};
-    r.type = kZombieType;
-    r.position[0] = p.x;
-    r.position[1] = 0.0f;
-    r.position[2] = eyeZOfArea(area) - p.ahead;
-    r.angles[1] = kFacingTheCamera;
-    r.hit_points = kZombieHitPoints;
-    const std::uint32_t data = std::uint32_t(std::uint8_t(kZombieKind)) | std::uint32_t(std::uint8_t(kZombieVariant)) << 8 |
-                               std::uint32_t(std::uint8_t(kStateApproach)) << 16;
-    return a.spawnRecord(r, { data });
-}
-
-inline Label tallyRecord(EventAssembler& a) {
-    spawn_record r{};
-    r.type = kTallyType;
-    return a.spawnRecord(r);
-}
-
 inline std::uint32_t sceneryOfArea(std::uint32_t area) {
     static const std::uint32_t rows[kAreaCount] = { kSceneryStreet, kSceneryYard, kSceneryGate };
     return rows[area];
-}
-
-// The ground every area stands on: the corridor's floor at height 0, and its collision mesh.
-inline void ground(EventAssembler& a) {
-    a.groundHeight(a.floatValue(0.0f));
-    a.collisionMeshesA({ 0 });
 }
 
 // Section 0 of area 0, where a story run of the stage starts: the screen is still dark behind
@@ -131,8 +70,7 @@ inline void ground(EventAssembler& a) {
 inline Label areaZeroSetUp(EventAssembler& a) {
     const Label start = a.here();
     a.areaStart();
-    a.loadModelGroup(kZombieModelGroup);
-    a.loadMotionSet(kZombieMotionSet);
+    loadZombies(a);
     a.sceneryPreload(sceneryOfArea(0));
     a.runAllLoads();
     a.scenerySwitch(sceneryOfArea(0));
@@ -145,8 +83,7 @@ inline Label areaZeroSetUp(EventAssembler& a) {
 // that stretch of the corridor. Story play passes from area to area at section 1.
 inline Label laterAreaSetUp(EventAssembler& a, std::uint32_t area) {
     const Label start = a.here();
-    a.loadModelGroup(kZombieModelGroup);
-    a.loadMotionSet(kZombieMotionSet);
+    loadZombies(a);
     a.sceneryPreload(sceneryOfArea(area));
     a.runAllLoads();
     a.scenerySwitch(sceneryOfArea(area));
@@ -162,8 +99,7 @@ inline Label laterAreaSetUp(EventAssembler& a, std::uint32_t area) {
 // down the corridor to the next stretch (whose scenery was queued on the way); the last starts
 // the tally and waits until its screens are done.
 inline Label areaFight(EventAssembler& a, std::uint32_t area) {
-    std::vector<Label> zombies;
-    for (const Placement& p : zombiePlacements()[area]) zombies.push_back(zombieRecord(a, area, p));
+    const std::vector<Label> zombies = zombieRecords(a, eyeZOfArea(area), zombiePlacements()[area]);
     const bool last = area + 1 == kAreaCount;
     const Label tally = last ? tallyRecord(a) : Label{};
 
@@ -175,21 +111,12 @@ inline Label areaFight(EventAssembler& a, std::uint32_t area) {
         stageSelect(a);          // between stages: choose the next one (it may lead elsewhere)
         stageOpening(a);         // the stage's title card
     }
-    cameraPath(a, viewFrameOfArea(area), viewFrameOfArea(area));   // the eye at this stretch, still
-    a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });
-    a.waitFrames(kJoinFrames);                                     // passes only while someone plays
-    a.letterbox(kBarsLeave);
-    a.spawnRecords({ zombies[0], zombies[1], zombies[2] });
-    a.waitEnemies(0);                                              // and the camera is back on the path
-    a.cameraView(kFollowView);
-    a.letterbox(kBarsCome);
-    a.waitFrames(kBarsFrames);
+    areaFightCore(a, corridorPathId(), viewFrameOfArea(area), zombies);   // the eye at this stretch, still
     if (last) {
-        a.spawnRecords({ tally });
-        a.waitFlag(kTallyDoneFlag);
+        stageClearTally(a, tally);
     } else {
         a.sceneryPreload(sceneryOfArea(area + 1));
-        cameraPath(a, viewFrameOfArea(area), viewFrameOfArea(area + 1));
+        cameraPath(a, corridorPathId(), viewFrameOfArea(area), viewFrameOfArea(area + 1));
         a.waitCamera();
     }
     a.nextSection();

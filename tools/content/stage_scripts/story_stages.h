@@ -1,12 +1,131 @@
-// Story stages 1 to 5.
+// Story stages 1 to 5: short stand-ins for the story stages still to be written, so that the
+// stage select leads somewhere and a run reaches the ending. Each is one or two areas at the
+// mouth of the first stage's corridor: the bars leave, a few common zombies come at the
+// camera, and the last area ends with the stage-clear tally.
+//
+// What they borrow, the least that works: the corridor's scenery (the stages play on stage 0's
+// scenery tables, scenery_tables.h, showing its street), its collision (the data pack stores the
+// corridor's file for the story stages' collision indexes) and the still paths of each stage's
+// own camera path file, which hold the eye at the corridor's mouth (z = 0, height 50) looking
+// down it. The stages differ in their zombies' placements and number, their sky and their
+// light, so that a player can tell them apart:
+//   1 dusk: the turning sky, a warm light, two areas of three;
+//   2 night: a still, lowered sky, a blue light, one area of four;
+//   3 fog: no sky, grey fog closing in from 80 units, two areas of two and four;
+//   4 blood moon: the slow sky, a red light, one area of five;
+//   5 last stand: the still sky, a sickly green light, two areas of three and four.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "light_faders.h"
+#include "scenery_tables.h"
+#include "../corridor_content.h"
+#include "../event_assembler.h"
+#include "stage_blocks.h"
 #include "stage_file.h"
+#include "stage_opening.h"
 
 namespace wqcontent {
 
-inline StageFile storyStageFile(std::uint32_t) { return emptyStageFile(); }
+struct StoryLook {
+    std::uint32_t skyKind;      // row of the sky table
+    std::uint32_t skyMode;      // 0 off, 1 turning, 2 still
+    float tint[3];              // light 0's tint
+    bool fog;                   // grey fog from 80 to 450 units
+};
+
+struct StoryStage {
+    StoryLook look;
+    std::vector<std::vector<Placement>> areas;   // the zombies of each area, ahead of the eye
+};
+
+constexpr std::uint32_t kStoryFirstPathFile = kCorridorPathFile;   // stage n's own file is this + n
+constexpr std::uint32_t kStoryScenery = scenery_stage0_street;
+constexpr std::uint32_t kSkyOff = 0, kSkyTurning = 1, kSkyStill = 2;
+
+// Collision file indexes 1..6 are the story stages 0..5's: all of them hold the corridor.
+inline bool collisionIndexIsCorridor(std::uint32_t index) { return index >= kCorridorCollisionIndex && index <= 6; }
+
+inline const StoryStage& storyStage(std::uint32_t stage) {
+    static const StoryStage stages[5] = {
+        { { 0, kSkyTurning, { 1.0f, 0.85f, 0.7f }, false },
+          { { { -25.0f, 70.0f }, { 0.0f, 95.0f }, { 25.0f, 75.0f } },
+            { { -35.0f, 65.0f }, { 10.0f, 80.0f }, { 35.0f, 100.0f } } } },
+        { { 1, kSkyStill, { 0.6f, 0.7f, 1.0f }, false },
+          { { { -35.0f, 75.0f }, { -10.0f, 100.0f }, { 12.0f, 70.0f }, { 35.0f, 95.0f } } } },
+        { { 0, kSkyOff, { 0.85f, 0.85f, 0.85f }, true },
+          { { { -15.0f, 65.0f }, { 15.0f, 65.0f } },
+            { { -35.0f, 90.0f }, { -12.0f, 70.0f }, { 12.0f, 100.0f }, { 35.0f, 75.0f } } } },
+        { { 4, kSkyTurning, { 1.0f, 0.6f, 0.55f }, false },
+          { { { -38.0f, 80.0f }, { -18.0f, 65.0f }, { 0.0f, 105.0f }, { 18.0f, 70.0f }, { 38.0f, 90.0f } } } },
+        { { 5, kSkyStill, { 0.8f, 1.0f, 0.8f }, false },
+          { { { 30.0f, 62.0f }, { -30.0f, 62.0f }, { 0.0f, 100.0f } },
+            { { -36.0f, 70.0f }, { -12.0f, 95.0f }, { 12.0f, 68.0f }, { 36.0f, 92.0f } } } },
+    };
+    return stages[stage - 1];
+}
+
+inline void storyLook(EventAssembler& a, const StoryLook& look) {
+    a.skyKind(look.skyKind);
+    a.skyMode(look.skyMode);
+    a.lightSetFloats(0, light_sel_tint_rgb,
+                     { a.floatValue(look.tint[0]), a.floatValue(look.tint[1]), a.floatValue(look.tint[2]) });
+    if (look.fog) {
+        a.lightSetColours(0, light_sel_fog_rgb, { 150, 150, 160 });
+        a.lightSetFloats(0, light_sel_fog_start, { a.floatValue(80.0f) });
+        a.lightSetFloats(0, light_sel_fog_end, { a.floatValue(450.0f) });
+    }
+}
+
+// Everything an area needs before its fight: the zombie, the street, the ground and the look.
+inline void storySetUp(EventAssembler& a, const StoryLook& look) {
+    loadZombies(a);
+    a.sceneryPreload(kStoryScenery);
+    a.runAllLoads();
+    a.scenerySwitch(kStoryScenery);
+    ground(a);
+    storyLook(a, look);
+}
+
+// Section 1 of an area, where the select and story play enter a stage: the whole set-up (the
+// select comes from another stage's file), the stage's title card in its first area, the fight,
+// and the tally in its last.
+inline EventAssembler::Label storyAreaFight(EventAssembler& a, std::uint32_t stage, std::uint32_t area) {
+    const StoryStage& s = storyStage(stage);
+    const std::vector<EventAssembler::Label> zombies = zombieRecords(a, 0.0f, s.areas[area]);
+    const bool last = area + 1 == s.areas.size();
+    const EventAssembler::Label tally = last ? tallyRecord(a) : EventAssembler::Label{};
+
+    const EventAssembler::Label start = a.here();
+    a.areaStart();
+    storySetUp(a, s.look);
+    if (area == 0) stageOpening(a);
+    areaFightCore(a, firstPathOfFile(kStoryFirstPathFile + stage), 0, zombies);
+    if (last) stageClearTally(a, tally);
+    a.nextSection();
+    return start;
+}
+
+// Section 0, where the modes that start mid-stage come in: section 1 sets everything up.
+inline EventAssembler::Label storyAreaSetUp(EventAssembler& a) {
+    const EventAssembler::Label start = a.here();
+    a.nextSection();
+    return start;
+}
+
+inline StageFile storyStageFile(std::uint32_t stage) {
+    if (stage < 1 || stage > 5) return emptyStageFile();
+    EventAssembler a;
+    std::vector<EventAssembler::Label> sectionLists;
+    for (std::uint32_t area = 0; area < storyStage(stage).areas.size(); ++area) {
+        const EventAssembler::Label setUp = storyAreaSetUp(a);
+        const EventAssembler::Label fight = storyAreaFight(a, stage, area);
+        sectionLists.push_back(a.sectionList({ setUp, fight }));
+    }
+    const EventAssembler::Label areas = a.areaList(sectionLists);
+    return { a.bytes(), a.addressOf(areas) };
+}
 
 }  // namespace wqcontent
