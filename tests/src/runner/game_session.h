@@ -48,6 +48,7 @@
 #include "save_data.h"
 #include "sound_layer.h"
 #include "stage_play.h"
+#include "stage_select.h"
 #include "stage_services.h"
 #include "task_tree.h"
 #include "texture_table.h"
@@ -313,6 +314,26 @@ public:
         press(frame_, scan_enter);
         return run_until([] { return g_scene == scene_stage_play && g_scene_state == stage_state_running; }, cap);
     }
+
+    // The stage select at the head of a story run's stage 0: Enter on the question's Yes once it
+    // takes the confirm, then Enter on the ring's front stage; true once the select has ended
+    // and the stage goes on.
+    bool pass_stage_select(u32 cap = 600) {
+        if (!run_until([] { return question_waits(); }, cap)) return false;
+        press(frame_, scan_enter);
+        if (!run_until([] { return ring_waits(); }, cap)) return false;
+        press(frame_, scan_enter);
+        return run_until([] { return g_select.choice == -1 && !g_select.ring_active && g_enemy_count == 0; }, cap);
+    }
+    static bool question_waits() {
+        return !g_select.question_done && g_select.answer == 1 && g_select.timer == select_timer_hold;
+    }
+    static bool ring_waits() {
+        return g_select.question_done && g_select.ring_active && g_select.choice == -1 && g_select.rotation == 0 &&
+               g_select.delay == 0 && g_select.timer == select_timer_hold;
+    }
+    // The story from the mode select into stage 0's play, past the select.
+    bool enter_story_play() { return enter_story_stage() && pass_stage_select(); }
 
     // ---- What happened.
     u32 frame() const { return frame_; }

@@ -31,7 +31,7 @@ TEST(Stage0GameOver, TheNameTypedAfterTheLastLifeTopsTheBestPlayersList) {
     Runner r;
     ASSERT_TRUE(r.start(21));
     ASSERT_TRUE(r.boot_to_mode_select());
-    ASSERT_TRUE(r.enter_story_stage());
+    ASSERT_TRUE(r.enter_story_play());
 
     // No key typed: the zombies strike until the player is out; with the one credit taken there
     // is no continue.

@@ -81,7 +81,7 @@ std::string typable_word(actor** owner) {
 void enter_stage0(Runner& r, u32 seed) {
     ASSERT_TRUE(r.start(seed));
     ASSERT_TRUE(r.boot_to_mode_select());
-    ASSERT_TRUE(r.enter_story_stage());
+    ASSERT_TRUE(r.enter_story_play());
     ASSERT_EQ(g_stage, 0u);
     g_zombies.clear();
     g_zombie_at.clear();

@@ -85,7 +85,7 @@ TEST(Stage0Run, ZombiesDieOnCueTheAreasAdvanceAndTheTallyEndsTheStage) {
     Runner r;
     ASSERT_TRUE(r.start(5));
     ASSERT_TRUE(r.boot_to_mode_select());
-    ASSERT_TRUE(r.enter_story_stage());
+    ASSERT_TRUE(r.enter_story_play());
     ASSERT_EQ(g_stage, 0u);
 
     // The stage's handlers are in place once it runs; the zombies come after the players join.
