@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive_loader.h"
+#include "camera_commands.h"
 #include "data_folder_fixture.h"
 #include "data_item_names.h"
 #include "event_tables.h"
@@ -299,6 +300,42 @@ TEST_F(EventTables, AMissingFileLeavesTheLoadedOneInPlace) {
     EXPECT_EQ(g_loaded_event_file, 4);
     EXPECT_NE(TraceLog::take().find("st5evtbl.bin"), std::string::npos);
     EXPECT_NE(event_words_at(event_stage_address, 1), nullptr);
+}
+
+// The camera ring holds records of the stage file by address: a new stage file empties it
+// (nothing waits, nothing counts as busy), and so does the file the common load forgets. The
+// file already loaded, asked for again, leaves the ring alone.
+TEST_F(EventTables, ANewStageFileEmptiesTheCameraRing) {
+    open({{"st1evtbl.bin", words(kStage0)}, {"st2evtbl.bin", words(kStage0)}, {"comevtbl.bin", words({0})}});
+    const u32 record[] = {48, 0x40, 0, 0, 0, 0};
+    auto queue_two = [&] {
+        camera_commands_reset();
+        ASSERT_EQ(camera_queue_command(record), 1u);
+        ASSERT_EQ(camera_queue_command(record), 1u);
+        ASSERT_EQ(g_camera_busy, 2u);
+    };
+    struct Case {
+        u32 stage;
+        bool common;
+        bool empties;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, false, true, "the first stage file"},
+        {0, false, false, "the same file again"},
+        {1, false, true, "another stage's file"},
+        {5, false, false, "a stage whose file is missing: the loaded one stays"},
+        {0, true, true, "the common table forgets the stage file"},
+    };
+    for (const Case& c : cases) {
+        queue_two();
+        g_stage = c.stage;
+        if (c.common) res_load_common_events();
+        else res_load_stage_events();
+        EXPECT_EQ(g_camera_cmd_ring.read == g_camera_cmd_ring.write, c.empties) << c.why;
+        EXPECT_EQ(g_camera_busy, c.empties ? 0u : 2u) << c.why;
+    }
+    camera_commands_reset();
 }
 
 }  // namespace
