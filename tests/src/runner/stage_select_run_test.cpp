@@ -1,0 +1,106 @@
+// The stage select between story stages, played headless over the pack the build wrote: stage
+// 0 cleared in Arcade (its zombies stand-ins that die on cue), the run comes back to stage 0's
+// area 0 where the select answers its question itself and the ring stands on stage 1; a turn
+// to stage 2, which is locked, is refused; stage 1 chosen with the keys starts its script, and
+// its own zombies come at the camera.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "actor_record.h"
+#include "event_script.h"
+#include "game_runner.h"
+#include "game_update.h"
+#include "stage_play.h"
+#include "stage_select.h"
+#include "stage_services.h"
+#include "task_tree.h"
+
+namespace {
+
+using game_runner::Runner;
+
+constexpr u32 kZombieType = 0x30;
+constexpr u32 scan_right = 0xCD, scan_left = 0xCB;
+
+// A zombie that counts itself in on its first frame and dies 150 frames later.
+constexpr u32 kCountedIn = 0x1;
+void standin_zombie(task_header* task) {
+    actor* a = reinterpret_cast<actor*>(task);
+    if (!(a->aux_flags & kCountedIn)) {
+        a->aux_flags |= kCountedIn;
+        ++g_enemy_count;
+        ++g_enemy_count_b;
+        a->timer = 150;
+        return;
+    }
+    if (--a->timer > 0) return;
+    --g_enemy_count;
+    --g_enemy_count_b;
+    task_end_current();
+}
+
+// The sound cues of the last frame run.
+std::vector<u32> cues(const Runner& r) {
+    std::vector<u32> out;
+    for (const auto& c : r.last_calls())
+        if (c.first == "sound_play_cue" && !c.second.empty()) out.push_back(u32(c.second[0]));
+    return out;
+}
+
+// Presses the key and runs frames until the ring stands still again.
+void turn(Runner& r, u32 scan) {
+    r.press(r.frame(), scan);
+    r.run(1);
+    r.run_until([] { return g_select.rotation == 0; }, 60);
+}
+
+TEST(StageSelectRun, AfterStage0TheRingOffersStage1RefusesALockedStageAndStartsTheChosenOne) {
+    Runner r;
+    ASSERT_TRUE(r.start(7));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    ASSERT_TRUE(r.enter_story_play());
+    ASSERT_EQ(g_stage, 0u);
+    task_update_fn real_zombie = g_object_type_handlers[kZombieType];
+    g_object_type_handlers[kZombieType] = standin_zombie;
+
+    // Stage 0 to its end; the tally's screens step on with Enter, one press a second.
+    for (u32 f = r.frame() + 60; f < r.frame() + 6000; f += 60) r.press(f, game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_stage_end == 1; }, 6000)) << "stage 0 never ended";
+
+    // Back at stage 0's area 0 the select comes: stage 0 played, so no question; the ring
+    // stands on stage 1, the stage after it.
+    ASSERT_TRUE(r.run_until([] { return Runner::ring_waits(); }, 3000))
+        << "no ring; scene " << g_scene << " state " << g_scene_state << " stage " << g_stage;
+    g_object_type_handlers[kZombieType] = real_zombie;
+    EXPECT_EQ(g_next_stage, 1u);
+    EXPECT_EQ(g_stage_states[0], select_stage_played);
+    EXPECT_EQ(g_stage_states[1], select_stage_open);
+    EXPECT_EQ(g_stage, 1u) << "the ring starts on the first open stage";
+    EXPECT_EQ(g_select.question_done, 1u);
+
+    // Stage 2 is locked: its confirm plays the refusal and the ring stays.
+    turn(r, scan_right);
+    EXPECT_EQ(g_stage, 2u);
+    r.run_until([] { return Runner::ring_waits(); }, 120);
+    r.press(r.frame(), game_runner::scan_enter);
+    r.run(1);
+    const std::vector<u32> refused = cues(r);
+    EXPECT_NE(std::find(refused.begin(), refused.end(), select_cue_refuse), refused.end());
+    EXPECT_EQ(g_select.ring_active, 1u);
+
+    // Stage 1 chosen: its own script runs and its zombies come.
+    turn(r, scan_left);
+    ASSERT_EQ(g_stage, 1u);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_select.choice == -1 && !g_select.ring_active && g_enemy_count == 0; }, 120));
+    EXPECT_EQ(g_stage, 1u);
+    EXPECT_EQ(g_area, 0u);
+    EXPECT_EQ(g_script_ptr, event_script_address(1, 0, 1)) << "the script stands at stage 1's first fight";
+    ASSERT_TRUE(r.run_until([] { return g_stage == 1 && g_enemy_count == 3; }, 1200))
+        << "stage 1's zombies never came; enemies " << g_enemy_count << "\n"
+        << r.trace_text().substr(r.trace_text().size() > 3000 ? r.trace_text().size() - 3000 : 0);
+    EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
+}
+
+} // namespace
