@@ -1,0 +1,146 @@
+// Story stages 1 to 5 as the data pack holds them: each file loads and passes the game's
+// validator; every area's fight section sets itself up (the select and story play enter there
+// from another stage's file), its zombies stand inside the corridor ahead of the eye, the last
+// area ends with the tally, and no two stages look alike.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "../../../tools/content/corridor_content.h"
+#include "../framework/data_folder_fixture.h"
+#include "event_commands.h"
+#include "event_records.h"
+#include "event_script.h"
+#include "event_tables.h"
+#include "event_validator.h"
+#include "game_state.h"
+#include "spawn_actor.h"
+
+#ifndef WQ_GAME_FOLDER
+#error "the test reads the data pack the build wrote: WQ_GAME_FOLDER is set by the build"
+#endif
+
+namespace {
+
+using Command = std::vector<u32>;
+
+std::vector<Command> commands_of(u32 address) {
+    std::vector<Command> out;
+    for (u32 n = 0; n < 200; ++n) {
+        const u32 available = event_words_available(address);
+        const u32* w = available ? event_words_at(address, available) : nullptr;
+        u32 length = 0;
+        if (!w || event_command_length(w, available, &length) != event_measure::ok) {
+            ADD_FAILURE() << "no command at 0x" << std::hex << address;
+            return out;
+        }
+        out.emplace_back(w, w + length);
+        if (w[0] == 78 || w[0] == 79) return out;
+        address += 4 * length;
+    }
+    ADD_FAILURE() << "a script that never leaves";
+    return out;
+}
+
+size_t find(const std::vector<Command>& cs, u32 opcode, size_t from = 0) {
+    for (size_t i = from; i < cs.size(); ++i)
+        if (cs[i][0] == opcode) return i;
+    return cs.size();
+}
+
+class StoryStages : public wqtest::DataFolder {
+protected:
+    void SetUp() override {
+        DataFolder::SetUp();
+        std::ifstream in(std::filesystem::path(WQ_GAME_FOLDER) / "EVT.HAB", std::ios::binary);
+        ASSERT_TRUE(in) << "build the data_pack target";
+        wqfix::MemoryFiles::instance().add("/data/EVT.HAB", wqtest::Bytes((std::istreambuf_iterator<char>(in)),
+                                                                         std::istreambuf_iterator<char>()));
+        event_tables_reset();
+        saved_stage_ = g_stage;
+        hab_open_archives();
+        ASSERT_EQ(res_load_common_events(), 1u);
+    }
+    void TearDown() override {
+        hab_close_archives();
+        event_tables_reset();
+        g_stage = saved_stage_;
+        DataFolder::TearDown();
+    }
+    u32 saved_stage_ = 0;
+};
+
+TEST_F(StoryStages, EachStageSetsItselfUpFightsAndEndsWithTheTally) {
+    std::set<std::tuple<u32, u32, u32, size_t>> looks;   // sky kind, sky mode, tint's first word, zombies
+    for (u32 stage = 1; stage <= 5; ++stage) {
+        SCOPED_TRACE(stage);
+        g_stage = stage;
+        ASSERT_EQ(res_load_stage_events(), 1u);
+        const event_validation v = event_validate_stage(stage);
+        EXPECT_EQ(v.errors, 0u) << v.first_error;
+
+        u32 areas = 0;
+        while (event_script_address(stage, areas, 1)) ++areas;
+        EXPECT_TRUE(areas == 1 || areas == 2) << areas;
+        size_t zombies_total = 0;
+        u32 sky_kind = ~0u, sky_mode = ~0u, tint = 0;
+        for (u32 area = 0; area < areas; ++area) {
+            SCOPED_TRACE(area);
+            EXPECT_NE(event_script_address(stage, area, 0), 0u);
+            const std::vector<Command> cs = commands_of(event_script_address(stage, area, 1));
+            ASSERT_FALSE(cs.empty());
+            EXPECT_EQ(cs.front()[0], 77u) << "the area starts first";
+            const size_t run = find(cs, 88);
+            EXPECT_LT(find(cs, 82), run) << "the zombie's models load before the fight";
+            EXPECT_LT(find(cs, 86), run) << "and its motions";
+            EXPECT_LT(find(cs, 26), cs.size()) << "the ground height";
+            EXPECT_LT(find(cs, 16), cs.size()) << "the ground's collision";
+            EXPECT_LT(find(cs, 41), cs.size()) << "the scenery is switched on";
+            const size_t sky = find(cs, 27);
+            ASSERT_LT(sky, cs.size());
+            sky_kind = cs[sky][1];
+            sky_mode = cs[find(cs, 28)][1];
+            const size_t light = find(cs, 32);
+            ASSERT_LT(light, cs.size()) << "the stage's light";
+            const u32* tint_value = event_words_at(cs[light][2], 1);
+            ASSERT_NE(tint_value, nullptr);
+            tint = *tint_value;
+
+            const size_t bars_leave = find(cs, 31, run);
+            const size_t spawn = find(cs, 11, bars_leave);
+            const size_t all_dead = find(cs, 67, spawn);
+            ASSERT_LT(all_dead, cs.size()) << "bars leave, spawn, all dead";
+            const Command& list = cs[spawn];
+            for (size_t i = 1; i + 1 < list.size(); ++i) {
+                const u32* w = event_words_at(list[i], spawn_record_words);
+                ASSERT_NE(w, nullptr);
+                const spawn_record& z = *reinterpret_cast<const spawn_record*>(w);
+                EXPECT_EQ(z.type, 0x30u);
+                EXPECT_LT(std::fabs(z.position[0]), wqcontent::kCorridorHalfWidth);
+                EXPECT_TRUE(z.position[2] <= -60.0f && z.position[2] >= -110.0f) << z.position[2];
+                ++zombies_total;
+            }
+            const bool last = area + 1 == areas;
+            const size_t tally = find(cs, 11, all_dead + 1);
+            if (last) {
+                ASSERT_LT(tally, cs.size()) << "the tally";
+                const u32* w = event_words_at(cs[tally][1], spawn_record_words);
+                ASSERT_NE(w, nullptr);
+                EXPECT_EQ(reinterpret_cast<const spawn_record*>(w)->type, 0x61u);
+            } else {
+                EXPECT_EQ(tally, cs.size()) << "no tally before the last area";
+            }
+        }
+        looks.insert({ sky_kind, sky_mode, tint, zombies_total });
+    }
+    EXPECT_EQ(looks.size(), 5u) << "each stage looks and plays a little different";
+}
+
+} // namespace
