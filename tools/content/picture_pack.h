@@ -28,6 +28,7 @@
 #include "rank_screen_picture_art.h"
 #include "score_entry_picture_art.h"
 #include "stage_picture_art.h"
+#include "stage_select_picture_art.h"
 #include "tally_picture_art.h"
 #include "title_card_picture_art.h"
 
@@ -66,7 +67,7 @@ inline void hudDigit(PictureCanvas& c, unsigned d) {
 // One picture's canvas, by its id.
 inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullptr) {
     PictureCanvas c(p.width, p.height);
-    if (drawMenuModePicture(c, p, font) || drawBannerPicture(c, p, font) || drawCaptionPicture(c, p, font) || drawTallyPicture(c, p, font) ||
+    if (drawSelectPicture(c, p, font) || drawMenuModePicture(c, p, font) || drawBannerPicture(c, p, font) || drawCaptionPicture(c, p, font) || drawTallyPicture(c, p, font) ||
         drawScoreEntryPicture(c, p, font) || drawStagePicture(c, p, font) || drawNameEntryPicture(c, p, font) ||
         drawPausePicture(c, p, font) || drawMenuPicture(c, p) || drawRankPicture(c, p, font) ||
         drawRankScreenPicture(c, p, font) || drawOptionsPicture(c, p, font) || drawTitleCardPicture(c, p, font))

@@ -25,6 +25,7 @@
 #include "rank_pictures.h"
 #include "rank_screen_pictures.h"
 #include "score_entry_pictures.h"
+#include "stage_select_pictures.h"
 #include "tally_pictures.h"
 #include "title_card_pictures.h"
 #include "wq_types.h"
@@ -137,6 +138,8 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     picture_title_card_groups[4],
     picture_title_card_groups[5],
     picture_title_wipe_group,
+    picture_select_ring_group,
+    picture_select_question_group,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 

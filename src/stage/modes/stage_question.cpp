@@ -11,6 +11,7 @@
 #include "sound_cues.h"
 #include "sprites.h"
 #include "stage_services.h"
+#include "wq_kernel.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ void question_run(task_header* task) {
         return;
     }
     --g_select.timer;
+    if (g_select.timer == select_timer_hold_below - 1) wqTrace("stage select: the question waits for an answer\n");
     const u32 confirm_counts = select_timer_hold_check();
     if (select_pressed(pad_bit_left) && g_select.answer != 0) {
         g_select.answer = 0;

@@ -57,6 +57,7 @@ void start_chosen(actor* a) {
         g_stage = select_ending_stage;
         g_area = 0;
     }
+    wqTrace("stage select: stage %u chosen\n", g_stage);
     enter_chosen_stage();
     g_stage_phase = phase_bars_in;
     g_enemy_count = 0;
@@ -75,6 +76,7 @@ void read_keys() {
     }
     // Confirm counts from frame 60 on, as the question's does: the press that answered the
     // question is not taken for a stage.
+    if (g_select.timer == select_timer_hold_below - 1) wqTrace("stage select: the ring waits on stage %u\n", g_stage);
     const u32 confirm_counts = select_timer_hold_check();
     if (!g_select.ring_active || g_select.ring_time_up || !confirm_counts || !select_pressed(pad_bit_enter)) return;
     if (g_stage < select_stage_count && g_stage_states[g_stage] == select_stage_open) g_select.ring_active = 0;
