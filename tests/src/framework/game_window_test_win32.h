@@ -36,10 +36,32 @@ protected:
         window_ = game_.window(window_class, 5000);
         ASSERT_NE(window_, nullptr);
     }
-    // Enter on the mode select's first entry, Arcade: stage play begins.
+    // Enter on the mode select's first entry, Arcade: stage play begins. A story run opens with
+    // the stage select: Enter on the question's Yes, then Enter on the ring's front stage, and
+    // stage 0 goes on. A folder without stage scripts has no select.
     void enter_arcade() {
+        const std::string::size_type from = trace().size();
         ASSERT_TRUE(type("Return"));
         ASSERT_TRUE(wait("scene 6\n")) << trace();
+        for (DWORD waited = 0;; waited += 100) {
+            const std::string text = trace();
+            if (text.find("has no script", from) != std::string::npos) return;
+            if (text.find("stage select: the question waits", from) != std::string::npos) break;
+            ASSERT_LT(waited, trace_ms_) << "no stage select:\n" << text;
+            Sleep(100);
+        }
+        ASSERT_TRUE(type("Return"));
+        ASSERT_TRUE(wait_past("stage select: the ring waits on stage 0", from)) << trace();
+        ASSERT_TRUE(type("Return"));
+        ASSERT_TRUE(wait_past("stage select: stage 0 chosen", from)) << trace();
+    }
+    // A trace line that appears past `from` (a length of the trace).
+    bool wait_past(const std::string& what, std::string::size_type from) {
+        for (DWORD waited = 0; waited < trace_ms_; waited += 100) {
+            if (trace().find(what, from) != std::string::npos) return true;
+            Sleep(100);
+        }
+        return trace().find(what, from) != std::string::npos;
     }
 
     static constexpr DWORD boot_ms = 60000;   // a fresh prefix makes the first start slow

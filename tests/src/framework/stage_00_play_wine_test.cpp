@@ -88,7 +88,7 @@ protected:
 TEST_F(Stage0Play, NineWordsTypedKillTheirZombiesAndTheStageClears) {
     const auto folder = gamerun::copy_game_folder("kavxj-stage0");
     ASSERT_NO_FATAL_FAILURE(start_to_mode_select(folder));
-    ASSERT_TRUE(type("Return"));
+    ASSERT_NO_FATAL_FAILURE(enter_arcade());
     ASSERT_TRUE(wait("stage 0: area 0 starts")) << trace();
 
     // Nine zombies, three to an area. Each round waits for a word the trace has not finished,
