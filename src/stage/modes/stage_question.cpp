@@ -7,6 +7,7 @@
 #include "game_update.h"
 #include "keyboard_input.h"
 #include "menu_panels.h"
+#include "render_states.h"
 #include "resource_queue.h"
 #include "sound_cues.h"
 #include "sprites.h"
@@ -19,6 +20,8 @@ constexpr u32 cue_stop_effects = 0x100A0;
 constexpr f32 answer_x_yes = 340.0f;
 constexpr f32 answer_x_no = 46.0f;
 constexpr f32 answer_y = 150.0f;
+constexpr u32 question_layer = 1;
+constexpr s32 depth_always = 8;
 
 bool question_mode() { return g_game_mode == 0 || g_game_mode == 7; }
 
@@ -36,13 +39,19 @@ void resolve(actor* a) {
     actor_kill(a);
 }
 
+// Over the menu panel, which lies nearest on the bottom sprite layer: a layer of their own,
+// drawn after it, and no depth test against it.
 void draw_question() {
+    render_set_sprite_layer(question_layer);
+    render_override_depth_func(depth_always);
     sprite_draw_alpha(select_question_text, 64.0f, 48.0f, 0.1f, 1.0f, 1.0f, 1.0f, 0);
     sprite_draw_alpha(select_answer_yes, answer_x_yes, answer_y, 0.1f, 1.0f, 1.0f, 1.0f, 0);
     sprite_draw_alpha(select_answer_no, answer_x_no, answer_y, 0.1f, 1.0f, 1.0f, 1.0f, 0);
     const f32 x = g_select.answer ? answer_x_yes : answer_x_no;
     sprite_draw_alpha(select_cursor_frame, x, answer_y, 0.05f, 1.0f, 1.0f, 1.0f, 0);
     sprite_draw_alpha(select_cursor_hand, x, answer_y, 0.05f, 1.0f, 1.0f, 1.0f, 0);
+    render_override_depth_func(-1);
+    render_set_sprite_layer(0);
     menu_draw_panel(1, 1.0f);
 }
 

@@ -19,6 +19,7 @@ constexpr f32 degrees_per_frame = 60.0f / f32(select_turn_frames);
 constexpr f32 radians_per_degree = 3.14159265f / 180.0f;
 constexpr u32 picture_centred = 0xA;   // anchored at the picture's centre
 constexpr u32 layer_stages = 15;
+constexpr s32 depth_always = 8;
 constexpr f32 ring_radius_x = 204.0f;
 constexpr f32 ring_radius_y = 40.0f;
 
@@ -49,7 +50,6 @@ void turn_angles() {
 
 void draw_ring(const actor& self) {
     const f32 x = self.pos[0], y = self.pos[1], z = self.pos[2];
-    render_set_sprite_layer(layer_stages);
     for (u32 i = 0; i < select_stage_count; ++i) {
         const f32 angle = g_select.ring_angle[i];
         f32 s = 0.0f, c = 1.0f;
@@ -64,7 +64,7 @@ void draw_ring(const actor& self) {
             sprite_draw_alpha(state == select_stage_played ? select_overlay_played : select_overlay_locked, px, py,
                               z - 20.0f * c + 20.5f, scale, scale, alpha, picture_centred);
     }
-    render_set_sprite_layer(0);
+    // The base and the name lie nearer than every stage.
     sprite_draw_alpha(select_ring_base, x, y + 184.0f, z + 0.1f, 1.0f, 1.0f, 1.0f, picture_centred);
     f32 alpha = name_alpha();
     const u32 shown = g_select.shown_stage < select_stage_count ? g_select.shown_stage : 0;
@@ -98,9 +98,15 @@ void ring_run(task_header* task) {
     actor* a = reinterpret_cast<actor*>(task);
     if (g_select.tally_countdown != 0 || !g_select.question_done) return;
     if (g_select.choice == -1 && g_select.answer != 0) {
+        // Everything of the ring lies on its layer, over the controller's menu panel, and is not
+        // depth-tested against it (the panel lies nearest).
+        render_set_sprite_layer(layer_stages);
+        render_override_depth_func(depth_always);
         tally_prompt();
         turn_angles();
         draw_ring(*a);
+        render_override_depth_func(-1);
+        render_set_sprite_layer(0);
         step_turn();
     }
     // Checked whatever the choice: a ring left behind would draw over the next stage.

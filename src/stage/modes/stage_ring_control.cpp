@@ -22,6 +22,7 @@ namespace {
 
 constexpr u32 picture_centred = 0xA;
 constexpr u32 layer_title = 14;
+constexpr s32 depth_always = 8;
 constexpr u8 phase_bars_in = 5;
 constexpr s32 shade_frames = 15;
 
@@ -89,7 +90,9 @@ void control_run(task_header* task) {
     if (g_select.choice == -1) {
         if (g_select.phase != 2) {
             render_set_sprite_layer(layer_title);
+            render_override_depth_func(depth_always);
             sprite_draw_alpha(select_title, a->pos[0], a->pos[1], a->pos[2], 1.0f, 1.0f, 1.0f, picture_centred);
+            render_override_depth_func(-1);
             render_set_sprite_layer(0);
         }
         if (g_select.ring_active || g_select.phase != 2) menu_draw_panel(2, 1.0f);
