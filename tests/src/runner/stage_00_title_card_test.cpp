@@ -78,7 +78,7 @@ TEST(Stage0TitleCard, TheCardShowsFor180FramesThenTheBarsLeave) {
     Runner r;
     ASSERT_TRUE(r.start(7));
     ASSERT_TRUE(r.boot_to_mode_select());
-    ASSERT_TRUE(r.enter_story_stage());
+    ASSERT_TRUE(r.enter_story_play());
     ASSERT_EQ(g_stage, 0u);
     EXPECT_EQ(g_event_flags[title_card_done_flag], 0u);
 
@@ -118,7 +118,7 @@ TEST(Stage0TitleCard, StartCutsTheCardShortButNotInItsFirst20Frames) {
     for (const Case& c : cases) {
         const std::string got = game_runner::in_child_process([&] {
             Runner r;
-            if (!r.start(7) || !r.boot_to_mode_select() || !r.enter_story_stage()) return std::string("no stage");
+            if (!r.start(7) || !r.boot_to_mode_select() || !r.enter_story_play()) return std::string("no stage");
             bool loaded = false;
             return std::to_string(flag_frame(card_frames(r, c.press, 0, &loaded)));
         });

@@ -101,7 +101,7 @@ inline EventAssembler::Label storyAreaFight(EventAssembler& a, std::uint32_t sta
     const EventAssembler::Label start = a.here();
     a.areaStart();
     storySetUp(a, s.look);
-    if (area == 0) stageOpening(a);
+    if (area == 0) stageOpening(a, stage);
     areaFightCore(a, firstPathOfFile(kStoryFirstPathFile + stage), 0, zombies);
     if (last) stageClearTally(a, tally);
     a.nextSection();
