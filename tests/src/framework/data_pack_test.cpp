@@ -3,6 +3,7 @@
 // ends at once for every stage without a script), and every stage's collision files load.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -77,11 +78,12 @@ TEST_F(DataPack, EveryArchiveOpensAndTheBootsLoadsSucceed) {
         }
         ASSERT_EQ(res_load_stage_events(), 1u) << "stage " << stage;
         EXPECT_EQ(g_loaded_event_file, file);
-        // The stage's entry leads to its area list; stage 0 (stage_00_script_test) and the
-        // attract stages 14 and 15 (demo_play_test) have scripts, the others' lists end at once.
+        // The stage's entry leads to its area list; stage 0 (stage_00_script_test), the story
+        // stages 1..5 (story_stages_script_test) and the attract stages 14 and 15
+        // (demo_play_test) have scripts, the others' lists end at once.
         const u32* areas = event_words_at(common[stage], 1);
         ASSERT_NE(areas, nullptr) << "stage " << stage;
-        const bool scripted = stage == 0 || stage == 14 || stage == 15;
+        const bool scripted = stage <= 5 || stage == 14 || stage == 15;
         if (scripted) EXPECT_NE(*areas, wqcontent::kAreaListEnd) << "stage " << stage;
         else EXPECT_EQ(*areas, wqcontent::kAreaListEnd) << "stage " << stage;
     }
@@ -92,9 +94,11 @@ TEST_F(DataPack, EveryArchiveOpensAndTheBootsLoadsSucceed) {
         u32 size = 0;
         const u8* mesh = collision_stage_data(&size);
         EXPECT_EQ(collision_file_check(mesh, size), 1u) << "stage " << stage;
-        if (stage == 0) continue;   // the first story stage's corridor (corridor_content.h)
-        ASSERT_EQ(size, 4u);
-        EXPECT_EQ(mesh[0] | mesh[1] | mesh[2] | mesh[3], 0) << "a table of no meshes";
+        // Every story stage plays in the corridor (corridor_content.h), and stage 6's file is
+        // the second story stage's again.
+        const std::vector<std::uint8_t> corridor = wqcontent::corridorCollisionFile();
+        ASSERT_EQ(size, corridor.size()) << "stage " << stage;
+        EXPECT_EQ(std::memcmp(mesh, corridor.data(), size), 0) << "stage " << stage;
     }
     EXPECT_EQ(res_load_collision_file(8), 1u);
     u32 size = 0;
