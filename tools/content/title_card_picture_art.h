@@ -50,7 +50,7 @@ struct TitleMask {
     std::vector<std::uint8_t> on;
     bool at(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && on[std::size_t(y) * w + x]; }
     // Within `r` pixels (a square) of a stroke.
-    bool near(int x, int y, int r) const {
+    bool within(int x, int y, int r) const {
         for (int dy = -r; dy <= r; ++dy)
             for (int dx = -r; dx <= r; ++dx)
                 if (at(x + dx, y + dy)) return true;
@@ -130,14 +130,14 @@ inline void titleLine(PictureCanvas& c, TitleLook look, const TitleMask& m, int 
             case TitleLook::line:
                 // Paler toward the top of the strokes, gold below.
                 if (stroke) c.set(x, y, (y % 24) < 9 && m.at(x, y - 3) ? kTitlePale : kTitleGold);
-                else if (m.near(x, y, outline)) c.set(x, y, kPictureOutline);
+                else if (m.within(x, y, outline)) c.set(x, y, kPictureOutline);
                 break;
             case TitleLook::flash:
                 if (stroke) c.set(x, y, kTitleFlash);
-                else if (m.near(x, y, outline)) c.set(x, y, kPictureInk);
+                else if (m.within(x, y, outline)) c.set(x, y, kPictureInk);
                 break;
             case TitleLook::glow:
-                if (!stroke && m.near(x, y, outline + 2) && !m.near(x, y, 1)) c.set(x, y, kTitleGlow);
+                if (!stroke && m.within(x, y, outline + 2) && !m.within(x, y, 1)) c.set(x, y, kTitleGlow);
                 break;
             case TitleLook::plate:
                 break;
