@@ -41,6 +41,22 @@ void extra_stage_state_show();
 // Constructor of the front end's object types until their modules arrive: ends the object.
 void frontend_object_standin(task_header* task);
 
+// The lessons' timed panel that event opcode 105 opens (message_panel_control.h holds the words
+// the two share): its task's work area, which the opener fills, and the task's update.
+struct event_message_panel_work {
+    u32 phase;
+    u32 hit_phase;
+    f32 alpha;
+    f32 hit_alpha;
+    s32 countdown;       // frames left
+    s32 hold;
+    s32 hit_timer;
+    s32 hit_seconds;
+    u32 last_message;
+    u32 time_up;
+};
+void event_message_panel_update(task_header* task);
+
 // Rankings and recorded players, as the tally and the evaluation call them.
 extern u32 g_message_panel_done;   // the lessons' message panel has shown its message
 u32 rank_table_checksum(const u8* buffer, s32 length);   // sum of byte x index, bit 0 set when any byte is not 0;

@@ -7,6 +7,7 @@
 #include "game_state.h"
 #include "game_update.h"
 #include "keyboard_input.h"
+#include "message_panel_control.h"
 #include "stage_services.h"
 #include "typing_records.h"
 #include "sprites.h"
@@ -54,6 +55,13 @@ void extra_stage_state_award() { g_scene_state = 1; }
 void extra_stage_state_show() { g_scene_state = 1; }
 
 void frontend_object_standin(task_header*) { task_end_current(); }
+
+// The lessons' panel draws nothing: once the script closes it, its message is cleared and it ends.
+void event_message_panel_update(task_header*) {
+    if (g_message_panel_open && !g_message_panel_closing) return;
+    g_message_number = 0;
+    task_end_current();
+}
 
 // Recorded players: no recorded player to count matches for.
 u32 g_message_panel_done = 0;

@@ -16,6 +16,11 @@ extern u32 g_event_value;        // non-zero while an event script holds the wor
 extern u32 g_script_ptr;
 extern s16 g_script_section;     // the section of the current area that the event script runs
 extern u32 g_stage_mode_flags;   // the stage's item-state bits that items set and the word choice reads
+// Items: the kind of a present (a won wave's), and an item object (its kind byte) handed to
+// every playing player.
+struct actor;
+s32 item_kind_choose_present();
+void item_give_all(const actor* object);
 extern s8 g_course;              // the VS Boss chapter being played
 extern u8 g_round_mark;          // 1: a record of the round changed and the mode saves when it ends
 extern u32 g_opponent_ids[6];    // the opponent character of the special modes: character, group, model type, group, player, motion

@@ -7,7 +7,6 @@
 #include "game_state.h"
 #include "game_update.h"
 #include "keyboard_input.h"
-#include "script_words.h"
 #include "stage_services.h"
 #include "stage_word_figure.h"
 
@@ -18,13 +17,11 @@ u8 g_round_mark = 0;   // the modes that save on it are not built yet
 u32 g_opponent_ids[6] = {};
 
 
-// The command tasks are reported, not started; the message number is kept for the wait on it.
-u32 g_message_number = 0;
-void event_cmd_wave_start() { standin_record("event_cmd_wave_start", nullptr, 0); }
-void event_cmd_mission_banner() { standin_record("event_cmd_mission_banner", nullptr, 0); }
-void event_cmd_message_panel() {
-    const u32* w = script_command_words(2);
-    if (w && w[1] != 0) g_message_number = w[1];
+// Items: a present is always an extra life (kind 1), and giving one is only reported.
+s32 item_kind_choose_present() { return 1; }
+void item_give_all(const actor* object) {
+    const f64 kind = object ? f64(object->item_kind) : -1.0;
+    standin_record("item_give_all", &kind, 1);
 }
 
 
@@ -69,8 +66,6 @@ void stage_object_standin(task_header*) { task_end_current(); }
 // The VS Boss face of the title card shows nothing and never ends, as the real one holds.
 void hud_stage_intro_run(task_header*) {}
 
-u32 g_message_panel_open = 0;
-u32 g_wave_clean = 0;
 
 // The camera's view of the stage: no enemies, the first route.
 u32 g_enemy_count = 0;

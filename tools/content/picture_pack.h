@@ -18,6 +18,7 @@
 #include "lz_packer.h"
 #include "menu_mode_picture_art.h"
 #include "menu_picture_art.h"
+#include "mission_picture_art.h"
 #include "name_entry_picture_art.h"
 #include "options_picture_art.h"
 #include "panel_model_pack.h"
@@ -70,7 +71,8 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
     if (drawSelectPicture(c, p, font) || drawMenuModePicture(c, p, font) || drawBannerPicture(c, p, font) || drawCaptionPicture(c, p, font) || drawTallyPicture(c, p, font) ||
         drawScoreEntryPicture(c, p, font) || drawStagePicture(c, p, font) || drawNameEntryPicture(c, p, font) ||
         drawPausePicture(c, p, font) || drawMenuPicture(c, p) || drawRankPicture(c, p, font) ||
-        drawRankScreenPicture(c, p, font) || drawOptionsPicture(c, p, font) || drawTitleCardPicture(c, p, font))
+        drawRankScreenPicture(c, p, font) || drawOptionsPicture(c, p, font) || drawTitleCardPicture(c, p, font) ||
+        drawMissionPicture(c, p, font))
         return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {

@@ -18,6 +18,7 @@
 #include "caption_pictures.h"
 #include "menu_mode_pictures.h"
 #include "menu_pictures.h"
+#include "mission_pictures.h"
 #include "name_entry_pictures.h"
 #include "options_pictures.h"
 #include "picture_defs.h"
@@ -140,6 +141,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     picture_title_wipe_group,
     picture_select_ring_group,
     picture_select_question_group,
+    picture_mission_group,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 
