@@ -327,6 +327,7 @@ task_header* wave_start(const wave_setup& s) {
 
 void wave_update(task_header* task) {
     wave_work& w = *task_work<wave_work>(task);
+    const u32 before = w.state;
     switch (w.state) {
     case wave_state_run: {
         draw_display(w);
@@ -355,6 +356,9 @@ void wave_update(task_header* task) {
         if (g_enemy_count > 0) --g_enemy_count;
         task_end_current();
     }
+    // The verdict is traced for whoever watches the game from outside (the headless runs).
+    if (before <= wave_state_last && (w.state == wave_state_won || w.state == wave_state_lost))
+        wqTrace("wave: %s, %d spawned\n", w.state == wave_state_won ? "won" : "lost", w.spawned);
 }
 
 void event_cmd_wave_start() {

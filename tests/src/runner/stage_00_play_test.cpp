@@ -1,7 +1,8 @@
 // Stage 0 played headless by a key script, with the real zombies: each zombie's word typed key by
 // key (every right key a hit that makes it flinch, the last one its death), three zombies to an
-// area counted down to none, the areas advancing, the stage clearing with its tally. And the
-// other side: a word left untyped lets its zombie walk up and strike, which costs a life.
+// area counted down to none and the gate's mission wave of five won, the areas advancing, the
+// stage clearing with its tally. And the other side: a word left untyped lets its zombie walk
+// up and strike, which costs a life.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@ namespace {
 using game_runner::Runner;
 
 constexpr u32 kTallyDoneFlag = 254;
+constexpr u32 kWords = 3 + 3 + 5;   // the zombies of areas 0 and 1, and the gate's wave
 
 // ---- Every zombie's hits as its own update sees them: the update is wrapped once the zombie
 // runs, and a frame with a player's hit on it counts as a hit, and as a flinch when the zombie
@@ -98,9 +100,10 @@ TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
     enter_stage0(r, 11);
     enum { area_col, enemies_col, lives_col };
 
-    // Three areas of three zombies: each word typed as soon as one shows.
+    // Three zombies in each of the first two areas and the gate's wave of five: each word typed
+    // as soon as one shows.
     u32 words = 0, keys = 0;
-    while (words < 9) {
+    while (words < kWords) {
         actor* zombie = nullptr;
         std::string word;
         ASSERT_TRUE(r.run_until([&] { return !(word = typable_word(&zombie)).empty(); }, 600))
@@ -133,10 +136,10 @@ TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
     r.run_until([] { return g_stage_end == 1; }, 3000);
     ASSERT_EQ(g_stage_end, 1u) << "the stage never cleared; area " << g_area << ", enemies " << s32(g_enemy_count);
 
-    // Nine words for nine zombies; every key of a word was a hit on its zombie, each but the last
+    // A word for every zombie; every key of a word was a hit on its zombie, each but the last
     // a flinch and the last its death.
-    EXPECT_EQ(words, 9u);
-    EXPECT_EQ(g_zombies.size(), 9u);
+    EXPECT_EQ(words, kWords);
+    EXPECT_EQ(g_zombies.size(), size_t(kWords));
     u32 hits = 0;
     for (const zombie_hits& h : g_zombies) {
         hits += h.hits;
@@ -146,16 +149,24 @@ TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
     }
     EXPECT_EQ(hits, keys) << "not every key became a hit";
 
-    // In each of the three areas the count rose to three and fell one by one to none (the tally
-    // then holds it at 2 while its screens show); no life was lost.
+    // In each of the first two areas the count rose to three and fell one by one to none. At the
+    // gate the wave counts itself with the zombies it sends (at most three standing), and once
+    // it is over the count is none again (the tally then holds it at 2 while its screens show);
+    // no life was lost.
     std::vector<s64> counts;
     for (const auto& rec : r.records())
         if (!rec.counters.empty() && (counts.empty() || counts.back() != rec.counters[enemies_col]))
             counts.push_back(rec.counters[enemies_col]);
     const std::vector<s64> area_counts = { 0, 3, 2, 1, 0 };
-    ASSERT_GE(counts.size(), 13u);
-    for (u32 area = 0; area < 3; ++area)
+    ASSERT_GE(counts.size(), 11u);
+    for (u32 area = 0; area < 2; ++area)
         EXPECT_EQ(std::vector<s64>(counts.begin() + 4 * area, counts.begin() + 4 * area + 5), area_counts) << "area " << area;
+    const std::vector<s64> gate(counts.begin() + 8, counts.end());
+    const auto over = std::find(gate.begin() + 1, gate.end(), 0);
+    ASSERT_NE(over, gate.end()) << "the count never came back to none at the gate";
+    EXPECT_EQ(*std::max_element(gate.begin(), over), 4) << "three standing and the wave";
+    EXPECT_LE(*std::max_element(over, gate.end()), 2) << "then only the tally's hold";
+    EXPECT_EQ(r.lines_with("wave: won, 5 spawned").size(), 1u);
     s64 first_lives = -1, last_lives = -1;
     std::vector<s64> areas;
     for (const auto& rec : r.records()) {
@@ -169,8 +180,8 @@ TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
     EXPECT_EQ(std::vector<s64>(areas.begin(), areas.begin() + 3), (std::vector<s64>{ 0, 1, 2 }));
     EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
     // The trace a test of the real program reads names each word and its grade.
-    EXPECT_EQ(r.lines_with("stage word 9: ").size(), 1u);
-    EXPECT_EQ(r.lines_with(" graded: grade ").size(), 9u);
+    EXPECT_EQ(r.lines_with("stage word " + std::to_string(kWords) + ": ").size(), 1u);
+    EXPECT_EQ(r.lines_with(" graded: grade ").size(), size_t(kWords));
 }
 
 TEST(Stage0Play, AWordLeftUntypedLetsItsZombieStrikeAndCostsALife) {

@@ -1,7 +1,8 @@
 // Stage 0 played headless from the mode select to its end over the pack the build wrote, with
 // stand-in zombies that count themselves in and die on cue: the script leads through its three
-// areas, the bars leave and come back in each, the last area starts the tally object, and
-// once the tally's screens are done the stage ends and the after-stage script holds.
+// areas, the bars leave and come back in each, the gate's mission wave sends its five and is won,
+// the last area starts the tally object, and once the tally's screens are done the stage ends
+// and the after-stage script holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,12 +96,13 @@ TEST(Stage0Run, ZombiesDieOnCueTheAreasAdvanceAndTheTallyEndsTheStage) {
     g_real_tally = g_object_type_handlers[kTallyType];
     g_object_type_handlers[kTallyType] = counted_tally;
 
-    enum { area_col, phase_col, enemies_col, tally_flag_col, shot_col };
+    enum { area_col, phase_col, enemies_col, tally_flag_col, shot_col, enemies_b_col };
     r.watch("area", [] { return s64(g_area); });
     r.watch("phase", [] { return s64(g_stage_phase); });
     r.watch("enemies", [] { return s64(s32(g_enemy_count)); });
     r.watch("tally done", [] { return s64(g_event_flags[kTallyDoneFlag]); });
     r.watch("shot allowed", [] { return s64(g_shot_allowed); });
+    r.watch("enemies b", [] { return s64(s32(g_enemy_count_b)); });
 
     // The tally's screens step on with Enter; one press a second.
     for (u32 f = r.frame() + 60; f < r.frame() + 6000; f += 60) r.press(f, game_runner::scan_enter);
@@ -114,15 +116,26 @@ TEST(Stage0Run, ZombiesDieOnCueTheAreasAdvanceAndTheTallyEndsTheStage) {
     ASSERT_GE(areas.size(), 3u);
     EXPECT_EQ(std::vector<s64>(areas.begin(), areas.begin() + 3), (std::vector<s64>{ 0, 1, 2 }));
 
-    // Nine zombies, three to an area, each counted in once and out once: the count never went
-    // below 0 and the waits let each area go only after its last zombie.
-    EXPECT_EQ(g_zombies.made, 9u);
-    EXPECT_EQ(g_zombies.ended, 9u);
+    // Eleven zombies, three in each of the first two areas and the five of the gate's wave,
+    // each counted in once and out once: the count never went below 0 and the waits let each
+    // area go only after its last zombie.
+    EXPECT_EQ(g_zombies.made, 11u);
+    EXPECT_EQ(g_zombies.ended, 11u);
     EXPECT_EQ(g_zombies.lowest_count, 0);
     const std::vector<game_runner::frame_record> frames = watched(r);
-    s64 most = 0;
-    for (const auto& rec : frames) most = std::max(most, rec.counters[enemies_col]);
-    EXPECT_EQ(most, 3) << "never more than an area's three at once";
+    s64 most[3] = {}, most_b[3] = {};
+    for (const auto& rec : frames) {
+        const s64 area = rec.counters[area_col];
+        if (area < 0 || area > 2) continue;
+        most[area] = std::max(most[area], rec.counters[enemies_col]);
+        most_b[area] = std::max(most_b[area], rec.counters[enemies_b_col]);
+    }
+    EXPECT_EQ(most[0], 3) << "never more than an area's three at once";
+    EXPECT_EQ(most[1], 3);
+    // At the gate the wave holds at most three standing, and counts itself while it runs.
+    EXPECT_EQ(most_b[2], 3);
+    EXPECT_EQ(most[2], 4);
+    EXPECT_EQ(r.lines_with("wave: won, 5 spawned").size(), 1u) << "no hit, five down";
     // An area changes only with no zombie standing.
     std::vector<u32> left_with_zombies;
     for (size_t i = 1; i < frames.size(); ++i)

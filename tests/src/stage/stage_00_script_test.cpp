@@ -1,8 +1,9 @@
 // Stage 0's script as the data pack holds it: the EVT archive the build wrote, read back through
 // the game's loaders, passes the game's validator, and its areas are laid out as the stage is
 // meant to play: set-up section, then a fight in which the bars leave, zombies come from 60 to
-// 90 units ahead of the eye, the script waits for them all, the bars return and the camera flies
-// on to where the next area's fight is seen from; the last area ends with the tally.
+// 90 units ahead of the eye (at the gate through a mission's banner and wave), the script waits
+// for them all, the bars return and the camera flies on to where the next area's fight is seen
+// from; the last area ends with the tally.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -173,10 +174,15 @@ TEST_F(Stage0Script, EachFightPlacesItsZombiesAheadOfTheEyeAndMovesOn) {
             EXPECT_EQ(view, previous_move_end) << "the fight is seen from where the last move ended";
         }
 
+        // The gate is a mission: its banner shows before the bars leave, a wave sends its
+        // zombies and the script waits for the wave's verdict before it waits for the last.
+        const bool mission = area == s0::kMissionArea;
         const size_t join = find(cs, 66, at);
-        const size_t bars_leave = find(cs, 31, join, 1);
-        const size_t spawn = find(cs, 11, bars_leave);
-        const size_t all_dead = find(cs, 67, spawn, 0);
+        const size_t banner = mission ? find(cs, 98, join) : join;
+        const size_t bars_leave = find(cs, 31, banner, 1);
+        const size_t spawn = find(cs, mission ? 96 : 11, bars_leave);
+        const size_t verdict = mission ? find(cs, 99, spawn, 0) : spawn;
+        const size_t all_dead = find(cs, 67, verdict, 0);
         const size_t bars_come = find(cs, 31, all_dead, 3);
         ASSERT_LT(bars_come, cs.size()) << "wait for a player, bars leave, spawn, all dead, bars come";
 
@@ -185,7 +191,27 @@ TEST_F(Stage0Script, EachFightPlacesItsZombiesAheadOfTheEyeAndMovesOn) {
         const Command& list = cs[spawn];
         ASSERT_EQ(list.back(), event_list_end);
         std::vector<const spawn_record*> zombies;
-        for (size_t i = 1; i + 1 < list.size(); ++i) zombies.push_back(&record_at(list[i]));
+        if (mission) {
+            // The banner's set is one of the table's and the script lets it spell its word
+            // before the wave; the wave: no time limit, one at a time, five to beat, its
+            // weights filling the ten slots.
+            EXPECT_LT(cs[banner][1], 7u);
+            const size_t banner_wait = find(cs, 66, banner);
+            ASSERT_LT(banner_wait, bars_leave);
+            EXPECT_GE(cs[banner_wait][1], 20u + 70u) << "the letters are up before the bars leave";
+            EXPECT_EQ(s32(list[1]), -1);
+            EXPECT_GT(list[2], 0u) << "interval mode";
+            EXPECT_GT(list[3], 0u);
+            EXPECT_EQ(list[4], 5u);
+            u32 weights = 0;
+            for (size_t i = 5; i + 1 < list.size(); i += 2) {
+                weights += list[i];
+                zombies.push_back(&record_at(list[i + 1]));
+            }
+            EXPECT_EQ(weights, 10u);
+        } else {
+            for (size_t i = 1; i + 1 < list.size(); ++i) zombies.push_back(&record_at(list[i]));
+        }
         ASSERT_EQ(zombies.size(), size_t(s0::kZombiesPerArea));
         const f32 eye = eye_z(f32(view));
         for (const spawn_record* z : zombies) {

@@ -1,7 +1,8 @@
 // Stage 0's event script: the corridor, walked in three areas. In each area the bars leave,
-// three zombies come at the camera from 60 to 90 units ahead, and once they are all dead the
-// bars come back and the camera flies on to the next stretch of the corridor. The last area
-// ends with the stage-clear tally.
+// zombies come at the camera from 60 to 90 units ahead (three at once in the first two areas,
+// a mission's wave of five at the gate), and once they are all dead the bars come back and the
+// camera flies on to the next stretch of the corridor. The last area ends with the stage-clear
+// tally.
 //
 // The corridor (corridor_content.h) runs from z = 0 toward -z; its flight path (the stage's
 // camera path file) moves the eye 3 units a frame down its middle at height 50, so a path
@@ -42,6 +43,21 @@ constexpr std::uint32_t kVsMenuArea = 16;          // the VS Boss menu
 constexpr std::uint32_t kAreaListSize = 17;        // areas 0..16; the others hold no play
 constexpr std::uint32_t kFramesPerStretch = 120;   // path frames from one area's view to the next
 constexpr float kPathStep = 3.0f;                  // units of z per path frame (the flight path)
+
+// Area 2, the gate, is a mission: once a player is in, the banner spells MISSION over set 4's
+// caption ("take no hit"), the bars leave and a wave sends the gate's zombies one at a time (the
+// first at once, then one every 90 frames at the first typing levels, at most three standing);
+// five must fall. A hit loses the wave; either way the players' autoplay clears what is left
+// before the wave ends, and the area goes on once it has.
+constexpr std::uint32_t kMissionArea = 2;
+constexpr std::uint32_t kMissionSet = 4;
+constexpr std::uint32_t kMissionHold = 60;
+constexpr std::uint32_t kMissionFrames = 20 + 7 * 10 + kMissionHold;   // wait, letters, hold: then it fades
+constexpr std::int32_t kWaveNoTimeLimit = -1;
+constexpr std::uint32_t kWaveInterval = 60;
+constexpr std::uint32_t kWaveCap = 3;
+constexpr std::uint32_t kWaveCount = 5;
+
 // The global id of the corridor's flight: every path of the stage's path file is that flight.
 constexpr std::uint32_t corridorPathId() { return firstPathOfFile(kCorridorPathFile); }
 
@@ -93,8 +109,9 @@ inline Label laterAreaSetUp(EventAssembler& a, std::uint32_t area) {
 }
 
 // Section 1 of an area: the fight. The player sees the corridor held still behind the bars;
-// once someone plays, the bars slide away and three zombies shamble up from down the corridor,
-// the camera turning to follow them. When the last one falls the camera looks down the
+// once someone plays, the bars slide away and three zombies shamble up from down the corridor
+// (at the gate the mission's banner comes first and its wave sends them), the camera turning to
+// follow them. When the last one falls the camera looks down the
 // corridor again and the bars slide back. Every area but the last then flies the camera
 // down the corridor to the next stretch (whose scenery was queued on the way); the last starts
 // the tally and waits until its screens are done.
@@ -111,7 +128,18 @@ inline Label areaFight(EventAssembler& a, std::uint32_t area) {
         stageSelect(a);          // between stages: choose the next one (it may lead elsewhere)
         stageOpening(a);         // the stage's title card
     }
-    areaFightCore(a, corridorPathId(), viewFrameOfArea(area), zombies);   // the eye at this stretch, still
+    if (area == kMissionArea) {
+        areaFightCore(a, corridorPathId(), viewFrameOfArea(area), [&zombies](EventAssembler& e) {
+            e.missionBanner(kMissionSet, kMissionHold);
+            e.waitFrames(kMissionFrames);
+            e.letterbox(kBarsLeave);
+            e.wave(kWaveNoTimeLimit, kWaveInterval, kWaveCap, kWaveCount,
+                   { { 4, zombies[0] }, { 3, zombies[1] }, { 3, zombies[2] } });
+            e.waitWaveClean(0);                                    // won or lost
+        });
+    } else {
+        areaFightCore(a, corridorPathId(), viewFrameOfArea(area), zombies);   // the eye at this stretch, still
+    }
     if (last) {
         stageClearTally(a, tally);
     } else {

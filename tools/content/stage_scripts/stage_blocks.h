@@ -94,20 +94,28 @@ inline void ground(EventAssembler& a) {
     a.collisionMeshesA({ 0 });
 }
 
-// The fight of an area with the eye held on a path frame: once someone plays the bars leave
-// and the zombies come, the camera turning to follow them; when the last one falls the camera
-// is back on the path and the bars close again.
-inline void areaFightCore(EventAssembler& a, std::uint32_t pathId, std::uint32_t frame,
-                          const std::vector<EventAssembler::Label>& zombies) {
+// The fight of an area with the eye held on a path frame: once someone plays, `bringZombies`
+// opens the bars and sends the zombies, the camera turning to follow them; when the last one
+// falls the camera is back on the path and the bars close again.
+template <typename BringZombies>
+inline void areaFightCore(EventAssembler& a, std::uint32_t pathId, std::uint32_t frame, BringZombies bringZombies) {
     cameraPath(a, pathId, frame, frame);
     a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });
     a.waitFrames(kJoinFrames);                                     // passes only while someone plays
-    a.letterbox(kBarsLeave);
-    a.spawnRecords(zombies);
+    bringZombies(a);
     a.waitEnemies(0);                                              // and the camera is back on the path
     a.cameraView(kFollowView);
     a.letterbox(kBarsCome);
     a.waitFrames(kBarsFrames);
+}
+
+// The same with the zombies all sent at once as the bars leave.
+inline void areaFightCore(EventAssembler& a, std::uint32_t pathId, std::uint32_t frame,
+                          const std::vector<EventAssembler::Label>& zombies) {
+    areaFightCore(a, pathId, frame, [&zombies](EventAssembler& e) {
+        e.letterbox(kBarsLeave);
+        e.spawnRecords(zombies);
+    });
 }
 
 // The stage-clear tally, waited for until its screens are done.
