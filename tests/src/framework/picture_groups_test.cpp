@@ -150,7 +150,7 @@ TEST_F(Pictures, StartUpGroupsArePermanentAndAMissingOneIsSkipped) {
     EXPECT_EQ(group, picture_group_system);
     EXPECT_EQ(picture_lookup_id(4446, nullptr, nullptr), 0u);
     EXPECT_EQ(picture_lookup_id(-1, nullptr, nullptr), 0u);
-    EXPECT_EQ(picture_lookup_id(4000, nullptr, nullptr), 0u) << "an id no group holds";
+    EXPECT_EQ(picture_lookup_id(4444, nullptr, nullptr), 0u) << "an id no group holds";
 }
 
 }  // namespace
