@@ -95,6 +95,36 @@ void enter_stage0(Runner& r, u32 seed) {
     r.watch("lives", [] { return s64(g_players[0].lives); });
 }
 
+// Types the next word that shows, key by key, and checks it killed its zombie; `keys` counts
+// the keys typed.
+void type_a_word(Runner& r, u32 words, u32& keys) {
+    actor* zombie = nullptr;
+    std::string word;
+    ASSERT_TRUE(r.run_until([&] { return !(word = typable_word(&zombie)).empty(); }, 600))
+        << "no word to type at frame " << r.frame() << ", area " << g_area << ", enemies " << s32(g_enemy_count)
+        << ", words typed " << words;
+    // The first key locks a word that starts with it (two words on screen may share a first
+    // key when the deck has nothing else): the rest is typed on the locked one.
+    const u32 first = r.type(word.substr(0, 1), r.frame() + 1, 4);
+    r.run(first - r.frame());
+    ++keys;
+    const s32 lock = g_target_player_lock[0];
+    ASSERT_TRUE(lock >= 0 && lock < s32(target_table_size) && g_target_table[lock]) << "\"" << word << "\" locked nothing";
+    zombie = g_target_table[lock];
+    const word_target* locked = target_of_actor(zombie);
+    ASSERT_NE(locked, nullptr);
+    word = std::string(locked->prompt.text, std::min<u32>(locked->prompt.text_length, typing_text_capacity));
+    // Key by key, until the word is done: the matcher may take a shorter spelling than the
+    // one shown (a final N for NN).
+    for (size_t k = 1; k < word.size() && !hits_of(zombie).deaths; ++k) {
+        const u32 next = r.type(word.substr(k, 1), r.frame() + 1, 4);
+        r.run(next - r.frame());
+        ++keys;
+    }
+    r.run(2);
+    EXPECT_EQ(hits_of(zombie).deaths, 1u) << "the word \"" << word << "\" did not kill its zombie";
+}
+
 TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
     Runner r;
     enter_stage0(r, 11);
@@ -104,32 +134,8 @@ TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
     // as soon as one shows.
     u32 words = 0, keys = 0;
     while (words < kWords) {
-        actor* zombie = nullptr;
-        std::string word;
-        ASSERT_TRUE(r.run_until([&] { return !(word = typable_word(&zombie)).empty(); }, 600))
-            << "no word to type at frame " << r.frame() << ", area " << g_area << ", enemies " << s32(g_enemy_count)
-            << ", words typed " << words;
-        // The first key locks a word that starts with it (two words on screen may share a first
-        // key when the deck has nothing else): the rest is typed on the locked one.
-        const u32 first = r.type(word.substr(0, 1), r.frame() + 1, 4);
-        r.run(first - r.frame());
-        ++keys;
-        const s32 lock = g_target_player_lock[0];
-        ASSERT_TRUE(lock >= 0 && lock < s32(target_table_size) && g_target_table[lock]) << "\"" << word << "\" locked nothing";
-        zombie = g_target_table[lock];
-        const word_target* locked = target_of_actor(zombie);
-        ASSERT_NE(locked, nullptr);
-        word = std::string(locked->prompt.text, std::min<u32>(locked->prompt.text_length, typing_text_capacity));
-        // Key by key, until the word is done: the matcher may take a shorter spelling than the
-        // one shown (a final N for NN).
-        for (size_t k = 1; k < word.size() && !hits_of(zombie).deaths; ++k) {
-            const u32 next = r.type(word.substr(k, 1), r.frame() + 1, 4);
-            r.run(next - r.frame());
-            ++keys;
-        }
-        r.run(2);
+        ASSERT_NO_FATAL_FAILURE(type_a_word(r, words, keys));
         ++words;
-        EXPECT_EQ(hits_of(zombie).deaths, 1u) << "the word \"" << word << "\" did not kill its zombie";
     }
     // The tally's screens step on with Enter.
     for (u32 f = r.frame() + 60; f < r.frame() + 3000; f += 60) r.press(f, game_runner::scan_enter);
@@ -196,6 +202,39 @@ TEST(Stage0Play, AWordLeftUntypedLetsItsZombieStrikeAndCostsALife) {
     for (const zombie_hits& h : g_zombies) attackers += h.attacked ? 1 : 0;
     EXPECT_GE(attackers, 1u);
     EXPECT_EQ(s32(g_enemy_count), 3) << "no zombie died untouched";
+}
+
+} // namespace
+
+namespace {
+
+// The gate's mission lost: the first two areas typed clear, then no key at the gate until a
+// zombie strikes. The strike loses the wave (its verdict shows, no more zombies come), the
+// players' autoplay then types down those still standing, the wave ends and the count is none,
+// and the stage goes on to its tally.
+TEST(Stage0Play, AStrikeAtTheGateLosesTheWaveAndTheAutoplayClearsTheRest) {
+    Runner r;
+    enter_stage0(r, 13);
+    u32 keys = 0;
+    for (u32 words = 0; words < 6; ++words) ASSERT_NO_FATAL_FAILURE(type_a_word(r, words, keys));
+    ASSERT_TRUE(r.run_until([] { return g_area == 2 && g_wave_clean == 1; }, 1200)) << "the gate's wave never started";
+    const s32 lives = g_players[0].lives;
+    ASSERT_TRUE(r.run_until([&] { return g_players[0].lives < lives; }, 3000)) << "no zombie struck at the gate";
+    r.run(2);
+    EXPECT_EQ(r.lines_with("wave: lost").size(), 1u);
+    const size_t sent = g_zombies.size();
+    EXPECT_LT(sent - 6, 5u) << "the wave stopped sending once it was lost";
+
+    ASSERT_TRUE(r.run_until([] { return s32(g_enemy_count) == 0; }, 1200))
+        << "the wave never ended; enemies " << s32(g_enemy_count);
+    EXPECT_EQ(g_zombies.size(), sent);
+    for (size_t i = 0; i < g_zombies.size(); ++i) EXPECT_EQ(g_zombies[i].deaths, 1u) << "zombie " << i << " still stands";
+    EXPECT_EQ(g_players[0].lives, lives - 1) << "no strike while the verdict shows and the autoplay types";
+
+    for (u32 f = r.frame() + 60; f < r.frame() + 3000; f += 60) r.press(f, game_runner::scan_enter);
+    r.run_until([] { return g_stage_end == 1; }, 3000);
+    EXPECT_EQ(g_stage_end, 1u) << "the stage did not go on to its end";
+    EXPECT_TRUE(r.lines_with("event script halted").empty());
 }
 
 } // namespace
