@@ -13,6 +13,8 @@
 #include "actor_record.h"
 #include "actor_toolbox.h"
 #include "event_script.h"
+#include "framework_services.h"
+#include "game_state.h"
 #include "game_runner.h"
 #include "player_records.h"
 #include "stage_services.h"
@@ -208,6 +210,17 @@ TEST(Stage0Play, AWordLeftUntypedLetsItsZombieStrikeAndCostsALife) {
 
 namespace {
 
+standin_call_hook g_forwarded = nullptr;
+u32 g_failed_frames = 0;
+u32 g_failed_last_frame = ~0u;
+void count_failed_picture(const char* name, const f64* args, u32 count) {
+    if (std::string(name) == "sprite_draw_params" && count && args[0] == 3457.0 && g_failed_last_frame != g_frame_count) {
+        g_failed_last_frame = g_frame_count;
+        ++g_failed_frames;
+    }
+    if (g_forwarded) g_forwarded(name, args, count);
+}
+
 // The gate's mission lost: the first two areas typed clear, then no key at the gate until a
 // zombie strikes. The strike loses the wave (its verdict shows, no more zombies come), the
 // players' autoplay then types down those still standing, the wave ends and the count is none,
@@ -219,6 +232,12 @@ TEST(Stage0Play, AStrikeAtTheGateLosesTheWaveAndTheAutoplayClearsTheRest) {
     for (u32 words = 0; words < 6; ++words) ASSERT_NO_FATAL_FAILURE(type_a_word(r, words, keys));
     ASSERT_TRUE(r.run_until([] { return g_area == 2 && g_wave_clean == 1; }, 1200)) << "the gate's wave never started";
     const s32 lives = g_players[0].lives;
+    // The verdict's picture, counted by the frames that ask for it (the runner's own listener
+    // still hears every call).
+    g_failed_frames = 0;
+    g_forwarded = g_standin_call_hook;
+    g_standin_call_hook = count_failed_picture;
+    r.watch("failed shown", [] { return s64(g_failed_frames); });
     ASSERT_TRUE(r.run_until([&] { return g_players[0].lives < lives; }, 3000)) << "no zombie struck at the gate";
     r.run(2);
     EXPECT_EQ(r.lines_with("wave: lost").size(), 1u);
@@ -230,6 +249,11 @@ TEST(Stage0Play, AStrikeAtTheGateLosesTheWaveAndTheAutoplayClearsTheRest) {
     EXPECT_EQ(g_zombies.size(), sent);
     for (size_t i = 0; i < g_zombies.size(); ++i) EXPECT_EQ(g_zombies[i].deaths, 1u) << "zombie " << i << " still stands";
     EXPECT_EQ(g_players[0].lives, lives - 1) << "no strike while the verdict shows and the autoplay types";
+    g_standin_call_hook = g_forwarded;
+    std::vector<s64> shown;
+    for (const auto& rec : r.records())
+        if (!rec.counters.empty() && (shown.empty() || shown.back() != rec.counters.back())) shown.push_back(rec.counters.back());
+    EXPECT_EQ(shown.back(), 120) << "FAILED shows for two seconds";
 
     for (u32 f = r.frame() + 60; f < r.frame() + 3000; f += 60) r.press(f, game_runner::scan_enter);
     r.run_until([] { return g_stage_end == 1; }, 3000);
