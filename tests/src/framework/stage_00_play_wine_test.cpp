@@ -1,6 +1,7 @@
 // Stage 0 in the real game program: Enter on the mode select's Arcade entry, the first area's
 // zombies walk into view with their word panels, each word typed through the rig's X tools kills
-// its zombie, three areas of three, and the stage clears with its tally. The program's trace
+// its zombie, three zombies in each of the first two areas and the gate's mission wave of five,
+// and the stage clears with its tally. The program's trace
 // names each word and where its panel lies; the window's captures show a zombie standing under
 // its word and the same zombie falling once the word is done.
 // With WQ_SHOT_DIR set, the two moments are saved there as BMP files.
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr DWORD kTraceMs = 30000;
+constexpr int kZombies = 3 + 3 + 5;
 
 using wincap::Rgb;
 using wincap::Shot;
@@ -85,17 +87,18 @@ protected:
     }
 };
 
-TEST_F(Stage0Play, NineWordsTypedKillTheirZombiesAndTheStageClears) {
+TEST_F(Stage0Play, ElevenWordsTypedKillTheirZombiesAndTheStageClears) {
     const auto folder = gamerun::copy_game_folder("kavxj-stage0");
     ASSERT_NO_FATAL_FAILURE(start_to_mode_select(folder));
     ASSERT_NO_FATAL_FAILURE(enter_arcade());
     ASSERT_TRUE(wait("stage 0: area 0 starts")) << trace();
 
-    // Nine zombies, three to an area. Each round waits for a word the trace has not finished,
-    // types its first key (which may lock another word with the same first key: the trace then
-    // names that one) and the rest of the word the trace names last.
+    // Eleven zombies: three in each of the first two areas, the gate's five one after another.
+    // Each round waits for a word the trace has not finished, types its first key (which may
+    // lock another word with the same first key: the trace then names that one) and the rest of
+    // the word the trace names last.
     int finished = 0;
-    for (int killed = 1; killed <= 9; ++killed) {
+    for (int killed = 1; killed <= kZombies; ++killed) {
         Word word;
         for (int i = 0; i < 300 && (word = latest_word()).serial <= finished; ++i) Sleep(100);
         ASSERT_GT(word.serial, finished) << "word " << killed << " never showed:\n" << trace();
@@ -141,7 +144,7 @@ TEST_F(Stage0Play, NineWordsTypedKillTheirZombiesAndTheStageClears) {
                     changed += zombie_colour(standing.at(xx, y)) != zombie_colour(falling.at(xx, y)) ? 1 : 0;
             EXPECT_GE(changed, 100) << "the zombie did not move as it fell";
         }
-        if (killed % 3 == 0 && killed < 9) {
+        if (killed == 3 || killed == 6) {
             EXPECT_TRUE(wait("stage 0: area " + std::to_string(killed / 3) + " starts")) << "no next area:\n" << trace();
         }
     }
@@ -152,6 +155,7 @@ TEST_F(Stage0Play, NineWordsTypedKillTheirZombiesAndTheStageClears) {
         Sleep(1000);
     }
     EXPECT_TRUE(seen("stage 0: its last area has ended")) << trace();
+    EXPECT_TRUE(seen("wave: won, 5 spawned")) << "the gate's mission was not won:\n" << trace();
     EXPECT_EQ(trace().find("event script halted"), std::string::npos) << trace();
 }
 
