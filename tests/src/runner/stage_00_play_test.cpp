@@ -95,6 +95,7 @@ void enter_stage0(Runner& r, u32 seed) {
         return s64(s32(g_enemy_count));
     });
     r.watch("lives", [] { return s64(g_players[0].lives); });
+    r.watch("enemies b", [] { return s64(s32(g_enemy_count_b)); });
 }
 
 // Types the next word that shows, key by key, and checks it killed its zombie; `keys` counts
@@ -130,7 +131,7 @@ void type_a_word(Runner& r, u32 words, u32& keys) {
 TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
     Runner r;
     enter_stage0(r, 11);
-    enum { area_col, enemies_col, lives_col };
+    enum { area_col, enemies_col, lives_col, enemies_b_col };
 
     // Three zombies in each of the first two areas and the gate's wave of five: each word typed
     // as soon as one shows.
@@ -158,9 +159,9 @@ TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
     EXPECT_EQ(hits, keys) << "not every key became a hit";
 
     // In each of the first two areas the count rose to three and fell one by one to none. At the
-    // gate the wave counts itself with the zombies it sends (at most three standing), and once
-    // it is over the count is none again (the tally then holds it at 2 while its screens show);
-    // no life was lost.
+    // gate the wave counts itself with the zombies it sends (spawning only while fewer than
+    // three count for the free camera), and once it is over the count is none again (the tally
+    // then holds it at 2 while its screens show); no life was lost.
     std::vector<s64> counts;
     for (const auto& rec : r.records())
         if (!rec.counters.empty() && (counts.empty() || counts.back() != rec.counters[enemies_col]))
@@ -172,7 +173,10 @@ TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
     const std::vector<s64> gate(counts.begin() + 8, counts.end());
     const auto over = std::find(gate.begin() + 1, gate.end(), 0);
     ASSERT_NE(over, gate.end()) << "the count never came back to none at the gate";
-    EXPECT_EQ(*std::max_element(gate.begin(), over), 4) << "three standing and the wave";
+    s64 most_b = 0;
+    for (const auto& rec : r.records())
+        if (!rec.counters.empty() && rec.counters[area_col] == 2) most_b = std::max(most_b, rec.counters[enemies_b_col]);
+    EXPECT_LE(most_b, 3) << "the wave spawns only below its cap";
     EXPECT_LE(*std::max_element(over, gate.end()), 2) << "then only the tally's hold";
     EXPECT_EQ(r.lines_with("wave: won, 5 spawned").size(), 1u);
     s64 first_lives = -1, last_lives = -1;
