@@ -220,8 +220,7 @@ void step_result(wave_work& w) {
         if (actor* a = actor_ref_get(w.burst[i])) actor_set_state(a, 6);
 }
 
-void step_autoplay(wave_work& w) {
-    (void)w;
+void step_autoplay() {
     u32 done = 0;
     if (g_player_count == 1 && (g_active_player == 0 || g_active_player == 1)) {
         done = typing_player_autoplay_step(u32(g_active_player));
@@ -348,7 +347,7 @@ void wave_update(task_header* task) {
         step_result(w);
         break;
     case wave_state_autoplay:
-        step_autoplay(w);
+        step_autoplay();
         break;
     default:
         // Only this module writes the state: a value outside the machine ends it as counted.
