@@ -50,21 +50,14 @@ void prop_once_flags_reset() {}
 void pause_debug_values_init() {}
 void pause_debug_print(s32) {}
 
-// The ending goes straight to the post-game states; the VS Boss result back to the mode select.
+// The ending goes straight to the post-game states.
 void ending_setup() {
     frame_skip_flip();
     g_scene_state = 11;
 }
 void ending_run() { ending_setup(); }
-void vs_result_setup() {
-    frame_skip_flip();
-    scene_goto(scene_mode_select);
-}
-void vs_result_step() { vs_result_setup(); }
 
 void stage_object_standin(task_header*) { task_end_current(); }
-// The VS Boss face of the title card shows nothing and never ends, as the real one holds.
-void hud_stage_intro_run(task_header*) {}
 
 
 // The camera's view of the stage: no enemies, the first route.

@@ -31,6 +31,8 @@
 #include "typing_records.h"
 #include "typing_services.h"
 #include "wq_kernel.h"
+#include "vs_boss_select.h"
+#include "vs_fight_marker.h"
 #include "zombie.h"
 
 s32 g_scene_request = -1;
@@ -132,9 +134,10 @@ const object_type_entry object_type_table[] = {
     { 0x53, actor_object_standin },    { 0x54, game_nop },                { 0x55, game_nop },
     { 0x56, game_nop },                { 0x60, stage_title_card_run },    { 0x61, stage_tally_actor_run },
     { 0x62, stage_null_actor_run },    { 0x63, hud_skip_prompt_start },   { 0x64, stage_route_clear_run },
-    { 0x65, stage_route_choice_run },  { 0x66, stage_model_row_run },     { 0x68, stage_question_init },
-    { 0x69, stage_ring_init },         { 0x6A, stage_ring_control_init }, { 0x6B, stage_tally_host_init },
-    { 0x6C, stage_object_standin },    { 0x6D, frontend_object_standin }, { 0x6E, frontend_object_standin },
+    { 0x65, stage_route_choice_run },  { 0x66, stage_model_row_run },     { 0x67, vs_fight_marker_run },
+    { 0x68, stage_question_init },     { 0x69, stage_ring_init },         { 0x6A, stage_ring_control_init },
+    { 0x6B, stage_tally_host_init },   { 0x6C, vs_boss_select_run },      { 0x6D, frontend_object_standin },
+    { 0x6E, frontend_object_standin },
     { 0x6F, frontend_object_standin }, { 0x70, frontend_object_standin }, { 0x71, stage_object_standin },
     { 0x72, frontend_object_standin }, { 0x73, minigame_object_standin }, { 0x74, minigame_object_standin },
     { 0x75, minigame_object_standin }, { 0x76, minigame_object_standin }, { 0x77, minigame_object_standin },

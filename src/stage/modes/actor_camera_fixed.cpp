@@ -1,0 +1,35 @@
+#include "actor_camera_fixed.h"
+
+#include "actor_record.h"
+#include "framework_services.h"
+#include "camera_slots.h"
+#include "light_faders.h"
+#include "matrix_transforms.h"
+#include "scene_lights.h"
+#include "skeletal_model.h"
+
+namespace {
+constexpr f32 place[3] = { -10.0f, -22.0f, -27.0f };
+constexpr s32 turn_z = 64896;
+constexpr s32 turn_y = 36488;
+} // namespace
+
+void actor_draw_camera_fixed(actor* a) {
+    if (!a || !matrix_push(nullptr)) return;
+    matrix_set(camera_displayed_view());
+    matrix_translate(place[0], place[1], place[2]);
+    matrix_rotate_x(0);
+    matrix_rotate_z(turn_z);
+    matrix_rotate_y(turn_y);
+    const light_params& l = g_light_state;
+    light_apply_custom(l.tint_alpha, l.x_angle, l.y_angle, l.tint_red, l.tint_green, l.tint_blue);
+    // The model poses under the top of the stack; the presenter casts no shadow.
+    actor* const current = g_current_actor;
+    g_current_actor = a;
+    a->flags |= actor_no_shadow;
+    model_update_draw(a->model, a->pos, a->parts);
+    g_current_actor = current;
+    light_apply_scene_light0();
+    matrix_pop(1);
+    a->model.frame_counter += 1;
+}

@@ -1,0 +1,10 @@
+// An actor's skinned model drawn fixed in front of the camera, as a menu's presenter stands
+// beside its screen whatever the camera does: the VS Boss select, the course menu and the
+// mini-game name entry draw their characters with it.
+#pragma once
+
+struct actor;
+
+// The model at (-10, -22, -27) in the displayed camera's view, turned to face the player, lit
+// by the camera's light and then the scene light again; its motion advances one frame.
+void actor_draw_camera_fixed(actor* a);

@@ -1,0 +1,89 @@
+// The VS Boss screens' pictures and models: the chapter select's cards, names, hints and title
+// (group 363; its frame, pulse and arrows are the mode select's, group 430, and its backdrop the
+// system group's), the result screen's titles and labels (group 485), the fight's intro grid
+// and clock (group 417 + stage). Part of the project's picture table (picture_content.h); the
+// data pack draws them in tools/content/vs_boss_picture_art.h.
+#pragma once
+
+#include <array>
+#include <iterator>
+
+#include "picture_defs.h"
+#include "wq_types.h"
+
+enum : u16 {
+    vs_picture_backdrop_first = 4164,      // 4164..4183: the menus' backdrop (system group)
+    vs_picture_card_frame = 4195,          // the mode select's frame
+    vs_picture_pulse = 4194,               // the mode select's highlight ring
+    vs_picture_arrow = 4212,
+    vs_picture_card_first = 323,           // 323..333: the chapters' cards, 192 x 128
+    vs_picture_name_first = 334,           // 334..345, then 348 and 349: the chapters' names, 256 x 32
+    vs_picture_hint_levels = 4222,         // Up and Down choose the level
+    vs_picture_hint_two_keyboards = 4223,
+    vs_picture_hint_ending = 4224,
+    vs_picture_help = 4226,                // Left and Right choose, Enter starts, Esc leaves
+    vs_picture_title = 4233,
+    vs_picture_result_label_first = 4080,  // 4080 time, 4081 rank, 4082 speed
+    vs_picture_result_typing = 819,        // "type your name" prompt
+    vs_picture_intro_first = 2960,         // 20 tiles of 128 x 128 per stage, 20 x stage on
+    vs_picture_clock_digit0 = 4134,        // 4134..4143
+    vs_picture_clock_colon = 1886,
+    vs_picture_clock_point = 1894,
+};
+
+inline constexpr u16 vs_card_pictures[14] = { 323, 324, 324, 325, 325, 326, 326, 327, 328, 329, 330, 331, 332, 333 };
+inline constexpr u16 vs_name_pictures[14] = { 334, 335, 336, 337, 338, 339, 340, 341, 342, 343, 344, 345, 348, 349 };
+
+// Titles of the result screen by chapter 0..12 (chapter 13 takes chapter 12's). Chapters 1, 8
+// and 9 use 3165..3167: the ids next to them belong to the ranking screens' group.
+inline constexpr u16 vs_result_titles[13] = { 3163, 3165, 3162, 3180, 3181, 3178, 3179, 3164, 3166, 3167, 3174, 3177, 3176 };
+
+inline constexpr u32 vs_menu_picture_groups[] = { 363, 430, 434 };
+inline constexpr u16 vs_menu_picture_group = 363;
+inline constexpr u16 vs_result_picture_group = 485;
+inline constexpr u16 vs_intro_picture_group_first = 417;   // + stage
+
+// The presenter (kind 58) and the level marker.
+inline constexpr u32 vs_presenter_model_group = 197;
+inline constexpr u32 vs_presenter_motion_set = 48;
+inline constexpr u32 vs_presenter_hand_model = 5710;
+inline constexpr u32 vs_level_marker_model = 7555;
+
+namespace vs_picture_lists {
+inline constexpr auto menu = [] {
+    std::array<picture_def, 11 + 14 + 5> out{};
+    u32 k = 0;
+    for (u16 id = 323; id <= 333; ++id) out[k++] = { id, 192, 128, 0 };
+    for (u16 id : vs_name_pictures) out[k++] = { id, 256, 32, 0 };
+    out[k++] = { vs_picture_hint_levels, 256, 32, 0 };
+    out[k++] = { vs_picture_hint_two_keyboards, 256, 32, 0 };
+    out[k++] = { vs_picture_hint_ending, 256, 32, 0 };
+    out[k++] = { vs_picture_help, 512, 32, 0 };
+    out[k++] = { vs_picture_title, 256, 64, 0 };
+    return out;
+}();
+inline constexpr auto result = [] {
+    std::array<picture_def, 13 + 3 + 1> out{};
+    u32 k = 0;
+    for (u16 id : vs_result_titles) out[k++] = { id, 256, 64, 0 };
+    for (u16 id = 4080; id <= 4082; ++id) out[k++] = { id, 128, 32, 0 };
+    out[k++] = { vs_picture_result_typing, 256, 32, 0 };
+    return out;
+}();
+inline constexpr auto intro = [] {
+    std::array<picture_def, 20 + 12> out{};
+    u32 k = 0;
+    for (u16 i = 0; i < 20; ++i) out[k++] = { u16(vs_picture_intro_first + i), 128, 128, 0 };
+    for (u16 d = 0; d < 10; ++d) out[k++] = { u16(vs_picture_clock_digit0 + d), 32, 32, 0 };
+    out[k++] = { vs_picture_clock_colon, 32, 32, 0 };
+    out[k++] = { vs_picture_clock_point, 32, 32, 0 };
+    return out;
+}();
+} // namespace vs_picture_lists
+
+inline constexpr picture_group_def vs_menu_group = { vs_menu_picture_group, "picvsmenu.bin", vs_picture_lists::menu.data(),
+                                                     vs_picture_lists::menu.size() };
+inline constexpr picture_group_def vs_result_group = { vs_result_picture_group, "picvsresult.bin",
+                                                       vs_picture_lists::result.data(), vs_picture_lists::result.size() };
+inline constexpr picture_group_def vs_intro_group = { vs_intro_picture_group_first, "picvsintro0.bin",
+                                                      vs_picture_lists::intro.data(), vs_picture_lists::intro.size() };
