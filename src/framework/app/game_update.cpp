@@ -145,7 +145,8 @@ const object_type_entry object_type_table[] = {
     { 0x7B, minigame_object_standin }, { 0x7C, minigame_object_standin }, { 0x7D, frontend_object_standin },
     { -1, nullptr },
 };
-static_assert(std::size(object_type_table) == 76, "75 object types and the end mark");
+// 0x67 is ours: stage 0's VS Boss fight until the story's bosses exist (vs_fight_marker.h).
+static_assert(std::size(object_type_table) == 77, "76 object types and the end mark");
 
 // ---------------------------------------------------------------------------------------
 // The frame

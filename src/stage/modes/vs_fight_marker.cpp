@@ -1,7 +1,7 @@
 #include "vs_fight_marker.h"
 
 #include "actor_record.h"
-#include "actor_services.h"
+#include "stage_services.h"
 #include "stage_progress.h"
 #include "task_tree.h"
 
