@@ -342,8 +342,8 @@ void vs_boss_select_run(task_header* task) {
     }
     g_current_actor = a;
     ++m.frame;
-    if (a->state < state_ready) ++a->state;
     const bool ready = a->state >= state_ready;
+    if (!ready) ++a->state;
 
     // Hold repeat: a held arrow acts again every 60 frames.
     bool repeat_right = false, repeat_left = false;
