@@ -13,6 +13,7 @@
 #include "light_faders.h"
 #include "scene_fixture.h"
 #include "stage_play.h"
+#include "stage_progress.h"
 #include "stage_services.h"
 #include "typing_services.h"
 
@@ -252,6 +253,7 @@ TEST_F(StagePlay, AClearedStageGoesOnByGameModeAndUnlocks) {
         { 11, 1, stage_state_extras, 0, 0x10000 },
         { 7, 0, stage_state_restart, 0, 0x400 },
         { 6, 5, stage_state_restart, 0, 0 },
+        { 6, 0, stage_state_restart, 0, 0 },
         { 12, 2, stage_state_restart, 0, 0 },
         { 2, 8, stage_state_restart, 8, 0 },
         { 3, 7, stage_state_restart, 7, 0 },
@@ -262,6 +264,7 @@ TEST_F(StagePlay, AClearedStageGoesOnByGameModeAndUnlocks) {
     for (const Case& c : cases) {
         std::memset(g_user_data + user_data_unlock_bits, 0, 4);
         std::memset(g_user_data + user_data_progress_flags, 0, 4);
+        std::memset(g_user_data + user_data_chapter_word, 0, 2);
         g_game_mode = c.mode;
         g_stage = c.stage;
         g_players[0].state = 5;
@@ -274,6 +277,9 @@ TEST_F(StagePlay, AClearedStageGoesOnByGameModeAndUnlocks) {
         EXPECT_EQ(user_word(user_data_unlock_bits), c.expect_unlock) << "mode " << c.mode << " stage " << c.stage;
         const bool story = c.mode <= 1 || (c.mode >= 5 && c.mode <= 7) || c.mode == 11;
         EXPECT_EQ(user_word(user_data_progress_flags), story && c.stage <= 5 ? 0x40u : 0u) << "mode " << c.mode;
+        // Clearing stage 0 reaches chapter 0's boss in the modes that mark bosses.
+        const bool marks = c.stage == 0 && (c.mode == 0 || c.mode == 1 || c.mode == 7 || c.mode == 11);
+        EXPECT_EQ(stage_chapter_reached(0), marks ? 1u : 0u) << "mode " << c.mode << " stage " << c.stage;
         if (c.expect_state == stage_state_results) {
             EXPECT_EQ(g_players[0].state, 4) << "players still playing continue";
         }
