@@ -10,6 +10,7 @@
 #include "model_bank_tables.h"
 #include "task_tree.h"
 #include "title_content.h"
+#include "vs_presenter_content.h"
 #include "zombie_content.h"
 
 // Nobody has been rescued.
@@ -22,13 +23,15 @@ void actor_object_standin(task_header*) { task_end_current(); }
 u16 g_spawned_count = 0;
 u16 g_rescue_count = 0;
 
-// Bone trees: the common zombie, the title's kind 7, the project's animated figure and its banner prop.
+// Bone trees: the common zombie, the title's kind 7, the VS Boss host (kind 58), the project's
+// animated figure and its banner prop.
 const bone_tree_node* g_bone_tree_table[bone_tree_kind_count] = {};
 namespace {
 struct project_trees {
     project_trees() {
         g_bone_tree_table[zombie_kind0] = &zombie_tree::root;
         g_bone_tree_table[title_kind] = &title_tree::root;
+        g_bone_tree_table[vs_presenter_kind] = &vs_presenter_tree::root;
         g_bone_tree_table[model_type_figure] = &figure_tree::root;
         g_bone_tree_table[model_type_banner] = &figure_tree::banner_root;
     }

@@ -31,6 +31,7 @@
 #include "stage_scripts/after_stage.h"
 #include "stage_scripts/stage_scripts.h"
 #include "title_pack.h"
+#include "vs_boss_model_pack.h"
 #include "zombie_pack.h"
 
 namespace wqcontent {
@@ -135,6 +136,10 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_pol].items.push_back(titleZombiePackItem());
     pack[archive_pol].items.push_back(titleSetPackItem());
     pack[archive_mot].items.push_back(titleMotionSetItem());
+    // The VS Boss menu's host and level marker (vs_presenter_content.h).
+    pack[archive_pol].items.push_back(vsHostPackItem());
+    pack[archive_pol].items.push_back(vsMarkerPackItem());
+    pack[archive_mot].items.push_back(vsHostMotionSetItem());
     // The picture groups (picture_content.h): logo, panels, digits, HUD pieces.
     for (const wqfix::HabItemInput& item : pictureGroupItems(font)) pack[archive_tex].items.push_back(item);
     // The framework's layouts and the page-code table (layout_content.h).

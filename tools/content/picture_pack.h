@@ -32,6 +32,7 @@
 #include "stage_select_picture_art.h"
 #include "tally_picture_art.h"
 #include "title_card_picture_art.h"
+#include "vs_boss_picture_art.h"
 
 namespace wqcontent {
 
@@ -72,7 +73,7 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
         drawScoreEntryPicture(c, p, font) || drawStagePicture(c, p, font) || drawNameEntryPicture(c, p, font) ||
         drawPausePicture(c, p, font) || drawMenuPicture(c, p) || drawRankPicture(c, p, font) ||
         drawRankScreenPicture(c, p, font) || drawOptionsPicture(c, p, font) || drawTitleCardPicture(c, p, font) ||
-        drawMissionPicture(c, p, font))
+        drawMissionPicture(c, p, font) || drawVsBossPicture(c, p, font))
         return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {

@@ -23,6 +23,7 @@
 #include "scenery_tables.h"
 #include "text_glyph_models.h"
 #include "title_content.h"
+#include "vs_presenter_content.h"
 #include "wq_types.h"
 #include "zombie_content.h"
 
@@ -58,6 +59,8 @@ inline constexpr model_group_def model_group_defs[] = {
       menu_mode_model_count, menu_mode_textures.data(), menu_mode_model_count },
     { title_zombie_model_group, title_zombie_pack_name, "", title_zombie_model_ids.data(), title_zombie_model_count, nullptr, 0 },
     { title_set_group, title_set_pack_name, "", title_set_model_ids, title_set_model_count, nullptr, 0 },
+    { vs_presenter_group, vs_presenter_pack_name, "", vs_presenter_model_ids.data(), vs_presenter_model_count, nullptr, 0 },
+    { vs_marker_group, vs_marker_pack_name, "", vs_marker_model_ids, 1, nullptr, 0 },
     // Glyph models: built in place from the glyph renderer, never loaded from a pack.
     { text_glyph_model_group, "", "", text_glyph_model_ids.data(), text_glyph_model_count, text_glyph_records.data(),
       text_glyph_model_count },
@@ -102,6 +105,7 @@ inline constexpr motion_set_def motion_set_defs[] = {
     { motion_set_banner, "mbanner.bin" },
     { motion_set_zombie, "mzombie.bin" },
     { motion_set_title, "mtitle.bin" },
+    { vs_presenter_motion_set, vs_presenter_motion_name },
 };
 
 // A set's motion list is its motions in the order of this table.
@@ -139,6 +143,10 @@ inline constexpr motion_def motion_defs[] = {
     { 1081, motion_set_title, 120 },    // title zombie: a slow sway while it turns
     { 1002, motion_set_title, 120 },    // title figure forming: it hangs and turns in the air
     { 1064, motion_set_title, 120 },    // title figure standing: it rises and raises its arms
+    { vs_motion_idle, vs_presenter_motion_set, 60 },         // the VS Boss host: a sway, turning at 49
+    { vs_motion_turn, vs_presenter_motion_set, 40 },         // a look over the shoulder at the cards
+    { vs_motion_point, vs_presenter_motion_set, 140 },       // points at the cards, back from 133
+    { vs_motion_point_back, vs_presenter_motion_set, 30 },
 };
 
 struct model_type_def {
@@ -150,6 +158,7 @@ inline constexpr model_type_def model_type_defs[] = {
     { model_type_banner, 3 },
     { u16(zombie_kind0), s16(zombie_kind0_bones) },
     { u16(title_kind), s16(title_kind_bones) },
+    { u16(vs_presenter_kind), s16(vs_presenter_bones) },
 };
 
 // The motion sets queued at a stage start (motion_queue_mode_sets): each list is selected by

@@ -29,6 +29,7 @@
 #include "stage_select_pictures.h"
 #include "tally_pictures.h"
 #include "title_card_pictures.h"
+#include "vs_boss_pictures.h"
 #include "wq_types.h"
 
 // Pictures the rules draw.
@@ -142,6 +143,9 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     picture_select_ring_group,
     picture_select_question_group,
     picture_mission_group,
+    vs_menu_group,
+    vs_result_group,
+    vs_intro_group,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 

@@ -16,7 +16,7 @@ enum : u16 {
     vs_picture_card_frame = 4195,          // the mode select's frame
     vs_picture_pulse = 4194,               // the mode select's highlight ring
     vs_picture_arrow = 4212,
-    vs_picture_card_first = 323,           // 323..333: the chapters' cards, 192 x 128
+    vs_picture_card_first = 323,           // 323..333: the chapters' cards, 256 x 128 (the left 192 shown)
     vs_picture_name_first = 334,           // 334..345, then 348 and 349: the chapters' names, 256 x 32
     vs_picture_hint_levels = 4222,         // Up and Down choose the level
     vs_picture_hint_two_keyboards = 4223,
@@ -43,17 +43,11 @@ inline constexpr u16 vs_menu_picture_group = 363;
 inline constexpr u16 vs_result_picture_group = 485;
 inline constexpr u16 vs_intro_picture_group_first = 417;   // + stage
 
-// The presenter (kind 58) and the level marker.
-inline constexpr u32 vs_presenter_model_group = 197;
-inline constexpr u32 vs_presenter_motion_set = 48;
-inline constexpr u32 vs_presenter_hand_model = 5710;
-inline constexpr u32 vs_level_marker_model = 7555;
-
 namespace vs_picture_lists {
 inline constexpr auto menu = [] {
     std::array<picture_def, 11 + 14 + 5> out{};
     u32 k = 0;
-    for (u16 id = 323; id <= 333; ++id) out[k++] = { id, 192, 128, 0 };
+    for (u16 id = 323; id <= 333; ++id) out[k++] = { id, 256, 128, 0 };
     for (u16 id : vs_name_pictures) out[k++] = { id, 256, 32, 0 };
     out[k++] = { vs_picture_hint_levels, 256, 32, 0 };
     out[k++] = { vs_picture_hint_two_keyboards, 256, 32, 0 };

@@ -32,6 +32,7 @@
 #include "stage_services.h"
 #include "task_tree.h"
 #include "vs_boss_pictures.h"
+#include "vs_presenter_content.h"
 #include "wq_kernel.h"
 #include "wq_math.h"
 
@@ -74,8 +75,9 @@ constexpr u32 ending_chapter_first = 10;     // 10..12 play on the ending stage
 constexpr u32 stage_play_state_ending = 7;
 
 // The presenter.
-constexpr s16 presenter_kind = 58;
-constexpr s32 motion_idle = 835, motion_idle_turn = 837, motion_point = 841, motion_point_back = 842;
+constexpr s16 presenter_kind = vs_presenter_kind;
+constexpr s32 motion_idle = vs_motion_idle, motion_idle_turn = vs_motion_turn, motion_point = vs_motion_point,
+              motion_point_back = vs_motion_point_back;
 constexpr s32 motion_idle_turn_frame = 49, motion_point_back_frame = 133;
 constexpr u32 presenter_hand_part = 5;
 
@@ -104,8 +106,8 @@ void presenter_free(actor* a) {
 
 void unload_menu() {
     for (u32 g : vs_menu_picture_groups) res_request_picture_group_unload(g);
-    res_request_model_group_unload(vs_presenter_model_group);
-    res_request_model_unload(vs_level_marker_model);
+    res_request_model_group_unload(vs_presenter_group);
+    res_request_model_unload(vs_marker_model);
 }
 
 // Back to the mode select: the whole game is reset on the way.
@@ -122,8 +124,8 @@ void leave_to_mode_select(actor* a) {
 void start(actor* a) {
     key_set_reset_count(60);
     for (u32 g : vs_menu_picture_groups) res_request_picture_group(g);
-    res_request_model_group(vs_presenter_model_group);
-    res_request_model(vs_level_marker_model);
+    res_request_model_group(vs_presenter_group);
+    res_request_model(vs_marker_model);
     res_request_motion_set(vs_presenter_motion_set);
     res_wait_all();
     sound_play_cue(cue_menu_music);
@@ -135,7 +137,7 @@ void start(actor* a) {
     a->model.model_type = presenter_kind;
     a->model.motion_id = motion_idle;
     model_init(a->model, a->pos, a->parts);
-    a->parts[presenter_hand_part].part_model = vs_presenter_hand_model;
+    a->parts[presenter_hand_part].part_model = vs_presenter_card_hand;
 
     g_stage_flags |= 0x18;   // the players' HUD hidden
     g_enemy_count = 1;
@@ -198,7 +200,7 @@ void draw_markers(const vs_boss_menu& m, const vs_carousel_entry& e, bool on_cur
         if (on_cursor && s32(i) <= m.level) matrix_rotate_y(m.spin);
         if (cleared >= vs_boss_level_count) light_apply_custom(l.tint_alpha, l.x_angle, l.y_angle, 1.0f, 0.0f, 0.0f);
         const f32 alpha = on_cursor && s32(i) > m.level ? 0.3f : 1.0f;
-        model_draw_alpha(vs_level_marker_model, alpha);
+        model_draw_alpha(vs_marker_model, alpha);
         light_apply_scene_light0();
         matrix_pop(1);
     }

@@ -13,6 +13,7 @@
 #include "game_runner.h"
 #include "menu_mode_lists.h"
 #include "menu_mode_select.h"
+#include "model_bank.h"
 #include "rank_layout.h"
 #include "stage_play.h"
 #include "stage_progress.h"
@@ -21,6 +22,7 @@
 #include "typing_records.h"
 #include "user_data.h"
 #include "vs_boss_select.h"
+#include "vs_presenter_content.h"
 #include "vs_result.h"
 #include "word_target.h"
 
@@ -69,6 +71,10 @@ TEST(VsBossRun, TheMenuTheFightTheResultAndBackToTheMenu) {
     EXPECT_EQ(g_vs_menu.count, 5u) << "chapter 0's card five times";
     r.run(70);   // the input is held off while the menu settles
     ASSERT_TRUE(menu_running());
+    // The host's parts, its card hand and the level marker are in.
+    EXPECT_TRUE(model_slot_loaded(vs_presenter_model_of(2)));
+    EXPECT_TRUE(model_slot_loaded(vs_presenter_card_hand));
+    EXPECT_TRUE(model_slot_loaded(vs_marker_model));
 
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return !menu_running(); }, 10));

@@ -1,0 +1,69 @@
+// The VS Boss menu's presenter and level marker as the data pack holds them and the game draws
+// them, shared by the game and the data-pack writer (tools/content/vs_boss_model_pack.h): kind
+// 58, a zombie host in a dark suit and a red bow tie with the common zombie's bone tree, its
+// part models in group 197 and its motions in set 48; and the level marker, a gold star that
+// loads by itself (group 315, above 257).
+#pragma once
+
+#include <array>
+
+#include "actor_services.h"
+#include "wq_types.h"
+
+inline constexpr s16 vs_presenter_kind = 58;
+inline constexpr u32 vs_presenter_bones = 16;                       // the common zombie's tree
+inline constexpr u32 vs_presenter_group = 197;
+inline constexpr const char* vs_presenter_pack_name = "polvshost.bin";   // in "POL.HAB"
+inline constexpr u32 vs_presenter_first_model = 5691;              // 5691..5705: bones 1..15
+inline constexpr u32 vs_presenter_card_hand = 5710;                // the right hand holding a card
+inline constexpr u32 vs_presenter_model_of(s16 bone) {
+    return bone > 0 && bone < s16(vs_presenter_bones) ? vs_presenter_first_model + u32(bone) - 1 : 0u;
+}
+inline constexpr u32 vs_presenter_model_count = vs_presenter_bones;   // the bones' and the card hand
+inline constexpr std::array<u32, vs_presenter_model_count> vs_presenter_model_ids = [] {
+    std::array<u32, vs_presenter_model_count> ids{};
+    for (u32 i = 0; i + 1 < vs_presenter_model_count; ++i) ids[i] = vs_presenter_first_model + i;
+    ids[vs_presenter_model_count - 1] = vs_presenter_card_hand;
+    return ids;
+}();
+
+inline constexpr u16 vs_presenter_motion_set = 48;
+inline constexpr const char* vs_presenter_motion_name = "mvshost.bin";   // in "MOT.HAB"
+// Motions and their last frames: an idle sway that turns to the cards at 49, the turn, and a
+// pointing gesture whose return starts at 133.
+enum : u16 { vs_motion_idle = 835, vs_motion_turn = 837, vs_motion_point = 841, vs_motion_point_back = 842 };
+
+inline constexpr u32 vs_marker_group = 315;
+inline constexpr const char* vs_marker_pack_name = "polvsmark.bin";   // in "POL.HAB"
+inline constexpr u32 vs_marker_model = 7555;
+inline constexpr u32 vs_marker_model_ids[] = { vs_marker_model };
+
+namespace vs_presenter_tree {
+inline const bone_tree_node head = { vs_presenter_model_of(2), { 0, 5.4f, 0 }, 2, 0, nullptr };
+inline const bone_tree_node hand_right = { vs_presenter_model_of(5), { 0, -3.0f, 0 }, 5, 0, nullptr };
+inline const bone_tree_node* const forearm_right_children[] = { &hand_right };
+inline const bone_tree_node forearm_right = { vs_presenter_model_of(4), { 0, -3.3f, 0 }, 4, 1, forearm_right_children };
+inline const bone_tree_node* const upper_arm_right_children[] = { &forearm_right };
+inline const bone_tree_node upper_arm_right = { vs_presenter_model_of(3), { 2.4f, 4.8f, 0 }, 3, 1, upper_arm_right_children };
+inline const bone_tree_node hand_left = { vs_presenter_model_of(8), { 0, -3.0f, 0 }, 8, 0, nullptr };
+inline const bone_tree_node* const forearm_left_children[] = { &hand_left };
+inline const bone_tree_node forearm_left = { vs_presenter_model_of(7), { 0, -3.3f, 0 }, 7, 1, forearm_left_children };
+inline const bone_tree_node* const upper_arm_left_children[] = { &forearm_left };
+inline const bone_tree_node upper_arm_left = { vs_presenter_model_of(6), { -2.4f, 4.8f, 0 }, 6, 1, upper_arm_left_children };
+inline const bone_tree_node* const body_children[] = { &head, &upper_arm_right, &upper_arm_left };
+inline const bone_tree_node body = { vs_presenter_model_of(1), { 0, 0.4f, 0 }, 1, 3, body_children };
+inline const bone_tree_node foot_right = { vs_presenter_model_of(12), { 0, -3.6f, 0 }, 12, 0, nullptr };
+inline const bone_tree_node* const shin_right_children[] = { &foot_right };
+inline const bone_tree_node shin_right = { vs_presenter_model_of(11), { 0, -4.2f, 0 }, 11, 1, shin_right_children };
+inline const bone_tree_node* const thigh_right_children[] = { &shin_right };
+inline const bone_tree_node thigh_right = { vs_presenter_model_of(10), { 1.0f, -1.0f, 0 }, 10, 1, thigh_right_children };
+inline const bone_tree_node foot_left = { vs_presenter_model_of(15), { 0, -3.6f, 0 }, 15, 0, nullptr };
+inline const bone_tree_node* const shin_left_children[] = { &foot_left };
+inline const bone_tree_node shin_left = { vs_presenter_model_of(14), { 0, -4.2f, 0 }, 14, 1, shin_left_children };
+inline const bone_tree_node* const thigh_left_children[] = { &shin_left };
+inline const bone_tree_node thigh_left = { vs_presenter_model_of(13), { -1.0f, -1.0f, 0 }, 13, 1, thigh_left_children };
+inline const bone_tree_node* const hips_children[] = { &thigh_right, &thigh_left };
+inline const bone_tree_node hips = { vs_presenter_model_of(9), { 0, 0, 0 }, 9, 2, hips_children };
+inline const bone_tree_node* const root_children[] = { &body, &hips };
+inline const bone_tree_node root = { 0, { 0, 0, 0 }, 0, 2, root_children };
+} // namespace vs_presenter_tree

@@ -1,0 +1,161 @@
+// The VS Boss screens' pictures (src/stage/modes/vs_boss_pictures.h), drawn for the data pack:
+// drawPicture asks here first. The chapter cards show the chapter's zombie boss, a green face
+// with red eyes on a dark red ground; the intro is that face large over the whole screen.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "menu_mode_picture_art.h"
+#include "picture_canvas.h"
+#include "vs_boss_pictures.h"
+
+namespace wqcontent {
+
+// Digits and the letters this screen needs that the block alphabets lack.
+inline constexpr BlockGlyph kVsExtraGlyphs[] = {
+    { '0', { 0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E } }, { '3', { 0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E } },
+    { '4', { 0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02 } }, { '5', { 0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E } },
+    { '6', { 0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E } }, { '7', { 0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08 } },
+    { '8', { 0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E } }, { '9', { 0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C } },
+};
+inline const BlockGlyph* vsGlyph(char c) {
+    for (const BlockGlyph& g : kVsExtraGlyphs)
+        if (g.c == c) return &g;
+    return modeGlyph(c);
+}
+inline int vsTextWidth(const std::string& s, int scale) { return int(s.size()) * 6 * scale - scale; }
+inline void vsText(PictureCanvas& c, int x, int y, const std::string& s, int scale, std::uint16_t ink) {
+    for (int pass = 0; pass < 2; ++pass) {
+        int cx = x;
+        for (char ch : s) {
+            if (const BlockGlyph* g = vsGlyph(ch))
+                for (int r = 0; r < 7; ++r)
+                    for (int col = 0; col < 5; ++col)
+                        if (g->rows[r] >> (4 - col) & 1) {
+                            const int px = cx + col * scale, py = y + r * scale;
+                            if (pass == 0) c.fill(px - 1, py - 1, px + scale + 1, py + scale + 1, kPictureOutline);
+                            else c.fill(px, py, px + scale, py + scale, ink);
+                        }
+            cx += 6 * scale;
+        }
+    }
+}
+inline void vsTextCentred(PictureCanvas& c, int y, const std::string& s, int scale, std::uint16_t ink) {
+    vsText(c, (c.width() - vsTextWidth(s, scale)) / 2, y, s, scale, ink);
+}
+
+inline constexpr const char* kVsTitleCaption = "\x83\x7b\x83\x58\x91\xce\x90\xed";   // ボス対戦
+inline constexpr const char* kVsHelp =   // ←→えらぶ　エンター決定　エスケープもどる
+    "\x81\xa9\x81\xa8\x82\xa6\x82\xe7\x82\xd4\x81\x40\x83\x47\x83\x93\x83\x5e\x81\x5b\x8c\x88\x92\xe8\x81\x40\x83\x47"
+    "\x83\x58\x83\x50\x81\x5b\x83\x76\x82\xe0\x82\xc7\x82\xe9";
+inline constexpr const char* kVsHintLevels =   // ↑↓でレベルをえらぶ
+    "\x81\xaa\x81\xab\x82\xc5\x83\x8c\x83\x78\x83\x8b\x82\xf0\x82\xa6\x82\xe7\x82\xd4";
+inline constexpr const char* kVsHintTwoKeyboards =   // キーボードが二台必要です
+    "\x83\x4c\x81\x5b\x83\x7b\x81\x5b\x83\x68\x82\xaa\x93\xf1\x91\xe4\x95\x4b\x97\x76\x82\xc5\x82\xb7";
+inline constexpr const char* kVsHintEnding =   // エンディングで戦います
+    "\x83\x47\x83\x93\x83\x66\x83\x42\x83\x93\x83\x4f\x82\xc5\x90\xed\x82\xa2\x82\xdc\x82\xb7";
+inline constexpr const char* kVsLabels[3] = {
+    "\x83\x5e\x83\x43\x83\x80",           // タイム
+    "\x82\xb6\x82\xe3\x82\xf1\x82\xa2",   // じゅんい
+    "\x83\x58\x83\x73\x81\x5b\x83\x68",   // スピード
+};
+inline constexpr const char* kVsTypeName =   // なまえを入力してください
+    "\x82\xc8\x82\xdc\x82\xa6\x82\xf0\x93\xfc\x97\xcd\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2";
+inline constexpr const char* kVsBossTime = "\x83\x7b\x83\x58\x83\x5e\x83\x43\x83\x80";   // ボスタイム
+
+// A chapter's name in block letters: CHAPTER n, the rush, the four final bosses.
+inline std::string vsChapterName(std::uint32_t chapter) {
+    if (chapter == 9) return "BOSS RUSH";
+    if (chapter >= 10) return "FINAL " + std::to_string(chapter - 9);
+    return "CHAPTER " + std::to_string(chapter);
+}
+
+// A zombie's face centred at (cx, cy) with radius r: a green head, dark eye holes with red
+// pupils, a torn mouth with teeth.
+inline void vsZombieFace(PictureCanvas& c, int cx, int cy, int r) {
+    const std::uint16_t skin = argb1555(96, 150, 80), dark = argb1555(40, 70, 36), hole = argb1555(16, 8, 8);
+    for (int y = -r; y <= r; ++y)
+        for (int x = -r; x <= r; ++x) {
+            const int d = x * x * 100 / 81 + y * y;   // a little taller than wide
+            if (d > r * r) continue;
+            c.set(cx + x, cy + y, d > (r - 3) * (r - 3) ? kPictureOutline : (x + y) % 7 == 0 ? dark : skin);
+        }
+    const int e = r / 4;
+    for (int side = -1; side <= 1; side += 2) {
+        const int ex = cx + side * r * 2 / 5, ey = cy - r / 5;
+        c.fill(ex - e, ey - e, ex + e, ey + e, hole);
+        c.fill(ex - e / 3, ey - e / 3, ex + e / 3 + 1, ey + e / 3 + 1, argb1555(230, 30, 20));
+    }
+    const int mw = r * 3 / 5, my = cy + r * 2 / 5;
+    c.fill(cx - mw, my, cx + mw, my + r / 4, hole);
+    for (int x = cx - mw + 2; x < cx + mw - 2; x += std::max(4, r / 6)) c.fill(x, my, x + std::max(2, r / 12), my + r / 10, kPictureInk);
+    c.fill(cx - r / 2, cy - r + 4, cx - r / 2 + 3, cy - r / 2, dark);   // a scar
+}
+
+// A card fills the left 192 x 128 of its picture, the rest clear.
+inline void vsCard(PictureCanvas& c, std::uint32_t card) {
+    const int w = 192;
+    for (int y = 0; y < c.height(); ++y) c.fill(0, y, w, y + 1, argb1555(unsigned(110 - y / 2), 16, 20));
+    c.border(0, 0, w, c.height(), 3, kPictureLogoInk);
+    vsZombieFace(c, 62, 64, 46);
+    const std::uint32_t chapters[11] = { 0, 1, 3, 5, 7, 8, 9, 10, 11, 12, 13 };
+    const std::uint32_t chapter = chapters[card < 11 ? card : 0];
+    const std::string mark = chapter == 9 ? "ALL" : chapter >= 10 ? "F" + std::to_string(chapter - 9) : std::to_string(chapter);
+    vsText(c, 124, 44, mark, mark.size() > 2 ? 3 : 6, kPictureInk);
+}
+
+inline void vsIntroTile(PictureCanvas& c, std::uint32_t tile) {
+    // The whole intro is 640 x 512; tile k covers its part of it.
+    static const PictureCanvas whole = [] {
+        PictureCanvas w(640, 512);
+        for (int y = 0; y < 512; ++y) w.fill(0, y, 640, y + 1, argb1555(unsigned(60 + y / 8), 8, 12));
+        vsZombieFace(w, 320, 240, 170);
+        vsText(w, (640 - vsTextWidth("BOSS", 10)) / 2, 430, "BOSS", 10, kPictureLogoInk);
+        return w;
+    }();
+    const int x0 = int(tile % 5) * 128, y0 = int(tile / 5) * 128;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) c.set(x, y, whole.at(x0 + x, y0 + y));
+}
+
+inline bool drawVsBossPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+    const int id = p.id;
+    if (id >= vs_picture_card_first && id <= 333) return vsCard(c, std::uint32_t(id - vs_picture_card_first)), true;
+    for (std::uint32_t chapter = 0; chapter < 14; ++chapter)
+        if (id == vs_name_pictures[chapter]) return vsTextCentred(c, (c.height() - 21) / 2, vsChapterName(chapter), 3, kPictureInk), true;
+    for (std::uint32_t chapter = 0; chapter < 13; ++chapter)
+        if (id == vs_result_titles[chapter]) {
+            vsTextCentred(c, 6, vsChapterName(chapter), 3, kPictureLogoInk);
+            if (font) c.centredGlyphText(34, kVsBossTime, *font, kPictureInk);
+            return true;
+        }
+    if (id >= vs_picture_intro_first && id < vs_picture_intro_first + 20) return vsIntroTile(c, std::uint32_t(id - vs_picture_intro_first)), true;
+    if (id >= vs_picture_clock_digit0 && id < vs_picture_clock_digit0 + 10) return c.digit(unsigned(id - vs_picture_clock_digit0)), true;
+    if (id == vs_picture_clock_colon) {
+        c.fill(12, 6, 20, 12, kPictureDigit), c.fill(12, 20, 20, 26, kPictureDigit);
+        return true;
+    }
+    if (id == vs_picture_clock_point) return c.fill(12, 20, 20, 28, kPictureDigit), true;
+    const char* line = id == vs_picture_help                ? kVsHelp
+                       : id == vs_picture_hint_levels        ? kVsHintLevels
+                       : id == vs_picture_hint_two_keyboards ? kVsHintTwoKeyboards
+                       : id == vs_picture_hint_ending        ? kVsHintEnding
+                       : id == vs_picture_result_typing      ? kVsTypeName
+                       : id >= vs_picture_result_label_first && id < vs_picture_result_label_first + 3
+                           ? kVsLabels[id - vs_picture_result_label_first]
+                           : nullptr;
+    if (line) {
+        if (font) c.glyphText(0, (c.height() - 24) / 2, line, *font, kPictureInk);
+        return true;
+    }
+    if (id == vs_picture_title) {
+        vsTextCentred(c, 4, "VS BOSS", 4, kPictureLogoInk);
+        if (font) c.centredGlyphText(38, kVsTitleCaption, *font, kPictureInk);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace wqcontent
