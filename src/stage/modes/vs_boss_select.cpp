@@ -283,6 +283,14 @@ void confirm(actor* a, vs_boss_menu& m) {
     if (!(place.stage == 0 && place.area == 16)) {
         res_load_stage_events();
         g_script_ptr = event_script_address(g_stage, g_area, g_script_section);
+        if (!g_script_ptr) {
+            // The chapter's stage has no fight written yet: the stage's placeholder offers the
+            // way back instead of a script that waits for ever.
+            wqTrace("vs boss select: stage %u area %u has no script; the stage placeholder runs\n", g_stage, u32(g_area));
+            g_script_halted = 1;
+            g_script_yield = 1;
+            stage_placeholder_start();
+        }
         area_models_release(g_area_scenery, 0);
         stage_area_tables_select();
         g_area_scenery = 0;

@@ -6,6 +6,7 @@
 
 #include "game_update.h"
 #include "keyboard_input.h"
+#include "event_script.h"
 #include "stage_services.h"
 #include "stage_progress.h"
 #include "vs_boss_select.h"
@@ -173,6 +174,7 @@ TEST_F(VsSelect, ConfirmingAChapterPointsThePlayAtIt) {
     const Case cases[] = {
         { 0, 0, 0, 0, 16, true },
         { 9, 0, 1, 0, 16, true },     // the rush starts at chapter 0
+        { 3, 3, 0, 2, 15, true },     // its stage has no script here: the placeholder holds it
         { 13, 5, 0, 0, 16, false },   // needs two keyboards: refused
     };
     for (const Case& c : cases) {
@@ -182,6 +184,7 @@ TEST_F(VsSelect, ConfirmingAChapterPointsThePlayAtIt) {
         g_course = 5;
         g_stage = 0;
         g_area = 16;
+        g_script_halted = 0;
         reach({ c.chapter });
         g_boss_levels[c.chapter] = 3;
         g_area_resume = 7;   // the menu starts with no rush
@@ -196,6 +199,7 @@ TEST_F(VsSelect, ConfirmingAChapterPointsThePlayAtIt) {
         EXPECT_EQ(g_area, c.area);
         EXPECT_EQ(cues(0x1316A9), c.ends ? 0u : 1u) << c.chapter;
         EXPECT_EQ(cues(0x121A9), c.ends ? 1u : 0u) << c.chapter;
+        EXPECT_EQ(g_script_halted != 0, c.chapter == 3) << c.chapter;
         if (c.ends) {
             EXPECT_EQ(g_vs_boss_level, 2);
             EXPECT_EQ(g_vs_last_choice, g_vs_menu.cursor);
