@@ -111,8 +111,8 @@ inline void vsIntroTile(PictureCanvas& c, std::uint32_t tile) {
     static const PictureCanvas whole = [] {
         PictureCanvas w(640, 512);
         for (int y = 0; y < 512; ++y) w.fill(0, y, 640, y + 1, argb1555(unsigned(60 + y / 8), 8, 12));
-        vsZombieFace(w, 320, 240, 170);
-        vsText(w, (640 - vsTextWidth("BOSS", 10)) / 2, 430, "BOSS", 10, kPictureLogoInk);
+        vsZombieFace(w, 320, 220, 150);
+        vsText(w, (640 - vsTextWidth("BOSS", 10)) / 2, 392, "BOSS", 10, kPictureLogoInk);
         return w;
     }();
     const int x0 = int(tile % 5) * 128, y0 = int(tile / 5) * 128;
@@ -147,7 +147,9 @@ inline bool drawVsBossPicture(PictureCanvas& c, const picture_def& p, PictureFon
                            ? kVsLabels[id - vs_picture_result_label_first]
                            : nullptr;
     if (line) {
-        if (font) c.glyphText(0, (c.height() - 24) / 2, line, *font, kPictureInk);
+        // A hint's picture is drawn a little below the help line: its text keeps clear of it.
+        const bool hint = id == vs_picture_hint_levels || id == vs_picture_hint_two_keyboards || id == vs_picture_hint_ending;
+        if (font) c.glyphText(0, hint ? 14 : (c.height() - 24) / 2, line, *font, hint ? kPictureLogoInk : kPictureInk);
         return true;
     }
     if (id == vs_picture_title) {

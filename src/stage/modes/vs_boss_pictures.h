@@ -49,9 +49,9 @@ inline constexpr auto menu = [] {
     u32 k = 0;
     for (u16 id = 323; id <= 333; ++id) out[k++] = { id, 256, 128, 0 };
     for (u16 id : vs_name_pictures) out[k++] = { id, 256, 32, 0 };
-    out[k++] = { vs_picture_hint_levels, 256, 32, 0 };
-    out[k++] = { vs_picture_hint_two_keyboards, 256, 32, 0 };
-    out[k++] = { vs_picture_hint_ending, 256, 32, 0 };
+    out[k++] = { vs_picture_hint_levels, 256, 64, 0 };   // the hints' text sits under the help line
+    out[k++] = { vs_picture_hint_two_keyboards, 512, 64, 0 };
+    out[k++] = { vs_picture_hint_ending, 512, 64, 0 };
     out[k++] = { vs_picture_help, 512, 32, 0 };
     out[k++] = { vs_picture_title, 256, 64, 0 };
     return out;

@@ -16,7 +16,6 @@
 #include "keyboard_input.h"
 #include "light_faders.h"
 #include "matrix_transforms.h"
-#include "menu_panels.h"
 #include "model_bank.h"
 #include "model_channels.h"
 #include "motion_tracks.h"
@@ -61,6 +60,7 @@ constexpr u32 cue_refused = 0x1316A9;
 constexpr u32 cue_confirm = 0x121A9;
 constexpr u32 cue_back = 0x500A9;
 
+constexpr u32 anchor_centre = 0xA;   // sprite flags: the picture's centre on its position; 0 its top left
 constexpr u32 hold_repeat_frames = 60;
 constexpr s16 state_ready = 5;        // confirm and back count from here
 constexpr u32 scroll_frames = 10;
@@ -212,8 +212,9 @@ void draw_screen(vs_boss_menu& m) {
             sprite_draw(vs_picture_backdrop_first + row * 5 + col, 128.0f * f32(col), 128.0f * f32(row), 200.0f, 1.0f,
                         1.0f, 0, 0);
     render_set_sprite_layer(8);
-    sprite_draw(vs_picture_title, 320.0f, 54.0f, 2.0f, 1.0f, 1.0f, 0, 0);
+    sprite_draw(vs_picture_title, 320.0f, 54.0f, 2.0f, 1.0f, 1.0f, 0, anchor_centre);
     render_set_sprite_layer(0);
+    // No menu panel here: ours is an opaque window at the front, which would hide the cards.
 
     scroll_step(m);
     for (u32 i = 0; i < m.count; ++i) {
@@ -233,11 +234,11 @@ void draw_screen(vs_boss_menu& m) {
     const f32 phase = f32(m.frame % 60) / 60.0f * 6.2831855f;
     const f32 pulse = 1.0f + 0.05f * std::sin(phase);
     render_set_tint(1.0f, 1.0f, 0.2f);
-    sprite_draw(vs_picture_pulse, 322.0f, 194.0f, 32.1f, pulse, pulse, 0, tex_flag_tint);
+    sprite_draw(vs_picture_pulse, 322.0f, 194.0f, 32.1f, pulse, pulse, 0, tex_flag_tint | anchor_centre);
     render_reset_tint();
 
     const u32 chapter = u32(cursor_chapter(m)) < vs_chapter_count ? u32(cursor_chapter(m)) : 0;
-    sprite_draw(vs_name_pictures[chapter], 321.0f, 100.0f, 2.0f, 1.0f, 1.0f, 0, 0);
+    sprite_draw(vs_name_pictures[chapter], 321.0f, 100.0f, 2.0f, 1.0f, 1.0f, 0, anchor_centre);
     const u32 t = m.frame % 60;
     if (t < 45) {
         const f32 alpha = t < 8 ? 1.0f : f32(45 - t) / 45.0f;
@@ -382,7 +383,6 @@ void vs_boss_select_run(task_header* task) {
     }
     presenter_motion(a, m);
     draw_screen(m);
-    menu_draw_panel(1, 1.0f);
 
     if (ready && (g_pad_pressed & pad_confirm)) {
         confirm(a, m);

@@ -9,7 +9,6 @@
 #include "game_update.h"
 #include "keyboard_input.h"
 #include "light_faders.h"
-#include "menu_panels.h"
 #include "name_entry.h"
 #include "picture_content.h"
 #include "player_records.h"
@@ -163,6 +162,7 @@ void vs_result_setup() {
     res_request_picture_group(rank_common_group);
     for (u32 g : result_model_groups) res_request_model_group(g);
     res_request_picture_group(vs_result_picture_group);
+    res_request_picture_group(picture_group_hud);   // the digits of the times
     res_wait_all();
     text_load_font();
 
@@ -201,7 +201,7 @@ void vs_result_step() {
             r.fade = 1;
             sound_play_cue(r.phase == 0 ? cue_fade_first : cue_fade_later);
         }
-        menu_draw_panel(3, 1.0f);
+        // No menu panel: ours is an opaque window at depth 0, in front of the list.
     }
     ++r.blink;
     vs_result_draw(f32(r.fade) / f32(fade_frames) + f32(r.phase));
