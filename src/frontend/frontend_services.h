@@ -31,6 +31,7 @@ u32 password_is_awarded(s32 index);
 u32 password_draw_awarded(u32 argument);   // non-zero once the drawing is done
 void password_sprites_load();
 void password_sprites_release();
+u32 password_extras_entered();     // the user-data byte the extras password sets is not 0
 
 // The collection tally the stage select opens in game modes 1 and 11; returns once it has closed.
 void collection_tally_open();

@@ -46,6 +46,7 @@ u32 password_is_awarded(s32 index) { return awarded_password >= 0 && awarded_pas
 u32 password_draw_awarded(u32) { return 1; }
 void password_sprites_load() {}
 void password_sprites_release() { awarded_password = -1; }
+u32 password_extras_entered() { return 0; }   // no password screen sets it yet
 
 // The collection tally is not built: it closes as it opens.
 void collection_tally_open() { standin_record("collection_tally_open", nullptr, 0); }

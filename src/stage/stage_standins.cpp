@@ -15,6 +15,7 @@ u32 g_stage_mode_flags = 0;
 s8 g_course = 0;
 u8 g_round_mark = 0;   // the modes that save on it are not built yet
 u32 g_opponent_ids[6] = {};
+s32 g_vs_chapter_player = -1;   // the VS Boss select records no player yet
 
 
 // Items: a present is always an extra life (kind 1), and giving one is only reported.
@@ -50,12 +51,6 @@ void prop_once_flags_reset() {}
 void pause_debug_values_init() {}
 void pause_debug_print(s32) {}
 
-// The ending goes straight to the post-game states.
-void ending_setup() {
-    frame_skip_flip();
-    g_scene_state = 11;
-}
-void ending_run() { ending_setup(); }
 
 void stage_object_standin(task_header*) { task_end_current(); }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "ending_names.h"
 #include "game_state.h"
 #include "minigame_services.h"
 #include "stage_services.h"
@@ -180,7 +181,11 @@ void free_slots_clear() {
 
 s32 word_count(s32) { return minigame_word_deck_size(); }
 
-const word_entry* word_get(s32, s32) { return minigame_word_deck_next(); }
+// The ending's kinds read its staff names in order; every other kind deals from the deck.
+const word_entry* word_get(s32 kind, s32 index) {
+    if (const word_entry* name = ending_name_get(kind, index)) return name;
+    return minigame_word_deck_next();
+}
 
 s32 word_category_size(s32) { return 0; }
 

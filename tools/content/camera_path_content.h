@@ -9,19 +9,22 @@
 #include "attract_paths.h"
 #include "camera_path_writer.h"
 #include "corridor_content.h"
+#include "ending_pack.h"
 #include "title_pack.h"
 
 namespace wqcontent {
 
 // The paths of file `file` (1..23), in the order of their global ids: the corridor's flight in
 // its own file, the title's flight as path 18, the attract scenes' flights first in their files,
-// still paths elsewhere.
+// the ending's as paths 261 and 266, still paths elsewhere.
 inline std::vector<PathInput> cameraPathInputs(std::uint32_t file) {
     if (file == 0 || file >= path_file_count) return {};
     std::vector<PathInput> paths(path_paths_per_file[file], file == kCorridorPathFile ? corridorFlightPath() : corridorStillPath());
     if (path_file_of(kTitlePathId) == file) paths[kTitlePathId - path_first_id(file)] = titleFlightPath();
     if (file == kAttractPathFile) paths[0] = attractFlightPath();
     if (file == kAttract2PathFile) paths[0] = attract2FlightPath();
+    if (path_file_of(ending_path_opening) == file) paths[ending_path_opening - path_first_id(file)] = endingOpeningPath();
+    if (path_file_of(ending_path_pull_away) == file) paths[ending_path_pull_away - path_first_id(file)] = endingPullAwayPath();
     return paths;
 }
 

@@ -20,6 +20,7 @@
 #include "event_tables.h"
 #include "cutscene_card_pack.h"
 #include "effect_model_pack.h"
+#include "ending_pack.h"
 #include "figure_pack.h"
 #include "layout_content.h"
 #include "menu_mode_model_pack.h"
@@ -140,6 +141,11 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_pol].items.push_back(vsHostPackItem());
     pack[archive_pol].items.push_back(vsMarkerPackItem());
     pack[archive_mot].items.push_back(vsHostMotionSetItem());
+    // The ending (ending_content.h): its lamps, set and end board, kind 7's rise and dance.
+    pack[archive_pol].items.push_back(endingLampPackItem());
+    pack[archive_pol].items.push_back(endingSetPackItem());
+    pack[archive_mot].items.push_back(endingRiseSetItem());
+    pack[archive_mot].items.push_back(endingDanceSetItem());
     // The picture groups (picture_content.h): logo, panels, digits, HUD pieces.
     for (const wqfix::HabItemInput& item : pictureGroupItems(font)) pack[archive_tex].items.push_back(item);
     // The framework's layouts and the page-code table (layout_content.h).

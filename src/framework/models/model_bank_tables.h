@@ -14,6 +14,7 @@
 #include "banner_model_content.h"
 #include "cutscene_card_content.h"
 #include "effect_model_content.h"
+#include "ending_content.h"
 #include "figure_content.h"
 #include "menu_mode_model_content.h"
 #include "model_content.h"
@@ -61,6 +62,8 @@ inline constexpr model_group_def model_group_defs[] = {
     { title_set_group, title_set_pack_name, "", title_set_model_ids, title_set_model_count, nullptr, 0 },
     { vs_presenter_group, vs_presenter_pack_name, "", vs_presenter_model_ids.data(), vs_presenter_model_count, nullptr, 0 },
     { vs_marker_group, vs_marker_pack_name, "", vs_marker_model_ids, 1, nullptr, 0 },
+    { ending_lamp_group, ending_lamp_pack_name, "", ending_lamp_model_ids.data(), u32(ending_lamp_model_ids.size()), nullptr, 0 },
+    { ending_set_group, ending_set_pack_name, "", ending_set_model_ids, ending_set_model_count, nullptr, 0 },
     // Glyph models: built in place from the glyph renderer, never loaded from a pack.
     { text_glyph_model_group, "", "", text_glyph_model_ids.data(), text_glyph_model_count, text_glyph_records.data(),
       text_glyph_model_count },
@@ -106,6 +109,8 @@ inline constexpr motion_set_def motion_set_defs[] = {
     { motion_set_zombie, "mzombie.bin" },
     { motion_set_title, "mtitle.bin" },
     { vs_presenter_motion_set, vs_presenter_motion_name },
+    { ending_motion_set_dance, "mendance.bin" },
+    { ending_motion_set_rise, "menrise.bin" },
 };
 
 // A set's motion list is its motions in the order of this table.
@@ -147,6 +152,21 @@ inline constexpr motion_def motion_defs[] = {
     { vs_motion_turn, vs_presenter_motion_set, 40 },         // a look over the shoulder at the cards
     { vs_motion_point, vs_presenter_motion_set, 140 },       // points at the cards, back from 133
     { vs_motion_point_back, vs_presenter_motion_set, 30 },
+    // The ending's figures (kind 7): their rise, then the dance, one bar a motion.
+    { u16(ending_motion_rise), ending_motion_set_rise, s16(ending_rise_frames) },
+    { 257, ending_motion_set_dance, ending_dance_frames }, { 258, ending_motion_set_dance, ending_dance_frames },
+    { 259, ending_motion_set_dance, ending_dance_frames }, { 260, ending_motion_set_dance, ending_dance_frames },
+    { 261, ending_motion_set_dance, ending_dance_frames }, { 262, ending_motion_set_dance, ending_dance_frames },
+    { 263, ending_motion_set_dance, ending_dance_frames }, { 264, ending_motion_set_dance, ending_dance_frames },
+    { 265, ending_motion_set_dance, ending_dance_frames }, { 266, ending_motion_set_dance, ending_dance_frames },
+    { 267, ending_motion_set_dance, ending_dance_frames }, { 268, ending_motion_set_dance, ending_dance_frames },
+    { 269, ending_motion_set_dance, ending_dance_frames }, { 270, ending_motion_set_dance, ending_dance_frames },
+    { 271, ending_motion_set_dance, ending_dance_frames }, { 272, ending_motion_set_dance, ending_dance_frames },
+    { 273, ending_motion_set_dance, ending_dance_frames }, { 274, ending_motion_set_dance, ending_dance_frames },
+    { 275, ending_motion_set_dance, ending_dance_frames }, { 276, ending_motion_set_dance, ending_dance_frames },
+    { 277, ending_motion_set_dance, ending_dance_frames }, { 278, ending_motion_set_dance, ending_dance_frames },
+    { 279, ending_motion_set_dance, ending_dance_frames }, { 280, ending_motion_set_dance, ending_dance_frames },
+    { 281, ending_motion_set_dance, ending_dance_frames },
 };
 
 struct model_type_def {

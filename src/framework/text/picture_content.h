@@ -16,6 +16,7 @@
 
 #include "banner_pictures.h"
 #include "caption_pictures.h"
+#include "ending_pictures.h"
 #include "menu_mode_pictures.h"
 #include "menu_pictures.h"
 #include "mission_pictures.h"
@@ -146,6 +147,8 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     vs_menu_group,
     vs_result_group,
     vs_intro_group,
+    picture_ending_caption_group,
+    picture_ending_board_group,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 
