@@ -90,6 +90,9 @@ bool step_waves(ending_state& e) {
     e.timer = 0;
     if (e.wave <= n) ending_carrier_spawn();
     if (e.wave == n + 4) {
+        // The ending counts in the evaluation whether or not a password follows: the
+        // password's wave is skipped when none was earned (or its content was unlocked).
+        g_ending_bonus = 1;
         award_passwords(e);
         if (!password_pending()) ++e.wave;
     }
@@ -183,7 +186,6 @@ void password_screen(ending_state& e) {
         password_sprites_load();
         res_wait_all();
         sound_play_cue(sound_cue_stop_effects);
-        g_ending_bonus = 1;
     }
     s32 shown = -1;
     for (s32 p = 21; p <= 24 && shown < 0; ++p)

@@ -73,6 +73,7 @@ void ending_figure_motion_step(actor& a, s32) {
 }
 
 void ending_figures_spawn() {
+    for (actor*& f : g_ending.figures) f = nullptr;
     for (u32 i = 0; i < ending_lamp_count; ++i) {
         task_header* task = task_create(figure_update, sizeof(actor));
         if (!task) return;
@@ -91,6 +92,7 @@ void ending_figures_spawn() {
         model_init(a->model, a->pos, a->parts);
         a->model.draw_bone = zombie_draw_part;
         a->model.rotation_order = 1;
+        g_ending.figures[i] = a;
     }
     g_current_actor = nullptr;
 }

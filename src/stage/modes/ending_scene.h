@@ -51,6 +51,7 @@ struct ending_state {
     s32 saved_pitch;      // the path's pitch during the pull-away
     s32 path_frame;       // the camera's frame along its path
     u32 finished;         // the conductor ended (g_stage_end raised)
+    actor* figures[ending_lamp_count];   // figure i stands behind lamp i; they live as long as the tree
 };
 extern ending_state g_ending;
 
