@@ -23,11 +23,12 @@
 namespace wqcontent {
 
 // ---- Lamps -------------------------------------------------------------------------------------
-// A footlight lantern 9 units tall: a stone base, an iron post, a glass cage with a cap. Lit,
+// A footlight lantern 5.5 units tall, below the figure's knees: a stone base, an iron post, a
+// glass cage with a cap. Lit,
 // a flame catches on the wick, grows over the first 40 frames and then flickers, and the glass
 // and a halo round it warm with it.
 
-constexpr float kLampGlassLow = 6.0f, kLampGlassHigh = 8.6f, kLampHalf = 1.1f;
+constexpr float kLampGlassLow = 2.8f, kLampGlassHigh = 4.8f, kLampHalf = 1.0f;
 
 inline void lampBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, float r, float g, float b,
                     float alpha = 1.0f) {
@@ -45,8 +46,8 @@ inline ModelPlan lampModel(std::uint32_t frame) {
     ModelPlan plan;
     const float iron[3] = { 0.16f, 0.15f, 0.17f };
     const float h = kLampHalf;
-    lampBox(plan, -1.8f, 0.0f, -1.8f, 1.8f, 0.8f, 1.8f, 0.42f, 0.4f, 0.38f);        // base
-    lampBox(plan, -0.35f, 0.8f, -0.35f, 0.35f, kLampGlassLow, 0.35f, iron[0], iron[1], iron[2]);   // post
+    lampBox(plan, -1.4f, 0.0f, -1.4f, 1.4f, 0.5f, 1.4f, 0.42f, 0.4f, 0.38f);        // base
+    lampBox(plan, -0.3f, 0.5f, -0.3f, 0.3f, kLampGlassLow, 0.3f, iron[0], iron[1], iron[2]);   // post
     lampBox(plan, -h - 0.2f, kLampGlassLow - 0.3f, -h - 0.2f, h + 0.2f, kLampGlassLow, h + 0.2f, iron[0], iron[1], iron[2]);
     lampBox(plan, -h - 0.3f, kLampGlassHigh, -h - 0.3f, h + 0.3f, kLampGlassHigh + 0.4f, h + 0.3f, iron[0], iron[1], iron[2]);
     lampBox(plan, -0.5f, kLampGlassHigh + 0.4f, -0.5f, 0.5f, kLampGlassHigh + 1.0f, 0.5f, iron[0], iron[1], iron[2]);   // cap knob
@@ -54,7 +55,7 @@ inline ModelPlan lampModel(std::uint32_t frame) {
         for (int cz = -1; cz <= 1; cz += 2)
             lampBox(plan, cx * h - 0.12f, kLampGlassLow, cz * h - 0.12f, cx * h + 0.12f, kLampGlassHigh, cz * h + 0.12f, iron[0],
                     iron[1], iron[2]);
-    lampBox(plan, -0.08f, kLampGlassLow, -0.08f, 0.08f, kLampGlassLow + 0.5f, 0.08f, 0.1f, 0.1f, 0.1f);   // wick
+    lampBox(plan, -0.08f, kLampGlassLow, -0.08f, 0.08f, kLampGlassLow + 0.3f, 0.08f, 0.1f, 0.1f, 0.1f);   // wick
 
     if (frame == 0) {
         lampBox(plan, -h, kLampGlassLow, -h, h, kLampGlassHigh, h, 0.22f, 0.26f, 0.3f, 0.55f);   // cold glass
@@ -62,16 +63,16 @@ inline ModelPlan lampModel(std::uint32_t frame) {
         const double t = double(frame);
         const double grow = t < 40.0 ? t / 40.0 : 1.0;
         const double flicker = 1.0 + 0.12 * std::sin(t * 0.9) + 0.07 * std::sin(t * 2.3 + 1.0);
-        const float fh = float((0.3 + 1.5 * grow) * flicker);
-        const float fw = float((0.15 + 0.35 * grow) * (1.0 + 0.05 * std::sin(t * 1.7)));
-        const float base = kLampGlassLow + 0.45f;
+        const float fh = float((0.3 + 1.2 * grow) * flicker);
+        const float fw = float((0.15 + 0.4 * grow) * (1.0 + 0.05 * std::sin(t * 1.7)));
+        const float base = kLampGlassLow + 0.25f;
         lampBox(plan, -fw, base, -fw, fw, base + fh, fw, 1.0f, 0.55f, 0.12f, 0.9f);                     // outer flame
         lampBox(plan, -fw * 0.5f, base, -fw * 0.5f, fw * 0.5f, base + fh * 0.7f, fw * 0.5f, 1.0f, 0.95f, 0.6f);   // core
         const float warm = float(0.35 + 0.55 * grow);
         lampBox(plan, -h, kLampGlassLow, -h, h, kLampGlassHigh, h, warm, warm * 0.8f, warm * 0.4f, 0.5f);   // warm glass
-        const float halo = float(1.6 + 0.9 * grow * flicker);
+        const float halo = float(1.5 + 1.2 * grow * flicker);
         lampBox(plan, -halo, kLampGlassLow - 0.4f, -halo, halo, kLampGlassHigh + 0.6f, halo, 1.0f, 0.75f, 0.3f,
-                float(0.12 + 0.1 * grow));
+                float(0.15 + 0.15 * grow));
     }
     VertexBox all;
     for (const ModelPart& p : plan.parts)
@@ -268,12 +269,12 @@ struct EndingWaypoint {
     float look[3];
 };
 inline constexpr EndingWaypoint kEndingOpening[] = {
-    { 0, { 60, -6, 70 }, { -42, 9, 20 } },
-    { 60, { 90, -7, 25 }, { -42, 9, 4 } },
-    { 120, { 104, -8, 0 }, { -42, 9, 0 } },
+    { 0, { 50, -8, 70 }, { -42, 9, 20 } },
+    { 60, { 80, -9, 25 }, { -42, 9, 4 } },
+    { 120, { 93, -9, 0 }, { -42, 9, 0 } },
 };
 inline constexpr EndingWaypoint kEndingPullAway[] = {
-    { 120, { 104, -8, 0 }, { -42, 9, 0 } },
+    { 120, { 93, -9, 0 }, { -42, 9, 0 } },
     { 260, { 170, 10, 0 }, { -42, 12, 0 } },
     { 400, { 250, 50, 10 }, { -42, 16, 0 } },
     { 535, { 320, 100, 20 }, { -42, 20, 0 } },
