@@ -143,16 +143,17 @@ inline ModelPlan endingSet() {
 }
 
 // The end board: a wooden signboard on two posts, its face toward the camera once turned
-// half round, with room in its middle for the end board's words.
+// half round. Drawn at depth 30 and twice its size, its face is about 260 x 130 screen units
+// round the centre, framing the end board's words.
 inline ModelPlan endingEndBoard() {
     std::vector<SceneryBox> boxes = {
-        { { -9.5f, -5.0f, -0.3f }, { 9.5f, 5.0f, 0.3f }, 0.45f, 0.3f, 0.16f },     // the board
-        { { -9.9f, 4.6f, -0.5f }, { 9.9f, 5.4f, 0.5f }, 0.3f, 0.18f, 0.1f },       // its frame
-        { { -9.9f, -5.4f, -0.5f }, { 9.9f, -4.6f, 0.5f }, 0.3f, 0.18f, 0.1f },
-        { { -9.9f, -5.4f, -0.5f }, { -9.1f, 5.4f, 0.5f }, 0.3f, 0.18f, 0.1f },
-        { { 9.1f, -5.4f, -0.5f }, { 9.9f, 5.4f, 0.5f }, 0.3f, 0.18f, 0.1f },
-        { { -6.5f, -12.0f, 0.3f }, { -5.5f, -5.4f, 1.1f }, 0.3f, 0.18f, 0.1f },     // posts
-        { { 5.5f, -12.0f, 0.3f }, { 6.5f, -5.4f, 1.1f }, 0.3f, 0.18f, 0.1f },
+        { { -3.2f, -1.6f, -0.1f }, { 3.2f, 1.6f, 0.1f }, 0.45f, 0.3f, 0.16f },       // the board
+        { { -3.35f, 1.45f, -0.2f }, { 3.35f, 1.75f, 0.2f }, 0.3f, 0.18f, 0.1f },     // its frame
+        { { -3.35f, -1.75f, -0.2f }, { 3.35f, -1.45f, 0.2f }, 0.3f, 0.18f, 0.1f },
+        { { -3.35f, -1.75f, -0.2f }, { -3.05f, 1.75f, 0.2f }, 0.3f, 0.18f, 0.1f },
+        { { 3.05f, -1.75f, -0.2f }, { 3.35f, 1.75f, 0.2f }, 0.3f, 0.18f, 0.1f },
+        { { -2.2f, -4.0f, 0.1f }, { -1.8f, -1.75f, 0.4f }, 0.3f, 0.18f, 0.1f },     // posts
+        { { 1.8f, -4.0f, 0.1f }, { 2.2f, -1.75f, 0.4f }, 0.3f, 0.18f, 0.1f },
     };
     return sceneryModel(boxes);
 }

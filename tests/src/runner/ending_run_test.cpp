@@ -71,12 +71,11 @@ TEST(EndingRun, EveryNameTypedLightsEveryLampAndTheRunGoesOnToTheRanking) {
                 typed.insert(a->task.serial);
                 const u32 start = std::max(free_from, r.frame() + 2);
                 free_from = r.type(romaji, start, 3) + 3;
-                std::fprintf(stderr, "DBG frame %u wave %d typing %s at %u kills %u\n", r.frame(), g_ending.wave, romaji.c_str(), start, g_ending.total_kills);
             }
             if (g_ending.wave == n + 1) dancing_at_the_end = dancing_figures();
             return g_scene_state != stage_state_ending + 1;
         },
-        getenv("DBGF") ? atoi(getenv("DBGF")) : 12000);
+        12000);
     ASSERT_TRUE(done) << "the ending never ended; wave " << g_ending.wave << " of " << n;
 
     EXPECT_EQ(g_scene_state, stage_state_results);
