@@ -47,9 +47,20 @@ inline void vsTextCentred(PictureCanvas& c, int y, const std::string& s, int sca
 }
 
 inline constexpr const char* kVsTitleCaption = "\x83\x7b\x83\x58\x91\xce\x90\xed";   // ボス対戦
-inline constexpr const char* kVsHelp =   // ←→えらぶ　エンター決定　エスケープもどる
-    "\x81\xa9\x81\xa8\x82\xa6\x82\xe7\x82\xd4\x81\x40\x83\x47\x83\x93\x83\x5e\x81\x5b\x8c\x88\x92\xe8\x81\x40\x83\x47"
-    "\x83\x58\x83\x50\x81\x5b\x83\x76\x82\xe0\x82\xc7\x82\xe9";
+// The help line in three pieces with half-width gaps: with full-width spaces it would run past
+// the screen's right edge from its place at x 144.
+inline constexpr const char* kVsHelp[3] = {
+    "\x81\xa9\x81\xa8\x82\xa6\x82\xe7\x82\xd4",                                   // ←→えらぶ
+    "\x83\x47\x83\x93\x83\x5e\x81\x5b\x8c\x88\x92\xe8",                         // エンター決定
+    "\x83\x47\x83\x58\x83\x50\x81\x5b\x83\x76\x82\xe0\x82\xc7\x82\xe9",     // エスケープもどる
+};
+inline constexpr int kVsHelpGap = 12;
+// The character pages' buttons: F1 hiragana, F2 katakana, F3 letters and digits.
+inline constexpr const char* kVsPageNames[3] = {
+    "\x82\xd0\x82\xe7\x82\xaa\x82\xc8",   // ひらがな
+    "\x83\x4a\x83\x5e\x83\x4a\x83\x69",   // カタカナ
+    "\x89\x70\x90\x94",                   // 英数
+};
 inline constexpr const char* kVsHintLevels =   // ↑↓でレベルをえらぶ
     "\x81\xaa\x81\xab\x82\xc5\x83\x8c\x83\x78\x83\x8b\x82\xf0\x82\xa6\x82\xe7\x82\xd4";
 inline constexpr const char* kVsHintTwoKeyboards =   // キーボードが二台必要です
@@ -138,8 +149,23 @@ inline bool drawVsBossPicture(PictureCanvas& c, const picture_def& p, PictureFon
         return true;
     }
     if (id == vs_picture_clock_point) return c.fill(12, 20, 20, 28, kPictureDigit), true;
-    const char* line = id == vs_picture_help                ? kVsHelp
-                       : id == vs_picture_hint_levels        ? kVsHintLevels
+    if (id == vs_picture_help) {
+        int x = 2;
+        if (font)
+            for (const char* piece : kVsHelp) x += c.glyphText(x, (c.height() - 24) / 2, piece, *font, kPictureInk) + kVsHelpGap;
+        return true;
+    }
+    if (id >= vs_picture_page_button_first && id < vs_picture_page_button_first + 6) {
+        const int page = (id - vs_picture_page_button_first) % 3;
+        const bool lit = id >= vs_picture_page_button_first + 3;
+        const std::uint16_t ink = lit ? kPictureLogoInk : argb1555(150, 150, 160);
+        c.fill(0, 0, c.width(), c.height(), lit ? argb1555(120, 24, 24) : argb1555(28, 28, 40));
+        c.border(0, 0, c.width(), c.height(), 2, lit ? kPictureLogoInk : argb1555(90, 90, 110));
+        vsText(c, 6, 9, "F" + std::to_string(page + 1), 2, ink);
+        if (font) c.glyphText(30, 4, kVsPageNames[page], *font, ink);
+        return true;
+    }
+    const char* line = id == vs_picture_hint_levels        ? kVsHintLevels
                        : id == vs_picture_hint_two_keyboards ? kVsHintTwoKeyboards
                        : id == vs_picture_hint_ending        ? kVsHintEnding
                        : id == vs_picture_result_typing      ? kVsTypeName

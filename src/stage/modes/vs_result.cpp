@@ -15,6 +15,7 @@
 #include "rank_draw.h"
 #include "rank_layout.h"
 #include "rank_numbers.h"
+#include "rank_page_cells.h"
 #include "resource_queue.h"
 #include "save_data.h"
 #include "scene_lights.h"
@@ -231,26 +232,39 @@ void vs_result_draw(f32 fade) {
     sprite_draw_alpha(vs_picture_result_label_first + 1, 49.0f, 261.0f, 0.2f, 1.0f, 1.0f, a, 0);
 
     // The run: its time, its speed rank and its place.
-    draw_time(g_boss_time, 190.0f, 157.0f, a);
+    draw_time(g_boss_time, 160.0f, 157.0f, a);
     const u32 player = active_player();
-    sprite_draw_number(u32(grade_speed_rank(player) + 1), 1, 16, picture_hud_digit0, 190.0f, 208.0f, 0.2f, 1.0f, 1.0f,
+    sprite_draw_number(u32(grade_speed_rank(player) + 1), 1, 16, picture_hud_digit0, 160.0f, 208.0f, 0.2f, 1.0f, 1.0f,
                        a, 5);
     if (r.rank < vs_result_rows)
-        sprite_draw_number(r.rank + 1, 2, 16, picture_hud_digit0, 190.0f, 261.0f, 0.2f, 1.0f, 1.0f, a, 5);
+        sprite_draw_number(r.rank + 1, 2, 16, picture_hud_digit0, 160.0f, 261.0f, 0.2f, 1.0f, 1.0f, a, 5);
 
-    if (r.entry == 1 && r.phase == 1) {
+    // The character pages: dimmed when no name is entered, the current one lit while typing.
+    const bool typing = r.entry == 1;
+    const f32 page_alpha = r.entry == 0 ? a * 0.5f : a;
+    for (u32 p = 0; p < 3; ++p) {
+        const u32 picture = vs_picture_page_button_first + p + (typing && p == r.page ? 3 : 0);
+        sprite_draw_alpha(picture, vs_page_button_x + vs_page_button_step * f32(p), vs_page_button_y, 0.2f, 1.0f, 1.0f,
+                          page_alpha, 0);
+    }
+    if (typing && r.phase == 1) {
         const u32 t = r.blink % 64;
         const u32 tri = t < 32 ? t : 63 - t;
         sprite_draw_alpha(vs_picture_result_typing, 40.0f, 352.0f, 0.2f, 1.0f, 1.0f, a * f32(tri) / 31.0f, 0);
     }
+    // The name being typed, a half-typed romaji letter included.
+    const bool naming = r.entry != 0 && r.rank < vs_result_rows;
+    if (naming) rank_cells_text(g_name_input_line.text, s32(vs_name_chars) + 1, vs_typed_name_x, vs_typed_name_y, a);
 
-    // The chapter's ten best times.
+    // The chapter's ten best times; the ranked row shows the name as it is typed.
     const rank_entry* list = chapter_list(u32(s32(g_course)));
     if (!list) return;
     for (u32 i = 0; i < vs_result_rows; ++i) {
-        const f32 y = 110.0f + 30.0f * f32(i);
+        const f32 y = vs_row_y + vs_row_step * f32(i);
         const f32 row_alpha = i == r.rank ? a : a * 0.8f;
-        sprite_draw_number(i + 1, 2, 16, picture_hud_digit0, 360.0f, y, 0.2f, 0.8f, 0.8f, row_alpha, 5);
-        if (list[i].value > 0) draw_time(list[i].value, 420.0f, y, row_alpha);
+        sprite_draw_number(i + 1, 2, 16, picture_hud_digit0, vs_row_rank_x, y, 0.2f, 0.8f, 0.8f, row_alpha, 5);
+        if (list[i].value > 0) draw_time(list[i].value, vs_row_time_x, y, row_alpha);
+        if (naming && i == r.rank) rank_cells_text(g_name_input_line.text, s32(vs_name_chars), vs_row_name_x, y, row_alpha);
+        else rank_cells_name(list[i].name, vs_row_name_x, y, row_alpha);
     }
 }

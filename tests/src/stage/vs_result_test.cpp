@@ -2,13 +2,19 @@
 // confirmation, and the way back to the VS Boss menu with or without a save.
 #include "../typing/typing_play_fixture.h"
 
+#include "../../../tools/content/layout_content.h"
+
 #include <string>
 
 #include "frontend_services.h"
 #include "game_update.h"
+#include "layout_file.h"
+#include "layouts.h"
 #include "name_entry.h"
 #include "rank_layout.h"
 #include "stage_progress.h"
+#include "rank_pictures.h"
+#include "vs_boss_pictures.h"
 #include "vs_result.h"
 
 using namespace play_test;
@@ -156,6 +162,77 @@ TEST(VsResult, WithoutLivesNoNameIsEnteredAndNothingIsSaved) {
     EXPECT_EQ(g_scene_state, 1u);
     EXPECT_EQ(count_calls("save_user_data_if_enabled", 0), 0u);
     EXPECT_EQ(count_calls("save_user_data_if_enabled", 1), 0u);
+}
+
+// The ranking font's glyphs drawn in a row of cells from (x, y): how many.
+u32 glyphs_at(f32 x, f32 y) {
+    u32 n = 0;
+    for (const call& c : g_calls) {
+        if (c.name != "sprite_draw_uv" || c.args[0] != f64(picture_rank_sheet)) continue;
+        if (c.args[1] >= x - 1 && c.args[1] < x + 16 * 6 && c.args[2] > y - 10 && c.args[2] < y + 10) ++n;
+    }
+    return n;
+}
+std::vector<u32> pictures_drawn(u32 first, u32 count) {
+    std::vector<u32> out;
+    for (const call& c : g_calls)
+        if (c.name == "sprite_draw_params" && c.args[0] >= first && c.args[0] < first + count) out.push_back(u32(c.args[0]));
+    return out;
+}
+
+struct Drawing : ::testing::Test {
+    void SetUp() override {
+        layout_register_clear();
+        const std::vector<u8> file = wqcontent::layoutFile();
+        ASSERT_EQ(layout_tables_load_from(file.data(), u32(file.size())), 1u);
+    }
+    void TearDown() override {
+        layout_tables_forget();
+        layout_register_clear();
+    }
+};
+
+TEST_F(Drawing, RowsShowTheirNamesAndTheRankedRowTheNameBeingTyped) {
+    Result r(3, 450);   // ranked fifth
+    std::strcpy(list(3)[0].name, "\x82\xa0\x82\xa2\x82\xa4");   // three kana
+    std::strcpy(list(3)[1].name, "\x82\xa9");
+    std::memset(list(3)[2].name, 0, sizeof list(3)[2].name);
+    r.shown();
+    r.type("KANA");
+    ASSERT_EQ(std::string(g_name_input_line.text).size(), 4u);
+    g_calls.clear();
+    vs_result_step();
+    EXPECT_EQ(glyphs_at(vs_row_name_x, vs_row_y), 3u) << "row 1's name";
+    EXPECT_EQ(glyphs_at(vs_row_name_x, vs_row_y + vs_row_step), 1u);
+    EXPECT_EQ(glyphs_at(vs_row_name_x, vs_row_y + 2 * vs_row_step), 0u) << "an empty name draws nothing";
+    EXPECT_EQ(glyphs_at(vs_row_name_x, vs_row_y + 4 * vs_row_step), 2u) << "the ranked row: the two kana typed";
+    EXPECT_EQ(glyphs_at(vs_typed_name_x, vs_typed_name_y), 2u) << "the name being typed in its own place";
+    EXPECT_EQ(pictures_drawn(vs_picture_page_button_first, 6),
+              (std::vector<u32>{ vs_picture_page_button_first + 3u, vs_picture_page_button_first + 1u,
+                                 vs_picture_page_button_first + 2u }))
+        << "the current page lit";
+    EXPECT_EQ(pictures_drawn(vs_picture_result_typing, 1).size(), 1u) << "the blinking prompt while typing";
+
+    r.key(0x3B);   // F2
+    g_calls.clear();
+    vs_result_step();
+    EXPECT_EQ(pictures_drawn(vs_picture_page_button_first, 6),
+              (std::vector<u32>{ vs_picture_page_button_first + 0u, vs_picture_page_button_first + 4u,
+                                 vs_picture_page_button_first + 2u }));
+
+    // Stored: the row shows it from the list, the typing place is empty, no page lit.
+    r.key(enter);
+    r.key(up);
+    r.key(enter);
+    ASSERT_EQ(g_vs_result.entry, 0u);
+    g_calls.clear();
+    vs_result_step();
+    EXPECT_EQ(glyphs_at(vs_row_name_x, vs_row_y + 4 * vs_row_step), 2u);
+    EXPECT_EQ(glyphs_at(vs_typed_name_x, vs_typed_name_y), 0u);
+    EXPECT_EQ(pictures_drawn(vs_picture_page_button_first, 6),
+              (std::vector<u32>{ vs_picture_page_button_first + 0u, vs_picture_page_button_first + 1u,
+                                 vs_picture_page_button_first + 2u }));
+    EXPECT_TRUE(pictures_drawn(vs_picture_result_typing, 1).empty());
 }
 
 } // namespace
