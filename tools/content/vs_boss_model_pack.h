@@ -67,10 +67,21 @@ inline ModelPlan vsHostCardHand() {
     return plan;
 }
 
+// A part grown to the host's size (vs_presenter_scale) about its bone.
+inline ModelPlan vsHostScaled(ModelPlan plan) {
+    for (ModelPart& part : plan.parts) {
+        for (ModelBlock& block : part.blocks)
+            for (ModelVertex& v : block.vertices) v.x *= vs_presenter_scale, v.y *= vs_presenter_scale, v.z *= vs_presenter_scale;
+        for (float& f : part.sphere) f *= vs_presenter_scale;
+    }
+    zombieBounds(plan);
+    return plan;
+}
+
 inline std::vector<std::vector<std::uint8_t>> vsHostModels() {
     std::vector<std::vector<std::uint8_t>> models;
-    for (s16 bone = 1; bone < s16(vs_presenter_bones); ++bone) models.push_back(writeModel(vsHostPart(bone)));
-    models.push_back(writeModel(vsHostCardHand()));
+    for (s16 bone = 1; bone < s16(vs_presenter_bones); ++bone) models.push_back(writeModel(vsHostScaled(vsHostPart(bone))));
+    models.push_back(writeModel(vsHostScaled(vsHostCardHand())));
     return models;
 }
 inline wqfix::HabItemInput vsHostPackItem() { return { vs_presenter_pack_name, lzPackItem(writeModelPack(vsHostModels())) }; }
@@ -89,11 +100,11 @@ inline wqfix::HabItemInput vsMarkerPackItem() { return { vs_marker_pack_name, lz
 
 // ---- Motions --------------------------------------------------------------------------------
 
-// Upright, arms at the sides, the head level, the root at hip height.
+// Upright, arms at the sides, the head level, the root at the host's hip height.
 inline MotionFrame vsHostStance(std::uint32_t bones) {
     MotionFrame f;
     f.angles.resize(bones);
-    f.root[1] = zombie_hip_height;
+    f.root[1] = zombie_hip_height * vs_presenter_scale;
     f.angles[zombie_bone_upper_arm_right][2] = angleOf(0.015);
     f.angles[zombie_bone_upper_arm_left][2] = angleOf(-0.015);
     return f;

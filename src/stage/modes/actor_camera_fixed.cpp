@@ -2,7 +2,6 @@
 
 #include "actor_record.h"
 #include "framework_services.h"
-#include "camera_slots.h"
 #include "light_faders.h"
 #include "matrix_transforms.h"
 #include "scene_lights.h"
@@ -16,7 +15,10 @@ constexpr s32 turn_y = 36488;
 
 void actor_draw_camera_fixed(actor* a) {
     if (!a || !matrix_push(nullptr)) return;
-    matrix_set(camera_displayed_view());
+    // Models take the top of the stack as their camera-space matrix: starting from the identity
+    // keeps the figure in front of the lens. Starting from the camera's view would stand it at a
+    // place in the world, off screen wherever the stage's camera looks elsewhere.
+    matrix_identity();
     matrix_translate(place[0], place[1], place[2]);
     matrix_rotate_x(0);
     matrix_rotate_z(turn_z);

@@ -5,6 +5,7 @@
 
 struct actor;
 
-// The model at (-10, -22, -27) in the displayed camera's view, turned to face the player, lit
+// The model at (-10, -22, -27) in camera space (left of and below the middle of the screen),
+// turned to face the player, lit
 // by the camera's light and then the scene light again; its motion advances one frame.
 void actor_draw_camera_fixed(actor* a);

@@ -11,6 +11,9 @@
 #include "wq_types.h"
 
 inline constexpr s16 vs_presenter_kind = 58;
+// The host is drawn fixed in camera space with its feet below the screen's bottom edge: a third
+// again the common zombie's size, it shows from the head to the hips beside the cards.
+inline constexpr f32 vs_presenter_scale = 1.4f;
 inline constexpr u32 vs_presenter_bones = 16;                       // the common zombie's tree
 inline constexpr u32 vs_presenter_group = 197;
 inline constexpr const char* vs_presenter_pack_name = "polvshost.bin";   // in "POL.HAB"
@@ -39,29 +42,29 @@ inline constexpr u32 vs_marker_model = 7555;
 inline constexpr u32 vs_marker_model_ids[] = { vs_marker_model };
 
 namespace vs_presenter_tree {
-inline const bone_tree_node head = { vs_presenter_model_of(2), { 0, 5.4f, 0 }, 2, 0, nullptr };
-inline const bone_tree_node hand_right = { vs_presenter_model_of(5), { 0, -3.0f, 0 }, 5, 0, nullptr };
+inline const bone_tree_node head = { vs_presenter_model_of(2), { 0, 5.4f * vs_presenter_scale, 0 }, 2, 0, nullptr };
+inline const bone_tree_node hand_right = { vs_presenter_model_of(5), { 0, -3.0f * vs_presenter_scale, 0 }, 5, 0, nullptr };
 inline const bone_tree_node* const forearm_right_children[] = { &hand_right };
-inline const bone_tree_node forearm_right = { vs_presenter_model_of(4), { 0, -3.3f, 0 }, 4, 1, forearm_right_children };
+inline const bone_tree_node forearm_right = { vs_presenter_model_of(4), { 0, -3.3f * vs_presenter_scale, 0 }, 4, 1, forearm_right_children };
 inline const bone_tree_node* const upper_arm_right_children[] = { &forearm_right };
-inline const bone_tree_node upper_arm_right = { vs_presenter_model_of(3), { 2.4f, 4.8f, 0 }, 3, 1, upper_arm_right_children };
-inline const bone_tree_node hand_left = { vs_presenter_model_of(8), { 0, -3.0f, 0 }, 8, 0, nullptr };
+inline const bone_tree_node upper_arm_right = { vs_presenter_model_of(3), { 2.4f * vs_presenter_scale, 4.8f * vs_presenter_scale, 0 }, 3, 1, upper_arm_right_children };
+inline const bone_tree_node hand_left = { vs_presenter_model_of(8), { 0, -3.0f * vs_presenter_scale, 0 }, 8, 0, nullptr };
 inline const bone_tree_node* const forearm_left_children[] = { &hand_left };
-inline const bone_tree_node forearm_left = { vs_presenter_model_of(7), { 0, -3.3f, 0 }, 7, 1, forearm_left_children };
+inline const bone_tree_node forearm_left = { vs_presenter_model_of(7), { 0, -3.3f * vs_presenter_scale, 0 }, 7, 1, forearm_left_children };
 inline const bone_tree_node* const upper_arm_left_children[] = { &forearm_left };
-inline const bone_tree_node upper_arm_left = { vs_presenter_model_of(6), { -2.4f, 4.8f, 0 }, 6, 1, upper_arm_left_children };
+inline const bone_tree_node upper_arm_left = { vs_presenter_model_of(6), { -2.4f * vs_presenter_scale, 4.8f * vs_presenter_scale, 0 }, 6, 1, upper_arm_left_children };
 inline const bone_tree_node* const body_children[] = { &head, &upper_arm_right, &upper_arm_left };
-inline const bone_tree_node body = { vs_presenter_model_of(1), { 0, 0.4f, 0 }, 1, 3, body_children };
-inline const bone_tree_node foot_right = { vs_presenter_model_of(12), { 0, -3.6f, 0 }, 12, 0, nullptr };
+inline const bone_tree_node body = { vs_presenter_model_of(1), { 0, 0.4f * vs_presenter_scale, 0 }, 1, 3, body_children };
+inline const bone_tree_node foot_right = { vs_presenter_model_of(12), { 0, -3.6f * vs_presenter_scale, 0 }, 12, 0, nullptr };
 inline const bone_tree_node* const shin_right_children[] = { &foot_right };
-inline const bone_tree_node shin_right = { vs_presenter_model_of(11), { 0, -4.2f, 0 }, 11, 1, shin_right_children };
+inline const bone_tree_node shin_right = { vs_presenter_model_of(11), { 0, -4.2f * vs_presenter_scale, 0 }, 11, 1, shin_right_children };
 inline const bone_tree_node* const thigh_right_children[] = { &shin_right };
-inline const bone_tree_node thigh_right = { vs_presenter_model_of(10), { 1.0f, -1.0f, 0 }, 10, 1, thigh_right_children };
-inline const bone_tree_node foot_left = { vs_presenter_model_of(15), { 0, -3.6f, 0 }, 15, 0, nullptr };
+inline const bone_tree_node thigh_right = { vs_presenter_model_of(10), { 1.0f * vs_presenter_scale, -1.0f * vs_presenter_scale, 0 }, 10, 1, thigh_right_children };
+inline const bone_tree_node foot_left = { vs_presenter_model_of(15), { 0, -3.6f * vs_presenter_scale, 0 }, 15, 0, nullptr };
 inline const bone_tree_node* const shin_left_children[] = { &foot_left };
-inline const bone_tree_node shin_left = { vs_presenter_model_of(14), { 0, -4.2f, 0 }, 14, 1, shin_left_children };
+inline const bone_tree_node shin_left = { vs_presenter_model_of(14), { 0, -4.2f * vs_presenter_scale, 0 }, 14, 1, shin_left_children };
 inline const bone_tree_node* const thigh_left_children[] = { &shin_left };
-inline const bone_tree_node thigh_left = { vs_presenter_model_of(13), { -1.0f, -1.0f, 0 }, 13, 1, thigh_left_children };
+inline const bone_tree_node thigh_left = { vs_presenter_model_of(13), { -1.0f * vs_presenter_scale, -1.0f * vs_presenter_scale, 0 }, 13, 1, thigh_left_children };
 inline const bone_tree_node* const hips_children[] = { &thigh_right, &thigh_left };
 inline const bone_tree_node hips = { vs_presenter_model_of(9), { 0, 0, 0 }, 9, 2, hips_children };
 inline const bone_tree_node* const root_children[] = { &body, &hips };

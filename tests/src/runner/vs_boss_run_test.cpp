@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -30,11 +31,8 @@ namespace {
 
 using game_runner::Runner;
 
-bool menu_running() {
-    for (task_header* t = task_get_root()->first_pre; t; t = t->next)
-        if (t->alive && t->update == vs_boss_select_run) return true;
-    return false;
-}
+actor* menu_actor();
+bool menu_running() { return menu_actor() != nullptr; }
 
 // A word that shows and can be typed: its romaji, or "" when none is ready.
 std::string typable_word() {
@@ -48,8 +46,8 @@ std::string typable_word() {
     return "";
 }
 
-TEST(VsBossRun, TheMenuTheFightTheResultAndBackToTheMenu) {
-    Runner r;
+// Boots to the mode select with chapter 0 reached and no VS Boss times, on the VS Boss entry.
+void to_vs_boss_entry(Runner& r) {
     ASSERT_TRUE(r.start(21));
     ASSERT_TRUE(r.boot_to_mode_select());
     // Stage 0 was cleared once: chapter 0 is reached.
@@ -62,6 +60,18 @@ TEST(VsBossRun, TheMenuTheFightTheResultAndBackToTheMenu) {
     scene_goto(scene_mode_select);
     r.run(2);
     ASSERT_EQ(menu_list_code_at(*menu_mode_task_work()->list, g_menu_mode_cursor), menu_code_vs_boss);
+}
+
+actor* menu_actor() {
+    for (task_header* t = task_get_root()->first_pre; t; t = t->next)
+        if (t->alive && t->update == vs_boss_select_run) return reinterpret_cast<actor*>(t);
+    return nullptr;
+}
+
+TEST(VsBossRun, TheMenuTheFightTheResultAndBackToTheMenu) {
+    Runner r;
+    to_vs_boss_entry(r);
+    if (HasFatalFailure()) return;
 
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return menu_running(); }, 300)) << "no VS Boss menu";
@@ -120,6 +130,37 @@ TEST(VsBossRun, TheMenuTheFightTheResultAndBackToTheMenu) {
     ASSERT_TRUE(r.run_until([] { return menu_running(); }, 600)) << "not back at the menu; state " << g_scene_state;
     EXPECT_EQ(g_area, 16u);
     EXPECT_EQ(g_vs_menu.count, 5u);
+}
+
+// The host stands in the screen's lower left, beside the cards, wherever the stage's camera is:
+// its bones are drawn in the camera's own space, and the renderer gets those matrices.
+TEST(VsBossRun, TheHostStandsBesideTheCards) {
+    Runner r;
+    to_vs_boss_entry(r);
+    if (HasFatalFailure()) return;
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return menu_running(); }, 300)) << "no VS Boss menu";
+    r.run(3);
+    const actor* host = menu_actor();
+    ASSERT_NE(host, nullptr);
+    const f32 scale = 640.0f;   // 240 / tan of the half view angle
+    struct Bone {
+        const char* name;
+        s16 bone;
+    };
+    for (const Bone b : { Bone{ "head", 2 }, Bone{ "body", 1 }, Bone{ "right shoulder", 3 } }) {
+        const f32* m = host->parts[b.bone].bone_matrix;
+        ASSERT_LT(m[14], -1.0f) << b.name << " in front of the camera";
+        const f32 x = 320.0f + scale * m[12] / -m[14], y = 240.0f - scale * m[13] / -m[14];
+        EXPECT_GT(x, 0.0f) << b.name;
+        EXPECT_LT(x, 216.0f) << b.name << ": left of the chosen card";
+        EXPECT_GT(y, 130.0f) << b.name << ": not above the cards";
+        EXPECT_LT(y, 480.0f) << b.name << ": on the screen";
+        char line[96];
+        std::snprintf(line, sizeof line, "load_matrix(%g,%g,%g)", double(m[12]), double(m[13]), double(m[14]));
+        const std::vector<std::string>& draws = r.last_draws();
+        EXPECT_NE(std::find(draws.begin(), draws.end(), line), draws.end()) << b.name << " drawn with " << line;
+    }
 }
 
 } // namespace
