@@ -8,6 +8,7 @@
 #include "game_state.h"
 #include "game_update.h"
 #include "keyboard_input.h"
+#include "layout_file.h"
 #include "light_faders.h"
 #include "name_entry.h"
 #include "picture_content.h"
@@ -166,6 +167,7 @@ void vs_result_setup() {
     res_request_picture_group(picture_group_hud);   // the digits of the times
     res_wait_all();
     text_load_font();
+    layout_tables_load();   // the ranking font's cells, for the names
 
     vs_result_screen& r = g_vs_result;
     r = vs_result_screen{};

@@ -16,6 +16,7 @@
 #include "menu_mode_select.h"
 #include "model_bank.h"
 #include "rank_layout.h"
+#include "rank_pictures.h"
 #include "stage_play.h"
 #include "stage_progress.h"
 #include "stage_services.h"
@@ -114,6 +115,18 @@ TEST(VsBossRun, TheMenuTheFightTheResultAndBackToTheMenu) {
     r.run(70);
     const u32 typed = r.type("aoi", r.frame() + 1, 4);
     r.run(typed - r.frame() + 2);
+    // The three kana typed show in the first row and under the prompt, in the ranking font.
+    r.run(1);
+    auto glyphs_at = [&](f32 x, f32 y) {
+        u32 n = 0;
+        for (const auto& [name, args] : r.last_calls())
+            if (name == "sprite_draw_uv" && args[0] == f64(picture_rank_sheet) && args[1] >= x - 1 && args[1] < x + 96 &&
+                args[2] > y - 10 && args[2] < y + 10)
+                ++n;
+        return n;
+    };
+    EXPECT_EQ(glyphs_at(vs_row_name_x, vs_row_y), 3u);
+    EXPECT_EQ(glyphs_at(vs_typed_name_x, vs_typed_name_y), 3u);
     r.press(r.frame(), game_runner::scan_enter);   // the confirmation, on No
     r.run(3);
     r.press(r.frame(), 0xC8);   // Up: Yes
