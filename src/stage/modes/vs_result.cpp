@@ -266,7 +266,7 @@ void vs_result_draw(f32 fade) {
         const f32 row_alpha = i == r.rank ? a : a * 0.8f;
         sprite_draw_number(i + 1, 2, 16, picture_hud_digit0, vs_row_rank_x, y, 0.2f, 0.8f, 0.8f, row_alpha, 5);
         if (list[i].value > 0) draw_time(list[i].value, vs_row_time_x, y, row_alpha);
-        if (naming && i == r.rank) rank_cells_text(g_name_input_line.text, s32(vs_name_chars), vs_row_name_x, y, row_alpha);
-        else rank_cells_name(list[i].name, vs_row_name_x, y, row_alpha);
+        if (naming && i == r.rank) rank_cells_text(g_name_input_line.text, s32(vs_name_chars), vs_row_name_x, y + vs_row_name_dy, row_alpha);
+        else rank_cells_name(list[i].name, vs_row_name_x, y + vs_row_name_dy, row_alpha);
     }
 }

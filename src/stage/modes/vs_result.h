@@ -23,7 +23,8 @@ extern vs_result_screen g_vs_result;
 // Where the screen puts its rows (rank, time, name of row 0; rows step down) and the name
 // being typed with the character pages' buttons under it.
 constexpr f32 vs_row_y = 110.0f, vs_row_step = 30.0f;
-constexpr f32 vs_row_rank_x = 330.0f, vs_row_time_x = 372.0f, vs_row_name_x = 510.0f;
+constexpr f32 vs_row_rank_x = 340.0f, vs_row_time_x = 382.0f, vs_row_name_x = 518.0f;
+constexpr f32 vs_row_name_dy = 6.0f;   // the names sit level with the middle of the digits
 constexpr f32 vs_typed_name_x = 72.0f, vs_typed_name_y = 394.0f;
 constexpr f32 vs_page_button_x = 40.0f, vs_page_button_step = 136.0f, vs_page_button_y = 432.0f;
 extern kana_input_line g_name_input_line;
