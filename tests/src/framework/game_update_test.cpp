@@ -421,9 +421,9 @@ TEST_F(SceneControl, ObjectTypesTakeTheirConstructorsAndOthersDoNothing) {
     frame();   // the splash's state 0 fills the table
     EXPECT_EQ(g_object_type_handlers[0x30], zombie_init);
     EXPECT_EQ(g_object_type_handlers[0x31], actor_object_standin);
-    EXPECT_EQ(g_object_type_handlers[0x6A], stage_object_standin);
+    EXPECT_EQ(g_object_type_handlers[0x71], stage_object_standin);
     EXPECT_EQ(g_object_type_handlers[0x73], minigame_object_standin);
-    for (u32 id : { 0x00u, 0x0Fu, 0x1Cu, 0x54u, 0x56u, 0x67u, 0x7Du + 0u }) {
+    for (u32 id : { 0x00u, 0x0Fu, 0x1Cu, 0x54u, 0x56u, 0x7Du + 0u }) {
         if (id == 0x7D) {
             EXPECT_NE(object_type_handler(id), game_nop);
         } else {
@@ -433,7 +433,7 @@ TEST_F(SceneControl, ObjectTypesTakeTheirConstructorsAndOthersDoNothing) {
     u32 with_constructor = 0;
     for (task_update_fn h : g_object_type_handlers)
         if (h != game_nop) ++with_constructor;
-    EXPECT_EQ(with_constructor, 72u);
+    EXPECT_EQ(with_constructor, 73u);
 
     // Ids from event data are checked before the table is read.
     g_traces.clear();
