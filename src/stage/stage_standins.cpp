@@ -15,7 +15,6 @@ u32 g_stage_mode_flags = 0;
 s8 g_course = 0;
 u8 g_round_mark = 0;   // the modes that save on it are not built yet
 u32 g_opponent_ids[6] = {};
-s32 g_vs_chapter_player = -1;   // the VS Boss select records no player yet
 
 
 // Items: a present is always an extra life (kind 1), and giving one is only reported.

@@ -42,6 +42,9 @@ const vs_chapter_place vs_chapter_places[vs_chapter_count] = {
 
 vs_boss_menu g_vs_menu = {};
 s32 g_vs_last_choice = 0;
+// Chapter 13 needs two keyboards and is refused, so the choice never sets a player out; the
+// ending reads this for that chapter.
+s32 g_vs_chapter_player = -1;
 
 namespace {
 
