@@ -15,7 +15,7 @@
 #include "../../../tools/content/attract_paths.h"
 #include "../../../tools/content/corridor_content.h"
 #include "../../../tools/content/stage_scripts/stage_00_demo.h"
-#include "../framework/data_folder_fixture.h"
+#include "packed_scripts_fixture.h"
 #include "area_transitions.h"
 #include "camera_paths.h"
 #include "demo_play.h"
@@ -30,13 +30,9 @@
 #include "stage_services.h"
 #include "zombie_content.h"
 
-#ifndef WQ_GAME_FOLDER
-#error "the test reads the data pack the build wrote: WQ_GAME_FOLDER is set by the build"
-#endif
-
 namespace {
 
-using Command = std::vector<u32>;
+using namespace packed_scripts;
 
 constexpr u32 op_wait_camera = 64, op_wait_enemies = 67, op_wait_flag = 69, op_area_start = 77, op_halt = 78,
               op_next_section = 79, op_mark = 112, op_return_to_mark = 113, op_spawn = 11, op_camera = 48,
@@ -81,43 +77,10 @@ TEST(DemoTable, ThreeRowsThenTheEndRowAndABadRowNumberReadsRow0) {
 
 // ---- The scripts in the pack
 
-// A script's commands up to the first that leaves it or loops back (next section, halt, the
-// return to the mark).
-std::vector<Command> commands_of(u32 address) {
-    std::vector<Command> out;
-    for (u32 n = 0; n < 200; ++n) {
-        const u32 available = event_words_available(address);
-        const u32* w = available ? event_words_at(address, available) : nullptr;
-        u32 length = 0;
-        if (!w || event_command_length(w, available, &length) != event_measure::ok) {
-            ADD_FAILURE() << "no command at 0x" << std::hex << address;
-            return out;
-        }
-        out.emplace_back(w, w + length);
-        if (w[0] == op_halt || w[0] == op_next_section || w[0] == op_return_to_mark) return out;
-        address += 4 * length;
-    }
-    ADD_FAILURE() << "a script that never leaves";
-    return out;
-}
-
-size_t find(const std::vector<Command>& cs, u32 opcode, size_t from = 0, s64 operand = -1) {
-    for (size_t i = from; i < cs.size(); ++i)
-        if (cs[i][0] == opcode && (operand < 0 || (cs[i].size() > 1 && cs[i][1] == u32(operand)))) return i;
-    return cs.size();
-}
-
 u32 count(const std::vector<Command>& cs, u32 opcode) {
     u32 n = 0;
     for (const Command& c : cs) n += c[0] == opcode ? 1 : 0;
     return n;
-}
-
-const spawn_record& record_at(u32 address) {
-    const u32* w = event_words_at(address, spawn_record_words + 1);
-    EXPECT_NE(w, nullptr) << "a record with its type data lies in the file";
-    static const spawn_record none{};
-    return w ? *reinterpret_cast<const spawn_record*>(w) : none;
 }
 
 std::vector<const spawn_record*> spawned(const Command& list) {
@@ -127,42 +90,7 @@ std::vector<const spawn_record*> spawned(const Command& list) {
     return out;
 }
 
-// The eye's z at a frame of the corridor's flight, between the keys of its z channel.
-f32 flight_eye_z(f32 frame) {
-    const wqcontent::PathChannelKeys keys = wqcontent::corridorFlightPath().channel[2];
-    for (size_t k = 0; k + 1 < keys.size(); ++k)
-        if (frame <= keys[k + 1].time)
-            return keys[k].value + (keys[k + 1].value - keys[k].value) * (frame - keys[k].time) / (keys[k + 1].time - keys[k].time);
-    return keys.back().value;
-}
-
-class DemoScripts : public wqtest::DataFolder {
-protected:
-    void SetUp() override {
-        DataFolder::SetUp();
-        std::ifstream in(std::filesystem::path(WQ_GAME_FOLDER) / "EVT.HAB", std::ios::binary);
-        ASSERT_TRUE(in) << "build the data_pack target";
-        wqfix::MemoryFiles::instance().add("/data/EVT.HAB", wqtest::Bytes((std::istreambuf_iterator<char>(in)),
-                                                                         std::istreambuf_iterator<char>()));
-        event_tables_reset();
-        saved_stage_ = g_stage;
-        hab_open_archives();
-        ASSERT_EQ(res_load_common_events(), 1u);
-    }
-    void TearDown() override {
-        hab_close_archives();
-        event_tables_reset();
-        g_stage = saved_stage_;
-        DataFolder::TearDown();
-    }
-    void load_stage(u32 stage) {
-        g_stage = stage;
-        ASSERT_EQ(res_load_stage_events(), 1u) << stage;
-        const event_validation v = event_validate_stage(stage);
-        EXPECT_EQ(v.errors, 0u) << "stage " << stage << ": " << v.first_error;
-    }
-    u32 saved_stage_ = 0;
-};
+using DemoScripts = PackedEventTables;
 
 TEST_F(DemoScripts, EachRowStartsItsAreaOnceThenLoopsWavesOfZombiesAheadOfTheEye) {
     for (u32 row = 0; row < demo_row_count; ++row) {

@@ -16,7 +16,7 @@
 
 #include "../../../tools/content/corridor_content.h"
 #include "../../../tools/content/stage_scripts/stage_00.h"
-#include "../framework/data_folder_fixture.h"
+#include "packed_scripts_fixture.h"
 #include "event_commands.h"
 #include "event_records.h"
 #include "event_script.h"
@@ -26,57 +26,10 @@
 #include "game_state.h"
 #include "spawn_actor.h"
 
-#ifndef WQ_GAME_FOLDER
-#error "the test reads the data pack the build wrote: WQ_GAME_FOLDER is set by the build"
-#endif
-
 namespace {
 
 namespace s0 = wqcontent::stage00;
-using Command = std::vector<u32>;
-
-// A script's commands up to and including the first that leaves it (next section or halt).
-std::vector<Command> commands_of(u32 address) {
-    std::vector<Command> out;
-    for (u32 n = 0; n < 200; ++n) {
-        const u32 available = event_words_available(address);
-        const u32* w = available ? event_words_at(address, available) : nullptr;
-        u32 length = 0;
-        if (!w || event_command_length(w, available, &length) != event_measure::ok) {
-            ADD_FAILURE() << "no command at 0x" << std::hex << address;
-            return out;
-        }
-        out.emplace_back(w, w + length);
-        if (w[0] == 78 || w[0] == 79) return out;
-        address += 4 * length;
-    }
-    ADD_FAILURE() << "a script that never leaves";
-    return out;
-}
-
-// Index of the first command with this opcode (and first operand, when given) at or after `from`.
-size_t find(const std::vector<Command>& cs, u32 opcode, size_t from = 0, s64 operand = -1) {
-    for (size_t i = from; i < cs.size(); ++i)
-        if (cs[i][0] == opcode && (operand < 0 || (cs[i].size() > 1 && cs[i][1] == u32(operand)))) return i;
-    return cs.size();
-}
-
-const spawn_record& record_at(u32 address) {
-    const u32* w = event_words_at(address, spawn_record_words + 1);
-    EXPECT_NE(w, nullptr) << "a record with its type data lies in the file";
-    static const spawn_record none{};
-    return w ? *reinterpret_cast<const spawn_record*>(w) : none;
-}
-
-// The eye's z at a frame of the corridor's flight, between the keys of its z channel (straight
-// segments: each key leaves at the slope that reaches the next).
-f32 eye_z(f32 frame) {
-    const wqcontent::PathChannelKeys keys = wqcontent::corridorFlightPath().channel[2];
-    for (size_t k = 0; k + 1 < keys.size(); ++k)
-        if (frame <= keys[k + 1].time)
-            return keys[k].value + (keys[k + 1].value - keys[k].value) * (frame - keys[k].time) / (keys[k + 1].time - keys[k].time);
-    return keys.back().value;
-}
+using namespace packed_scripts;
 
 // The still camera of a fight: a path command whose start and end frames are equal.
 bool still_camera(const Command& c, u32* frame) {
@@ -85,28 +38,13 @@ bool still_camera(const Command& c, u32* frame) {
     return true;
 }
 
-class Stage0Script : public wqtest::DataFolder {
+class Stage0Script : public PackedEventTables {
 protected:
     void SetUp() override {
-        DataFolder::SetUp();
-        std::ifstream in(std::filesystem::path(WQ_GAME_FOLDER) / "EVT.HAB", std::ios::binary);
-        ASSERT_TRUE(in) << "build the data_pack target";
-        wqfix::MemoryFiles::instance().add("/data/EVT.HAB", wqtest::Bytes((std::istreambuf_iterator<char>(in)),
-                                                                         std::istreambuf_iterator<char>()));
-        event_tables_reset();
-        saved_stage_ = g_stage;
-        hab_open_archives();
-        ASSERT_EQ(res_load_common_events(), 1u);
+        PackedEventTables::SetUp();
         g_stage = 0;
         ASSERT_EQ(res_load_stage_events(), 1u);
     }
-    void TearDown() override {
-        hab_close_archives();
-        event_tables_reset();
-        g_stage = saved_stage_;
-        DataFolder::TearDown();
-    }
-    u32 saved_stage_ = 0;
 };
 
 TEST_F(Stage0Script, TheWrittenTablesLoadAndValidate) {
@@ -213,7 +151,7 @@ TEST_F(Stage0Script, EachFightPlacesItsZombiesAheadOfTheEyeAndMovesOn) {
             for (size_t i = 1; i + 1 < list.size(); ++i) zombies.push_back(&record_at(list[i]));
         }
         ASSERT_EQ(zombies.size(), size_t(s0::kZombiesPerArea));
-        const f32 eye = eye_z(f32(view));
+        const f32 eye = flight_eye_z(f32(view));
         for (const spawn_record* z : zombies) {
             EXPECT_EQ(z->type, 0x30u);
             u8 data[4];

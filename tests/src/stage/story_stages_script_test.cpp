@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "../../../tools/content/corridor_content.h"
-#include "../framework/data_folder_fixture.h"
+#include "packed_scripts_fixture.h"
 #include "event_commands.h"
 #include "event_records.h"
 #include "event_script.h"
@@ -23,59 +23,11 @@
 #include "game_state.h"
 #include "spawn_actor.h"
 
-#ifndef WQ_GAME_FOLDER
-#error "the test reads the data pack the build wrote: WQ_GAME_FOLDER is set by the build"
-#endif
-
 namespace {
 
-using Command = std::vector<u32>;
+using namespace packed_scripts;
 
-std::vector<Command> commands_of(u32 address) {
-    std::vector<Command> out;
-    for (u32 n = 0; n < 200; ++n) {
-        const u32 available = event_words_available(address);
-        const u32* w = available ? event_words_at(address, available) : nullptr;
-        u32 length = 0;
-        if (!w || event_command_length(w, available, &length) != event_measure::ok) {
-            ADD_FAILURE() << "no command at 0x" << std::hex << address;
-            return out;
-        }
-        out.emplace_back(w, w + length);
-        if (w[0] == 78 || w[0] == 79) return out;
-        address += 4 * length;
-    }
-    ADD_FAILURE() << "a script that never leaves";
-    return out;
-}
-
-size_t find(const std::vector<Command>& cs, u32 opcode, size_t from = 0) {
-    for (size_t i = from; i < cs.size(); ++i)
-        if (cs[i][0] == opcode) return i;
-    return cs.size();
-}
-
-class StoryStages : public wqtest::DataFolder {
-protected:
-    void SetUp() override {
-        DataFolder::SetUp();
-        std::ifstream in(std::filesystem::path(WQ_GAME_FOLDER) / "EVT.HAB", std::ios::binary);
-        ASSERT_TRUE(in) << "build the data_pack target";
-        wqfix::MemoryFiles::instance().add("/data/EVT.HAB", wqtest::Bytes((std::istreambuf_iterator<char>(in)),
-                                                                         std::istreambuf_iterator<char>()));
-        event_tables_reset();
-        saved_stage_ = g_stage;
-        hab_open_archives();
-        ASSERT_EQ(res_load_common_events(), 1u);
-    }
-    void TearDown() override {
-        hab_close_archives();
-        event_tables_reset();
-        g_stage = saved_stage_;
-        DataFolder::TearDown();
-    }
-    u32 saved_stage_ = 0;
-};
+using StoryStages = PackedEventTables;
 
 TEST_F(StoryStages, EachStageSetsItselfUpFightsAndEndsWithTheTally) {
     std::set<std::tuple<u32, u32, u32, size_t>> looks;   // sky kind, sky mode, tint's first word, zombies
