@@ -27,12 +27,14 @@ inline const BlockGlyph* modeGlyph(char c) {
 
 inline int modeTextWidth(const std::string& s, int scale) { return int(s.size()) * 6 * scale - scale; }
 
-// Block letters with a black outline, as the canvas's own text, over the wider alphabet.
-inline void modeText(PictureCanvas& c, int x, int y, const std::string& s, int scale, std::uint16_t ink) {
+// Block letters with a black outline, as the canvas's own text, over the alphabet `glyph` reads.
+using BlockGlyphLookup = const BlockGlyph* (*)(char);
+inline void outlinedBlockText(PictureCanvas& c, int x, int y, const std::string& s, int scale, std::uint16_t ink,
+                              BlockGlyphLookup glyph) {
     for (int pass = 0; pass < 2; ++pass) {
         int cx = x;
         for (char ch : s) {
-            if (const BlockGlyph* g = modeGlyph(ch))
+            if (const BlockGlyph* g = glyph(ch))
                 for (int r = 0; r < 7; ++r)
                     for (int col = 0; col < 5; ++col)
                         if (g->rows[r] >> (4 - col) & 1) {
@@ -43,6 +45,11 @@ inline void modeText(PictureCanvas& c, int x, int y, const std::string& s, int s
             cx += 6 * scale;
         }
     }
+}
+
+// The same over the wider alphabet.
+inline void modeText(PictureCanvas& c, int x, int y, const std::string& s, int scale, std::uint16_t ink) {
+    outlinedBlockText(c, x, y, s, scale, ink, modeGlyph);
 }
 inline void modeTextCentred(PictureCanvas& c, int y, const std::string& s, int scale, std::uint16_t ink) {
     modeText(c, (c.width() - modeTextWidth(s, scale)) / 2, y, s, scale, ink);

@@ -25,22 +25,9 @@ inline const BlockGlyph* vsGlyph(char c) {
         if (g.c == c) return &g;
     return modeGlyph(c);
 }
-inline int vsTextWidth(const std::string& s, int scale) { return int(s.size()) * 6 * scale - scale; }
+inline int vsTextWidth(const std::string& s, int scale) { return modeTextWidth(s, scale); }
 inline void vsText(PictureCanvas& c, int x, int y, const std::string& s, int scale, std::uint16_t ink) {
-    for (int pass = 0; pass < 2; ++pass) {
-        int cx = x;
-        for (char ch : s) {
-            if (const BlockGlyph* g = vsGlyph(ch))
-                for (int r = 0; r < 7; ++r)
-                    for (int col = 0; col < 5; ++col)
-                        if (g->rows[r] >> (4 - col) & 1) {
-                            const int px = cx + col * scale, py = y + r * scale;
-                            if (pass == 0) c.fill(px - 1, py - 1, px + scale + 1, py + scale + 1, kPictureOutline);
-                            else c.fill(px, py, px + scale, py + scale, ink);
-                        }
-            cx += 6 * scale;
-        }
-    }
+    outlinedBlockText(c, x, y, s, scale, ink, vsGlyph);
 }
 inline void vsTextCentred(PictureCanvas& c, int y, const std::string& s, int scale, std::uint16_t ink) {
     vsText(c, (c.width() - vsTextWidth(s, scale)) / 2, y, s, scale, ink);
