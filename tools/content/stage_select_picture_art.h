@@ -10,30 +10,24 @@
 
 #include "picture_canvas.h"
 #include "stage_select_pictures.h"
+#include "title_card_picture_art.h"
 
 namespace wqcontent {
 
 struct SelectStageLook {
     std::uint16_t skyTop, skyLow, floor, wall;
-    const char* name;   // Shift-JIS
 };
 
 // The skies follow the stages' own looks (story_stages.h): stage 0's street, then dusk, night,
 // fog, the red moon and the last stand.
 inline const SelectStageLook& selectStageLook(unsigned stage) {
     static const SelectStageLook looks[6] = {
-        { argb1555(40, 48, 96), argb1555(120, 96, 120), argb1555(70, 66, 60), argb1555(110, 100, 90),
-          "\x82\xa4\x82\xe7\x82\xc7\x82\xa8\x82\xe8" },                       // うらどおり
-        { argb1555(64, 40, 96), argb1555(240, 140, 60), argb1555(90, 70, 50), argb1555(150, 110, 80),
-          "\x82\xe4\x82\xa4\x82\xae\x82\xea" },                               // ゆうぐれ
-        { argb1555(8, 8, 40), argb1555(32, 48, 110), argb1555(30, 36, 60), argb1555(50, 60, 100),
-          "\x82\xb5\x82\xf1\x82\xe2" },                                       // しんや
-        { argb1555(150, 150, 160), argb1555(190, 190, 196), argb1555(120, 120, 126), argb1555(160, 160, 168),
-          "\x82\xab\x82\xe8" },                                               // きり
-        { argb1555(40, 0, 8), argb1555(160, 24, 24), argb1555(70, 30, 30), argb1555(120, 50, 50),
-          "\x82\xa0\x82\xa9\x82\xa2\x82\xc2\x82\xab" },                       // あかいつき
-        { argb1555(16, 40, 16), argb1555(110, 150, 70), argb1555(50, 64, 40), argb1555(90, 110, 70),
-          "\x82\xb3\x82\xa2\x82\xb2\x82\xcc\x82\xc6\x82\xe8\x82\xc5" },       // さいごのとりで
+        { argb1555(40, 48, 96), argb1555(120, 96, 120), argb1555(70, 66, 60), argb1555(110, 100, 90) },
+        { argb1555(64, 40, 96), argb1555(240, 140, 60), argb1555(90, 70, 50), argb1555(150, 110, 80) },
+        { argb1555(8, 8, 40), argb1555(32, 48, 110), argb1555(30, 36, 60), argb1555(50, 60, 100) },
+        { argb1555(150, 150, 160), argb1555(190, 190, 196), argb1555(120, 120, 126), argb1555(160, 160, 168) },
+        { argb1555(40, 0, 8), argb1555(160, 24, 24), argb1555(70, 30, 30), argb1555(120, 50, 50) },
+        { argb1555(16, 40, 16), argb1555(110, 150, 70), argb1555(50, 64, 40), argb1555(90, 110, 70) },
     };
     return looks[stage % 6];
 }
@@ -110,13 +104,14 @@ inline void drawSelectName(PictureCanvas& c, unsigned stage, PictureFont font) {
         c.centredText(label, 3, kPictureInk);
         return;
     }
-    const SelectStageLook& l = selectStageLook(stage);
+    // The stage's name as its title card and banner give it.
+    const char* name = kTitleCardTexts[stage % 6].name;
     const int stageWidth = PictureCanvas::glyphTextWidth(kSelectStageWord) + 24;
-    const int total = stageWidth + 24 + PictureCanvas::glyphTextWidth(l.name);
+    const int total = stageWidth + 24 + PictureCanvas::glyphTextWidth(name);
     int x = (w - total) / 2;
     x += c.glyphText(x, 4, kSelectStageWord, *font, kSelectGold);
     x += c.glyphText(x, 4, kSelectWideDigits[stage % 6], *font, kSelectGold) + 24;
-    c.glyphText(x, 4, l.name, *font, kPictureInk);
+    c.glyphText(x, 4, name, *font, kPictureInk);
 }
 
 // An overlay over a stage's picture: a stamp across it; the locked one also veils the
