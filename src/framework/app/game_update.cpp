@@ -18,6 +18,7 @@
 #include "minigame_services.h"
 #include "model_bank.h"
 #include "pause_screen.h"
+#include "prop_kinds.h"
 #include "render_replay.h"
 #include "resource_queue.h"
 #include "save_data.h"
@@ -26,6 +27,7 @@
 #include "stage_select.h"
 #include "stage_services.h"
 #include "stage_small_objects.h"
+#include "stage_lights.h"
 #include "stage_title_card.h"
 #include "text_font.h"
 #include "typing_records.h"
@@ -124,10 +126,10 @@ const object_type_entry object_type_table[] = {
     { 0x20, actor_object_standin },    { 0x21, actor_object_standin },    { 0x22, actor_object_standin },
     { 0x23, stage_object_standin },    { 0x24, actor_object_standin },    { 0x25, actor_object_standin },
     { 0x26, stage_object_standin },    { 0x27, stage_object_standin },    { 0x28, stage_object_standin },
-    { 0x29, stage_object_standin },    { 0x2A, stage_object_standin },    { 0x2B, stage_object_standin },
+    { 0x29, stage_object_standin },    { 0x2A, stage_object_standin },    { 0x2B, stage_light_init },
     { 0x2C, stage_object_standin },    { 0x2D, actor_object_standin },    { 0x30, zombie_init },
     { 0x31, actor_object_standin },    { 0x32, actor_object_standin },    { 0x33, stage_object_standin },
-    { 0x40, actor_object_standin },    { 0x41, stage_object_standin },    { 0x42, actor_object_standin },
+    { 0x40, actor_object_standin },    { 0x41, prop_spawn_run },         { 0x42, actor_object_standin },
     { 0x43, actor_object_standin },    { 0x44, stage_object_standin },    { 0x45, actor_object_standin },
     { 0x46, actor_object_standin },    { 0x47, actor_object_standin },    { 0x48, actor_object_standin },
     { 0x50, frontend_object_standin }, { 0x51, actor_object_standin },    { 0x52, stage_object_standin },
