@@ -20,6 +20,7 @@
 #include "../corridor_content.h"
 #include "../event_assembler.h"
 #include "stage_00_demo.h"
+#include "stage_00_props.h"
 #include "stage_00_select.h"
 #include "stage_00_vs_menu.h"
 #include "stage_blocks.h"
@@ -128,6 +129,7 @@ inline Label areaFight(EventAssembler& a, std::uint32_t area) {
         stageSelect(a);          // between stages: choose the next one (it may lead elsewhere)
         stageOpening(a);         // the stage's title card
     }
+    placeProps(a, area, eyeZOfArea(area));
     if (area == kMissionArea) {
         areaFightCore(a, corridorPathId(), viewFrameOfArea(area), [&zombies](EventAssembler& e) {
             e.missionBanner(kMissionSet, kMissionHold);
