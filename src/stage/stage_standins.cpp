@@ -46,7 +46,6 @@ void stage_placeholder_start() {
     stage_word_figure_start();
 }
 
-void prop_once_flags_reset() {}
 void pause_debug_values_init() {}
 void pause_debug_print(s32) {}
 

@@ -11,12 +11,6 @@
 #include "task_tree.h"
 
 // ---- Prop record mechanics and prop services -------------------------------------------
-prop_record* prop_new(task_update_fn) { return nullptr; }
-bool prop_section_passed(prop_record*, s32) { return false; }
-void prop_register_shot(prop_record*, const f32*) {}
-void prop_register_at_height(prop_record*, f32) {}
-void prop_keep_view(prop_record*) {}
-bool prop_react_to_shot(prop_record*, u32, f32, bool, bool) { return false; }
 void prop_spring_step(s32*, s32*, s32, s32) {}
 bool prop_bob_step(s32*, s32, f32 base, f32, f32* y) {
     *y = base;
@@ -25,11 +19,6 @@ bool prop_bob_step(s32*, s32, f32 base, f32, f32* y) {
 f32 prop_shake_offset(f32, s32, s32) { return 0.0f; }
 bool prop_tip_find_contact(prop_record*, const s16 (*)[3], u32, f32, f32) { return false; }
 void prop_tip_place_about_pivot(prop_record*, const s16*) {}
-u8 g_prop_once_flags[prop_once_group_count] = {};
-void prop_end(prop_record*) { task_end_current(); }
-void prop_end_release_word(prop_record*) { task_end_current(); }
-void prop_check_section_limit(prop_record*) {}
-void prop_count_shot(u32, u32) {}
 void prop_draw_fading(const bone_tree_node*) {}
 s32 prop_ground_contact(prop_record*, const s16 (*)[3], u32) { return 0; }
 s32 prop_ground_contact_fixed(prop_record*) { return 0; }

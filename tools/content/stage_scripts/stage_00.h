@@ -88,6 +88,7 @@ inline Label areaZeroSetUp(EventAssembler& a) {
     const Label start = a.here();
     a.areaStart();
     loadZombies(a);
+    loadProps(a);
     a.sceneryPreload(sceneryOfArea(0));
     a.runAllLoads();
     a.scenerySwitch(sceneryOfArea(0));
@@ -101,6 +102,7 @@ inline Label areaZeroSetUp(EventAssembler& a) {
 inline Label laterAreaSetUp(EventAssembler& a, std::uint32_t area) {
     const Label start = a.here();
     loadZombies(a);
+    loadProps(a);
     a.sceneryPreload(sceneryOfArea(area));
     a.runAllLoads();
     a.scenerySwitch(sceneryOfArea(area));

@@ -3,9 +3,15 @@
 
 #include <cstdint>
 
+#include "prop_content.h"
 #include "../event_assembler.h"
 
 namespace wqcontent::stage00 {
+
+// The props' models and tree motions, loaded with the zombies' in the set-up of every area.
+inline void loadProps(EventAssembler& a) {
+    (void)a;
+}
 
 // Places the props of a corridor area (0..2) at the head of its fight, the eye at eyeZ.
 inline void placeProps(EventAssembler& a, std::uint32_t area, float eyeZ) {
