@@ -404,4 +404,17 @@ TEST_F(ModelBank, ADamagedPackOrAnItemTooLargeForTheScratchFailsItsJob) {
     EXPECT_FALSE(draws(model_id_ground_tile));
 }
 
+// A model id names one slot of the bank: two groups that both held it would load over each
+// other's model, and whichever group loaded last would draw in the other's place.
+TEST(ModelGroupTables, NoModelIdBelongsToTwoGroups) {
+    std::vector<s32> owner(model_id_count, -1);
+    for (const model_group_def& g : model_group_defs)
+        for (u32 i = 0; i < g.model_count; ++i) {
+            const u32 id = g.model_ids[i];
+            ASSERT_LT(id, model_id_count) << "group " << g.group;
+            EXPECT_EQ(owner[id], -1) << "model " << id << " is in groups " << owner[id] << " and " << g.group;
+            owner[id] = s32(g.group);
+        }
+}
+
 }  // namespace
