@@ -91,11 +91,15 @@ u32 words_available(u32 address) {
 }
 
 // The address word of a list at an index, or 0 when the entry does not resolve or ends the list.
+// The index-th entry of an area or section list; 0 past its end marker, so an index beyond a
+// short list never reads the list that follows it.
 u32 list_entry(u32 list, u32 index) {
     if (!event_word_is_address(list)) return 0;
-    const u32* w = event_words_at(list + 4 * index, 1);
-    if (!w || *w >= event_groups_end) return 0;
-    return *w;
+    for (u32 i = 0;; ++i) {
+        const u32* w = event_words_at(list + 4 * i, 1);
+        if (!w || *w >= event_groups_end) return 0;
+        if (i == index) return *w;
+    }
 }
 
 bool player_playing(const player_record& p, bool need_lives) {

@@ -51,12 +51,14 @@ TEST_F(Stage0Script, TheWrittenTablesLoadAndValidate) {
     const event_validation v = event_validate_stage(0);
     EXPECT_EQ(v.errors, 0u) << v.first_error;
 
-    // Three corridor areas of two sections each; the area after the gate is past the area
-    // list's end, so leaving the gate ends the stage.
+    // Three corridor areas: set-up, fight and the flight on (the gate has no flight); the area
+    // after the gate is past the area list's end, so leaving the gate ends the stage.
     for (u32 area = 0; area < s0::kAreaCount; ++area) {
+        const bool last = area + 1 == s0::kAreaCount;
         EXPECT_NE(event_script_address(0, area, 0), 0u) << area;
         EXPECT_NE(event_script_address(0, area, 1), 0u) << area;
-        EXPECT_EQ(event_script_address(0, area, 2), 0u) << area;
+        EXPECT_EQ(event_script_address(0, area, 2) != 0, !last) << area;
+        EXPECT_EQ(event_script_address(0, area, 3), 0u) << area;
     }
     const u32 after_gate = area_transition_next(0, s0::kAreaCount - 1, 0, 0);
     EXPECT_EQ(event_script_address(0, after_gate, 1), 0u);
@@ -178,8 +180,13 @@ TEST_F(Stage0Script, EachFightPlacesItsZombiesAheadOfTheEyeAndMovesOn) {
             EXPECT_EQ(record_at(cs[tally][1]).type, 0x61u);
             EXPECT_LT(find(cs, 69, tally, s0::kTallyDoneFlag), cs.size()) << "waits for the tally";
         } else {
-            // The camera flies from this view on; the script waits for it.
-            size_t move = bars_come;
+            // The fight's section ends with the bars; its flight section flies the camera from
+            // this view on and waits for it.
+            EXPECT_EQ(cs.back()[0], 79u);
+            const std::vector<Command> flight = commands_of(event_script_address(0, area, 2));
+            ASSERT_FALSE(flight.empty());
+            const std::vector<Command>& cs = flight;
+            size_t move = 0;
             while (move < cs.size() && !(cs[move][0] == 48 && cs[move].size() == 6 && cs[move][2] == view &&
                                          cs[move][3] > view))
                 ++move;

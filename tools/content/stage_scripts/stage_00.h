@@ -114,10 +114,9 @@ inline Label laterAreaSetUp(EventAssembler& a, std::uint32_t area) {
 // Section 1 of an area: the fight. The player sees the corridor held still behind the bars;
 // once someone plays, the bars slide away and three zombies shamble up from down the corridor
 // (at the gate the mission's banner comes first and its wave sends them), the camera turning to
-// follow them. When the last one falls the camera looks down the
-// corridor again and the bars slide back. Every area but the last then flies the camera
-// down the corridor to the next stretch (whose scenery was queued on the way); the last starts
-// the tally and waits until its screens are done.
+// follow them. When the last one falls the camera looks down the corridor again and the bars
+// slide back. The last area then starts the tally and waits until its screens are done; every
+// other area goes on to its flight (section 2).
 inline Label areaFight(EventAssembler& a, std::uint32_t area) {
     const std::vector<Label> zombies = zombieRecords(a, eyeZOfArea(area), zombiePlacements()[area]);
     const bool last = area + 1 == kAreaCount;
@@ -144,13 +143,19 @@ inline Label areaFight(EventAssembler& a, std::uint32_t area) {
     } else {
         areaFightCore(a, corridorPathId(), viewFrameOfArea(area), zombies);   // the eye at this stretch, still
     }
-    if (last) {
-        stageClearTally(a, tally);
-    } else {
-        a.sceneryPreload(sceneryOfArea(area + 1));
-        cameraPath(a, corridorPathId(), viewFrameOfArea(area), viewFrameOfArea(area + 1));
-        a.waitCamera();
-    }
+    if (last) stageClearTally(a, tally);
+    a.nextSection();
+    return start;
+}
+
+// Section 2 of every area but the last: the camera flies down the corridor to the next stretch
+// (whose scenery is queued on the way). A section of its own, so that what an area placed and
+// ties to its sections (its props) sees the fight end and goes when the next fight starts.
+inline Label areaFlight(EventAssembler& a, std::uint32_t area) {
+    const Label start = a.here();
+    a.sceneryPreload(sceneryOfArea(area + 1));
+    cameraPath(a, corridorPathId(), viewFrameOfArea(area), viewFrameOfArea(area + 1));
+    a.waitCamera();
     a.nextSection();
     return start;
 }
@@ -164,7 +169,8 @@ inline StageFile stageFile() {
     for (std::uint32_t area = 0; area < kAreaCount; ++area) {
         const Label setUp = area == 0 ? areaZeroSetUp(a) : laterAreaSetUp(a, area);
         const Label fight = areaFight(a, area);
-        sectionLists.push_back(a.sectionList({ setUp, fight }));
+        if (area + 1 < kAreaCount) sectionLists.push_back(a.sectionList({ setUp, fight, areaFlight(a, area) }));
+        else sectionLists.push_back(a.sectionList({ setUp, fight }));
     }
     const Label unused = unusedArea(a);
     while (sectionLists.size() < kAreaListSize) {
