@@ -123,25 +123,46 @@ bool prop_react_to_shot(prop_record* p, u32 cue, f32 spark_scale, bool once, boo
 // Clears the player bits 1 and 2.
 inline void prop_clear_player_bits(prop_record* p) { p->head.flags &= ~(prop_flag_hit_player0 | prop_flag_hit_player1); }
 
-// Spring swing: v -= (a + v) / divisor, then a += v / step_divisor (truncating division).
+// The orders in which a prop's angles (x, yaw, z) turn it: a kind draws and turns its hull in
+// one of them. Each is a sequence of local turns of the matrix top, so the first named acts
+// last on a point.
+enum prop_turn_order : u8 {
+    prop_turn_zyx,   // matrix_rotate_z(z), then _y(yaw), then _x(x)
+    prop_turn_yzx,   // matrix_rotate_y(yaw), then _z(z), then _x(x)
+};
+// Turns the top of the matrix stack by the angles in the order.
+void prop_rotate(const s32 angles[3], prop_turn_order order);
+// The turn alone as a matrix (rows; points as row vectors); false, nothing written, when the
+// matrix stack has no room to build it.
+bool prop_turn_matrix(const s32 angles[3], prop_turn_order order, f32 out[16]);
+// A hull point (i16 thousandths) turned by that matrix, in units.
+void prop_turn_point(const f32 turn[16], const s16 point[3], f32 out[3]);
+
+// Spring swing: v -= (a + v) / divisor, then a += v / step_divisor, both divisions truncating
+// toward zero and the sums wrapping as angles do. A divisor of 0 leaves both alone.
 void prop_spring_step(s32* angle, s32* velocity, s32 divisor, s32 step_divisor);
-// Bob: y = base + amplitude x sin(phase) after phase += speed; true when a whole turn was
-// completed this frame (the caller then damps or draws a new amplitude).
+// Bob: y = base + amplitude x sin(phase), then phase += speed; true when the phase has just
+// completed a whole turn (its low 16 bits are 0), when the caller damps the amplitude (x 0.35)
+// or draws a new one.
 bool prop_bob_step(s32* phase, s32 speed, f32 base, f32 amplitude, f32* y);
-// Shake: the offset (r - centre) / 100 x strength for r = wqRand mod range, or 0 when the
-// strength is 0.01 or less; prop_shake_decay multiplies the strength by the decay.
+// Shake: the offset (r - centre) / 100 x strength for r = wqRand(0, 32767) mod range, or 0
+// without a draw when the strength is 0.01 or less (a still prop takes nothing from wqRand);
+// prop_shake_decay multiplies the strength by the decay.
 f32 prop_shake_offset(f32 strength, s32 range, s32 centre);
 inline void prop_shake_decay(f32* strength, f32 decay) {
     if (*strength > 0.01f) *strength *= decay;
 }
 
 // Tipping about a hull point while falling (contact mode 1): the first of the points (i16
-// triples in thousandths, turned by the prop's angles in Z, Y, X order) whose height plus the
-// prop's is below the floor less `margin` becomes the contact point, the pivot (scale field)
-// that point on the floor, and the mode 2. True when a point touched.
-bool prop_tip_find_contact(prop_record* p, const s16 (*points)[3], u32 count, f32 floor, f32 margin);
-// Drawing about the pivot in contact mode 2: identity, translate(pivot), Z, Y, X by the
-// angles, translate(-point); the world matrix is saved and the position becomes its
-// translation. Leaves the matrix stack as it found it; the caller draws inside its own push
-// with the saved matrix multiplied onto the camera's view.
-void prop_tip_place_about_pivot(prop_record* p, const s16 point[3]);
+// triples in thousandths, turned by the prop's angles in the order) whose height plus the
+// prop's is below floor - margin becomes the contact point, the pivot (scale field) that point
+// set on the floor, and the state the pivoting mode 2. True when a point touched; nothing
+// changes otherwise. At most 128 points are read (the contact point is a byte).
+bool prop_tip_find_contact(prop_record* p, const s16 (*points)[3], u32 count, f32 floor, f32 margin,
+                           prop_turn_order order);
+// Placing about the pivot in contact mode 2: identity, translate(pivot), the turns in the
+// order, translate(-point); the position becomes that matrix's translation and world_matrix
+// that matrix times the top of the stack at the call (the view during the task walk), so the
+// caller draws inside matrix_push(p->world_matrix) ... matrix_pop(1). Leaves the stack as it
+// found it.
+void prop_tip_place_about_pivot(prop_record* p, const s16 point[3], prop_turn_order order);

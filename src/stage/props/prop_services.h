@@ -10,9 +10,9 @@
 // Main thread only, inside the task walk of the stage scene.
 #pragma once
 
+#include "actor_record.h"
 #include "wq_types.h"
 
-struct actor;
 struct bone_tree_node;
 struct prop_record;
 
@@ -21,7 +21,8 @@ extern u8 g_prop_once_flags[prop_once_group_count];   // 1: the group's one-time
 void prop_once_flags_reset();                          // all twelve to 1 (declared in stage_services.h too)
 
 // Drops the word target, clears the alive bit, sets 0x80008000, empties the word-target entry
-// it holds and ends the running task.
+// it holds and ends the running task. A prop other than the running task (ended from another
+// task's update) is ended at its own next update instead, and the call returns.
 void prop_end(prop_record* p);
 // Releases the word and the table entry of a prop that carries a word target, then as prop_end
 // (without dropping the word target).
@@ -35,9 +36,12 @@ void prop_check_section_limit(prop_record* p);
 // The award switch has no effect.
 void prop_count_shot(u32 flags, u32 award);
 
-// Draw hook of breakable figures: the part drawn plain while the current actor's flipbook
-// counter is below 25, then fading.
+// Draw hook of breakable figures (a skeletal model's per-bone draw): the bone's part model drawn
+// plain while the current actor's flipbook counter is below 25, then with alpha
+// 1 - counter x 0.02. The flipbook counter of an actor is its part_timer.
 void prop_draw_fading(const bone_tree_node* node);
+inline s32& prop_flipbook_counter(actor& a) { return a.part_timer; }
+inline s32 prop_flipbook_counter(const actor& a) { return a.part_timer; }
 
 // The 15-piece debris of a prop drawn with model tree 0 (piece set A) or 6 (set B).
 void debris_spawn(const prop_record* p);
@@ -57,6 +61,8 @@ void spark_spawn(u32 player, f32 depth, f32 world_z, f32 scale);
 void flash_spawn_at_aim(u32 player, const prop_record* p);
 void blast_spawn(const prop_record* p);
 void explosion_spawn(f32 x, f32 y, f32 z);
-// A picture shown for 150 frames at the foot of the screen.
+// A picture shown for 150 frames at the foot of the screen, fading over the last 15; on stage 5
+// a flash ends as soon as a newer one shows. g_picture_flash_count is the number showing.
 void picture_flash_spawn(u32 picture_id);
+void picture_flash_run(task_header* task);
 extern u8 g_picture_flash_count;

@@ -10,21 +10,6 @@
 #include "stage_lights.h"
 #include "task_tree.h"
 
-// ---- Prop record mechanics and prop services -------------------------------------------
-void prop_spring_step(s32*, s32*, s32, s32) {}
-bool prop_bob_step(s32*, s32, f32 base, f32, f32* y) {
-    *y = base;
-    return false;
-}
-f32 prop_shake_offset(f32, s32, s32) { return 0.0f; }
-bool prop_tip_find_contact(prop_record*, const s16 (*)[3], u32, f32, f32) { return false; }
-void prop_tip_place_about_pivot(prop_record*, const s16*) {}
-void prop_draw_fading(const bone_tree_node*) {}
-s32 prop_ground_contact(prop_record*, const s16 (*)[3], u32) { return 0; }
-s32 prop_ground_contact_fixed(prop_record*) { return 0; }
-const s16 g_prop_fixed_hull[prop_fixed_hull_points][3] = {};
-void picture_flash_spawn(u32) {}
-u8 g_picture_flash_count = 0;
 
 // ---- Model trees, debris and flipbook effects ------------------------------------------
 const model_tree_def* model_tree_get(s32) { return nullptr; }
