@@ -4,6 +4,8 @@
 
 #include "actor_services.h"
 #include "motion_tracks.h"
+#include "play_state_reset.h"
+#include "stage_select.h"
 #include "word_target.h"
 
 namespace {
@@ -276,6 +278,22 @@ TEST_F(Props, TheFadingPartDrawFadesFromCounter25) {
     prop_draw_fading(&bad);
     EXPECT_TRUE(g_draws.empty());
     g_model_bones = saved;
+}
+
+} // namespace
+
+namespace {
+
+using namespace prop_test;
+
+// A one-time prop event (a pane broken, an item dropped) may happen again in the next stage or
+// run: both starts re-arm every group.
+TEST_F(Props, TheOneTimeFlagsAreReArmedWhenAStageOrARunStarts) {
+    for (void (*start)() : { stage_start_chosen, stage_run_reset }) {
+        std::memset(g_prop_once_flags, 0, sizeof g_prop_once_flags);
+        start();
+        for (u32 g = 0; g < prop_once_group_count; ++g) EXPECT_EQ(g_prop_once_flags[g], 1) << g;
+    }
 }
 
 } // namespace
