@@ -139,8 +139,8 @@ TEST_F(GroundContact, StageOneAreaEighteenHasAWallAtXMinus840) {
 TEST_F(GroundContact, OnStageOneABoxStaysInTheStreet) {
     struct Case { u32 stage; f32 z, z2; };
     const Case cases[] = {
-        { 1, -1330.0f, -1321.5f },                   // the box is 7 deep: its near side at -1325
-        { 1, -1262.0f, -1269.3f },
+        { 1, -1330.0f, -1321.23f },                  // the box is 7.54 deep: its near side at -1325
+        { 1, -1262.0f, -1269.57f },
         { 1, -1300.0f, -1300.0f },
         { 2, -1330.0f, -1330.0f },
     };
@@ -176,7 +176,7 @@ TEST_F(GroundContact, ATippedBoxComesToLieOnItsSide) {
         EXPECT_GT(lowest_point(p, g_prop_fixed_hull, prop_fixed_hull_points, prop_turn_yzx, 3.770148f), 4.0f - 0.3f)
             << std::hex << a;
     }
-    EXPECT_NEAR(p->position[1], 4.0f + 3.5f + 0.013f, 0.15f);   // on its side: half the depth up
+    EXPECT_NEAR(p->position[1], 4.0f + 3.77f + 0.013f, 0.15f);   // on its side: half the depth up
     EXPECT_NEAR(lowest_point(p, g_prop_fixed_hull, prop_fixed_hull_points, prop_turn_yzx, 3.770148f), 4.0f, 0.15f);
 }
 
