@@ -106,8 +106,8 @@ inline u32 prop_shot_player(u32 flags) { return (flags & prop_flag_hit_player0) 
 // section changed for the limit + 1-th time); otherwise the stored section follows.
 bool prop_section_passed(prop_record* p, s32 limit);
 
-// Shot registration: the shot point (world) turned by the top of the matrix stack into the
-// view position (also the word panel's aim point and the collision point), then the prop
+// Shot registration: the shot point (world) turned by the displayed camera's view (the top of
+// the matrix stack while the task walk runs, whatever push the prop is in) into the view position (also the word panel's aim point and the collision point), then the prop
 // joins this frame's collision bodies (a sphere behind the eye does not).
 void prop_register_shot(prop_record* p, const f32 point[3]);
 // The same at the prop's position raised by `height`.

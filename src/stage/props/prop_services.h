@@ -47,10 +47,20 @@ inline s32 prop_flipbook_counter(const actor& a) { return a.part_timer; }
 void debris_spawn(const prop_record* p);
 constexpr s32 debris_frames = 73;
 
-// Tumbling contact against the prop's own floor over a hull of `count` points (i16 triples in
-// thousandths); 1 when any point touches.
+// Tumbling contact over a hull of `count` points (i16 triples in thousandths, at most 128 read),
+// turned by the prop's angles z, yaw, x. A point counts as touching when its height is below the
+// prop's floor less 0.1; 1 when any point touches. By the state (contact mode):
+//   1 falling: a touching point becomes the contact point (the last in the table wins), the
+//     pivot that point set on the floor;
+//   2 pivoting: the lowest touching point other than the contact point of the call's start
+//     becomes the new one (so a tumbling prop rolls over onto its next point), the pivot on the
+//     floor; then the position is re-placed so that the contact point lies on the pivot.
+// On stage 1, area 18 a wall at x -840 holds the prop: its deepest point beyond the wall sets
+// it back against it and the prop moves away (x velocity positive), before the points are tested.
 s32 prop_ground_contact(prop_record* p, const s16 (*points)[3], u32 count);
-// The same against the global ground over the built-in 96-point hull.
+// The same for the box of the box walls over the built-in 96-point hull, its heights lowered by
+// 3.770148 (the box is placed by its middle), turned yaw, z, x, against g_ground_height; instead
+// of the wall, on stage 1 every point is held in the street z -1325..-1265.8 by moving the box.
 s32 prop_ground_contact_fixed(prop_record* p);
 constexpr u32 prop_fixed_hull_points = 96;
 extern const s16 g_prop_fixed_hull[prop_fixed_hull_points][3];
