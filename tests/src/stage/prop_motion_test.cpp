@@ -44,13 +44,14 @@ TEST(PropBob, HeightFollowsTheSineAndAWholeTurnIsReportedOnce) {
     s32 phase = 0;
     f32 y = 0.0f;
     std::vector<u32> turns;
+    std::vector<f32> heights;
     for (u32 step = 1; step <= 256; ++step) {
-        const bool turn = prop_bob_step(&phase, 0x200, 5.0f, 2.0f, &y);
-        if (step == 1) EXPECT_FLOAT_EQ(y, 5.0f);          // the phase before it grows
-        if (step == 33) EXPECT_NEAR(y, 7.0f, 1e-5f);      // phase 0x4000
-        if (step == 97) EXPECT_NEAR(y, 3.0f, 1e-5f);      // phase 0xC000
-        if (turn) turns.push_back(step);
+        if (prop_bob_step(&phase, 0x200, 5.0f, 2.0f, &y)) turns.push_back(step);
+        heights.push_back(y);
     }
+    EXPECT_FLOAT_EQ(heights[0], 5.0f);                  // the phase before it grows
+    EXPECT_NEAR(heights[32], 7.0f, 1e-5f);              // phase 0x4000
+    EXPECT_NEAR(heights[96], 3.0f, 1e-5f);              // phase 0xC000
     EXPECT_EQ(turns, (std::vector<u32>{ 128, 256 }));
     EXPECT_EQ(phase, 0x20000);
 
