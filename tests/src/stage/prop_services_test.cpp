@@ -280,12 +280,6 @@ TEST_F(Props, TheFadingPartDrawFadesFromCounter25) {
     g_model_bones = saved;
 }
 
-} // namespace
-
-namespace {
-
-using namespace prop_test;
-
 // A one-time prop event (a pane broken, an item dropped) may happen again in the next stage or
 // run: both starts re-arm every group.
 TEST_F(Props, TheOneTimeFlagsAreReArmedWhenAStageOrARunStarts) {
