@@ -51,10 +51,3 @@ void item_box_run(task_header*) { task_end_current(); }
 void prop_spawn_run(task_header*) { task_end_current(); }
 void prop_create(actor*) {}
 
-// ---- Stage lights and the lantern -------------------------------------------------------
-void stage_light_init(task_header*) { task_end_current(); }
-void stage_light_flicker_run(task_header*) { task_end_current(); }
-void stage_light_spot_a_run(task_header*) { task_end_current(); }
-void stage_light_spot_b_run(task_header*) { task_end_current(); }
-void prop_create_lantern(actor*) {}
-void lantern_run(task_header*) { task_end_current(); }
