@@ -22,6 +22,7 @@
 #include "effect_model_pack.h"
 #include "ending_pack.h"
 #include "figure_pack.h"
+#include "lantern_model_pack.h"
 #include "layout_content.h"
 #include "menu_mode_model_pack.h"
 #include "model_pack.h"
@@ -146,6 +147,8 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_pol].items.push_back(endingSetPackItem());
     pack[archive_mot].items.push_back(endingRiseSetItem());
     pack[archive_mot].items.push_back(endingDanceSetItem());
+    // The lantern, its remains and the shards of broken props (lantern_content.h).
+    pack[archive_pol].items.push_back(lanternPackItem());
     // The picture groups (picture_content.h): logo, panels, digits, HUD pieces.
     for (const wqfix::HabItemInput& item : pictureGroupItems(font)) pack[archive_tex].items.push_back(item);
     // The framework's layouts and the page-code table (layout_content.h).

@@ -16,6 +16,7 @@
 #include "effect_model_content.h"
 #include "ending_content.h"
 #include "figure_content.h"
+#include "lantern_content.h"
 #include "menu_mode_model_content.h"
 #include "model_content.h"
 #include "panel_model_content.h"
@@ -64,6 +65,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { vs_marker_group, vs_marker_pack_name, "", vs_marker_model_ids, 1, nullptr, 0 },
     { ending_lamp_group, ending_lamp_pack_name, "", ending_lamp_model_ids.data(), u32(ending_lamp_model_ids.size()), nullptr, 0 },
     { ending_set_group, ending_set_pack_name, "", ending_set_model_ids, ending_set_model_count, nullptr, 0 },
+    { lantern_model_group, lantern_pack_name, "", lantern_model_ids.data(), lantern_model_count, nullptr, 0 },
     // Glyph models: built in place from the glyph renderer, never loaded from a pack.
     { text_glyph_model_group, "", "", text_glyph_model_ids.data(), text_glyph_model_count, text_glyph_records.data(),
       text_glyph_model_count },

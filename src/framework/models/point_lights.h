@@ -4,6 +4,13 @@
 // the players' records to the renderer's slots every frame; the stage's event script switches
 // it and sets its ambient colour.
 //
+// The lent records 3..15 reach no renderer slot, by choice: the draw library lights with
+// directional lights only, three at once, so a record's position, range and falloff terms have
+// nothing there to light with, and handing one over would take a slot the scene's own lights
+// need. The borrowers (stage lights, the lantern) keep their records filled and give them
+// back; a light the player should see shows through its own model (the lantern is modelled
+// lit: warm bright panes inside a translucent glow).
+//
 // Main thread only.
 #pragma once
 

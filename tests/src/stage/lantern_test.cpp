@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
+
+#include "src/framework/pack_models_fixture.h"
 
 #include "lantern.h"
 #include "point_lights.h"
@@ -247,6 +250,41 @@ TEST_F(Lantern, WithNoFreeRecordItTouchesNoLightRecordYetBreaksAndFalls) {
     EXPECT_FALSE(l->prop.head.task.alive);
     // Record 0 is never lent, and the others are someone else's.
     EXPECT_EQ(std::memcmp(before, g_point_lights, sizeof before), 0);
+}
+
+// The data pack against the code: group 252 loads whole, and every model a lantern draws,
+// intact and broken, is in it.
+std::set<u32> g_drawn_models;
+void watch_models(const char*, u32 model, f32) { g_drawn_models.insert(model); }
+
+using LanternModels = wqtest::PackModels;
+
+TEST_F(LanternModels, TheGroupHoldsEveryModelTheLanternDraws) {
+    res_request_model_group(lantern_model_group);
+    res_wait_all();
+    for (u32 model : lantern_model_ids) EXPECT_EQ(model_slot_loaded(model), 1u) << model;
+
+    task_free_all();
+    task_start_tree(nullptr);
+    matrix_init_stack(32);
+    std::memset(g_point_lights, 0, sizeof g_point_lights);
+    g_drawn_models.clear();
+    model_bank_set_draw_watch_for_test(watch_models);
+    actor* spawner = reinterpret_cast<actor*>(task_create(nullptr, sizeof(actor)));
+    ASSERT_NE(spawner, nullptr);
+    task_clear_work(&spawner->task);
+    spawner->pos[2] = -20.0f;
+    lantern_record* l = lantern_new(spawner);
+    ASSERT_NE(l, nullptr);
+    for (u32 f = 0; f < 40; ++f) {
+        if (f == 5) l->prop.head.flags |= prop_flag_hit | prop_flag_hit_player1;
+        task_run_tree(task_get_root());
+        task_free_ended();
+    }
+    model_bank_set_draw_watch_for_test(nullptr);
+    task_free_all();
+    EXPECT_EQ(g_drawn_models.size(), 2u + lantern_piece_count);
+    for (u32 model : g_drawn_models) EXPECT_EQ(model_slot_loaded(model), 1u) << "drawn but not in the pack: " << model;
 }
 
 } // namespace
