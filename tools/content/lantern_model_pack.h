@@ -3,13 +3,14 @@
 // generator and the tests; not part of the game.
 //
 // The point lights a lantern borrows light nothing on screen, so the lantern shows its light
-// itself: an iron cage of bright amber panes round a white-hot flame, inside a translucent
-// warm glow. It hangs from its origin (the game draws it at scale 3, 2 above its place), the
+// itself: an iron cage of bright amber panes, as glass with a flame behind it, inside a
+// translucent warm glow. It hangs from its origin (the game draws it at scale 3, 2 above its place), the
 // body below the hook. The remains are drawn at the place itself at scale 2: the hook, the cap
 // and the bent stubs of the cage. The first 30 shards are the lantern's own (amber glass and
 // iron bits); the other 42 are splinters, chips and glass for the piece showers.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -27,7 +28,6 @@ struct LanternColour {
 
 constexpr LanternColour kLanternIron = { 0.2f, 0.15f, 0.1f };
 constexpr LanternColour kLanternPane = { 1.0f, 0.78f, 0.32f };
-constexpr LanternColour kLanternFlame = { 1.0f, 0.97f, 0.75f };
 constexpr LanternColour kLanternGlow = { 1.0f, 0.72f, 0.28f };
 
 inline void lanternBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, const LanternColour& c,
@@ -46,6 +46,63 @@ inline void lanternBounds(ModelPlan& plan) {
     for (const ModelPart& p : plan.parts)
         for (const ModelBlock& b : p.blocks) all.add(b);
     all.sphere(plan.bounds);
+}
+
+// An upright prism over a convex polygon (corners in x, z, in either turn) from y0 to y1: the
+// glow round as an octagon, shards as flat triangles. Side normals point away from the middle.
+inline ModelPart prismPart(const std::vector<std::array<float, 2>>& corner, float y0, float y1, const LanternColour& c,
+                           float alpha) {
+    ModelPart part;
+    part.colour[1] = c.r, part.colour[2] = c.g, part.colour[3] = c.b;
+    if (alpha < 1.0f) {
+        part.pass[2] = kPassTranslucentWord2;
+        part.colour[0] = alpha;
+    }
+    ModelBlock block;
+    block.flags = model_block_triangles;
+    auto at = [&](std::size_t k, float y) { return ModelVertex{ corner[k][0], y, corner[k][1], 0, 0, 0, 0, 0 }; };
+    auto tri = [&](ModelVertex a, ModelVertex b, ModelVertex d, float nx, float ny, float nz) {
+        for (ModelVertex* v : { &a, &b, &d }) v->nx = nx, v->ny = ny, v->nz = nz;
+        block.vertices.push_back(a);
+        block.vertices.push_back(b);
+        block.vertices.push_back(d);
+    };
+    const std::size_t n = corner.size();
+    float mid[2] = { 0, 0 };
+    for (const auto& c : corner) mid[0] += c[0] / float(n), mid[1] += c[1] / float(n);
+    for (std::size_t k = 1; k + 1 < n; ++k) {
+        tri(at(0, y1), at(k, y1), at(k + 1, y1), 0, 1, 0);
+        tri(at(0, y0), at(k + 1, y0), at(k, y0), 0, -1, 0);
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t m = (k + 1) % n;
+        const float ex = corner[m][0] - corner[k][0], ez = corner[m][1] - corner[k][1];
+        const float len = std::sqrt(ex * ex + ez * ez);
+        float nx = len > 0 ? ez / len : 0, nz = len > 0 ? -ex / len : 0;
+        const float out[2] = { (corner[k][0] + corner[m][0]) * 0.5f - mid[0], (corner[k][1] + corner[m][1]) * 0.5f - mid[1] };
+        if (nx * out[0] + nz * out[1] < 0) nx = -nx, nz = -nz;
+        tri(at(k, y0), at(m, y0), at(m, y1), nx, 0, nz);
+        tri(at(k, y0), at(m, y1), at(k, y1), nx, 0, nz);
+    }
+    part.blocks.push_back(block);
+    VertexBox box;
+    box.add(block);
+    box.sphere(part.sphere);
+    return part;
+}
+
+inline std::vector<std::array<float, 2>> octagon(float r) {
+    std::vector<std::array<float, 2>> out;
+    for (int k = 0; k < 8; ++k) {
+        const float a = 0.3926991f + 0.7853982f * float(k);
+        out.push_back({ r * std::cos(a), -r * std::sin(a) });
+    }
+    return out;
+}
+
+// A flat three-cornered shard of thickness 2t.
+inline ModelPart shardPrism(const float (&c)[3][2], float t, const LanternColour& colour, float alpha) {
+    return prismPart({ { c[0][0], c[0][1] }, { c[1][0], c[1][1] }, { c[2][0], c[2][1] } }, -t, t, colour, alpha);
 }
 
 // The cage's heights (model units, below the hook at 0).
@@ -69,71 +126,43 @@ inline ModelPlan lanternIntact() {
             lanternBox(plan, cx * h - 0.045f, kPaneLow, cz * h - 0.045f, cx * h + 0.045f, kPaneTop, cz * h + 0.045f, kLanternIron);
     const float mid = (kPaneTop + kPaneLow) * 0.5f;
     lanternBox(plan, -h - 0.02f, mid - 0.025f, -h - 0.02f, h + 0.02f, mid + 0.025f, h + 0.02f, kLanternIron);
-    // The panes, bright and warm as lit glass, and the flame inside.
+    // The panes, bright and warm as glass with a flame behind it.
     lanternBox(plan, -h + 0.01f, kPaneLow, -h + 0.01f, h - 0.01f, kPaneTop, h - 0.01f, kLanternPane);
-    lanternBox(plan, -0.09f, kPaneLow + 0.15f, -0.09f, 0.09f, mid + 0.15f, 0.09f, kLanternFlame, 0.9f);
     // The glow round the body, the faint outer one wider.
-    lanternBox(plan, -h - 0.22f, kPaneLow - 0.2f, -h - 0.22f, h + 0.22f, kPaneTop + 0.12f, h + 0.22f, kLanternGlow, 0.35f);
-    lanternBox(plan, -h - 0.5f, kPaneLow - 0.45f, -h - 0.5f, h + 0.5f, kPaneTop + 0.3f, h + 0.5f, kLanternGlow, 0.15f);
+    plan.parts.push_back(prismPart(octagon(h + 0.28f), kPaneLow - 0.18f, kPaneTop + 0.1f, kLanternGlow, 0.3f));
+    plan.parts.push_back(prismPart(octagon(h + 0.6f), kPaneLow - 0.4f, kPaneTop + 0.28f, kLanternGlow, 0.12f));
     lanternBounds(plan);
     return plan;
 }
 
-// The remains, drawn at the lantern's place at scale 2: the hook from the hanging point (1.0)
-// down to the cap (its top at 0.625, where the intact cap was), and the cage's bent stubs
-// with a few teeth of glass still in them.
+// The remains, drawn at the lantern's place at scale 2 where the intact lantern hung 2 above
+// it at scale 3: the same hook and cap (an intact height v sits at 1.5 v + 1 here), with the
+// cage's bent stubs and a few teeth of glass hanging from the cap.
 inline ModelPlan lanternRemains() {
     ModelPlan plan;
-    const float top = 0.625f, s = 1.5f;   // the intact lantern's scale over this one's
-    const float h = kCage * s;
-    lanternBox(plan, -0.04f, top, -0.04f, 0.04f, 1.0f, 0.04f, kLanternIron);
-    lanternBox(plan, -h - 0.1f, top - 0.18f, -h - 0.1f, h + 0.1f, top, h + 0.1f, kLanternIron);
-    const float stub[4] = { 0.35f, 0.18f, 0.27f, 0.1f };
+    auto Y = [](float v) { return 1.5f * v + 1.0f; };
+    auto X = [](float v) { return 1.5f * v; };
+    auto box = [&](float x0, float y0, float z0, float x1, float y1, float z1, const LanternColour& c) {
+        lanternBox(plan, X(x0), Y(y0), X(z0), X(x1), Y(y1), X(z1), c);
+    };
+    const float h = kCage;
+    box(-0.03f, -0.02f, -0.03f, 0.03f, 0.3f, 0.03f, kLanternIron);
+    box(-0.1f, 0.28f, -0.03f, 0.1f, 0.34f, 0.03f, kLanternIron);
+    box(-h - 0.08f, kCapLow, -h - 0.08f, h + 0.08f, kCapTop, h + 0.08f, kLanternIron);
+    box(-h * 0.55f, kCapTop, -h * 0.55f, h * 0.55f, -0.08f, h * 0.55f, kLanternIron);
+    box(-0.08f, -0.08f, -0.08f, 0.08f, -0.02f, 0.08f, kLanternIron);
+    const float stub[4] = { 0.34f, 0.12f, 0.22f, 0.07f };
     int i = 0;
     for (int cx = -1; cx <= 1; cx += 2)
-        for (int cz = -1; cz <= 1; cz += 2, ++i) {
-            const float low = top - 0.18f - stub[i];
-            lanternBox(plan, cx * h - 0.06f, low, cz * h - 0.06f, cx * h + 0.06f, top - 0.18f, cz * h + 0.06f, kLanternIron);
-        }
-    lanternBox(plan, -h + 0.05f, top - 0.32f, -h, -h + 0.25f, top - 0.18f, -h + 0.02f, kLanternPane);
-    lanternBox(plan, h - 0.2f, top - 0.26f, h - 0.02f, h - 0.05f, top - 0.18f, h, kLanternPane);
-    lanternBox(plan, -h, top - 0.24f, h - 0.3f, -h + 0.02f, top - 0.18f, h - 0.1f, kLanternPane);
+        for (int cz = -1; cz <= 1; cz += 2, ++i)
+            box(cx * h - 0.045f, kCapLow - stub[i], cz * h - 0.045f, cx * h + 0.045f, kCapLow, cz * h + 0.045f, kLanternIron);
+    // Teeth of glass left in the frame.
+    box(-h + 0.06f, kCapLow - 0.16f, -h, -h + 0.2f, kCapLow, -h + 0.02f, kLanternPane);
+    box(0.02f, kCapLow - 0.09f, -h, 0.14f, kCapLow, -h + 0.02f, kLanternPane);
+    box(h - 0.02f, kCapLow - 0.2f, -0.1f, h, kCapLow, 0.08f, kLanternPane);
+    box(-h, kCapLow - 0.12f, 0.05f, -h + 0.02f, kCapLow, h - 0.08f, kLanternPane);
     lanternBounds(plan);
     return plan;
-}
-
-// A flat three-cornered shard of thickness t, turned so that it tumbles visibly.
-inline ModelPart shardPrism(const float (&corner)[3][2], float t, const LanternColour& c, float alpha) {
-    ModelPart part;
-    part.colour[1] = c.r, part.colour[2] = c.g, part.colour[3] = c.b;
-    if (alpha < 1.0f) {
-        part.pass[2] = kPassTranslucentWord2;
-        part.colour[0] = alpha;
-    }
-    ModelBlock block;
-    block.flags = model_block_triangles;
-    auto at = [&](int k, float y) { return ModelVertex{ corner[k][0], y, corner[k][1], 0, 0, 0, 0, 0 }; };
-    auto tri = [&](ModelVertex a, ModelVertex b, ModelVertex d, float nx, float ny, float nz) {
-        for (ModelVertex* v : { &a, &b, &d }) v->nx = nx, v->ny = ny, v->nz = nz;
-        block.vertices.push_back(a);
-        block.vertices.push_back(b);
-        block.vertices.push_back(d);
-    };
-    tri(at(0, t), at(1, t), at(2, t), 0, 1, 0);
-    tri(at(0, -t), at(2, -t), at(1, -t), 0, -1, 0);
-    for (int k = 0; k < 3; ++k) {
-        const int n = (k + 1) % 3;
-        float ex = corner[n][0] - corner[k][0], ez = corner[n][1] - corner[k][1];
-        const float len = std::sqrt(ex * ex + ez * ez);
-        const float nx = len > 0 ? ez / len : 0, nz = len > 0 ? -ex / len : 0;
-        tri(at(k, -t), at(n, -t), at(n, t), nx, 0, nz);
-        tri(at(k, -t), at(n, t), at(k, t), nx, 0, nz);
-    }
-    part.blocks.push_back(block);
-    VertexBox box;
-    box.add(block);
-    box.sphere(part.sphere);
-    return part;
 }
 
 // Shard i (0..71): a small random-looking shape picked from its index, so that neighbouring
@@ -143,14 +172,15 @@ inline ModelPlan shardModel(std::uint32_t i) {
     const float f = float((i * 37u) % 17u) / 16.0f;   // 0..1, scattered over the ids
     const float g = float((i * 53u) % 11u) / 10.0f;
     if (i < lantern_piece_count) {
+        // The lantern's own pieces, about a pane's quarter across (drawn at half size).
         if (i % 3 == 2) {
             // A bit of the iron cage: a short bent bar.
-            lanternBox(plan, -0.05f, -0.3f - 0.2f * f, -0.05f, 0.05f, 0.3f, 0.05f, kLanternIron);
-            lanternBox(plan, -0.05f, 0.2f, 0.05f, 0.05f, 0.3f, 0.25f + 0.2f * g, kLanternIron);
+            lanternBox(plan, -0.08f, -0.5f - 0.3f * f, -0.08f, 0.08f, 0.5f, 0.08f, kLanternIron);
+            lanternBox(plan, -0.08f, 0.35f, 0.08f, 0.08f, 0.5f, 0.45f + 0.3f * g, kLanternIron);
         } else {
             // Amber glass, still warm from the flame.
-            const float corner[3][2] = { { -0.4f - 0.2f * f, -0.2f }, { 0.35f + 0.2f * g, -0.3f }, { 0.05f, 0.45f + 0.2f * f } };
-            plan.parts.push_back(shardPrism(corner, 0.03f, kLanternPane, 0.85f));
+            const float corner[3][2] = { { -0.7f - 0.3f * f, -0.35f }, { 0.6f + 0.3f * g, -0.55f }, { 0.1f, 0.8f + 0.3f * f } };
+            plan.parts.push_back(shardPrism(corner, 0.05f, kLanternPane, 0.9f));
         }
     } else {
         const std::uint32_t kind = i % 3;
