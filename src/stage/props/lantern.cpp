@@ -1,5 +1,6 @@
 #include "lantern.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "actor_record.h"
@@ -76,7 +77,7 @@ void light(prop_record& p, bool broken) {
     f32 intensity;
     if (broken) {
         intensity = f32(break_counter(p)) * 0.01f + 0.02f;
-        ++break_counter(p);
+        if (break_counter(p) < INT32_MAX) ++break_counter(p);   // a lantern left broken for good
     } else {
         intensity = sin16(p.phase & 32767) * 0.01f + 0.02f;
         p.phase = prop_angle_add(p.phase, flicker_step);
@@ -94,7 +95,7 @@ void light(prop_record& p, bool broken) {
 }
 
 void draw_at(const f32 at[3], s32 yaw, f32 scale, u32 model) {
-    matrix_push(nullptr);
+    if (!matrix_push(nullptr)) return;   // a full stack: nothing drawn rather than the caller's top moved
     matrix_translate(at[0], at[1], at[2]);
     matrix_rotate_y(yaw);
     matrix_scale(scale, scale, scale);
@@ -118,7 +119,7 @@ void draw_broken(lantern_record& l) {
                 c.position[i] += c.velocity[i];
                 c.angles[i] = s16(u16(c.angles[i]) + u16(c.spins[i]));
             }
-            matrix_push(nullptr);
+            if (!matrix_push(nullptr)) continue;
             matrix_translate(c.position[0], c.position[1], c.position[2]);
             matrix_rotate_z(c.angles[2]);
             matrix_rotate_y(c.angles[1]);

@@ -50,9 +50,9 @@ void write_record(const actor& a, const light_variant& v, u32 slot) {
     p.on = 1;
     p.type = v.kind;
     for (u32 k = 0; k < 3; ++k) p.position[k] = v.position[k];
-    if (v.kind == lent_light_spot) {
-        // Local turns: the z turn (0) acts last, so x turns the vector first, then y.
-        matrix_push(nullptr);
+    // Local turns: the z turn (0) acts last, so x turns the vector first, then y. A full stack
+    // keeps the last direction rather than turn the caller's matrix.
+    if (v.kind == lent_light_spot && matrix_push(nullptr)) {
         matrix_identity();
         matrix_rotate_z(0);
         matrix_rotate_y(v.turn_y);
