@@ -30,11 +30,18 @@ struct MotionEntry {
     std::int16_t angles[3] = { 0, 0, 0 };
 };
 
+// A model tree's key: a position and an angle triple per channel, channel 1 first.
+struct MotionTreeKey {
+    std::vector<std::array<float, 3>> positions;
+    std::vector<std::array<std::int16_t, 3>> angles;
+};
+
 struct MotionPlan {
     std::uint8_t kind = motion_kind_frames;
-    std::uint32_t bones = 0;                 // frames: angle triples per frame (missing ones are 0)
+    std::uint32_t bones = 0;                 // frames: angle triples per frame (missing ones are 0); tree: channels
     std::vector<MotionFrame> frames;         // kind frames: data frames 0, 1, ...
     std::vector<MotionEntry> entries;        // kind entries
+    std::vector<MotionTreeKey> keys;         // kind tree (missing channels are 0)
 };
 
 inline void motionPutLe16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) {
@@ -50,9 +57,9 @@ inline void motionPutF32(std::vector<std::uint8_t>& b, std::size_t at, float v) 
 
 // The motion's bytes: its header, then its records.
 inline std::vector<std::uint8_t> writeMotion(const MotionPlan& plan) {
-    const bool entries = plan.kind == motion_kind_entries;
+    const bool entries = plan.kind == motion_kind_entries, tree = plan.kind == motion_kind_tree;
     const std::uint32_t bones = entries ? 0 : plan.bones;
-    const std::size_t count = entries ? plan.entries.size() : plan.frames.size();
+    const std::size_t count = entries ? plan.entries.size() : tree ? plan.keys.size() : plan.frames.size();
     const std::size_t record = motion_record_size(plan.kind, bones);
     std::vector<std::uint8_t> out(sizeof(motion_header) + count * record, 0);
     motionPutLe16(out, 0, static_cast<std::uint16_t>(count));
@@ -64,6 +71,15 @@ inline std::vector<std::uint8_t> writeMotion(const MotionPlan& plan) {
             const MotionEntry& e = plan.entries[i];
             for (int k = 0; k < 3; ++k) motionPutF32(out, at + 4 * k, e.position[k]);
             for (int k = 0; k < 3; ++k) motionPutLe16(out, at + 12 + 2 * k, static_cast<std::uint16_t>(e.angles[k]));
+            continue;
+        }
+        if (tree) {
+            const MotionTreeKey& k = plan.keys[i];
+            for (std::size_t c = 0; c < k.positions.size() && c < bones; ++c)
+                for (int a = 0; a < 3; ++a) motionPutF32(out, at + 12 * c + 4 * a, k.positions[c][a]);
+            for (std::size_t c = 0; c < k.angles.size() && c < bones; ++c)
+                for (int a = 0; a < 3; ++a)
+                    motionPutLe16(out, at + 12 * bones + 6 * c + 2 * a, static_cast<std::uint16_t>(k.angles[c][a]));
             continue;
         }
         const MotionFrame& f = plan.frames[i];

@@ -19,6 +19,7 @@
 #include "lantern_content.h"
 #include "menu_mode_model_content.h"
 #include "model_content.h"
+#include "model_tree_table.h"
 #include "panel_model_content.h"
 #include "rank_chart_content.h"
 #include "picture_texture.h"
@@ -66,6 +67,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { ending_lamp_group, ending_lamp_pack_name, "", ending_lamp_model_ids.data(), u32(ending_lamp_model_ids.size()), nullptr, 0 },
     { ending_set_group, ending_set_pack_name, "", ending_set_model_ids, ending_set_model_count, nullptr, 0 },
     { lantern_model_group, lantern_pack_name, "", lantern_model_ids.data(), lantern_model_count, nullptr, 0 },
+    { prop_tree_model_group, prop_tree_pack_name, "", prop_tree_model_ids.data(), prop_tree_model_count, nullptr, 0 },
     // Glyph models: built in place from the glyph renderer, never loaded from a pack.
     { text_glyph_model_group, "", "", text_glyph_model_ids.data(), text_glyph_model_count, text_glyph_records.data(),
       text_glyph_model_count },
@@ -113,6 +115,7 @@ inline constexpr motion_set_def motion_set_defs[] = {
     { vs_presenter_motion_set, vs_presenter_motion_name },
     { ending_motion_set_dance, "mendance.bin" },
     { ending_motion_set_rise, "menrise.bin" },
+    { prop_tree_motion_set, prop_tree_motion_set_name },
 };
 
 // A set's motion list is its motions in the order of this table.
@@ -169,6 +172,9 @@ inline constexpr motion_def motion_defs[] = {
     { 277, ending_motion_set_dance, ending_dance_frames }, { 278, ending_motion_set_dance, ending_dance_frames },
     { 279, ending_motion_set_dance, ending_dance_frames }, { 280, ending_motion_set_dance, ending_dance_frames },
     { 281, ending_motion_set_dance, ending_dance_frames },
+    // The props' model trees (model_tree_table.h).
+    { model_tree_motion_crate_burst, prop_tree_motion_set, model_tree_crate_burst_frames },
+    { model_tree_motion_barrel, prop_tree_motion_set, model_tree_barrel_frames },
 };
 
 struct model_type_def {

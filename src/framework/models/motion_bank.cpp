@@ -198,13 +198,15 @@ s32 motion_set_check(u32 set, const void* data, u32 size) {
         const motion_header h = read_header(file + start);
         if (h.kind == motion_kind_frames) {
             if (h.bone_count == 0 || h.bone_count > motion_max_bones) return motion_set_error_header;
+        } else if (h.kind == motion_kind_tree) {
+            if (h.bone_count == 0) return motion_set_error_header;
         } else if (h.kind != motion_kind_entries || h.bone_count != 0) {
             return motion_set_error_header;
         }
         const u64 bytes = sizeof(motion_header) + u64(h.record_count) * motion_record_size(h.kind, h.bone_count);
         if (bytes > end - start) return motion_set_error_records;
         const u16 motion = g_set_lists[set][i];
-        if (h.kind == motion_kind_frames && h.record_count < motion_data_frames(g_motion_frame_counts[motion])) {
+        if (h.kind != motion_kind_entries && h.record_count < motion_data_frames(g_motion_frame_counts[motion])) {
             return motion_set_error_frames;
         }
     }

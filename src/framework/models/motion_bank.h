@@ -69,9 +69,9 @@ enum : s32 {
     motion_set_error_unknown = -1,    // a set id with no entry in the tables
     motion_set_error_size = -2,       // shorter than its offsets, or over the size cap
     motion_set_error_offset = -3,     // an offset unaligned, inside the offsets, past the end, or not rising
-    motion_set_error_header = -4,     // an unknown kind, a bone count of 0 or over the cap for frames, or bones given for entries
+    motion_set_error_header = -4,     // an unknown kind, a bone count of 0 (or over the cap for frames), or bones given for entries
     motion_set_error_records = -5,    // the records run past the motion's bytes
-    motion_set_error_frames = -6,     // fewer data frames than the motion's frame count needs
+    motion_set_error_frames = -6,     // fewer data frames (or tree keys) than the motion's frame count needs
 };
 // Checks the set file in data[0, size) (4-byte aligned) for the set's list in the tables.
 s32 motion_set_check(u32 set, const void* data, u32 size);

@@ -40,6 +40,9 @@ constexpr u32 model_tree_key_stride(u32 node_count) { return ((node_count - 1) *
 
 // The tree by id; null outside 0..29.
 const model_tree_def* model_tree_get(s32 tree);
+// Test seam: a tree of the test's own takes the id's place (it must outlive its use); null
+// restores the program's tree.
+void model_tree_define_for_test(s32 tree, const model_tree_def* def);
 
 // Draw entries: from the top of the matrix stack (the tree's placement), which they leave as
 // they found it. A tree whose motion is not loaded, or whose id is out of range, draws nothing.

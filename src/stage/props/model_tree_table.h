@@ -1,0 +1,131 @@
+// The 30 model trees by tree id: node counts, interpolation modes and the node lists (which
+// bank model each key channel draws and under which channel it hangs), and the props' tree
+// motions and model group contents. Shared by the game (model_tree.cpp builds the node
+// records from it) and the data-pack writer (which authors the models and keys to match).
+//
+// Every tree is a root with one level of children, except trees 0 and 6, whose channels 14 and
+// 16 each carry one attachment node (channels 15 and 17). Channels run 1..node_count - 1.
+#pragma once
+
+#include <array>
+
+#include "prop_content.h"
+#include "wq_types.h"
+
+struct model_tree_shape {
+    s16 node_count;        // root included
+    u8 mode;               // 0, 1 or 2
+    u32 first_model;       // the first channel's model; the others follow one a channel
+    u8 attachments;        // the last channels that draw nothing (attachment points)
+    bool nested;           // trees 0 and 6: channels 15 and 17 hang under 14 and 16
+    bool same_model;       // every channel draws first_model
+};
+
+inline constexpr model_tree_shape model_tree_shapes[30] = {
+    { 18, 1, 6847, 0, true, false },      // 0: a barrel in 15 pieces (debris set A)
+    { 29, 2, 2165, 0, false, false },
+    { 3, 1, 5221, 1, false, false },
+    { 3, 1, 5222, 1, false, false },
+    { 22, 1, 6862, 0, false, false },
+    { 13, 2, 7578, 0, false, false },
+    { 18, 1, 6886, 0, true, false },      // 6: the barrel's second look (debris set B)
+    { 39, 1, 4437, 0, false, false },     // 7: a wooden crate that bursts into its slats
+    { 145, 1, 5523, 0, false, false },
+    { 25, 1, 7695, 0, false, false },
+    { 42, 2, 6802, 0, false, false },
+    { 2, 1, 6339, 0, false, false },
+    { 22, 1, 6317, 0, false, false },
+    { 22, 1, 554, 0, false, false },
+    { 15, 1, 575, 0, false, false },
+    { 2, 1, 527, 0, false, false },
+    { 73, 0, 3298, 0, false, false },
+    { 18, 2, 3465, 0, false, false },
+    { 3, 1, 2700, 0, false, false },
+    { 11, 2, 4309, 0, false, false },
+    { 11, 2, 7590, 0, false, false },
+    { 19, 2, 2463, 0, false, false },
+    { 11, 2, 4299, 0, false, false },
+    { 13, 2, 531, 0, false, false },
+    { 19, 2, 25, 0, false, false },
+    { 29, 2, 5805, 3, false, false },
+    { 39, 1, 4475, 0, false, false },
+    { 39, 1, 4513, 0, false, false },
+    { 7, 1, 206, 0, false, false },
+    { 46, 1, 3420, 0, false, true },
+};
+
+// The nested trees' attachment channels and the channels they hang under.
+inline constexpr s16 model_tree_nested_parent[2] = { 14, 16 };
+
+constexpr bool model_tree_nested_attachment(const model_tree_shape& s, s32 channel) {
+    return s.nested && (channel == model_tree_nested_parent[0] + 1 || channel == model_tree_nested_parent[1] + 1);
+}
+
+// The model channel c (1-based) of the tree draws; 0 for an attachment point or a bad channel.
+constexpr u32 model_tree_channel_model(s32 tree, s32 channel) {
+    if (tree < 0 || tree >= 30) return 0;
+    const model_tree_shape& s = model_tree_shapes[tree];
+    const s32 channels = s.node_count - 1;
+    if (channel < 1 || channel > channels || channel > channels - s32(s.attachments)) return 0;
+    if (s.same_model) return s.first_model;
+    if (!s.nested) return s.first_model + u32(channel - 1);
+    if (model_tree_nested_attachment(s, channel)) return 0;
+    // Channels 1..14 draw the first fourteen models, channel 16 the fifteenth.
+    return s.first_model + u32(channel <= model_tree_nested_parent[0] ? channel - 1 : channel - 2);
+}
+
+// The channel channel c hangs under, 0 for the root.
+constexpr s32 model_tree_channel_parent(s32 tree, s32 channel) {
+    if (tree < 0 || tree >= 30) return 0;
+    return model_tree_nested_attachment(model_tree_shapes[tree], channel) ? channel - 1 : 0;
+}
+
+// The channel that draws a model of the tree, 0 for none.
+constexpr s32 model_tree_model_channel(s32 tree, u32 model) {
+    if (tree < 0 || tree >= 30 || model == 0) return 0;
+    for (s32 c = 1; c < model_tree_shapes[tree].node_count; ++c)
+        if (model_tree_channel_model(tree, c) == model) return c;
+    return 0;
+}
+
+// The props' tree motions (motion set prop_tree_motion_set) and their frame counts.
+inline constexpr u16 model_tree_motion_crate_burst = 508;   // tree 7: the crate bursts open
+inline constexpr s16 model_tree_crate_burst_frames = 60;
+inline constexpr u16 model_tree_motion_barrel = 512;        // trees 0 and 6: the barrel rocks
+inline constexpr s16 model_tree_barrel_frames = 40;
+
+// The flipbook effects' model runs: the spark's and the blast's frames live in the trees'
+// group; the flash and the explosion draw the hit effects' models.
+struct model_tree_run {
+    u32 first;
+    u32 count;
+};
+inline constexpr model_tree_run prop_spark_run = { 3688, 15 };    // drawn 3689..3702 (3688 the impacts')
+inline constexpr model_tree_run prop_blast_run = { 5036, 30 };    // drawn 5037..5065 (5036 the impacts')
+
+// Group prop_tree_model_group's models, in pack order: the trees our stages place (7, 0 and 6,
+// whose models are also the debris pieces), then the spark and blast frames.
+inline constexpr model_tree_run prop_tree_group_runs[] = {
+    { 4437, 38 }, { 6847, 15 }, { 6886, 15 }, prop_spark_run, prop_blast_run,
+};
+constexpr u32 prop_tree_count_models() {
+    u32 n = 0;
+    for (const model_tree_run& r : prop_tree_group_runs) n += r.count;
+    return n;
+}
+inline constexpr u32 prop_tree_model_count = prop_tree_count_models();
+inline constexpr std::array<u32, prop_tree_model_count> prop_tree_model_ids = [] {
+    std::array<u32, prop_tree_model_count> ids{};
+    u32 i = 0;
+    for (const model_tree_run& r : prop_tree_group_runs)
+        for (u32 k = 0; k < r.count; ++k) ids[i++] = r.first + k;
+    return ids;
+}();
+inline constexpr const char* prop_tree_pack_name = "polproptree.bin";     // in "POL.HAB"
+inline constexpr const char* prop_tree_motion_set_name = "mproptree.bin"; // in "MOT.HAB"
+
+static_assert(model_tree_channel_model(0, 14) == 6860 && model_tree_channel_model(0, 15) == 0 &&
+              model_tree_channel_model(0, 16) == 6861 && model_tree_channel_model(0, 17) == 0);
+static_assert(model_tree_channel_model(25, 25) == 5829 && model_tree_channel_model(25, 26) == 0);
+static_assert(model_tree_channel_model(8, 144) == 5666 && model_tree_channel_model(7, 38) == 4474);
+static_assert(model_tree_channel_parent(6, 17) == 16 && model_tree_channel_parent(6, 16) == 0);
