@@ -31,10 +31,9 @@ struct tree_storage {
 
 tree_storage build() {
     tree_storage st{};
-    u32 at = 0;
+    u32 first = 0, at = 0;   // the tree's first node; the next free child pointer
     for (u32 t = 0; t < model_tree_count; ++t) {
         const model_tree_shape& shape = model_tree_shapes[t];
-        const u32 first = at;
         const s32 channels = shape.node_count - 1;
         // Children of node p are listed together: the root's first, then each channel's.
         for (s32 parent = 0; parent <= channels; ++parent) {
@@ -49,6 +48,7 @@ tree_storage build() {
             }
         }
         st.defs[t] = model_tree_def{ &st.nodes[first], shape.node_count, shape.mode };
+        first += u32(shape.node_count);
     }
     return st;
 }
