@@ -29,6 +29,7 @@
 #include "panel_model_pack.h"
 #include "rank_chart_pack.h"
 #include "picture_pack.h"
+#include "prop_tree_pack.h"
 #include "scenery_pack.h"
 #include "stage_scripts/after_stage.h"
 #include "stage_scripts/stage_scripts.h"
@@ -149,6 +150,9 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_mot].items.push_back(endingDanceSetItem());
     // The lantern, its remains and the shards of broken props (lantern_content.h).
     pack[archive_pol].items.push_back(lanternPackItem());
+    // The props' model trees, debris pieces and flipbooks (model_tree_table.h).
+    pack[archive_pol].items.push_back(propTreePackItem());
+    pack[archive_mot].items.push_back(propTreeMotionSetItem());
     // The picture groups (picture_content.h): logo, panels, digits, HUD pieces.
     for (const wqfix::HabItemInput& item : pictureGroupItems(font)) pack[archive_tex].items.push_back(item);
     // The framework's layouts and the page-code table (layout_content.h).

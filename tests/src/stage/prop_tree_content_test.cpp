@@ -1,0 +1,117 @@
+// The props' trees and flipbooks in the data pack: the group loads whole, the tree motions'
+// set passes the bank's check, the crate stands assembled and then lies in planks on the
+// ground, and the barrel's tree places every piece where the debris starts it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "src/framework/pack_models_fixture.h"
+#include "stage_draw_recorder.h"
+
+#include "../../../tools/content/prop_tree_pack.h"
+#include "debris.h"
+#include "model_tree.h"
+#include "model_tree_table.h"
+#include "motion_bank.h"
+
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
+
+using PropTreeModels = wqtest::PackModels;
+
+TEST_F(PropTreeModels, TheGroupHoldsEveryTreeModelAndFlipbookFrame) {
+    res_request_model_group(prop_tree_model_group);
+    res_wait_all();
+    for (u32 model : prop_tree_model_ids) EXPECT_EQ(model_slot_loaded(model), 1u) << model;
+    for (u32 model = 3689; model <= 3702; ++model) EXPECT_EQ(model_group_of(model), prop_tree_model_group) << model;
+    for (u32 model = 5037; model <= 5065; ++model) EXPECT_EQ(model_group_of(model), prop_tree_model_group) << model;
+    for (const debris_piece& p : g_debris_pieces) {
+        EXPECT_EQ(model_slot_loaded(p.model_a), 1u) << p.model_a;
+        EXPECT_EQ(model_slot_loaded(p.model_b), 1u) << p.model_b;
+    }
+}
+
+// The set as the pack holds it, its motions in the bank's slots for the test's length.
+class PropTreeMotions : public ::testing::Test {
+protected:
+    stage_test::StageFrame stage;
+    std::vector<u32> file;
+    motion_slot saved[2]{};
+    void SetUp() override {
+        const std::vector<u8> bytes = wqcontent::propTreeMotionSetItem().data;
+        file.assign((bytes.size() + 3) / 4, 0);
+        std::memcpy(file.data(), bytes.data(), bytes.size());
+        ASSERT_EQ(motion_set_check(prop_tree_motion_set, file.data(), u32(bytes.size())), motion_set_ok);
+        const u16 ids[2] = { model_tree_motion_crate_burst, model_tree_motion_barrel };
+        ASSERT_EQ(wqcontent::motionSetList(prop_tree_motion_set), std::vector<u16>(ids, ids + 2));
+        const u8* base = reinterpret_cast<const u8*>(file.data());
+        for (u32 i = 0; i < 2; ++i) {
+            saved[i] = g_motion_slots[ids[i]];
+            const u32 start = file[i], end = i + 1 < 2 ? file[i + 1] : u32(bytes.size());
+            g_motion_slots[ids[i]] = motion_slot{ base + start, end - start, 2 };
+        }
+    }
+    void TearDown() override {
+        g_motion_slots[model_tree_motion_crate_burst] = saved[0];
+        g_motion_slots[model_tree_motion_barrel] = saved[1];
+    }
+    std::vector<stage_test::drawn> draw(model_tree_anim& a) {
+        stage_test::g_drawn.clear();
+        matrix_identity();
+        model_tree_draw(&a);
+        return stage_test::g_drawn;
+    }
+};
+
+TEST_F(PropTreeMotions, TheCrateStandsThenLiesInPlanksOnTheGround) {
+    model_tree_anim a{};
+    a.tree = 7;
+    a.motion = model_tree_motion_crate_burst;
+    const std::vector<stage_test::drawn> whole = draw(a);
+    ASSERT_EQ(whole.size(), 38u);
+    for (u32 k = 0; k < whole.size(); ++k) {
+        EXPECT_EQ(whole[k].model, 4437 + k);
+        EXPECT_LE(std::fabs(whole[k].x()), wqcontent::kCrateHalf);
+        EXPECT_LE(std::fabs(whole[k].z()), wqcontent::kCrateHalf);
+        EXPECT_GE(whole[k].y(), 0.0f);
+        EXPECT_LE(whole[k].y(), 2 * wqcontent::kCrateHalf);
+    }
+    a.frame = model_tree_crate_burst_frames - 2;
+    const std::vector<stage_test::drawn> burst = draw(a);
+    ASSERT_EQ(burst.size(), 38u);
+    u32 far = 0;
+    for (const stage_test::drawn& d : burst) {
+        EXPECT_NEAR(d.y(), wqcontent::kPlank * 0.5f, 1e-3f) << d.model;
+        // Lying flat: the plank's thin axis (row of the matrix) points up.
+        const int thin = wqcontent::cratePlanks()[d.model - 4437].thin_axis;
+        EXPECT_GT(std::fabs(d.m[4 * thin + 1]), 0.999f) << d.model;
+        if (std::hypot(d.x(), d.z()) > 2 * wqcontent::kCrateHalf) ++far;
+    }
+    EXPECT_GT(far, 30u) << "the planks lie spread round the crate";
+}
+
+TEST_F(PropTreeMotions, TheBarrelTreePlacesEachPieceWhereTheDebrisStartsIt) {
+    for (s32 tree : { 0, 6 }) {
+        model_tree_anim a{};
+        a.tree = tree;
+        a.motion = model_tree_motion_barrel;
+        const std::vector<stage_test::drawn> d = draw(a);
+        ASSERT_EQ(d.size(), debris_piece_count) << tree;
+        for (const debris_piece& piece : g_debris_pieces) {
+            const u32 model = tree == 0 ? piece.model_a : piece.model_b;
+            const auto found = std::find_if(d.begin(), d.end(), [&](const stage_test::drawn& x) { return x.model == model; });
+            ASSERT_NE(found, d.end()) << model;
+            matrix_push(nullptr);
+            matrix_identity();
+            wqcontent::pieceFrame(piece);
+            for (u32 k = 0; k < 16; ++k) EXPECT_NEAR(found->m[k], matrix_top()[k], 2e-3f) << model << " element " << k;
+            matrix_pop(1);
+        }
+    }
+}
+
+} // namespace
