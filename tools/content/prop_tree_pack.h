@@ -29,8 +29,8 @@ namespace wqcontent {
 
 // ---- Shapes --------------------------------------------------------------------------------
 
-constexpr float kCrateHalf = 2.5f;        // the crate: 5 units a side, standing on y = 0
-constexpr float kPlank = 0.25f;           // plank thickness
+constexpr float kCrateHalf = 3.5f;        // the crate: 7 units a side (a zombie stands 17), on y = 0
+constexpr float kPlank = 0.35f;           // plank thickness
 constexpr float kBarrelRadius = 2.5f;     // the barrel: 7.54 units high
 constexpr float kBarrelTop = 7.54f;
 
