@@ -47,7 +47,10 @@ void debris_spawn(const prop_record* p) {
     d.model_set = u8(p->anim.tree);
     // The prop's saved matrix holds the view it was drawn with: undoing the view leaves the
     // world placement the pieces start from.
-    if (!matrix_push(nullptr)) return;
+    if (!matrix_push(nullptr)) {   // no room to place the pieces: the task ends unseen
+        d.counter = debris_frames;
+        return;
+    }
     matrix_invert(nullptr);
     matrix_multiply(p->world_matrix);
     for (u32 i = 0; i < debris_piece_count; ++i) {

@@ -129,6 +129,15 @@ TEST_F(DebrisBurst, PiecesShowOnSeventyThreeFramesInTheirSet) {
     }
 }
 
+TEST_F(DebrisBurst, WithNoRoomOnTheMatrixStackNoPiecesAreShownAtTheOrigin) {
+    while (matrix_push(nullptr)) {}
+    prop.anim.tree = 0;
+    debris_spawn(&prop);
+    matrix_init_stack(matrix_stack_capacity);
+    ASSERT_NE(only_task<debris_task>(debris_run), nullptr);
+    EXPECT_TRUE(stage.frame().empty());
+}
+
 TEST_F(DebrisBurst, PiecesBounceOffTheGroundUnlessTheVariantIs99) {
     g_ground_height = 2.0f;
     const struct {
