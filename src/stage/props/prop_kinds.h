@@ -16,19 +16,50 @@
 
 constexpr s32 prop_kind_count = 79;
 
+struct prop_record;
+
 using prop_ctor_fn = void (*)(actor* spawner);
 
+// By prop kind. A null constructor makes nothing; a null behaviour marks a kind the generic
+// constructor does not make.
 extern const prop_ctor_fn g_prop_ctor_table[prop_kind_count];
 extern void (*const g_prop_update_table[prop_kind_count])(task_header*);
 extern const u32 g_prop_word_class_table[prop_kind_count];
 
 // Object type 0x41's constructor: runs the kind's constructor (a kind outside 0..78 makes
-// nothing, traced) and ends the spawner.
+// nothing, traced) and ends the spawner. In game mode 8, area 3, a kind-4 placement makes its
+// box only 12 times in 100 (two wqRand draws when it does, one when it does not).
 void prop_spawn_run(task_header* task);
-// The generic constructor.
+// The generic constructor: a prop record running the kind's behaviour at the spawner's place,
+// with the spawner's angles; model and section limit = the prop value. Kinds with a word
+// class and a non-zero parameter take a word-target table entry (in every scene) and the
+// parameter as their reward kind, and in scenes 5, 6 and 9 a word-target child. Nothing is
+// made for a kind outside 0..78 or one the generic constructor does not make.
 void prop_create(actor* spawner);
+
+// The word step of the generic constructor, for every constructor of a kind that carries a
+// word: with the kind's word class and a non-zero parameter the prop takes a word-target table
+// entry (in every scene; none when the table is full) and the parameter as its reward kind,
+// and in scenes 5, 6 and 9 a word-target child and the class as its word class.
+void prop_give_word(prop_record* p, s32 kind, s16 parameter);
 
 // The spawner's fields as a constructor reads them.
 inline u16 prop_spawn_value(const actor* s) { return u16(s->hp); }
 inline s16 prop_spawn_parameter(const actor* s) { return s->model.model_type; }
 inline s32 prop_spawn_kind(const actor* s) { return s->variant; }
+
+// Kind 24: ends the spawner (actor_kill) before anything is made; does not return.
+void prop_create_chain(actor* spawner);
+
+// The stub kinds' behaviours: each ends the prop (prop_end) at its first update, after its
+// one effect: event flag 19 or 20 raised to 1, or every sound effect stopped.
+void prop_end_at_once_run(task_header* task);       // kinds 69..72 and 76
+void prop_raise_flag_19_run(task_header* task);     // kind 74
+void prop_raise_flag_20_run(task_header* task);     // kind 75
+void prop_stop_effects_run(task_header* task);      // kind 77
+constexpr u32 prop_stop_effects_cue = 0x80000001u;
+
+// Stand-ins (props_standins.cpp) until the modules of these kinds arrive: a constructor that
+// makes nothing, and the behaviour of prop records that ends the prop at its first update.
+void prop_create_pending(actor* spawner);
+void prop_pending_run(task_header* task);
