@@ -11,6 +11,7 @@
 #include "sound_cues.h"
 #include "stage_services.h"
 #include "stage_view_camera.h"
+#include "type_data_size.h"
 #include "zombie.h"
 #include "zombie_bits.h"
 #include "zombie_split.h"
@@ -26,7 +27,8 @@ constexpr s32 motion_first_variant4 = 1111;
 constexpr s16 state_appear = 31;          // counted only when its event flag rises
 constexpr u32 held_part_flags = 0x51;
 constexpr u32 held_object_offset = 16;    // the data word kinds 2, 3 and 14 hold
-constexpr u32 data_bytes_needed = 4;      // kind, variant, initial state, next state
+constexpr u32 data_bytes_needed = zombie_type_data;   // kind, variant, initial state, next state
+static_assert(held_object_offset + 4 == zombie_held_type_data);
 
 s32 data_byte(const actor* a, u32 i) { return s8(a->spawn_data[i]); }
 

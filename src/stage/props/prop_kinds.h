@@ -14,6 +14,7 @@
 #include "actor_record.h"
 #include "wq_types.h"
 
+constexpr u32 prop_spawn_type = 0x41;   // the object type of prop placements
 constexpr s32 prop_kind_count = 79;
 
 struct prop_record;

@@ -7,7 +7,10 @@
 #include "camera_commands.h"
 #include "event_commands.h"
 #include "event_tables.h"
+#include "prop_kinds.h"
 #include "script_words.h"
+#include "spawn_record.h"
+#include "type_data_size.h"
 
 namespace {
 
@@ -45,6 +48,25 @@ void queue_script(walk& v, u32 address) {
     else ++v.pending_dropped;
 }
 
+// The type data the record's object type reads lies whole in the event data behind it.
+void check_type_data(walk& v, u32 at, u32 address) {
+    const u32 head = sizeof(spawn_record) / 4;
+    const u32* w = event_words_at(address, head);
+    const u8* first = reinterpret_cast<const u8*>(event_words_at(address, head + 1));
+    const s32 kind = first ? s32(s8(first[spawn_type_data_offset])) : -1;
+    const u32 needed = type_data_size(w[0], kind);
+    if (needed && !event_words_at(address, head + (needed + 3) / 4))
+        fail(v, at, "the type data of record 0x%08X runs past the event data (%u bytes)", address, needed);
+}
+
+// A prop placement names a prop kind the spawner has.
+void check_kind_record(walk& v, u32 at, u32 address) {
+    const spawn_kind_record* r =
+        reinterpret_cast<const spawn_kind_record*>(event_words_at(address, sizeof(spawn_kind_record) / 4));
+    if (r->head.type == prop_spawn_type && (r->class_value < 0 || r->class_value >= prop_kind_count))
+        fail(v, at, "prop placement 0x%08X names prop kind %d, outside 0..78", address, u32(s32(r->class_value)));
+}
+
 // One operand word of the kind named by the shared table.
 void check_operand(walk& v, u32 at, char kind, u32 word) {
     switch (kind) {
@@ -70,6 +92,8 @@ void check_operand(walk& v, u32 at, char kind, u32 word) {
         if (!event_words_at(word, event_record_words(kind)))
             fail(v, at, "record 0x%08X does not lie whole in the event data (%u words)", word,
                  event_record_words(kind));
+        else if (kind == operand_record) check_type_data(v, at, word);
+        else if (kind == operand_kind_record) check_kind_record(v, at, word);
         break;
     case operand_flag:
         if (word >= event_flag_count) fail(v, at, "event flag %u out of range", word);

@@ -7,6 +7,7 @@
 #include "game_state.h"
 #include "game_update.h"
 #include "task_tree.h"
+#include "type_data_size.h"
 #include "typing_records.h"
 #include "word_classes.h"
 #include "word_target.h"
@@ -70,15 +71,25 @@ actor* from_record(const spawn_record* r, u32 type_data_size, bool compact) {
     return a;
 }
 
-// The record at the address and the bytes of type data behind it, or null.
-const spawn_record* record_at(u32 address, u32* type_data_size) {
+// The record at the address and the bytes of type data behind it, or null; also null when the
+// type data its object type reads does not lie whole in the event data.
+const spawn_record* record_at(u32 address, u32* data_size) {
     const u32 words = event_words_available(address);
     if (words < sizeof(spawn_record) / 4) {
         wqTrace("spawn: the record at 0x%08X does not lie in the event data\n", address);
         return nullptr;
     }
-    *type_data_size = (words - sizeof(spawn_record) / 4) * 4;
-    return reinterpret_cast<const spawn_record*>(event_words_at(address, words));
+    const u8* bytes = reinterpret_cast<const u8*>(event_words_at(address, words));
+    const spawn_record* r = reinterpret_cast<const spawn_record*>(bytes);
+    *data_size = (words - sizeof(spawn_record) / 4) * 4;
+    const s32 kind = *data_size ? s32(s8(bytes[spawn_type_data_offset])) : -1;
+    const u32 needed = type_data_size(r->type, kind);
+    if (*data_size < needed) {
+        wqTrace("spawn: the record at 0x%08X needs %u bytes of type data; %u lie in the event data\n", address, needed,
+                *data_size);
+        return nullptr;
+    }
+    return r;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // of damage is reported at the command that carries it, also in a script reached only by a
 // jump. The assembler's own refusals: lengths the game reads differently, waves that do not
 // fill their slots, labels never placed.
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -114,6 +115,73 @@ TEST_F(EventValidator, AScriptThatRunsOffTheDataOrAListWithoutItsEndIsReported) 
     const event_validation v = event_validate_script(a.addressOf(s));
     EXPECT_EQ(v.errors, 1u);
     EXPECT_NE(std::string(v.first_error).find("runs past the event data"), std::string::npos) << v.first_error;
+}
+
+// A script that spawns one record, the record last in the file so that nothing of the file
+// follows its type data. Returns the validation of the script.
+event_validation validate_last_record(u32 opcode, const std::vector<u32>& record) {
+    EventAssembler a;
+    const Label s = a.here();
+    const Label r = a.label();
+    a.areaStart();
+    a.raw({ opcode });
+    a.rawRef(r);
+    a.raw({ event_list_end });
+    a.halt();
+    a.bind(r);
+    for (u32 w : record) a.raw({ w });
+    const std::vector<u8> stage = a.bytes();
+    event_tables_reset();
+    EXPECT_EQ(event_tables_place_stage(kStageFile, stage.data(), u32(stage.size())), 1u);
+    return event_validate_script(a.addressOf(s));
+}
+
+template <class Record> std::vector<u32> words_of(const Record& r, const std::vector<u32>& tail = {}) {
+    std::vector<u32> w(sizeof r / 4);
+    std::memcpy(w.data(), &r, sizeof r);
+    w.insert(w.end(), tail.begin(), tail.end());
+    return w;
+}
+
+TEST_F(EventValidator, ARecordsTypeDataAndAPropsKindAreChecked) {
+    spawn_record zombie{};
+    zombie.type = 0x30;
+    spawn_kind_record prop{};
+    prop.head.type = 0x41;
+    struct Case {
+        const char* what;
+        u32 opcode;
+        std::vector<u32> record;
+        const char* message;   // null: valid
+    };
+    auto kind_record = [&](u32 type, s8 class_value) {
+        spawn_kind_record r = prop;
+        r.head.type = type;
+        r.class_value = class_value;
+        return words_of(r);
+    };
+    const Case cases[] = {
+        { "zombie without type data", 11, words_of(zombie), "type data" },
+        { "zombie kind 5, 4 bytes", 11, words_of(zombie, { 0x00000005 }), nullptr },
+        { "zombie kind 2, 4 bytes", 11, words_of(zombie, { 0x00000002 }), "type data" },
+        { "zombie kind 14, 20 bytes", 11, words_of(zombie, { 14, 0, 0, 0, 0x1234 }), nullptr },
+        { "zombie kind 3, 16 bytes", 3, words_of(zombie, { 3, 0, 0, 0 }), "type data" },
+        { "prop kind 78", 9, kind_record(0x41, 78), nullptr },
+        { "prop kind 0", 9, kind_record(0x41, 0), nullptr },
+        { "prop kind 79", 9, kind_record(0x41, 79), "prop kind" },
+        { "prop kind -1", 9, kind_record(0x41, -1), "prop kind" },
+        { "prop kind 127", 1, kind_record(0x41, 127), "prop kind" },
+        { "another type's class 100", 9, kind_record(0x30, 100), nullptr },
+    };
+    for (const Case& c : cases) {
+        const event_validation v = validate_last_record(c.opcode, c.record);
+        if (!c.message) {
+            EXPECT_EQ(v.errors, 0u) << c.what << ": " << v.first_error;
+            continue;
+        }
+        EXPECT_EQ(v.errors, 1u) << c.what;
+        EXPECT_NE(std::string(v.first_error).find(c.message), std::string::npos) << c.what << ": " << v.first_error;
+    }
 }
 
 TEST_F(EventValidator, TheAssemblerRefusesWhatTheGameWouldReadDifferently) {

@@ -282,6 +282,31 @@ TEST_F(SpawnCommands, ARecordOrListThatLeavesTheDataMakesNothing) {
     EXPECT_EQ(spawn_actor_at(g.here() - 8), nullptr);   // a record whose head runs past the file's end
 }
 
+TEST_F(SpawnCommands, ARecordWhoseTypeDataRunsPastTheFileMakesNothing) {
+    // The records last in the file, so that only their own type data follows them.
+    struct Case {
+        std::vector<u32> type_data;
+        bool made;
+    };
+    const Case cases[] = {
+        { {}, false },                           // no kind, variant or states
+        { { 0x00000005 }, true },                // kind 5: four bytes
+        { { 0x00000002 }, false },               // kind 2 also holds an object word at byte 16
+        { { 0x00000002, 0, 0, 0, 7 }, true },
+        { { 0x0000000E, 0, 0, 0 }, false },      // kind 14 likewise
+    };
+    for (const Case& c : cases) {
+        task_free_all();
+        task_start_tree(nullptr);
+        EventFile f;
+        const u32 cmd = f.command({ 11, f.address(3), spawn_list_end });
+        f.add(placement(0x30), c.type_data);
+        load(f);
+        run(cmd);
+        EXPECT_EQ(made().size(), c.made ? 1u : 0u) << c.type_data.size() << " words, kind " << (c.type_data.empty() ? -1 : s32(c.type_data[0]));
+    }
+}
+
 // Player-count branches: opcodes 1..4 and 5..8 as 9..12 with one or two typists.
 struct BranchCase {
     s16 typists;
