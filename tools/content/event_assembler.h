@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../../src/stage/script/event_commands.h"
+#include "../../src/stage/props/prop_placement.h"
 #include "../../src/stage/script/event_records.h"
 #include "event_tables.h"
 
@@ -76,6 +77,20 @@ public:
         r.class_value = classValue;
         return pooled(recordWords(r));
     }
+    // A prop placement: a kind record of object type 0x41. `value` is the prop value (a model
+    // id, a section limit, a set number or a count), `parameter` the prop parameter (an item
+    // kind, a section limit, a variant or a word switch) and `kind` the prop kind 0..78; some
+    // kinds read the x or z angle as a number.
+    Label propRecord(const float position[3], const std::uint32_t angles[3], std::uint16_t value,
+                     std::int8_t parameter, std::int8_t kind) {
+        if (kind < 0 || kind >= prop_kind_count) throw std::invalid_argument("event assembler: a prop kind outside 0..78");
+        spawn_record head{};
+        head.type = prop_spawn_type;
+        std::memcpy(head.position, position, sizeof head.position);
+        std::memcpy(head.angles, angles, sizeof head.angles);
+        head.hit_points = value;
+        return kindRecord(head, parameter, kind);
+    }
     Label shortRecord(std::uint32_t type, std::uint16_t hitPoints) {
         spawn_short_record r{};
         r.type = type;
@@ -95,6 +110,7 @@ public:
     void spawnRecordsTwoTypists(std::initializer_list<Label> records) { list(7, records); }
     void spawnCompactTwoTypists(std::initializer_list<Label> records) { list(8, records); }
     void spawnKinds(std::initializer_list<Label> records) { list(9, records); }
+    void spawnKinds(const std::vector<Label>& records) { list(9, records); }
     void spawnShort(std::initializer_list<Label> records) { list(10, records); }
     void spawnRecords(std::initializer_list<Label> records) { list(11, records); }
     void spawnRecords(const std::vector<Label>& records) { list(11, records); }

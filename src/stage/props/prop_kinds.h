@@ -12,10 +12,9 @@
 #pragma once
 
 #include "actor_record.h"
+#include "prop_placement.h"
 #include "wq_types.h"
 
-constexpr u32 prop_spawn_type = 0x41;   // the object type of prop placements
-constexpr s32 prop_kind_count = 79;
 
 struct prop_record;
 

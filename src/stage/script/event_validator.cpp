@@ -7,7 +7,7 @@
 #include "camera_commands.h"
 #include "event_commands.h"
 #include "event_tables.h"
-#include "prop_kinds.h"
+#include "prop_placement.h"
 #include "script_words.h"
 #include "spawn_record.h"
 #include "type_data_size.h"

@@ -24,7 +24,9 @@
 #include "area_transitions.h"
 #include "event_validator.h"
 #include "game_state.h"
+#include "prop_content.h"
 #include "spawn_actor.h"
+#include "spawn_record.h"
 
 namespace {
 
@@ -197,6 +199,70 @@ TEST_F(Stage0Script, EachFightPlacesItsZombiesAheadOfTheEyeAndMovesOn) {
         }
         EXPECT_EQ(cs.back()[0], 79u);
     }
+}
+
+TEST_F(Stage0Script, TheFightsHoldTheirPropsBesideTheZombiesWay) {
+    // The props' models and motions load with the zombies'.
+    for (u32 area = 0; area < s0::kAreaCount; ++area) {
+        const std::vector<Command> setup = commands_of(event_script_address(0, area, 0));
+        const size_t run = find(setup, 88);
+        EXPECT_LT(find(setup, 82, 0, prop_tree_model_group), run) << area;
+        EXPECT_LT(find(setup, 82, 0, item_box_model_group), run) << area;
+        EXPECT_LT(find(setup, 82, 0, lantern_model_group), run) << area;
+        EXPECT_LT(find(setup, 86, 0, prop_tree_motion_set), run) << area;
+    }
+
+    std::vector<s8> items;
+    u32 lanterns = 0;
+    for (u32 area = 0; area < s0::kAreaCount; ++area) {
+        SCOPED_TRACE(area);
+        const std::vector<Command> cs = commands_of(event_script_address(0, area, 1));
+        u32 view = 0;
+        size_t at = 0;
+        while (at < cs.size() && !still_camera(cs[at], &view)) ++at;
+        const f32 eye = flight_eye_z(f32(view));
+        const size_t props = find(cs, 9);
+        ASSERT_LT(props, find(cs, 31, 0, 1)) << "placed at the head of the fight, before the bars leave";
+        u32 crates = 0;
+        for (size_t i = 1; i + 1 < cs[props].size(); ++i) {
+            const u32* words = event_words_at(cs[props][i], sizeof(spawn_kind_record) / 4);
+            ASSERT_NE(words, nullptr);
+            const spawn_kind_record& r = *reinterpret_cast<const spawn_kind_record*>(words);
+            EXPECT_EQ(r.head.type, 0x41u);
+            EXPECT_EQ(r.head.hit_points, 1u) << "section limit";
+            const f32 x = r.head.position[0], y = r.head.position[1], z = r.head.position[2];
+            EXPECT_LT(std::fabs(x), wqcontent::kCorridorHalfWidth - 6.0f) << "inside the walls";
+            const f32 ahead = eye - z;
+            if (r.class_value == 48) {
+                ++lanterns;
+                EXPECT_LE(area, 1u);
+                EXPECT_GT(y, 25.0f) << "hangs over the zombies' heads";
+                EXPECT_LT(y, wqcontent::kCorridorHeight);
+                EXPECT_TRUE(ahead > 60.0f && ahead < 160.0f) << ahead;
+                continue;
+            }
+            ASSERT_EQ(r.class_value, 4) << "an item box";
+            ++crates;
+            EXPECT_EQ(r.head.angles[2], 2u) << "the wooden crate";
+            EXPECT_EQ(y, 0.0f) << "on the floor";
+            items.push_back(r.kind);
+            if (r.kind == 16) {
+                EXPECT_GT(r.head.angles[0], 0u) << "a kind row";
+            }
+            // Beside the zombies, in the camera's sight of them, and clear of each zombie's
+            // way from its place to the eye.
+            EXPECT_TRUE(ahead >= 60.0f && ahead <= 100.0f) << ahead;
+            for (const wqcontent::Placement& zp : s0::zombiePlacements()[area]) {
+                const f32 t = std::clamp((ahead * zp.ahead + x * zp.x) / (zp.ahead * zp.ahead + zp.x * zp.x), 0.0f, 1.0f);
+                const f32 gap = std::hypot(x - t * zp.x, ahead - t * zp.ahead);
+                EXPECT_GE(gap, 12.0f) << "crate at " << x << "," << ahead << " and the zombie from " << zp.x << "," << zp.ahead;
+            }
+        }
+        EXPECT_GE(crates, 1u);
+    }
+    EXPECT_EQ(lanterns, 1u);
+    for (s8 kind : { s8(1), s8(16) }) EXPECT_EQ(std::count(items.begin(), items.end(), kind), 1) << int(kind);
+    EXPECT_GE(std::count(items.begin(), items.end(), s8(3)) + std::count(items.begin(), items.end(), s8(4)), 1);
 }
 
 } // namespace
