@@ -236,7 +236,7 @@ TEST_F(Stage0Script, TheFightsHoldTheirPropsBesideTheZombiesWay) {
             if (r.class_value == 48) {
                 ++lanterns;
                 EXPECT_LE(area, 1u);
-                EXPECT_GT(y, 25.0f) << "hangs over the zombies' heads";
+                EXPECT_GT(y, 20.0f) << "hangs over the zombies' heads";
                 EXPECT_LT(y, wqcontent::kCorridorHeight);
                 EXPECT_TRUE(ahead > 60.0f && ahead < 160.0f) << ahead;
                 continue;

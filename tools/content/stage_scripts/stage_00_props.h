@@ -40,12 +40,12 @@ inline const std::vector<std::vector<CratePlace>>& cratePlaces() {
     return p;
 }
 
-// The lantern hangs in area 0, high over the left of the street, where the eye on its path
-// looks before the fight draws the camera down.
+// The lantern hangs in area 0 over the left of the street, above the zombies' heads and beyond
+// the nearest one's start, where the eye sees it on its path and through most of the fight.
 constexpr std::uint32_t kLanternArea = 0;
-constexpr float kLanternX = -26.0f;
-constexpr float kLanternHeight = 44.0f;
-constexpr float kLanternAhead = 104.0f;
+constexpr float kLanternX = -22.0f;
+constexpr float kLanternHeight = 24.0f;
+constexpr float kLanternAhead = 75.0f;
 
 // The props' models and tree motions, loaded with the zombies' in the set-up of every area.
 inline void loadProps(EventAssembler& a) {
