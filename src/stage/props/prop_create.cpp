@@ -1,12 +1,12 @@
 // The generic prop constructor and the set-ups of the kinds it makes.
 #include <cstring>
 
+#include "actor_registry.h"
 #include "game_state.h"
 #include "items.h"
 #include "prop_kinds.h"
 #include "prop_record.h"
 #include "prop_swing_part.h"
-#include "actor_registry.h"
 #include "stage_services.h"
 #include "task_tree.h"
 #include "word_target.h"
