@@ -43,6 +43,11 @@ s32 minigame17_score_get(u32 player);
 void minigame17_score_set(u32 player, s32 value);
 void minigame17_hit_count_add(u32 player);
 
+// The versus who-starts sequence on the mini-game stage: 1 while the item boxes may still
+// decide who starts; a box's shot in game mode 10 takes the shooter's first turn.
+u32 vs_first_turn_open();
+void vs_first_turn_take_life(actor* box);
+
 // Scene control.
 struct task_header;
 void minigame_stage_callback_clear();   // the full reset drops the mini-game stage callback

@@ -36,6 +36,10 @@ void target_slots_for_each(u32 (*callback)(actor* a, void* argument), void* argu
     }
 }
 
+// The who-starts sequence is not built: it stays open and a box's shot decides nothing.
+u32 vs_first_turn_open() { return 1; }
+void vs_first_turn_take_life(actor*) {}
+
 // Scene control: no mini-game stage callback is set; object types end their objects.
 void minigame_stage_callback_clear() {}
 void minigame_object_standin(task_header*) { task_end_current(); }

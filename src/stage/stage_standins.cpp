@@ -10,19 +10,9 @@
 #include "stage_services.h"
 #include "stage_word_figure.h"
 
-// Items: no item state.
-u32 g_stage_mode_flags = 0;
 s8 g_course = 0;
 u8 g_round_mark = 0;   // the modes that save on it are not built yet
 u32 g_opponent_ids[6] = {};
-
-
-// Items: a present is always an extra life (kind 1), and giving one is only reported.
-s32 item_kind_choose_present() { return 1; }
-void item_give_all(const actor* object) {
-    const f64 kind = object ? f64(object->item_kind) : -1.0;
-    standin_record("item_give_all", &kind, 1);
-}
 
 
 u32 zombie_near_count() { return 0; }

@@ -13,23 +13,6 @@
 
 // ---- Model trees, debris and flipbook effects ------------------------------------------
 
-// ---- Items, item boxes and rewards ------------------------------------------------------
-const item_model_entry g_item_models[item_model_entry_count] = {};
-s32 item_kind_choose(s32) { return 1; }
-void prop_drop_choose(prop_record*, s32) {}
-void item_apply_effect(s32) {}
-void item_kind_choose_reset() {}
-s32 g_prop_item_count[22] = {};
-void prop_item_counts_reset() {}
-void box_reward_give(prop_record*) {}
-void reward_life_spawn(const prop_record*) {}
-void reward_item_spawn(const prop_record*, s32) {}
-void reward_life_run(task_header*) { task_end_current(); }
-void reward_item_run(task_header*) { task_end_current(); }
-void reward_set_run(task_header*) { task_end_current(); }
-void prop_create_item_box(actor*) {}
-void item_box_run(task_header*) { task_end_current(); }
-
 // ---- Prop spawner and kinds -------------------------------------------------------------
 // The constructors and behaviours of kinds whose modules are still to come: nothing is made,
 // and what is made ends at its first update, giving back what it holds.

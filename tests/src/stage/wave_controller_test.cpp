@@ -10,6 +10,7 @@
 #include "mission_banner.h"
 #include "mission_pictures.h"
 #include "script_words.h"
+#include "typing_grade.h"
 #include "wave_controller.h"
 
 using namespace mission_test;
@@ -138,13 +139,14 @@ TEST_F(Wave, TheVerdictShowsForTwoSecondsUnderTheLettersThenTheAutoplayEndsTheWa
         ASSERT_NE(verdict_frame, 0u);
 
         // Result frames 1..179 after the verdict; frame 180 leaves for the autoplay.
-        u32 picture_frames = 0, first_picture = 0, letter_frames = 0, presents = 0;
+        u32 picture_frames = 0, first_picture = 0, letter_frames = 0;
+        // A present is handed out with its banner queued: the queue's tickets count them.
+        const u8 tickets_before = g_banner_next_ticket;
         std::vector<u32> cues;
         for (u32 k = 1; k <= 180; ++k) {
             const std::vector<recorded_call> calls = frame();
             const std::vector<sprite> s = sprites_of(calls);
             for (u32 cue : cues_of(calls)) cues.push_back(cue);
-            for (const recorded_call& rc : calls) presents += rc.name == "item_give_all" && rc.args[0] == 1.0;
             if (c.picture && drew(s, c.picture)) {
                 if (!first_picture) first_picture = k;
                 ++picture_frames;
@@ -171,7 +173,7 @@ TEST_F(Wave, TheVerdictShowsForTwoSecondsUnderTheLettersThenTheAutoplayEndsTheWa
             EXPECT_EQ(the_wave()->state, k < 180 ? c.hit ? wave_state_lost : wave_state_won : wave_state_autoplay) << k;
         }
         EXPECT_EQ(cues, c.cues);
-        EXPECT_EQ(presents, c.presents);
+        EXPECT_EQ(u32(u8(g_banner_next_ticket - tickets_before)), c.presents);
         EXPECT_EQ(picture_frames, c.picture ? 120u : 0u) << "two seconds";
         EXPECT_EQ(first_picture, c.picture ? 60u : 0u);
         EXPECT_EQ(letter_frames, c.picture ? 179u : 0u);
