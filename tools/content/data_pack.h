@@ -20,6 +20,7 @@
 #include "event_tables.h"
 #include "cutscene_card_pack.h"
 #include "effect_model_pack.h"
+#include "item_box_model_pack.h"
 #include "ending_pack.h"
 #include "figure_pack.h"
 #include "lantern_model_pack.h"
@@ -130,6 +131,8 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_pol].items.push_back(rankChartPackItem());
     // The hit effects' models (effect_model_content.h).
     pack[archive_pol].items.push_back(effectModelPackItem());
+    // The item boxes and the drop gem (item_box_content.h).
+    pack[archive_pol].items.push_back(itemBoxModelPackItem());
     // Stage 0's scenery pieces (scenery_tables.h).
     pack[archive_pol].items.push_back(sceneryStage0PackItem());
     // The mode select's drum plates and their faces (menu_mode_model_content.h).

@@ -16,6 +16,7 @@
 #include "effect_model_content.h"
 #include "ending_content.h"
 #include "figure_content.h"
+#include "item_box_content.h"
 #include "lantern_content.h"
 #include "menu_mode_model_content.h"
 #include "model_content.h"
@@ -56,6 +57,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { panel_model_group, panel_model_pack_name, "", panel_model_ids.data(), panel_model_count, nullptr, 0 },
     { rank_chart_group, rank_chart_pack_name, "", rank_chart_model_ids.data(), rank_chart_model_count, nullptr, 0 },
     { effect_model_group, effect_model_pack_name, "", effect_model_ids.data(), effect_model_count, nullptr, 0 },
+    { item_box_model_group, item_box_model_pack_name, "", item_box_model_ids.data(), u32(item_box_model_ids.size()), nullptr, 0 },
     { scenery_stage0_group, scenery_stage0_pack_name, "", scenery_stage0_model_ids.id, scenery_stage0_model_count, nullptr, 0 },
     { zombie_group, zombie_pack_name, "", zombie_model_ids.data(), zombie_model_count, nullptr, 0 },
     { menu_mode_model_group, menu_mode_model_pack_name, menu_mode_texture_name, menu_mode_model_ids.data(),

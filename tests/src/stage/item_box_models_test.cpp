@@ -1,0 +1,70 @@
+// The data pack's item box models against the code that draws them: the group loads whole, and
+// every model an item box, its shadow, a reward and a pickup draw is loaded once the groups a
+// stage loads are (the boxes' own, the resident effects', the banners' and the panels').
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "src/framework/pack_models_fixture.h"
+#include "stage_fixture.h"
+
+#include "banner_model_content.h"
+#include "box_rewards.h"
+#include "effect_model_content.h"
+#include "item_box_content.h"
+#include "items.h"
+#include "panel_model_content.h"
+#include "player_records.h"
+#include "prop_record.h"
+#include "typing_records.h"
+
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
+
+std::set<u32> g_drawn;
+void watch(const char*, u32 model, f32) { g_drawn.insert(model); }
+
+using ItemBoxModels = wqtest::PackModels;
+
+TEST_F(ItemBoxModels, EveryModelABoxOrItsRewardDrawsIsLoadedWithTheStage) {
+    for (u32 group : { item_box_model_group, effect_model_group, banner_model_group, panel_model_group }) res_request_model_group(group);
+    res_wait_all();
+    for (u32 model : item_box_model_ids) EXPECT_EQ(model_slot_loaded(model), 1u) << model;
+    for (const item_model_entry& e : g_item_models) EXPECT_EQ(model_slot_loaded(u32(e.model)), 1u) << "drop model " << e.model;
+
+    task_free_all();
+    task_start_tree(nullptr);
+    matrix_init_stack(32);
+    g_scene = scene_stage_play;
+    g_stage = 2;
+    g_game_mode = 1;
+    std::memset(g_players, 0, sizeof g_players);
+    g_players[0].state = player_state_playing;
+    g_drawn.clear();
+    model_bank_set_draw_watch_for_test(watch);
+    // Every look with every item kind, each shot in turn, and the looks' shadows.
+    for (s16 look = 0; look < 12; ++look)
+        for (s16 kind = 0; kind < 22; ++kind) {
+            actor* s = reinterpret_cast<actor*>(task_create(nullptr, sizeof(actor)));
+            ASSERT_NE(s, nullptr);
+            task_clear_work(&s->task);
+            s->model.model_type = kind;
+            s->hp = 3;
+            s->angle_z = u32(look);
+            prop_create_item_box(s);
+
+        }
+    for (u32 f = 0; f < 80; ++f) {
+        for (task_header* t = task_get_root()->first_pre; t; t = t->next)
+            if (t->update == item_box_run && f % 4 == 0) prop_of(t)->head.flags |= prop_flag_hit | prop_flag_hit_player0;
+        task_run_tree(task_get_root());
+        task_free_ended();
+    }
+    model_bank_set_draw_watch_for_test(nullptr);
+    task_free_all();
+    EXPECT_GT(g_drawn.size(), 60u);
+    for (u32 model : g_drawn) EXPECT_EQ(model_slot_loaded(model), 1u) << "drawn but not in the pack: " << model;
+}
+
+} // namespace
