@@ -9,6 +9,7 @@
 
 #include "actor_registry.h"
 #include "box_rewards.h"
+#include "collision_manager.h"
 #include "game_update.h"
 #include "item_box_content.h"
 #include "items.h"
@@ -164,6 +165,30 @@ TEST_F(Boxes, AShotOpensTheBoxOnceAndCountsIt) {
     }
     EXPECT_EQ(g_players[0].prop_shots, 2u) << "an open box takes no more shots";
     EXPECT_TRUE(alive(b));
+}
+
+TEST_F(Boxes, AClosedBoxTakesShotsAtItsLooksHeightAndAnOpenOneNone) {
+    struct { s16 look; f32 height; } cases[] = { { 0, 6 }, { 3, 5 }, { 11, 1 } };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        prop_record* b = place_box(4, c.look);
+        collide_clear_lists();
+        frame();
+        ASSERT_EQ(collide_registration_count(), 1u) << c.look;
+        const collide_entry* e = collide_registration(0);
+        EXPECT_EQ(e->object, &b->head);
+        EXPECT_FLOAT_EQ(b->head.hit_pos[1], 2.0f + c.height) << c.look;
+        EXPECT_FLOAT_EQ(b->head.view_pos[2], -30.0f) << "the view place follows the camera";
+        shoot(b);
+        frame();
+        collide_clear_lists();
+        frame();
+        EXPECT_TRUE(alive(b));
+        for (u32 i = 0; i < collide_registration_count(); ++i)
+            EXPECT_NE(collide_registration(i)->object, &b->head) << "open: no more shots " << c.look;
+        EXPECT_EQ(collide_registration_count(), 1u) << "its reward's alone";
+    }
 }
 
 TEST_F(Boxes, OnlyBoxesOfNoItemOrAHundredPointsStayOpen) {
