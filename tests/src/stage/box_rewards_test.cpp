@@ -14,6 +14,7 @@
 #include "item_box_content.h"
 #include "items.h"
 #include "player_records.h"
+#include "model_tree.h"
 #include "prop_kinds.h"
 #include "prop_record.h"
 #include "stage_services.h"
@@ -199,9 +200,16 @@ TEST_F(Boxes, OnlyBoxesOfNoItemOrAHundredPointsStayOpen) {
         SetUp();
         prop_record* b = place_box(c.kind, 2);
         ASSERT_NE(b, nullptr);
+        const s32 count = model_tree_frame_count(&b->anim);
+        ASSERT_GT(count, 4);
         shoot(b);
-        for (u32 f = 0; f < 5; ++f) frame();
+        // The opening plays its frames 1 .. count - 2 whatever the item.
+        for (s32 f = 0; f < count - 3; ++f) frame();
+        ASSERT_TRUE(alive(b));
+        EXPECT_EQ(b->anim.frame, count - 2);
+        for (u32 f = 0; f < 10; ++f) frame();
         EXPECT_EQ(alive(b), c.stays);
+        if (c.stays) EXPECT_EQ(b->anim.frame, count - 2) << "held on its last frame";
     }
 }
 

@@ -1,6 +1,7 @@
 // The data pack's item box models against the code that draws them: the group loads whole, and
 // every model an item box, its shadow, a reward and a pickup draw is loaded once the groups a
-// stage loads are (the boxes' own, the resident effects', the banners' and the panels').
+// stage loads are (the boxes' own, the props' trees and sparks, the resident effects', the
+// banners' and the panels').
 #include <gtest/gtest.h>
 
 #include <set>
@@ -28,7 +29,7 @@ void watch(const char*, u32 model, f32) { g_drawn.insert(model); }
 using ItemBoxModels = wqtest::PackModels;
 
 TEST_F(ItemBoxModels, EveryModelABoxOrItsRewardDrawsIsLoadedWithTheStage) {
-    for (u32 group : { item_box_model_group, effect_model_group, banner_model_group, panel_model_group }) res_request_model_group(group);
+    for (u32 group : { item_box_model_group, prop_tree_model_group, effect_model_group, banner_model_group, panel_model_group }) res_request_model_group(group);
     res_wait_all();
     for (u32 model : item_box_model_ids) EXPECT_EQ(model_slot_loaded(model), 1u) << model;
     for (const item_model_entry& e : g_item_models) EXPECT_EQ(model_slot_loaded(u32(e.model)), 1u) << "drop model " << e.model;
