@@ -39,7 +39,7 @@ const box_variant box_variant_table[box_variant_count] = {
     { 27, 508, 0x1D16A9, 6, 6 }, { 23, 514, 0x2B16A9, 6, 6 }, { 0, 0, 0x2B16A9, 1, 1 },
 };
 constexpr s32 variant_shows_item = 11;   // in game modes 1 and 11: the item itself, no box
-constexpr u32 item_box_word_class = 0x400018;
+constexpr s32 prop_kind_item_box = 4;
 constexpr u32 shadow_model_large = 4405;
 
 bool shows_item(s32 variant) { return variant == variant_shows_item && (g_game_mode == 1 || g_game_mode == 11); }
@@ -52,21 +52,6 @@ s16 closed_model(s32 variant) {
     case 9: return s16(item_box_gift_model);
     default: return -1;
     }
-}
-
-// The word of a prop with a word class: a word target in the scenes that show words, an entry
-// of the word-target table in every scene, and the parameter kept as the reward kind.
-void take_word(prop_record* p, s32 parameter) {
-    if (parameter == 0) return;
-    if (g_scene == scene_demo_play || g_scene == scene_stage_play || g_scene == scene_timeline) {
-        if (task_header* child = task_create_child(target_task_run, sizeof(word_target), prop_task(p))) {
-            task_clear_work(child);
-            p->head.task.owner = actor_tag_word_target;
-            p->head.word_class = item_box_word_class;
-        }
-    }
-    target_slot_add(&p->head);
-    p->reward_kind = s8(parameter);
 }
 
 bool ends_on_the_timeline() {
@@ -133,7 +118,7 @@ void prop_create_item_box(actor* spawner) {
     prop_record* p = prop_new(item_box_run);
     if (!p) return;
     const box_variant& v = box_variant_table[variant];
-    take_word(p, parameter);
+    prop_give_word(p, prop_kind_item_box, s16(parameter));
     p->index = s16(variant);
     p->position[0] = spawner->pos[0];
     p->position[1] = spawner->pos[1];

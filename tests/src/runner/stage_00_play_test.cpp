@@ -69,11 +69,13 @@ void wrap_zombies() {
     }
 }
 
-// A zombie whose word shows and can be typed: its romaji, or "" when none is ready.
+// A zombie whose word shows and can be typed: its romaji, or "" when none is ready. The item
+// crates beside the way carry words too; this test types only the zombies'.
+bool is_zombie(const actor* a) { return a->task.update == zombie_update || a->task.update == counted_zombie_update; }
 std::string typable_word(actor** owner) {
     if (!g_shot_allowed) return "";
     for (actor* a : g_target_table) {
-        if (!a || (a->behaviour_flags & zb_dying) || (a->flags & actor_killed)) continue;
+        if (!a || !is_zombie(a) || (a->behaviour_flags & zb_dying) || (a->flags & actor_killed)) continue;
         word_target* t = target_of_actor(a);
         if (!t || t->prompt.text_length == 0) continue;
         *owner = a;
@@ -193,7 +195,9 @@ TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
     EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
     // The trace a test of the real program reads names each word and its grade.
     EXPECT_EQ(r.lines_with("stage word " + std::to_string(kWords) + ": ").size(), 1u);
-    EXPECT_EQ(r.lines_with(" graded: grade ").size(), size_t(kWords));
+    // Once the gate's wave is won the players' autoplay finishes every word left: the gate's
+    // crate's too.
+    EXPECT_EQ(r.lines_with(" graded: grade ").size(), size_t(kWords) + 1);
 }
 
 TEST(Stage0Play, AWordLeftUntypedLetsItsZombieStrikeAndCostsALife) {

@@ -175,10 +175,10 @@ TEST_F(PropSpawner, ModeEightAreaThreeMakesAboutTwelveBoxesInAHundred) {
         const s32 first = wqRand(0, 32767);
         wqRandomize(9);
         actor* s = spawner(4, 1);
+        s->angle_x = 1;   // the only box of its item kind: the box's own count takes no draw
         task_run_tree(task_get_root());
         EXPECT_EQ(s->model.model_type, 1) << where.first << "/" << where.second;
         task_free_ended();
-        if (where.first != 0) continue;   // the box's own constructor may draw in mode 0
         EXPECT_EQ(wqRand(0, 32767), first) << where.first << "/" << where.second;
     }
 }
@@ -292,7 +292,8 @@ TEST_F(PropSpawner, TheGenericSetUpCopiesTheSpawnerAndSetsEachKindsFields) {
         EXPECT_EQ(p->angles[0], 0x1234) << c.kind;
         EXPECT_EQ(p->angles[1], 0x8000) << c.kind;
         EXPECT_EQ(p->angles[2], 7) << c.kind;
-        EXPECT_EQ(p->model, 4321) << c.kind;
+        // Kinds 70..72 take their drop's model instead: stage 0 has no drop row 9, so none.
+        EXPECT_EQ(p->model, c.kind >= 70 && c.kind <= 72 ? 0 : 4321) << c.kind;
         EXPECT_EQ(p->value, 4321) << c.kind;
         EXPECT_EQ(p->section, 2) << c.kind;
         EXPECT_EQ(p->section_changes, 0) << c.kind;

@@ -71,7 +71,11 @@ inline void placeProps(EventAssembler& a, std::uint32_t area, float eyeZ) {
         const std::uint32_t angles[3] = { 0, 0, 0 };
         props.push_back(a.propRecord(position, angles, kPropSectionLimit, 0, kPropLantern));
     }
-    if (!props.empty()) a.spawnKinds(props);
+    if (props.empty()) return;
+    // An item's word, a crate's too, is offered only while it is on screen, and only under the
+    // on-screen rule.
+    a.onscreenRule(1);
+    a.spawnKinds(props);
 }
 
 }  // namespace wqcontent::stage00
