@@ -9,6 +9,7 @@
 #include "panel_model_content.h"
 #include "panel_layout.h"
 #include "player_records.h"
+#include "prop_record.h"
 #include "task_tree.h"
 #include "typing_player.h"
 #include "typing_records.h"
@@ -60,17 +61,22 @@ romaji_text romaji_of(const word_target& t) {
 
 bool shows_a_word(const word_target* t) { return t && t->prompt.text_length != 0 && !(t->flags & target_flag_finished); }
 
-// Player 0's locked target, else the first table entry whose word shows.
+// Every prop carries the top flag bit, which a live actor never has.
+bool carried_by_prop(const actor* a) { return a && (a->flags & prop_flag_prop); }
+
+// Player 0's locked target, else the first table entry whose word shows, an enemy's before a
+// prop's (a crate placed at the start of a fight would otherwise hold the watch all along).
 word_target* pick() {
     const s32 lock = g_target_player_lock[0];
     if (lock >= 0 && lock < s32(target_table_size) && g_target_table[lock]) {
         word_target* t = target_of_actor(g_target_table[lock]);
         if (shows_a_word(t)) return t;
     }
-    for (actor* a : g_target_table) {
-        word_target* t = a ? target_of_actor(a) : nullptr;
-        if (shows_a_word(t)) return t;
-    }
+    for (const bool props : { false, true })
+        for (actor* a : g_target_table) {
+            word_target* t = a && carried_by_prop(a) == props ? target_of_actor(a) : nullptr;
+            if (shows_a_word(t)) return t;
+        }
     return nullptr;
 }
 
@@ -79,7 +85,10 @@ void start_watching(word_target* t) {
     ++watch.word_serial;
     watch.panel_traced = watch.graded = false;
     watch.still_frames = 0;
-    wqTrace("stage word %u: %s\n", watch.word_serial, romaji_of(*t).text);
+    // A prop's word (a crate's) is named as such, so that a reader of the trace can tell it from
+    // an enemy's.
+    wqTrace("stage word %u%s: %s\n", watch.word_serial, carried_by_prop(target_actor(t)) ? " (prop)" : "",
+            romaji_of(*t).text);
 }
 
 // The panel's frame and its romaji row on the screen, as the layout and the frame drawer place

@@ -1,7 +1,8 @@
 // What a test of the whole game needs and a player never sees: the romaji of the word player 0
 // types (or the first word on screen while player 0 has none), where its panel and letters lie
 // on the screen, each key's result, and the grade and score of the finished word; traced as
-// "stage word N: ...", "stage word N panel: ...", "stage key typed: ...", "stage key miss: ..."
+// "stage word N: ..." (a prop's word, a crate's: "stage word N (prop): ..."),
+// "stage word N panel: ...", "stage key typed: ...", "stage key miss: ..."
 // and "stage word N graded: ...".
 #pragma once
 

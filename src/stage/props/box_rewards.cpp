@@ -176,7 +176,10 @@ void reward_item_spawn(const prop_record* box, s32 kind) {
 void reward_item_run(task_header* task) {
     prop_record* r = prop_of(task);
     const s32 kind = r->variant;
-    if (kind < 0 || kind >= item_kind_count) prop_end(r);
+    if (kind < 0 || kind >= item_kind_count) {
+        prop_end(r);
+        return;
+    }
     const reward_row& row = g_reward_table[kind];
     prop_check_section_limit(r);
     if (first_reaction(r)) {

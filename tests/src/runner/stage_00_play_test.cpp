@@ -7,16 +7,21 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "actor_record.h"
 #include "actor_toolbox.h"
+#include "box_rewards.h"
 #include "event_script.h"
+#include "extra_life_model_content.h"
 #include "framework_services.h"
 #include "game_state.h"
 #include "game_runner.h"
+#include "model_bank.h"
 #include "player_records.h"
+#include "prop_record.h"
 #include "stage_services.h"
 #include "typing_player.h"
 #include "typing_records.h"
@@ -198,6 +203,53 @@ TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
     // Once the gate's wave is won the players' autoplay finishes every word left: the gate's
     // crate's too.
     EXPECT_EQ(r.lines_with(" graded: grade ").size(), size_t(kWords) + 1);
+}
+
+// ---- Stage 0's crates. The pickup popup's frames of player 0, as the model bank draws them.
+std::set<u32> g_pickup_frames;
+void watch_pickup(const char*, u32 model, f32) {
+    if (model >= extra_life_model_base[0] && model < extra_life_model_base[1]) g_pickup_frames.insert(model);
+}
+
+// The crate holding `item` whose word shows: its romaji, or "" while none does.
+std::string crate_word(actor** owner, s8 item) {
+    if (!g_shot_allowed) return "";
+    for (actor* a : g_target_table) {
+        if (!a || a->task.update != item_box_run || prop_of(&a->task)->reward_kind != item) continue;
+        const word_target* t = target_of_actor(a);
+        if (!t || t->prompt.text_length == 0 || (t->flags & target_flag_finished)) continue;
+        *owner = a;
+        return std::string(t->prompt.text, std::min<u32>(t->prompt.text_length, typing_text_capacity));
+    }
+    return "";
+}
+
+// The yard's crate holds an extra life: its word typed, the shot opens it, the life comes out
+// and the player who shot collects it with the pickup popup.
+TEST(Stage0Play, TheYardsCrateTypedOpensAndItsExtraLifeReachesThePlayer) {
+    constexpr s8 kExtraLife = 1;
+    Runner r;
+    enter_stage0(r, 11);
+    u32 keys = 0;
+    for (u32 words = 0; words < 3; ++words) ASSERT_NO_FATAL_FAILURE(type_a_word(r, words, keys));
+    ASSERT_TRUE(r.run_until([] { return g_area == 1; }, 1500)) << "the yard never came";
+
+    actor* crate = nullptr;
+    std::string word;
+    ASSERT_TRUE(r.run_until([&] { return !(word = crate_word(&crate, kExtraLife)).empty(); }, 900))
+        << "the yard's crate never offered its word";
+    const prop_record* box = prop_of(&crate->task);
+    EXPECT_EQ(box->anim.frame, 0) << "closed";
+    const s32 lives = g_players[0].lives;
+    g_pickup_frames.clear();
+    model_bank_set_draw_watch_for_test(watch_pickup);
+    const u32 typed = r.type(word, r.frame() + 1, 4);
+    r.run(typed - r.frame() + 2);
+    EXPECT_GT(box->anim.frame, 0) << "the crate did not open";   // it plays its opening for a second yet
+    r.run(60);
+    model_bank_set_draw_watch_for_test(nullptr);
+    EXPECT_EQ(g_players[0].lives, lives + 1) << "the crate's life did not reach the player";
+    EXPECT_GE(g_pickup_frames.size(), 40u) << "the pickup popup did not play";
 }
 
 TEST(Stage0Play, AWordLeftUntypedLetsItsZombieStrikeAndCostsALife) {
