@@ -143,10 +143,12 @@ void prop_create_item_box(actor* spawner) {
 void item_box_run(task_header* task) {
     prop_record* p = prop_of(task);
     const s32 variant = p->index;
-    if (variant < 0 || variant >= box_variant_count) prop_end(p);
-    const box_variant& v = box_variant_table[variant];
     const s32 kind = p->variant;
-    if (kind < 0 || kind >= item_kind_count) prop_end(p);
+    if (variant < 0 || variant >= box_variant_count || kind < 0 || kind >= item_kind_count) {
+        prop_end(p);
+        return;
+    }
+    const box_variant& v = box_variant_table[variant];
 
     prop_check_section_limit(p);
     if (ends_on_the_timeline()) prop_end(p);

@@ -198,8 +198,14 @@ TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
     ASSERT_GE(areas.size(), 3u);
     EXPECT_EQ(std::vector<s64>(areas.begin(), areas.begin() + 3), (std::vector<s64>{ 0, 1, 2 }));
     EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
-    // The trace a test of the real program reads names each word and its grade.
-    EXPECT_EQ(r.lines_with("stage word " + std::to_string(kWords) + ": ").size(), 1u);
+    // The trace a test of the real program reads names each enemy's word (a crate's is marked
+    // as a prop's) and its grade.
+    u32 enemy_words = 0;
+    for (const std::string& line : r.lines_with("stage word "))
+        if (line.find(" (prop): ") == std::string::npos && line.find(" panel: ") == std::string::npos &&
+            line.find(" graded: ") == std::string::npos)
+            ++enemy_words;
+    EXPECT_EQ(enemy_words, kWords);
     // Once the gate's wave is won the players' autoplay finishes every word left: the gate's
     // crate's too.
     EXPECT_EQ(r.lines_with(" graded: grade ").size(), size_t(kWords) + 1);
