@@ -137,20 +137,10 @@ void draw_broken(lantern_record& l) {
 } // namespace
 
 lantern_record* lantern_new(const actor* spawner) {
-    task_header* t = task_create(lantern_run, sizeof(lantern_record));
-    if (!t) return nullptr;   // the task heap traced it
-    task_clear_work(t);
-    lantern_record* l = lantern_of(t);
+    prop_record* made = prop_new_sized(lantern_run, sizeof(lantern_record));
+    if (!made) return nullptr;   // the task heap traced it
+    lantern_record* l = lantern_of(prop_task(made));
     prop_record& p = l->prop;
-    // As prop_new marks a prop, in a record of the lantern's own size.
-    p.head.target_index = -1;
-    p.head.focus_index = 255;
-    p.head.near_rank = 16;
-    p.head.draw_scale = 1.0f;
-    p.head.flags = prop_flags_new;
-    p.model = -1;
-    p.second_model = -1;
-    p.section = u8(g_script_section);
     p.value = s16(prop_spawn_value(spawner));
     std::memcpy(p.position, spawner->pos, sizeof p.position);
     p.angles[1] = s32(spawner->angle_y);

@@ -10,8 +10,11 @@
 #include "stage_services.h"
 #include "task_tree.h"
 
-prop_record* prop_new(task_update_fn update) {
-    task_header* t = task_create(update, sizeof(prop_record));
+prop_record* prop_new(task_update_fn update) { return prop_new_sized(update, sizeof(prop_record)); }
+
+prop_record* prop_new_sized(task_update_fn update, u32 size) {
+    if (size < sizeof(prop_record)) return nullptr;
+    task_header* t = task_create(update, size);
     if (!t) return nullptr;   // the task heap traced it
     task_clear_work(t);
     prop_record* p = prop_of(t);

@@ -95,6 +95,8 @@ inline task_header* prop_task(prop_record* p) { return &p->head.task; }
 // Makes a prop task running `update` under the current task's parent, its record cleared and
 // marked as a prop with no word-target or focus entry; null when the task heap is full.
 prop_record* prop_new(task_update_fn update);
+// The same in a record of a kind's own that starts with a prop record (size from its sizeof).
+prop_record* prop_new_sized(task_update_fn update, u32 size);
 
 // Angles add in 32-bit wrapping arithmetic (an angle16 turn is every 65536).
 inline s32 prop_angle_add(s32 angle, s32 step) { return s32(u32(angle) + u32(step)); }
