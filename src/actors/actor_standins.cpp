@@ -12,6 +12,11 @@
 #include "title_content.h"
 #include "vs_presenter_content.h"
 #include "zombie_content.h"
+#include "zombie.h"
+#include "route_control.h"
+#include "route_character.h"
+#include "wandering_body.h"
+#include "vehicle_rider.h"
 
 // Nobody has been rescued.
 s16 g_stage_bonus_count[stage_id_count] = {};
@@ -43,12 +48,26 @@ s32 g_chosen_model = -1;
 // Nothing bursts out.
 void emerge_spawn(actor*) {}
 
-// The riders and the held weapons: a rider leaves at once (it is never counted), nobody throws.
+// --- followers and riders: a kind 9 rider leaves at once (it is never counted); a carried
+// zombie (object type 0x18) is an ordinary one.
 void zombie_update_rider(task_header* task) { zombie_remove(reinterpret_cast<actor*>(task)); }
+void zombie_rider_init(task_header* task) { zombie_init(task); }
+
+// --- held weapons: nobody throws.
 void zombie_weapon_update_variant(actor*) {}
 u32 zombie_can_throw(actor*) { return 0; }
-// No route zombies, no claim, no holders until the actor classes count them.
+
+// --- route characters: none on stage.
 u32 g_route_zombie_count = 0;
+route_control* g_zombie_control = nullptr;
+route_control* route_control_of(actor*) { return nullptr; }
+void route_char_init(task_header*) { task_end_current(); }
+
+// --- the wandering body and the vehicle rider: they end their objects.
+void wandering_body_init(task_header*) { task_end_current(); }
+void rider_init(task_header*) { task_end_current(); }
+
+// No claim until the actor classes take it.
 u32 g_attack_claim = 0;
 
 // No large zombie yet: its leap attack keeps the record the slot holds.

@@ -163,3 +163,4 @@ extern u32 g_zombie_band_counts[3];
 extern u32 g_offscreen_attacker;  // 1 while a zombie that claimed its victim off screen holds it
 extern actor* g_current_enemy;
 extern actor_ref g_carrier;      // checked: null once the carrier has ended
+extern actor_ref g_rider_carrier;   // the carrier that type-0x18 riders and carried characters ride on; checked

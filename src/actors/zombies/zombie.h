@@ -26,6 +26,7 @@ enum : u32 {
 
 // Class entry points.
 void zombie_init(task_header* task);     // constructor through the object type table
+void zombie_rider_init(task_header* task);   // object type 0x18: a zombie carried by g_rider_carrier
 void zombie_update(task_header* task);   // class update of every kind but 9
 void zombie_setup(actor* a);             // spawn options, then the kind's set-up
 void zombie_apply_hits(actor* a);        // the frame's hits, only while flags has 0x8

@@ -18,6 +18,10 @@
 #include "minigame_services.h"
 #include "model_bank.h"
 #include "motion_figure.h"
+#include "route_character.h"
+#include "vehicle_rider.h"
+#include "wandering_body.h"
+#include "zombie.h"
 #include "pause_screen.h"
 #include "prop_kinds.h"
 #include "render_replay.h"
@@ -120,11 +124,11 @@ void set_both_players_state(s16 state) {
 // Object types and their constructors: the stage play's, the actors', the front end's and the
 // mini games'. Types 0x54..0x56 have none.
 const object_type_entry object_type_table[] = {
-    { 0x10, actor_object_standin },    { 0x11, actor_object_standin },    { 0x12, stage_object_standin },
+    { 0x10, route_char_init },    { 0x11, actor_object_standin },    { 0x12, stage_object_standin },
     { 0x13, stage_object_standin },    { 0x14, actor_object_standin },    { 0x15, stage_object_standin },
-    { 0x16, stage_object_standin },    { 0x17, stage_object_standin },    { 0x18, actor_object_standin },
+    { 0x16, stage_object_standin },    { 0x17, stage_object_standin },    { 0x18, zombie_rider_init },
     { 0x19, actor_object_standin },    { 0x1A, frontend_object_standin }, { 0x1B, frontend_object_standin },
-    { 0x20, actor_object_standin },    { 0x21, actor_object_standin },    { 0x22, actor_object_standin },
+    { 0x20, wandering_body_init },    { 0x21, rider_init },    { 0x22, actor_object_standin },
     { 0x23, stage_object_standin },    { 0x24, actor_object_standin },    { 0x25, actor_object_standin },
     { 0x26, stage_object_standin },    { 0x27, stage_object_standin },    { 0x28, stage_object_standin },
     { 0x29, stage_object_standin },    { 0x2A, stage_object_standin },    { 0x2B, stage_light_init },

@@ -103,6 +103,19 @@ u32* event_words_at(u32 address, u32 count) {
 
 void* event_address(u32 word) { return event_words_at(word, 1); }
 
+u32 event_words_available(u32 address) {
+    if (address & 3) return 0;
+    if (address >= event_common_address && address < event_stage_address) {
+        const u32 offset = address - event_common_address;
+        return offset < g_event_common_size ? (g_event_common_size - offset) / 4 : 0;
+    }
+    if (address >= event_stage_address && address - event_stage_address < event_stage_capacity) {
+        const u32 offset = address - event_stage_address;
+        return offset < g_event_stage_size ? (g_event_stage_size - offset) / 4 : 0;
+    }
+    return 0;
+}
+
 s32 event_file_by_stage(u32 stage) {
     return stage < sizeof kEventFileByStage ? kEventFileByStage[stage] : -1;
 }

@@ -37,6 +37,7 @@ u32 event_table_rebase(u32* words, u32 count);
 // common table or the stage buffer). A count of 0 checks the address alone.
 u32* event_words_at(u32 address, u32 count);
 void* event_address(u32 word);                     // event_words_at(word, 1)
+u32 event_words_available(u32 address);            // whole words loaded from the address on; 0 none
 
 extern s32 g_loaded_event_file;                    // the event file in the stage buffer; -1 none
 

@@ -51,10 +51,11 @@ void queue_script(walk& v, u32 address) {
 // The type data the record's object type reads lies whole in the event data behind it.
 void check_type_data(walk& v, u32 at, u32 address) {
     const u32 head = sizeof(spawn_record) / 4;
+    const u32 words = event_words_available(address);
+    if (words < head) return;   // the record itself is reported missing where it is named
     const u32* w = event_words_at(address, head);
-    const u8* first = reinterpret_cast<const u8*>(event_words_at(address, head + 1));
-    const s32 kind = first ? s32(s8(first[spawn_type_data_offset])) : -1;
-    const u32 needed = type_data_size(w[0], kind);
+    const u8* data = reinterpret_cast<const u8*>(event_words_at(address, words)) + spawn_type_data_offset;
+    const u32 needed = type_data_size(w[0], data, (words - head) * 4);
     if (needed && !event_words_at(address, head + (needed + 3) / 4))
         fail(v, at, "the type data of record 0x%08X runs past the event data (%u bytes)", address, needed);
 }

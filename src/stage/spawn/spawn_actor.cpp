@@ -82,8 +82,7 @@ const spawn_record* record_at(u32 address, u32* data_size) {
     const u8* bytes = reinterpret_cast<const u8*>(event_words_at(address, words));
     const spawn_record* r = reinterpret_cast<const spawn_record*>(bytes);
     *data_size = (words - sizeof(spawn_record) / 4) * 4;
-    const s32 kind = *data_size ? s32(s8(bytes[spawn_type_data_offset])) : -1;
-    const u32 needed = type_data_size(r->type, kind);
+    const u32 needed = type_data_size(r->type, bytes + spawn_type_data_offset, *data_size);
     if (*data_size < needed) {
         wqTrace("spawn: the record at 0x%08X needs %u bytes of type data; %u lie in the event data\n", address, needed,
                 *data_size);
@@ -141,14 +140,3 @@ actor* spawn_short_actor(const spawn_short_record* r) {
     return a;
 }
 
-u32 event_words_available(u32 address) {
-    if (!event_words_at(address, 1)) return 0;
-    // Both buffers are contiguous: find the largest count that still resolves.
-    u32 lo = 1, hi = event_stage_capacity / 4;
-    while (lo < hi) {
-        const u32 mid = lo + (hi - lo + 1) / 2;
-        if (event_words_at(address, mid)) lo = mid;
-        else hi = mid - 1;
-    }
-    return lo;
-}

@@ -28,5 +28,3 @@ actor* spawn_kind_actor(const spawn_kind_record* r);
 // A full actor at the origin with the record's hit points only.
 actor* spawn_short_actor(const spawn_short_record* r);
 
-// Whole words of loaded event data from the address on (0 when it does not resolve).
-u32 event_words_available(u32 address);

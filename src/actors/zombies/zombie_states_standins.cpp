@@ -1,0 +1,44 @@
+// Stand-ins for the zombie states still being built: each sends the zombie back to the
+// approach (zombie_state_pending). Each section goes when its states arrive.
+#include "zombie_states.h"
+
+// --- scripted entries ---------------------------------------------------------------------
+void zombie_state_drop(actor* a) { zombie_state_pending(a); }
+void zombie_state_rise(actor* a) { zombie_state_pending(a); }
+void zombie_state_walk_timed(actor* a) { zombie_state_pending(a); }
+void zombie_state_walk_distance(actor* a) { zombie_state_pending(a); }
+void zombie_state_walk_to(actor* a) { zombie_state_pending(a); }
+void zombie_state_pose_timed(actor* a) { zombie_state_pending(a); }
+void zombie_state_pose_until(actor* a) { zombie_state_pending(a); }
+void zombie_state_hidden(actor* a) { zombie_state_pending(a); }
+void zombie_state_wait_flag(actor* a) { zombie_state_pending(a); }
+void zombie_state_motion_then(actor* a) { zombie_state_pending(a); }
+void zombie_state_grab(actor* a) { zombie_state_pending(a); }
+void zombie_state_staged_strike(actor* a) { zombie_state_pending(a); }
+void zombie_state_jump(actor* a) { zombie_state_pending(a); }
+void zombie_state_climb_out(actor* a) { zombie_state_pending(a); }
+void zombie_state_pounce(actor* a) { zombie_state_pending(a); }
+void zombie_state_on_carrier(actor* a) { zombie_state_pending(a); }
+void zombie_state_triggered_jump(actor* a) { zombie_state_pending(a); }
+void zombie_state_appear(actor* a) { zombie_state_pending(a); }
+void zombie_state_carrier_strike(actor* a) { zombie_state_pending(a); }
+
+// --- the weapon throw ---------------------------------------------------------------------
+void zombie_state_throw(actor* a) { zombie_state_pending(a); }
+
+// --- followers, passengers, carried zombies -----------------------------------------------
+void zombie_state_follow(actor* a) { zombie_state_pending(a); }
+void zombie_state_act(actor* a) { zombie_state_pending(a); }
+void zombie_state_act_flag(actor* a) { zombie_state_pending(a); }
+void zombie_state_hold_prop(actor* a) { zombie_state_pending(a); }
+void zombie_state_stand_by(actor* a) { zombie_state_pending(a); }
+void zombie_state_passenger(actor* a) { zombie_state_pending(a); }
+void zombie_state_walk_past(actor* a) { zombie_state_pending(a); }
+void zombie_state_walk_near(actor* a) { zombie_state_pending(a); }
+void zombie_state_wait_path(actor* a) { zombie_state_pending(a); }
+void zombie_state_cling(actor* a) { zombie_state_pending(a); }
+void zombie_state_tackle(actor* a) { zombie_state_pending(a); }
+void zombie_state_pause(actor* a) { zombie_state_pending(a); }
+void zombie_state_carrier_stand(actor* a) { zombie_state_pending(a); }
+void zombie_state_carrier_leap(actor* a) { zombie_state_pending(a); }
+void zombie_state_carrier_jump(actor* a) { zombie_state_pending(a); }
