@@ -154,6 +154,10 @@ TEST_F(EventValidator, ARecordsTypeDataAndAPropsKindAreChecked) {
         std::vector<u32> record;
         const char* message;   // null: valid
     };
+    auto with_type = [](spawn_record r, u32 type, const std::vector<u32>& tail) {
+        r.type = type;
+        return words_of(r, tail);
+    };
     auto kind_record = [&](u32 type, s8 class_value) {
         spawn_kind_record r = prop;
         r.head.type = type;
@@ -166,6 +170,17 @@ TEST_F(EventValidator, ARecordsTypeDataAndAPropsKindAreChecked) {
         { "zombie kind 2, 4 bytes", 11, words_of(zombie, { 0x00000002 }), "type data" },
         { "zombie kind 14, 20 bytes", 11, words_of(zombie, { 14, 0, 0, 0, 0x1234 }), nullptr },
         { "zombie kind 3, 16 bytes", 3, words_of(zombie, { 3, 0, 0, 0 }), "type data" },
+        // A scripted first or next state reads its parameters from byte 4 on.
+        { "zombie first state 24, 4 bytes", 11, words_of(zombie, { 24u << 16 }), "type data" },
+        { "zombie first state 24, 32 bytes", 11, words_of(zombie, { 24u << 16, 0, 0, 0, 0, 0, 0, 0 }), nullptr },
+        { "zombie next state 26, 20 bytes", 11, words_of(zombie, { 26u << 24, 0, 0, 0, 0 }), "type data" },
+        { "zombie kind 1 variant 8 (a thrower), 32 bytes", 11, words_of(zombie, { 0x0801, 0, 0, 0, 0, 0, 0, 0 }), "type data" },
+        { "zombie kind 1 variant 8, 36 bytes", 11, words_of(zombie, { 0x0801, 0, 0, 0, 0, 0, 0, 0, 0 }), nullptr },
+        // A route character's companion records follow its count; a count past 16 is cut to 16.
+        { "route character, 2 companions, 1 record", 11, with_type(zombie, 0x10, { 0, 0, 0, 2, 0 }), "type data" },
+        { "route character, 2 companions", 11, with_type(zombie, 0x10, { 0, 0, 0, 2, 0, 0 }), nullptr },
+        { "route character, 1000 companions, 16 records", 11,
+          with_type(zombie, 0x10, { 0, 0, 0, 1000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }), nullptr },
         { "prop kind 78", 9, kind_record(0x41, 78), nullptr },
         { "prop kind 0", 9, kind_record(0x41, 0), nullptr },
         { "prop kind 79", 9, kind_record(0x41, 79), "prop kind" },
