@@ -59,8 +59,6 @@ u32 zombie_can_throw(actor*) { return 0; }
 
 // --- route characters: none on stage.
 u32 g_route_zombie_count = 0;
-route_control* g_zombie_control = nullptr;
-route_control* route_control_of(actor*) { return nullptr; }
 void route_char_init(task_header*) { task_end_current(); }
 
 // --- the wandering body and the vehicle rider: they end their objects.

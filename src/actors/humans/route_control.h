@@ -9,11 +9,13 @@
 #pragma once
 
 #include "actor_ref.h"
+#include "actor_services.h"
 #include "wq_types.h"
 
 struct actor;
 struct route_cmd;
 struct route_item;
+struct route_sound;
 
 constexpr u32 route_char_type = 0x10;
 
@@ -80,6 +82,7 @@ struct route_item_entry {
 using route_hook = void (*)(actor* character);
 
 struct route_control {
+    u32 mark;                               // route_control_mark once started
     u32 segment_flags;
     u32 state_bits;                         // 0x1: left the route-character count
     s32 frame_limit;
@@ -104,7 +107,7 @@ struct route_control {
     const route_cmd* hit_script;
     const route_cmd* hit_script_alive;
     const route_cmd* jump;
-    const s32* sound_list;                  // next {cue, frames} pair, ended by -1
+    const route_sound* sound_list;          // next {cue, frames} pair, ended by a cue of -1
     route_hook hook;                        // never null: the empty routine when idle
     actor_ref companion_list[route_companion_cap];
     actor_ref companion_focus;              // the follower that claimed the character
@@ -147,3 +150,27 @@ u32 route_wait_check(actor* character);   // 1 when the wait ended and the next 
 void route_hook_none(actor* character);   // the empty routine
 
 extern route_control* g_zombie_control;   // the block of the character that runs now
+
+// Marks a block that route_control_start has given its starting values.
+constexpr u32 route_control_mark = 0x52544531;
+
+// Commands one call of route_run or route_fast_run applies at most: a script that runs past
+// it is cut off there (traced) and ends.
+constexpr u32 route_command_budget = 512;
+
+// The point the target conditions and the yaw turn use: `target` (target_kind 0 or above), the
+// camera (-1) or the camera's point mirrored through the character (another negative value),
+// in the carrier's frame while the character rides one.
+void route_target_position(actor* character, const route_control& c, f32 out[3]);
+// The yaw step (angle16, -32768..32767) that turns the character to face the point (it looks
+// along its local -z); 0 when it faces it.
+s32 route_yaw_step_to(const actor* character, const f32 point[3]);
+
+// People rescued per stage: the model types of the characters that reached a rescue segment,
+// in order (g_stage_bonus_count[stage] of them, at most route_bonus_list_cap kept).
+constexpr u32 route_bonus_list_cap = 32;
+extern s16 g_stage_bonus_list[stage_id_count][route_bonus_list_cap];
+
+// The route character's motion change (its own module): plays `motion` from start_frame with
+// the control block's blend, carrying the root over as the segment flags say.
+void route_char_motion_change(actor* character, s32 motion, u32 segment_flags, s32 start_frame);
