@@ -243,8 +243,10 @@ TEST_F(Route, SegmentStartsSetTheirFlagsCountsAndRescueBonusOnce) {
 TEST_F(Route, ACommandRunThatNeverMeetsASegmentIsCutAtTheBudget) {
     std::vector<route_cmd> s(route_command_budget + 10, blend(5));
     s.front() = seg(route_wait_signal);
+    s[route_command_budget + 5] = cue(cue_c, 0);   // past the budget: never applied
     s.back() = end();
     start(s.data());
+    EXPECT_NE(c_.cue, cue_c);
     ASSERT_NE(c_.script, nullptr);
     EXPECT_EQ(c_.script->op, route_op::end);
     EXPECT_EQ(frame(), 0u);
@@ -299,15 +301,30 @@ constexpr route_item k_life = { 5, 7141, 0, { 0, 0, 0 }, route_item_hook::reward
 constexpr route_item k_bag = { 5, 7133, 4, { 0, 0, 0 }, route_item_hook::release, {} };
 
 TEST_F(Route, ItemsAreAddedUpToTheirCapAndChosenByWeight) {
-    static constexpr route_weighted list[] = { { 0, &k_bag }, { 3, &k_life }, { route_weight_end, nullptr } };
+    static constexpr route_weighted list[] = { { -4, &k_bag }, { 0, &k_bag }, { 3, &k_life }, { route_weight_end, nullptr } };
     static constexpr route_cmd s[] = { seg(0), item_choose(list), item_add_chosen(0x800000), item_add(k_bag, 0x1), end() };
     start(s);
     ASSERT_EQ(c_.item_count, 2);
-    EXPECT_EQ(c_.item_list[0].item, &k_life);   // weight 0 is never chosen
+    EXPECT_EQ(c_.item_list[0].item, &k_life);   // weights of 0 or less are never chosen
     EXPECT_EQ(c_.item_list[0].release, 0x800000u);
     EXPECT_EQ(c_.item_list[1].item, &k_bag);
     for (u32 i = 0; i < 20; ++i) route_item_add(&k_bag, 0);
     EXPECT_EQ(c_.item_count, s16(route_item_cap));
+}
+
+TEST_F(Route, ANewSegmentIsAppliedOnceWhenItBecomesCurrent) {
+    // Its commands run in full by the update, not first in the fast form as well: an item it
+    // adds is carried once and a choice draws once.
+    static constexpr route_weighted list[] = { { 1, &k_life }, { route_weight_end, nullptr } };
+    static constexpr route_cmd s[] = { seg(route_wait_signal), seg(0), item_add(k_bag, 0), item_choose(list), end() };
+    wqRandomize(1);
+    wqRand(0, 32767);
+    const s32 second_draw = wqRand(0, 32767);
+    wqRandomize(1);
+    start(s);
+    EXPECT_EQ(frame(), 1u);
+    EXPECT_EQ(c_.item_count, 1);
+    EXPECT_EQ(wqRand(0, 32767), second_draw);   // one draw was made
 }
 
 TEST_F(Route, TwoItemsWithOneReleaseBitReleaseOnlyTheFirstThisFrame) {
