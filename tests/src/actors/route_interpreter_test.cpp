@@ -260,6 +260,43 @@ TEST_F(Route, OperandsOutOfRangeChangeNothingOutsideTheirTables) {
     EXPECT_EQ(c_.face_set, 6);
 }
 
+TEST_F(Route, CommandsWithAFrameCountOfZeroFinishInOneStep) {
+    static constexpr route_point p = { { 4.0f, 0.0f, -8.0f } };
+    static constexpr route_cmd s[] = { seg(0), move(&p, 0), height(2.5f, 0), end() };
+    start(s);
+    EXPECT_EQ(c_.move_frames, 1);
+    EXPECT_EQ(a_->vel[0], 4.0f);
+    EXPECT_EQ(a_->vel[2], -8.0f);
+    EXPECT_EQ(c_.height_step, 1.5f);
+    static constexpr route_cmd t[] = { seg(0), move(nullptr, 4), height(0.5f, 5), end() };
+    g_view_pos[0] = 8.0f;
+    start(t);
+    EXPECT_EQ(c_.move_frames, 4);
+    EXPECT_EQ(a_->vel[0], 2.0f);   // toward the camera
+    EXPECT_EQ(c_.height_step, -0.1f);
+}
+
+TEST_F(Route, CommandsThatDependOnCompanionsOrTheSceneLeaveTheirFieldsOtherwise) {
+    static constexpr route_cmd s[] = { seg(0), look(2), companion_order(49, 2), phase(7, 1, 2, 3), target_angle(0), end() };
+    a_->pos[0] = 1.0f;
+    start(s);
+    EXPECT_EQ(c_.look_mode, 0u);
+    EXPECT_EQ(c_.companion_a, 0);
+    EXPECT_EQ(c_.phase_ref, nullptr);
+    EXPECT_EQ(c_.target_kind, route_target_point);
+    EXPECT_NEAR(c_.target[0], 1.0f, 1e-4f);
+    EXPECT_NEAR(c_.target[2], -100.0f, 1e-4f);
+    c_.companions = 2;
+    g_scene = 6;
+    start(s);
+    EXPECT_EQ(c_.look_mode, 2u);
+    EXPECT_EQ(c_.companion_a, 49);
+    EXPECT_EQ(c_.companion_b, 2);
+    EXPECT_EQ(c_.phase_value, 7);
+    ASSERT_NE(c_.phase_ref, nullptr);
+    EXPECT_EQ(c_.phase_ref[3], 3);
+}
+
 TEST_F(Route, SoundListsTakeTheirFirstPairAndPointAtTheNext) {
     static constexpr route_sound two[] = { { 5, 10 }, { 6, 20 }, { route_sound_end, 0 } };
     static constexpr route_sound one[] = { { 7, 30 }, { route_sound_end, 0 } };
