@@ -9,6 +9,10 @@
 
 #include "player_records.h"
 #include "route_fixture.h"
+#include "src/task_heap_environment.h"
+#include "task_tree.h"
+
+[[maybe_unused]] ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
 
 using namespace route;
 using route_test::Route;
@@ -214,6 +218,29 @@ TEST_F(Route, ReachingAPointSetsTheCharacterOntoItAndClearsTheTarget) {
     EXPECT_EQ(a_->pos[1], 0.0f);
     EXPECT_EQ(a_->pos[2], 4.0f);
     EXPECT_EQ(c_.target_kind, route_target_none);
+}
+
+void idle_update(task_header*) {}
+
+TEST_F(Route, ARiderTestsItsTargetInItsCarriersFrame) {
+    task_free_all();
+    task_start_tree(nullptr);
+    actor* carrier = reinterpret_cast<actor*>(task_create(idle_update, sizeof(actor)));
+    ASSERT_NE(carrier, nullptr);
+    task_clear_work(&carrier->task);
+    carrier->pos[0] = 10.0f;
+    carrier->angle_y = 0x4000;
+    c_.carrier = actor_ref_to(carrier);
+    // The camera stands 20 ahead of the carrier's own -z: the rider at the carrier's origin,
+    // looking along the carrier's -z, faces it; in world terms it would not.
+    g_view_pos[0] = -10.0f;
+    static constexpr route_cmd s[] = { seg(route_wait_facing), target_view(route_target_camera, 0.0f), seg(0), end() };
+    start(s);
+    EXPECT_EQ(route_wait_check(a_.get()), 1u);
+    c_.carrier = {};
+    start(s);
+    EXPECT_EQ(route_wait_check(a_.get()), 0u);
+    task_free_all();
 }
 
 TEST_F(Route, SegmentStartsSetTheirFlagsCountsAndRescueBonusOnce) {
