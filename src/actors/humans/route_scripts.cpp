@@ -14,7 +14,7 @@ constexpr s32 endless = -1;
 
 constexpr u32 cue_help = 0x2000000D;        // the survivor's voice
 constexpr u32 cue_call = 0x20000011;
-constexpr s32 caption_walker = 10;
+constexpr s32 caption_walker = 13;            // "help me!"
 
 constexpr s32 bone_hand = 5;
 constexpr s32 model_life = 7141;            // the extra life's item model
