@@ -190,11 +190,15 @@ const route_cmd* apply(actor* ch, route_control& c, const route_cmd* at, bool fa
     case route_op::jump:
     case route_op::jump_long: c.jump = k.script; break;
     case route_op::wait_flag: c.wait_flag = to_s16(k.a); break;
+    // The fast form starts no sounds: a skipped segment's cue would play later.
     case route_op::cue:
+        if (fast) break;
         c.cue = u32(k.a);
         c.cue_delay = u32(k.b < 0 ? 0 : k.b);
         break;
-    case route_op::sound_list: apply_sounds(c, k.sounds); break;
+    case route_op::sound_list:
+        if (!fast) apply_sounds(c, k.sounds);
+        break;
     case route_op::look:
         c.look_mode = u32(k.a);
         if (k.a == 2 && c.companions <= 0) c.look_mode = 0;

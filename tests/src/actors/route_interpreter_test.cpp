@@ -50,12 +50,14 @@ TEST_F(Route, ASegmentWithoutConditionOrTimerWaitsForEverAndATimerCountsItsFrame
     EXPECT_EQ(c_.wait_timer, -1);
 }
 
+constexpr route_sound k_sounds[] = { { 5, 10 }, { 6, 20 }, { route_sound_end, 0 } };
+
 TEST_F(Route, SkipTwoPassesTwoWholeSegmentsInTheFastFormOnly) {
     static constexpr route_cmd s[] = {
         seg(route_wait_signal), skip(2),
         seg(0), motion(705, 3), blend(33),
-        seg(0), motion_from(706, 5, 7), cue(cue_b, 9),
-        seg(route_wait_signal), cue(cue_c, 1),
+        seg(0), motion_from(706, 5, 7), cue(cue_b, 9), sound_list(k_sounds),
+        seg(route_wait_signal), event_flag(9),
         end(),
     };
     start(s);
@@ -65,7 +67,9 @@ TEST_F(Route, SkipTwoPassesTwoWholeSegmentsInTheFastFormOnly) {
     EXPECT_EQ(c_.blend, 33);                          // but the state was applied
     EXPECT_EQ(c_.loops, 5);
     EXPECT_EQ(a_->model.frame_counter, 7);
-    EXPECT_EQ(c_.cue, cue_c);                         // the fourth segment ran in full
+    EXPECT_EQ(c_.cue, 0u);                            // nor sounds
+    EXPECT_EQ(c_.sound_list, nullptr);
+    EXPECT_EQ(g_event_flags[9], 1);                   // the fourth segment ran in full
     EXPECT_EQ(c_.skip, 0);
 }
 
