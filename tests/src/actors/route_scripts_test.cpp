@@ -3,6 +3,7 @@
 // marker with the last motion, and each runs its hit script when shot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,6 +71,53 @@ protected:
 
     static void loops_done(actor&, route_control& c) { c.loops = 0; }
 };
+
+// Every script of the table and every script its commands lead to (hit scripts, jumps): each
+// ends with the end marker, and the lists and records its commands name are there and ended.
+TEST(RouteTable, EveryReachableScriptAndListIsWellFormed) {
+    std::vector<const route_cmd*> todo, seen;
+    for (s32 r = 0; r < s32(route_script_count); ++r) todo.push_back(route_script_of(r));
+    while (!todo.empty()) {
+        const route_cmd* s = todo.back();
+        todo.pop_back();
+        if (std::find(seen.begin(), seen.end(), s) != seen.end()) continue;
+        seen.push_back(s);
+        ASSERT_TRUE(route_script_well_formed(s, 256));
+        EXPECT_EQ(s[0].op, route_op::segment) << "a script starts with a segment";
+        for (const route_cmd* k = s; k->op != route_op::end; ++k) {
+            const std::string at = "command " + std::to_string(k - s) + " of script " + std::to_string(seen.size());
+            switch (k->op) {
+            case route_op::hit_script:
+            case route_op::hit_script_alive:
+            case route_op::jump:
+            case route_op::jump_long:
+                if (k->script) todo.push_back(k->script);
+                else EXPECT_NE(k->op, route_op::jump) << at;
+                break;
+            case route_op::target_ref:
+            case route_op::look_at: EXPECT_NE(k->point, nullptr) << at; break;
+            case route_op::item_add: EXPECT_NE(k->item, nullptr) << at; break;
+            case route_op::place: EXPECT_NE(k->place, nullptr) << at; break;
+            case route_op::item_choose: {
+                ASSERT_NE(k->weights, nullptr) << at;
+                u32 n = 0;
+                while (n < 64 && k->weights[n].weight != route_weight_end) EXPECT_NE(k->weights[n++].item, nullptr) << at;
+                EXPECT_LT(n, 64u) << at;
+                break;
+            }
+            case route_op::sound_list: {
+                if (!k->sounds) break;
+                u32 n = 0;
+                while (n < 64 && k->sounds[n].cue != route_sound_end) ++n;
+                EXPECT_LT(n, 64u) << at;
+                break;
+            }
+            default: break;
+            }
+        }
+    }
+    EXPECT_GT(seen.size(), size_t(route_script_count));   // the hit scripts were reached too
+}
 
 TEST_F(RouteScripts, StreetRunCrossesWaitsForItsCompanionsScoresTheRescueAndRunsOff) {
     c_.companions = 2;
