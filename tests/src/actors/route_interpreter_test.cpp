@@ -172,6 +172,8 @@ TEST_F(Route, EachWaitConditionEndsTheWaitOnlyWhenItHolds) {
         { "signal", route_wait_signal, [](actor&, route_control&) {}, nullptr },
         { "focus free", route_wait_focus_free, [](actor&, route_control&) { g_view_kind = 2; g_focus_clear = 1; },
           [](actor&, route_control&) { g_view_kind = 1; g_focus_clear = 1; g_focus_found = 0; } },
+        { "focus taken", route_wait_focus_free, [](actor&, route_control&) { g_view_kind = 2; g_focus_found = 0; },
+          [](actor&, route_control&) { g_view_kind = 2; g_focus_clear = 0; g_focus_found = 1; } },
         { "event flag", route_wait_flag, [](actor&, route_control& c) { c.wait_flag = 0x70; g_event_flags[0x70] = 1; },
           [](actor&, route_control& c) { c.wait_flag = 0x70; g_event_flags[0x71] = 1; } },
         { "event flag out of range", route_wait_flag, nullptr,
