@@ -2,27 +2,6 @@
 // approach (zombie_state_pending). Each section goes when its states arrive.
 #include "zombie_states.h"
 
-// --- scripted entries ---------------------------------------------------------------------
-void zombie_state_drop(actor* a) { zombie_state_pending(a); }
-void zombie_state_rise(actor* a) { zombie_state_pending(a); }
-void zombie_state_walk_timed(actor* a) { zombie_state_pending(a); }
-void zombie_state_walk_distance(actor* a) { zombie_state_pending(a); }
-void zombie_state_walk_to(actor* a) { zombie_state_pending(a); }
-void zombie_state_pose_timed(actor* a) { zombie_state_pending(a); }
-void zombie_state_pose_until(actor* a) { zombie_state_pending(a); }
-void zombie_state_hidden(actor* a) { zombie_state_pending(a); }
-void zombie_state_wait_flag(actor* a) { zombie_state_pending(a); }
-void zombie_state_motion_then(actor* a) { zombie_state_pending(a); }
-void zombie_state_grab(actor* a) { zombie_state_pending(a); }
-void zombie_state_staged_strike(actor* a) { zombie_state_pending(a); }
-void zombie_state_jump(actor* a) { zombie_state_pending(a); }
-void zombie_state_climb_out(actor* a) { zombie_state_pending(a); }
-void zombie_state_pounce(actor* a) { zombie_state_pending(a); }
-void zombie_state_on_carrier(actor* a) { zombie_state_pending(a); }
-void zombie_state_triggered_jump(actor* a) { zombie_state_pending(a); }
-void zombie_state_appear(actor* a) { zombie_state_pending(a); }
-void zombie_state_carrier_strike(actor* a) { zombie_state_pending(a); }
-
 // --- the weapon throw ---------------------------------------------------------------------
 void zombie_state_throw(actor* a) { zombie_state_pending(a); }
 

@@ -148,11 +148,14 @@ TEST_F(ZombieLife, UncountedZombiesTakeNothingFromTheCounts) {
 }
 
 TEST_F(ZombieLife, AZombieThatAppearsLaterIsCountedThen) {
-    actor* a = spawn(Data(0, 0, 31));
+    std::memset(g_event_flags, 0, sizeof g_event_flags);
+    actor* a = spawn(Data(0, 0, 31));   // waits for event flag 0
+    walk();
     walk();
     EXPECT_EQ(g_enemy_count, 0u);
-    walk();   // the appearance (not built yet) sends it on to the approach, counted
-    EXPECT_EQ(a->state, 1);
+    g_event_flags[0] = 1;
+    walk();   // the flag rises: it appears, counted
+    g_event_flags[0] = 0;
     EXPECT_EQ(g_enemy_count, 1u);
     EXPECT_EQ(g_enemy_count_b, 1u);
     zombie_remove(a);

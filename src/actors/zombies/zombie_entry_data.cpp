@@ -1,0 +1,126 @@
+#include "zombie_entry_data.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "actor_record.h"
+#include "camera_slots.h"
+#include "hit_effects.h"
+#include "model_channels.h"
+#include "motion_tracks.h"
+#include "stage_services.h"
+#include "zombie.h"
+#include "zombie_bits.h"
+#include "zombie_tables.h"
+#include "zombie_victim.h"
+
+namespace {
+constexpr u32 hidden_flags = 0x90100;   // no part damage, no focus, no shadow
+
+// The n bytes at `at`, or null when they do not lie wholly inside the data.
+const u8* bytes_at(const actor* a, u32 at, u32 n) {
+    if (!a || !a->spawn_data || at > a->spawn_data_size || a->spawn_data_size - at < n) return nullptr;
+    return a->spawn_data + at;
+}
+} // namespace
+
+u32 zombie_data_uword(const actor* a, u32 at) {
+    const u8* p = bytes_at(a, at, 4);
+    if (!p) return 0;
+    u32 w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+
+s32 zombie_data_word(const actor* a, u32 at) { return s32(zombie_data_uword(a, at)); }
+
+f32 zombie_data_f32(const actor* a, u32 at) {
+    const u32 w = zombie_data_uword(a, at);
+    f32 f;
+    std::memcpy(&f, &w, 4);
+    return std::isfinite(f) ? f : 0.0f;
+}
+
+u16 zombie_data_uhalf(const actor* a, u32 at) {
+    const u8* p = bytes_at(a, at, 2);
+    if (!p) return 0;
+    u16 h;
+    std::memcpy(&h, p, 2);
+    return h;
+}
+
+s16 zombie_data_half(const actor* a, u32 at) { return s16(zombie_data_uhalf(a, at)); }
+
+u8 zombie_data_ubyte(const actor* a, u32 at) {
+    const u8* p = bytes_at(a, at, 1);
+    return p ? *p : 0;
+}
+
+s8 zombie_data_byte(const actor* a, u32 at) { return s8(zombie_data_ubyte(a, at)); }
+
+s16 zombie_next_state(const actor* a) { return zombie_data_byte(a, 3); }
+
+bool zombie_path_reached(s32 f) { return g_camera_path_frame == f || g_camera_slots[2].frame == f; }
+
+s32 zombie_event_flag(s64 n) {
+    if (n < 0 || u64(n) >= sizeof g_event_flags) return -1;
+    return g_event_flags[n];
+}
+
+s32 zombie_frame_in(s32 motion, u32 r) {
+    const s32 n = motion_frame_count(motion);
+    return n > 0 ? s32(r % u32(n)) : 0;
+}
+
+bool zombie_at_motion_end(const actor* a) {
+    return a->model.motion_frame >= motion_frame_count(a->model.motion_id) - 1;
+}
+
+void zombie_pose(actor* a, s32 motion) {
+    if ((a->flags & actor_hit_reaction) || a->model.motion_id == motion) return;
+    motion_set(a->model, motion);
+}
+
+void zombie_entry_walk(actor* a, bool side_step) {
+    const u32 entry = side_step                    ? zombie_motion_side_step
+                      : (a->flags & 0x8000000) ? zombie_motion_walk_alt
+                                               : zombie_motion_walk;
+    const s32 walk = zombie_motion_of(a, entry);
+    zombie_motion_play(a, walk, zombie_frame_in(walk, zombie_rand()), 5);
+}
+
+void zombie_hide(actor* a, u32 flags) {
+    model_set_bone_flag_all(a->model, 0);
+    a->flags |= flags;
+    a->model.model_flags &= ~1u;
+}
+
+void zombie_show(actor* a) {
+    model_set_bone_flag_all(a->model, 1);
+    a->model.model_flags |= 1u;
+    a->flags &= ~hidden_flags;
+}
+
+s32 zombie_pick_staged_victim(actor* a, s32 wanted) {
+    const auto free_player = [](s32 p) {
+        return (p == 0 || p == 1) && g_zombie_view_checks.camera_check(p) && !g_player_targeted[p];
+    };
+    s32 v = wanted == -1 ? s32(zombie_rand() & 1) : wanted;
+    if (!free_player(v)) {
+        if (v == 0 && free_player(1)) v = 1;
+        else if (v == 1 && free_player(0)) v = 0;
+        else v = -1;
+    }
+    a->victim = s8(v);
+    if (v >= 0) g_player_targeted[v] = 1;
+    return v;
+}
+
+void zombie_entry_impact(const f32 at[3], u32 kind) {
+    effect_impact_request r{};
+    std::memcpy(r.position, at, sizeof r.position);
+    r.scale[0] = impact_scale_auto;
+    r.kind = kind;
+    r.facing = 1;
+    effect_spawn_impact_direct(&r);
+}
