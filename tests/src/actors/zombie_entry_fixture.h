@@ -9,6 +9,8 @@
 
 #include "actor_class.h"
 #include "camera_slots.h"
+#include "hit_effects.h"
+#include "zombie_ground.h"
 #include "zombie_class_fixture.h"
 
 namespace zombie_entry_fixture {
@@ -80,6 +82,14 @@ protected:
     void set_length(s32 motion, s32 n) {
         if (!saved_counts_.count(motion)) saved_counts_[motion] = g_motion_frame_counts[motion];
         g_motion_frame_counts[motion] = s16(n);
+    }
+    // Tasks of the tree with the given update (impacts, ripples).
+    static u32 tasks_of(task_update_fn update, const task_header* t = nullptr) {
+        if (!t) t = task_get_root();
+        u32 n = t->update == update && t->alive ? 1 : 0;
+        for (const task_header* c = t->first_pre; c; c = c->next) n += tasks_of(update, c);
+        for (const task_header* c = t->first_child; c; c = c->next) n += tasks_of(update, c);
+        return n;
     }
     static bool finite(const actor* a) {
         return std::isfinite(a->pos[0]) && std::isfinite(a->pos[1]) && std::isfinite(a->pos[2]);
