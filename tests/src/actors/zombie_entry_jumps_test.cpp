@@ -121,14 +121,15 @@ TEST_F(ZombieEntryJumps, DropBouncesOnceWithItsLandingAndBecomesACorpse) {
     frame(a);
     EXPECT_EQ(a->step, 2);
     EXPECT_EQ(a->behaviour_flags & zb_effects_done, 0u);
+    // The landing motion starts on the first touch only; the bounces after it let it run.
     u32 landings = 0;
     for (u32 f = 0; f < 300 && a->state == 12; ++f) {
-        const s32 motion = a->model.motion_id;
+        if (a->model.motion_id == 1073) a->model.motion_frame = 50;
         frame(a);
-        landings += motion != 1073 && a->model.motion_id == 1073;
+        landings += a->model.motion_id == 1073 && a->model.motion_frame < 50;
         EXPECT_GE(a->pos[1], 0.0f);
     }
-    EXPECT_EQ(landings, 1u) << "the landing motion starts on the first touch only";
+    EXPECT_EQ(landings, 1u);
     EXPECT_EQ(a->state, 7);
     EXPECT_EQ(a->vel[1], 0.0f);
 }
