@@ -157,6 +157,8 @@ void zombie_state_pounce(actor* a) {
         return;
     }
     case 2: {
+        // The leap runs first: its landing may come in the frame the landing motion ends.
+        const u32 running = zombie_leap_run(a, 1);
         if (a->model.motion_id == motion_pounce) {
             const s32 frame = a->model.motion_frame;
             if (frame >= 27 && a->leap_phase == 4 && !(a->behaviour_flags & zb_effects_done)) {
@@ -169,8 +171,7 @@ void zombie_state_pounce(actor* a) {
                 zombie_entry_impact(at, impact_heavy);
             }
         }
-        if (zombie_leap_run(a, 1)) return;
-        a->step = 3;
+        if (!running) a->step = 3;
         return;
     }
     default:
