@@ -140,6 +140,8 @@ TEST_F(ZombieEntryStrikes, StagedVictimFallsBackToTheOtherPlayer) {
         { "a player past the table", 5, 0, 0, 1, 1, -1 },
         { "a negative player", -7, 0, 0, 1, 1, -1 },
     };
+    // A view check that passes any number: the player's range is the picker's own check.
+    g_zombie_view_checks.camera_check = [](s32 p) { return p == 0 || p == 1 ? Fakes::camera_ok[p] : 1u; };
     for (const Case& c : cases) {
         g_player_targeted[0] = c.taken0;
         g_player_targeted[1] = c.taken1;
