@@ -94,7 +94,7 @@ void zombie_state_staged_strike(actor* a) {
         return;
     }
     case 1:
-        if (--a->timer > 0) return;
+        if (zombie_tick(a->timer) > 0) return;
         std::memcpy(a->leap_start, a->pos, sizeof a->leap_start);
         g_current_actor = a;
         zombie_stop_motion();
@@ -106,7 +106,7 @@ void zombie_state_staged_strike(actor* a) {
         a->step = 3;
         return;
     case 3:
-        if (--a->timer > 0 || g_player_count == 0) return;
+        if (zombie_tick(a->timer) > 0 || g_player_count == 0) return;
         if (zombie_pick_staged_victim(a, zombie_data_byte(a, 30)) < 0) return;
         zombie_aim_point(a);
         a->flags &= ~u32(zombie_flag_motion_frozen);
@@ -139,7 +139,7 @@ void zombie_state_pounce(actor* a) {
         a->step = 1;
         return;
     case 1: {
-        if (--a->timer >= 1) return;
+        if (zombie_tick(a->timer) >= 1) return;
         zombie_show(a);
         a->flags |= actor_attacking;
         zombie_choose_victim(a);

@@ -55,7 +55,7 @@ void zombie_state_carrier_strike(actor* a) {
         a->step = 1;
         break;
     case 1:
-        if (--a->timer <= 0) a->step = 2;
+        if (zombie_tick(a->timer) <= 0) a->step = 2;
         break;
     case 2:
         a->timer = zombie_data_half(a, 6);
@@ -65,7 +65,7 @@ void zombie_state_carrier_strike(actor* a) {
         if (g_player_count != 0) a->step = 4;
         break;
     case 4: {
-        if (--a->timer > 0 || g_player_count == 0) break;
+        if (zombie_tick(a->timer) > 0 || g_player_count == 0) break;
         if (zombie_pick_staged_victim(a, zombie_data_byte(a, 8)) < 0) break;
         zombie_aim_point(a);
         a->flags |= actor_attacking;

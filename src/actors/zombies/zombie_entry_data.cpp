@@ -1,8 +1,10 @@
 #include "zombie_entry_data.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
+#include "actor_class.h"
 #include "actor_record.h"
 #include "camera_slots.h"
 #include "hit_effects.h"
@@ -15,7 +17,7 @@
 #include "zombie_victim.h"
 
 namespace {
-constexpr u32 hidden_flags = 0x90100;   // no part damage, no focus, no shadow
+constexpr s16 state_walk_distance = 15;
 
 // The n bytes at `at`, or null when they do not lie wholly inside the data.
 const u8* bytes_at(const actor* a, u32 at, u32 n) {
@@ -60,6 +62,22 @@ s8 zombie_data_byte(const actor* a, u32 at) { return s8(zombie_data_ubyte(a, at)
 
 s16 zombie_next_state(const actor* a) { return zombie_data_byte(a, 3); }
 
+s32 zombie_tick(s32& count) {
+    if (count > INT32_MIN) --count;
+    return count;
+}
+
+void zombie_next_or_walk(actor* a, u32 distance_at) {
+    const s16 next = zombie_next_state(a);
+    if (next == state_walk_distance) {
+        a->walk_distance = f32(zombie_data_uword(a, distance_at));
+        a->state = state_walk_distance;
+        a->step = 1;
+        return;
+    }
+    actor_set_state(a, next);
+}
+
 bool zombie_path_reached(s32 f) { return g_camera_path_frame == f || g_camera_slots[2].frame == f; }
 
 s32 zombie_event_flag(s64 n) {
@@ -98,7 +116,7 @@ void zombie_hide(actor* a, u32 flags) {
 void zombie_show(actor* a) {
     model_set_bone_flag_all(a->model, 1);
     a->model.model_flags |= 1u;
-    a->flags &= ~hidden_flags;
+    a->flags &= ~0x90100u;   // shown: part damage, focus and shadow again
 }
 
 s32 zombie_pick_staged_victim(actor* a, s32 wanted) {

@@ -20,6 +20,13 @@ u8 zombie_data_ubyte(const actor* a, u32 at);
 // The state to continue with (data byte 3); the state table checks it when it runs.
 s16 zombie_next_state(const actor* a);
 
+// One frame off a count that may come from data: it stays at the lowest value instead of
+// wrapping. Gives the new count.
+s32 zombie_tick(s32& count);
+// The next state, except that a next state of 15 walks the distance the unsigned word at
+// distance_at gives, from its second step.
+void zombie_next_or_walk(actor* a, u32 distance_at);
+
 // The camera path has reached frame f: slot 0's frame or slot 2's equals it.
 bool zombie_path_reached(s32 f);
 // Event flag n is 1. A flag number outside g_event_flags is never read: -1.

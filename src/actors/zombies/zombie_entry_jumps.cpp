@@ -96,7 +96,7 @@ void zombie_state_jump(actor* a) {
         a->step = 1;
         return;
     case 1:
-        if (--a->timer2 >= 0) return;
+        if (zombie_tick(a->timer2) >= 0) return;
         // No fall onto the target (gravity not above 0, a target not below): no arc, and the
         // zombie lands where it is at once.
         math_ballistic_arc(a->vel, a->accel, a->pos, a->jump_target, a->jump_gravity, &a->timer);
@@ -120,7 +120,7 @@ void zombie_state_jump(actor* a) {
         if (a->model.motion_frame >= 1 && a->timer >= 21) a->flags |= zombie_flag_motion_frozen;
         else a->flags &= ~u32(zombie_flag_motion_frozen);
         if (a->hp < 1 && a->model.motion_id != 1072) play(a, 1072, 0, 5);
-        if (--a->timer >= 0) return;
+        if (zombie_tick(a->timer) >= 0) return;
         a->behaviour_flags |= zb_walls_push;
         g_current_actor = a;
         zombie_stop_motion();
@@ -163,7 +163,7 @@ void zombie_state_climb_out(actor* a) {
         a->step = 1;
         return;
     case 1:
-        if (--a->timer > 0) return;
+        if (zombie_tick(a->timer) > 0) return;
         zombie_show(a);
         motion_set(a->model, zombie_data_word(a, 8));
         a->step = 2;
@@ -192,7 +192,7 @@ void zombie_state_triggered_jump(actor* a) {
     case 1:
         if (zombie_data_byte(a, 2) == state_hold) {
             if (!zombie_path_reached(a->timer)) return;
-        } else if (--a->timer > 0) {
+        } else if (zombie_tick(a->timer) > 0) {
             return;
         }
         if (a->model.model_type == 0) {

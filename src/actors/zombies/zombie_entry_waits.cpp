@@ -6,7 +6,6 @@
 #include "model_channels.h"
 #include "motion_tracks.h"
 #include "stage_services.h"
-#include "wq_kernel.h"
 #include "zombie.h"
 #include "zombie_bits.h"
 #include "zombie_entry_data.h"
@@ -17,21 +16,8 @@ namespace {
 constexpr s16 state_attack = 3;
 constexpr s16 state_step_back = 4;
 constexpr s16 state_leave = 10;
-constexpr s16 state_walk_distance = 15;
 constexpr s16 state_motion_then = 21;
 constexpr u32 hidden_wait_flags = 0x90100;
-
-// Data byte 3 15: the walk that follows covers the distance the given word holds.
-void next_or_walk(actor* a, u32 distance_at) {
-    const s16 next = zombie_next_state(a);
-    if (next == state_walk_distance) {
-        a->walk_distance = f32(zombie_data_uword(a, distance_at));
-        a->state = state_walk_distance;
-        a->step = 1;
-        return;
-    }
-    actor_set_state(a, next);
-}
 
 // A flag number outside g_event_flags is damaged data: the zombie ends, its counts given back
 // as it was counted.
@@ -51,7 +37,7 @@ void zombie_state_pose_timed(actor* a) {
         a->step = 1;
     }
     zombie_pose(a, zombie_data_word(a, 4));
-    if (--a->timer < 1) next_or_walk(a, 12);
+    if (zombie_tick(a->timer) < 1) zombie_next_or_walk(a, 12);
 }
 
 void zombie_state_pose_until(actor* a) {
@@ -81,7 +67,7 @@ void zombie_state_hidden(actor* a) {
         a->step = 3;
         return;
     default:
-        if (--a->timer >= 1) return;
+        if (zombie_tick(a->timer) >= 1) return;
         a->zombie_flags |= zf_cooldown;
         a->no_damage_timer = zombie_data_half(a, 16);
         actor_set_state(a, state_attack);
@@ -102,7 +88,7 @@ void zombie_state_motion_then(actor* a) {
         a->step = 1;
         return;
     case 1:
-        if (--a->timer > 0) return;
+        if (zombie_tick(a->timer) > 0) return;
         a->flags &= ~u32(zombie_flag_motion_frozen);
         a->step = 2;
         return;
@@ -142,7 +128,7 @@ void zombie_state_appear(actor* a) {
         a->step = 2;
         return;
     case 2:
-        if (--a->timer >= 1) return;
+        if (zombie_tick(a->timer) >= 1) return;
         motion_play(a->model, zombie_data_word(a, 16), s32(zombie_rand() % 10), 5);
         a->step = 3;
         return;

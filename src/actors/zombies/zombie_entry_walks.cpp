@@ -81,13 +81,8 @@ void zombie_state_rise(actor* a) {
             impact_in_front(a);
         }
         if (!zombie_at_motion_end(a)) return;
-        if (zombie_next_state(a) == state_walk_distance) {
-            a->walk_distance = f32(zombie_data_uword(a, 8));
-            a->state = state_walk_distance;
-            a->step = 1;
-            return;
-        }
-        actor_set_state(a, 1);
+        if (zombie_next_state(a) == state_walk_distance) zombie_next_or_walk(a, 8);
+        else actor_set_state(a, 1);
         return;
     }
     }
@@ -99,7 +94,7 @@ void zombie_state_walk_timed(actor* a) {
         a->step = 1;
     }
     zombie_entry_walk(a, false);
-    if (--a->timer < 1) to_approach(a);
+    if (zombie_tick(a->timer) < 1) to_approach(a);
 }
 
 void zombie_state_walk_distance(actor* a) {

@@ -1,6 +1,7 @@
 // Scripted entries that hold a zombie until its cue (a time, the camera path, an event flag)
 // and then hand it on: the appearing zombie's late count, flag numbers outside the flags, the
 // hidden zombie's strike and the states that continue with the data's next state.
+#include <cstdint>
 #include <functional>
 
 #include "zombie_entry_fixture.h"
@@ -148,6 +149,10 @@ TEST_F(ZombieEntryWaits, HoldingStatesGoOnWithTheNextStateAtTheirCue) {
         { "motion, then the next state", Params(0, 0, 21, 2).word(4, 966).word(8, 3), 3, nullptr, 2, 0, 0 },
         { "motion, then itself means the approach", Params(0, 0, 21, 21).word(4, 966).word(8, 1), 1, nullptr, 1, 0, 0 },
         { "walk on cue", Params(0, 0, 14, 2).word(4, 3), 2, nullptr, 1, 0, 0 },
+        // Counts from data at the bottom of their range run out without wrapping.
+        { "pose, the lowest count", Params(0, 0, 17, 2).word(4, 600).word(8, INT32_MIN), 0, nullptr, 2, 0, 0 },
+        { "walk, the lowest count", Params(0, 0, 14, 2).word(4, INT32_MIN), 0, nullptr, 1, 0, 0 },
+        { "motion, the lowest count", Params(0, 0, 21, 2).word(4, 966).word(8, INT32_MIN), 1, nullptr, 2, 0, 0 },
     };
     for (const Case& c : cases) {
         std::memset(g_event_flags, 0, sizeof g_event_flags);
