@@ -261,4 +261,18 @@ TEST_F(ZombieEntryStrikes, CarrierStrikeStrikesOnceAndLeavesWithTheCarrier) {
     EXPECT_EQ(a->state, 10);
 }
 
+// A carrier that has ended cannot take its rider away: the rider leaves play by itself.
+TEST_F(ZombieEntryStrikes, CarrierStrikeWithoutACarrierLeaves) {
+    g_player_count = 0;
+    g_enemy_count = 0;
+    actor* a = enter(Params(0, 0, 32).half(4, 100).half(6, 100));
+    for (u32 f = 0; f < 20; ++f) frame(a);
+    EXPECT_EQ(a->state, 32);
+    frame(a);
+    EXPECT_EQ(a->state, 10);
+    frame(a);
+    EXPECT_TRUE(ended(a));
+    EXPECT_EQ(g_enemy_count, 0u);
+}
+
 } // namespace
