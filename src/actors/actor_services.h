@@ -8,6 +8,7 @@
 constexpr u32 stage_id_count = 17;   // stage ids 0..16
 
 extern s16 g_stage_bonus_count[stage_id_count];   // people rescued per stage id; 150 points each
+extern s16 g_stage_special_spawns[stage_id_count]; // people placed to be rescued per stage id (route_character.cpp)
 
 // Constructor of the actors' object types until their modules arrive: ends the object.
 struct task_header;

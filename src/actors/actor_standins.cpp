@@ -59,7 +59,6 @@ u32 zombie_can_throw(actor*) { return 0; }
 
 // --- route characters: none on stage.
 u32 g_route_zombie_count = 0;
-void route_char_init(task_header*) { task_end_current(); }
 
 // --- the wandering body and the vehicle rider: they end their objects.
 void wandering_body_init(task_header*) { task_end_current(); }

@@ -62,6 +62,8 @@ u32 reward_player(const route_control& c) {
 
 } // namespace
 
+s32 route_item_extra_model(s32 kind) { return extra_model_of(kind); }
+
 void route_item_add(const route_item* item, u32 release) { append(item, release); }
 
 void route_item_add_chosen(u32 release) {

@@ -315,3 +315,4 @@ void route_item_add_chosen(u32 release);
 void route_item_choose(const route_weighted* list);
 // The item's hook, called each frame with the character (its control block must be current).
 void route_item_hook_run(actor* character, const route_item_entry& entry);
+s32 route_item_extra_model(s32 kind);   // the extra model an item kind draws beside its own; 0 none

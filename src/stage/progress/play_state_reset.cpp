@@ -12,6 +12,7 @@
 #include "motion_bank.h"
 #include "player_records.h"
 #include "resource_queue.h"
+#include "route_control.h"
 #include "scene_lights.h"
 #include "sound_cues.h"
 #include "stage_play.h"
@@ -52,9 +53,11 @@ u32 user_u32(u32 offset) {
 
 void stage_reset_play_state() {
     g_route_zombie_count = 0;
+    g_zombie_control = nullptr;   // its block went with the stage's task heap
     g_enemy_count_b = 0;
     g_enemy_count = 0;
     if (g_stage < stage_id_count) g_stage_bonus_count[g_stage] = 0;
+    if (g_stage < stage_id_count) g_stage_special_spawns[g_stage] = 0;
     for (player_record& p : g_players) p.shots = p.prop_shots = 0;
     g_frame_count_b = 0;
     g_screen_shake = 0;
