@@ -95,9 +95,6 @@ void remove_character(actor* a) {
             c->state_bits |= 0x1;
             if (g_route_zombie_count > 0) --g_route_zombie_count;
         }
-        // Living companions keep no pointer to a character that has gone.
-        for (s32 i = 0; i < c->companions && i < s32(route_companion_cap); ++i)
-            if (actor* m = actor_ref_get(c->companion_list[i]); m && m->route == a) m->route = nullptr;
         if (g_zombie_control == c) g_zombie_control = nullptr;
         a->class_block = nullptr;
         task_free_block(c);
