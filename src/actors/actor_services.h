@@ -60,7 +60,6 @@ extern const u16 part_react_class[16];            // reaction class of each body
 void emerge_spawn(actor* zombie);                 // the creature bursting out of a zombie
 // The riders of kind 9 and the held weapons, until their modules arrive.
 void zombie_update_rider(task_header* task);      // class update of kind 9
-void zombie_weapon_update_variant(actor* a);
 u32 zombie_can_throw(actor* a);                   // 1 when a held weapon can be thrown now
 // Counts and claims the event script reads or clears.
 extern u32 g_route_zombie_count;    // route zombies on stage

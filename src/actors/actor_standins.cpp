@@ -53,10 +53,6 @@ void emerge_spawn(actor*) {}
 void zombie_update_rider(task_header* task) { zombie_remove(reinterpret_cast<actor*>(task)); }
 void zombie_rider_init(task_header* task) { zombie_init(task); }
 
-// --- held weapons: nobody throws.
-void zombie_weapon_update_variant(actor*) {}
-u32 zombie_can_throw(actor*) { return 0; }
-
 // --- route characters: none on stage.
 u32 g_route_zombie_count = 0;
 

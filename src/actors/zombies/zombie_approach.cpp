@@ -11,6 +11,7 @@
 #include "stage_services.h"
 #include "zombie.h"
 #include "zombie_bits.h"
+#include "zombie_held_items.h"
 #include "zombie_split.h"
 #include "zombie_states.h"
 #include "zombie_tables.h"
@@ -76,7 +77,7 @@ void zombie_state_approach(actor* a) {
 
 void zombie_state_close(actor* a) {
     zombie_distance_band(a);
-    zombie_weapon_update_variant(a);
+    zombie_check_held_items(a);
     if ((a->behaviour_flags & zb_offscreen_claim) && !g_zombie_view_checks.on_screen(a)) {
         a->behaviour_flags &= ~zb_offscreen_claim;
         g_offscreen_attacker = 0;

@@ -8,6 +8,7 @@
 #include "sound_cues.h"
 #include "stage_services.h"
 #include "zombie_bits.h"
+#include "zombie_held_items.h"
 #include "zombie_split.h"
 
 namespace {
@@ -79,7 +80,10 @@ void zombie_hit_effects(actor* a, s32 p) {
         return;
     default: return;
     }
-    if (outcome != outcome_blow) effect_spawn_bone_spray(a, part);
+    if (outcome != outcome_blow) {
+        effect_spawn_bone_spray(a, part);
+        zombie_update_held_items(a);
+    }
     if (splash) effect_spawn_bone_splash_scaled(a, part, size);
 }
 

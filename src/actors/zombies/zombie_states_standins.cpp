@@ -2,9 +2,6 @@
 // approach (zombie_state_pending). Each section goes when its states arrive.
 #include "zombie_states.h"
 
-// --- the weapon throw ---------------------------------------------------------------------
-void zombie_state_throw(actor* a) { zombie_state_pending(a); }
-
 // --- followers, passengers, carried zombies -----------------------------------------------
 void zombie_state_follow(actor* a) { zombie_state_pending(a); }
 void zombie_state_act(actor* a) { zombie_state_pending(a); }
