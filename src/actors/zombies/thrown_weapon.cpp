@@ -214,6 +214,8 @@ void draw(actor* w) {
     const f32* v = camera_displayed_view();
     const f32* p = w->pos;
     for (u32 c = 0; c < 3; ++c) w->view_pos[c] = p[0] * v[c] + p[1] * v[4 + c] + p[2] * v[8 + c] + v[12 + c];
+    // Registered where it is (the record's hit point is otherwise the world origin).
+    for (u32 k = 0; k < 3; ++k) w->hit_pos[k] = w->pos[k];
     collide_register_body(w);
     actor_draw_shadow_sized(w, 5.0f, 5.0f);
 }

@@ -167,9 +167,9 @@ void zombie_throw_weapon(actor* z, s32 part) {
     hand.part_size = 0.0f;
     thrown_weapon_model(*w) = model;
     zombie_view_to_world(hand.part_view_pos, w->pos);
-    // Alive only: the ended bit would keep it out of the collision lists, and so out of reach
-    // of the shots that should knock it away.
-    w->flags = actor_alive;
+    // The ended bit on a live actor keeps it out of the bodies that push each other: a weapon
+    // flying past shoves no zombie. Shots still reach it (they look for the alive bit).
+    w->flags = actor_ended | actor_alive;
     w->radius = w->height = 2.0f;
     // The weapon takes over the claim on the player; the thrower keeps none (outside the
     // shooting gallery of stage 7, whose throwers keep theirs until they rearm).

@@ -15,6 +15,9 @@ using namespace zombie_class_fixture;
 
 const auto* const g_heap = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
 
+// A weapon carries the ended bit from its throw on; it has ended once it is no longer alive.
+bool gone(const actor* w) { return !(w->flags & actor_alive); }
+
 class ThrownWeapon : public Zombies {
 protected:
     void SetUp() override {
@@ -33,7 +36,7 @@ protected:
         task_header* t = task_create(thrown_weapon_update, sizeof(actor));
         task_clear_work(t);
         actor* w = reinterpret_cast<actor*>(t);
-        w->flags = actor_alive;
+        w->flags = actor_ended | actor_alive;
         w->target_index = -1;
         w->focus_index = 255;
         w->victim = victim;
@@ -131,10 +134,10 @@ TEST_F(ThrownWeapon, ArrivingItHurtsItsVictimOnlyAndOnlyThen) {
         if (c.victim >= 0) EXPECT_EQ(g_players[c.victim].hit_kind, c.hit_kind) << c.name;
         // It sticks 30 frames and blinks 60, then ends and gives the claim back.
         for (s32 f = 0; f < 90; ++f) walk();
-        EXPECT_FALSE(ended(w)) << c.name;
+        EXPECT_FALSE(gone(w)) << c.name;
         EXPECT_NE(w->flags & actor_killed, 0u) << c.name << ": its word is over";
         walk();
-        EXPECT_TRUE(ended(w)) << c.name;
+        EXPECT_TRUE(gone(w)) << c.name;
         EXPECT_EQ(g_player_targeted[0] + g_player_targeted[1], 0u) << c.name;
     }
 }
@@ -153,11 +156,11 @@ TEST_F(ThrownWeapon, AShotWeaponHurtsNobodyCountsForItsShooterAndFliesOff) {
     EXPECT_EQ(g_player_targeted[0], 0u) << "the claim is given back";
     EXPECT_NE(w->word_class & word_class_word_off, 0u);
     const f32 shot_at[3] = { w->pos[0], w->pos[1], w->pos[2] };
-    for (s32 f = 0; f < 300 && !ended(w); ++f) {
+    for (s32 f = 0; f < 300 && !gone(w); ++f) {
         w->flags |= actor_hit_this_frame;   // further hits count no more
         walk();
     }
-    EXPECT_TRUE(ended(w));
+    EXPECT_TRUE(gone(w));
     EXPECT_EQ(g_players[1].prop_shots, 1);
     EXPECT_EQ(g_players[0].lives, 3);
     const f32 moved = std::fabs(w->pos[0] - shot_at[0]) + std::fabs(w->pos[1] - shot_at[1]);
@@ -199,7 +202,7 @@ TEST_F(ThrownWeapon, TheThrowerHandsItsClaimToTheWeapon) {
     }
 }
 
-TEST_F(ThrownWeapon, AFlyingWeaponCanBeHitItStandsInTheCollisionLists) {
+TEST_F(ThrownWeapon, AFlyingWeaponRegistersItsBodyButShovesNoZombie) {
     actor z{};
     z.flags = actor_alive;
     z.model.model_type = 20;
@@ -216,6 +219,11 @@ TEST_F(ThrownWeapon, AFlyingWeaponCanBeHitItStandsInTheCollisionLists) {
     walk();
     ASSERT_EQ(collide_registration_count(), 1u);
     EXPECT_EQ(collide_registration(0)->object, w);
+    EXPECT_FLOAT_EQ(collide_registration(0)->position[2], w->pos[2]) << "registered where it flies";
+    collide_end_frame();
+    g_current_actor = &z;
+    const f32 beside[3] = { w->pos[0] + 1.0f, w->pos[1], w->pos[2] };
+    EXPECT_EQ(collide_sphere_vs_bodies(beside, 3.0f), 0u) << "bodies pushing each other pass it by";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "thrown_weapon.h"
 #include "zombie_class_fixture.h"
 #include "zombie_held_items.h"
+#include "zombie_reactions.h"
 #include "zombie_tables.h"
 
 namespace {
@@ -79,6 +80,27 @@ TEST_F(ZombieHeldItems, KindTwoLettingGoOfBothStopsTheSharedLoopSound) {
     zombie_update_held_items(&a);
     EXPECT_EQ(a.loop_sound_holder, 0);
     EXPECT_EQ(a.variant, 0);
+}
+
+TEST_F(ZombieHeldItems, ADamagingHitAndTheCloseStandBothLookAtTheHands) {
+    struct Case { u32 outcome; s32 after; };
+    const Case cases[] = { { 1, 0 }, { 3, 0 }, { 4, 0 }, { 2, 8 }, { 5, 8 } };
+    for (const Case& c : cases) {
+        actor a = hands(19, 8, 9719, 9711);
+        g_player_hit_part[0] = 8;
+        g_player_hit_result[0] = c.outcome;
+        zombie_hit_effects(&a, 0);
+        EXPECT_EQ(a.variant, c.after) << "outcome " << c.outcome;
+        // The effects it started look at this record: they go with it.
+        task_free_all();
+        task_start_tree(nullptr);
+    }
+    actor* z = spawn(Data(19, 2, 2), 0.0f, -30.0f);
+    walk();
+    z->parts[5].part_model = 9723;
+    z->parts[8].part_model = 9711;
+    walk();
+    EXPECT_EQ(z->variant, 1);
 }
 
 TEST_F(ZombieHeldItems, StandingCloseMarksEmptyHandsAndCountsWhatIsLeft) {
