@@ -180,6 +180,12 @@ struct ThrowData {
     }
 };
 
+u32 target_entries(const actor* a) {
+    u32 n = 0;
+    for (actor* e : g_target_table) n += e == a ? 1 : 0;
+    return n;
+}
+
 std::vector<actor*> weapons() {
     std::vector<actor*> out;
     for (actor* e : g_target_table)
@@ -223,6 +229,65 @@ TEST_F(ZombieHeldItems, ARunnerThatThrewBothItemsWalksOnEmptyHanded) {
     EXPECT_EQ(thrown_weapon_model(*w[first]) + thrown_weapon_model(*w[1 - first]), 8880u + 8877u);
     EXPECT_EQ(w[0]->victim + w[1]->victim, -1);
     EXPECT_EQ(g_player_targeted[0], 1u);
+}
+
+// A stander (variant 7) throws until its hands are empty, rests, then leaves as its data says.
+TEST_F(ZombieHeldItems, AStanderThrowsBothThenLeavesAsItsDataSays) {
+    for (s32 row = 0; row < 2; ++row) {
+        const zombie_attack_row* r = zombie_attack_row_of(19, 7, row);
+        ASSERT_NE(r, nullptr);
+        g_motion_frame_counts[r->attack_motion] = s16(r->hit_frame + 6);
+    }
+    struct Case { const char* name; s8 next; u32 spawn_flags; s16 state; s32 variant; };
+    const Case cases[] = {
+        { "walks away", 0, 0, 15, 7 },
+        { "jumps off empty-handed", 26, 0, 26, 5 },
+        { "leaves play once the area is clear", 0, 0x2, -1, 7 },
+    };
+    for (const Case& c : cases) {
+        ThrowData d(19, 7);
+        d.bytes[3] = u8(c.next);
+        const s32 words[8] = { 3, 2, 4, 0, 0, 0, 5, 0 };   // w4, w8, w12, .., w28
+        std::memcpy(d.bytes + 4, words, sizeof words);
+        const f32 target[3] = { 25.0f, 1.5f, -7.0f };       // w16..w24: walk distance or jump target
+        std::memcpy(d.bytes + 16, target, sizeof target);
+        const f32 gravity = 0.05f;                           // w32
+        std::memcpy(d.bytes + 32, &gravity, 4);
+        std::vector<ThrowData> data{ d };
+        task_header* t = task_create(zombie_init, sizeof(actor));
+        task_clear_work(t);
+        actor* z = reinterpret_cast<actor*>(t);
+        z->flags = actor_alive | c.spawn_flags;
+        z->pos[2] = -60.0f;
+        z->hp = z->hp_initial = 1;
+        z->spawn_data = data[0].bytes;
+        z->spawn_data_size = sizeof data[0].bytes;
+        walk();
+        z->parts[5].part_model = 9722;
+        z->parts[8].part_model = 9714;
+        s32 f = 0;
+        for (; f < 2000 && z->state == 33 && (z->flags & actor_alive); ++f) walk();
+        EXPECT_EQ(z->parts[5].part_model, 9719u) << c.name;
+        EXPECT_EQ(z->parts[8].part_model, 9711u) << c.name;
+        EXPECT_EQ(z->variant, c.variant) << c.name;
+        if (c.state < 0) {
+            EXPECT_FALSE(z->flags & actor_alive) << c.name;
+            EXPECT_EQ(g_enemy_count, 0u) << c.name << ": uncounted once";
+            EXPECT_EQ(target_entries(z), 0u) << c.name;
+            continue;
+        }
+        ASSERT_EQ(z->state, c.state) << c.name;
+        EXPECT_EQ(z->step, 1) << c.name;
+        if (c.state == 15) {
+            EXPECT_EQ(z->walk_distance, 25.0f) << c.name;
+            EXPECT_NE(z->flags & actor_unranked, 0u) << c.name;
+        } else {
+            EXPECT_EQ(z->jump_target[0], 25.0f) << c.name;
+            EXPECT_EQ(z->jump_target[2], -7.0f) << c.name;
+            EXPECT_EQ(z->jump_gravity, 0.05f) << c.name;
+        }
+        zombie_remove(z);
+    }
 }
 
 } // namespace
