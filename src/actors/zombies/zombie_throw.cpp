@@ -1,8 +1,6 @@
 // The throw: variants 7 and 8 of kinds 1, 19 and 20 throw what they hold. Variant 8 throws
 // while it walks up and then walks on; variant 7 stands and throws until its hands are empty,
 // then leaves as its spawn data says.
-#include <cstring>
-
 #include "actor_class.h"
 #include "actor_record.h"
 #include "actor_registry.h"
@@ -21,6 +19,7 @@
 #include "word_timeout.h"
 #include "zombie.h"
 #include "zombie_bits.h"
+#include "zombie_entry_data.h"
 #include "zombie_held_items.h"
 #include "zombie_states.h"
 #include "zombie_tables.h"
@@ -43,24 +42,6 @@ constexpr f32 level_speed_factor_table[16] = { 0.15f, 0.15f, 0.15f, 0.2f, 0.2f, 
                                                0.3f,  0.35f, 0.35f, 0.4f, 0.4f, 0.45f, 0.45f, 0.5f };
 
 bool protected_area() { return g_stage == 7 && (g_area == 1 || g_area == 23); }
-
-// A word of the throw's spawn data; past the data's end 0.
-u32 data_word(const actor* a, u32 offset) {
-    if (!a->spawn_data || offset + 4 > a->spawn_data_size) return 0;
-    u32 v;
-    std::memcpy(&v, a->spawn_data + offset, 4);
-    return v;
-}
-s32 data_int(const actor* a, u32 offset) { return s32(data_word(a, offset)); }
-f32 data_float(const actor* a, u32 offset) {
-    const u32 v = data_word(a, offset);
-    f32 f;
-    std::memcpy(&f, &v, 4);
-    return f == f ? f : 0.0f;
-}
-s8 data_byte(const actor* a, u32 offset) {
-    return a->spawn_data && offset < a->spawn_data_size ? s8(a->spawn_data[offset]) : 0;
-}
 
 // The frames between the attacks of the throwers on stage 7, area 1: fewer as the player
 // shoots more.
@@ -97,7 +78,7 @@ bool victim_still_targeted(const actor* a) {
 }
 
 void to_rest(actor* a) {
-    a->timer = data_int(a, 12);
+    a->timer = zombie_data_word(a, 12);
     a->step = 5;
 }
 
@@ -105,22 +86,22 @@ void to_rest(actor* a) {
 void leave(actor* a) {
     if (!(a->aux_flags & aux_leaves_when_done)) {
         a->flags &= ~flag_hanging;
-        const s8 next = data_byte(a, 3);
+        const s8 next = zombie_data_byte(a, 3);
         if (g_game_mode == 3 && g_area == 1) {
             actor_set_state(a, s16(next));   // the state table checks it when it runs
         } else if (next == 0) {
             a->flags |= actor_unranked;
-            a->walk_distance = data_float(a, 16);
+            a->walk_distance = zombie_data_f32(a, 16);
             a->state = state_walk_distance;
             a->step = 1;
         } else {
             a->state = state_jump;
             a->step = 1;
             a->timer2 = 0;
-            a->jump_target[0] = data_float(a, 16);
-            a->jump_target[1] = data_float(a, 20);
-            a->jump_target[2] = data_float(a, 24);
-            a->jump_gravity = data_float(a, 32);
+            a->jump_target[0] = zombie_data_f32(a, 16);
+            a->jump_target[1] = zombie_data_f32(a, 20);
+            a->jump_target[2] = zombie_data_f32(a, 24);
+            a->jump_gravity = zombie_data_f32(a, 32);
             if (a->variant == variant_thrower) a->variant = variant_empty_handed;
         }
         return;
@@ -133,7 +114,7 @@ void leave(actor* a) {
     actor_focus_slot_release(a);
     target_slot_remove(a);
     a->flags |= 0x10100;
-    a->timer = data_int(a, 28);
+    a->timer = zombie_data_word(a, 28);
     a->step = 6;
 }
 
@@ -219,14 +200,14 @@ void zombie_state_throw(actor* a) {
                 zombie_remove(a);
                 return;
             }
-            a->timer = data_int(a, held == 2 ? 4 : 8);
+            a->timer = zombie_data_word(a, held == 2 ? 4 : 8);
         }
         a->step = 1;
         [[fallthrough]];
     case 1:
         if (thrower) {
             stand(a, true);
-            if (--a->timer > 0) return;
+            if (zombie_tick(a->timer) > 0) return;
         }
         a->step = 2;
         return;
@@ -258,7 +239,7 @@ void zombie_state_throw(actor* a) {
         return;
     }
     case 3: {
-        if (protected_area() && a->timer > 0) --a->timer;
+        if (protected_area() && a->timer > 0) zombie_tick(a->timer);
         const zombie_attack_row* row = throw_row(a);
         if (!row || a->model.motion_frame < row->hit_frame) return;
         zombie_throw_weapon(a, a->carry_yaw);
@@ -290,19 +271,19 @@ void zombie_state_throw(actor* a) {
     }
     case 5:
         stand(a, false);
-        if (--a->timer > 0) return;
+        if (zombie_tick(a->timer) > 0) return;
         leave(a);
         return;
     case 6:
         stand(a, false);
         if (g_enemy_count > 0 || g_active_player < 0) return;
-        if (--a->timer > 0) return;
+        if (zombie_tick(a->timer) > 0) return;
         if (a->aux_flags & aux_leaves_when_done) actor_kill(a);
         rearm(a);
         return;
     default:
         stand(a, false);
-        if (a->timer > 0 && --a->timer > 0) return;
+        if (a->timer > 0 && zombie_tick(a->timer) > 0) return;
         rearm(a);
         return;
     }
