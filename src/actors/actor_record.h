@@ -176,6 +176,7 @@ struct actor {
     const u8* spawn_data;          // the spawn record's type data, inside the loaded event data
     u32 spawn_data_size;           // bytes of it that lie inside the loaded data
     actor* route;                  // route object or controlling actor
+    actor_ref leader;              // a follower's route character, checked: null once it has ended
     void* class_block;             // a compact class's work block (task heap), freed at its end
     u32 base_motion;
     s8 item_kind;                  // shown on a word panel
@@ -217,10 +218,11 @@ struct actor {
     f32 jump_gravity;
     f32 fade_step;
     f32 fade_alpha;
-    const void* command;           // current command row of a follower
+    u32 command;                   // event address of a follower's next command row, 0 none
     const s16* step_effects;       // motion frames that raise dust, ended by -1
     actor_ref ridden;              // the zombie a kind 9 rider sits on
     actor_ref carrier;             // the actor a rider stands on
+    actor_ref held_prop;           // the thrown object a follower holds up
     f32 leap_start[3];
     f32 leap_end[3];
     f32 anchor[3];

@@ -48,10 +48,6 @@ s32 g_chosen_model = -1;
 // Nothing bursts out.
 void emerge_spawn(actor*) {}
 
-// --- followers and riders: a kind 9 rider leaves at once (it is never counted); a carried
-// zombie (object type 0x18) is an ordinary one.
-void zombie_update_rider(task_header* task) { zombie_remove(reinterpret_cast<actor*>(task)); }
-void zombie_rider_init(task_header* task) { zombie_init(task); }
 
 // --- route characters: none on stage.
 u32 g_route_zombie_count = 0;

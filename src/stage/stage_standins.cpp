@@ -9,6 +9,7 @@
 #include "keyboard_input.h"
 #include "stage_services.h"
 #include "stage_word_figure.h"
+#include "thrown_object.h"
 
 s8 g_course = 0;
 u8 g_round_mark = 0;   // the modes that save on it are not built yet
@@ -41,6 +42,8 @@ void pause_debug_print(s32) {}
 
 
 void stage_object_standin(task_header*) { task_end_current(); }
+// The thrown object held by a follower: not built, it ends at once.
+void prop_path_init(task_header*) { task_end_current(); }
 
 
 // The camera's view of the stage: no enemies, the first route.

@@ -1,0 +1,128 @@
+// State 37: the follower holds up a thrown object whose word the players type, and lets it go
+// at its row's hit frame or when the word is typed.
+#include <cstring>
+
+#include "actor_class.h"
+#include "actor_record.h"
+#include "actor_registry.h"
+#include "actor_screen.h"
+#include "actor_toolbox.h"
+#include "game_state.h"
+#include "motion_tracks.h"
+#include "route_control.h"
+#include "stage_services.h"
+#include "thrown_object.h"
+#include "wq_kernel.h"
+#include "zombie.h"
+#include "zombie_bits.h"
+#include "zombie_follow.h"
+#include "zombie_states.h"
+
+namespace {
+constexpr u32 held_row_offset = 48;        // the row the zombie holds with
+constexpr u32 release_mode_offset = 8;     // list word: what the object does when let go
+constexpr s32 release_thrown_at_player = 4;
+constexpr s32 idle_motion = 300;
+
+thrown_object* held(actor* a) { return reinterpret_cast<thrown_object*>(actor_ref_get(a->held_prop)); }
+
+void let_go(actor* a) {
+    if (a->flags & zombie_flag_hanging) {
+        a->behaviour_flags |= 0x1;
+        a->flags &= ~zombie_flag_hanging;
+    }
+    a->variant = 0;
+}
+
+// The player the object is thrown at: -1 when the one wanted is already someone's victim.
+s32 choose_victim(const actor* a) {
+    if (g_player_count < 2) return g_active_player == 0 || g_active_player == 1 ? g_active_player : -1;
+    s32 p;
+    if (g_player_targeted[0] && g_player_targeted[1]) p = -1;
+    else if (g_player_targeted[0]) p = 1;
+    else if (g_player_targeted[1]) p = 0;
+    else p = actor_screen_side(a) > 0 ? 1 : 0;
+    return p >= 0 && !g_player_targeted[p] ? p : -1;
+}
+
+void idle(actor* a, thrown_object* o) {
+    motion_play(a->model, idle_motion, 0, 10);
+    a->head_pitch = idle_motion;
+    a->path_value = 0x7fffffff;
+    if (o) o->victim = -1;
+}
+
+u32 start_held_row(actor* a, u32 list, s32 blend) {
+    zombie_row row;
+    if (!zombie_row_read(list + held_row_offset, &row)) return 0;
+    zombie_row_start(a, row, list + held_row_offset + zombie_row_bytes, blend);
+    return 1;
+}
+} // namespace
+
+void zombie_state_hold_prop(actor* a) {
+    const u32 list = zombie_command_list(a);
+    if (a->step == 0) {
+        const u8* w = zombie_list_bytes(list, held_row_offset + zombie_row_bytes);
+        if (!w) {
+            zombie_follower_next(a);
+            return;
+        }
+        prop_record* p = prop_new_sized(prop_path_init, sizeof(thrown_object));
+        if (p) {
+            thrown_object* o = reinterpret_cast<thrown_object*>(p);
+            o->holder = actor_ref_to(a);
+            o->list = list;
+            o->victim = -1;
+            p->head.target_index = -1;
+            if (g_stage != 0) target_slot_add(&p->head);
+            a->held_prop = actor_ref_to(&p->head);
+        } else {
+            wqTrace("zombie: no room for the held object\n");
+        }
+        start_held_row(a, list, 0);
+        std::memcpy(&a->attack_quota, w + release_mode_offset, 4);
+        a->step = 2;
+    }
+    thrown_object* o = held(a);
+    const s32 hit = a->resume_state;
+    if (a->step == 2) {
+        if (o && o->prop.head.hp < 1) {
+            if (route_control* c = zombie_leader_control(a)) c->segment_flags |= route_wait_signal;
+            let_go(a);
+            a->step = 4;
+        } else if (hit >= 0 && a->model.motion_frame == hit && !(a->model.track_flags[0] & track_blending)) {
+            if (o) o->path_block[thrown_path_release] = a->attack_quota;
+            let_go(a);
+        }
+    }
+    actor_yaw_step_to_view_point(a, hit >= 0 ? 208 : 52);
+    if (a->step == 4 && hit < 0) {
+        zombie_follower_next(a);
+        return;
+    }
+    if (!zombie_motion_at_end(a) || --a->path_value > 0) return;
+    if (hit >= 0) {
+        zombie_row next;
+        if (zombie_row_read(a->command, &next)) actor_set_state(a, 35), a->step = 1;
+        else zombie_follower_next(a);
+        return;
+    }
+    if (a->attack_quota != release_thrown_at_player) {
+        start_held_row(a, list, 10);
+        return;
+    }
+    zombie_row next;
+    if (!zombie_row_read(a->command, &next) || next.hit <= 0) {
+        start_held_row(a, list, 10);
+        return;
+    }
+    const s32 victim = choose_victim(a);
+    if (victim < 0) {
+        idle(a, o);
+        return;
+    }
+    g_player_targeted[victim] = 1;
+    if (o) o->victim = s8(victim);
+    start_held_row(a, list, 10);
+}

@@ -1,0 +1,202 @@
+// Followers of a route character: command lists bounded by the event data, the leader finished
+// once, the leader's end seen through the checked reference, and the wait for the camera's
+// path point.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "camera_slots.h"
+#include "event_tables.h"
+#include "motion_tracks.h"
+#include "zombie_class_fixture.h"
+#include "zombie_follow.h"
+
+namespace {
+
+using namespace zombie_class_fixture;
+
+const auto* const g_heap = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
+
+// The event data the lists lie in: exactly these words from event_stage_address on.
+std::vector<u32> g_words;
+const u32* fake_words(u32 address, u32 count) {
+    if (address & 3 || address < event_stage_address) return nullptr;
+    const u32 at = (address - event_stage_address) / 4;
+    if (at > g_words.size() || g_words.size() - at < count) return nullptr;
+    return g_words.data() + at;
+}
+constexpr u32 kList = event_stage_address;
+
+u32 half_pair(s32 lo, s32 hi) { return (u32(u16(lo))) | (u32(u16(hi)) << 16); }
+u32 float_word(f32 f) {
+    u32 w;
+    std::memcpy(&w, &f, 4);
+    return w;
+}
+
+constexpr s32 kMotion = 700;   // no frames: every repeat ends at once
+
+void leader_update(task_header*) {}
+
+class Followers : public Zombies {
+protected:
+    void SetUp() override {
+        Zombies::SetUp();
+        g_words.clear();
+        g_zombie_list_words = fake_words;
+        g_camera_path_id = 0;
+        g_camera_path_frame = 0;
+    }
+    void TearDown() override {
+        g_zombie_list_words = saved_words_;
+        Zombies::TearDown();
+    }
+    // A follower constructed in `state` with its lists at words 4 and 8 and path point at 12.
+    actor* follower(s8 state, s8 next, u32 list, u32 path_point = 0xFFFFFFFFu, actor* leader = nullptr) {
+        Data d(0, 0, state, next);
+        std::memcpy(d.bytes + 4, &list, 4);
+        std::memcpy(d.bytes + 8, &list, 4);
+        std::memcpy(d.bytes + 12, &path_point, 4);
+        actor* a = spawn(d, 0.0f, -30.0f);
+        a->route = leader;
+        walk();
+        return a;
+    }
+    actor* make_leader() {
+        task_header* t = task_create(leader_update, sizeof(actor));
+        task_clear_work(t);
+        actor* l = reinterpret_cast<actor*>(t);
+        l->flags = actor_alive;
+        l->pos[2] = -30.0f;
+        return l;
+    }
+
+private:
+    zombie_list_words_fn saved_words_ = g_zombie_list_words;
+};
+
+// Of two followers at their hit frame in the same frame, the first finishes the leader (one
+// cue); the second finds it finished, and both move on to the pause before their next state.
+TEST_F(Followers, TwoAtTheHitFrameFinishTheLeaderOnce) {
+    g_words = { half_pair(kMotion, 0), half_pair(3, 5), 0, 0 };
+    actor* leader = make_leader();
+    actor* f[2] = { follower(35, 1, kList, 0xFFFFFFFFu, leader), follower(35, 1, kList, 0xFFFFFFFFu, leader) };
+    for (actor* a : f) {
+        a->step = 2;
+        a->resume_state = 5;
+        a->path_value = 3;
+        a->head_pitch = kMotion;
+        motion_set(a->model, kMotion);
+        a->model.motion_frame = 5;
+        a->model.track_flags[0] = 0;
+    }
+    g_motion_frame_counts[kMotion] = 40;
+    g_cues.clear();
+    for (actor* a : f) {
+        g_current_actor = g_current_enemy = a;
+        zombie_state_act(a);
+    }
+    g_motion_frame_counts[kMotion] = 0;
+    EXPECT_TRUE(leader->flags & zombie_leader_done);
+    EXPECT_EQ(std::count(g_cues.begin(), g_cues.end(), 0x1a16a9u), 1);
+    for (actor* a : f) {
+        EXPECT_EQ(a->state, 45);
+        EXPECT_EQ(a->resume_state, 1) << "the list's next state after the pause";
+    }
+}
+
+// A list whose last row runs past the loaded event data ends there as an ended list: the rows
+// before it play, the cut row is never read, and the follower goes on to its next state.
+TEST_F(Followers, AListRunningPastTheEventDataStopsCleanly) {
+    struct Case {
+        const char* name;
+        s8 state;
+        std::vector<u32> words;   // the whole event data; the last row is cut
+        u32 rows;                 // whole rows before the cut one
+    };
+    const Case cases[] = {
+        { "act rows", 35, { half_pair(kMotion, 0), half_pair(1, -1), half_pair(kMotion + 1, 0), half_pair(1, -1),
+                            half_pair(kMotion + 2, 0) }, 2 },
+        // Going to the leader: 10 bytes of head, so its rows lie across word boundaries.
+        { "follow rows", 34, { float_word(50.0f), half_pair(0, kMotion), half_pair(0, kMotion + 1),
+                               half_pair(0, 1), half_pair(-1, kMotion + 2) }, 1 },
+    };
+    for (const Case& c : cases) {
+        g_words = c.words;
+        actor* leader = make_leader();
+        actor* a = follower(c.state, 1, kList, 0xFFFFFFFFu, leader);
+        std::vector<s32> played;
+        for (u32 frame = 0; frame < 12 && (a->state == 34 || a->state == 35); ++frame) {
+            g_current_actor = g_current_enemy = a;
+            zombie_run_state(a);
+            if (played.empty() || played.back() != a->model.motion_id) played.push_back(a->model.motion_id);
+        }
+        EXPECT_EQ(a->state, 1) << c.name;
+        EXPECT_FALSE(ended(a)) << c.name;
+        EXPECT_EQ(std::count(played.begin(), played.end(), kMotion + 2), 0) << c.name << ": the cut row played";
+        EXPECT_EQ(std::count(played.begin(), played.end(), kMotion + s32(c.rows) - (c.state == 34 ? 0 : 1)), 1)
+            << c.name << ": the last whole row did not play";
+    }
+}
+
+// A follower keeps its leader through the checked reference: once the leader has ended and its
+// block has been handed to another actor marked finished, the follower reads nothing of it.
+TEST_F(Followers, ALeaderThatEndedIsNeverReadAgain) {
+    g_words = { float_word(1.0f), half_pair(0, kMotion), half_pair(0, 0), 0, 0 };
+    actor* leader = make_leader();
+    leader->pos[2] = -200.0f;   // far: the follower walks on toward it
+    actor* a = follower(34, 1, kList, 0xFFFFFFFFu, leader);
+    walk();
+    ASSERT_EQ(a->state, 34);
+    ASSERT_EQ(zombie_leader(a), leader);
+    leader->task.update = [](task_header*) { task_end_current(); };
+    walk();
+    task_free_ended();
+    // Whatever takes the freed block now is finished and near.
+    for (u32 i = 0; i < 4; ++i) {
+        actor* other = make_leader();
+        other->flags |= zombie_leader_done;
+    }
+    for (u32 i = 0; i < 3; ++i) walk();
+    EXPECT_EQ(zombie_leader(a), nullptr);
+    EXPECT_EQ(a->state, 34) << "a finished stranger was taken for the leader";
+    EXPECT_FALSE(ended(a));
+}
+
+// While it waits for the camera's path point the follower runs its inner state, but an attack
+// the inner state starts is turned back into closing in and the player is not claimed; at the
+// point the inner state takes over and strikes.
+TEST_F(Followers, WaitingForThePathPointKeepsTheAttackBack) {
+    actor* a = follower(42, 1, 0, half_pair(3, 100));
+    a->saved_state = 1;
+    a->pos[2] = -24.5f;
+    walk();
+    a->near_slot = 0;
+    a->near_rank = 0;
+    for (u32 i = 0; i < 4; ++i) {
+        walk();
+        EXPECT_EQ(a->state, 42);
+        EXPECT_NE(a->saved_state, 3);
+        EXPECT_EQ(g_player_targeted[0], 0u);
+    }
+    EXPECT_EQ(a->saved_state, 2);
+    g_camera_path_id = 3;
+    g_camera_path_frame = 100;
+    walk();
+    EXPECT_EQ(a->state, 2);
+    EXPECT_FALSE(a->flags & actor_no_focus);
+    walk();
+    EXPECT_EQ(a->state, 3) << "past the point the zombie may strike";
+}
+
+// The state waited in must be another state of the table: 42 itself would run itself for ever.
+TEST_F(Followers, AWaitInAStateOutsideTheTableOrInItselfIsRefused) {
+    for (s32 inner : { 42, -1, 54, 1000 }) {
+        actor* a = follower(42, 1, 0, half_pair(3, 100));
+        a->saved_state = inner;
+        walk();
+        EXPECT_TRUE(ended(a)) << inner;
+    }
+}
+
+} // namespace
