@@ -57,7 +57,7 @@ u32 zombie_row_read(u32 address, zombie_row* row);
 // Plays a row as state 35 starts it: hit-frame mode, voice, motion, loop motion, repeats, hit
 // frame, death-motion selectors; `command` moves past the row.
 void zombie_row_start(actor* a, const zombie_row& row, u32 next, s32 blend);
-// True on the motion's last frame.
+// 1 on the motion's last frame (once a loop), and for a motion without frames.
 u32 zombie_motion_at_end(const actor* a);
 
 // Updates: the kind 9 rider and the zombie carried by an actor (object type 0x18).

@@ -248,5 +248,8 @@ void zombie_row_start(actor* a, const zombie_row& row, u32 next, s32 blend) {
 }
 
 u32 zombie_motion_at_end(const actor* a) {
-    return a->model.motion_frame >= motion_frame_count(a->model.motion_id) - 1 ? 1 : 0;
+    // Once a loop: the motion shows its last frame and then frame 0 again. A motion without
+    // frames has nothing to wait for.
+    const s32 n = motion_frame_count(a->model.motion_id);
+    return n <= 0 || a->model.motion_frame == n - 1 ? 1 : 0;
 }

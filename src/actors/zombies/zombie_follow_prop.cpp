@@ -101,28 +101,29 @@ void zombie_state_hold_prop(actor* a) {
         zombie_follower_next(a);
         return;
     }
-    if (!zombie_motion_at_end(a) || --a->path_value > 0) return;
+    if (!zombie_motion_at_end(a) || --a->path_value > 0) {
+        zombie_follow_tail(a);
+        return;
+    }
     if (hit >= 0) {
         zombie_row next;
         if (zombie_row_read(a->command, &next)) actor_set_state(a, 35), a->step = 1;
         else zombie_follower_next(a);
         return;
     }
-    if (a->attack_quota != release_thrown_at_player) {
-        start_held_row(a, list, 10);
-        return;
-    }
     zombie_row next;
-    if (!zombie_row_read(a->command, &next) || next.hit <= 0) {
+    if (a->attack_quota != release_thrown_at_player || !zombie_row_read(a->command, &next) || next.hit <= 0) {
         start_held_row(a, list, 10);
+        zombie_follow_tail(a);
         return;
     }
     const s32 victim = choose_victim(a);
     if (victim < 0) {
         idle(a, o);
-        return;
+    } else {
+        g_player_targeted[victim] = 1;
+        if (o) o->victim = s8(victim);
+        start_held_row(a, list, 10);
     }
-    g_player_targeted[victim] = 1;
-    if (o) o->victim = s8(victim);
-    start_held_row(a, list, 10);
+    zombie_follow_tail(a);
 }

@@ -61,6 +61,15 @@ s32 angles_of(const actor* a, s32 out[3]) {
     return 0;
 }
 
+// A row of state 38: its fourth value is how the zombie stands (kept in resume_state).
+void stand_row_start(actor* a, const zombie_row& row, u32 next, s32 blend) {
+    motion_play(a->model, row.motion, row.start, blend);
+    a->head_pitch = row.motion;
+    a->path_value = row.repeats;
+    a->resume_state = row.hit;
+    a->command = next;
+}
+
 f32 horizontal_distance(const f32 a[3], const f32 b[3]) {
     const f32 dx = b[0] - a[0], dz = b[2] - a[2];
     return std::sqrt(dx * dx + dz * dz);
@@ -188,12 +197,12 @@ void zombie_state_stand_by(actor* a) {
             zombie_follower_next(a);
             return;
         }
-        zombie_row_start(a, row, list + 12 + zombie_row_bytes, 0);
+        stand_row_start(a, row, list + 12 + zombie_row_bytes, 0);
         a->step = 2;
     } else if (a->step == 1) {
         zombie_row row;
         if (zombie_row_read(a->command, &row)) {
-            zombie_row_start(a, row, a->command + zombie_row_bytes, 10);
+            stand_row_start(a, row, a->command + zombie_row_bytes, 10);
             a->step = 2;
         } else {
             a->step = 3;
@@ -226,6 +235,7 @@ void zombie_state_stand_by(actor* a) {
             a->task.update = zombie_update;
         }
     }
+    if (a->step != 4) zombie_follow_tail(a);
 }
 
 void zombie_state_passenger(actor* a) {
@@ -244,8 +254,8 @@ void zombie_state_passenger(actor* a) {
     if (!c || c->companion_b == 0) return;
     const s16 order = c->companion_a;
     if (order != companion_finish && (order < 0 || order >= zombie_state_count || order == state_passenger)) {
-        wqTrace("zombie: passenger order %d is no state\n", s32(order));
-        return;   // the order is refused and the passenger keeps waiting
+        zombie_end_invalid(a, "a passenger's order is no state");
+        return;
     }
     --c->companion_b;
     if (order == companion_finish) {
