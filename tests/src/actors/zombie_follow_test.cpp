@@ -199,4 +199,46 @@ TEST_F(Followers, AWaitInAStateOutsideTheTableOrInItselfIsRefused) {
     }
 }
 
+// Where a follower goes when its list ends: the spawn data's next state, or the approach once
+// it is in that state, through the wait for the path point when one is set.
+TEST_F(Followers, TheStateAfterAListByTheNextState) {
+    constexpr u32 none = 0xFFFFFFFFu;
+    const u32 point = half_pair(3, 100);
+    struct Case {
+        const char* name;
+        s8 from, next;
+        u32 path_point;
+        f32 list_z;              // the list's point (states 40, 41), ahead of or behind the zombie at -30
+        bool leader_finished;
+        s16 state, step;
+        u32 flags_set, flags_clear;
+    } const cases[] = {
+        { "to act", 35, 36, none, 0, false, 36, 1, 0, 0x2500 },
+        { "in the next state", 36, 36, none, 0, false, 1, 0, 0, 0x2500 },
+        { "to the approach at a path point", 36, 36, point, 0, false, 42, 0, 0x10000, 0x2500 },
+        { "back to the leader", 35, 34, none, 0, false, 34, 1, 0x2500, 0 },
+        { "to a finished leader", 35, 34, none, 0, true, 34, 0, 0x2500, 0 },
+        { "walk near, waiting for the point", 35, 41, point, 0, false, 41, 1, 0x10000, 0x2500 },
+        { "walk past a point ahead", 35, 40, none, -60.0f, false, 40, 1, 0, 0x2500 },
+        { "walk past a point passed", 35, 40, none, 0.0f, false, 1, 0, 0, 0x2500 },
+        { "walk past a point passed, then the path point", 35, 40, point, 0.0f, false, 42, 0, 0x10000, 0x2500 },
+        { "any other state", 35, 5, none, 0, false, 5, 0, 0, 0x2500 },
+    };
+    for (const Case& c : cases) {
+        g_words = { float_word(0.0f), float_word(0.0f), float_word(c.list_z), half_pair(kMotion, 0) };
+        actor* leader = make_leader();
+        if (c.leader_finished) leader->flags |= zombie_leader_done;
+        actor* a = follower(c.from, c.next, kList, c.path_point, leader);
+        actor_set_state(a, c.from);
+        a->flags |= 0x2500;
+        a->flags &= ~actor_no_focus;
+        zombie_follower_next(a);
+        EXPECT_EQ(a->state, c.state) << c.name;
+        EXPECT_EQ(a->step, c.step) << c.name;
+        EXPECT_EQ(a->flags & (c.flags_set | c.flags_clear), c.flags_set) << c.name;
+        if (c.state == 42) EXPECT_EQ(a->saved_state, 1) << c.name;
+        if (c.state == 36) EXPECT_EQ(a->command, kList) << c.name;
+    }
+}
+
 } // namespace
