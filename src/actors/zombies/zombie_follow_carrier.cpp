@@ -93,6 +93,12 @@ u32 read_leap(actor* a, u32 jump, leap_row* r) {
     std::memcpy(&r->motion, p, 2);
     std::memcpy(&r->leap_frame, p + 2, 2);
     std::memcpy(&r->hold_frame, p + 4, 2);
+    // A jump's time is 2 |vy / g|: a row without a finite, falling arc is refused.
+    if (jump && !(std::isfinite(r->vel[0]) && std::isfinite(r->vel[2]) && std::isfinite(r->vel[1]) &&
+                  std::isfinite(r->gravity) && r->gravity < 0.0f && r->vel[1] != 0.0f)) {
+        wqTrace("zombie: a carrier jump without a falling arc is refused\n");
+        return 0;
+    }
     return 1;
 }
 
@@ -162,9 +168,10 @@ void carrier_leave_state(actor* a, u32 jump) {
         }
         if (a->model.motion_frame != r.leap_frame) return;
         leave_carrier(a);
+        a->flags |= zombie_flag_no_ground_snap;   // the arc, not the ground, holds it until it lands
         if (jump) {
             const f32 t = 2.0f * std::fabs(r.vel[1] / r.gravity);
-            const bool ok = std::isfinite(t) && t > 0.0f;
+            const bool ok = std::isfinite(t) && t > 0.0f;   // (the row was checked; a tiny g is still too far)
             a->vel[0] = ok ? (r.vel[0] - a->pos[0]) / t : 0.0f;
             a->vel[2] = ok ? (r.vel[2] - a->pos[2]) / t : 0.0f;
             a->vel[1] = r.vel[1];

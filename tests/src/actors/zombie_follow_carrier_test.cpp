@@ -2,9 +2,13 @@
 // it for two frames of sinking and then stays where it fell; a carrier that has gone leaves an
 // ordinary zombie.
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "zombie_class_fixture.h"
+#include "event_tables.h"
 #include "zombie_follow.h"
+#include "zombie_ground.h"
 
 namespace {
 
@@ -14,12 +18,34 @@ const auto* const g_heap = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvir
 
 void carrier_update(task_header*) {}
 
+std::vector<u32> g_words;
+const u32* fake_words(u32 address, u32 count) {
+    if (address & 3 || address < event_stage_address) return nullptr;
+    const u32 at = (address - event_stage_address) / 4;
+    if (at > g_words.size() || g_words.size() - at < count) return nullptr;
+    return g_words.data() + at;
+}
+u32 float_word(f32 f) {
+    u32 w;
+    std::memcpy(&w, &f, 4);
+    return w;
+}
+zombie_ground flat_ground(f32, f32, f32) { return { 0.0f, 0 }; }
+
 class Carried : public Zombies {
 protected:
+    void SetUp() override {
+        Zombies::SetUp();
+        g_zombie_list_words = fake_words;
+        g_zombie_ground_probe = flat_ground;
+    }
     void TearDown() override {
         g_rider_carrier = {};
+        g_zombie_list_words = saved_words_;
+        g_zombie_ground_probe = zombie_ground_stage;
         Zombies::TearDown();
     }
+    zombie_list_words_fn saved_words_ = g_zombie_list_words;
     actor* make_carrier(f32 x) {
         task_header* t = task_create(carrier_update, sizeof(actor));
         task_clear_work(t);
@@ -29,9 +55,12 @@ protected:
         return c;
     }
     // A zombie of type 0x18 standing 1.0 along x from its carrier, constructed by one walk.
-    actor* carried(actor* carrier) {
+    actor* carried(actor* carrier, s8 state = 5) {
         g_rider_carrier = actor_ref_to(carrier);
-        data_.push_back(Data(1, 0, 5));
+        data_.push_back(Data(1, 0, state, state));
+        const u32 list = event_stage_address;
+        std::memcpy(data_.back().bytes + 4, &list, 4);
+        std::memcpy(data_.back().bytes + 8, &list, 4);
         task_header* t = task_create(zombie_rider_init, sizeof(actor));
         task_clear_work(t);
         actor* a = reinterpret_cast<actor*>(t);
@@ -85,6 +114,32 @@ TEST_F(Carried, WithTheCarrierGoneTheZombieGoesOnAsAnOrdinaryOne) {
     walk();
     EXPECT_EQ(b->task.update, zombie_update);
     EXPECT_FALSE(ended(b));
+}
+
+// Jumping off the carrier to a point: the arc takes 2 |vy / g| frames and comes down on the
+// point; a row whose gravity would not bring it down is refused before the zombie leaves.
+TEST_F(Carried, AJumpOffTheCarrierLandsOnItsPoint) {
+    struct Case {
+        f32 vy, gravity;
+        bool jumps;
+    } const cases[] = { { 0.5f, -0.05f, true }, { 0.5f, 0.0f, false }, { 0.5f, 0.05f, false }, { 0.0f, -0.05f, false } };
+    for (const Case& c : cases) {
+        // Row: x, z, vy, g, motion, jump frame, hold frame.
+        g_words = { float_word(111.0f), float_word(-4.0f), float_word(c.vy), float_word(c.gravity), 700, 0xFFFF };
+        actor* carrier = make_carrier(100.0f);
+        actor* a = carried(carrier, 48);
+        for (u32 frame = 0; frame < 40 && a->state == 48; ++frame) walk();
+        EXPECT_TRUE(std::isfinite(a->pos[0]) && std::isfinite(a->pos[1]) && std::isfinite(a->pos[2]));
+        EXPECT_EQ(a->task.update == zombie_update, c.jumps) << c.gravity;
+        if (c.jumps) {
+            EXPECT_NEAR(a->pos[0], 111.0f, 0.6f);
+            EXPECT_NEAR(a->pos[2], -4.0f, 0.6f);
+            EXPECT_FLOAT_EQ(a->pos[1], 0.0f);
+        } else {
+            EXPECT_FLOAT_EQ(a->pos[0], 1.0f) << "still on the carrier";
+        }
+        EXPECT_NE(a->state, 48);
+    }
 }
 
 } // namespace
