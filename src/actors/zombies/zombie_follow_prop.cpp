@@ -23,6 +23,7 @@ constexpr u32 held_row_offset = 48;        // the row the zombie holds with
 constexpr u32 release_mode_offset = 8;     // list word: what the object does when let go
 constexpr s32 release_thrown_at_player = 4;
 constexpr s32 idle_motion = 300;
+constexpr s16 state_act = 35;
 
 thrown_object* held(actor* a) { return reinterpret_cast<thrown_object*>(actor_ref_get(a->held_prop)); }
 
@@ -107,8 +108,12 @@ void zombie_state_hold_prop(actor* a) {
     }
     if (hit >= 0) {
         zombie_row next;
-        if (zombie_row_read(a->command, &next)) actor_set_state(a, 35), a->step = 1;
-        else zombie_follower_next(a);
+        if (zombie_row_read(a->command, &next)) {
+            actor_set_state(a, state_act);
+            a->step = 1;
+        } else {
+            zombie_follower_next(a);
+        }
         return;
     }
     zombie_row next;

@@ -52,13 +52,12 @@ u32 row_follows(u32 address) {
 
 // The end of a row's repeats: the next row (state 35 step 1) or the end of the list.
 void next_row_or_end(actor* a) {
-    if (row_follows(a->command)) actor_set_state(a, state_act), a->step = 1;
-    else zombie_follower_next(a);
-}
-
-s32 angles_of(const actor* a, s32 out[3]) {
-    out[0] = s32(a->angle_x), out[1] = s32(a->angle_y), out[2] = s32(a->angle_z);
-    return 0;
+    if (!row_follows(a->command)) {
+        zombie_follower_next(a);
+        return;
+    }
+    actor_set_state(a, state_act);
+    a->step = 1;
 }
 
 // A row of state 38: its fourth value is how the zombie stands (kept in resume_state).
@@ -299,15 +298,18 @@ u32 walk_start(actor* a) {
 }
 
 void walk_arrived(actor* a) {
-    if (!row_follows(a->command)) zombie_follower_next(a);
-    else if (!leader_done(a)) actor_set_state(a, state_act), a->step = 1;
+    if (!row_follows(a->command)) {
+        zombie_follower_next(a);
+    } else if (!leader_done(a)) {
+        actor_set_state(a, state_act);
+        a->step = 1;
+    }
 }
 } // namespace
 
 void zombie_state_walk_past(actor* a) {
     if (!walk_start(a)) return;
-    s32 angles[3];
-    angles_of(a, angles);
+    const s32 angles[3] = { s32(a->angle_x), s32(a->angle_y), s32(a->angle_z) };
     if (math_point_in_front(angles, a->pos, a->leap_start)) {
         walk_arrived(a);
         if (a->state != 40) return;
