@@ -142,4 +142,37 @@ TEST_F(Carried, AJumpOffTheCarrierLandsOnItsPoint) {
     }
 }
 
+// The kind 9 rider of a kind 18 zombie moves with it (its place copied each frame, not shot at
+// as a body of its own) and goes when its mount ends or is finished, through the checked
+// reference; neither way touches the counts.
+TEST_F(Carried, ARiderGoesWithItsMount) {
+    for (const bool finished : { false, true }) {
+        g_enemy_count = g_enemy_count_b = 0;
+        actor* mount = spawn(Data(18, 0, 5), 5.0f, -40.0f);
+        walk();
+        walk();
+        actor* rider = nullptr;
+        for (actor* e : g_target_table)
+            if (e && e->model.model_type == 9 && actor_ref_get(e->ridden) == mount) rider = e;
+        ASSERT_NE(rider, nullptr);
+        walk();
+        EXPECT_EQ(rider->task.update, zombie_update_rider);
+        EXPECT_FLOAT_EQ(rider->pos[0], mount->pos[0]);
+        EXPECT_FLOAT_EQ(rider->pos[2], mount->pos[2]);
+        EXPECT_EQ(g_enemy_count, 1u) << "the mount alone counts";
+        if (finished) {
+            mount->flags |= zombie_leader_done;
+        } else {
+            mount->task.update = [](task_header* t) { zombie_remove(reinterpret_cast<actor*>(t)); };
+            walk();
+            task_free_ended();
+        }
+        walk();
+        EXPECT_EQ(rider->task.alive, 0u) << (finished ? "finished mount" : "ended mount");
+        EXPECT_EQ(g_enemy_count, finished ? 1u : 0u);
+        task_free_ended();
+        for (actor*& e : g_target_table) e = nullptr;
+    }
+}
+
 } // namespace
