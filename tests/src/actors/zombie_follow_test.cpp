@@ -241,4 +241,33 @@ TEST_F(Followers, TheStateAfterAListByTheNextState) {
     }
 }
 
+// A leader finished by someone else moves the follower on, after a pause of 10 to 20 frames, to
+// the state after its list; a pause that would resume into no state ends the zombie.
+TEST_F(Followers, AFinishedLeaderPausesTheFollowerThenItsNextState) {
+    g_words = { half_pair(kMotion, 0), half_pair(50, 7), 0, 0 };
+    actor* leader = make_leader();
+    actor* a = follower(35, 5, kList, 0xFFFFFFFFu, leader);
+    g_current_actor = g_current_enemy = a;
+    zombie_run_state(a);
+    ASSERT_EQ(a->state, 35);
+    leader->flags |= zombie_leader_done;
+    zombie_run_state(a);
+    EXPECT_EQ(a->state, 45);
+    u32 frames = 0;
+    while (a->state == 45 && frames < 40) {
+        zombie_run_state(a);
+        ++frames;
+    }
+    EXPECT_GE(frames, 10u);
+    EXPECT_LE(frames, 21u);
+    EXPECT_EQ(a->state, 5);
+    EXPECT_EQ(a->step, 0);
+    for (s32 resume : { 45, -1, 54 }) {
+        actor* b = follower(45, 1, 0);
+        b->resume_state = resume;
+        for (u32 i = 0; i < 25 && !ended(b); ++i) walk();
+        EXPECT_TRUE(ended(b)) << resume;
+    }
+}
+
 } // namespace
