@@ -270,4 +270,38 @@ TEST_F(Followers, AFinishedLeaderPausesTheFollowerThenItsNextState) {
     }
 }
 
+// Clinging to the leader: the zombie holds the leader's place; after its loops it lets go at
+// the release frame and that finishes the leader; a leader finished first lets it go at once
+// with the other motion.
+TEST_F(Followers, AClingingFollowerFinishesItsLeaderAfterItsLoops) {
+    for (const bool finished_first : { false, true }) {
+        g_words = { half_pair(2, 5) };   // two loops, release at frame 5
+        actor* leader = make_leader();
+        leader->pos[0] = 3.0f;
+        leader->angle_y = 0x1000;
+        actor* a = follower(43, 1, kList, 0xFFFFFFFFu, leader);
+        g_current_actor = g_current_enemy = a;
+        g_motion_frame_counts[459] = 10;
+        zombie_run_state(a);
+        EXPECT_EQ(a->model.motion_id, 459);
+        EXPECT_FLOAT_EQ(a->pos[0], 3.0f);
+        EXPECT_EQ(a->angle_y, 0x1000u);
+        if (finished_first) leader->flags |= zombie_leader_done;
+        for (s32 frame : { 9, 5, 9, 4 }) {
+            a->model.motion_frame = frame;
+            zombie_run_state(a);
+            if (!finished_first) {
+                EXPECT_EQ(a->step, 1) << "before the loops are done and the release frame comes";
+                EXPECT_FALSE(leader->flags & zombie_leader_done);
+            }
+        }
+        a->model.motion_frame = 5;
+        zombie_run_state(a);
+        g_motion_frame_counts[459] = 0;
+        EXPECT_EQ(a->step, 2);
+        EXPECT_EQ(a->model.motion_id, finished_first ? 465 : 463);
+        EXPECT_TRUE(leader->flags & zombie_leader_done);
+    }
+}
+
 } // namespace
