@@ -61,7 +61,8 @@ u32 zombie_state_data_bytes(s32 state) {
 u32 type_data_size(u32 type, const u8* data, u32 available) {
     if (!data) available = 0;
     switch (type) {
-    case zombie_type: return zombie_needs(data, available);
+    case zombie_type:
+    case zombie_carried_type: return zombie_needs(data, available);
     case route_char_type: return route_character_needs(data, available);
     case wandering_body_type: return wandering_body_type_data;
     case motion_figure_type: return motion_figure_type_data;

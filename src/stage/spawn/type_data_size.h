@@ -12,6 +12,8 @@
 constexpr u32 zombie_type = 0x30;
 constexpr u32 zombie_type_data = 4;
 constexpr u32 zombie_held_type_data = 20;
+// Object type 0x18: a common zombie carried by an actor; its type data is a zombie's.
+constexpr u32 zombie_carried_type = 0x18;
 
 // Bytes of type data a zombie whose first or next state is `state` reads: the state's
 // parameters from byte 4 on (at least the four bytes every zombie reads).

@@ -176,6 +176,9 @@ TEST_F(EventValidator, ARecordsTypeDataAndAPropsKindAreChecked) {
         { "zombie next state 26, 20 bytes", 11, words_of(zombie, { 26u << 24, 0, 0, 0, 0 }), "type data" },
         { "zombie kind 1 variant 8 (a thrower), 32 bytes", 11, words_of(zombie, { 0x0801, 0, 0, 0, 0, 0, 0, 0 }), "type data" },
         { "zombie kind 1 variant 8, 36 bytes", 11, words_of(zombie, { 0x0801, 0, 0, 0, 0, 0, 0, 0, 0 }), nullptr },
+        // A carried zombie (type 0x18) is sized as a zombie: its states' lists and path point.
+        { "carried zombie next state 47, 12 bytes", 11, with_type(zombie, 0x18, { 47u << 24, 0, 0 }), "type data" },
+        { "carried zombie next state 47, 16 bytes", 11, with_type(zombie, 0x18, { 47u << 24, 0, 0, 0 }), nullptr },
         // A route character's companion records follow its count; a count past 16 is cut to 16.
         { "route character, 2 companions, 1 record", 11, with_type(zombie, 0x10, { 0, 0, 0, 2, 0 }), "type data" },
         { "route character, 2 companions", 11, with_type(zombie, 0x10, { 0, 0, 0, 2, 0, 0 }), nullptr },
