@@ -8,6 +8,7 @@
 #include "camera_slots.h"
 #include "event_tables.h"
 #include "motion_tracks.h"
+#include "route_control.h"
 #include "zombie_class_fixture.h"
 #include "zombie_follow.h"
 
@@ -301,6 +302,52 @@ TEST_F(Followers, AClingingFollowerFinishesItsLeaderAfterItsLoops) {
         EXPECT_EQ(a->step, 2);
         EXPECT_EQ(a->model.motion_id, finished_first ? 465 : 463);
         EXPECT_TRUE(leader->flags & zombie_leader_done);
+    }
+}
+
+// Hidden passengers wait for the leader's order: each takes one of the places it offers; order
+// 49 finishes them (uncounted once, credited to the leader's player), another state brings
+// them out at once in that state, and an order that is no state ends them.
+TEST_F(Followers, PassengersTakeTheLeadersOrderOneEach) {
+    struct Case {
+        const char* name;
+        s16 order, places;
+        bool out;            // shown and in the ordered state
+        bool finished;       // finished and counted off
+        bool ended_invalid;
+    } const cases[] = {
+        { "no place", 5, 0, false, false, false },
+        { "finish", 49, 1, false, true, false },
+        { "come out walking", 5, 1, true, false, false },
+        { "come out as a passenger again", 39, 1, false, false, true },
+        { "come out in no state", 60, 1, false, false, true },
+    };
+    for (const Case& c : cases) {
+        g_enemy_count = g_enemy_count_b = 0;
+        actor* leader = make_leader();
+        route_control block{};
+        route_control_start(block);
+        block.reward_player = 1;
+        block.companion_a = c.order;
+        block.companion_b = c.places;
+        leader->class_block = &block;
+        actor* a = follower(39, 1, 0, 0xFFFFFFFFu, leader);
+        const u32 flags_before = a->flags;
+        walk();   // hides
+        EXPECT_FALSE(a->model.model_flags & model_flag_draw_bones) << c.name;
+        walk();   // the order
+        walk();
+        EXPECT_EQ(ended(a), c.finished || c.ended_invalid) << c.name;
+        EXPECT_EQ(block.companion_b, c.places > 0 && !c.ended_invalid ? c.places - 1 : c.places) << c.name;
+        if (c.out) {
+            EXPECT_EQ(a->state, c.order) << c.name;
+            EXPECT_TRUE(a->model.model_flags & model_flag_draw_bones) << c.name;
+            EXPECT_EQ(a->flags & actor_no_focus, flags_before & actor_no_focus) << c.name;
+        }
+        if (c.finished) EXPECT_EQ(a->killer, 1) << c.name;
+        EXPECT_EQ(g_enemy_count, c.finished || c.ended_invalid ? 0u : 1u) << c.name;
+        if (!c.out && !c.finished && !c.ended_invalid) EXPECT_EQ(a->state, 39) << c.name;
+        leader->class_block = nullptr;
     }
 }
 
