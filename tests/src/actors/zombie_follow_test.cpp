@@ -351,4 +351,33 @@ TEST_F(Followers, PassengersTakeTheLeadersOrderOneEach) {
     }
 }
 
+// Going to the leader: the follower turns toward it while it is farther than the list's
+// distance; arriving, it starts its rows and, when the list asks, signals the leader's route.
+TEST_F(Followers, ArrivingAtTheLeaderSignalsItsRoute) {
+    for (const u16 signal : { 0, 1 }) {
+        // Distance 5, the signal, the walk motion, then one row.
+        g_words = { float_word(5.0f), half_pair(signal, kMotion), half_pair(0, kMotion + 1), half_pair(0, 1),
+                    half_pair(-1, 0) };
+        actor* leader = make_leader();
+        route_control block{};
+        route_control_start(block);
+        leader->class_block = &block;
+        leader->pos[0] = 20.0f;   // off to the zombie's side
+        actor* a = follower(34, 1, kList, 0xFFFFFFFFu, leader);
+        g_current_actor = g_current_enemy = a;
+        const u32 yaw = a->angle_y;
+        zombie_run_state(a);
+        zombie_run_state(a);
+        EXPECT_EQ(a->state, 34);
+        EXPECT_NE(a->angle_y, yaw) << "turns toward the leader";
+        EXPECT_FALSE(block.segment_flags & route_wait_signal);
+        a->pos[0] = 16.0f;   // within 5
+        zombie_run_state(a);
+        EXPECT_EQ(a->state, 35);
+        EXPECT_EQ(a->step, 1);
+        EXPECT_EQ((block.segment_flags & route_wait_signal) != 0, signal == 1);
+        leader->class_block = nullptr;
+    }
+}
+
 } // namespace
