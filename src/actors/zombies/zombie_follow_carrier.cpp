@@ -23,6 +23,7 @@
 #include "wq_math.h"
 #include "zombie.h"
 #include "zombie_bits.h"
+#include "zombie_entry_data.h"
 #include "zombie_follow.h"
 #include "zombie_ground.h"
 #include "zombie_states.h"
@@ -259,7 +260,7 @@ void zombie_update_carried(task_header* task) {
     }
     const s32 next = zombie_data_byte(a, 3);
     if (a->state == next && a->step == 0 && zombie_path_point_set(a)) {
-        const u32 w = zombie_data_word(a, 12, 0);
+        const u32 w = zombie_data_word_or(a, 12, 0);
         if (s32(g_camera_path_id) == s16(w & 0xFFFF) && g_camera_path_frame < s16(w >> 16))
             actor_set_state(a, state_carrier_stand);
     }

@@ -20,6 +20,7 @@
 #include "wq_math.h"
 #include "zombie.h"
 #include "zombie_bits.h"
+#include "zombie_entry_data.h"
 #include "zombie_ground.h"
 #include "zombie_states.h"
 #include "zombie_tables.h"
@@ -43,11 +44,7 @@ const u8* zombie_list_bytes(u32 address, u32 size) {
     return w ? reinterpret_cast<const u8*>(w) + skew : nullptr;
 }
 
-s32 zombie_data_byte(const actor* a, u32 at) {
-    return a->spawn_data && at < a->spawn_data_size ? s32(s8(a->spawn_data[at])) : -1;
-}
-
-u32 zombie_data_word(const actor* a, u32 at, u32 fallback) {
+u32 zombie_data_word_or(const actor* a, u32 at, u32 fallback) {
     if (!a->spawn_data || at > a->spawn_data_size || a->spawn_data_size - at < 4) return fallback;
     u32 w;
     std::memcpy(&w, a->spawn_data + at, 4);
@@ -55,18 +52,18 @@ u32 zombie_data_word(const actor* a, u32 at, u32 fallback) {
 }
 
 u32 zombie_path_point_set(const actor* a) {
-    return zombie_data_word(a, 12, u32(zombie_no_path_point)) != u32(zombie_no_path_point) ? 1 : 0;
+    return zombie_data_word_or(a, 12, u32(zombie_no_path_point)) != u32(zombie_no_path_point) ? 1 : 0;
 }
 
 u32 zombie_path_point_reached(const actor* a) {
     if (!zombie_path_point_set(a)) return 0;
-    const u32 w = zombie_data_word(a, 12, 0);
+    const u32 w = zombie_data_word_or(a, 12, 0);
     const s32 path = s16(w & 0xFFFF), frame = s16(w >> 16);
     return s32(g_camera_path_id) == path && g_camera_path_frame == frame ? 1 : 0;
 }
 
 u32 zombie_command_list(const actor* a) {
-    return zombie_data_word(a, a->state == zombie_data_byte(a, 3) ? 8 : 4, 0);
+    return zombie_data_word_or(a, a->state == zombie_data_byte(a, 3) ? 8 : 4, 0);
 }
 
 actor* zombie_leader(actor* a) {
