@@ -17,6 +17,7 @@
 #include "zombie_split.h"
 #include "zombie_body.h"
 #include "zombie_draw.h"
+#include "zombie_follow.h"
 #include "zombie_carry.h"
 #include "zombie_states.h"
 #include "zombie_tables.h"
@@ -145,6 +146,9 @@ void zombie_setup(actor* a) {
 void zombie_init(task_header* task) {
     actor* a = actor_of(task);
     g_current_enemy = g_current_actor = a;
+    // A follower's leader word becomes a checked reference while the leader's block is surely
+    // still held (the frame it spawned us), whatever the leader does later.
+    if (a->route) zombie_leader(a);
     // Checked before anything is registered or counted: a damaged record ends here, uncounted.
     a->aux_flags |= zombie_aux_uncounted;
     if (!a->spawn_data || a->spawn_data_size < data_bytes_needed) {

@@ -380,4 +380,29 @@ TEST_F(Followers, ArrivingAtTheLeaderSignalsItsRoute) {
     }
 }
 
+// A leader may end in the very frame it made its followers (its constructor gives up after
+// spawning them): the followers take their reference as they are made, so the word they were
+// given is never read once that frame is over.
+TEST_F(Followers, ALeaderEndingAsItsFollowersAreMadeIsNeverRead) {
+    g_words = { float_word(1.0f), half_pair(0, kMotion), half_pair(0, 0), 0, 0 };
+    actor* leader = make_leader();
+    leader->task.update = [](task_header*) { task_end_current(); };
+    Data d(0, 0, 34, 1);
+    const u32 list = kList;
+    std::memcpy(d.bytes + 4, &list, 4);
+    std::memcpy(d.bytes + 8, &list, 4);
+    std::memset(d.bytes + 12, 0xFF, 4);
+    actor* a = spawn(d, 0.0f, -30.0f);
+    a->route = leader;
+    walk();   // the leader ends, the follower is made
+    task_free_ended();
+    for (u32 i = 0; i < 4; ++i) {
+        actor* other = make_leader();
+        other->flags |= zombie_leader_done;
+    }
+    for (u32 i = 0; i < 3; ++i) walk();
+    EXPECT_EQ(zombie_leader(a), nullptr);
+    EXPECT_EQ(a->state, 34) << "a finished stranger was taken for the leader";
+}
+
 } // namespace
