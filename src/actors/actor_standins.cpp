@@ -52,10 +52,6 @@ void emerge_spawn(actor*) {}
 // --- route characters: none on stage.
 u32 g_route_zombie_count = 0;
 
-// --- the wandering body and the vehicle rider: they end their objects.
-void wandering_body_init(task_header*) { task_end_current(); }
-void rider_init(task_header*) { task_end_current(); }
-
 // No claim until the actor classes take it.
 u32 g_attack_claim = 0;
 

@@ -15,6 +15,7 @@
 #include "route_control.h"
 #include "scene_lights.h"
 #include "sound_cues.h"
+#include "stage_bonus.h"
 #include "stage_play.h"
 #include "stage_progress.h"
 #include "stage_services.h"
@@ -58,6 +59,7 @@ void stage_reset_play_state() {
     g_enemy_count = 0;
     if (g_stage < stage_id_count) g_stage_bonus_count[g_stage] = 0;
     if (g_stage < stage_id_count) g_stage_special_spawns[g_stage] = 0;
+    stage_bonus_reset();
     for (player_record& p : g_players) p.shots = p.prop_shots = 0;
     g_frame_count_b = 0;
     g_screen_shake = 0;
