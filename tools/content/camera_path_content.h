@@ -10,6 +10,7 @@
 #include "camera_path_writer.h"
 #include "corridor_content.h"
 #include "ending_pack.h"
+#include "stage_scripts/stage_01_rider_paths.h"
 #include "title_pack.h"
 
 namespace wqcontent {
@@ -25,6 +26,7 @@ inline std::vector<PathInput> cameraPathInputs(std::uint32_t file) {
     if (file == kAttract2PathFile) paths[0] = attract2FlightPath();
     if (path_file_of(ending_path_opening) == file) paths[ending_path_opening - path_first_id(file)] = endingOpeningPath();
     if (path_file_of(ending_path_pull_away) == file) paths[ending_path_pull_away - path_first_id(file)] = endingPullAwayPath();
+    stage01RiderPaths(file, paths);
     return paths;
 }
 

@@ -25,6 +25,7 @@
 #include "../event_assembler.h"
 #include "stage_blocks.h"
 #include "stage_file.h"
+#include "stage_01_rider.h"
 #include "stage_opening.h"
 
 namespace wqcontent {
@@ -120,6 +121,8 @@ inline StageFile storyStageFile(std::uint32_t stage) {
     EventAssembler a;
     std::vector<EventAssembler::Label> sectionLists;
     for (std::uint32_t area = 0; area < storyStage(stage).areas.size(); ++area) {
+        if (stage == kRiderStage && area == kRiderAreaBefore)
+            sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage01RiderFight(a, [&](EventAssembler& e) { storySetUp(e, storyStage(stage).look); }) }));
         const EventAssembler::Label setUp = storyAreaSetUp(a);
         const EventAssembler::Label fight = storyAreaFight(a, stage, area);
         sectionLists.push_back(a.sectionList({ setUp, fight }));
