@@ -10,6 +10,7 @@
 #include <string>
 
 #include "actor_record.h"
+#include "actor_services.h"
 #include "camera_slots.h"
 #include "game_runner.h"
 #include "game_update.h"
