@@ -4,12 +4,13 @@
 #pragma once
 
 #include "actor_services.h"   // stage_id_count, g_stage_bonus_count (the list's fill count), g_stage_special_spawns
+#include "route_control.h"    // g_stage_bonus_list, which the route characters' rescues fill too
 #include "wq_types.h"
 
-constexpr u32 stage_bonus_list_length = 10;
+// The bonus codes of a stage: its row of g_stage_bonus_list, whose size is the list's own.
+constexpr u32 stage_bonus_list_length = sizeof g_stage_bonus_list[0] / sizeof g_stage_bonus_list[0][0];
 
 extern s16 g_bonus_kills;                                               // shown in the stage results
-extern s16 g_stage_bonus_list[stage_id_count][stage_bonus_list_length]; // bonus codes by stage
 extern u16 g_defeat_count;
 extern s32 g_rider_shot_count;                                          // game mode 3
 

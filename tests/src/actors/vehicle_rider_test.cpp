@@ -147,7 +147,12 @@ TEST_F(Rider, AFullBonusListStoresNothingMoreAndItsCountStays) {
         u32 stored;
         s16 count_after;
     } cases[] = {
-        { 0, 1, 1, 1 }, { 9, 1, 1, 10 }, { 10, 1, 0, 10 }, { 12, 1, 0, 12 }, { -1, 1, 0, -1 }, { 0, stage_id_count, 0, 0 },
+        { 0, 1, 1, 1 },
+        { s16(stage_bonus_list_length - 1), 1, 1, s16(stage_bonus_list_length) },   // the last place
+        { s16(stage_bonus_list_length), 1, 0, s16(stage_bonus_list_length) },       // full
+        { s16(stage_bonus_list_length + 2), 1, 0, s16(stage_bonus_list_length + 2) },
+        { -1, 1, 0, -1 },
+        { 0, stage_id_count, 0, 0 },
     };
     for (const bonus_case& c : cases) {
         g_stage = c.stage;
@@ -161,8 +166,8 @@ TEST_F(Rider, AFullBonusListStoresNothingMoreAndItsCountStays) {
             if (!c.stored) EXPECT_EQ(v, 0) << c.count;
     }
     g_stage = 1;
-    // A rider shot with the list full: the branch and the kill, no eleventh code.
-    g_stage_bonus_count[1] = 10;
+    // A rider shot with the list full: the branch and the kill, no code past the list.
+    g_stage_bonus_count[1] = s16(stage_bonus_list_length);
     actor* a = spawn();
     play(rider_camera_path_in, 1, 190);
     play(rider_camera_path_word, 0, 120);
@@ -170,7 +175,7 @@ TEST_F(Rider, AFullBonusListStoresNothingMoreAndItsCountStays) {
     play(rider_camera_path_word, 121, 121);
     EXPECT_EQ(g_route_choice, 1);
     EXPECT_EQ(g_bonus_kills, 1);
-    EXPECT_EQ(g_stage_bonus_count[1], 10);
+    EXPECT_EQ(g_stage_bonus_count[1], s16(stage_bonus_list_length));
 }
 
 TEST_F(Rider, GameModeThreeBudgetsShrinkWithTheRidersMet) {
