@@ -166,11 +166,6 @@ void route_target_position(actor* character, const route_control& c, f32 out[3])
 // along its local -z); 0 when it faces it.
 s32 route_yaw_step_to(const actor* character, const f32 point[3]);
 
-// People rescued per stage: the model types of the characters that reached a rescue segment,
-// in order (g_stage_bonus_count[stage] of them, at most route_bonus_list_cap kept).
-constexpr u32 route_bonus_list_cap = 32;
-extern s16 g_stage_bonus_list[stage_id_count][route_bonus_list_cap];
-
 // The route character's motion change (its own module): plays `motion` from start_frame with
 // the control block's blend, carrying the root over as the segment flags say.
 void route_char_motion_change(actor* character, s32 motion, u32 segment_flags, s32 start_frame);

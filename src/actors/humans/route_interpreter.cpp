@@ -11,6 +11,7 @@
 #include "hud_captions.h"
 #include "matrix_transforms.h"
 #include "route_control.h"
+#include "stage_bonus.h"
 #include "route_script.h"
 #include "skip_prompt.h"
 #include "stage_services.h"
@@ -19,7 +20,6 @@
 #include "wq_math.h"
 
 route_control* g_zombie_control = nullptr;
-s16 g_stage_bonus_list[stage_id_count][route_bonus_list_cap] = {};
 
 namespace {
 
@@ -53,10 +53,8 @@ void rescue(actor* ch, route_control& c) {
     c.segment_flags &= ~u32(route_rescue);
     if (c.segment_flags & route_uncounted) return;
     ++g_rescue_count;
-    if (g_stage >= stage_id_count) return;
-    s16& n = g_stage_bonus_count[g_stage];
-    if (n >= 0 && u32(n) < route_bonus_list_cap) g_stage_bonus_list[g_stage][n] = ch->model.model_type;
-    if (n < 32767) ++n;
+    ++g_bonus_kills;
+    stage_bonus_add(ch->model.model_type);
 }
 
 void segment_start(actor* ch, route_control& c, u32 bits) {

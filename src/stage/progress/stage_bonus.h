@@ -4,11 +4,12 @@
 #pragma once
 
 #include "actor_services.h"   // stage_id_count, g_stage_bonus_count (the list's fill count), g_stage_special_spawns
-#include "route_control.h"    // g_stage_bonus_list, which the route characters' rescues fill too
 #include "wq_types.h"
 
-// The bonus codes of a stage: its row of g_stage_bonus_list, whose size is the list's own.
-constexpr u32 stage_bonus_list_length = sizeof g_stage_bonus_list[0] / sizeof g_stage_bonus_list[0][0];
+// The bonus codes each stage earned, in order: a rider's code, a rescued person's model type.
+// g_stage_bonus_count[stage] of them; ten places a stage.
+constexpr u32 stage_bonus_list_length = 10;
+extern s16 g_stage_bonus_list[stage_id_count][stage_bonus_list_length];
 
 extern s16 g_bonus_kills;                                               // shown in the stage results
 extern u16 g_defeat_count;

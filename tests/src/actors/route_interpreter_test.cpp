@@ -9,6 +9,7 @@
 
 #include "player_records.h"
 #include "route_fixture.h"
+#include "stage_bonus.h"
 #include "src/task_heap_environment.h"
 #include "task_tree.h"
 
