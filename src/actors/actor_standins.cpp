@@ -48,10 +48,6 @@ s32 g_chosen_model = -1;
 // Nothing bursts out.
 void emerge_spawn(actor*) {}
 
-
-// --- route characters: none on stage.
-u32 g_route_zombie_count = 0;
-
 // No claim until the actor classes take it.
 u32 g_attack_claim = 0;
 

@@ -34,6 +34,7 @@ const u8 route_companion_hp_percent[route_char_level_count] = {
 };
 
 s16 g_stage_special_spawns[stage_id_count] = {};
+u32 g_route_zombie_count = 0;   // route characters in play; the event script waits on it
 u8 g_mode3_selector_a = 0;
 u8 g_mode3_selector_b = 0;
 u8 g_mode3_result = 0;

@@ -11,21 +11,10 @@
 
 namespace {
 void zombie_state_none(actor*) {}
-constexpr s16 state_appear = 31;
 } // namespace
 
 void zombie_state_leave(actor* a) { zombie_remove(a); }
 
-void zombie_state_pending(actor* a) {
-    wqTrace("zombie: state %d is not built; back to the approach\n", s32(a->state));
-    // A zombie that waited uncounted for its appearance is counted as it appears.
-    if (a->state == state_appear && (a->aux_flags & zombie_aux_uncounted) && a->model.model_type != 9) {
-        a->aux_flags &= ~zombie_aux_uncounted;
-        ++g_enemy_count;
-        ++g_enemy_count_b;
-    }
-    actor_set_state(a, 1);
-}
 
 const actor_state_fn zombie_state_table[54] = {
     zombie_state_none,             zombie_state_approach,       zombie_state_close,          zombie_state_attack,

@@ -22,7 +22,6 @@ void zombie_state_wait(actor* a);            // 5
 void zombie_state_leave(actor* a);           // 10
 void zombie_state_hold(actor* a);            // 22
 void zombie_state_leap_attack(actor* a);     // 52
-void zombie_state_pending(actor* a);         // states not built yet
 
 // Scripted entries: a zombie's first seconds as its spawn data choreographs them.
 void zombie_state_drop(actor* a);            // 12
