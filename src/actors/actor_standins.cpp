@@ -10,6 +10,7 @@
 #include "model_bank_tables.h"
 #include "task_tree.h"
 #include "title_content.h"
+#include "human_content.h"
 #include "vs_presenter_content.h"
 #include "zombie_content.h"
 #include "zombie.h"
@@ -29,7 +30,7 @@ u16 g_spawned_count = 0;
 u16 g_rescue_count = 0;
 
 // Bone trees: the common zombie, the title's kind 7, the VS Boss host (kind 58), the project's
-// animated figure and its banner prop.
+// animated figure and its banner prop, the survivor and the window figure.
 const bone_tree_node* g_bone_tree_table[bone_tree_kind_count] = {};
 namespace {
 struct project_trees {
@@ -39,6 +40,8 @@ struct project_trees {
         g_bone_tree_table[vs_presenter_kind] = &vs_presenter_tree::root;
         g_bone_tree_table[model_type_figure] = &figure_tree::root;
         g_bone_tree_table[model_type_banner] = &figure_tree::banner_root;
+        g_bone_tree_table[survivor_model_type] = &survivor_tree::root;
+        g_bone_tree_table[window_figure_model_type] = &window_figure_tree::root;
     }
 } const g_project_trees;
 } // namespace

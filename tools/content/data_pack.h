@@ -23,6 +23,7 @@
 #include "item_box_model_pack.h"
 #include "ending_pack.h"
 #include "figure_pack.h"
+#include "human_pack.h"
 #include "lantern_model_pack.h"
 #include "layout_content.h"
 #include "menu_mode_model_pack.h"
@@ -121,6 +122,11 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     // The common zombie's kind 0 (zombie_content.h): part models, damaged copies and motions.
     pack[archive_pol].items.push_back(zombiePackItem());
     pack[archive_mot].items.push_back(zombieMotionSetItem());
+    // The survivor and the window figure (human_content.h): their models, faces and motions.
+    pack[archive_pol].items.push_back(survivorPackItem());
+    pack[archive_mot].items.push_back(survivorMotionSetItem());
+    pack[archive_pol].items.push_back(windowFigurePackItem());
+    pack[archive_mot].items.push_back(windowFigureMotionSetItem());
     // The cut-scene controller's cards (cutscene_card_content.h).
     pack[archive_pol].items.push_back(cutsceneCardPackItem());
     // The item banners' models (banner_model_content.h).

@@ -16,6 +16,7 @@
 #include "effect_model_content.h"
 #include "ending_content.h"
 #include "figure_content.h"
+#include "human_content.h"
 #include "item_box_content.h"
 #include "lantern_content.h"
 #include "menu_mode_model_content.h"
@@ -70,6 +71,8 @@ inline constexpr model_group_def model_group_defs[] = {
     { ending_set_group, ending_set_pack_name, "", ending_set_model_ids, ending_set_model_count, nullptr, 0 },
     { lantern_model_group, lantern_pack_name, "", lantern_model_ids.data(), lantern_model_count, nullptr, 0 },
     { prop_tree_model_group, prop_tree_pack_name, "", prop_tree_model_ids.data(), prop_tree_model_count, nullptr, 0 },
+    { survivor_group, survivor_pack_name, "", survivor_model_ids.id, human_model_count, nullptr, 0 },
+    { window_figure_group, window_figure_pack_name, "", window_figure_model_ids.id, human_model_count, nullptr, 0 },
     // Glyph models: built in place from the glyph renderer, never loaded from a pack.
     { text_glyph_model_group, "", "", text_glyph_model_ids.data(), text_glyph_model_count, text_glyph_records.data(),
       text_glyph_model_count },
@@ -118,6 +121,8 @@ inline constexpr motion_set_def motion_set_defs[] = {
     { ending_motion_set_dance, "mendance.bin" },
     { ending_motion_set_rise, "menrise.bin" },
     { prop_tree_motion_set, prop_tree_motion_set_name },
+    { survivor_motion_set, "msurviv.bin" },
+    { window_figure_motion_set, "mwfigure.bin" },
 };
 
 // A set's motion list is its motions in the order of this table.
@@ -177,6 +182,25 @@ inline constexpr motion_def motion_defs[] = {
     // The props' model trees (model_tree_table.h).
     { model_tree_motion_crate_burst, prop_tree_motion_set, model_tree_crate_burst_frames },
     { model_tree_motion_barrel, prop_tree_motion_set, model_tree_barrel_frames },
+    // The survivor (human_content.h): what the route scripts play.
+    { survivor_motion_stand, survivor_motion_set, 60 },       // the first motion: breathing
+    { survivor_motion_walk, survivor_motion_set, 48 },        // a stride, 8.4 along the facing
+    { survivor_motion_run, survivor_motion_set, 32 },         // a stride, 12.8 along the facing
+    { survivor_motion_wave, survivor_motion_set, 60 },        // two waves over the head
+    { survivor_motion_cower, survivor_motion_set, 40 },       // crouched, trembling
+    { survivor_motion_shot, survivor_motion_set, 90 },        // on the back by frame 40, then still
+    { survivor_motion_struggle, survivor_motion_set, 60 },    // two twists against the grip
+    { survivor_motion_look, survivor_motion_set, 90 },        // left, then right
+    // The window figure (human_content.h): the motion figure's sequences.
+    { window_figure_wave, window_figure_motion_set, 40 },     // one wave over the head
+    { window_figure_beckon, window_figure_motion_set, 30 },   // one call with the hand
+    { window_figure_lean, window_figure_motion_set, 60 },     // a breath on the rail
+    { window_figure_look, window_figure_motion_set, 90 },     // shading the eyes, left then right
+    { window_figure_sit, window_figure_motion_set, 40 },      // down onto the sill
+    { window_figure_point, window_figure_motion_set, 40 },    // two jabs at the street
+    { window_figure_hop, window_figure_motion_set, 24 },      // one hop
+    { window_figure_call_back, window_figure_motion_set, 50 },// round to call behind and back
+    { window_figure_sob, window_figure_motion_set, 40 },      // shaking, the face in the hands
 };
 
 struct model_type_def {
@@ -189,6 +213,8 @@ inline constexpr model_type_def model_type_defs[] = {
     { u16(zombie_kind0), s16(zombie_kind0_bones) },
     { u16(title_kind), s16(title_kind_bones) },
     { u16(vs_presenter_kind), s16(vs_presenter_bones) },
+    { u16(survivor_model_type), s16(human_bones) },
+    { u16(window_figure_model_type), s16(human_bones) },
 };
 
 // The motion sets queued at a stage start (motion_queue_mode_sets): each list is selected by
