@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../src/stage/script/event_commands.h"
@@ -70,6 +71,21 @@ public:
         words.insert(words.end(), typeData.begin(), typeData.end());
         return pooled(words);
     }
+    // A spawn record whose type data names other records: `refs` give the type-data words
+    // (by index) that hold a label's address.
+    Label spawnRecord(const spawn_record& r, const std::vector<std::uint32_t>& typeData,
+                      const std::vector<std::pair<std::size_t, Label>>& refs) {
+        const Label l = spawnRecord(r, typeData);
+        const std::size_t first = pool_.size() - typeData.size();
+        for (const auto& [index, target] : refs) {
+            check(target);
+            if (index >= typeData.size()) throw std::out_of_range("event assembler: a reference past the type data");
+            poolFixups_.push_back({ first + index, target });
+        }
+        return l;
+    }
+    // Words a record points at (command lists and the like), in the pool.
+    Label dataWords(const std::vector<std::uint32_t>& words) { return pooled(words); }
     Label kindRecord(const spawn_record& head, std::int8_t kind, std::int8_t classValue) {
         spawn_kind_record r{};
         r.head = head;

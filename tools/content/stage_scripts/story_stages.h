@@ -24,6 +24,7 @@
 #include "../corridor_content.h"
 #include "../event_assembler.h"
 #include "stage_blocks.h"
+#include "stage_03_route.h"
 #include "stage_file.h"
 #include "stage_01_rider.h"
 #include "stage_opening.h"
@@ -123,6 +124,9 @@ inline StageFile storyStageFile(std::uint32_t stage) {
     for (std::uint32_t area = 0; area < storyStage(stage).areas.size(); ++area) {
         if (stage == kRiderStage && area == kRiderAreaBefore)
             sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage01RiderFight(a, [&](EventAssembler& e) { storySetUp(e, storyStage(stage).look); }) }));
+        if (stage == 3 && area == 1)   // the street crossing between the two fights
+            sectionLists.push_back(a.sectionList(stage03::crossingSections(a, firstPathOfFile(kStoryFirstPathFile + stage),
+                [](EventAssembler& e) { storySetUp(e, storyStage(3).look); })));
         const EventAssembler::Label setUp = storyAreaSetUp(a);
         const EventAssembler::Label fight = storyAreaFight(a, stage, area);
         sectionLists.push_back(a.sectionList({ setUp, fight }));
