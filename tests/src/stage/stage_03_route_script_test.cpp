@@ -55,8 +55,13 @@ TEST_F(StageThreeCrossing, TheSurvivorCrossesWithTwoChasersAndTheFigureWaves) {
 
     const size_t spawn = find(cs, 12, find(cs, 31, run));
     ASSERT_LT(spawn, cs.size()) << "the bars leave, then the compact spawn";
-    EXPECT_LT(find(cs, 70, spawn, 0), find(cs, 67, spawn, 0)) << "the route zombies gone, then every enemy";
-    EXPECT_LT(find(cs, 67, spawn, 0), cs.size());
+    // The chasers typed down, the path clock runs on to start the survivor's end countdown, and
+    // the area waits for it to be gone, then for every enemy.
+    const size_t typed = find(cs, 107, spawn, 0);
+    const size_t clock = find(cs, 48, find(cs, 49, typed));
+    ASSERT_LT(clock, cs.size());
+    EXPECT_LT(find(cs, 70, clock, 0), find(cs, 67, clock, 0));
+    EXPECT_LT(find(cs, 67, clock, 0), cs.size());
 
     u32 survivors = 0, figures = 0;
     for (size_t i = 1; i + 1 < cs[spawn].size(); ++i) {
@@ -75,6 +80,11 @@ TEST_F(StageThreeCrossing, TheSurvivorCrossesWithTwoChasersAndTheFigureWaves) {
         EXPECT_EQ(read_at<s8>(r, 0), survivor_model_type);
         EXPECT_EQ(read_at<s8>(r, 1), 0) << "route 0: the crossing";
         EXPECT_EQ(read_at<u32>(r, 8), 0u) << "no part list: the tree gives every bone its model";
+        // Its end countdown starts at a frame the path clock reaches only after the spawn.
+        EXPECT_EQ(u32(read_at<u16>(r, 2)), cs[clock][4]) << "the end path is the one the clock runs on";
+        EXPECT_GT(read_at<s16>(r, 4), 0);
+        EXPECT_LT(u32(read_at<s16>(r, 4)), cs[clock][3]);
+        EXPECT_GT(read_at<s16>(r, 6), 0);
         const s32 n = read_at<s32>(r, 12);
         ASSERT_EQ(n, 2);
         for (s32 c = 0; c < n; ++c) {

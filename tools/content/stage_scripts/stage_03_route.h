@@ -32,7 +32,14 @@ constexpr float kCrossingAhead = 70.0f;             // the crossing's distance a
 constexpr float kSurvivorStartX = -44.0f;
 constexpr float kChaserStartX[2] = { -58.0f, -66.0f };
 constexpr float kChaserLane[2] = { -4.0f, 5.0f };   // ahead of or behind the survivor's line
-constexpr std::int16_t kNoEnd = -1;                 // no camera point starts the end countdown
+// The survivor takes a focus slot: while it lives the free camera tracks it and every wait on
+// the free camera's aim holds (and the path clock stands), and in the shooting view only its
+// end countdown removes it. So once the chasers are typed down (a wait on the count alone) the
+// stage view runs the path clock on from frame 0; at kEndFrame the survivor's countdown starts,
+// long enough for it to wave and run off, and the free camera comes back to see the area out.
+constexpr std::int16_t kEndFrame = 60;
+constexpr std::int16_t kEndCountdown = 150;
+constexpr std::uint32_t kClockRunTo = 2 * kEndFrame;
 constexpr std::uint32_t kNoPathPoint = 0xFFFFFFFFu; // a companion waits for no camera point
 
 // The chasers' list: f32 arrival distance, u16 signal, u16 motion, u16 start frame, then rows
@@ -82,11 +89,12 @@ inline EventAssembler::Label chaserRecord(EventAssembler& a, EventAssembler::Lab
 }
 
 // The survivor: model type, route, end point and countdown, no part list, and its chasers.
-inline EventAssembler::Label survivorRecord(EventAssembler& a, const std::vector<EventAssembler::Label>& chasers) {
+inline EventAssembler::Label survivorRecord(EventAssembler& a, std::uint32_t pathId,
+                                            const std::vector<EventAssembler::Label>& chasers) {
     const spawn_record r = placed(kRouteCharType, kSurvivorStartX, 0.0f, -kCrossingAhead, kFacingRight);
     const std::uint32_t head = std::uint32_t(std::uint8_t(survivor_model_type)) | std::uint32_t(kCrossingRoute) << 8 |
-                               std::uint32_t(std::uint16_t(kNoEnd)) << 16;
-    const std::uint32_t end = std::uint32_t(std::uint16_t(kNoEnd)) | 0u << 16;
+                               std::uint32_t(std::uint16_t(pathId)) << 16;
+    const std::uint32_t end = std::uint32_t(std::uint16_t(kEndFrame)) | std::uint32_t(std::uint16_t(kEndCountdown)) << 16;
     std::vector<std::uint32_t> data = { head, end, 0, std::uint32_t(chasers.size()) };
     std::vector<std::pair<std::size_t, EventAssembler::Label>> refs;
     for (std::size_t i = 0; i < chasers.size(); ++i) {
@@ -106,13 +114,13 @@ inline EventAssembler::Label windowFigureRecord(EventAssembler& a) {
 }
 
 // The area: the set-up (the people's models and motions before the corridor's), then the
-// crossing with the eye held at the corridor's mouth; it ends when the chasers are gone and
-// the survivor has left the count.
+// crossing with the eye at the corridor's mouth; it ends when the chasers are gone and the
+// survivor has left the count.
 template <typename SetUp>
 inline std::vector<EventAssembler::Label> crossingSections(EventAssembler& a, std::uint32_t pathId, SetUp setUp) {
     const EventAssembler::Label list = a.dataWords(chaserList());
     const std::vector<EventAssembler::Label> chasers = { chaserRecord(a, list, 0), chaserRecord(a, list, 1) };
-    const EventAssembler::Label survivor = survivorRecord(a, chasers);
+    const EventAssembler::Label survivor = survivorRecord(a, pathId, chasers);
     const EventAssembler::Label figure = windowFigureRecord(a);
 
     const EventAssembler::Label entry = a.here();
@@ -124,11 +132,22 @@ inline std::vector<EventAssembler::Label> crossingSections(EventAssembler& a, st
     a.loadModelGroup(window_figure_group);
     a.loadMotionSet(window_figure_motion_set);
     setUp(a);
-    areaFightCore(a, pathId, 0, [&](EventAssembler& e) {
-        e.letterbox(kBarsLeave);
-        e.spawnCompact({ survivor, figure });
-        e.waitRouteZombies(0);
-    });
+    cameraPath(a, pathId, 0, 0);
+    a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });
+    a.waitFrames(kJoinFrames);                      // passes only while someone plays
+    a.letterbox(kBarsLeave);
+    a.spawnCompact({ survivor, figure });
+    a.waitFrames(kJoinFrames);                      // the chasers count themselves in
+    a.waitEnemiesBLimit(0);                         // typed down (or the survivor is dead)
+    a.cameraView(kFollowView);
+    cameraPath(a, pathId, 0, kClockRunTo);
+    a.waitPathFrame(kEndFrame);                     // past it: the countdown runs
+    a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });
+    a.waitRouteZombies(0);                          // gone, and the camera back on the path
+    a.waitEnemies(0);
+    a.cameraView(kFollowView);
+    a.letterbox(kBarsCome);
+    a.waitFrames(kBarsFrames);
     a.nextSection();
     return { entry, fight };
 }
