@@ -29,9 +29,9 @@ constexpr std::uint32_t kFacingRight = 0xC000;      // yaw: looking along +x (a 
 constexpr std::uint32_t kFacingTheEye = 0x8000;
 constexpr std::uint16_t kChaserHitPoints = 3;
 constexpr float kCrossingAhead = 70.0f;             // the crossing's distance ahead of the eye
-constexpr float kSurvivorStartX = -44.0f;
-constexpr float kChaserStartX[2] = { -58.0f, -66.0f };
-constexpr float kChaserLane[2] = { -4.0f, 5.0f };   // ahead of or behind the survivor's line
+constexpr float kSurvivorStartX = -40.0f;
+constexpr float kChaserStartX[2] = { -47.0f, -49.0f };   // inside the walls at x = +-50
+constexpr float kChaserLane[2] = { -5.0f, 5.0f };   // either side of the survivor's line
 // The survivor takes a focus slot: while it lives the free camera tracks it and every wait on
 // the free camera's aim holds (and the path clock stands), and in the shooting view only its
 // end countdown removes it. So once the chasers are typed down (a wait on the count alone) the
