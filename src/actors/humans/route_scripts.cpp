@@ -25,30 +25,32 @@ constexpr route_cmd k_shot_down[] = {
     end(),
 };
 
+// Segments that walk or run carry route_model_flag_2: the walk's and the run's root moves, and
+// only root motion carries the survivor along with it.
 constexpr route_cmd k_street_run[] = {
     // Across the street, its companions on its heels.
-    seg(0), hit_script(k_shot_down), hit_pos_mode(1), look(2), motion(m_run, endless), wait_timer(120),
+    seg(route_model_flag_2), hit_script(k_shot_down), hit_pos_mode(1), look(2), motion(m_run, endless), wait_timer(120),
     // At the far side it waits until its companions are gone.
     seg(route_wait_companions), companion_limit(0), motion(m_cower, endless),
     // Saved: it waves and runs off.
     seg(route_rescue | route_wait_loops | route_remove_offscreen), look(1), motion(m_wave, 1),
-    seg(route_remove_offscreen), look(0), target_view(route_target_opposite, 0.0f), motion(m_run, endless),
+    seg(route_remove_offscreen | route_model_flag_2), look(0), target_view(route_target_opposite, 0.0f), motion(m_run, endless),
     end(),
 };
 
 constexpr route_cmd k_cower[] = {
     seg(route_wait_enemies), hit_script(k_shot_down), enemy_limit(0), motion(m_cower, endless), face(38, 1),
     seg(route_rescue | route_wait_loops | route_remove_offscreen), look(1), motion(m_wave, 2),
-    seg(route_remove_offscreen), look(0), target_view(route_target_opposite, 0.0f), motion(m_walk, endless),
+    seg(route_remove_offscreen | route_model_flag_2), look(0), target_view(route_target_opposite, 0.0f), motion(m_walk, endless),
     end(),
 };
 
 constexpr route_cmd k_rise[] = {
     seg(0), hit_script(k_shot_down), native(route_native::rise, 0.02f), motion(m_struggle, 1), wait_timer(40),
     seg(route_wait_loops), native(route_native::none), motion(m_look, 1),
-    seg(route_wait_reached), target_view(route_target_camera, 12.0f), motion(m_walk, endless),
+    seg(route_wait_reached | route_model_flag_2), target_view(route_target_camera, 12.0f), motion(m_walk, endless),
     seg(route_rescue | route_wait_loops | route_remove_offscreen), look(1), motion(m_wave, 1),
-    seg(route_remove_offscreen), look(0), target_view(route_target_opposite, 0.0f), motion(m_run, endless),
+    seg(route_remove_offscreen | route_model_flag_2), look(0), target_view(route_target_opposite, 0.0f), motion(m_run, endless),
     end(),
 };
 
@@ -56,7 +58,7 @@ constexpr route_cmd k_caller[] = {
     seg(route_wait_flag), hit_script(k_shot_down), wait_flag(route_caller_drop_flag), look(1),
     motion(m_wave, endless), cue(cue_help, 20),
     seg(route_wait_landed), look(0), native(route_native::fall), motion(m_cower, 1),
-    seg(route_remove_offscreen), target_view(route_target_opposite, 0.0f), motion(m_run, endless),
+    seg(route_remove_offscreen | route_model_flag_2), target_view(route_target_opposite, 0.0f), motion(m_run, endless),
     end(),
 };
 
@@ -80,7 +82,7 @@ constexpr route_cmd k_carrier[] = {
     seg(route_wait_companions), hit_script(k_shot_down), item_choose(k_carried), item_add_chosen(route_release_reward),
     companion_limit(0), native(route_native::carry_companions), motion(m_walk, endless),
     seg(route_release_reward | route_rescue | route_wait_loops), native(route_native::none), look(1), motion(m_wave, 1),
-    seg(route_remove_offscreen), look(0), target_view(route_target_opposite, 0.0f), motion(m_run, endless),
+    seg(route_remove_offscreen | route_model_flag_2), look(0), target_view(route_target_opposite, 0.0f), motion(m_run, endless),
     end(),
 };
 

@@ -125,9 +125,10 @@ TEST_F(RouteScripts, StreetRunCrossesWaitsForItsCompanionsScoresTheRescueAndRuns
          { { "crossing", nullptr, 120, m_cower, route_wait_companions },
            { "companions gone", [](actor&, route_control& c) { c.companions = 0; }, 0, m_wave,
              route_wait_loops | route_remove_offscreen },
-           { "wave done", loops_done, 0, m_run, route_remove_offscreen } });
+           { "wave done", loops_done, 0, m_run, route_remove_offscreen | route_model_flag_2 } });
     EXPECT_EQ(g_stage_bonus_count[1], 1);
     EXPECT_EQ(c_.target_kind, route_target_opposite);
+    EXPECT_TRUE(a_->model.model_flags & model_flag_root_motion) << "the run carries it off";
 }
 
 TEST_F(RouteScripts, CowerWaitsForTheAreaToBeClearedThenWavesAndWalksAway) {
@@ -135,7 +136,7 @@ TEST_F(RouteScripts, CowerWaitsForTheAreaToBeClearedThenWavesAndWalksAway) {
     walk(route_cower, m_cower,
          { { "enemies cleared", [](actor&, route_control&) { g_enemy_count = 0; }, 0, m_wave,
              route_wait_loops | route_remove_offscreen },
-           { "wave done", loops_done, 0, m_walk, route_remove_offscreen } });
+           { "wave done", loops_done, 0, m_walk, route_remove_offscreen | route_model_flag_2 } });
     EXPECT_EQ(g_stage_bonus_count[1], 1);
 }
 
@@ -143,10 +144,10 @@ TEST_F(RouteScripts, RiseGetsUpLooksRoundWalksToTheCameraWavesAndRunsOff) {
     g_view_pos[2] = -40.0f;
     walk(route_rise, m_struggle,
          { { "rising", nullptr, 40, m_look, route_wait_loops },
-           { "looked round", loops_done, 0, m_walk, route_wait_reached },
+           { "looked round", loops_done, 0, m_walk, route_wait_reached | route_model_flag_2 },
            { "at the camera", [](actor& a, route_control&) { a.pos[2] = -30.0f; }, 0, m_wave,
              route_wait_loops | route_remove_offscreen },
-           { "wave done", loops_done, 0, m_run, route_remove_offscreen } });
+           { "wave done", loops_done, 0, m_run, route_remove_offscreen | route_model_flag_2 } });
     EXPECT_NEAR(a_->pos[1], 0.8f, 0.05f);   // the rise stopped with the look round
 }
 
@@ -155,7 +156,7 @@ TEST_F(RouteScripts, CallerWavesUntilItsFlagThenDropsToTheGroundAndRuns) {
     walk(route_caller, m_wave,
          { { "event flag", [](actor&, route_control&) { g_event_flags[route_caller_drop_flag] = 1; }, 0, m_cower,
              route_wait_landed },
-           { "landed", nullptr, 19, m_run, route_remove_offscreen } });
+           { "landed", nullptr, 19, m_run, route_remove_offscreen | route_model_flag_2 } });
     EXPECT_EQ(a_->pos[1], 0.0f);
 }
 
@@ -194,7 +195,7 @@ TEST_F(RouteScripts, CarrierHandsItsLifeToThePlayerWhenItsCompanionsAreGone) {
                  EXPECT_EQ(c.segment_flags & route_release_reward, 0u);
                  c.loops = 0;
              },
-             0, m_run, route_remove_offscreen } });
+             0, m_run, route_remove_offscreen | route_model_flag_2 } });
     EXPECT_EQ(g_players[0].lives, 3);
     EXPECT_EQ(g_stage_bonus_count[1], 1);
 }
