@@ -309,6 +309,9 @@ inline std::uint32_t zombieDataFrame(std::int32_t f) { return std::uint32_t(f / 
 
 using ZombieFrameFn = std::function<MotionFrame(std::uint32_t data_frame, std::uint32_t bones)>;
 
+// The set's other motions (zombie_entry_motions.h).
+inline void zombieEntryMotionMakers(std::map<std::uint16_t, ZombieFrameFn>& m, const std::function<std::uint32_t(std::uint16_t)>& last);
+
 // Every motion of the set, by id.
 inline std::map<std::uint16_t, ZombieFrameFn> zombieMotionMakers() {
     auto last = [](std::uint16_t id) { return motion_data_frames(motionTableFrameCount(id)) - 1; };
@@ -353,6 +356,7 @@ inline std::map<std::uint16_t, ZombieFrameFn> zombieMotionMakers() {
         const double sign = death.sign;
         m[death.id] = [=](std::uint32_t d, std::uint32_t b) { return zombieDeathFrame(d, b, fall, axis, sign); };
     }
+    zombieEntryMotionMakers(m, last);
     return m;
 }
 
@@ -373,3 +377,5 @@ inline std::map<std::uint16_t, std::vector<std::uint8_t>> zombieMotions() { retu
 inline wqfix::HabItemInput zombieMotionSetItem() { return motionSetItem(motion_set_zombie, zombieMotions()); }
 
 }  // namespace wqcontent
+
+#include "zombie_entry_motions.h"

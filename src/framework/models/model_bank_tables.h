@@ -157,6 +157,65 @@ inline constexpr motion_def motion_defs[] = {
     { 1047, motion_set_zombie, 84 },
     { 1048, motion_set_zombie, 95 },    // to the side
     { 1049, motion_set_zombie, 74 },
+    // The scripted entries: lying and rising, climbing out, hiding, leaps and jumps, falls, grabs.
+    { 1041, motion_set_zombie, 60 },    // lying on the back; the head lifts for a bite at 24
+    { 186, motion_set_zombie, 60 },     // rise from the ground: sits up at 21, kneels at 27
+    { 180, motion_set_zombie, 60 },     // climb out: hands on the edge at 22, a knee up at 35
+    { 187, motion_set_zombie, 60 },     // hidden, crouched low
+    { 300, motion_set_zombie, 60 },     // crouched, ready to spring
+    { 393, motion_set_zombie, 40 },     // pounce: crouch 0-15, flight 16-26, landing 27-40
+    { 297, motion_set_zombie, 99 },     // jump (kind 0): off at 34, flight 36-79, landing 80-99
+    { 970, motion_set_zombie, 98 },     // jump (other kinds): off at 44, flight 46-79, landing 80-98
+    { 964, motion_set_zombie, 50 },     // crouch and jump: the flight starts at 35
+    { 999, motion_set_zombie, 30 },     // in the air
+    { 1072, motion_set_zombie, 73 },    // dying in the air, lying from 40
+    { 1074, motion_set_zombie, 30 },    // falling, held at its last frame
+    { 1073, motion_set_zombie, 69 },    // a landing that ends face down
+    { 963, motion_set_zombie, 60 },     // emerging from below
+    { 966, motion_set_zombie, 50 },     // up from a crouch, standing at 38
+    { 188, motion_set_zombie, 60 },     // grabs: the hands come down at 30
+    { 189, motion_set_zombie, 30 },     // the grab's lead-in
+    { 179, motion_set_zombie, 60 },
+    // Followers acting on their leader.
+    { 458, motion_set_zombie, 60 },     // pounding with both arms
+    { 462, motion_set_zombie, 60 },     // biting
+    { 464, motion_set_zombie, 60 },     // tearing, the arms apart
+    { 466, motion_set_zombie, 60 },     // kicking
+    { 605, motion_set_zombie, 60 },     // stamping
+    { 672, motion_set_zombie, 60 },     // pulling
+    { 1028, motion_set_zombie, 60 },    // a strike
+    { 459, motion_set_zombie, 60 },     // clinging
+    { 463, motion_set_zombie, 60 },     // thrown off the leader, down from 45
+    { 465, motion_set_zombie, 60 },
+    { 471, motion_set_zombie, 60 },     // getting up from the ground
+    { 1109, motion_set_zombie, 40 },    // tackle: off at 10, diving to 38
+    { 1110, motion_set_zombie, 20 },    // the tackle's landing
+    { 1107, motion_set_zombie, 44 },    // knocked flat
+    { 1112, motion_set_zombie, 60 },    // waiting on all fours
+    // Riders: seated, and thrown off (played from 15).
+    { 1055, motion_set_zombie, 60 },
+    { 1029, motion_set_zombie, 60 },
+    // Wandering bodies: slow shambles whose root moves.
+    { 1078, motion_set_zombie, 96 },
+    { 1080, motion_set_zombie, 96 },
+    { 1082, motion_set_zombie, 96 },
+    // Kind 1 (the thrower): rows C, D and F and its attack rows (throws hit at 30, the lunge at 62).
+    { 1032, motion_set_zombie, 60 },
+    { 1057, motion_set_zombie, 60 },
+    { 1079, motion_set_zombie, 96 },
+    { 1025, motion_set_zombie, 40 },
+    { 1065, motion_set_zombie, 40 },
+    { 826, motion_set_zombie, 60 },
+    { 827, motion_set_zombie, 60 },
+    { 833, motion_set_zombie, 96 },
+    { 825, motion_set_zombie, 40 },
+    { 822, motion_set_zombie, 40 },
+    { 13, motion_set_zombie, 60 },
+    { 11, motion_set_zombie, 40 },
+    { 12, motion_set_zombie, 40 },
+    { 1035, motion_set_zombie, 50 },
+    { 1037, motion_set_zombie, 50 },
+    { 1040, motion_set_zombie, 80 },
     { 1081, motion_set_title, 120 },    // title zombie: a slow sway while it turns
     { 1002, motion_set_title, 120 },    // title figure forming: it hangs and turns in the air
     { 1064, motion_set_title, 120 },    // title figure standing: it rises and raises its arms

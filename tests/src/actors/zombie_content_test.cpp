@@ -100,6 +100,18 @@ const MotionNeed kMotions[] = {
     { 1013, 1 }, { 299, 3 }, { 301, 1 }, { 293, 1 }, { 285, 1 }, { 282, 56 }, { 283, 39 },
     { 1017, 1 }, { 1018, 1 }, { 1031, 1 }, { 1034, 1 }, { 1036, 1 }, { 1038, 1 }, { 1039, 1 },
     { 1042, 105 }, { 1043, 97 }, { 1044, 77 }, { 1045, 161 }, { 1046, 84 }, { 1047, 84 }, { 1048, 95 }, { 1049, 74 },
+    // The scripted entries: rise (events at 21, 27), climb out (22, 35), the pounce's leap record
+    // (to 40), the jump records (to 99 and 98), the crouch-and-jump's flight (35), the held and
+    // landing corpses (1073 to 68, 1072 to 72, 1107 to 43), 966's cue at 38, the tackle's leap (38).
+    { 1041, 25 }, { 186, 28 }, { 180, 36 }, { 187, 1 }, { 300, 1 }, { 393, 40 }, { 297, 99 }, { 970, 98 },
+    { 964, 36 }, { 999, 2 }, { 1072, 73 }, { 1074, 1 }, { 1073, 69 }, { 963, 1 }, { 966, 39 }, { 188, 31 },
+    { 189, 1 }, { 179, 31 }, { 458, 1 }, { 462, 1 }, { 464, 1 }, { 466, 1 }, { 605, 1 }, { 672, 1 }, { 1028, 1 },
+    { 459, 1 }, { 463, 46 }, { 465, 46 }, { 471, 1 }, { 1109, 38 }, { 1110, 17 }, { 1107, 44 }, { 1112, 1 },
+    // Riders (thrown off from 15), wandering bodies, and the thrower's rows and throws (hit at 30,
+    // the lunge at 62; motion 11's step cues up to 30).
+    { 1055, 1 }, { 1029, 16 }, { 1078, 1 }, { 1080, 1 }, { 1082, 1 },
+    { 1032, 1 }, { 1057, 1 }, { 1079, 1 }, { 1025, 38 }, { 1065, 1 }, { 826, 1 }, { 827, 1 }, { 833, 1 },
+    { 825, 28 }, { 822, 1 }, { 13, 1 }, { 11, 31 }, { 12, 1 }, { 1035, 31 }, { 1037, 31 }, { 1040, 63 },
 };
 
 TEST(ZombieContent, TheWriterRefusesAPlayedMotionWithoutFrames) {
@@ -218,6 +230,42 @@ TEST_F(ZombiePack, DeathsLieItDownAndAttacksStrikeAtTheirHitFrames) {
         }
         EXPECT_LT(at(zombie_bone_hand_right)[1], highest - 2.0f) << attack;
         EXPECT_LT(at(zombie_bone_hand_right)[2], at(zombie_bone_body)[2]) << attack;
+    }
+}
+
+// The scripted entries show at the frames their states react to what the states expect: where
+// the head is (y) tells lying, crouching, climbing and standing apart.
+struct PoseCase { s32 motion, frame; s16 bone; f32 lowest, highest; const char* what; };
+const PoseCase kPoses[] = {
+    { 1041, 5, zombie_bone_head, -1.0f, 4.0f, "lying" },
+    { 186, 5, zombie_bone_head, -1.0f, 4.0f, "still lying" },
+    { 186, 58, zombie_bone_head, 13.0f, 20.0f, "risen" },
+    { 180, 1, zombie_bone_head, -8.0f, 5.0f, "below the edge" },
+    { 180, 58, zombie_bone_head, 13.0f, 20.0f, "climbed out" },
+    { 187, 10, zombie_bone_head, 4.0f, 12.0f, "crouched" },
+    { 297, 60, zombie_bone_foot_right, 0.8f, 6.0f, "feet drawn up in the air" },
+    { 1073, 60, zombie_bone_head, -1.0f, 4.0f, "landed face down" },
+    { 1029, 58, zombie_bone_head, -1.0f, 4.0f, "thrown off" },
+    { 1055, 10, zombie_bone_hips, 3.0f, 7.0f, "seated" },
+};
+
+TEST_F(ZombiePack, ScriptedEntriesHoldTheirPosesAtTheirKeyFrames) {
+    for (const PoseCase& c : kPoses) {
+        start(c.motion);
+        for (s32 f = 0; f <= c.frame; ++f) frame();
+        EXPECT_GE(at(c.bone)[1], c.lowest) << c.motion << " at " << c.frame << ": " << c.what;
+        EXPECT_LE(at(c.bone)[1], c.highest) << c.motion << " at " << c.frame << ": " << c.what;
+    }
+    // A throw flings the hand forward and down from its highest point by the hit frame (30).
+    for (const auto& [motion, hand] : { std::pair<s32, s16>{ 1035, zombie_bone_hand_right }, std::pair<s32, s16>{ 1037, zombie_bone_hand_left } }) {
+        start(motion);
+        f32 highest = -1e9f;
+        for (s32 f = 0; f <= 30; ++f) {
+            frame();
+            highest = std::max(highest, at(hand)[1]);
+        }
+        EXPECT_LT(at(hand)[1], highest - 2.0f) << motion;
+        EXPECT_LT(at(hand)[2], at(zombie_bone_body)[2]) << motion;
     }
 }
 
