@@ -38,6 +38,8 @@
 #include "title_pack.h"
 #include "vs_boss_model_pack.h"
 #include "zombie_pack.h"
+#include "thrower_pack.h"
+#include "rider_vehicle_pack.h"
 
 namespace wqcontent {
 
@@ -127,6 +129,9 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_mot].items.push_back(survivorMotionSetItem());
     pack[archive_pol].items.push_back(windowFigurePackItem());
     pack[archive_mot].items.push_back(windowFigureMotionSetItem());
+    // The thrower (kind 1) with the thrown objects, and the rider's vehicle.
+    pack[archive_pol].items.push_back(throwerPackItem());
+    pack[archive_pol].items.push_back(riderVehiclePackItem());
     // The cut-scene controller's cards (cutscene_card_content.h).
     pack[archive_pol].items.push_back(cutsceneCardPackItem());
     // The item banners' models (banner_model_content.h).

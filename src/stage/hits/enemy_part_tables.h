@@ -95,12 +95,43 @@ inline constexpr enemy_part_row enemy_parts_kind0[] = {
     { enemy_part_list_end, { 0.0f, 0.0f, 0.0f }, 0.0f },
 };
 
+// Kind 1, the thrower: kind 0's bones in a worker's clothes, a held object in each hand (the
+// hand rows name every object the hand may start with and the empty hand left after the
+// throw), a first arm that can be cut off (8894, stump 8895).
+inline constexpr enemy_part_row enemy_parts_kind1[] = {
+    { 8882, { 0.0f, 1.5f, 0.0f }, 2.3f },    // torso
+    { 8883, { 0.0f, 1.0f, 0.0f }, 1.3f },    // head, in a hard hat
+    { 8884, { 0.0f, -0.8f, 0.0f }, 0.9f },   // first arm: upper arm, forearm, hand with an object
+    { 8885, { 0.0f, -0.8f, 0.0f }, 0.8f },
+    { 8911, { 0.0f, -0.6f, 0.0f }, 0.9f },
+    { 8886, { 0.0f, -0.8f, 0.0f }, 0.9f },   // second arm
+    { 8887, { 0.0f, -0.8f, 0.0f }, 0.8f },
+    { 8905, { 0.0f, -0.6f, 0.0f }, 0.9f },
+    { 8888, { 0.0f, 0.0f, 0.0f }, 1.6f },    // hips
+    { 8889, { 0.0f, -1.2f, 0.0f }, 1.0f },   // first leg
+    { 8890, { 0.0f, -1.2f, 0.0f }, 0.9f },
+    { 8891, { 0.0f, -0.2f, 0.3f }, 0.6f },
+    { 8892, { 0.0f, -1.2f, 0.0f }, 1.0f },   // second leg
+    { 8893, { 0.0f, -1.2f, 0.0f }, 0.9f },
+    { 8896, { 0.0f, -0.2f, 0.3f }, 0.6f },
+    { 8894, { 0.0f, -0.8f, 0.0f }, 0.9f },   // first arm damage; 8895 the stump
+    { 8895, { 0.0f, -0.2f, 0.0f }, 0.4f },
+    { 8912, { 0.0f, -0.6f, 0.0f }, 0.9f },   // the other objects the first hand may hold, then empty
+    { 8913, { 0.0f, -0.6f, 0.0f }, 0.9f },
+    { 8916, { 0.0f, -0.3f, 0.0f }, 0.6f },
+    { 8906, { 0.0f, -0.6f, 0.0f }, 0.9f },   // the same for the second hand
+    { 8907, { 0.0f, -0.6f, 0.0f }, 0.9f },
+    { 8910, { 0.0f, -0.3f, 0.0f }, 0.6f },
+    { enemy_part_list_end, { 0.0f, 0.0f, 0.0f }, 0.0f },
+};
+
 // By kind (null: the kind has no rows). Kinds 7 and 11, the ones that kinds without rows of
 // their own borrow from, share the common zombie's list.
 struct enemy_part_table_set {
     const enemy_part_row* lists[enemy_part_kind_count];
     constexpr enemy_part_table_set() : lists() {
         lists[0] = enemy_parts_kind0;
+        lists[1] = enemy_parts_kind1;
         lists[7] = enemy_parts_kind0;
         lists[11] = enemy_parts_kind0;
     }

@@ -206,7 +206,8 @@ TEST_F(ZombieAttack, StepBackEndsTheClaimOnceFarEnough) {
     walk();
     EXPECT_EQ(a->state, 4);
     EXPECT_EQ(g_player_targeted[1], 1u);
-    a->zombie_aim_point[2] = 0.0f;     // now 60 away, past the near distance
+    a->zombie_aim_point[2] = 0.0f;     // now 60 away, past the near distance,
+    a->model.motion_frame = g_motion_frame_counts[a->model.motion_id] - 1;   // and its side step's stride done
     walk();
     EXPECT_EQ(a->state, 2);
     EXPECT_EQ(a->flags & actor_unranked, 0u);
