@@ -10,7 +10,7 @@
 // down it. The stages differ in their zombies' placements and number, their sky and their
 // light, so that a player can tell them apart:
 //   1 dusk: the turning sky, a warm light, two areas of three;
-//   2 night: a still, lowered sky, a blue light, one area of four;
+//   2 night: a still, lowered sky, a blue light, the scripted entries (stage_02_entries.h);
 //   3 fog: no sky, grey fog closing in from 80 units, two areas of two and four;
 //   4 blood moon: the slow sky, a red light, one area of five;
 //   5 last stand: the still sky, a sickly green light, two areas of three and four.
@@ -117,8 +117,11 @@ inline EventAssembler::Label storyAreaSetUp(EventAssembler& a) {
     return start;
 }
 
+inline StageFile stage02EntriesFile(const StoryLook& look, std::uint32_t pathId);   // stage_02_entries.h
+
 inline StageFile storyStageFile(std::uint32_t stage) {
     if (stage < 1 || stage > 5) return emptyStageFile();
+    if (stage == 2) return stage02EntriesFile(storyStage(2).look, firstPathOfFile(kStoryFirstPathFile + 2));
     EventAssembler a;
     std::vector<EventAssembler::Label> sectionLists;
     for (std::uint32_t area = 0; area < storyStage(stage).areas.size(); ++area) {
@@ -136,3 +139,5 @@ inline StageFile storyStageFile(std::uint32_t stage) {
 }
 
 }  // namespace wqcontent
+
+#include "stage_02_entries.h"
