@@ -34,7 +34,6 @@ constexpr std::uint32_t kStage02RiseFrame = 60;      // the lying zombie rises w
 constexpr std::int8_t kStateRise = 13, kStateJump = 26, kStateClimbOut = 27, kStatePounce = 28, kStateAppear = 31;
 constexpr std::uint32_t kMotionClimbOut = 180, kMotionCrouchedReady = 300, kMotionEmerging = 963;
 constexpr std::int8_t kStartHidden = 1;              // next state 1 also hides climbers and pouncers until they go
-constexpr std::uint32_t kStartsWithACrouch = 0x1000000;   // a jump that starts with a crouch (motion 964)
 constexpr std::int8_t kThrowerVariant = 8;           // throws while facing the camera, then walks on
 
 inline std::uint32_t entryHead(std::int8_t kind, std::int8_t variant, std::int8_t first, std::int8_t next) {
@@ -47,10 +46,9 @@ inline std::uint32_t entryFloat(float v) {
     return bits;
 }
 
-inline spawn_record entryPlace(float x, float y, float z, std::uint32_t flags = 0) {
+inline spawn_record entryPlace(float x, float y, float z) {
     spawn_record r{};
     r.type = kZombieType;
-    r.flags = flags;
     r.position[0] = x, r.position[1] = y, r.position[2] = z;
     r.angles[1] = kFacingTheCamera;
     r.hit_points = kZombieHitPoints;
@@ -73,10 +71,9 @@ inline Stage02Records stage02Records(EventAssembler& a) {
                                     { entryHead(0, 0, kStateClimbOut, kStartHidden), 20, kMotionClimbOut }));
     r.first.push_back(a.spawnRecord(entryPlace(26.0f, 0.0f, -70.0f),
                                     { entryHead(0, 0, kStateClimbOut, kStartHidden), 75, kMotionClimbOut }));
-    // Wave 2: a crouch and a leap off a roof edge 35 above the street to a point ahead of the
-    // eye, falling 0.06 a frame faster each frame; a pounce from hiding that lands in front of
-    // the camera.
-    r.second.push_back(a.spawnRecord(entryPlace(30.0f, 35.0f, -90.0f, kStartsWithACrouch),
+    // Wave 2: a leap off a roof edge 35 above the street to a point ahead of the eye, falling
+    // 0.06 a frame faster each frame; a pounce from hiding that lands in front of the camera.
+    r.second.push_back(a.spawnRecord(entryPlace(30.0f, 35.0f, -90.0f),
                                      { entryHead(0, 0, kStateJump, 1), 30, entryFloat(14.0f), entryFloat(0.0f),
                                        entryFloat(-60.0f), entryFloat(0.06f) }));
     r.second.push_back(a.spawnRecord(entryPlace(-20.0f, 0.0f, -50.0f),

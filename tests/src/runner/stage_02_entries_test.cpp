@@ -1,0 +1,125 @@
+// Story stage 2 played headless over the pack the build wrote: chosen on the stage select, its
+// area of scripted entries plays through with every word typed as it shows (the rising, climbing,
+// leaping, pouncing and emerging zombies and the thrower, with the thrown objects' own words),
+// each wave's enemy counts come back to none (the script's waits pass) and never drop below,
+// and the stage clears with its tally (which holds the count up itself).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "actor_record.h"
+#include "event_script.h"
+#include "game_runner.h"
+#include "stage_select.h"
+#include "stage_services.h"
+#include "typing_player.h"
+#include "word_target.h"
+#include "zombie.h"
+#include "zombie_bits.h"
+#include "zombie_kind1_content.h"
+
+namespace {
+
+using game_runner::Runner;
+
+constexpr u32 kAppearFlag = 82;        // the script's flag for the emerging zombie
+constexpr u32 kZombies = 3 + 2 + 1 + 1;   // three waves, and the one waiting for the flag
+constexpr u32 scan_right = 0xCD;
+
+// Into stage 2 from the select at the head of the story: its stages opened, the ring turned
+// to it.
+void enter_stage2(Runner& r, u32 seed) {
+    ASSERT_TRUE(r.start(seed));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    ASSERT_TRUE(r.enter_story_stage());
+    ASSERT_TRUE(r.run_until([] { return Runner::question_waits(); }, 600));
+    for (u32 s = 1; s <= 2; ++s) g_stage_states[s] = select_stage_open;
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return Runner::ring_waits(); }, 600));
+    for (int turns = 0; turns < 4 && g_stage != 2; ++turns) {
+        r.press(r.frame(), scan_right);
+        r.run(1);
+        r.run_until([] { return Runner::ring_waits(); }, 120);
+    }
+    ASSERT_EQ(g_stage, 2u);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_select.choice == -1 && !g_select.ring_active; }, 600));
+    ASSERT_EQ(g_stage, 2u);
+}
+
+// A word that shows and can be typed (a zombie's or a thrown object's): its romaji, or "".
+std::string typable_word() {
+    if (!g_shot_allowed) return "";
+    for (actor* a : g_target_table) {
+        if (!a || (a->flags & actor_killed) || (a->behaviour_flags & zb_dying)) continue;
+        word_target* t = target_of_actor(a);
+        if (!t || t->prompt.text_length == 0) continue;
+        return std::string(t->prompt.text, std::min<u32>(t->prompt.text_length, typing_text_capacity));
+    }
+    return "";
+}
+
+// Types the word locked by its first key, key by key, until nothing is locked.
+void type_next_word(Runner& r) {
+    const std::string word = typable_word();
+    if (word.empty()) {
+        r.run(1);
+        return;
+    }
+    r.run(r.type(word.substr(0, 1), r.frame() + 1, 4) - r.frame());
+    const s32 lock = g_target_player_lock[0];
+    if (lock < 0 || lock >= s32(target_table_size) || !g_target_table[lock]) return;
+    const word_target* locked = target_of_actor(g_target_table[lock]);
+    if (!locked) return;
+    const std::string rest(locked->prompt.text, std::min<u32>(locked->prompt.text_length, typing_text_capacity));
+    for (size_t k = 1; k < rest.size() && g_target_player_lock[0] == lock; ++k)
+        r.run(r.type(rest.substr(k, 1), r.frame() + 1, 4) - r.frame());
+    r.run(2);
+}
+
+TEST(Stage2Entries, EveryEntryComesIsTypedDownAndTheCountsComeBackToNone) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(enter_stage2(r, 21));
+    // A zombie is new when it holds a word-target entry it did not hold the frame before (the
+    // blocks of ended zombies are reused).
+    std::set<const actor*> held;
+    u32 zombies = 0, throwers = 0;
+    s32 lowest = 0;
+    bool cleared_after_flag = false;
+    r.watch("enemies", [&] {
+        std::set<const actor*> now;
+        for (actor* a : g_target_table) {
+            if (!a || a->task.update != zombie_update) continue;
+            now.insert(a);
+            if (held.count(a)) continue;
+            ++zombies;
+            if (a->model.model_type == zombie_kind1) ++throwers;
+        }
+        held.swap(now);
+        lowest = std::min({ lowest, s32(g_enemy_count), s32(g_enemy_count_b) });
+        if (g_event_flags[kAppearFlag] && throwers && g_enemy_count == 0 && g_enemy_count_b == 0) cleared_after_flag = true;
+        return s64(s32(g_enemy_count));
+    });
+    r.watch("enemies b", [] { return s64(s32(g_enemy_count_b)); });
+
+    // Typed down wave by wave until the last has fallen; the tally's screens step on with Enter.
+    const u32 cap = r.frame() + 12000;
+    while (g_stage == 2 && !cleared_after_flag && r.frame() < cap) {
+        type_next_word(r);
+    }
+    ASSERT_TRUE(g_event_flags[kAppearFlag]) << "the script never raised the flag; enemies " << s32(g_enemy_count)
+                                           << "\n" << r.trace_text().substr(r.trace_text().size() > 4000 ? r.trace_text().size() - 4000 : 0);
+    for (u32 f = r.frame() + 60; f < r.frame() + 3000; f += 60) r.press(f, game_runner::scan_enter);
+    r.run_until([] { return g_stage_end == 1; }, 3000);
+    EXPECT_EQ(g_stage_end, 1u) << "the stage never cleared";
+
+    EXPECT_EQ(zombies, kZombies) << "every entry came with a word";
+    EXPECT_EQ(throwers, 1u);
+    EXPECT_TRUE(cleared_after_flag) << "the last wave's counts never came back to none together";
+    EXPECT_EQ(lowest, 0) << "an end path took a count twice";
+    EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
+}
+
+} // namespace
