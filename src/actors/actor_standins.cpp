@@ -13,7 +13,7 @@
 #include "human_content.h"
 #include "vs_presenter_content.h"
 #include "zombie_content.h"
-#include "zombie_kind1_content.h"
+#include "zombie_thrower_content.h"
 #include "zombie.h"
 #include "route_control.h"
 #include "route_character.h"
@@ -30,15 +30,16 @@ void actor_object_standin(task_header*) { task_end_current(); }
 u16 g_spawned_count = 0;
 u16 g_rescue_count = 0;
 
-// Bone trees: the common zombie (kind 0 and the thrower, kind 1), the title's kind 7, the VS
-// Boss host (kind 58), the project's animated figure and its banner prop, the survivor and the
-// window figure.
+// Bone trees: the common zombie (kind 0 and the throwers, kinds 1 and 19), the title's kind 7,
+// the VS Boss host (kind 58), the project's animated figure and its banner prop, the survivor
+// and the window figure.
 const bone_tree_node* g_bone_tree_table[bone_tree_kind_count] = {};
 namespace {
 struct project_trees {
     project_trees() {
         g_bone_tree_table[zombie_kind0] = &zombie_tree::root;
         g_bone_tree_table[zombie_kind1] = &zombie_kind1_tree.nodes[0];
+        g_bone_tree_table[zombie_kind19] = &zombie_kind19_tree.nodes[0];
         g_bone_tree_table[title_kind] = &title_tree::root;
         g_bone_tree_table[vs_presenter_kind] = &vs_presenter_tree::root;
         g_bone_tree_table[model_type_figure] = &figure_tree::root;

@@ -1,10 +1,11 @@
-// The thrower (kind 1, src/actors/zombies/zombie_kind1_content.h): its part models, the
-// objects in its hands and the thrown objects, in one model pack for "POL.HAB". Used by the
-// data-pack generator and the tests; not part of the game.
+// The throwers (kinds 1 and 19, src/actors/zombies/zombie_thrower_content.h): their part
+// models, the objects in their hands and the thrown objects, in one model pack for "POL.HAB".
+// Used by the data-pack generator and the tests; not part of the game.
 //
-// Kind 1 is kind 0's zombie dressed as a worker: a yellow hard hat, an orange vest over the
-// shirt, blue overalls. Its hands hold a pipe, a brick or a plank; the thrown objects are the
-// same things on their own, centred on their middle so that they spin about it, with a bottle.
+// Both are kind 0's zombie in other clothes: kind 1 a worker (a yellow hard hat, an orange vest
+// over the shirt, blue overalls), kind 19 a guard (a peaked cap, a dark jacket with a badge,
+// grey trousers). Their hands hold a pipe, a brick, a bottle or a plank; the thrown objects are
+// the same things on their own, centred on their middle so that they spin about it.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "zombie_kind1_content.h"
+#include "zombie_thrower_content.h"
 #include "zombie_pack.h"
 
 namespace wqcontent {
@@ -20,6 +21,9 @@ namespace wqcontent {
 inline constexpr ZombieColour throwerVest = { 0.92f, 0.45f, 0.08f };
 inline constexpr ZombieColour throwerHat = { 0.95f, 0.80f, 0.10f };
 inline constexpr ZombieColour throwerOveralls = { 0.16f, 0.24f, 0.52f };
+inline constexpr ZombieColour guardJacket = { 0.12f, 0.14f, 0.26f };
+inline constexpr ZombieColour guardTrousers = { 0.36f, 0.37f, 0.40f };
+inline constexpr ZombieColour guardBadge = { 0.85f, 0.72f, 0.20f };
 inline constexpr ZombieColour thrownRust = { 0.42f, 0.30f, 0.24f };
 inline constexpr ZombieColour thrownBrick = { 0.62f, 0.22f, 0.14f };
 inline constexpr ZombieColour thrownGlass = { 0.18f, 0.55f, 0.25f };
@@ -59,7 +63,7 @@ inline ModelPlan thrownModel(int look) {
     return plan;
 }
 
-// A hand of kind 1 with the object of `look` in its fist (-1: empty), the object across the
+// A thrower's hand with the object of `look` in its fist (-1: empty), the object across the
 // fist like a club.
 inline ModelPlan throwerHand(int look) {
     ModelPlan plan = zombieHand(0, 1);
@@ -68,61 +72,74 @@ inline ModelPlan throwerHand(int look) {
     return plan;
 }
 
-// Kind 0's part for the bone, with kind 1's clothes over it.
-inline ModelPlan throwerPart(int bone, int look, int steps, bool stump) {
+// Kind 0's part for the bone, with the thrower's clothes over it (`guard`: kind 19's).
+inline ModelPlan throwerPart(int bone, bool guard) {
+    ModelPlan plan;
     switch (bone) {
-    case zombie_bone_head: {
-        ModelPlan plan = zombieHead(0, 1);
-        zombieBox(plan, -1.3f, 2.4f, -1.45f, 1.3f, 3.2f, 1.3f, throwerHat);    // the hard hat and its brim
-        zombieBox(plan, -1.45f, 2.35f, -1.75f, 1.45f, 2.55f, 1.45f, throwerHat);
-        zombieBounds(plan);
-        return plan;
-    }
-    case zombie_bone_body: {
-        ModelPlan plan = zombieBody(0, 1);
-        zombieBox(plan, -2.08f, 1.2f, -1.18f, 2.08f, 5.0f, 1.18f, throwerVest);
-        zombieBox(plan, -2.1f, 2.6f, -1.22f, 2.1f, 3.0f, 1.22f, { 0.85f, 0.85f, 0.8f });   // its reflective band
-        zombieBounds(plan);
-        return plan;
-    }
-    case zombie_bone_hips: {
-        ModelPlan plan;
-        zombieBox(plan, -1.9f, -1.4f, -1.05f, 1.9f, 0.6f, 1.05f, throwerOveralls);
-        zombieBounds(plan);
-        return plan;
-    }
+    case zombie_bone_head:
+        plan = zombieHead(0, 1);
+        if (guard) {
+            zombieBox(plan, -1.2f, 2.4f, -1.2f, 1.2f, 3.0f, 1.2f, guardJacket);      // the cap and its peak
+            zombieBox(plan, -1.0f, 2.35f, -1.9f, 1.0f, 2.5f, -1.2f, { 0.05f, 0.05f, 0.06f });
+        } else {
+            zombieBox(plan, -1.3f, 2.4f, -1.45f, 1.3f, 3.2f, 1.3f, throwerHat);      // the hard hat and its brim
+            zombieBox(plan, -1.45f, 2.35f, -1.75f, 1.45f, 2.55f, 1.45f, throwerHat);
+        }
+        break;
+    case zombie_bone_body:
+        plan = zombieBody(0, 1);
+        if (guard) {
+            zombieBox(plan, -2.1f, 0.0f, -1.18f, 2.1f, 5.2f, 1.18f, guardJacket);
+            zombieBox(plan, 0.6f, 3.6f, -1.24f, 1.3f, 4.3f, -1.18f, guardBadge);
+        } else {
+            zombieBox(plan, -2.08f, 1.2f, -1.18f, 2.08f, 5.0f, 1.18f, throwerVest);
+            zombieBox(plan, -2.1f, 2.6f, -1.22f, 2.1f, 3.0f, 1.22f, { 0.85f, 0.85f, 0.8f });   // its reflective band
+        }
+        break;
+    case zombie_bone_hips:
+        zombieBox(plan, -1.9f, -1.4f, -1.05f, 1.9f, 0.6f, 1.05f, guard ? guardTrousers : throwerOveralls);
+        break;
+    case zombie_bone_upper_arm_right:
+    case zombie_bone_upper_arm_left:
+        return zombieLimb(3.3f, 0.55f, guard ? guardJacket : zombieShirt, 0, 1, false);
+    case zombie_bone_thigh_right:
+    case zombie_bone_thigh_left:
+        return zombieLimb(4.2f, 0.75f, guard ? guardTrousers : throwerOveralls, 0, 1, false);
+    case zombie_bone_shin_right:
+    case zombie_bone_shin_left:
+        return zombieLimb(3.6f, 0.6f, guard ? guardTrousers : throwerOveralls, 0, 1, false);
     default:
-        return zombiePartModel(bone, look, steps, stump);   // arms, hands and feet as kind 0's
+        return zombiePartModel(bone, 0, 0, false);   // forearms, hands and feet as kind 0's
     }
+    zombieBounds(plan);
+    return plan;
 }
 
-// Where a kind 1 model sits: its bone, or the damage look of part 3 (8894 wounded, 8895 the stump).
+// A thrower's model by its id: a hand holding or having thrown, kind 1's wounded first arm
+// (8894) and its stump (8895), a bone's own model, or a thrown object.
 inline ModelPlan throwerModel(std::uint32_t id) {
-    const s32 held = zombie_kind1_held_look(id);
+    const s32 held = zombie_thrower_held_look(id);
     if (held >= 0) return throwerHand(held);
-    if (id == 8916 || id == 8910) return throwerHand(-1);
+    for (const thrower_hand_def& h : thrower_hands)
+        if (h.empty == id) return throwerHand(-1);
     if (id == 8894) return zombieLimb(3.3f, 0.55f, zombieShirt, 1, 3, false);
     if (id == 8895) return zombieLimb(3.3f, 0.55f, zombieShirt, 2, 3, true);
-    for (int bone = 1; bone < int(zombie_kind0_bones); ++bone)
-        if (enemy_parts_kind1[bone - 1].model_id == id) {
-            const bool legs = bone >= zombie_bone_thigh_right && bone != zombie_bone_foot_right && bone != zombie_bone_foot_left;
-            if (legs) return zombieLimb(bone == zombie_bone_thigh_right || bone == zombie_bone_thigh_left ? 4.2f : 3.6f,
-                                        bone == zombie_bone_thigh_right || bone == zombie_bone_thigh_left ? 0.75f : 0.6f,
-                                        throwerOveralls, 0, 1, false);
-            return throwerPart(bone, 0, 0, false);
-        }
-    for (const thrown_model_def& t : thrown_model_defs)
-        if (t.model_id == id) return thrownModel(t.look);
-    throw std::runtime_error("kind 1 model " + std::to_string(id) + " has no shape");
+    for (int bone = 1; bone < int(zombie_kind0_bones); ++bone) {
+        if (enemy_parts_kind1[bone - 1].model_id == id) return throwerPart(bone, false);
+        if (enemy_parts_kind19[bone - 1].model_id == id) return throwerPart(bone, true);
+    }
+    const s32 thrown = thrown_look_of(id);
+    if (thrown >= 0) return thrownModel(thrown);
+    throw std::runtime_error("thrower model " + std::to_string(id) + " has no shape");
 }
 
-// In the order of zombie_kind1_model_ids.
+// In the order of zombie_thrower_model_ids.
 inline std::vector<std::vector<std::uint8_t>> throwerModels() {
     std::vector<std::vector<std::uint8_t>> models;
-    for (u32 id : zombie_kind1_model_ids) models.push_back(writeModel(throwerModel(id)));
+    for (u32 id : zombie_thrower_model_ids) models.push_back(writeModel(throwerModel(id)));
     return models;
 }
 
-inline wqfix::HabItemInput throwerPackItem() { return { zombie_kind1_pack_name, lzPackItem(writeModelPack(throwerModels())) }; }
+inline wqfix::HabItemInput throwerPackItem() { return { zombie_thrower_pack_name, lzPackItem(writeModelPack(throwerModels())) }; }
 
 }  // namespace wqcontent

@@ -31,7 +31,7 @@
 #include "vs_presenter_content.h"
 #include "wq_types.h"
 #include "zombie_content.h"
-#include "zombie_kind1_content.h"
+#include "zombie_thrower_content.h"
 #include "rider_vehicle_content.h"
 
 // ---- Model groups --------------------------------------------------------------------------
@@ -63,7 +63,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { item_box_model_group, item_box_model_pack_name, "", item_box_model_ids.data(), u32(item_box_model_ids.size()), nullptr, 0 },
     { scenery_stage0_group, scenery_stage0_pack_name, "", scenery_stage0_model_ids.id, scenery_stage0_model_count, nullptr, 0 },
     { zombie_group, zombie_pack_name, "", zombie_model_ids.data(), zombie_model_count, nullptr, 0 },
-    { zombie_kind1_group, zombie_kind1_pack_name, "", zombie_kind1_model_ids.data(), zombie_kind1_model_count, nullptr, 0 },
+    { zombie_thrower_group, zombie_thrower_pack_name, "", zombie_thrower_model_ids.data(), zombie_thrower_model_count, nullptr, 0 },
     { rider_vehicle_group, rider_vehicle_pack_name, "", rider_vehicle_model_ids.data(), rider_vehicle_model_count, nullptr, 0 },
     { menu_mode_model_group, menu_mode_model_pack_name, menu_mode_texture_name, menu_mode_model_ids.data(),
       menu_mode_model_count, menu_mode_textures.data(), menu_mode_model_count },
@@ -275,6 +275,7 @@ inline constexpr model_type_def model_type_defs[] = {
     { model_type_banner, 3 },
     { u16(zombie_kind0), s16(zombie_kind0_bones) },
     { u16(zombie_kind1), s16(zombie_kind0_bones) },   // kind 0's bones
+    { u16(zombie_kind19), s16(zombie_kind0_bones) },
     { u16(title_kind), s16(title_kind_bones) },
     { u16(vs_presenter_kind), s16(vs_presenter_bones) },
     { u16(survivor_model_type), s16(human_bones) },

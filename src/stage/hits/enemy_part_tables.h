@@ -125,6 +125,37 @@ inline constexpr enemy_part_row enemy_parts_kind1[] = {
     { enemy_part_list_end, { 0.0f, 0.0f, 0.0f }, 0.0f },
 };
 
+// Kind 19, the second thrower: the same bones in a guard's uniform, five objects a hand may
+// start with.
+inline constexpr enemy_part_row enemy_parts_kind19[] = {
+    { 9700, { 0.0f, 1.5f, 0.0f }, 2.3f },    // torso
+    { 9701, { 0.0f, 1.0f, 0.0f }, 1.3f },    // head, in a peaked cap
+    { 9702, { 0.0f, -0.8f, 0.0f }, 0.9f },   // first arm: upper arm, forearm, hand with an object
+    { 9703, { 0.0f, -0.8f, 0.0f }, 0.8f },
+    { 9722, { 0.0f, -0.6f, 0.0f }, 0.9f },
+    { 9704, { 0.0f, -0.8f, 0.0f }, 0.9f },   // second arm
+    { 9705, { 0.0f, -0.8f, 0.0f }, 0.8f },
+    { 9714, { 0.0f, -0.6f, 0.0f }, 0.9f },
+    { 9706, { 0.0f, 0.0f, 0.0f }, 1.6f },    // hips
+    { 9707, { 0.0f, -1.2f, 0.0f }, 1.0f },   // first leg
+    { 9708, { 0.0f, -1.2f, 0.0f }, 0.9f },
+    { 9709, { 0.0f, -0.2f, 0.3f }, 0.6f },
+    { 9710, { 0.0f, -1.2f, 0.0f }, 1.0f },   // second leg
+    { 9712, { 0.0f, -1.2f, 0.0f }, 0.9f },
+    { 9713, { 0.0f, -0.2f, 0.3f }, 0.6f },
+    { 9723, { 0.0f, -0.6f, 0.0f }, 0.9f },   // the other objects of the first hand, then empty
+    { 9724, { 0.0f, -0.6f, 0.0f }, 0.9f },
+    { 9725, { 0.0f, -0.6f, 0.0f }, 0.9f },
+    { 9726, { 0.0f, -0.6f, 0.0f }, 0.9f },
+    { 9719, { 0.0f, -0.3f, 0.0f }, 0.6f },
+    { 9715, { 0.0f, -0.6f, 0.0f }, 0.9f },   // the same for the second hand
+    { 9716, { 0.0f, -0.6f, 0.0f }, 0.9f },
+    { 9717, { 0.0f, -0.6f, 0.0f }, 0.9f },
+    { 9718, { 0.0f, -0.6f, 0.0f }, 0.9f },
+    { 9711, { 0.0f, -0.3f, 0.0f }, 0.6f },
+    { enemy_part_list_end, { 0.0f, 0.0f, 0.0f }, 0.0f },
+};
+
 // By kind (null: the kind has no rows). Kinds 7 and 11, the ones that kinds without rows of
 // their own borrow from, share the common zombie's list.
 struct enemy_part_table_set {
@@ -132,6 +163,7 @@ struct enemy_part_table_set {
     constexpr enemy_part_table_set() : lists() {
         lists[0] = enemy_parts_kind0;
         lists[1] = enemy_parts_kind1;
+        lists[19] = enemy_parts_kind19;
         lists[7] = enemy_parts_kind0;
         lists[11] = enemy_parts_kind0;
     }

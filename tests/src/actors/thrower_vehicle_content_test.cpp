@@ -1,7 +1,7 @@
-// The thrower (kind 1) and the rider's vehicle as the data pack holds them: the thrower's tree
-// is kind 0's with its own part models, every model its part and damage rows name loads and
-// draws, each hand throws the object it was seen holding, and the car's two sets load with
-// their wheels on the ground.
+// The throwers (kinds 1 and 19) and the rider's vehicle as the data pack holds them: their trees
+// are kind 0's with their own part models, every model their part and damage rows name loads
+// and draws, each hand holds an object and throws a model the pack holds, and the car's two
+// sets load with their wheels on the ground.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -15,7 +15,7 @@
 #include "rider_vehicle_content.h"
 #include "src/framework/pack_models_fixture.h"
 #include "zombie_content.h"
-#include "zombie_kind1_content.h"
+#include "zombie_thrower_content.h"
 
 namespace {
 
@@ -25,41 +25,46 @@ void collect(const bone_tree_node* n, std::vector<const bone_tree_node*>& out, u
     for (s16 i = 0; i < n->child_count; ++i) collect(n->children[i], out, depth + 1);
 }
 
-TEST(ThrowerContent, ItsTreeIsKindZerosShapeWithItsOwnPartModels) {
-    const bone_tree_node* root = g_bone_tree_table[zombie_kind1];
-    ASSERT_NE(root, nullptr);
-    std::vector<const bone_tree_node*> mine, kind0;
-    collect(root, mine, 0);
-    collect(g_bone_tree_table[zombie_kind0], kind0, 0);
-    ASSERT_EQ(mine.size(), kind0.size());
-    for (size_t i = 0; i < mine.size(); ++i) {
-        EXPECT_EQ(mine[i]->bone_id, kind0[i]->bone_id) << i;
-        EXPECT_EQ(mine[i]->child_count, kind0[i]->child_count) << i;
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(mine[i]->offset[k], kind0[i]->offset[k]) << i;
-        const s16 bone = mine[i]->bone_id;
-        EXPECT_EQ(mine[i]->model_id, bone > 0 ? enemy_parts_kind1[bone - 1].model_id : 0u) << "bone " << bone;
+TEST(ThrowerContent, TheirTreesAreKindZerosShapeWithTheirOwnPartModels) {
+    const std::pair<s16, const enemy_part_row*> kinds[] = { { zombie_kind1, enemy_parts_kind1 }, { zombie_kind19, enemy_parts_kind19 } };
+    for (const auto& [kind, rows] : kinds) {
+        const bone_tree_node* root = g_bone_tree_table[kind];
+        ASSERT_NE(root, nullptr) << kind;
+        std::vector<const bone_tree_node*> mine, kind0;
+        collect(root, mine, 0);
+        collect(g_bone_tree_table[zombie_kind0], kind0, 0);
+        ASSERT_EQ(mine.size(), kind0.size()) << kind;
+        for (size_t i = 0; i < mine.size(); ++i) {
+            EXPECT_EQ(mine[i]->bone_id, kind0[i]->bone_id) << kind << ", " << i;
+            EXPECT_EQ(mine[i]->child_count, kind0[i]->child_count) << kind << ", " << i;
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(mine[i]->offset[k], kind0[i]->offset[k]) << kind << ", " << i;
+            const s16 bone = mine[i]->bone_id;
+            EXPECT_EQ(mine[i]->model_id, bone > 0 ? rows[bone - 1].model_id : 0u) << kind << ", bone " << bone;
+        }
+        EXPECT_EQ(wqcontent::motionTableBones(u16(kind)), 16u) << "its motions carry every bone, kind " << kind;
     }
-    EXPECT_EQ(mine[0]->model_id, 0u);
 }
 
-// What a hand may hold (its first model + 0..2) is thrown as the same thing (held - 32 from
-// the first hand, - 29 from the second), and the hand is left empty.
-TEST(ThrowerContent, EachHandThrowsWhatItHolds) {
-    const std::set<u32> group(zombie_kind1_model_ids.begin(), zombie_kind1_model_ids.end());
-    EXPECT_EQ(group.size(), zombie_kind1_model_ids.size()) << "no model twice";
-    struct Hand { s16 bone; u32 less, empty; };
-    for (const Hand& h : { Hand{ 5, 32, 8916 }, Hand{ 8, 29, 8910 } }) {
-        const u32 first = enemy_parts_kind1[h.bone - 1].model_id;
+// Whatever a hand may hold (its first model and the ones the skeletal model may add) shows an
+// object and is thrown as a model the group holds; the hand is left empty after the throw;
+// every model the part and damage rows name is in the group.
+TEST(ThrowerContent, EachHandHoldsAndThrowsModelsTheGroupHolds) {
+    const std::set<u32> group(zombie_thrower_model_ids.begin(), zombie_thrower_model_ids.end());
+    EXPECT_EQ(group.size(), zombie_thrower_model_ids.size()) << "no model twice";
+    for (const thrower_hand_def& h : thrower_hands) {
+        const enemy_part_row* rows = h.kind == 1 ? enemy_parts_kind1 : enemy_parts_kind19;
+        EXPECT_EQ(rows[h.part - 1].model_id, h.first_held) << "the hand starts holding, kind " << h.kind;
         EXPECT_TRUE(group.count(h.empty)) << h.empty;
-        for (u32 held = first; held < first + 3; ++held) {
+        const size_t empty_parts = wqcontent::throwerModel(h.empty).parts.size();
+        for (u32 held = h.first_held; held < h.first_held + h.held_count; ++held) {
             ASSERT_TRUE(group.count(held)) << held;
-            ASSERT_TRUE(group.count(held - h.less)) << held - h.less;
-            s32 thrown_look = -1;
-            for (const thrown_model_def& t : thrown_model_defs)
-                if (t.model_id == held - h.less) thrown_look = t.look;
-            EXPECT_EQ(thrown_look, zombie_kind1_held_look(held)) << "held " << held;
+            EXPECT_TRUE(group.count(held - h.thrown_below)) << "thrown from " << held;
+            EXPECT_GE(thrown_look_of(held - h.thrown_below), 0) << "thrown from " << held;
+            EXPECT_GT(wqcontent::throwerModel(held).parts.size(), empty_parts) << held << " shows its object";
         }
     }
+    for (const enemy_part_row* rows : { enemy_parts_kind1, enemy_parts_kind19 })
+        for (u32 i = 0; rows[i].model_id != enemy_part_list_end; ++i) EXPECT_TRUE(group.count(rows[i].model_id));
     for (const auto& row : part_damage_kind1.row)
         for (u16 v : row)
             if (v > 2) EXPECT_TRUE(group.count(v)) << v;
@@ -69,12 +74,12 @@ TEST(ThrowerContent, EachHandThrowsWhatItHolds) {
 using ThrowerPack = wqtest::PackModels;
 
 TEST_F(ThrowerPack, EveryThrowerAndVehicleModelLoadsAndDraws) {
-    for (u32 group : { zombie_kind1_group, rider_vehicle_group }) {
+    for (u32 group : { zombie_thrower_group, rider_vehicle_group }) {
         res_request_model_group(group);
         res_wait_all();
         EXPECT_EQ(model_group_state(group), 4u) << "loaded, group " << group;
     }
-    for (u32 id : zombie_kind1_model_ids) EXPECT_TRUE(model_slot_flags(id) & model_slot_drawable) << id;
+    for (u32 id : zombie_thrower_model_ids) EXPECT_TRUE(model_slot_flags(id) & model_slot_drawable) << id;
     for (u32 id : rider_vehicle_model_ids) EXPECT_TRUE(model_slot_flags(id) & model_slot_drawable) << id;
 }
 

@@ -18,7 +18,7 @@
 #include "word_target.h"
 #include "zombie.h"
 #include "zombie_bits.h"
-#include "zombie_kind1_content.h"
+#include "zombie_thrower_content.h"
 
 namespace {
 

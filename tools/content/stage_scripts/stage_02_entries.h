@@ -16,7 +16,7 @@
 #include <cstring>
 #include <vector>
 
-#include "zombie_kind1_content.h"
+#include "zombie_thrower_content.h"
 #include "../event_assembler.h"
 #include "stage_blocks.h"
 #include "stage_file.h"
@@ -97,7 +97,7 @@ inline EventAssembler::Label stage02Fight(EventAssembler& a, const StoryLook& lo
     const Stage02Records r = stage02Records(a);
     const EventAssembler::Label start = a.here();
     a.areaStart();
-    a.loadModelGroup(zombie_kind1_group);
+    a.loadModelGroup(zombie_thrower_group);
     storySetUp(a, look);
     stageOpening(a, kStage02);
     cameraPath(a, pathId, 0, kStage02PathFrames);   // a still path: only its frames move
