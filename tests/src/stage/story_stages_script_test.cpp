@@ -85,8 +85,11 @@ TEST_F(StoryStages, EachStageSetsItselfUpFightsAndEndsWithTheTally) {
                 EXPECT_TRUE(z.position[2] <= -60.0f && z.position[2] >= -110.0f) << z.position[2];
                 ++zombies_total;
             }
+            // The tally is the area's last spawn, after a wait for the last zombie (an area may
+            // bring its zombies in several waves).
             const bool last = area + 1 == areas;
-            const size_t tally = find(cs, 11, all_dead + 1);
+            size_t tally = cs.size();
+            for (size_t i = find(cs, 11, all_dead + 1); i < cs.size(); i = find(cs, 11, i + 1)) tally = i;
             if (last) {
                 ASSERT_LT(tally, cs.size()) << "the tally";
                 const u32* w = event_words_at(cs[tally][1], spawn_record_words);
