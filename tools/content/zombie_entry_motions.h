@@ -206,8 +206,9 @@ inline void zombieEntryMotionMakers(std::map<std::uint16_t, ZombieFrameFn>& m, c
     flail.spread = 0.1, flail.thigh_r = 0.1, flail.thigh_l = -0.04;
     m[1074] = zombieKeyed({ { 0, zombieReaching(0.3, 0) }, { 30, flail } });
     m[1073] = zombieKeyed({ { 0, zombieCrouch(3.6f) }, { 14, front }, { 69, front } });
-    m[963] = zombieKeyed({ { 0, zombieAt(zombieReaching(0.44, 0), -7.0f, 0) }, { 30, zombieAt(zombieReaching(0.4, -0.04), 2.0f, 0) },
-                           { 48, stand } });
+    ZombiePose coming_up = low;
+    coming_up.arms = 0.3;
+    m[963] = zombieKeyed({ { 0, low }, { 16, coming_up }, { 34, zombieReaching(0.34, -0.04) }, { 48, stand } });
     ZombiePose risen = zombieReaching(0.24, -0.02);
     m[966] = zombieKeyed({ { 0, crouch }, { 38, risen }, { 50, stand } });
     ZombiePose grab_high = zombieReaching(0.36, -0.04), grab_down = zombieReaching(0.04, -0.14);

@@ -175,7 +175,7 @@ inline constexpr motion_def motion_defs[] = {
     { 1072, motion_set_zombie, 73 },    // dying in the air, lying from 40
     { 1074, motion_set_zombie, 30 },    // falling, held at its last frame
     { 1073, motion_set_zombie, 69 },    // a landing that ends face down
-    { 963, motion_set_zombie, 60 },     // emerging from below
+    { 963, motion_set_zombie, 60 },     // emerging from a low crouch
     { 966, motion_set_zombie, 50 },     // up from a crouch, standing at 38
     { 188, motion_set_zombie, 60 },     // grabs: the hands come down at 30
     { 189, motion_set_zombie, 30 },     // the grab's lead-in

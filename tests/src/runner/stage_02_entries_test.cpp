@@ -2,7 +2,8 @@
 // area of scripted entries plays through with every word typed as it shows (the rising, climbing,
 // leaping, pouncing and emerging zombies and the thrower, with the thrown objects' own words),
 // each wave's enemy counts come back to none (the script's waits pass) and never drop below,
-// and the stage clears with its tally (which holds the count up itself).
+// the zombie waiting for its flag is counted only once the script raises it, and the stage
+// clears with its tally (which holds the count up itself).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,7 +87,7 @@ TEST(Stage2Entries, EveryEntryComesIsTypedDownAndTheCountsComeBackToNone) {
     // blocks of ended zombies are reused).
     std::set<const actor*> held;
     u32 zombies = 0, throwers = 0;
-    s32 lowest = 0;
+    s32 lowest = 0, most_before_flag = 0;
     bool cleared_after_flag = false;
     r.watch("enemies", [&] {
         std::set<const actor*> now;
@@ -99,6 +100,7 @@ TEST(Stage2Entries, EveryEntryComesIsTypedDownAndTheCountsComeBackToNone) {
         }
         held.swap(now);
         lowest = std::min({ lowest, s32(g_enemy_count), s32(g_enemy_count_b) });
+        if (!g_event_flags[kAppearFlag]) most_before_flag = std::max({ most_before_flag, s32(g_enemy_count), s32(g_enemy_count_b) });
         if (g_event_flags[kAppearFlag] && throwers && g_enemy_count == 0 && g_enemy_count_b == 0) cleared_after_flag = true;
         return s64(s32(g_enemy_count));
     });
@@ -119,6 +121,7 @@ TEST(Stage2Entries, EveryEntryComesIsTypedDownAndTheCountsComeBackToNone) {
     EXPECT_EQ(throwers, 1u);
     EXPECT_TRUE(cleared_after_flag) << "the last wave's counts never came back to none together";
     EXPECT_EQ(lowest, 0) << "an end path took a count twice";
+    EXPECT_EQ(most_before_flag, 3) << "the first wave's three, and not the zombie waiting for its flag";
     EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
 }
 

@@ -32,8 +32,10 @@ constexpr std::uint32_t kStage02RiseFrame = 60;      // the lying zombie rises w
 
 // The entries' states and the motions they name.
 constexpr std::int8_t kStateRise = 13, kStateJump = 26, kStateClimbOut = 27, kStatePounce = 28, kStateAppear = 31;
-constexpr std::uint32_t kMotionClimbOut = 180, kMotionCrouchedReady = 300, kMotionEmerging = 963;
+constexpr std::uint32_t kMotionClimbOut = 180, kMotionHiddenCrouch = 187, kMotionEmerging = 963;
 constexpr std::int8_t kStartHidden = 1;              // next state 1 also hides climbers and pouncers until they go
+constexpr std::uint32_t kStartsWithACrouch = 0x1000000;   // the leap starts with a crouch (motion 964)
+constexpr std::uint32_t kNoFocusYet = 0x10000;        // the camera does not turn to it before it appears
 constexpr std::int8_t kThrowerVariant = 8;           // throws while facing the camera, then walks on
 
 inline std::uint32_t entryHead(std::int8_t kind, std::int8_t variant, std::int8_t first, std::int8_t next) {
@@ -46,9 +48,10 @@ inline std::uint32_t entryFloat(float v) {
     return bits;
 }
 
-inline spawn_record entryPlace(float x, float y, float z) {
+inline spawn_record entryPlace(float x, float y, float z, std::uint32_t flags = 0) {
     spawn_record r{};
     r.type = kZombieType;
+    r.flags = flags;
     r.position[0] = x, r.position[1] = y, r.position[2] = z;
     r.angles[1] = kFacingTheCamera;
     r.hit_points = kZombieHitPoints;
@@ -71,19 +74,21 @@ inline Stage02Records stage02Records(EventAssembler& a) {
                                     { entryHead(0, 0, kStateClimbOut, kStartHidden), 20, kMotionClimbOut }));
     r.first.push_back(a.spawnRecord(entryPlace(26.0f, 0.0f, -70.0f),
                                     { entryHead(0, 0, kStateClimbOut, kStartHidden), 75, kMotionClimbOut }));
-    // Wave 2: a leap off a roof edge 35 above the street to a point ahead of the eye, falling
-    // 0.06 a frame faster each frame; a pounce from hiding that lands in front of the camera.
-    r.second.push_back(a.spawnRecord(entryPlace(30.0f, 35.0f, -90.0f),
+    // Wave 2: a crouch and a leap off a roof edge 35 above the street to a point ahead of the
+    // eye, falling 0.06 a frame faster each frame (finished on the edge, it falls from there);
+    // a pounce from hiding that lands in front of the camera.
+    r.second.push_back(a.spawnRecord(entryPlace(30.0f, 35.0f, -90.0f, kStartsWithACrouch),
                                      { entryHead(0, 0, kStateJump, 1), 30, entryFloat(14.0f), entryFloat(0.0f),
                                        entryFloat(-60.0f), entryFloat(0.06f) }));
     r.second.push_back(a.spawnRecord(entryPlace(-20.0f, 0.0f, -50.0f),
                                      { entryHead(0, 0, kStatePounce, kStartHidden), 90, entryFloat(-1.0f), entryFloat(0.0f),
                                        entryFloat(0.0f) }));
-    // Wave 3: the one that emerges on the flag (spawned with wave 1, uncounted until then),
-    // crouched in its hiding motion, up 20 frames after the flag; the thrower (variant 8), whose throw timers, walk-away
+    // Wave 3: the one that emerges on the flag (spawned with wave 1, uncounted and out of the
+    // camera's focus until then, so the waves' waits pass it by), crouched low in hiding, up 20
+    // frames after the flag; the thrower (variant 8), whose throw timers, walk-away
     // distance, jump target and gravity fill the rest of its record.
-    r.hidden = a.spawnRecord(entryPlace(-8.0f, 0.0f, -58.0f),
-                             { entryHead(0, 0, kStateAppear, 1), kStage02AppearFlag, kMotionCrouchedReady, 20, kMotionEmerging });
+    r.hidden = a.spawnRecord(entryPlace(-8.0f, 0.0f, -58.0f, kNoFocusYet),
+                             { entryHead(0, 0, kStateAppear, 1), kStage02AppearFlag, kMotionHiddenCrouch, 20, kMotionEmerging });
     r.third.push_back(a.spawnRecord(entryPlace(12.0f, 0.0f, -95.0f),
                                     { entryHead(zombie_kind1, kThrowerVariant, 1, 1), 60, 90, 120, entryFloat(40.0f),
                                       entryFloat(0.0f), entryFloat(-120.0f), 60, entryFloat(0.06f) }));
