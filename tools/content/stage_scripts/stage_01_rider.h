@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "rider_vehicle_content.h"
 #include "spawn_record.h"
 #include "stage_01_rider_paths.h"
 #include "stage_blocks.h"
@@ -21,7 +22,7 @@ namespace wqcontent {
 
 constexpr std::uint32_t kRiderType = 0x21;
 constexpr std::uint32_t kWanderingBodyType = 0x20;
-constexpr std::uint32_t kRiderVehicleGroup = 254;   // the vehicle's models 51..59
+constexpr std::uint32_t kRiderVehicleGroup = rider_vehicle_group;   // the vehicle's models 51..59
 constexpr std::uint32_t kRiderEndFlag = 0;
 constexpr std::uint32_t kRiderStage = 1;
 constexpr std::uint32_t kRiderAreaBefore = 1;       // the area comes before stage 1's second fight
