@@ -154,6 +154,7 @@ TEST_F(ZombieEntryWaits, HoldingStatesGoOnWithTheNextStateAtTheirCue) {
         { "walk, the lowest count", Params(0, 0, 14, 2).word(4, INT32_MIN), 0, nullptr, 1, 0, 0 },
         { "motion, the lowest count", Params(0, 0, 21, 2).word(4, 966).word(8, INT32_MIN), 1, nullptr, 2, 0, 0 },
     };
+    set_length(966, 0);   // the model's clock does not run here: the motion is at its end at once
     for (const Case& c : cases) {
         std::memset(g_event_flags, 0, sizeof g_event_flags);
         g_camera_path_frame = 0;
@@ -180,6 +181,7 @@ TEST_F(ZombieEntryWaits, PoseIntoAWalkTakesTheGivenDistance) {
 }
 
 TEST_F(ZombieEntryWaits, MotionIntoTheStepBackSetsTheQuotaOfItsBand) {
+    set_length(966, 0);   // at its end at once
     actor* a = enter(Params(0, 0, 21, 4).word(4, 966).word(8, 1), 0.0f, 0.0f, -50.0f);   // band 3 of kind 0's class
     a->attack_quota = 0;
     run_while(a, 21, 4);

@@ -35,7 +35,7 @@ u32 float_word(f32 f) {
     return w;
 }
 
-constexpr s32 kMotion = 700;   // no frames: every repeat ends at once
+constexpr s32 kMotion = 600;   // 600..602 have no frames: every repeat ends at once
 
 void leader_update(task_header*) {}
 
@@ -122,6 +122,7 @@ TEST_F(Followers, AListRunningPastTheEventDataStopsCleanly) {
         { "follow rows", 34, { float_word(50.0f), half_pair(0, kMotion), half_pair(0, kMotion + 1),
                                half_pair(0, 1), half_pair(-1, kMotion + 2) }, 1 },
     };
+    for (s32 m = kMotion; m < kMotion + 3; ++m) ASSERT_EQ(motion_frame_count(m), 0) << "motion " << m << " has frames now";
     for (const Case& c : cases) {
         g_words = c.words;
         actor* leader = make_leader();

@@ -3,7 +3,9 @@
 // throws from its walk and goes on with empty hands.
 #include <cstring>
 
+#include "camera_slots.h"
 #include "part_lost_bits.h"
+#include "stage_view_camera.h"
 #include "thrown_weapon.h"
 #include "zombie_class_fixture.h"
 #include "zombie_held_items.h"
@@ -159,6 +161,10 @@ TEST_F(ZombieHeldItems, OnlyARunnerFacingTheCameraWithSomethingToThrowMayThrow) 
         { "kind 2 never throws", 2, 8, 0x8000, 8954, 0, -1, 0 },
     };
     g_word_timeout = 0;
+    // The camera looks down -z (yaw 0); the stage view derived from it faces back, half turned.
+    g_camera_index = 0;
+    g_camera_slots[0].pose.angle[1] = 0;
+    g_view_angles[1] = 0x8000;
     for (const Case& c : cases) {
         g_player_targeted[0] = g_player_targeted[1] = 0;
         actor a = hands(c.kind, c.variant, c.model5, 0);

@@ -15,6 +15,7 @@
 #include "game_runner.h"
 #include "stage_select.h"
 #include "stage_services.h"
+#include "thrown_weapon.h"
 #include "typing_player.h"
 #include "word_target.h"
 #include "zombie.h"
@@ -50,11 +51,15 @@ void enter_stage2(Runner& r, u32 seed) {
     ASSERT_EQ(g_stage, 2u);
 }
 
-// A word that shows and can be typed (a zombie's or a thrown object's): its romaji, or "".
-std::string typable_word() {
+bool is_thrower(const actor* a) { return a->task.update == zombie_update && a->model.model_type == zombie_kind1; }
+bool none(const actor*) { return false; }
+
+// A word that shows and can be typed (a zombie's or a thrown object's, but not one `skip`
+// names): its romaji, or "".
+std::string typable_word(bool (*skip)(const actor*)) {
     if (!g_shot_allowed) return "";
     for (actor* a : g_target_table) {
-        if (!a || (a->flags & actor_killed) || (a->behaviour_flags & zb_dying)) continue;
+        if (!a || (a->flags & actor_killed) || (a->behaviour_flags & zb_dying) || skip(a)) continue;
         word_target* t = target_of_actor(a);
         if (!t || t->prompt.text_length == 0) continue;
         return std::string(t->prompt.text, std::min<u32>(t->prompt.text_length, typing_text_capacity));
@@ -63,8 +68,8 @@ std::string typable_word() {
 }
 
 // Types the word locked by its first key, key by key, until nothing is locked.
-void type_next_word(Runner& r) {
-    const std::string word = typable_word();
+void type_next_word(Runner& r, bool (*skip)(const actor*) = none) {
+    const std::string word = typable_word(skip);
     if (word.empty()) {
         r.run(1);
         return;
@@ -123,6 +128,29 @@ TEST(Stage2Entries, EveryEntryComesIsTypedDownAndTheCountsComeBackToNone) {
     EXPECT_EQ(lowest, 0) << "an end path took a count twice";
     EXPECT_EQ(most_before_flag, 3) << "the first wave's three, and not the zombie waiting for its flag";
     EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
+}
+
+// Left alone, the thrower faces the camera and throws: the weapon flies at the camera with a
+// word of its own that the player can type.
+TEST(Stage2Entries, TheThrowerThrowsAWeaponWithAWordOfItsOwn) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(enter_stage2(r, 21));
+    actor* weapon = nullptr;
+    const u32 cap = r.frame() + 9000;
+    while (g_stage == 2 && !weapon && r.frame() < cap) {
+        type_next_word(r, is_thrower);
+        for (actor* a : g_target_table)
+            if (a && a->task.update == thrown_weapon_update) weapon = a;
+    }
+    ASSERT_NE(weapon, nullptr) << "the thrower never threw";
+    // Its word is chosen as it takes its entry and shows within its flight.
+    std::string weapon_word;
+    for (u32 f = 0; f < 60 && weapon_word.empty() && weapon->task.update == thrown_weapon_update; ++f) {
+        if (const word_target* t = target_of_actor(weapon))
+            weapon_word.assign(t->prompt.text, std::min<u32>(t->prompt.text_length, typing_text_capacity));
+        r.run(1);
+    }
+    EXPECT_FALSE(weapon_word.empty()) << "the thrown weapon has no word";
 }
 
 } // namespace

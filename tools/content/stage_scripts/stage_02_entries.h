@@ -89,7 +89,8 @@ inline Stage02Records stage02Records(EventAssembler& a) {
     // distance, jump target and gravity fill the rest of its record.
     r.hidden = a.spawnRecord(entryPlace(-8.0f, 0.0f, -58.0f, kNoFocusYet),
                              { entryHead(0, 0, kStateAppear, 1), kStage02AppearFlag, kMotionHiddenCrouch, 20, kMotionEmerging });
-    r.third.push_back(a.spawnRecord(entryPlace(12.0f, 0.0f, -95.0f),
+    // Straight ahead of the eye: a thrower throws only while it faces along the camera's line.
+    r.third.push_back(a.spawnRecord(entryPlace(0.0f, 0.0f, -95.0f),
                                     { entryHead(zombie_kind1, kThrowerVariant, 1, 1), 60, 90, 120, entryFloat(40.0f),
                                       entryFloat(0.0f), entryFloat(-120.0f), 60, entryFloat(0.06f) }));
     r.tally = tallyRecord(a);
