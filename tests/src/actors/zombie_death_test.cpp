@@ -1,12 +1,22 @@
 #include "zombie_fixture.h"
 
 #include "actor_toolbox.h"
+#include "camera_slots.h"
+#include "stage_view_camera.h"
 #include "model_channels.h"
 #include "zombie_bits.h"
 #include "zombie_death.h"
 
 namespace zombie_test {
 namespace {
+
+// The camera's own yaw; the stage view derived from it faces back, half turned, as in play.
+void set_camera_yaw(s32 yaw) {
+    g_camera_index = 0;
+    g_camera_slots[0].pose.angle[1] = yaw;
+    g_view_angles[1] = (yaw + 0x8000) & 0xFFFF;
+}
+
 
 using ZombieDeath = ZombieTest;
 
@@ -27,7 +37,7 @@ TEST_F(ZombieDeath, ByAngleAtTheFourQuartersAndTheirEdges) {
     };
     for (const Case& c : cases) {
         wqRandomize(77);
-        g_view_angles[1] = s32(c.camera_yaw);
+        set_camera_yaw(s32(c.camera_yaw));
         z().angle_y = c.zombie_yaw;
         zombie_pick_death_by_angle(&z());
         EXPECT_EQ(z().model.motion_id, c.motion) << std::hex << c.camera_yaw << " " << c.zombie_yaw;
@@ -49,7 +59,7 @@ TEST_F(ZombieDeath, SelectorsReplaceTheMotionIdAlone) {
     const u16 r = peek_rand(5);
     for (const Case& c : cases) {
         wqRandomize(5);
-        g_view_angles[1] = s32(c.camera_yaw);
+        set_camera_yaw(s32(c.camera_yaw));
         z().behaviour_flags = c.bits;
         zombie_pick_death_by_angle(&z());
         EXPECT_EQ(z().model.motion_id, c.motion < 0 ? zombie_back_deaths[r % 6] : c.motion);
@@ -73,7 +83,7 @@ TEST_F(ZombieDeath, SelectorsReplaceTheMotionIdAlone) {
                 const s32 m = yaw == 0 ? zombie_front_deaths[q & 3] : zombie_back_deaths[q % 6];
                 if (m != s.from) continue;
                 wqRandomize(seed);
-                g_view_angles[1] = s32(yaw);
+                set_camera_yaw(s32(yaw));
                 z().behaviour_flags = s.bits;
                 zombie_pick_death_by_angle(&z());
                 EXPECT_EQ(z().model.motion_id, s.to) << s.from;
@@ -125,7 +135,7 @@ TEST_F(ZombieDeath, DeathMotionByVariantAndSelectors) {
     EXPECT_TRUE(z().model.motion_id == 1085 || z().model.motion_id == 1107);
     z().variant = 5;
     z().behaviour_flags = zb_death_shift_b;
-    g_view_angles[1] = 0x4000;
+    set_camera_yaw(0x4000);
     zombie_pick_death_motion(&z());
     EXPECT_EQ(z().model.motion_id, 1049);
 }
@@ -163,7 +173,7 @@ TEST_F(ZombieDeath, DeathToCorpseLowersEachCounterOnce) {
         a.aux_flags = c.aux;
         if (c.aux & 0x2) --g_enemy_count_b;   // left count b before
         g_current_actor = &a;
-        g_view_angles[1] = 0x4000;
+        set_camera_yaw(0x4000);
         a.state = 6;
         zombie_state_death(&a);
         EXPECT_EQ(a.step, 2) << c.name;
