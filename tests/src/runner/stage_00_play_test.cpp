@@ -186,15 +186,17 @@ TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
     EXPECT_LE(most_b, 3) << "the wave spawns only below its cap";
     EXPECT_LE(*std::max_element(over, gate.end()), 2) << "then only the tally's hold";
     EXPECT_EQ(r.lines_with("wave: won, 5 spawned").size(), 1u);
-    s64 first_lives = -1, last_lives = -1;
+    // No life lost: the lives never fall below the first count (a crate burst by a shot that
+    // passed through its zombie may hand one over).
+    s64 first_lives = -1, fewest_lives = -1;
     std::vector<s64> areas;
     for (const auto& rec : r.records()) {
         if (rec.counters.empty()) continue;
-        if (first_lives < 0) first_lives = rec.counters[lives_col];
-        last_lives = rec.counters[lives_col];
+        if (first_lives < 0) first_lives = fewest_lives = rec.counters[lives_col];
+        fewest_lives = std::min(fewest_lives, rec.counters[lives_col]);
         if (areas.empty() || areas.back() != rec.counters[area_col]) areas.push_back(rec.counters[area_col]);
     }
-    EXPECT_EQ(last_lives, first_lives);
+    EXPECT_EQ(fewest_lives, first_lives) << "a life was lost";
     ASSERT_GE(areas.size(), 3u);
     EXPECT_EQ(std::vector<s64>(areas.begin(), areas.begin() + 3), (std::vector<s64>{ 0, 1, 2 }));
     EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
