@@ -197,14 +197,13 @@ inline unsigned long x_window(HWND window) {
     return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(GetPropA(window, "__wine_x11_whole_window")));
 }
 
-// Gives the window the X focus; a focus request the loaded rig's X server let lapse is made
-// again before the keys are given up.
+// Gives the window the X focus. Without --sync: that wait of xdotool's asks the server until it
+// names exactly this window as focused, for up to 15 s, and then ends as though it had; on a
+// loaded rig it outlasted the bound on the program and failed keys the window would have had.
 inline bool focus_window(const std::string& id) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (run_unix("/usr/bin/xdotool windowfocus --sync " + id)) return true;
-        Sleep(300);
-    }
-    return false;
+    if (!run_unix("/usr/bin/xdotool windowfocus " + id)) return false;
+    Sleep(300);
+    return true;
 }
 
 inline bool type_key(HWND window, const char* key) {

@@ -93,9 +93,7 @@ protected:
     // The key held down: the key's work is done on the way down, and the grade shows for only
     // a second and a half.
     bool press(const std::string& key) {
-        if (!gamerun::run_unix("/usr/bin/xdotool windowfocus --sync " + std::to_string(gamerun::x_window(window_))))
-            return false;
-        Sleep(200);
+        if (!gamerun::focus_window(std::to_string(gamerun::x_window(window_)))) return false;
         return gamerun::run_unix("/usr/bin/xdotool keydown " + key_name(key));
     }
     bool release(const std::string& key) { return gamerun::run_unix("/usr/bin/xdotool keyup " + key_name(key)); }
