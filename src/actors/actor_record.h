@@ -8,6 +8,7 @@
 #pragma once
 
 #include "actor_ref.h"
+#include "large_zombie_work.h"
 #include "model_state.h"
 #include "task_tree.h"
 #include "wq_types.h"
@@ -228,6 +229,7 @@ struct actor {
     f32 anchor[3];
     f32 zombie_aim_point[3];       // world point the zombie attacks (aim_point is the view-space aim)
     s32 leap_record[12];           // the leap record of an actor that holds no word-target entry
+    large_zombie_work large;       // the large zombie's, its thrown arm's and the arm's trail copies'
 };
 
 // The actor's kind: its model's type.

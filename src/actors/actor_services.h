@@ -70,6 +70,3 @@ extern u32 g_attack_claim;          // the actors' one-at-a-time attack claim
 extern u32 g_loop_sound_holders;
 void zombie_loop_sound_area_start();
 
-// The large zombie's random leap attack: chooses the attack and copies its leap record into
-// the actor's slot.
-void large_zombie_attack_record_set(actor* a);

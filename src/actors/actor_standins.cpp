@@ -57,6 +57,3 @@ void emerge_spawn(actor*) {}
 
 // No claim until the actor classes take it.
 u32 g_attack_claim = 0;
-
-// No large zombie yet: its leap attack keeps the record the slot holds.
-void large_zombie_attack_record_set(actor*) {}

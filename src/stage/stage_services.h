@@ -164,3 +164,15 @@ extern u32 g_offscreen_attacker;  // 1 while a zombie that claimed its victim of
 extern actor* g_current_enemy;
 extern actor_ref g_carrier;      // checked: null once the carrier has ended
 extern actor_ref g_rider_carrier;   // the carrier that type-0x18 riders and carried characters ride on; checked
+
+// A scripted prop's flipbook effect (a splash, a burst) placed at a point with three angle16
+// angles: preset 0..3, scale the size. It runs beside the current task from this frame on.
+struct prop_place {
+    f32 pos[3];
+    s32 angle[3];
+};
+void prop_spawn_flipbook(const prop_place& place, s32 preset, f32 scale);
+// The height of the stage's water surface at a point (a stage without water: its ground).
+f32 stage_wave_height(const f32 point[3]);
+// 1 in a frame in which the camera step found the camera at its goal.
+extern u8 g_camera_arrived;

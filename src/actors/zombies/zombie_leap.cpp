@@ -8,6 +8,7 @@
 #include "camera_slots.h"
 #include "float_to_int.h"
 #include "hit_effects.h"
+#include "large_zombie.h"
 #include "framework_services.h"
 #include "matrix_transforms.h"
 #include "motion_tracks.h"

@@ -20,6 +20,8 @@
 #include "motion_figure.h"
 #include "route_character.h"
 #include "vehicle_rider.h"
+#include "enemy_a.h"
+#include "large_zombie.h"
 #include "wandering_body.h"
 #include "zombie.h"
 #include "pause_screen.h"
@@ -125,7 +127,7 @@ void set_both_players_state(s16 state) {
 // mini games'. Types 0x54..0x56 have none.
 const object_type_entry object_type_table[] = {
     { 0x10, route_char_init },    { 0x11, actor_object_standin },    { 0x12, stage_object_standin },
-    { 0x13, stage_object_standin },    { 0x14, actor_object_standin },    { 0x15, stage_object_standin },
+    { 0x13, stage_object_standin },    { 0x14, enemy_a_init },    { 0x15, stage_object_standin },
     { 0x16, stage_object_standin },    { 0x17, stage_object_standin },    { 0x18, zombie_rider_init },
     { 0x19, actor_object_standin },    { 0x1A, frontend_object_standin }, { 0x1B, frontend_object_standin },
     { 0x20, wandering_body_init },    { 0x21, rider_init },    { 0x22, actor_object_standin },
@@ -133,7 +135,7 @@ const object_type_entry object_type_table[] = {
     { 0x26, stage_object_standin },    { 0x27, stage_object_standin },    { 0x28, stage_object_standin },
     { 0x29, stage_object_standin },    { 0x2A, stage_object_standin },    { 0x2B, stage_light_init },
     { 0x2C, stage_object_standin },    { 0x2D, actor_object_standin },    { 0x30, zombie_init },
-    { 0x31, actor_object_standin },    { 0x32, actor_object_standin },    { 0x33, stage_object_standin },
+    { 0x31, large_zombie_init },    { 0x32, actor_object_standin },    { 0x33, stage_object_standin },
     { 0x40, actor_object_standin },    { 0x41, prop_spawn_run },         { 0x42, actor_object_standin },
     { 0x43, actor_object_standin },    { 0x44, stage_object_standin },    { 0x45, actor_object_standin },
     { 0x46, actor_object_standin },    { 0x47, actor_object_standin },    { 0x48, actor_object_standin },
