@@ -84,6 +84,15 @@ struct enemy_a_block {
     u32 step_counter;
     u32 wait;
     f32 body_offset;       // the height the legs' ground following lifts the body by this frame
+    s16 end_path_id;       // the camera path moment that removes the actor (type data 48, 50)
+    s16 end_path_frame;
+    u8 out_of_count;       // enemy_a_left_* bits: the counts already left, each once
+};
+
+// out_of_count bits.
+enum : u8 {
+    enemy_a_left_count = 0x1,     // g_enemy_count
+    enemy_a_left_count_b = 0x2,   // g_enemy_count_b
 };
 
 // The running enemy: set by the constructor and the update before anything else.
@@ -110,6 +119,12 @@ void enemy_a_phase_check(actor* a);
 void enemy_a_adjust_level();
 s32 enemy_a_level();                         // stage_level_current clamped to 0..15
 u32 enemy_a_reached(const actor* a);         // hp at or below the threshold of its phase
+// The defeat state of an encounter by phase: 18 for phases 0-2, 19 for 3-7, 20 for 8-9 (and
+// beyond). Hit points that run out in a phase without a defeat of its own (not 2, 7 or 9) still
+// end the encounter in its defeat instead of looping the reaction.
+s32 enemy_a_defeat_state(s32 phase);
+// Leaves g_enemy_count once (the defeats call it; enemy_a_end leaves whatever is still held).
+void enemy_a_uncount(actor* a);
 
 // Body, legs and shutter.
 void enemy_a_draw_body(actor* a);

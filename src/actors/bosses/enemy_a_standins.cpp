@@ -7,32 +7,6 @@
 #include "actor_record.h"
 #include "task_tree.h"
 
-// ---- Record, update, hits, phases, level and fence; body, legs and shutter
-// (enemy_a_life.cpp, enemy_a_body.cpp)
-
-enemy_a_block* g_enemy_a_block = nullptr;
-actor* g_enemy_a_actor = nullptr;
-const f32 enemy_a_phase_thresholds[enemy_a_phase_count] = {};
-// Ends its object at once: no enemy A is made yet.
-void enemy_a_init(task_header*) { task_end_current(); }
-void enemy_a_update(task_header*) { task_end_current(); }
-void enemy_a_end(actor*) { task_end_current(); }
-enemy_a_block* enemy_a_block_of(actor*) { return nullptr; }
-void enemy_a_take_hits(actor*) {}
-void enemy_a_apply_hit(actor*, s32, s32) {}
-s32 enemy_a_keep_inside_edge(const f32*, const f32*, f32*, f32) { return 1; }
-void enemy_a_phase_check(actor*) {}
-void enemy_a_adjust_level() {}
-s32 enemy_a_level() { return 0; }
-u32 enemy_a_reached(const actor*) { return 0; }
-void enemy_a_draw_body(actor*) {}
-s32 enemy_a_cosine_angle(f32, f32, f32, f32, f32) { return 0; }
-s32 enemy_a_angle_approach(s32, s32 angle, f32) { return angle; }
-s32 enemy_a_foot_mode(s32, s32) { return 0; }
-void enemy_a_set_marks(s32) {}
-u32 enemy_a_shutter_is_open(const enemy_a_block*) { return 0; }
-u32 enemy_a_shutter_is_shut(const enemy_a_block*) { return 1; }
-
 // ---- Appearances, title, dive, withdrawal, re-entry, leap-in (enemy_a_appear.cpp)
 
 void enemy_a_state_appear(actor*) {}

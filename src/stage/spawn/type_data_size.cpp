@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "enemy_a.h"
 #include "motion_figure.h"
 #include "route_control.h"
 #include "wandering_body.h"
@@ -66,6 +67,7 @@ u32 type_data_size(u32 type, const u8* data, u32 available) {
     case route_char_type: return route_character_needs(data, available);
     case wandering_body_type: return wandering_body_type_data;
     case motion_figure_type: return motion_figure_type_data;
+    case enemy_a_object_type: return enemy_a_type_data;
     default: return 0;   // the other types read nothing behind their record
     }
 }
