@@ -7,6 +7,7 @@
 #include "hud_picture_text.h"
 #include "stage_progress.h"
 #include "word_source.h"
+#include "wq_kernel.h"
 #include "wq_math.h"
 
 namespace {
@@ -98,8 +99,19 @@ TEST_F(EnemyALife, DamagedTypeDataEndsTheActorUncounted) {
     EXPECT_EQ(g_enemy_count_b, 0u);
 }
 
-// Every way out gives the class block back once (ASan reports a second free or a leak) and
-// leaves each enemy count exactly once, whether or not the killing word already left one.
+// The frees that give back the memory holding one address.
+struct FreeWatch {
+    static inline const void* watched = nullptr;
+    static inline u32 frees = 0;
+    static int hook(void* address, u32 size, u32) {
+        const auto* begin = static_cast<const u8*>(address);
+        if (watched && begin <= watched && static_cast<const u8*>(watched) < begin + size) ++frees;
+        return 1;
+    }
+};
+
+// Every way out gives the class block back exactly once and leaves each enemy count exactly
+// once, whether or not the killing word already left one.
 TEST_F(EnemyALife, EveryEndFreesTheBlockOnceAndLeavesTheCountsOnce) {
     struct Case {
         const char* what;
@@ -125,7 +137,12 @@ TEST_F(EnemyALife, EveryEndFreesTheBlockOnceAndLeavesTheCountsOnce) {
         if (c.bad_state) block(a).cur_state = 21;
         g_camera_path_id = 7;
         g_camera_path_frame = c.bad_state ? 0 : 500;
+        FreeWatch::watched = a->class_block;
+        FreeWatch::frees = 0;
+        const MemoryFreeHook previous = wqSetFreeHook(FreeWatch::hook);
         frame();
+        wqSetFreeHook(previous);
+        EXPECT_EQ(FreeWatch::frees, 1u) << c.what;
         EXPECT_EQ(tasks_with(enemy_a_update), 0u) << c.what;
         EXPECT_EQ(g_target_table[3], nullptr) << c.what;
         EXPECT_EQ(g_enemy_count, 5u) << c.what;
