@@ -6,6 +6,7 @@
 #include "enemy_a_fixture.h"
 #include "hud_picture_text.h"
 #include "stage_progress.h"
+#include "type_data_size.h"
 #include "word_source.h"
 #include "wq_kernel.h"
 #include "wq_math.h"
@@ -97,6 +98,11 @@ TEST_F(EnemyALife, DamagedTypeDataEndsTheActorUncounted) {
     }
     EXPECT_EQ(g_enemy_count, 0u);
     EXPECT_EQ(g_enemy_count_b, 0u);
+}
+
+TEST_F(EnemyALife, SpawnAsksForTheWholeTypeData) {
+    const enemy_a_type_record r = type_data();
+    EXPECT_EQ(type_data_size(enemy_a_object_type, reinterpret_cast<const u8*>(&r), sizeof r), enemy_a_type_data);
 }
 
 // The frees that give back the memory holding one address.
