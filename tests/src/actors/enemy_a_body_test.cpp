@@ -242,14 +242,21 @@ TEST_F(EnemyABody, WithoutGroundFollowingTheCorrectionsEaseBackToZero) {
     struct Case {
         u32 flags;
         u32 mode;
+        bool blend;
         const char* what;
     };
-    const Case cases[] = { { 0x20000, 0, "no ground following" }, { 0, 0x2, "no leg contact points" } };
+    const Case cases[] = {
+        { 0x20000, 0, false, "no ground following" },
+        { 0, 0x2, false, "no leg contact points" },
+        { 0, 0, true, "a motion blend" },
+    };
     for (const Case& c : cases) {
         actor* a = spawn();
         enemy_a_block& b = block(a);
         a->flags |= c.flags;
         b.mode |= c.mode;
+        b.marks_index = 6;   // no foot planted: only the blend keeps the body from following
+        if (c.blend) motion_play(a->model, 36, 0, 10);
         b.knee_a = 0x1000;
         b.hip_pitch_b = -0x800;
         b.hip_yaw_a = 0x400;
