@@ -19,6 +19,7 @@
 #include "route_character.h"
 #include "wandering_body.h"
 #include "vehicle_rider.h"
+#include "leaping_creature.h"
 
 // Nobody has been rescued.
 s16 g_stage_bonus_count[stage_id_count] = {};
@@ -57,3 +58,6 @@ void emerge_spawn(actor*) {}
 
 // No claim until the actor classes take it.
 u32 g_attack_claim = 0;
+
+// No leaping creature yet: nobody takes an attack point.
+u32 g_leaper_attack_slots[leaper_attack_slot_count] = {};

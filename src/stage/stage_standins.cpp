@@ -46,10 +46,6 @@ void stage_object_standin(task_header*) { task_end_current(); }
 void prop_path_init(task_header*) { task_end_current(); }
 // No scripted props yet: the flipbook effects show nothing.
 void prop_spawn_flipbook(const prop_place&, s32, f32) {}
-// No water yet: the surface is far below everything.
-f32 stage_wave_height(const f32*) { return -100000.0f; }
-// The camera step does not report arrivals yet.
-u8 g_camera_arrived = 0;
 
 
 // The camera's view of the stage: no enemies, the first route.

@@ -7,18 +7,6 @@
 #include "actor_record.h"
 #include "task_tree.h"
 
-// ---- Appearances, title, dive, withdrawal, re-entry, leap-in (enemy_a_appear.cpp)
-
-void enemy_a_state_appear(actor*) {}
-void enemy_a_state_appear_hidden(actor*) {}
-void enemy_a_state_appear_late(actor*) {}
-void enemy_a_state_title(actor*) {}
-void enemy_a_state_withdraw(actor*) {}
-void enemy_a_state_reenter(actor*) {}
-void enemy_a_state_leap_in(actor*) {}
-void enemy_a_state_dive(actor*) {}
-void enemy_a_fight_start(actor*, u32) {}
-
 // ---- Stalking, strike and leaps; reactions and defeats (enemy_a_fight.cpp, enemy_a_reactions.cpp)
 
 s32 g_enemy_a_roll = 0;

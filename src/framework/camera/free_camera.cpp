@@ -17,7 +17,10 @@ u32 g_free_camera_state = free_camera_idle;
 s8 g_focus_mode = 0;
 u8 g_focus_clear = 0;
 u8 g_aim_pending = 0;
-u8 g_camera_aimed = 0;
+// The stage's actors know the flag as the camera's arrival (stage_services.h): one flag, cleared
+// at the start of every camera frame and set in the frame the look settles on its goal.
+u8 g_camera_arrived = 0;
+u8& g_camera_aimed = g_camera_arrived;
 f32 g_focus_point[3] = {};
 u32 g_focus_found = 1;
 s16 g_orbit_rate = 0x200;

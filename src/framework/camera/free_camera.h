@@ -27,7 +27,7 @@ extern u32 g_free_camera_state;
 extern s8 g_focus_mode;                  // 0 in this game
 extern u8 g_focus_clear;
 extern u8 g_aim_pending;                 // the idle camera is swinging back
-extern u8 g_camera_aimed;                // the look reached its goal this frame
+extern u8& g_camera_aimed;               // the look reached its goal this frame (g_camera_arrived)
 extern f32 g_focus_point[3];
 extern u32 g_focus_found;                // 0 when no focused actor exists
 extern s16 g_orbit_rate;                 // remaining steps of the orbit

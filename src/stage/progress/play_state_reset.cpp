@@ -23,6 +23,7 @@
 #include "typing_player.h"
 #include "typing_records.h"
 #include "user_data.h"
+#include "wave_list.h"
 
 u32 g_stage_states[6] = { 0, 0, 0, 0, 0, 2 };
 
@@ -55,6 +56,7 @@ u32 user_u32(u32 offset) {
 void stage_reset_play_state() {
     g_route_zombie_count = 0;
     g_zombie_control = nullptr;   // its block went with the stage's task heap
+    g_wave_list = nullptr;        // so did the water's list
     g_enemy_count_b = 0;
     g_enemy_count = 0;
     if (g_stage < stage_id_count) g_stage_bonus_count[g_stage] = 0;

@@ -6,6 +6,7 @@
 #include "motion_figure.h"
 #include "route_control.h"
 #include "wandering_body.h"
+#include "wave_list.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ u32 type_data_size(u32 type, const u8* data, u32 available) {
     case wandering_body_type: return wandering_body_type_data;
     case motion_figure_type: return motion_figure_type_data;
     case enemy_a_object_type: return enemy_a_type_data;
+    case wave_source_type: return wave_source_type_data;
     default: return 0;   // the other types read nothing behind their record
     }
 }
