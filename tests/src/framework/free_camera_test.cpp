@@ -6,6 +6,7 @@
 
 #include "actor_record.h"
 #include "camera_fixture.h"
+#include "stage_services.h"
 
 namespace {
 
@@ -195,7 +196,10 @@ TEST_F(FreeCamera, IdleSwingsBackOntoThePathThenFollowsIt) {
     EXPECT_GT(frames, 20u);
     EXPECT_LT(frames, 400u);
     EXPECT_EQ(g_camera_aimed, 1u);
+    EXPECT_EQ(g_camera_arrived, 1u) << "the stage's actors see the same arrival";
     EXPECT_EQ(g_aim_pending, 0u);
+    camera_run_frame();
+    EXPECT_EQ(g_camera_arrived, 0u) << "cleared at the start of every camera frame";
     s0.command(0);
     EXPECT_NEAR(s0.look_at[2], -130.0f, 1e-3f) << "settled: straight from the path at frame 10";
     EXPECT_NEAR(s0.pose.eye[2], -30.0f, 1e-3f);
