@@ -223,6 +223,25 @@ TEST_F(EnemyAAppear, StateThreeSkipsTheRisingMotion) {
     EXPECT_EQ(b_.marks_index, 15);
 }
 
+// The title card of the first encounter: a roar, the banner of picture 3445 for its 180 frames,
+// then the stalk of phase 2.
+TEST_F(EnemyAAppear, TheTitleCardRunsItsBannerThenTheFightGoesOnInPhaseTwo) {
+    b_.phase = 1;
+    enter(10);
+    frame();
+    EXPECT_EQ(a_->model.motion_id, 31);
+    EXPECT_EQ(b_.marks_index, 8);
+    EXPECT_EQ(run_until_change(), 180u);
+    EXPECT_EQ(b_.cur_state, 5);
+    EXPECT_EQ(b_.phase, 2);
+    EXPECT_EQ(a_->model.motion_id, 36);
+    EXPECT_EQ(b_.marks_index, 12);
+    EXPECT_NE(a_->flags & 0x10000000, 0u);
+    u32 banner = 0;
+    for (const call& c : g_calls) banner += c.name.rfind("sprite_draw", 0) == 0 && c.args[0] >= 3445.0 && c.args[0] <= 3448.0;
+    EXPECT_GT(banner, 0u) << "the title picture was shown";
+}
+
 // The hidden appearances wait for their own flag (95, or 11 for the third), shake the view,
 // show the body 31 frames later and stand at the end of motion 34; only the second shows
 // itself to the script (flag 9), and the pulse sounds from step 3 on.
