@@ -155,6 +155,24 @@ TEST_F(WaveHeight, ANinthSourceWaitsAndABadKindEndsTheObject) {
     EXPECT_EQ(height(8000.0f, 0), 1.0f);
 }
 
+// Only sources that have run count: one whose first update is still to come has no value
+// function yet, whatever the started count says.
+TEST_F(WaveHeight, ASourceThatHasNotRunYetAddsNothing) {
+    wave_source waiting = {}, running = {};
+    running.value = wave_ripple_value;
+    running.step = 1;
+    running.amplitude = 2.0f;
+    running.wavelength = 50.0f;
+    wave_list list = {};
+    list.base = 1.0f;
+    list.started = 1;
+    list.used = 0x3;
+    list.source[0] = &waiting;
+    list.source[1] = &running;
+    g_wave_list = &list;
+    EXPECT_EQ(height(0, 0), 3.0f);
+}
+
 TEST_F(WaveHeight, TheStageResetForgetsTheListSoALaterStageNeverReadsIt) {
     water(4.0f);
     place(wave_source_type, 0, 0, 0, 0, 0, 1.0f, 64.0f, 0.0f);
