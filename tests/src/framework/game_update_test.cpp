@@ -19,6 +19,8 @@
 #include "scene_fixture.h"
 #include "stage_play.h"
 #include "stage_services.h"
+#include "enemy_a.h"
+#include "large_zombie.h"
 #include "zombie.h"
 
 using namespace scene_test;
@@ -420,7 +422,9 @@ TEST_F(SceneControl, GameMode7PlaysWithOptionBytesOfItsOwnAndGivesThePlayersBack
 TEST_F(SceneControl, ObjectTypesTakeTheirConstructorsAndOthersDoNothing) {
     frame();   // the splash's state 0 fills the table
     EXPECT_EQ(g_object_type_handlers[0x30], zombie_init);
-    EXPECT_EQ(g_object_type_handlers[0x31], actor_object_standin);
+    EXPECT_EQ(g_object_type_handlers[0x31], large_zombie_init);
+    EXPECT_EQ(g_object_type_handlers[0x14], enemy_a_init);
+    EXPECT_EQ(g_object_type_handlers[0x32], actor_object_standin);
     EXPECT_EQ(g_object_type_handlers[0x71], stage_object_standin);
     EXPECT_EQ(g_object_type_handlers[0x73], minigame_object_standin);
     for (u32 id : { 0x00u, 0x0Fu, 0x1Cu, 0x54u, 0x56u, 0x7Du + 0u }) {
