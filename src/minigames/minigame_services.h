@@ -34,6 +34,11 @@ s32 minigame_target_owner_of(actor* a);       // the same lookup
 u32 minigame13_target_available(s32 value, actor* a);   // 1 when mini game 13 takes the word for the actor's side
 void minigame9_count_word(s32 value);
 u32 minigame9_target_prepare(actor* a, void* argument);  // mini game 9's hook for target_slots_for_each
+// Mini game 9's hold on the large zombies of its stage: the distance band it gives one (0 near,
+// 1 middle, 2 far), the action (a state number) it chooses, and the victim it sets.
+s32 minigame9_zombie_range(actor* a);
+s32 minigame9_zombie_action(actor* a);
+void minigame9_set_focus(actor* a);
 void target_slots_for_each(u32 (*callback)(actor* a, void* argument), void* argument);   // stops at a 1
 
 // Mini game 17's score.

@@ -29,6 +29,10 @@ s32 minigame_target_owner_of(actor* a) { return minigame_target_owner_get(a); }
 u32 minigame13_target_available(s32, actor*) { return 1; }
 void minigame9_count_word(s32) {}
 u32 minigame9_target_prepare(actor*, void*) { return 0; }
+// Until mini game 9 arrives its large zombies keep their distance, walk and choose no one.
+s32 minigame9_zombie_range(actor*) { return 2; }
+s32 minigame9_zombie_action(actor*) { return 7; }
+void minigame9_set_focus(actor* a) { if (a) a->victim = -1; }
 void target_slots_for_each(u32 (*callback)(actor* a, void* argument), void* argument) {
     if (!callback) return;
     for (actor* a : g_target_table) {

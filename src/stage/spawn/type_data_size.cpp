@@ -66,6 +66,7 @@ u32 type_data_size(u32 type, const u8* data, u32 available) {
     case zombie_type:
     case zombie_carried_type: return zombie_needs(data, available);
     case route_char_type: return route_character_needs(data, available);
+    case large_zombie_type: return large_zombie_type_data;
     case wandering_body_type: return wandering_body_type_data;
     case motion_figure_type: return motion_figure_type_data;
     case enemy_a_object_type: return enemy_a_type_data;

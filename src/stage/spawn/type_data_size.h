@@ -14,6 +14,9 @@ constexpr u32 zombie_type_data = 4;
 constexpr u32 zombie_held_type_data = 20;
 // Object type 0x18: a common zombie carried by an actor; its type data is a zombie's.
 constexpr u32 zombie_carried_type = 0x18;
+// Object type 0x31, the large zombie: kind, variant, initial state and next state.
+constexpr u32 large_zombie_type = 0x31;
+constexpr u32 large_zombie_type_data = 4;
 
 // Bytes of type data a zombie whose first or next state is `state` reads: the state's
 // parameters from byte 4 on (at least the four bytes every zombie reads).
