@@ -123,6 +123,15 @@ struct Data {
     }
 };
 
+// Runs a routine of the class as the zombie's own update would.
+template <typename F>
+void as_current(actor* a, F f) {
+    actor* const saved = g_current_actor;
+    g_current_actor = a;
+    f();
+    g_current_actor = saved;
+}
+
 class LargeZombies : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -222,14 +231,6 @@ protected:
     static void shoot(actor* a, s32 part, s32 p = 0) {
         a->flags |= actor_hit_this_frame | (p == 0 ? actor_hit_player0 : actor_hit_player1);
         a->part_hit[p] = s8(part);
-    }
-    // Runs a routine of the class as the zombie's own update would.
-    template <typename F>
-    static void as_current(actor* a, F f) {
-        actor* const saved = g_current_actor;
-        g_current_actor = a;
-        f();
-        g_current_actor = saved;
     }
 
     void set_length(s32 motion, s16 n) {
