@@ -95,11 +95,12 @@ struct Draw {
     std::string name;
     u32 model;
     f32 alpha;
-    f32 y_scale;
+    f32 y_scale;   // length of the top matrix's y row: the scale the draw gets along its local y
 };
 inline std::vector<Draw> g_draws;
 inline void watch_draw(const char* name, u32 model, f32 alpha) {
-    g_draws.push_back({ name, model, alpha, matrix_top()[5] });
+    const f32* m = matrix_top();
+    g_draws.push_back({ name, model, alpha, std::sqrt(m[4] * m[4] + m[5] * m[5] + m[6] * m[6]) });
 }
 
 struct Fakes {
