@@ -65,11 +65,13 @@ TEST_F(LargeZombieLife, PlacementsOutsideTheTablesMakeNothing) {
         { 22, -1, 7, 20, "variant -1" }, { 22, 0, 36, 20, "state 36" },   { 22, 0, -1, 20, "state -1" },
         { 22, 0, 7, 2, "data ends before the state" },
     };
+    g_player_targeted[0] = 1;   // another enemy's claim, which the refused one must leave alone
     for (const Case& c : cases) {
         Data d(c.kind, c.variant, c.state);
         d.size = c.size;
         actor* a = spawn(d);
         EXPECT_TRUE(ended(a)) << c.what;
+        EXPECT_EQ(g_player_targeted[0], 1u) << c.what;
         EXPECT_EQ(g_enemy_count, 0u) << c.what;
         EXPECT_EQ(g_enemy_count_b, 0u) << c.what;
         for (actor* e : g_target_table) EXPECT_NE(e, a) << c.what;
@@ -271,12 +273,34 @@ TEST_F(LargeZombieLife, TheDeathReactionStartsOnce) {
     EXPECT_EQ(g_enemy_count_b, 0u) << "marked dead";
     EXPECT_EQ(g_enemy_count, 1u);
     walk(2);
-    const s16 step = a->step;
+    ASSERT_EQ(a->step, 1) << "flying";
+    const s32 flown = a->timer;
     shoot(a, 3);
     walk();
     EXPECT_EQ(a->state, 2);
-    EXPECT_GE(a->step, step) << "not restarted";
+    EXPECT_EQ(a->step, 1);
+    EXPECT_EQ(a->timer, flown + 1) << "the flight goes on, not started again";
     EXPECT_EQ(a->large.knockback_count, 0);
+}
+
+// The last enemy of a wave that asks for it (flags 0x800000) stays in the camera's focus
+// while it dies and leaves it at its end.
+TEST_F(LargeZombieLife, TheLastEnemyKeepsTheFocusUntilItsEnd) {
+    set_length(315, 3);
+    actor* a = spawn(Data(22, 1, 3), 0, 0, -60, 0, lz_flag_dead | 0x800000);
+    walk();
+    EXPECT_EQ(g_enemy_count_b, 0u);
+    bool focused = false;
+    for (const auto& e : g_actor_focus_table) focused = focused || e.who == a;
+    EXPECT_TRUE(focused);
+    // Another enemy arrives while it dies: its entry must still go with it, or the table
+    // would keep pointing at an ended actor.
+    actor* other = spawn(Data(25, 0, 0), 40, 0, -60);
+    for (u32 f = 0; f < 300 && !ended(a); ++f) walk();
+    ASSERT_TRUE(ended(a));
+    for (const auto& e : g_actor_focus_table) EXPECT_NE(e.who, a);
+    EXPECT_EQ(g_enemy_count, 1u);
+    EXPECT_FALSE(ended(other));
 }
 
 } // namespace

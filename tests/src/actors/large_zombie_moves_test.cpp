@@ -81,6 +81,15 @@ TEST_F(LargeZombieMoves, TheWordTimerKeepsTheAttacksClosed) {
         a->state = 6;
         walk();
     }
+    // The rise needs its floor: without it the victim it chose is given back.
+    g_world.floor_attribute = 0;
+    g_word_timeout = 0;
+    actor* k23 = spawn(Data(23, 2, 0));
+    u32 rose = 1;
+    as_current(k23, [&] { rose = large_zombie_try_state(32); });
+    EXPECT_EQ(rose, 0u);
+    EXPECT_EQ(g_player_targeted[0], 0u);
+    EXPECT_EQ(k23->victim, -1);
     // Kind 24 never leaps from states 12 and 13.
     actor* k24 = spawn(Data(24, 0, 0));
     u32 entered = 1;
