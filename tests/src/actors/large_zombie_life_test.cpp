@@ -118,12 +118,86 @@ TEST_F(LargeZombieLife, Kind23TakesEveryHitOnPart1) {
         EXPECT_EQ(a->large.hit_part, c.counted_part) << s32(c.kind) << " part " << c.shot_part;
         EXPECT_NE(a->flags & actor_hit_reaction, 0u) << s32(c.kind);
     }
+    // Mini game 9 counts a hit on part 0 as one on part 1.
+    g_stage = 16;
+    g_area = 9;
+    actor* mini = spawn(Data(25, 0, 0));
+    shoot(mini, 0);
+    walk();
+    EXPECT_EQ(mini->large.hit_part, 1);
+    g_stage = 1;
+    g_area = 0;
+    actor* plain = spawn(Data(25, 0, 0));
+    shoot(plain, 0);
+    walk();
+    EXPECT_EQ(plain->large.hit_part, 0) << "part 0 is no hit elsewhere";
+    EXPECT_EQ(plain->state, 0);
     // A mark of the other player, who did not shoot, is not a hit.
     actor* a = spawn(Data(23, 2, 0));
     a->flags |= actor_hit_this_frame | actor_hit_player1;
     walk();
     EXPECT_EQ(a->large.hit_part, 0);
     EXPECT_EQ(a->state, 0);
+}
+
+// The feedback by the shot's result: splashes sized by the result, the big head's own
+// impact (which enrages the zombie and queues its head recovery), the deflection.
+TEST_F(LargeZombieLife, ShotFeedbackByResult) {
+    struct Case { const char* what; s8 kind; u32 result; s32 part; u32 head; u32 new_tasks; u32 impact; u32 cue; u32 enraged; };
+    const Case cases[] = {
+        { "damaged", 22, 1, 3, 0, 1, 0, 0, 0 },
+        { "hurt", 22, 2, 3, 0, 1, 0, 0, 0 },
+        { "severed", 25, 3, 5, 0, 1, 0, 0, 0 },
+        { "nothing", 25, 0, 5, 0, 0, 0, 0, 0 },
+        { "the big head (a splash of size 0 too)", 22, 1, 2, 10150, 2, 2, 0x1116a9, lz_enraged | lz_head_recover },
+        { "another head", 22, 1, 2, 10151, 1, 0, 0, 0 },
+        { "deflected", 24, 5, 3, 0, 1, 81, 0x1116a9, 0 },
+    };
+    for (const Case& c : cases) {
+        actor* a = spawn(Data(c.kind, 0, 0));
+        a->parts[2].part_model = c.head;
+        a->large.hit_part = c.part;
+        g_player_hit_result[0] = c.result;
+        g_cues.clear();
+        const u32 before = all_tasks();
+        std::vector<u32> impacts_before, impacts;
+        impact_kinds(impacts_before);
+        large_zombie_shot_feedback(a, 0);
+        impact_kinds(impacts);
+        EXPECT_EQ(all_tasks() - before, c.new_tasks) << c.what;
+        ASSERT_EQ(impacts.size() - impacts_before.size(), c.impact ? 1u : 0u) << c.what;
+        if (c.impact) {
+            EXPECT_EQ(impacts.back(), c.impact) << c.what;
+            EXPECT_EQ(cue_count(c.cue), 1u) << c.what;
+        }
+        EXPECT_EQ(a->behaviour_flags & (lz_enraged | lz_head_recover), c.enraged) << c.what;
+        a->state = 6;
+        walk();
+    }
+    g_player_hit_result[0] = 0;
+}
+
+// After a stagger with the head recovery queued it plays the recovery, then walks again.
+TEST_F(LargeZombieLife, TheHeadRecoveryFollowsTheReaction) {
+    set_length(974, 10);
+    set_length(324, 12);
+    g_word_timeout = 600;
+    actor* a = spawn(Data(22, 1, 7), 0, 0, -80);
+    walk();
+    shoot(a, 2);
+    a->behaviour_flags |= lz_head_recover;
+    walk();
+    ASSERT_EQ(a->state, 1);
+    u32 frames = 0;
+    for (; frames < 100 && a->state == 1; ++frames) walk();
+    ASSERT_EQ(a->state, 17);
+    a->flags |= lz_flag_deflect;
+    for (frames = 0; frames < 100 && a->state == 17; ++frames) walk();
+    EXPECT_EQ(cue_count(0x1c17a9), 1u);
+    EXPECT_EQ(a->state, 7);
+    EXPECT_EQ(a->behaviour_flags & lz_head_recover, 0u);
+    EXPECT_EQ(a->flags & lz_flag_deflect, 0u);
+    EXPECT_EQ(a->flags & actor_hit_reaction, 0u);
 }
 
 // A hit interrupts: a stagger while it walks on the ground, else a knock-down; kind 24 is

@@ -300,4 +300,48 @@ TEST_F(LargeZombieMoves, TheBackOffEndsAfter90FramesOrFarEnough) {
     }
 }
 
+// Kind 22's footsteps at frames 25 and 50 of its walk motion: two impacts between the last
+// step and this one, sized by the step; water floors splash.
+TEST_F(LargeZombieMoves, Kind22Footsteps) {
+    struct Case { s8 kind; u32 floor; s32 frame; u32 impacts; u32 impact_kind; };
+    const Case cases[] = { { 22, 0, 25, 2, 75 }, { 22, 55, 50, 2, 97 }, { 22, 0, 24, 0, 0 }, { 25, 0, 25, 0, 0 } };
+    for (const Case& c : cases) {
+        g_world.floor_attribute = c.floor;
+        actor* a = spawn(Data(c.kind, 1, 7));
+        a->large.footstep[2] = -76.0f;
+        a->pos[2] = -60.0f;
+        a->model.motion_id = 10;
+        a->model.motion_frame = c.frame;
+        std::vector<u32> before, after;
+        impact_kinds(before);
+        as_current(a, [] { large_zombie_step_effects(90); });
+        impact_kinds(after);
+        ASSERT_EQ(after.size() - before.size(), c.impacts) << s32(c.kind) << " frame " << c.frame;
+        if (c.impacts) {
+            EXPECT_EQ(after.back(), c.impact_kind);
+            EXPECT_EQ(a->large.footstep[2], -60.0f) << "the step is remembered";
+        }
+    }
+}
+
+// A landing raises its effect once until the zombie is up again.
+TEST_F(LargeZombieMoves, TheLandingEffectShowsOncePerLanding) {
+    actor* a = spawn(Data(25, 0, 0));
+    std::vector<u32> before, after;
+    impact_kinds(before);
+    as_current(a, [] {
+        large_zombie_step_effects(70);
+        large_zombie_step_effects(70);
+    });
+    impact_kinds(after);
+    ASSERT_EQ(after.size() - before.size(), 1u);
+    EXPECT_EQ(after.back(), 70u);
+    g_rain_on = 1;
+    a->behaviour_flags &= ~lz_landing_done;
+    as_current(a, [] { large_zombie_step_effects(70); });
+    after.clear();
+    impact_kinds(after);
+    EXPECT_EQ(after.back(), 97u) << "in the rain";
+}
+
 } // namespace
