@@ -40,6 +40,7 @@ constexpr f32 probe_depth_ceiling = 1500.0f;
 constexpr f32 side_search = 60.0f;
 constexpr f32 wall_margin = 4.5f;
 constexpr s32 facing_window = 0x2000;
+constexpr f32 ceiling_clearance = 1.4f;   // x height: the top of the body, where its hit sphere sits
 
 u32 segment(const f32 from[3], const f32 to[3], large_zombie_hit* hit) {
     if (!g_large_zombie_segment(from, to, hit)) return 0;
@@ -191,9 +192,13 @@ u32 large_zombie_find_side_wall(f32 side) {
 u32 large_zombie_find_ceiling(f32 side) {
     actor* a = g_current_actor;
     if (!a) return 0;
+    // The segment ends at the top of the body, not at its feet: the floor it stands on would
+    // be the nearest hit and pass for a ceiling.
+    const f32 top = a->pos[1] + ceiling_clearance * a->height * side;
     const f32 above[3] = { a->pos[0], a->pos[1] + probe_depth * side, a->pos[2] };
+    const f32 body[3] = { a->pos[0], top, a->pos[2] };
     large_zombie_hit hit{};
-    if (!segment(above, a->pos, &hit)) return 0;
+    if (!segment(above, body, &hit)) return 0;
     std::memcpy(a->large.goal, hit.point, sizeof a->large.goal);
     return 1;
 }

@@ -60,6 +60,45 @@ TEST_F(LargeZombieMoves, TheDecisionKeepsItsChoiceWhileTheBandHolds) {
     EXPECT_EQ(a->large.band, 2);
 }
 
+// The entry conditions of the states the decision may choose (the word timer runs out here).
+TEST_F(LargeZombieMoves, EntryConditions) {
+    struct Case { const char* what; s32 state; u32 game_mode; u16 stage, area; u16 param; bool walls, ceiling; s16 from; u32 entered; };
+    const Case cases[] = {
+        { "walk", 7, 0, 1, 0, 0, false, false, 0, 1 },
+        { "already walking", 7, 0, 1, 0, 0, false, false, 7, 0 },
+        { "wait: no victim while another holds the mark", 8, 0, 1, 0, 0, false, false, 0, 1 },
+        { "wall B to the left", 14, 0, 1, 0, 0, true, false, 0, 1 },
+        { "no walls", 14, 0, 1, 0, 0, false, false, 0, 0 },
+        { "not from a surface", 14, 0, 1, 0, 0x40, true, false, 0, 0 },
+        { "not in game mode 3's area 3", 14, 3, 1, 3, 0, true, false, 0, 0 },
+        { "wall A to the right", 15, 0, 1, 0, 0, true, false, 0, 1 },
+        { "not on stage 1 area 23", 15, 0, 1, 23, 0, true, false, 0, 0 },
+        { "ceiling", 16, 0, 1, 0, 0, false, true, 0, 1 },
+        { "no ceiling: the floor under it is none", 16, 0, 1, 0, 0, false, false, 0, 0 },
+        { "not from a wall to the ceiling", 16, 0, 1, 0, 0x80, true, true, 0, 0 },
+        { "regrowth needs a lost arm", 29, 0, 1, 0, 0, false, false, 7, 0 },
+        { "a state that is no choice", 3, 0, 1, 0, 0, false, false, 0, 0 },
+        { "outside the table", 40, 0, 1, 0, 0, false, false, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        g_game_mode = c.game_mode;
+        g_stage = c.stage;
+        g_area = c.area;
+        g_world.walls = c.walls;
+        g_world.ceiling_on = c.ceiling;
+        actor* a = spawn(Data(25, 0, c.from), 0, 0, -60, c.param);
+        if (c.state == 8) g_offscreen_attacker = 1;
+        u32 entered = 0;
+        as_current(a, [&] { entered = large_zombie_try_state(c.state); });
+        EXPECT_EQ(entered, c.entered) << c.what;
+        EXPECT_EQ(a->state, c.entered ? c.state : c.from) << c.what;
+        g_offscreen_attacker = 0;
+        g_game_mode = 0;
+        a->state = 6;
+        walk();
+    }
+}
+
 // While the word timer runs no attack can be entered and a near zombie idles in state 8;
 // once it has run out the same tries succeed.
 TEST_F(LargeZombieMoves, TheWordTimerKeepsTheAttacksClosed) {
