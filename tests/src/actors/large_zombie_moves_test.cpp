@@ -99,6 +99,33 @@ TEST_F(LargeZombieMoves, EntryConditions) {
     }
 }
 
+// The walk and the idle motions follow the surface, and kind 24 has its own.
+TEST_F(LargeZombieMoves, WalkAndIdleMotionsBySurface) {
+    g_world.walls = true;
+    g_world.ceiling_on = true;
+    g_word_timeout = 600;
+    struct Case { s8 kind, variant; u16 param; f32 x, y; s32 walk, idle; };
+    const Case cases[] = {
+        { 25, 0, 0, 0, 0, 342, 324 },         { 22, 1, 0, 0, 0, 10, 7 },
+        { 23, 2, 0, 0, 0, 482, 475 },         { 25, 0, 0x40, 23.5f, 10, 341, 326 },
+        { 24, 0, 0x40, 23.5f, 10, 568, 550 }, { 25, 0, 0x80, -23.5f, 10, 340, 321 },
+        { 24, 0, 0x80, -23.5f, 10, 565, 540 }, { 25, 0, 0x100, 0, 40, 334, 337 },
+        { 24, 0, 0x100, 0, 40, 571, 558 },    { 24, 0, 0, 0, 0, 342, 561 },
+    };
+    for (const Case& c : cases) {
+        actor* a = spawn(Data(c.kind, c.variant, 7), c.x, c.y, -80, c.param);
+        walk();
+        EXPECT_EQ(a->model.motion_id, c.walk) << s32(c.kind) << " param " << c.param;
+        a->state = 8;
+        a->step = 0;
+        walk();
+        EXPECT_EQ(a->state, 8);
+        EXPECT_EQ(a->model.motion_id, c.idle) << s32(c.kind) << " param " << c.param;
+        a->state = 6;
+        walk();
+    }
+}
+
 // While the word timer runs no attack can be entered and a near zombie idles in state 8;
 // once it has run out the same tries succeed.
 TEST_F(LargeZombieMoves, TheWordTimerKeepsTheAttacksClosed) {
