@@ -87,7 +87,7 @@ TEST_F(EnemyAFight, StrikePhasesAdvanceAgainWhileTheShutterRunsAndStrikeOnceItIs
     EXPECT_EQ(a().victim, 0);
 }
 
-TEST_F(EnemyAFight, GaitFollowsHitPointsAndAggressionAtLevelZero) {
+TEST_F(EnemyAFight, GaitFollowsHitPointsAndAggressionWhileTheRollAdvances) {
     // At level 0 the advance chance is 100: even the highest roll (99) advances.
     struct Case { s16 hp; s8 aggression; s16 marks, motion; };
     static const Case cases[] = {
@@ -106,6 +106,18 @@ TEST_F(EnemyAFight, GaitFollowsHitPointsAndAggressionAtLevelZero) {
         EXPECT_EQ(b().marks_index, c.marks) << c.hp << " " << int(c.aggression);
         EXPECT_EQ(a().model.motion_id, c.motion) << c.hp << " " << int(c.aggression);
     }
+    // From level 13 nine rolls in ten are at or above the chance of 10: the prowl, whatever
+    // the hit points.
+    g_stage = 2;
+    g_typing_level = 13;
+    a().hp = 250;
+    for (s32 roll : { 9, 10, 99 }) {
+        g_enemy_a_roll = roll;
+        enter(5, 1);
+        frame();
+        EXPECT_EQ(a().model.motion_id, roll < 10 ? 25 : 28) << roll;
+    }
+    g_typing_level = 0;
     // The roll is drawn as the stalk starts: one draw, mod 100.
     const u32 seed = seed_with_first(100, 37);
     ASSERT_NE(seed, 0u);
@@ -162,6 +174,51 @@ TEST_F(EnemyAFight, UninterruptedLeapHitsItsVictimOnceAt22AboveTheGround) {
         EXPECT_EQ(a().flags & (actor_attacking | flag_pose_held), 0u) << name;
         EXPECT_NE(a().word_class & word_off, 0u) << name << ": the word is off once it has landed";
     }
+    // Coming down, the hit comes in the first frame below 22 over the ground under it.
+    g_typist_count = g_player_count = 1;
+    g_ground_height = 3.0f;
+    for (f32 over : { 22.01f, 21.99f, 0.5f }) {
+        g_players[0].hits_taken = 0;
+        g_invulnerable_timer[0] = 0;
+        a().victim = 0;
+        a().pos[1] = 3.0f + over;
+        a().vel[1] = -0.001f;
+        enter(9, 3);
+        frame();
+        EXPECT_EQ(g_players[0].hits_taken, over < 22.0f ? 1u : 0u) << over;
+        EXPECT_EQ(b().cur_step, over < 22.0f ? 4 : 3) << over;
+    }
+}
+
+TEST_F(EnemyAFight, WordInTheAirTurnsTheLeapIntoTheKnockDown) {
+    for (u8 state : { u8(9), u8(12) }) {
+        a().pos[1] = 0.0f;
+        a().flags = actor_alive;
+        a().victim = 0;
+        g_players[0].hits_taken = 0;
+        b().phase = state == 9 ? 2 : 5;
+        enter(state);
+        run_to_frame(40);
+        ASSERT_EQ(b().cur_step, 2) << int(state) << ": in the air";
+        run(20);
+        a().flags |= actor_hit_this_frame | actor_hit_player0;
+        enemy_a_take_hits(&a());
+        EXPECT_EQ(b().cur_state, 17) << int(state);
+        EXPECT_EQ(b().saved_state, state);
+        run_while_in(17, 3000);
+        EXPECT_EQ(b().cur_state, 6) << int(state) << ": home once it is up";
+        EXPECT_EQ(g_players[0].hits_taken, 0u) << int(state) << ": the leap never landed on the player";
+        EXPECT_NEAR(a().pos[1], 0.0f, 1e-4f);
+    }
+    // A word before the take-off: a flinch, and home after it.
+    a().flags = actor_alive;
+    enter(9);
+    run(5);
+    a().flags |= actor_hit_this_frame | actor_hit_player0;
+    enemy_a_take_hits(&a());
+    EXPECT_EQ(b().cur_state, 16);
+    run_while_in(16, 400);
+    EXPECT_EQ(b().cur_state, 6);
 }
 
 TEST_F(EnemyAFight, RoarHoldsWithoutPlayersAndRoarsTwiceWithThem) {
@@ -223,6 +280,16 @@ TEST_F(EnemyAFight, ReturnWalksHomeThenRoars) {
     enter(6);
     frame();
     EXPECT_EQ(a().model.motion_id, 55) << "the later phases back off with motion 55";
+    // A phase change toward the dive walks on to the back edge (z -200) and dives there.
+    b().counter = 1;
+    a().pos[2] = -150.0f;
+    enter(6);
+    run(3);
+    EXPECT_EQ(b().cur_state, 6);
+    a().pos[2] = -195.0f;
+    frame();
+    EXPECT_EQ(b().cur_state, 15);
+    EXPECT_EQ(b().cur_step, 0);
 }
 
 } // namespace
