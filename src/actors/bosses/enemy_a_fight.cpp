@@ -63,6 +63,8 @@ constexpr gait gait_wary = { 0, 21 };      // aggression 0
 constexpr gait gait_eager = { 3, 26 };     // 1 and 2
 constexpr gait gait_fierce = { 4, 27 };    // 15
 constexpr gait gait_prowl = { 5, 28 };     // 3 to 14, and when the roll says no advance
+constexpr gait back_off = { 25, 55 };
+constexpr gait back_off_slow = { 26, 56 };  // the strike phases
 
 void play(actor* a, enemy_a_block& b, gait g) {
     b.marks_index = g.marks;
@@ -98,7 +100,7 @@ void back_home_done(actor* a, enemy_a_block& b) {
     b.cur_state = 6;
     b.cur_step = 0;
     b.counter = 0;
-    a->flags &= ~u32(actor_attacking | 0x2000);
+    a->flags &= ~u32(actor_attacking | enemy_a_flag_no_reaction);
 }
 
 void hold_shutter_open(enemy_a_block& b) {
@@ -131,7 +133,7 @@ void leap(actor* a, u32 wide) {
             a->flags |= actor_attacking;
         } else {
             b->marks_index = 23;
-            a->flags = (a->flags & ~u32(0x2100)) | actor_attacking;
+            a->flags = (a->flags & ~u32(enemy_a_flag_no_reaction | actor_no_part_damage)) | actor_attacking;
         }
         b->cur_step = 1;
         [[fallthrough]];
@@ -155,15 +157,15 @@ void leap(actor* a, u32 wide) {
         break;
     }
     case 2:
-        if (frame == 65) a->flags |= 0x4000;
+        if (frame == 65) a->flags |= enemy_a_flag_pose_held;
         if (a->vel[1] < 0.0f) {
-            a->flags &= ~u32(0x4000);
+            a->flags &= ~enemy_a_flag_pose_held;
             b->cur_step = 3;
         }
         hold_shutter_open(*b);
         break;
     case 3:
-        if (frame == 85) a->flags |= 0x4000;
+        if (frame == 85) a->flags |= enemy_a_flag_pose_held;
         if (a->pos[1] < enemy_a_ground_under(a) + landing_height) {
             player_take_hit(a->victim, 1, 0);
             for (f32& v : a->vel) v *= 0.1f;
@@ -180,7 +182,7 @@ void leap(actor* a, u32 wide) {
             --b->counter;
             break;
         }
-        a->flags &= ~u32(0x4000);
+        a->flags &= ~enemy_a_flag_pose_held;
         a->vel[0] *= -2.5f;
         a->vel[2] *= -2.5f;
         a->vel[1] = 0.1f;
@@ -225,13 +227,8 @@ void enemy_a_state_stalk(actor* a) {
     case 2:
         enemy_a_turn_to_player(a);
         keep_off_sides(a, *b, fence_side);
-        if (group == group_strike) {
-            if (enemy_a_player_distance(a) < strike_reach) {
-                play(a, *b, { 26, 56 });
-                b->cur_step = 3;
-            }
-        } else if (group != group_none && attack_in_reach(a, group) >= 0) {
-            play(a, *b, { 25, 55 });
+        if (attack_in_reach(a, group) >= 0) {
+            play(a, *b, group == group_strike ? back_off_slow : back_off);
             b->cur_step = 3;
         }
         break;
@@ -271,8 +268,8 @@ void enemy_a_state_return(actor* a) {
     switch (b->cur_step) {
     case 0:
         switch (b->phase) {
-        case 2: case 4: case 5: case 6: case 7: case 9: play(a, *b, { 25, 55 }); break;
-        default: play(a, *b, { 26, 56 }); break;
+        case 2: case 4: case 5: case 6: case 7: case 9: play(a, *b, back_off); break;
+        default: play(a, *b, back_off_slow); break;
         }
         b->cur_step = 1;
         [[fallthrough]];
@@ -344,7 +341,7 @@ void enemy_a_state_strike(actor* a) {
         }
         if (frame == 60) {
             player_take_hit(a->victim, 1, 0);
-            a->flags &= ~u32(0x2000);
+            a->flags &= ~enemy_a_flag_no_reaction;
             word_source_refresh_stage();
             break;
         }

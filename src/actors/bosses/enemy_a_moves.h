@@ -8,6 +8,11 @@
 
 struct actor;
 
+// Actor flags with the class's own meanings.
+constexpr u32 enemy_a_flag_no_reaction = 0x2000;   // words land without a reaction; the attacks clear it
+constexpr u32 enemy_a_flag_pose_held = 0x4000;     // the body's motion clock stands
+constexpr u32 enemy_a_flag_no_ground = 0x20000;    // no ground following
+
 // The enemy's class block (its class_block), null for an actor without one.
 enemy_a_block* enemy_a_block_here(actor* a);
 

@@ -31,8 +31,8 @@ constexpr u32 cue_get_up = 0x1d16a9;
 constexpr u32 cue_collapse = 0x1417a9;
 constexpr u32 cue_defeat = 0x1717a9;
 constexpr u32 flag_defeated = actor_killed;   // the hit points are used up
-constexpr u32 flag_pose_held = 0x4000;
-constexpr u32 flag_no_ground = 0x20000;
+constexpr u32 flag_pose_held = enemy_a_flag_pose_held;
+constexpr u32 flag_no_ground = enemy_a_flag_no_ground;
 
 // The defeat places, yaw 0x8000.
 constexpr f32 defeat_place[3][3] = {
@@ -171,8 +171,9 @@ void drift(actor* a) {
     a->pos[2] += a->vel[2];
 }
 
-// The float, the bob and the still drift, steps `first` to first + 2 of a defeat; the bob's
-// amplitude is kept in vel y. Returns nothing: the counter runs down in the last two.
+// The float, the bob and the still drift, steps `first` to first + 2 of a defeat: the body
+// rises to the surface, bobs on it with a shrinking amplitude (kept in vel y) and lies still;
+// counter runs down in the last two.
 void float_and_bob(actor* a, enemy_a_block& b, u8 first) {
     if (b.cur_step == first) {
         drift(a);
