@@ -183,9 +183,12 @@ TEST_F(EnemyAFight, OnceDefeatedNoFurtherWordCounts) {
 }
 
 TEST_F(EnemyAFight, DefeatsLeaveTheEnemyCountOnceAndKeepTheirBodyOutOfFocus) {
-    // Two other enemies are on stage; each defeat takes this one out exactly once.
-    struct Case { u8 state; u8 phase; };
-    for (const Case c : { Case{ 18, 2 }, Case{ 19, 7 }, Case{ 20, 9 } }) {
+    // Two other enemies are on stage; each defeat takes this one out exactly once, also where
+    // its body never meets water (it settles after a while instead of sinking for ever).
+    struct Case { u8 state; u8 phase; u32 under_water; };
+    static const Case cases[] = { { 18, 2, 1 }, { 19, 7, 1 }, { 20, 9, 1 }, { 18, 2, 0 }, { 19, 7, 0 } };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.state) + (c.under_water ? " in water" : " without water");
         g_enemy_count = 3;
         g_group_jobs.clear();
         b() = enemy_a_block{};
@@ -194,29 +197,27 @@ TEST_F(EnemyAFight, DefeatsLeaveTheEnemyCountOnceAndKeepTheirBodyOutOfFocus) {
         std::memcpy(b().corner, corners, sizeof corners);
         b().arena_axis[2] = 1.0f;
         a().flags = actor_alive | flag_reaction | flag_defeated | actor_no_part_damage;
-        // The body and the head lie under any water, so the sinking steps go on.
-        a().parts[1].bone_matrix[13] = a().parts[2].bone_matrix[13] = -300000.0f;
+        const f32 body_y = c.under_water ? -300000.0f : 300000.0f;
+        a().parts[1].bone_matrix[13] = a().parts[2].bone_matrix[13] = body_y;
         enter(c.state);
         u32 lowest = 3;
         for (s32 f = 0; f < 4000; ++f) {
             frame();
             lowest = g_enemy_count < lowest ? g_enemy_count : lowest;
-            if (b().cur_step == 1 && f > 0) {
-                // Walking back to the back edge: let the fence see it there.
-                a().pos[2] = -5995.0f;
-            }
+            // Walking back to the back edge: let the fence see it there.
+            if (b().cur_step == 1 && f > 0) a().pos[2] = -5995.0f;
         }
-        EXPECT_EQ(g_enemy_count, 2u) << int(c.state);
-        EXPECT_EQ(lowest, 2u) << int(c.state) << ": never below, never set to 0";
-        EXPECT_NE(a().flags & actor_no_focus, 0u) << int(c.state);
-        EXPECT_EQ(group_jobs(res_job_model_group_load, 49), 1u) << int(c.state);
-        EXPECT_EQ(group_jobs(res_job_model_group_unload, 49), 1u) << int(c.state);
-        EXPECT_EQ(a().flags & flag_reaction, flag_reaction) << int(c.state);
+        EXPECT_EQ(g_enemy_count, 2u) << name;
+        EXPECT_EQ(lowest, 2u) << name << ": never below, never set to 0";
+        EXPECT_NE(a().flags & actor_no_focus, 0u) << name;
+        EXPECT_EQ(group_jobs(res_job_model_group_load, 49), 1u) << name;
+        EXPECT_EQ(group_jobs(res_job_model_group_unload, 49), 1u) << name;
+        EXPECT_EQ(a().flags & flag_reaction, flag_reaction) << name;
+        EXPECT_EQ(g_boss_fight, c.state == 20 ? 1 : 0) << name << ": the first two clear the fight";
+        g_boss_fight = 1;
         // Its end later leaves nothing more.
         enemy_a_leave_count(&a());
-        EXPECT_EQ(g_enemy_count, 2u) << int(c.state);
-        EXPECT_EQ(g_boss_fight, c.state == 20 ? 1 : 0) << int(c.state) << ": the first two clear the fight";
-        g_boss_fight = 1;
+        EXPECT_EQ(g_enemy_count, 2u) << name;
     }
 }
 
