@@ -45,7 +45,6 @@ static_assert(offsetof(enemy_a_type_record, end_path_id) == 48);
 enum : u32 {
     enemy_a_fence_off = 0x1,
     enemy_a_legs_off = 0x2,   // leg contact points not computed
-    enemy_a_out_of_count = 0x4,   // a defeat has taken it out of g_enemy_count
 };
 
 // The class block.
@@ -158,5 +157,3 @@ void enemy_a_state_defeat_second(actor* a);   // 19
 void enemy_a_state_defeat_last(actor* a);     // 20
 void enemy_a_fight_start(actor* a, u32 full); // the last step of every appearance
 void enemy_a_defeat_of_phase(actor* a);       // from the reactions once hp has run out
-// Takes the enemy out of g_enemy_count once, whichever way it leaves (a defeat, its end).
-void enemy_a_leave_count(actor* a);

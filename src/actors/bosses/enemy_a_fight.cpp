@@ -9,6 +9,7 @@
 #include "actor_steering.h"
 #include "camera_slots.h"
 #include "enemy_a_moves.h"
+#include "enemy_a_tables.h"
 #include "enemy_victim.h"
 #include "game_state.h"
 #include "matrix_transforms.h"
@@ -50,9 +51,6 @@ constexpr f32 leap_gravity = -0.068055555f;
 constexpr f32 landing_height = 22.0f;   // over the ground: where the leap lands on its victim
 constexpr u32 cue_roar = 0xd17a9;
 constexpr u32 cue_leap = 0x2a16a9;
-
-// The open time of shutter cycle 0 by level: the stalk gives the word a whole opening again.
-constexpr s16 stalk_open_time[16] = { 600, 600, 600, 600, 120, 120, 120, 120, 120, 120, 115, 110, 105, 100, 95, 90 };
 
 struct gait {
     s16 marks;
@@ -120,7 +118,7 @@ void leap_aim(const actor* a, f32 side, f32 aim[3]) {
 }
 
 void leap(actor* a, u32 wide) {
-    enemy_a_block* b = enemy_a_block_here(a);
+    enemy_a_block* b = enemy_a_block_of(a);
     if (!b) return;
     const s32 frame = a->model.motion_frame;
     switch (b->cur_step) {
@@ -208,7 +206,7 @@ void leap(actor* a, u32 wide) {
 } // namespace
 
 void enemy_a_state_stalk(actor* a) {
-    enemy_a_block* b = enemy_a_block_here(a);
+    enemy_a_block* b = enemy_a_block_of(a);
     if (!b) return;
     const u32 level = enemy_a_level_index();
     const attack_group group = group_of(b->phase);
@@ -216,7 +214,8 @@ void enemy_a_state_stalk(actor* a) {
     case 0:
         g_enemy_a_roll = s32(u32(u16(wqRand(0, 0x7fff))) % 100);
         b->shutter_cycle = 0;
-        if (enemy_a_shutter_is_open(b)) b->shutter_delay = stalk_open_time[level];
+        // An open shutter stays open a whole first opening again.
+        if (enemy_a_shutter_is_open(b)) b->shutter_delay = enemy_a_shutter_timing[level].open_time[0];
         if (group == group_strike) a->word_class &= ~u32(word_class_word_off);
         b->cur_step = 1;
         [[fallthrough]];
@@ -263,7 +262,7 @@ void enemy_a_state_stalk(actor* a) {
 }
 
 void enemy_a_state_return(actor* a) {
-    enemy_a_block* b = enemy_a_block_here(a);
+    enemy_a_block* b = enemy_a_block_of(a);
     if (!b) return;
     switch (b->cur_step) {
     case 0:
@@ -298,7 +297,7 @@ void enemy_a_state_return(actor* a) {
 }
 
 void enemy_a_state_roar(actor* a) {
-    enemy_a_block* b = enemy_a_block_here(a);
+    enemy_a_block* b = enemy_a_block_of(a);
     if (!b) return;
     switch (b->cur_step) {
     case 0:
@@ -324,7 +323,7 @@ void enemy_a_state_roar(actor* a) {
 }
 
 void enemy_a_state_strike(actor* a) {
-    enemy_a_block* b = enemy_a_block_here(a);
+    enemy_a_block* b = enemy_a_block_of(a);
     if (!b) return;
     switch (b->cur_step) {
     case 0:

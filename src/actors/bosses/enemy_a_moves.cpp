@@ -4,12 +4,11 @@
 #include "actor_steering.h"
 #include "actor_toolbox.h"
 #include "camera_slots.h"
+#include "enemy_a_tables.h"
 #include "matrix_transforms.h"
 #include "stage_view_camera.h"
 #include "wq_math.h"
 #include "zombie_bits.h"
-
-enemy_a_block* enemy_a_block_here(actor* a) { return a ? static_cast<enemy_a_block*>(a->class_block) : nullptr; }
 
 f32 enemy_a_ground_under(const actor* a) { return stage_ground_height(a->pos[0], a->pos[1] + 100.0f, a->pos[2]); }
 
@@ -75,5 +74,5 @@ s32 enemy_a_camera_yaw() { return g_camera_slots[g_camera_index < camera_slot_co
 
 u32 enemy_a_level_index() {
     const s32 level = enemy_a_level();
-    return level < 0 ? 0u : (u32(level) >= enemy_a_stage_level_count ? enemy_a_stage_level_count - 1 : u32(level));
+    return level < 0 ? 0u : (level >= enemy_a_level_count ? u32(enemy_a_level_count - 1) : u32(level));
 }

@@ -13,9 +13,6 @@ constexpr u32 enemy_a_flag_no_reaction = 0x2000;   // words land without a react
 constexpr u32 enemy_a_flag_pose_held = 0x4000;     // the body's motion clock stands
 constexpr u32 enemy_a_flag_no_ground = 0x20000;    // no ground following
 
-// The enemy's class block (its class_block), null for an actor without one.
-enemy_a_block* enemy_a_block_here(actor* a);
-
 // The ground under the enemy, probed from 100 above it.
 f32 enemy_a_ground_under(const actor* a);
 
@@ -42,6 +39,5 @@ void enemy_a_part_world(const actor* a, s32 part, f32 out[3]);
 // The current camera's yaw (angle16).
 s32 enemy_a_camera_yaw();
 
-constexpr u32 enemy_a_stage_level_count = 16;
 // enemy_a_level() as an index of the tables by level.
 u32 enemy_a_level_index();

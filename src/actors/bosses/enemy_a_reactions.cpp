@@ -222,38 +222,23 @@ void start_collapse(actor* a, enemy_a_block& b, s32 blend) {
 
 void leave_play(actor* a) {
     a->flags |= actor_no_focus;
-    enemy_a_leave_count(a);
+    enemy_a_uncount(a);
 }
 
 } // namespace
 
-void enemy_a_leave_count(actor* a) {
-    enemy_a_block* b = enemy_a_block_here(a);
-    if (!b || (b->mode & enemy_a_out_of_count)) return;
-    b->mode |= enemy_a_out_of_count;
-    if (g_enemy_count) --g_enemy_count;
-}
-
 void enemy_a_defeat_of_phase(actor* a) {
-    enemy_a_block* b = enemy_a_block_here(a);
+    enemy_a_block* b = enemy_a_block_of(a);
     if (!b) return;
-    // Each encounter ends in its own defeat whichever of its phases the hit points ran out
-    // in: the first (phases 0 to 2), the second (3 to 7), the third (8, 9).
-    if (b->phase <= 2) {
-        b->cur_state = 18;
-        g_event_flags[17] = 1;
-    } else if (b->phase <= 7) {
-        b->cur_state = 19;
-        g_event_flags[17] = 1;
-    } else {
-        b->cur_state = 20;
-        g_event_flags[31] = 1;
-    }
+    // Each encounter ends in its own defeat whichever of its phases the hit points ran out in.
+    const s32 state = enemy_a_defeat_state(b->phase);
+    b->cur_state = u8(state);
     b->cur_step = 0;
+    g_event_flags[state == 20 ? 31 : 17] = 1;
 }
 
 void enemy_a_state_flinch(actor* a) {
-    enemy_a_block* b = enemy_a_block_here(a);
+    enemy_a_block* b = enemy_a_block_of(a);
     if (!b) return;
     switch (b->cur_step) {
     case 0:
@@ -291,7 +276,7 @@ void enemy_a_state_flinch(actor* a) {
 }
 
 void enemy_a_state_knockdown(actor* a) {
-    enemy_a_block* b = enemy_a_block_here(a);
+    enemy_a_block* b = enemy_a_block_of(a);
     if (!b) return;
     const s32 last = motion_frame_count(a->model.motion_id) - 1;
     switch (b->cur_step) {
@@ -367,7 +352,7 @@ void enemy_a_state_knockdown(actor* a) {
 }
 
 void enemy_a_state_defeat_first(actor* a) {
-    enemy_a_block* b = enemy_a_block_here(a);
+    enemy_a_block* b = enemy_a_block_of(a);
     if (!b) return;
     switch (b->cur_step) {
     case 0:
@@ -416,7 +401,7 @@ void enemy_a_state_defeat_first(actor* a) {
 }
 
 void enemy_a_state_defeat_second(actor* a) {
-    enemy_a_block* b = enemy_a_block_here(a);
+    enemy_a_block* b = enemy_a_block_of(a);
     if (!b) return;
     switch (b->cur_step) {
     case 0:
@@ -472,7 +457,7 @@ void enemy_a_state_defeat_second(actor* a) {
 }
 
 void enemy_a_state_defeat_last(actor* a) {
-    enemy_a_block* b = enemy_a_block_here(a);
+    enemy_a_block* b = enemy_a_block_of(a);
     if (!b) return;
     switch (b->cur_step) {
     case 0:
@@ -512,7 +497,7 @@ void enemy_a_state_defeat_last(actor* a) {
     case 4:
         if (b->counter == 0) break;
         if (--b->counter == 0) {
-            enemy_a_leave_count(a);
+            enemy_a_uncount(a);
             res_request_model_group_unload(defeat_group);
         }
         break;

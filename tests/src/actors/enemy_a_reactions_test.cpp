@@ -216,7 +216,7 @@ TEST_F(EnemyAFight, DefeatsLeaveTheEnemyCountOnceAndKeepTheirBodyOutOfFocus) {
         EXPECT_EQ(g_boss_fight, c.state == 20 ? 1 : 0) << name << ": the first two clear the fight";
         g_boss_fight = 1;
         // Its end later leaves nothing more.
-        enemy_a_leave_count(&a());
+        enemy_a_uncount(&a());
         EXPECT_EQ(g_enemy_count, 2u) << name;
     }
 }
