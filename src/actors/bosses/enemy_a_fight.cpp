@@ -139,7 +139,7 @@ void leap(actor* a, u32 wide) {
         f32 aim[3];
         leap_aim(a, wide ? 3.0f : 2.0f, aim);
         actor_turn_toward_point(a, a->pos[0] - aim[0], a->pos[2] - aim[2], 512);
-        if (frame == 35) {
+        if (enemy_a_motion_past(a, 35)) {   // the take-off
             const f32 d = enemy_a_player_distance(a);
             const f32 divisor = !wide && b->phase == 9 ? -135.0f : -130.0f;
             const f32 yaw = angle_to_radians(s32(a->angle_y));

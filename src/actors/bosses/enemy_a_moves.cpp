@@ -6,6 +6,7 @@
 #include "camera_slots.h"
 #include "enemy_a_tables.h"
 #include "matrix_transforms.h"
+#include "motion_tracks.h"
 #include "stage_view_camera.h"
 #include "wq_math.h"
 #include "zombie_bits.h"
@@ -68,6 +69,11 @@ void enemy_a_part_world(const actor* a, s32 part, f32 out[3]) {
         return;
     }
     zombie_view_to_world(&a->parts[part].bone_matrix[12], out);
+}
+
+u32 enemy_a_motion_past(const actor* a, s32 mark) {
+    const s32 last = motion_frame_count(a->model.motion_id) - 1;
+    return a->model.motion_frame >= (mark < last ? mark : last) ? 1 : 0;
 }
 
 s32 enemy_a_camera_yaw() { return g_camera_slots[g_camera_index < camera_slot_count ? g_camera_index : 0].pose.angle[1]; }

@@ -36,6 +36,10 @@ void enemy_a_integrate(actor* a);
 // The world point of a body part as the last draw posed it (part 1 the body, 2 the head).
 void enemy_a_part_world(const actor* a, s32 part, f32 out[3]);
 
+// The motion has shown frame `mark`, or its last frame when it is shorter: a step that waits
+// for a frame of its motion goes on with a motion of any length.
+u32 enemy_a_motion_past(const actor* a, s32 mark);
+
 // The current camera's yaw (angle16).
 s32 enemy_a_camera_yaw();
 

@@ -421,7 +421,7 @@ void enemy_a_state_defeat_second(actor* a) {
         break;
     case 2:
         if (a->model.motion_frame >= 15) a->flags |= actor_no_shadow;
-        if (a->model.motion_frame >= 45) {
+        if (enemy_a_motion_past(a, 45)) {
             fall_backwards(a);
             b->cur_step = 3;
         }
@@ -476,7 +476,7 @@ void enemy_a_state_defeat_last(actor* a) {
         break;
     case 2:
         if (a->model.motion_frame >= 15) a->flags |= actor_no_shadow;
-        if (a->model.motion_frame >= 45) {
+        if (enemy_a_motion_past(a, 45)) {
             fall_backwards(a);
             b->counter = 30;
             b->cur_step = 3;

@@ -185,10 +185,14 @@ TEST_F(EnemyAFight, OnceDefeatedNoFurtherWordCounts) {
 TEST_F(EnemyAFight, DefeatsLeaveTheEnemyCountOnceAndKeepTheirBodyOutOfFocus) {
     // Two other enemies are on stage; each defeat takes this one out exactly once, also where
     // its body never meets water (it settles after a while instead of sinking for ever).
-    struct Case { u8 state; u8 phase; u32 under_water; };
-    static const Case cases[] = { { 18, 2, 1 }, { 19, 7, 1 }, { 20, 9, 1 }, { 18, 2, 0 }, { 19, 7, 0 } };
+    // A collapse shorter than the frame its fall starts at (45) still falls.
+    struct Case { u8 state; u8 phase; u32 under_water; s16 collapse; };
+    static const Case cases[] = { { 18, 2, 1, 70 }, { 19, 7, 1, 70 }, { 20, 9, 1, 70 }, { 18, 2, 0, 70 }, { 19, 7, 0, 70 },
+                                  { 19, 7, 1, 30 }, { 20, 9, 1, 30 } };
     for (const Case& c : cases) {
-        const std::string name = std::to_string(c.state) + (c.under_water ? " in water" : " without water");
+        const std::string name = std::to_string(c.state) + (c.under_water ? " in water" : " without water") +
+                                 ", collapse " + std::to_string(c.collapse);
+        set_length(29, c.collapse);
         g_enemy_count = 3;
         g_group_jobs.clear();
         b() = enemy_a_block{};
