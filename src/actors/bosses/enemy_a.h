@@ -8,7 +8,8 @@
 // The class in files: enemy_a_life.cpp (constructor, update, hits, phases, level, fence),
 // enemy_a_body.cpp (legs, pulse, shutter, drawing), enemy_a_appear.cpp (appearances, title,
 // dive, withdrawal, re-entry, leap-in), enemy_a_fight.cpp (stalk, return, roar, strike,
-// leaps), enemy_a_reactions.cpp (flinch, knock-down, defeats), enemy_a_states.cpp (the table).
+// leaps), enemy_a_reactions.cpp (flinch, knock-down, defeats), enemy_a_moves.cpp (what those
+// two share), enemy_a_states.cpp (the table).
 #pragma once
 
 #include "actor_class.h"
