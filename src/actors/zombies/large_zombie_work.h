@@ -25,6 +25,7 @@ struct large_zombie_work {
     f32 alpha;                   // opacity while translucent
     f32 goal[3];                 // wall or ceiling point, attack point, retreat point
     f32 footstep[3];             // last footstep (kind 22); state 24's attack point
+    s32 chain_entry;             // state 26: the list entry being leapt to
     // The thrown arm and its trail copies.
     actor_ref owner;             // the arm's thrower; a trail copy's arm
     s32 spin;                    // angle16 a frame
