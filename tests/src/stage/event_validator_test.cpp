@@ -184,6 +184,11 @@ TEST_F(EventValidator, ARecordsTypeDataAndAPropsKindAreChecked) {
         { "route character, 2 companions", 11, with_type(zombie, 0x10, { 0, 0, 0, 2, 0, 0 }), nullptr },
         { "route character, 1000 companions, 16 records", 11,
           with_type(zombie, 0x10, { 0, 0, 0, 1000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }), nullptr },
+        // A large zombie's initial state reads its parameters; a leap chain runs to its end entry.
+        { "large zombie leap in, 16 bytes", 11, with_type(zombie, 0x31, { 20u << 16, 0, 0, 0 }), "type data" },
+        { "large zombie leap in, 20 bytes", 11, with_type(zombie, 0x31, { 20u << 16, 0, 0, 0, 0 }), nullptr },
+        { "large zombie chain without its end", 11, with_type(zombie, 0x31, { 26u << 16, 0, 1, 0, 0, 0 }), "type data" },
+        { "large zombie chain with its end", 11, with_type(zombie, 0x31, { 26u << 16, 0, 0xFFFF, 0, 0, 0 }), nullptr },
         { "prop kind 78", 9, kind_record(0x41, 78), nullptr },
         { "prop kind 0", 9, kind_record(0x41, 0), nullptr },
         { "prop kind 79", 9, kind_record(0x41, 79), "prop kind" },
