@@ -24,6 +24,7 @@
 #include "sound_cues.h"
 #include "stage_services.h"
 #include "stage_view_camera.h"
+#include "type_data_size.h"
 #include "zombie_bits.h"
 #include "zombie_entry_data.h"
 #include "zombie_leap.h"
@@ -469,7 +470,7 @@ u32 state_data_bytes(s32 state, const u8* data, u32 available) {
         }
         return large_zombie_chain_offset + u32(large_zombie_chain_cap) * large_zombie_chain_entry_bytes;
     }
-    default: return 4;   // kind, variant, initial and next state
+    default: return large_zombie_type_data;
     }
 }
 

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "enemy_a.h"
-#include "large_zombie.h"
 #include "large_zombie_scripted.h"
 #include "motion_figure.h"
 #include "route_control.h"
@@ -72,7 +71,7 @@ u32 type_data_size(u32 type, const u8* data, u32 available) {
     case motion_figure_type: return motion_figure_type_data;
     case enemy_a_object_type: return enemy_a_type_data;
     case wave_source_type: return wave_source_type_data;
-    case large_zombie_object_type: return large_zombie_type_data_bytes(data, available);
+    case large_zombie_type: return large_zombie_type_data_bytes(data, available);
     default: return 0;   // the other types read nothing behind their record
     }
 }

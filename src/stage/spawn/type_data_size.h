@@ -14,7 +14,8 @@ constexpr u32 zombie_type_data = 4;
 constexpr u32 zombie_held_type_data = 20;
 // Object type 0x18: a common zombie carried by an actor; its type data is a zombie's.
 constexpr u32 zombie_carried_type = 0x18;
-// Object type 0x31, the large zombie: kind, variant, initial state and next state.
+// Object type 0x31, the large zombie: kind, variant, initial state and next state; its scripted
+// states read their parameters from byte 4 on (large_zombie_type_data_bytes).
 constexpr u32 large_zombie_type = 0x31;
 constexpr u32 large_zombie_type_data = 4;
 

@@ -147,6 +147,9 @@ TEST_F(LargeZombieAttack, WithBothArmsThrownKind22BitesThenRetreats) {
     while (a->state == 10 && frames < 800) walk(), ++frames;
     EXPECT_EQ(a->state, 7);
     EXPECT_EQ(g_players[0].lives, 2) << "one strike";
+    // Back in the walk with no arm left, it grows them back.
+    walk();
+    EXPECT_EQ(a->state, 29);
 }
 
 TEST_F(LargeZombieAttack, Kind23ClosesInWithChoices013AndRisesWith456) {
@@ -175,7 +178,7 @@ TEST_F(LargeZombieAttack, Kind23ClosesInWithChoices013AndRisesWith456) {
     }
 }
 
-TEST_F(LargeZombieAttack, ArmTestsAndKind22GrowsBothArmsBack) {
+TEST_F(LargeZombieAttack, ArmTestsAndKind22GrowsBothArmsBackFromTheWalk) {
     struct Case { s16 kind; u32 p5, p8; u32 regrowable, lost; };
     const Case cases[] = {
         { 22, 10058, 10051, 1, 0 }, { 22, 10054, 10045, 1, 0 }, { 22, 10052, 10045, 0, 1 },
@@ -192,10 +195,12 @@ TEST_F(LargeZombieAttack, ArmTestsAndKind22GrowsBothArmsBack) {
     }
 
     set_length(5, 40);
-    actor* a = make(22, 1, 29);
+    actor* a = make(22, 1, 7);
     a->parts[5].part_model = 10052;
     a->parts[8].part_model = 10045;
     a->lost_parts = 0x6;
+    walk();
+    ASSERT_EQ(a->state, 29) << "the walk turns to the regrowth";
     walk();
     EXPECT_EQ(a->model.motion_id, 5);
     EXPECT_NE(a->flags & lz_flag_no_reaction, 0u);
