@@ -135,6 +135,7 @@ extern u32 g_event_skip_allowed;  // the skip prompt is offered
 extern u32 g_event_skip;          // a scripted sequence was skipped; skippable waits pass at once
 extern u32 g_message_panel_open;  // the scripted lessons' message panel is open
 extern u32 g_wave_clean;          // 1 from the start of a wave until a player is hit or mistypes on stage 4
+extern u16 g_mode3_signal;        // game mode 3's signal word: 1 holds its followers idle
 void effect_spray_disable(u32 unused);
 
 // The camera's view of the stage: the nearest actors the focus task keeps (the camera aims

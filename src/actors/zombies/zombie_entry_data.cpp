@@ -8,16 +8,20 @@
 #include "actor_record.h"
 #include "camera_slots.h"
 #include "hit_effects.h"
+#include "matrix_transforms.h"
 #include "model_channels.h"
 #include "motion_tracks.h"
 #include "stage_services.h"
 #include "zombie.h"
 #include "zombie_bits.h"
+#include "zombie_ground.h"
 #include "zombie_tables.h"
 #include "zombie_victim.h"
 
 namespace {
 constexpr s16 state_walk_distance = 15;
+constexpr s32 motion_rise = 186;
+constexpr u32 impact_heavy = 0x62;
 
 // The n bytes at `at`, or null when they do not lie wholly inside the data.
 const u8* bytes_at(const actor* a, u32 at, u32 n) {
@@ -141,4 +145,39 @@ void zombie_entry_impact(const f32 at[3], u32 kind) {
     r.kind = kind;
     r.facing = 1;
     effect_spawn_impact_direct(&r);
+}
+
+namespace {
+// The ground 1.5 in front of the zombie (it looks along its local -z).
+void impact_in_front(const actor* a) {
+    const f32 ahead[3] = { 0.0f, 0.0f, -1.5f };
+    f32 turned[3] = { 0.0f, 0.0f, -1.5f };
+    if (matrix_push(nullptr)) {
+        matrix_identity();
+        matrix_rotate_y(s32(a->angle_y));
+        matrix_transform_vector(ahead, turned);
+        matrix_pop(1);
+    }
+    f32 at[3] = { a->pos[0] + turned[0], 0.0f, a->pos[2] + turned[2] };
+    at[1] = g_zombie_ground_probe(at[0], a->pos[1] + 20.0f, at[2]).height;
+    zombie_entry_impact(at, impact_heavy);
+}
+
+void ripples_under(const actor* a) {
+    ripple_place place{};
+    place.pos[0] = a->pos[0];
+    place.pos[1] = g_zombie_ground_probe(a->pos[0], a->pos[1] + 20.0f, a->pos[2]).height;
+    place.pos[2] = a->pos[2];
+    place.scale = 1.0f;
+    ripple_spawn(place);
+    place.scale = 0.6f;
+    ripple_spawn(place);
+}
+} // namespace
+
+void zombie_rise_effects(const actor* a) {
+    const s32 frame = a->model.motion_frame;
+    if (a->model.motion_id != motion_rise || (frame != 21 && frame != 27)) return;
+    if (frame == 27) ripples_under(a);
+    impact_in_front(a);
 }

@@ -51,3 +51,6 @@ void zombie_show(actor* a);
 s32 zombie_pick_staged_victim(actor* a, s32 wanted);
 // A camera-facing impact of the given kind at a point.
 void zombie_entry_impact(const f32 at[3], u32 kind);
+// The rise's effects (motion 186): an impact 0x62 on the ground 1.5 in front of the zombie at
+// frames 21 and 27, and two ripples under it at 27. Nothing at other motions or frames.
+void zombie_rise_effects(const actor* a);

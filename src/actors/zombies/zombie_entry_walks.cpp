@@ -7,7 +7,6 @@
 #include "actor_toolbox.h"
 #include "camera_slots.h"
 #include "game_state.h"
-#include "matrix_transforms.h"
 #include "motion_tracks.h"
 #include "wq_math.h"
 #include "zombie.h"
@@ -20,38 +19,11 @@ namespace {
 constexpr s16 state_walk_distance = 15;
 constexpr s32 motion_rise = 186;
 constexpr s32 motion_rise_other = 1041;
-constexpr u32 impact_heavy = 0x62;
 constexpr u32 rising_flags = 0x4100;   // frozen motion, no part damage
 
 void to_approach(actor* a) {
     std::memcpy(a->anchor, a->pos, sizeof a->anchor);
     actor_set_state(a, 1);
-}
-
-// The ground 1.5 in front of the zombie (it looks along its local -z).
-void impact_in_front(const actor* a) {
-    const f32 ahead[3] = { 0.0f, 0.0f, -1.5f };
-    f32 turned[3] = { 0.0f, 0.0f, -1.5f };
-    if (matrix_push(nullptr)) {
-        matrix_identity();
-        matrix_rotate_y(s32(a->angle_y));
-        matrix_transform_vector(ahead, turned);
-        matrix_pop(1);
-    }
-    f32 at[3] = { a->pos[0] + turned[0], 0.0f, a->pos[2] + turned[2] };
-    at[1] = g_zombie_ground_probe(at[0], a->pos[1] + 20.0f, at[2]).height;
-    zombie_entry_impact(at, impact_heavy);
-}
-
-void ripples_under(const actor* a) {
-    ripple_place place{};
-    place.pos[0] = a->pos[0];
-    place.pos[1] = g_zombie_ground_probe(a->pos[0], a->pos[1] + 20.0f, a->pos[2]).height;
-    place.pos[2] = a->pos[2];
-    place.scale = 1.0f;
-    ripple_spawn(place);
-    place.scale = 0.6f;
-    ripple_spawn(place);
 }
 
 f32 horizontal_distance(const f32 p[3], const f32 q[3]) {
@@ -75,11 +47,7 @@ void zombie_state_rise(actor* a) {
         a->step = 2;
         return;
     default: {
-        const s32 frame = a->model.motion_frame;
-        if (a->model.motion_id == motion_rise && (frame == 21 || frame == 27)) {
-            if (frame == 27) ripples_under(a);
-            impact_in_front(a);
-        }
+        zombie_rise_effects(a);
         if (!zombie_at_motion_end(a)) return;
         if (zombie_next_state(a) == state_walk_distance) zombie_next_or_walk(a, 8);
         else actor_set_state(a, 1);

@@ -11,6 +11,7 @@
 #include "wq_types.h"
 
 struct actor;
+struct prop_place;
 struct route_control;
 struct task_header;
 
@@ -20,6 +21,9 @@ constexpr s32 zombie_no_path_point = -1;        // spawn word 12 when no camera 
 // The event words a list row is read through: event_words_at by default.
 using zombie_list_words_fn = const u32* (*)(u32 address, u32 words);
 extern zombie_list_words_fn g_zombie_list_words;
+// The scripted props' flipbook a follower's motion 180 starts: prop_spawn_flipbook by default.
+using zombie_flipbook_fn = void (*)(const prop_place& place, s32 preset, f32 scale);
+extern zombie_flipbook_fn g_zombie_flipbook;
 // The bytes [address, address + size) of the event data, or null unless all of them are loaded.
 const u8* zombie_list_bytes(u32 address, u32 size);
 
@@ -43,6 +47,8 @@ void zombie_follower_next(actor* a);
 void zombie_follower_leave(actor* a);
 void zombie_follower_cue(actor* a);
 void zombie_root_rebase(actor* a);
+// Turns the zombie's front (its local -z) toward the point (x, z) by at most max_step.
+void zombie_face_point(actor* a, f32 x, f32 z, s32 max_step);
 void zombie_follow_tail(actor* a);      // the end of every follower state 34..41
 void zombie_pause_then_resume(actor* a);   // state 45 first, then back to the state and step now
 

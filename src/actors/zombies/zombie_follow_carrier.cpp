@@ -51,7 +51,7 @@ void turn_in_carrier_frame(actor* a, const f32 world[3], s32 max_step) {
         matrix_transform_vector(d, local);
         matrix_pop(1);
     }
-    actor_turn_toward_point(a, local[0] - a->pos[0], local[2] - a->pos[2], max_step);
+    zombie_face_point(a, local[0], local[2], max_step);
 }
 
 // Off the carrier: from now on pos is a world position.

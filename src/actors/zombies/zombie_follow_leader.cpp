@@ -138,7 +138,7 @@ void zombie_state_tackle(actor* a) {
         return;
     case 2:
         a->vel[1] += a->accel[1];
-        actor_turn_toward_point(a, aim[0] - a->pos[0], aim[2] - a->pos[2], turn_step);
+        zombie_face_point(a, aim[0], aim[2], turn_step);
         if (a->model.motion_frame == 10) {
             a->flags |= zombie_flag_no_ground_snap;
             a->behaviour_flags |= zb_scripted_move;

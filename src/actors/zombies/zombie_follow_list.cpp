@@ -6,6 +6,7 @@
 #include "actor_class.h"
 #include "actor_frames.h"
 #include "actor_record.h"
+#include "actor_steering.h"
 #include "actor_registry.h"
 #include "actor_toolbox.h"
 #include "angle_math.h"
@@ -17,6 +18,7 @@
 #include "motion_tracks.h"
 #include "route_control.h"
 #include "sound_cues.h"
+#include "stage_services.h"
 #include "wq_math.h"
 #include "zombie.h"
 #include "zombie_bits.h"
@@ -34,6 +36,7 @@ constexpr u32 list_point_bytes = 12;
 } // namespace
 
 zombie_list_words_fn g_zombie_list_words = list_words_loaded;
+zombie_flipbook_fn g_zombie_flipbook = prop_spawn_flipbook;
 
 const u8* zombie_list_bytes(u32 address, u32 size) {
     if (address == 0) return nullptr;
@@ -182,6 +185,12 @@ void zombie_root_rebase(actor* a) {
     a->pos[0] += world[0];
     a->pos[2] += world[2];
     std::memcpy(a->model.root, root, sizeof root);
+}
+
+void zombie_face_point(actor* a, f32 x, f32 z, s32 max_step) {
+    // The steering turns the actor's +z toward an offset; the zombie looks along -z, so its
+    // back is the one to point away from the point.
+    actor_turn_toward_point(a, a->pos[0] - x, a->pos[2] - z, max_step);
 }
 
 void zombie_pause_then_resume(actor* a) {

@@ -11,7 +11,9 @@
 #include "motion_tracks.h"
 #include "route_control.h"
 #include "stage_services.h"
+#include "task_tree.h"
 #include "thrown_object.h"
+#include "word_target.h"
 #include "wq_kernel.h"
 #include "zombie.h"
 #include "zombie_bits.h"
@@ -24,6 +26,7 @@ constexpr u32 release_mode_offset = 8;     // list word: what the object does wh
 constexpr s32 release_thrown_at_player = 4;
 constexpr s32 idle_motion = 300;
 constexpr s16 state_act = 35;
+constexpr u32 held_word_class = word_class_no_points | word_class_short_word | word_class_hit_on_word;
 
 thrown_object* held(actor* a) { return reinterpret_cast<thrown_object*>(actor_ref_get(a->held_prop)); }
 
@@ -53,6 +56,29 @@ void idle(actor* a, thrown_object* o) {
     if (o) o->victim = -1;
 }
 
+// Off stage 0 the object carries a word: a word target where the scene shows words, and a
+// target slot.
+void give_word(prop_record* p) {
+    if (g_scene == scene_demo_play || g_scene == scene_stage_play || g_scene == scene_timeline) {
+        if (task_header* child = task_create_child(target_task_run, sizeof(word_target), &p->head.task)) {
+            task_clear_work(child);
+            p->head.task.owner = actor_tag_word_target;
+            p->head.word_class = held_word_class;
+        } else {
+            wqTrace("zombie: no room for the held object's word\n");
+        }
+    }
+    target_slot_add(&p->head);
+}
+
+// Game mode 3 holds the followers idle while its signal is up: one loop of the idle motion,
+// then the signal is looked at again.
+void idle_for_mode3(actor* a) {
+    motion_play(a->model, idle_motion, 0, 10);
+    a->head_pitch = idle_motion;
+    a->path_value = 1;
+}
+
 u32 start_held_row(actor* a, u32 list, s32 blend) {
     zombie_row row;
     if (!zombie_row_read(list + held_row_offset, &row)) return 0;
@@ -63,6 +89,9 @@ u32 start_held_row(actor* a, u32 list, s32 blend) {
 
 void zombie_state_hold_prop(actor* a) {
     const u32 list = zombie_command_list(a);
+    // The object's own constructor gives it its hit points when it first runs, after us: until
+    // then its hp of 0 is no typed word.
+    const bool made_now = a->step == 0;
     if (a->step == 0) {
         const u8* w = zombie_list_bytes(list, held_row_offset + zombie_row_bytes);
         if (!w) {
@@ -76,7 +105,7 @@ void zombie_state_hold_prop(actor* a) {
             o->list = list;
             o->victim = -1;
             p->head.target_index = -1;
-            if (g_stage != 0) target_slot_add(&p->head);
+            if (g_stage != 0) give_word(p);
             a->held_prop = actor_ref_to(&p->head);
         } else {
             wqTrace("zombie: no room for the held object\n");
@@ -87,7 +116,7 @@ void zombie_state_hold_prop(actor* a) {
     }
     thrown_object* o = held(a);
     const s32 hit = a->resume_state;
-    if (a->step == 2) {
+    if (a->step == 2 && !made_now) {
         if (o && o->prop.head.hp < 1) {
             if (route_control* c = zombie_leader_control(a)) c->segment_flags |= route_wait_signal;
             let_go(a);
@@ -117,7 +146,13 @@ void zombie_state_hold_prop(actor* a) {
         return;
     }
     zombie_row next;
-    if (a->attack_quota != release_thrown_at_player || !zombie_row_read(a->command, &next) || next.hit <= 0) {
+    if (a->attack_quota != release_thrown_at_player) {
+        if (g_game_mode == 3 && g_mode3_signal == 1) idle_for_mode3(a);
+        else start_held_row(a, list, 10);
+        zombie_follow_tail(a);
+        return;
+    }
+    if (!zombie_row_read(a->command, &next) || next.hit <= 0) {
         start_held_row(a, list, 10);
         zombie_follow_tail(a);
         return;

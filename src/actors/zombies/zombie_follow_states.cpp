@@ -11,13 +11,16 @@
 #include "actor_screen.h"
 #include "actor_steering.h"
 #include "actor_toolbox.h"
+#include "camera_slots.h"
 #include "game_state.h"
+#include "model_channels.h"
 #include "motion_tracks.h"
 #include "route_control.h"
 #include "stage_services.h"
 #include "wq_kernel.h"
 #include "zombie.h"
 #include "zombie_bits.h"
+#include "zombie_entry_data.h"
 #include "zombie_follow.h"
 #include "zombie_states.h"
 #include "zombie_tables.h"
@@ -27,6 +30,7 @@ constexpr s16 state_act = 35, state_passenger = 39, state_wait_path = 42, state_
 constexpr s16 state_attack = 3, state_close = 2;
 constexpr s32 turn_step = 416;
 constexpr s16 companion_finish = 49;
+constexpr s32 motion_burst = 180, burst_frame = 22;
 
 u32 leader_done(actor* a) {
     const actor* l = zombie_leader(a);
@@ -69,6 +73,11 @@ void stand_row_start(actor* a, const zombie_row& row, u32 next, s32 blend) {
     a->command = next;
 }
 
+// The shown byte of the model's first attached bone (a passenger hides what it holds too).
+void show_first_bone(model_state& m, u8 shown) {
+    if (m.channels && m.channel_count > 0) m.channels[0].enabled = shown;
+}
+
 f32 horizontal_distance(const f32 a[3], const f32 b[3]) {
     const f32 dx = b[0] - a[0], dz = b[2] - a[2];
     return std::sqrt(dx * dx + dz * dz);
@@ -109,7 +118,7 @@ void zombie_state_follow(actor* a) {
             route_control* c = zombie_leader_control(a);
             if (signal && c) c->segment_flags |= route_wait_signal;
         } else {
-            actor_turn_toward_point(a, leader->pos[0] - a->pos[0], leader->pos[2] - a->pos[2], turn_step);
+            zombie_face_point(a, leader->pos[0], leader->pos[2], turn_step);
         }
     }
     zombie_follow_tail(a);
@@ -139,6 +148,15 @@ u32 start_row(actor* a, u32 row_bytes, s16* event_flag) {
     return 1;
 }
 
+// The flipbook of motion 180, upright and turned as the camera itself is (its slot's own yaw,
+// not the stage view's, which faces back).
+void burst(const actor* a) {
+    prop_place place{};
+    std::memcpy(place.pos, a->pos, sizeof place.pos);
+    place.angle[1] = g_camera_slots[g_camera_index % camera_slot_count].pose.angle[1];
+    g_zombie_flipbook(place, 0, 1.0f);
+}
+
 void hit_leader(actor* a) {
     actor* leader = zombie_leader(a);
     // Of several followers at their hit frame, the first finishes the leader; the others see it finished.
@@ -151,6 +169,8 @@ void hit_leader(actor* a) {
 void zombie_state_act(actor* a) {
     if (!start_row(a, zombie_row_bytes, nullptr)) return;
     if (at_frame(a, a->resume_state)) hit_leader(a);
+    if (a->model.motion_id == motion_burst && a->model.motion_frame == burst_frame) burst(a);
+    zombie_rise_effects(a);
     if (zombie_motion_at_end(a)) {
         const s32 m = a->model.motion_id;
         if (m == 180 || m == 185) a->behaviour_flags &= ~zb_scripted_move;
@@ -212,13 +232,13 @@ void zombie_state_stand_by(actor* a) {
     const bool finished = (a->flags & zombie_leader_done) != 0;
     switch (a->resume_state) {
     case 1:
-        actor_turn_toward_point(a, a->leap_start[0] - a->pos[0], a->leap_start[2] - a->pos[2], turn_step);
+        zombie_face_point(a, a->leap_start[0], a->leap_start[2], turn_step);
         [[fallthrough]];
     case 0:
         if (!finished && !actor_in_view_margin(*a)) zombie_follower_leave(a);
         break;
     case 2:
-        actor_turn_toward_point(a, a->leap_start[0] - a->pos[0], a->leap_start[2] - a->pos[2], turn_step);
+        zombie_face_point(a, a->leap_start[0], a->leap_start[2], turn_step);
         break;
     case 3:
         if (!finished && a->path_value == 0) zombie_follower_leave(a);
@@ -240,6 +260,7 @@ void zombie_state_stand_by(actor* a) {
 void zombie_state_passenger(actor* a) {
     if (a->step == 0) {
         a->model.model_flags &= ~model_flag_draw_bones;
+        show_first_bone(a->model, 0);
         a->path_value = s32(a->flags);
         a->flags |= actor_no_focus | actor_no_collision;
         a->step = 1;
@@ -270,6 +291,7 @@ void zombie_state_passenger(actor* a) {
         return;
     }
     a->model.model_flags |= model_flag_draw_bones;
+    show_first_bone(a->model, 1);
     a->flags = u32(a->path_value);
     actor_set_state(a, order);
     zombie_run_state(a);
@@ -323,7 +345,7 @@ void zombie_state_walk_near(actor* a) {
         walk_arrived(a);
         if (a->state != 41) return;
     } else {
-        actor_turn_toward_point(a, a->leap_start[0] - a->pos[0], a->leap_start[2] - a->pos[2], turn_step);
+        zombie_face_point(a, a->leap_start[0], a->leap_start[2], turn_step);
     }
     zombie_follow_tail(a);
 }

@@ -5,12 +5,20 @@
 #include <cstring>
 #include <vector>
 
+#include "actor_frames.h"
+#include "actor_steering.h"
 #include "camera_slots.h"
 #include "event_tables.h"
+#include "hit_effects.h"
+#include "model_channels.h"
 #include "motion_tracks.h"
+#include "prop_record.h"
 #include "route_control.h"
+#include "task_tree.h"
+#include "word_target.h"
 #include "zombie_class_fixture.h"
 #include "zombie_follow.h"
+#include "zombie_ground.h"
 
 namespace {
 
@@ -39,17 +47,53 @@ constexpr s32 kMotion = 600;   // 600..602 have no frames: every repeat ends at 
 
 void leader_update(task_header*) {}
 
+zombie_ground flat_ground(f32, f32, f32) { return { 0.0f, 0 }; }
+
+struct Flipbook {
+    prop_place place;
+    s32 preset;
+    f32 scale;
+};
+std::vector<Flipbook> g_flipbooks;
+void record_flipbook(const prop_place& place, s32 preset, f32 scale) { g_flipbooks.push_back({ place, preset, scale }); }
+
+u32 tasks_of(task_update_fn update, const task_header* t = nullptr) {
+    if (!t) t = task_get_root();
+    u32 n = t->update == update && t->alive ? 1 : 0;
+    for (const task_header* c = t->first_pre; c; c = c->next) n += tasks_of(update, c);
+    for (const task_header* c = t->first_child; c; c = c->next) n += tasks_of(update, c);
+    return n;
+}
+
+// The camera slot as play leaves it: its own yaw, and the stage view turned half round.
+void set_camera_yaw(s32 yaw) {
+    g_camera_index = 0;
+    g_camera_slots[0].pose.angle[1] = yaw;
+    g_view_angles[1] = (yaw + 0x8000) & 0xFFFF;
+}
+
 class Followers : public Zombies {
 protected:
     void SetUp() override {
         Zombies::SetUp();
         g_words.clear();
         g_zombie_list_words = fake_words;
+        g_zombie_flipbook = record_flipbook;
+        g_zombie_ground_probe = flat_ground;
+        g_flipbooks.clear();
         g_camera_path_id = 0;
         g_camera_path_frame = 0;
+        saved_slot_ = g_camera_slots[0];
+        saved_index_ = g_camera_index;
     }
     void TearDown() override {
         g_zombie_list_words = saved_words_;
+        g_zombie_flipbook = saved_flipbook_;
+        g_zombie_ground_probe = zombie_ground_stage;
+        g_camera_slots[0] = saved_slot_;
+        g_camera_index = saved_index_;
+        g_game_mode = 0;
+        g_mode3_signal = 0;
         Zombies::TearDown();
     }
     // A follower constructed in `state` with its lists at words 4 and 8 and path point at 12.
@@ -72,8 +116,17 @@ protected:
         return l;
     }
 
+    // One frame of a follower run by hand: its state, with g_current_actor set as the update sets it.
+    static void run(actor* a) {
+        g_current_actor = g_current_enemy = a;
+        zombie_run_state(a);
+    }
+
 private:
     zombie_list_words_fn saved_words_ = g_zombie_list_words;
+    zombie_flipbook_fn saved_flipbook_ = g_zombie_flipbook;
+    camera_slot saved_slot_{};
+    u32 saved_index_ = 0;
 };
 
 // Of two followers at their hit frame in the same frame, the first finishes the leader (one
@@ -404,6 +457,302 @@ TEST_F(Followers, ALeaderEndingAsItsFollowersAreMadeIsNeverRead) {
     for (u32 i = 0; i < 3; ++i) walk();
     EXPECT_EQ(zombie_leader(a), nullptr);
     EXPECT_EQ(a->state, 34) << "a finished stranger was taken for the leader";
+}
+
+// Acting on the leader, motion 180 bursts a flipbook at frame 22, upright and turned as the
+// camera itself is (not as the stage view, which faces back); motion 186 makes the rise's
+// impacts (frames 21 and 27) and its two ripples (27); other motions make none.
+TEST_F(Followers, ActRowsMakeTheirMotionsEffects) {
+    struct Case {
+        const char* name;
+        s32 motion;
+        u32 flipbooks, impacts, ripples;
+    } const cases[] = {
+        { "burst", 180, 1, 0, 0 },
+        { "rise", 186, 0, 2, 2 },
+        { "plain", kMotion, 0, 0, 0 },
+    };
+    set_camera_yaw(0x3000);
+    for (const Case& c : cases) {
+        g_words = { half_pair(c.motion, 0), half_pair(1, -1), 0, 0 };
+        actor* leader = make_leader();
+        actor* a = follower(35, 1, kList, 0xFFFFFFFFu, leader);
+        a->pos[0] = 5.0f;
+        a->pos[1] = 2.0f;
+        const s32 saved_count = g_motion_frame_counts[c.motion];
+        g_motion_frame_counts[c.motion] = 40;
+        g_flipbooks.clear();
+        const u32 impacts = tasks_of(impact_run), ripples = tasks_of(ripple_update);
+        for (s32 f = 0; f < 39; ++f) {
+            a->model.motion_frame = f;
+            run(a);
+            ASSERT_EQ(a->state, 35) << c.name << " frame " << f;
+        }
+        g_motion_frame_counts[c.motion] = saved_count;
+        EXPECT_EQ(tasks_of(impact_run) - impacts, c.impacts) << c.name;
+        EXPECT_EQ(tasks_of(ripple_update) - ripples, c.ripples) << c.name;
+        ASSERT_EQ(g_flipbooks.size(), c.flipbooks) << c.name;
+        for (const Flipbook& b : g_flipbooks) {
+            EXPECT_EQ(b.place.pos[0], 5.0f);
+            EXPECT_EQ(b.place.pos[1], 2.0f);
+            EXPECT_EQ(b.place.pos[2], -30.0f);
+            EXPECT_EQ(b.place.angle[0], 0);
+            EXPECT_EQ(b.place.angle[1], 0x3000) << "the camera's own yaw";
+            EXPECT_EQ(b.place.angle[2], 0);
+            EXPECT_EQ(b.preset, 0);
+            EXPECT_EQ(b.scale, 1.0f);
+        }
+    }
+}
+
+// The object a follower holds up carries a word off stage 0: a word target (owner tag, class
+// 0x8000014) where the scene shows words, and a target slot in any scene; on stage 0 neither.
+TEST_F(Followers, TheHeldObjectsWordByStageAndScene) {
+    struct Case {
+        const char* name;
+        u16 stage;
+        u32 scene;
+        bool word, slot;
+    } const cases[] = {
+        { "stage 0", 0, scene_stage_play, false, false },
+        { "stage play", 1, scene_stage_play, true, true },
+        { "demo", 1, scene_demo_play, true, true },
+        { "timeline", 1, scene_timeline, true, true },
+        { "a scene without words", 1, 0, false, true },
+    };
+    for (const Case& c : cases) {
+        g_words.assign(16, 0);
+        g_words[12] = half_pair(kMotion, 0);
+        g_words[13] = half_pair(1, -1);
+        actor* a = follower(37, 1, kList);
+        g_stage = c.stage;
+        g_scene = c.scene;
+        run(a);
+        g_scene = 0;
+        g_stage = 1;
+        EXPECT_EQ(a->state, 37) << c.name << ": the object not made yet was taken for a typed word";
+        EXPECT_EQ(a->step, 2) << c.name;
+        const actor* o = actor_ref_get(a->held_prop);
+        ASSERT_NE(o, nullptr) << c.name;
+        EXPECT_EQ(o->task.owner == actor_tag_word_target, c.word) << c.name;
+        EXPECT_EQ(o->task.first_child && o->task.first_child->update == target_task_run, c.word) << c.name;
+        EXPECT_EQ(o->word_class, c.word ? 0x8000014u : 0u) << c.name;
+        const bool slot = o->target_index >= 0 && o->target_index < s32(target_table_size) &&
+                          g_target_table[o->target_index] == o;
+        EXPECT_EQ(slot, c.slot) << c.name;
+        if (!c.slot) EXPECT_EQ(o->target_index, -1) << c.name;
+    }
+}
+
+// In game mode 3, while its signal is 1, a follower whose held row has run out idles in motion
+// 300 instead of repeating the row, one loop at a time, and takes the row up again once the
+// signal drops; elsewhere the signal changes nothing.
+TEST_F(Followers, GameMode3sSignalHoldsTheHolderIdle) {
+    struct Case {
+        const char* name;
+        u32 mode;
+        u16 signal;
+        s32 motion;
+    } const cases[] = {
+        { "mode 3, signal up", 3, 1, 300 },
+        { "mode 3, signal down", 3, 0, kMotion },
+        { "another mode", 0, 1, kMotion },
+    };
+    const s32 saved_count = g_motion_frame_counts[300];
+    g_motion_frame_counts[300] = 10;
+    for (const Case& c : cases) {
+        g_words.assign(16, 0);   // list word 8 (the release) 0: the row repeats
+        g_words[12] = half_pair(kMotion, 0);
+        g_words[13] = half_pair(1, -1);
+        actor* a = follower(37, 1, kList);
+        g_game_mode = c.mode;
+        g_mode3_signal = c.signal;
+        run(a);   // the row starts, and its repeat ends at once (no frames)
+        actor_ref_get(a->held_prop)->hp = 1;   // as the object's own constructor leaves it
+        EXPECT_EQ(a->model.motion_id, c.motion) << c.name;
+        EXPECT_EQ(a->state, 37) << c.name;
+        if (c.motion != 300) continue;
+        a->model.motion_frame = 5;
+        run(a);
+        EXPECT_EQ(a->model.motion_id, 300) << c.name << ": mid-loop";
+        g_mode3_signal = 0;
+        a->model.motion_frame = 9;
+        run(a);
+        EXPECT_EQ(a->model.motion_id, kMotion) << c.name << ": the row again after the loop";
+    }
+    g_motion_frame_counts[300] = saved_count;
+}
+
+// A hidden passenger hides its first attached bone with itself and shows it again when it
+// comes out; the other bones keep their bytes.
+TEST_F(Followers, APassengerHidesItsFirstBone) {
+    actor* leader = make_leader();
+    route_control block{};
+    route_control_start(block);
+    block.companion_a = 5;
+    leader->class_block = &block;
+    actor* a = follower(39, 1, 0, 0xFFFFFFFFu, leader);
+    model_channel_entry bones[2] = { { 0, 1, nullptr }, { 0, 1, nullptr } };
+    a->model.channels = bones;
+    a->model.channel_count = 2;
+    walk();   // hides
+    EXPECT_EQ(bones[0].enabled, 0);
+    EXPECT_EQ(bones[1].enabled, 1);
+    walk();   // no place offered yet
+    EXPECT_EQ(bones[0].enabled, 0);
+    block.companion_b = 1;
+    walk();   // out
+    EXPECT_EQ(a->state, 5);
+    EXPECT_EQ(bones[0].enabled, 1);
+    EXPECT_EQ(bones[1].enabled, 1);
+    a->model.channels = nullptr;
+    a->model.channel_count = 0;
+    leader->class_block = nullptr;
+}
+
+// The tackle: the first follower claims the leader, leaps at the point 2.5 before and 1.0 above
+// the leader's head, and finishes it when it has flown past that point; it rebounds, bounces
+// while it lands fast and moves on to its next state. A second follower finds the leader
+// claimed, idles, and pauses once the leader is finished.
+TEST_F(Followers, TheTackleClaimsLeapsAndFinishesTheLeader) {
+    g_words = { 0, 0 };
+    actor* leader = make_leader();
+    route_control block{};
+    route_control_start(block);
+    leader->class_block = &block;
+    // Camera space is world space; the leader's head at (0, 3, -30).
+    for (u32 k = 0; k < 16; ++k) g_camera_slots[0].world[k] = k % 5 == 0 ? 1.0f : 0.0f;
+    g_camera_index = 0;
+    for (u32 k = 0; k < 16; ++k) leader->parts[2].bone_matrix[k] = k % 5 == 0 ? 1.0f : 0.0f;
+    leader->parts[2].bone_matrix[13] = 3.0f;
+    leader->parts[2].bone_matrix[14] = -30.0f;
+    const f32 aim[3] = { 0.0f, 4.0f, -27.5f };
+    actor* f[2] = { follower(44, 7, kList, 0xFFFFFFFFu, leader), follower(44, 7, kList, 0xFFFFFFFFu, leader) };
+    for (actor* a : f) {
+        a->pos[2] = -10.0f;
+        a->angle_y = 0;
+    }
+    // The head drawn 2.0 above the feet, as the model draw would leave it.
+    auto head_follows = [](actor* a) {
+        for (u32 k = 0; k < 16; ++k) a->parts[2].bone_matrix[k] = k % 5 == 0 ? 1.0f : 0.0f;
+        a->parts[2].bone_matrix[12] = a->pos[0];
+        a->parts[2].bone_matrix[13] = a->pos[1] + 2.0f;
+        a->parts[2].bone_matrix[14] = a->pos[2];
+    };
+    const s32 saved_count = g_motion_frame_counts[1109];
+    g_motion_frame_counts[1109] = 20;
+    actor* a = f[0];
+    head_follows(a);
+    run(a);
+    EXPECT_EQ(actor_ref_get(block.companion_focus), a);
+    EXPECT_EQ(a->step, 2);
+    EXPECT_EQ(a->model.motion_id, 1109);
+    EXPECT_TRUE(a->flags & actor_attacking);
+    head_follows(f[1]);
+    run(f[1]);
+    EXPECT_EQ(f[1]->model.motion_id, 1112) << "the leader is claimed";
+    EXPECT_EQ(f[1]->step, 0);
+
+    // The leap starts at frame 10 of the run-up.
+    for (s32 frame = 1; frame <= 10; ++frame) {
+        a->model.motion_frame = frame;
+        head_follows(a);
+        run(a);
+    }
+    EXPECT_TRUE(a->flags & zombie_flag_no_ground_snap);
+    EXPECT_TRUE(a->behaviour_flags & zb_scripted_move);
+    EXPECT_FLOAT_EQ(a->vel[0], 0.0f);
+    EXPECT_FLOAT_EQ(a->vel[1], (4.0f - 2.0f) / 30.0f + 0.6125f);
+    EXPECT_FLOAT_EQ(a->vel[2], (-27.5f + 10.0f) / 30.0f);
+    EXPECT_FLOAT_EQ(a->accel[1], -0.04083333f);
+    u32 frames = 0;
+    u32 cues_before = 0;
+    bool risen = false;   // the head has been above the aim
+    for (; frames < 200 && a->step < 4; ++frames) {
+        if (a->step == 2) a->model.motion_frame = a->model.motion_frame < 19 ? a->model.motion_frame + 1 : 19;
+        head_follows(a);
+        EXPECT_FALSE(leader->flags & zombie_leader_done) << "finished before the point was passed";
+        cues_before = u32(g_cues.size());
+        run(a);
+        EXPECT_EQ(a->angle_y, 0u) << "faces the aim straight ahead";
+        for (u32 k = 0; k < 3; ++k) a->pos[k] += a->vel[k];
+        EXPECT_GE(a->pos[1], 0.0f) << "below the ground";
+        if (a->pos[1] + 2.0f > aim[1]) risen = true;
+        if (risen) EXPECT_GE(a->pos[1] + 2.0f, aim[1] - 1e-4f) << "the head sank under the aim";
+    }
+    EXPECT_TRUE(risen);
+    ASSERT_EQ(a->step, 4);
+    EXPECT_LE(a->pos[2] - 0.0f, aim[2]) << "has flown past the point";
+    EXPECT_TRUE(leader->flags & zombie_leader_done);
+    EXPECT_EQ(g_cues.size() - cues_before, 1u);
+    EXPECT_EQ(g_cues.back(), 0xd16a9u);
+    EXPECT_EQ(a->model.motion_id, 1110);
+    EXPECT_FALSE(a->flags & zombie_flag_motion_frozen);
+
+    // The other follower sees the leader finished: a pause, then its next state.
+    head_follows(f[1]);
+    run(f[1]);
+    EXPECT_EQ(f[1]->state, 45);
+
+    // The rebound: back along the yaw, up 0.5; it bounces while it lands faster than 0.4.
+    g_motion_frame_counts[1109] = saved_count;
+    a->model.motion_frame = 2;
+    run(a);
+    EXPECT_EQ(a->model.motion_id, 1107);
+    a->model.motion_frame = 10;
+    run(a);
+    EXPECT_FLOAT_EQ(a->vel[1], 0.5f);
+    EXPECT_FLOAT_EQ(a->vel[2], 0.5f);
+    u32 bounces = 0;
+    for (frames = 0; frames < 300 && a->state == 44; ++frames) {
+        const f32 vy = a->vel[1];
+        run(a);
+        if (a->state != 44) break;
+        if (a->vel[1] > 0.0f && vy < 0.0f) {
+            ++bounces;
+            EXPECT_LT(vy + a->accel[1], -0.4f);
+            EXPECT_FLOAT_EQ(a->vel[1], -0.6f * (vy + a->accel[1]));
+        }
+        for (u32 k = 0; k < 3; ++k) a->pos[k] += a->vel[k];
+    }
+    EXPECT_GE(bounces, 1u);
+    EXPECT_EQ(a->state, 7) << "the list's next state";
+    EXPECT_EQ(a->pos[1], 0.0f);
+    EXPECT_EQ(a->flags & 0x10024000u, 0u);
+    EXPECT_FALSE(a->behaviour_flags & zb_scripted_move);
+    EXPECT_EQ(actor_ref_get(block.companion_focus), nullptr);
+    leader->class_block = nullptr;
+}
+
+// Followers turn their front (the zombie looks along its local -z) toward what they go to: the
+// leader (state 34), the list's point (state 41) and the point a stand-by row turns to (38).
+TEST_F(Followers, FollowersTurnTheirFrontTowardTheirTarget) {
+    const f32 target[3] = { 40.0f, 0.0f, -30.0f };   // to the side of a zombie at (0, 0, -30)
+    struct Case {
+        const char* name;
+        s8 state;
+        std::vector<u32> words;
+    } const cases[] = {
+        { "to the leader", 34, { float_word(5.0f), half_pair(0, kMotion), half_pair(0, kMotion), half_pair(1, -1) } },
+        { "to a point", 41, { float_word(target[0]), float_word(target[1]), float_word(target[2]), half_pair(kMotion, 0),
+                              half_pair(kMotion, 0), half_pair(1, -1) } },
+        { "standing by", 38, { float_word(target[0]), float_word(target[1]), float_word(target[2]), half_pair(kMotion, 0),
+                               half_pair(100, 2) } },
+    };
+    for (const Case& c : cases) {
+        g_words = c.words;
+        actor* leader = make_leader();
+        std::memcpy(leader->pos, target, sizeof leader->pos);
+        actor* a = follower(c.state, 1, kList, 0xFFFFFFFFu, leader);
+        a->angle_y = 0;
+        for (u32 frame = 0; frame < 80; ++frame) run(a);
+        ASSERT_EQ(a->state, c.state) << c.name;
+        const s32 angles[3] = { s32(a->angle_x), s32(a->angle_y), s32(a->angle_z) };
+        EXPECT_EQ(math_point_in_front(angles, a->pos, target), 0u) << c.name << ": its back is turned to it";
+        // Straight ahead: its +z points away from the target, within the last step.
+        const s32 off = actor_angle_to_point(a, target[0] - a->pos[0], target[2] - a->pos[2]);
+        EXPECT_GE(off < 0 ? -off : off, 0x8000 - 416) << c.name;
+    }
 }
 
 } // namespace
