@@ -682,7 +682,8 @@ TEST_F(Followers, TheTackleClaimsLeapsAndFinishesTheLeader) {
     }
     EXPECT_TRUE(risen);
     ASSERT_EQ(a->step, 4);
-    EXPECT_LE(a->pos[2] - 0.0f, aim[2]) << "has flown past the point";
+    EXPECT_LE(a->pos[2], aim[2]) << "has flown past the point";
+    EXPECT_NEAR(a->pos[1] + 2.0f, aim[1], 1e-4f) << "sinking, the head was held at the aim's height";
     EXPECT_TRUE(leader->flags & zombie_leader_done);
     EXPECT_EQ(g_cues.size() - cues_before, 1u);
     EXPECT_EQ(g_cues.back(), 0xd16a9u);
