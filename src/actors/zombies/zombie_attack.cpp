@@ -191,10 +191,10 @@ void zombie_state_leap_attack(actor* a) {
         g_current_actor = a;
         zombie_stop_motion();
         a->accel[1] = fall_gravity;
-        // Backwards from the view, along its yaw.
+        // Back, away from the camera: along the camera's own look (its -z turned by its yaw).
         matrix_push(nullptr);
         matrix_identity();
-        matrix_rotate_y(g_view_angles[1]);
+        matrix_rotate_y(zombie_camera_yaw());
         const f32 back[3] = { 0.0f, 0.0f, -0.3f };
         f32 v[3];
         matrix_transform_vector(back, v);

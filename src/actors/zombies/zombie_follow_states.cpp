@@ -11,7 +11,6 @@
 #include "actor_screen.h"
 #include "actor_steering.h"
 #include "actor_toolbox.h"
-#include "camera_slots.h"
 #include "game_state.h"
 #include "model_channels.h"
 #include "motion_tracks.h"
@@ -153,7 +152,7 @@ u32 start_row(actor* a, u32 row_bytes, s16* event_flag) {
 void burst(const actor* a) {
     prop_place place{};
     std::memcpy(place.pos, a->pos, sizeof place.pos);
-    place.angle[1] = g_camera_slots[g_camera_index % camera_slot_count].pose.angle[1];
+    place.angle[1] = zombie_camera_yaw();
     g_zombie_flipbook(place, 0, 1.0f);
 }
 

@@ -6,7 +6,6 @@
 #include "actor_services.h"
 #include "actor_toolbox.h"
 #include "part_lost_bits.h"
-#include "camera_slots.h"
 #include "stage_view_camera.h"
 #include "zombie.h"
 #include "zombie_bits.h"
@@ -136,8 +135,7 @@ u32 zombie_can_throw(actor* a) {
     if (!throws_items(kind)) return 0;
     // Only while it faces the camera: against the camera's own yaw (the stage view's yaw is the
     // camera's turned half round already).
-    const s32 camera_yaw = g_camera_slots[g_camera_index % camera_slot_count].pose.angle[1];
-    if (!math_angle_within(s32(a->angle_y), camera_yaw - 0x8000, 0x400)) return 0;
+    if (!math_angle_within(s32(a->angle_y), zombie_camera_yaw() - 0x8000, 0x400)) return 0;
     // Kind 1 claims a player before it looks at its hands; the others the other way round.
     if (kind == 1) {
         if (!zombie_choose_victim(a)) return 0;

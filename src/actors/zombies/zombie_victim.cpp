@@ -15,14 +15,13 @@
 zombie_view_checks g_zombie_view_checks = { stage_player_camera_check, actor_is_on_screen, actor_screen_side };
 
 namespace {
-// A point given in the view's frame (its position turned by its yaw, and by its pitch too when
-// asked), in world space.
-void view_frame_point(const f32 local[3], u32 with_pitch, f32 out[3]) {
+// A point given in a frame placed at `origin` and turned by the camera's own yaw, in world
+// space (the camera looks along the frame's -z).
+void camera_turned_point(const f32 origin[3], const f32 local[3], f32 out[3]) {
     matrix_push(nullptr);
     matrix_identity();
-    matrix_translate(g_view_pos[0], g_view_pos[1], g_view_pos[2]);
-    matrix_rotate_y(g_view_angles[1]);
-    if (with_pitch) matrix_rotate_x(g_view_angles[0]);
+    matrix_translate(origin[0], origin[1], origin[2]);
+    matrix_rotate_y(zombie_camera_yaw());
     matrix_transform_point(local, out);
     matrix_pop(1);
 }
@@ -99,7 +98,7 @@ void zombie_aim_point(actor* a) {
     if (g_typist_count == 2 && (a->victim == 0 || a->victim == 1)) {
         const f32 s = 1.0f - 2.0f * f32(a->victim);
         const f32 local[3] = { s * -1.2f, 0.0f, -1.5f };
-        view_frame_point(local, 0, a->zombie_aim_point);
+        camera_turned_point(g_view_pos, local, a->zombie_aim_point);
     } else {
         for (u32 i = 0; i < 3; ++i) a->zombie_aim_point[i] = g_view_pos[i];
     }
@@ -115,16 +114,10 @@ void zombie_leap_target(actor* a, f32 point[3], u32 given) {
     const bool v4 = a->variant == 4;
     if (!given) {
         const f32 local[3] = { v4 ? -x : x, v4 ? -3.0f : -12.0f, v4 ? -12.5f : -12.0f };
-        view_frame_point(local, 1, point);
+        zombie_view_to_world(local, point);   // the camera's world frame: in front of and below it
         return;
     }
     const f32 local[3] = { v4 ? -x : x, 0.0f, v4 ? 12.5f : 12.0f };
-    matrix_push(nullptr);
-    matrix_identity();
-    matrix_translate(point[0], point[1], point[2]);
-    matrix_rotate_y(g_view_angles[1]);
-    f32 out[3];
-    matrix_transform_point(local, out);
-    matrix_pop(1);
-    for (u32 i = 0; i < 3; ++i) point[i] = out[i];
+    const f32 origin[3] = { point[0], point[1], point[2] };
+    camera_turned_point(origin, local, point);
 }

@@ -1,6 +1,7 @@
 // How common zombies queue for the players: distance bands and their quotas, the near list's
 // order deciding who may strike, and the claims on the players.
 #include "actor_registry.h"
+#include "camera_yaw.h"
 #include "zombie_class_fixture.h"
 
 namespace {
@@ -182,20 +183,27 @@ TEST_F(ZombieApproach, AnOffScreenClaimBlocksEveryOtherUntilReleased) {
     EXPECT_EQ(other.victim, 0);
 }
 
-TEST_F(ZombieApproach, AimBesideTheViewForTwoTypists) {
+// With two typists the zombie aims 1.5 before the camera and 1.2 to its victim's side, in the
+// camera's own frame (its yaw; the stage view's faces back).
+TEST_F(ZombieApproach, AimBesideTheCameraForTwoTypists) {
+    const camera_slot saved = g_camera_slots[0];
     g_view_pos[0] = 10.0f;
     g_view_pos[2] = 5.0f;
-    struct Case { s16 typists; s8 victim; f32 x, z; };
-    const Case cases[] = { { 1, 0, 10.0f, 5.0f }, { 2, 0, 8.8f, 3.5f }, { 2, 1, 11.2f, 3.5f }, { 2, -1, 10.0f, 5.0f } };
+    struct Case { s32 camera_yaw; s16 typists; s8 victim; f32 x, z; };
+    const Case cases[] = {
+        { 0, 1, 0, 10.0f, 5.0f },       { 0, 2, 0, 8.8f, 3.5f },       { 0, 2, 1, 11.2f, 3.5f },
+        { 0, 2, -1, 10.0f, 5.0f },      { 0x8000, 2, 0, 11.2f, 6.5f }, { 0x8000, 2, 1, 8.8f, 6.5f },
+    };
     for (const Case& c : cases) {
+        set_camera_yaw(c.camera_yaw);
         g_typist_count = c.typists;
         actor a{};
         a.victim = c.victim;
         a.pos[0] = 10.0f;
         a.pos[2] = -40.0f;
         zombie_aim_point(&a);
-        EXPECT_NEAR(a.zombie_aim_point[0], c.x, 1e-5f) << c.typists << "/" << s32(c.victim);
-        EXPECT_NEAR(a.zombie_aim_point[2], c.z, 1e-5f) << c.typists << "/" << s32(c.victim);
+        EXPECT_NEAR(a.zombie_aim_point[0], c.x, 1e-5f) << c.camera_yaw << " " << c.typists << "/" << s32(c.victim);
+        EXPECT_NEAR(a.zombie_aim_point[2], c.z, 1e-5f) << c.camera_yaw << " " << c.typists << "/" << s32(c.victim);
         // The model looks along its -z: a zombie down -z from the aim point turns a half...
         if (c.x == 10.0f) {
             EXPECT_EQ(a.angle_y & 0xFFFF, 0x8000u);
@@ -207,6 +215,7 @@ TEST_F(ZombieApproach, AimBesideTheViewForTwoTypists) {
     g_typist_count = 1;
     zombie_aim_point(&a);
     EXPECT_EQ(a.angle_y & 0xFFFF, 0x4000u);
+    g_camera_slots[0] = saved;
 }
 
 TEST_F(ZombieApproach, HoldGoesOnToTheNextStateOfItsDataAndADamagedOneEndsIt) {

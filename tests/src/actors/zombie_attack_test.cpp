@@ -2,6 +2,8 @@
 // finished mid-swing striking nobody, and where a finishing hit sends it.
 #include "zombie_class_fixture.h"
 
+#include "camera_yaw.h"
+
 #include "zombie_leap.h"
 #include "zombie_tables.h"
 
@@ -226,7 +228,7 @@ TEST_F(ZombieAttack, LeapAttackLandsItsHitThenFallsBackAndBounces) {
     a->victim = 1;
     g_typist_count = 2;
     g_player_count = 2;
-    g_view_angles[1] = 0x4000;   // the view turned a quarter: backwards is -x
+    set_camera_yaw(0xC000);   // the camera looks along +x: away from it is +x
     walk();
     EXPECT_EQ(g_players[1].lives, 2);
     EXPECT_EQ(a->step, 4);
@@ -234,7 +236,7 @@ TEST_F(ZombieAttack, LeapAttackLandsItsHitThenFallsBackAndBounces) {
     a->pos[1] = 0.5f;
     walk();
     EXPECT_EQ(a->step, 5);
-    EXPECT_NEAR(a->vel[0], -0.3f, 1e-6f);
+    EXPECT_NEAR(a->vel[0], 0.3f, 1e-6f);
     EXPECT_NEAR(a->vel[2], 0.0f, 1e-6f);
     EXPECT_FLOAT_EQ(a->accel[1], -0.02722222f);
     u32 bounces = 0;
@@ -247,6 +249,45 @@ TEST_F(ZombieAttack, LeapAttackLandsItsHitThenFallsBackAndBounces) {
     EXPECT_GE(bounces, 1u);
     EXPECT_EQ(a->vel[0], 0.0f) << "the fall's motion stops when it settles";
     EXPECT_EQ(g_players[1].lives, 2) << "one leap, one hit";
+    set_camera_yaw(0);
+}
+
+// Where a leap lands: without a given point in the camera's world frame, in front of and
+// below it; with one, in the frame placed at that point and turned by the camera's own yaw.
+// x is 2 to the victim's side with two typists (variant 4 mirrors it).
+TEST_F(ZombieAttack, LeapTargetsInTheCamerasFrame) {
+    const camera_slot saved = g_camera_slots[0];
+    for (u32 k = 0; k < 16; ++k) g_camera_slots[0].world[k] = k % 5 == 0 ? 1.0f : 0.0f;
+    g_camera_slots[0].world[12] = 10.0f;   // the camera at (10, 20, 5), turned by yaw 0
+    g_camera_slots[0].world[13] = 20.0f;
+    g_camera_slots[0].world[14] = 5.0f;
+    g_view_pos[0] = 10.0f;
+    g_view_pos[1] = 20.0f;
+    g_view_pos[2] = 5.0f;
+    g_typist_count = 2;
+    struct Case {
+        const char* name;
+        s32 camera_yaw;
+        u32 variant;
+        bool given;
+        f32 want[3];
+    } const cases[] = {
+        { "in front", 0, 0, false, { 12.0f, 8.0f, -7.0f } },
+        { "in front, variant 4", 0, 4, false, { 8.0f, 17.0f, -7.5f } },
+        { "from a point", 0, 0, true, { 102.0f, 0.0f, -38.0f } },
+        { "from a point, variant 4", 0, 4, true, { 98.0f, 0.0f, -37.5f } },
+        { "from a point, the camera turned round", 0x8000, 0, true, { 98.0f, 0.0f, -62.0f } },
+    };
+    for (const Case& c : cases) {
+        set_camera_yaw(c.camera_yaw);
+        actor a{};
+        a.victim = 0;
+        a.variant = c.variant;
+        f32 point[3] = { 100.0f, 0.0f, -50.0f };
+        zombie_leap_target(&a, point, c.given ? 1 : 0);
+        for (u32 k = 0; k < 3; ++k) EXPECT_NEAR(point[k], c.want[k], 1e-4f) << c.name << " [" << k << "]";
+    }
+    g_camera_slots[0] = saved;
 }
 
 } // namespace

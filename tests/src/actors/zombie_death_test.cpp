@@ -1,22 +1,13 @@
 #include "zombie_fixture.h"
 
 #include "actor_toolbox.h"
-#include "camera_slots.h"
-#include "stage_view_camera.h"
+#include "camera_yaw.h"
 #include "model_channels.h"
 #include "zombie_bits.h"
 #include "zombie_death.h"
 
 namespace zombie_test {
 namespace {
-
-// The camera's own yaw; the stage view derived from it faces back, half turned, as in play.
-void set_camera_yaw(s32 yaw) {
-    g_camera_index = 0;
-    g_camera_slots[0].pose.angle[1] = yaw;
-    g_view_angles[1] = (yaw + 0x8000) & 0xFFFF;
-}
-
 
 using ZombieDeath = ZombieTest;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "camera_yaw.h"
 #include "point_lights.h"
 #include "zombie_bits.h"
 #include "zombie_draw.h"
@@ -156,6 +157,7 @@ TEST_F(ZombieDraw, HeadTurnsStepwiseWithinAQuarterTurn) {
 }
 
 TEST_F(ZombieDraw, HeadLooksAboveTheCameraOrBesideItForTwoTypists) {
+    set_camera_yaw(0);   // the camera's own frame: the victim's side by its yaw, not the view's
     z().angle_y = 0x8000;
     z().parts[2].part_view_pos[2] = -30.0f;   // the camera at the origin looks at it along -z
     z().parts[2].part_view_pos[1] = 15.0f;

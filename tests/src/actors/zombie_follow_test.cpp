@@ -7,6 +7,7 @@
 
 #include "actor_frames.h"
 #include "actor_steering.h"
+#include "camera_yaw.h"
 #include "camera_slots.h"
 #include "event_tables.h"
 #include "hit_effects.h"
@@ -65,12 +66,6 @@ u32 tasks_of(task_update_fn update, const task_header* t = nullptr) {
     return n;
 }
 
-// The camera slot as play leaves it: its own yaw, and the stage view turned half round.
-void set_camera_yaw(s32 yaw) {
-    g_camera_index = 0;
-    g_camera_slots[0].pose.angle[1] = yaw;
-    g_view_angles[1] = (yaw + 0x8000) & 0xFFFF;
-}
 
 class Followers : public Zombies {
 protected:
