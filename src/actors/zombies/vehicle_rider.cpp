@@ -80,6 +80,26 @@ void end_counted(actor* a) {
     actor_kill(a);
 }
 
+// How a phase begins: the rider is the current actor, and the current enemy while it is in
+// play; the phases that watch the stage's end flag end it once the flag is up (counted off
+// while it is still in play).
+enum class phase_kind : u8 {
+    in_play,       // approach and ride: ends counted on the flag
+    timed,         // game mode 3's wait and timed ride: the flag is not theirs to watch
+    out_of_play,   // escaped, thrown off, corpse: ends uncounted on the flag
+};
+
+// The phase's rider, or null once it has ended (in a walk ending does not return).
+actor* phase_begin(task_header* task, phase_kind kind) {
+    actor* a = actor_of(task);
+    g_current_actor = a;
+    if (kind != phase_kind::out_of_play) g_current_enemy = a;
+    if (kind == phase_kind::timed || !g_event_flags[flag_end]) return a;
+    if (kind == phase_kind::in_play) end_counted(a);
+    else actor_kill(a);
+    return nullptr;
+}
+
 void take_hit(actor* a) {
     a->hp = 0;
     zombie_play_voice(a, 0);
@@ -233,13 +253,8 @@ void rider_draw_part(const bone_tree_node* node) {
 }
 
 void rider_state_approach(task_header* task) {
-    actor* a = actor_of(task);
-    g_current_actor = a;
-    g_current_enemy = a;
-    if (g_event_flags[flag_end]) {
-        end_counted(a);
-        return;
-    }
+    actor* a = phase_begin(task, phase_kind::in_play);
+    if (!a) return;
     if (g_skip_prompt_used) {
         a->timer2 = 1;
         a->task.update = rider_state_ride;
@@ -272,13 +287,8 @@ void rider_state_approach(task_header* task) {
 }
 
 void rider_state_ride(task_header* task) {
-    actor* a = actor_of(task);
-    g_current_actor = a;
-    g_current_enemy = a;
-    if (g_event_flags[flag_end]) {
-        end_counted(a);
-        return;
-    }
+    actor* a = phase_begin(task, phase_kind::in_play);
+    if (!a) return;
     const s32 f = g_camera_path_frame;
     const bool word_path = g_camera_path_id == rider_camera_path_word;
     if (word_path && f >= rider_word_on_frame && f < rider_word_off_frame && !(a->flags & actor_no_part_damage)) {
@@ -313,10 +323,9 @@ void rider_state_ride(task_header* task) {
 }
 
 void rider_state_escaped(task_header* task) {
-    actor* a = actor_of(task);
-    g_current_actor = a;
-    if (g_event_flags[flag_end] ||
-        (g_camera_path_id == rider_camera_path_word && g_camera_path_frame >= rider_escaped_end_frame)) {
+    actor* a = phase_begin(task, phase_kind::out_of_play);
+    if (!a) return;
+    if (g_camera_path_id == rider_camera_path_word && g_camera_path_frame >= rider_escaped_end_frame) {
         actor_kill(a);
         return;
     }
@@ -325,9 +334,7 @@ void rider_state_escaped(task_header* task) {
 }
 
 void rider_state_wait(task_header* task) {
-    actor* a = actor_of(task);
-    g_current_actor = a;
-    g_current_enemy = a;
+    actor* a = phase_begin(task, phase_kind::timed);
     if (rider_wait_count(&a->path_value, row_of(a))) {
         if (active_player().rider_count > rider_counts_above) g_event_wait_timer -= wait_cut;
         a->word_class = (a->word_class & ~word_class_word_off) | word_class_always_active;
@@ -339,9 +346,7 @@ void rider_state_wait(task_header* task) {
 }
 
 void rider_state_ride_timed(task_header* task) {
-    actor* a = actor_of(task);
-    g_current_actor = a;
-    g_current_enemy = a;
+    actor* a = phase_begin(task, phase_kind::timed);
     if (g_event_flags[flag_pause]) {
         rider_draw(a);
         return;
@@ -370,12 +375,8 @@ void rider_state_ride_timed(task_header* task) {
 }
 
 void rider_state_fall(task_header* task) {
-    actor* a = actor_of(task);
-    g_current_actor = a;
-    if (g_event_flags[flag_end]) {
-        actor_kill(a);
-        return;
-    }
+    actor* a = phase_begin(task, phase_kind::out_of_play);
+    if (!a) return;
     rider_fall_step(a);
     rider_draw(a);
     if (a->model.motion_finished) {
@@ -386,12 +387,8 @@ void rider_state_fall(task_header* task) {
 }
 
 void rider_state_corpse(task_header* task) {
-    actor* a = actor_of(task);
-    g_current_actor = a;
-    if (g_event_flags[flag_end]) {
-        actor_kill(a);
-        return;
-    }
+    actor* a = phase_begin(task, phase_kind::out_of_play);
+    if (!a) return;
     a->pos[1] -= sink_step;
     rider_draw(a);
     if (--a->timer <= 0) actor_kill(a);

@@ -23,20 +23,19 @@ constexpr s16 state_walk_distance = 15;
 constexpr s32 motion_rise = 186;
 constexpr u32 impact_heavy = 0x62;
 
-// The n bytes at `at`, or null when they do not lie wholly inside the data.
-const u8* bytes_at(const actor* a, u32 at, u32 n) {
-    if (!a || !a->spawn_data || at > a->spawn_data_size || a->spawn_data_size - at < n) return nullptr;
-    return a->spawn_data + at;
+// The value at `at`, or the fallback when its bytes do not lie wholly inside the data.
+template <class T>
+T read_or(const actor* a, u32 at, T fallback) {
+    if (!a || !a->spawn_data || at > a->spawn_data_size || a->spawn_data_size - at < sizeof(T)) return fallback;
+    T v;
+    std::memcpy(&v, a->spawn_data + at, sizeof v);
+    return v;
 }
 } // namespace
 
-u32 zombie_data_uword(const actor* a, u32 at) {
-    const u8* p = bytes_at(a, at, 4);
-    if (!p) return 0;
-    u32 w;
-    std::memcpy(&w, p, 4);
-    return w;
-}
+u32 zombie_data_word_or(const actor* a, u32 at, u32 fallback) { return read_or<u32>(a, at, fallback); }
+
+u32 zombie_data_uword(const actor* a, u32 at) { return read_or<u32>(a, at, 0); }
 
 s32 zombie_data_word(const actor* a, u32 at) { return s32(zombie_data_uword(a, at)); }
 
@@ -47,20 +46,11 @@ f32 zombie_data_f32(const actor* a, u32 at) {
     return std::isfinite(f) ? f : 0.0f;
 }
 
-u16 zombie_data_uhalf(const actor* a, u32 at) {
-    const u8* p = bytes_at(a, at, 2);
-    if (!p) return 0;
-    u16 h;
-    std::memcpy(&h, p, 2);
-    return h;
-}
+u16 zombie_data_uhalf(const actor* a, u32 at) { return read_or<u16>(a, at, 0); }
 
 s16 zombie_data_half(const actor* a, u32 at) { return s16(zombie_data_uhalf(a, at)); }
 
-u8 zombie_data_ubyte(const actor* a, u32 at) {
-    const u8* p = bytes_at(a, at, 1);
-    return p ? *p : 0;
-}
+u8 zombie_data_ubyte(const actor* a, u32 at) { return read_or<u8>(a, at, 0); }
 
 s8 zombie_data_byte(const actor* a, u32 at) { return s8(zombie_data_ubyte(a, at)); }
 

@@ -11,6 +11,8 @@ struct actor;
 // spawn_data_size reads as 0; a float that is not finite reads as 0.0 so that no position,
 // speed or gravity from data becomes NaN.
 s32 zombie_data_word(const actor* a, u32 at);
+// The same word with a fallback of the caller's for a read past the end.
+u32 zombie_data_word_or(const actor* a, u32 at, u32 fallback);
 u32 zombie_data_uword(const actor* a, u32 at);
 f32 zombie_data_f32(const actor* a, u32 at);
 s16 zombie_data_half(const actor* a, u32 at);

@@ -27,9 +27,7 @@ extern zombie_flipbook_fn g_zombie_flipbook;
 // The bytes [address, address + size) of the event data, or null unless all of them are loaded.
 const u8* zombie_list_bytes(u32 address, u32 size);
 
-// A spawn data word read within spawn_data_size, or fallback past the end (the other readers
-// are in zombie_entry_data.h).
-u32 zombie_data_word_or(const actor* a, u32 at, u32 fallback);
+// The spawn data's readers (bounded by spawn_data_size) are in zombie_entry_data.h.
 // 1 when the spawn data names a camera path point (word 12 not -1) and the camera is on it now.
 u32 zombie_path_point_set(const actor* a);
 u32 zombie_path_point_reached(const actor* a);

@@ -47,13 +47,6 @@ const u8* zombie_list_bytes(u32 address, u32 size) {
     return w ? reinterpret_cast<const u8*>(w) + skew : nullptr;
 }
 
-u32 zombie_data_word_or(const actor* a, u32 at, u32 fallback) {
-    if (!a->spawn_data || at > a->spawn_data_size || a->spawn_data_size - at < 4) return fallback;
-    u32 w;
-    std::memcpy(&w, a->spawn_data + at, 4);
-    return w;
-}
-
 u32 zombie_path_point_set(const actor* a) {
     return zombie_data_word_or(a, 12, u32(zombie_no_path_point)) != u32(zombie_no_path_point) ? 1 : 0;
 }
