@@ -59,6 +59,7 @@ namespace game_runner {
 
 // DirectInput scan codes of the keys the menus use.
 constexpr u32 scan_escape = 0x01, scan_enter = 0x1C, scan_space = 0x39, scan_pause = 0xC5;
+constexpr u32 scan_right = 0xCD, scan_left = 0xCB;
 
 // The scan code that types a character (lower case, digits, '-' and the like), as the game's
 // own key tables read it; 0 for a character no unshifted key gives.
@@ -334,6 +335,24 @@ public:
     }
     // The story from the mode select into stage 0's play, past the select.
     bool enter_story_play() { return enter_story_stage() && pass_stage_select(); }
+    // The story from the mode select into story stage n through the select at its head: the
+    // question answered, stages 1 to n opened, the ring turned to n and chosen; true once the
+    // select has ended with stage n to play.
+    bool enter_story_at_stage(u32 n, u32 cap = 600) {
+        if (n >= select_stage_count || !enter_story_stage() || !run_until([] { return question_waits(); }, cap))
+            return false;
+        press(frame_, scan_enter);
+        if (!run_until([] { return ring_waits(); }, cap)) return false;
+        for (u32 s = 1; s <= n; ++s) g_stage_states[s] = select_stage_open;
+        for (u32 turns = 0; g_stage != n; ++turns) {
+            if (turns == select_stage_count) return false;
+            press(frame_, scan_right);
+            run(1);
+            if (!run_until([] { return ring_waits(); }, 120)) return false;
+        }
+        press(frame_, scan_enter);
+        return run_until([] { return g_select.choice == -1 && !g_select.ring_active; }, cap) && g_stage == n;
+    }
 
     // ---- What happened.
     u32 frame() const { return frame_; }

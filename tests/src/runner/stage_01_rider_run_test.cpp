@@ -1,6 +1,7 @@
 // Story stage 1's street area played headless over the pack the build wrote: reached through
-// stage 0 and the stage select (the common zombies stand-ins that die on cue), the camera walks
-// paths 72 to 74 while the rider comes up the street and three bodies shamble at the sides.
+// the stage select at the head of the story (the common zombies stand-ins that die on cue),
+// the camera walks paths 72 to 74 while the rider comes up the street and three bodies shamble
+// at the sides.
 // The rider's word typed while it shows throws it off and takes branch 1; let pass, it escapes
 // and the branch stays. Either way the enemy counts are back at none when the area ends, and
 // the bodies have left.
@@ -15,7 +16,6 @@
 #include "game_runner.h"
 #include "game_update.h"
 #include "stage_play.h"
-#include "stage_select.h"
 #include "stage_services.h"
 #include "task_tree.h"
 #include "typing_player.h"
@@ -60,17 +60,12 @@ actor* the_rider() {
     return nullptr;
 }
 
-// Stage 0 and stage 1's first area with stand-in zombies, into the street area.
+// Stage 1's first area with stand-in zombies, into the street area.
 void reach_rider_area(Runner& r, u32 seed) {
     ASSERT_TRUE(r.start(seed));
     ASSERT_TRUE(r.boot_to_mode_select());
-    ASSERT_TRUE(r.enter_story_play());
+    ASSERT_TRUE(r.enter_story_at_stage(1));
     g_object_type_handlers[kZombieType] = standin_zombie;
-    for (u32 f = r.frame() + 60; f < r.frame() + 6000; f += 60) r.press(f, game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until([] { return g_stage_end == 1; }, 6000)) << "stage 0 never ended";
-    ASSERT_TRUE(r.run_until([] { return Runner::ring_waits(); }, 3000)) << "no stage select";
-    ASSERT_EQ(g_stage, 1u);
-    r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return g_stage == 1 && g_area == kRiderArea; }, 3000))
         << "stage 1's street area never came; area " << g_area;
     ASSERT_TRUE(r.run_until([] { return the_rider() != nullptr; }, 600)) << "no rider came";

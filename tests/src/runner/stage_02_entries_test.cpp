@@ -13,7 +13,6 @@
 #include "actor_record.h"
 #include "event_script.h"
 #include "game_runner.h"
-#include "stage_select.h"
 #include "stage_services.h"
 #include "thrown_weapon.h"
 #include "typing_player.h"
@@ -28,27 +27,13 @@ using game_runner::Runner;
 
 constexpr u32 kAppearFlag = 82;        // the script's flag for the emerging zombie
 constexpr u32 kZombies = 3 + 2 + 1 + 1;   // three waves, and the one waiting for the flag
-constexpr u32 scan_right = 0xCD;
 
 // Into stage 2 from the select at the head of the story: its stages opened, the ring turned
 // to it.
 void enter_stage2(Runner& r, u32 seed) {
     ASSERT_TRUE(r.start(seed));
     ASSERT_TRUE(r.boot_to_mode_select());
-    ASSERT_TRUE(r.enter_story_stage());
-    ASSERT_TRUE(r.run_until([] { return Runner::question_waits(); }, 600));
-    for (u32 s = 1; s <= 2; ++s) g_stage_states[s] = select_stage_open;
-    r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until([] { return Runner::ring_waits(); }, 600));
-    for (int turns = 0; turns < 4 && g_stage != 2; ++turns) {
-        r.press(r.frame(), scan_right);
-        r.run(1);
-        r.run_until([] { return Runner::ring_waits(); }, 120);
-    }
-    ASSERT_EQ(g_stage, 2u);
-    r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until([] { return g_select.choice == -1 && !g_select.ring_active; }, 600));
-    ASSERT_EQ(g_stage, 2u);
+    ASSERT_TRUE(r.enter_story_at_stage(2));
 }
 
 bool is_thrower(const actor* a) { return a->task.update == zombie_update && a->model.model_type == zombie_kind1; }

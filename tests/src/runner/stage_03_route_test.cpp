@@ -17,7 +17,6 @@
 #include "human_content.h"
 #include "player_records.h"
 #include "route_control.h"
-#include "stage_select.h"
 #include "stage_services.h"
 #include "typing_player.h"
 #include "typing_records.h"
@@ -29,7 +28,6 @@ using game_runner::Runner;
 
 constexpr u32 kStage = 3;
 constexpr u32 kCrossingArea = 1;
-constexpr u32 scan_right = 0xCD;
 
 // The survivor, caught as its object is made (the one route character of the stage: while the
 // route count is above none it lives), and how far along +x it got.
@@ -81,19 +79,7 @@ void type_a_word(Runner& r, u32 cap) {
 void enter_stage3(Runner& r) {
     ASSERT_TRUE(r.start(13));
     ASSERT_TRUE(r.boot_to_mode_select());
-    ASSERT_TRUE(r.enter_story_stage());
-    ASSERT_TRUE(r.run_until([] { return Runner::question_waits(); }, 600));
-    r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until([] { return Runner::ring_waits(); }, 600));
-    for (u32 s = 1; s <= kStage; ++s) g_stage_states[s] = select_stage_open;
-    while (g_stage != kStage) {
-        r.press(r.frame(), scan_right);
-        r.run(1);
-        ASSERT_TRUE(r.run_until([] { return Runner::ring_waits(); }, 120)) << "the ring stuck at stage " << g_stage;
-    }
-    r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until([] { return g_select.choice == -1 && !g_select.ring_active; }, 600));
-    ASSERT_EQ(g_stage, kStage);
+    ASSERT_TRUE(r.enter_story_at_stage(kStage));
 }
 
 TEST(Stage3Route, TheChasersTypedTheSurvivorIsRescuedAndTheCountsComeBackToNone) {

@@ -21,7 +21,8 @@ namespace {
 using game_runner::Runner;
 
 constexpr u32 kZombieType = 0x30;
-constexpr u32 scan_right = 0xCD, scan_left = 0xCB;
+using game_runner::scan_left;
+using game_runner::scan_right;
 
 // A zombie that counts itself in on its first frame and dies 150 frames later.
 constexpr u32 kCountedIn = 0x1;
