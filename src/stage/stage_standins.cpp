@@ -43,8 +43,12 @@ void pause_debug_print(s32) {}
 
 
 void stage_object_standin(task_header*) { task_end_current(); }
-// The thrown object held by a follower: not built, it ends at once.
-void prop_path_init(task_header*) { task_end_current(); }
+// The thrown object held by a follower: not built, it ends at once, giving back the word-target
+// entry its holder took for it.
+void prop_path_init(task_header* task) {
+    target_slot_remove(reinterpret_cast<actor*>(task));
+    task_end_current();
+}
 // No scripted props yet: the flipbook effects show nothing.
 void prop_spawn_flipbook(const prop_place&, s32, f32) {}
 
