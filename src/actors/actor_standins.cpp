@@ -12,6 +12,7 @@
 #include "title_content.h"
 #include "human_content.h"
 #include "vs_presenter_content.h"
+#include "large_zombie_content.h"
 #include "zombie_content.h"
 #include "zombie_thrower_content.h"
 #include "zombie.h"
@@ -31,9 +32,9 @@ void actor_object_standin(task_header*) { task_end_current(); }
 u16 g_spawned_count = 0;
 u16 g_rescue_count = 0;
 
-// Bone trees: the common zombie (kind 0 and the throwers, kinds 1 and 19), the title's kind 7,
-// the VS Boss host (kind 58), the project's animated figure and its banner prop, the survivor
-// and the window figure.
+// Bone trees: the common zombie (kind 0 and the throwers, kinds 1 and 19), the large zombie's
+// brute (22) and wall crawler (24, 25), the title's kind 7, the VS Boss host (kind 58), the
+// project's animated figure and its banner prop, the survivor and the window figure.
 const bone_tree_node* g_bone_tree_table[bone_tree_kind_count] = {};
 namespace {
 struct project_trees {
@@ -41,6 +42,9 @@ struct project_trees {
         g_bone_tree_table[zombie_kind0] = &zombie_tree::root;
         g_bone_tree_table[zombie_kind1] = &zombie_kind1_tree.nodes[0];
         g_bone_tree_table[zombie_kind19] = &zombie_kind19_tree.nodes[0];
+        g_bone_tree_table[large_zombie_kind_brute] = &large_zombie_brute_tree.nodes[0];
+        g_bone_tree_table[large_zombie_kind_crawler] = &large_zombie_crawler_tree.nodes[0];
+        g_bone_tree_table[25] = &large_zombie_crawler_tree.nodes[0];   // kind 25 wears the crawler's body
         g_bone_tree_table[title_kind] = &title_tree::root;
         g_bone_tree_table[vs_presenter_kind] = &vs_presenter_tree::root;
         g_bone_tree_table[model_type_figure] = &figure_tree::root;

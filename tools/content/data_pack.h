@@ -39,6 +39,7 @@
 #include "vs_boss_model_pack.h"
 #include "zombie_pack.h"
 #include "thrower_pack.h"
+#include "large_zombie_pack.h"
 #include "rider_vehicle_pack.h"
 
 namespace wqcontent {
@@ -131,6 +132,9 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_mot].items.push_back(windowFigureMotionSetItem());
     // The thrower (kind 1) with the thrown objects, and the rider's vehicle.
     pack[archive_pol].items.push_back(throwerPackItem());
+    // The large zombie's brute and wall crawler (large_zombie_content.h): models and motions.
+    pack[archive_pol].items.push_back(largeZombiePackItem());
+    pack[archive_mot].items.push_back(largeZombieMotionSetItem());
     pack[archive_pol].items.push_back(riderVehiclePackItem());
     // The cut-scene controller's cards (cutscene_card_content.h).
     pack[archive_pol].items.push_back(cutsceneCardPackItem());

@@ -30,6 +30,7 @@
 #include "title_content.h"
 #include "vs_presenter_content.h"
 #include "wq_types.h"
+#include "large_zombie_content.h"
 #include "zombie_content.h"
 #include "zombie_thrower_content.h"
 #include "rider_vehicle_content.h"
@@ -64,6 +65,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { scenery_stage0_group, scenery_stage0_pack_name, "", scenery_stage0_model_ids.id, scenery_stage0_model_count, nullptr, 0 },
     { zombie_group, zombie_pack_name, "", zombie_model_ids.data(), zombie_model_count, nullptr, 0 },
     { zombie_thrower_group, zombie_thrower_pack_name, "", zombie_thrower_model_ids.data(), zombie_thrower_model_count, nullptr, 0 },
+    { large_zombie_group, large_zombie_pack_name, "", large_zombie_model_ids.data(), large_zombie_model_count, nullptr, 0 },
     { rider_vehicle_group, rider_vehicle_pack_name, "", rider_vehicle_model_ids.data(), rider_vehicle_model_count, nullptr, 0 },
     { menu_mode_model_group, menu_mode_model_pack_name, menu_mode_texture_name, menu_mode_model_ids.data(),
       menu_mode_model_count, menu_mode_textures.data(), menu_mode_model_count },
@@ -101,11 +103,11 @@ inline constexpr u32 motion_model_type_count = 128;
 // and an attack in one set.
 inline constexpr u16 motion_set_figure = 1;
 inline constexpr u16 model_type_figure = 100;
-inline constexpr u16 motion_id_figure_walk = 1;
+inline constexpr u16 motion_id_figure_walk = 1113;   // ids 1 and 3 are the large zombie's
 inline constexpr u16 motion_id_figure_attack = 2;
 inline constexpr u16 motion_set_banner = 2;         // the banner prop (figure_content.h): its sway
 inline constexpr u16 model_type_banner = 101;
-inline constexpr u16 motion_id_banner_sway = 3;
+inline constexpr u16 motion_id_banner_sway = 1114;
 // The common zombie's kind 0 (zombie_content.h): the motions its states play, each at least as
 // long as the frames the states read.
 inline constexpr u16 motion_set_zombie = 3;
@@ -120,6 +122,7 @@ inline constexpr motion_set_def motion_set_defs[] = {
     { motion_set_figure, "mfigure.bin" },
     { motion_set_banner, "mbanner.bin" },
     { motion_set_zombie, "mzombie.bin" },
+    { large_zombie_motion_set, large_zombie_motion_set_name },
     { motion_set_title, "mtitle.bin" },
     { vs_presenter_motion_set, vs_presenter_motion_name },
     { ending_motion_set_dance, "mendance.bin" },
@@ -220,6 +223,101 @@ inline constexpr motion_def motion_defs[] = {
     { 1035, motion_set_zombie, 50 },
     { 1037, motion_set_zombie, 50 },
     { 1040, motion_set_zombie, 80 },
+    // The large zombie's brute (kind 22, variant 1) and wall crawler (kind 24, variants 0 and 3),
+    // one set for both (large_zombie_content.h); each at least as long as the frames its states
+    // read: the leap records' phases, hit, throw and hold frames, and two frames more.
+    { 979, large_zombie_motion_set, 60 },    // the first motion: standing
+    { 7, large_zombie_motion_set, 60 },      // the brute: stand
+    { 10, large_zombie_motion_set, 60 },     // walk, its feet down at 25 and 50
+    { 4, large_zombie_motion_set, 40 },      // backing off
+    { 1, large_zombie_motion_set, 40 },      // retreat leap: off at 16, landing from 24, over at 34
+    { 3, large_zombie_motion_set, 60 },      // leap attack, striking at the leap's end
+    { 5, large_zombie_motion_set, 60 },      // regrowth: the arms come back at 30
+    { 8, large_zombie_motion_set, 60 },      // tearing off the left arm (from 26), thrown at 48
+    { 9, large_zombie_motion_set, 60 },      // the right arm
+    { 316, large_zombie_motion_set, 40 },    // close approach
+    { 975, large_zombie_motion_set, 60 },    // knocked down: held at 35 in the air, 48 down
+    { 315, large_zombie_motion_set, 80 },    // death, its corpse held at 74 and 70
+    { 313, large_zombie_motion_set, 50 },    // bite leap: (0; 21), (22; 41), (42; end 43), hit 41
+    { 311, large_zombie_motion_set, 84 },    // retreat leap: (30; 38), (39; 65), (66; end 79)
+    { 312, large_zombie_motion_set, 50 },    // getting up
+    { 314, large_zombie_motion_set, 60 },    // death, its corpse held at 48 and 40
+    { 318, large_zombie_motion_set, 72 },    // scripted ground strike, hit 66
+    { 319, large_zombie_motion_set, 48 },    // leaps to a side wall: (0; 15), (16; 33), (34; end 43)
+    { 320, large_zombie_motion_set, 48 },
+    { 338, large_zombie_motion_set, 90 },    // leap to the ceiling: (0; 29), (30; 59), (60; end 87)
+    { 324, large_zombie_motion_set, 60 },    // stand (variant 0), the head's recovery
+    { 321, large_zombie_motion_set, 60 },    // waits on wall B, wall A and the ceiling
+    { 326, large_zombie_motion_set, 60 },
+    { 337, large_zombie_motion_set, 60 },
+    { 340, large_zombie_motion_set, 60 },    // crawls on wall B, wall A and the ceiling
+    { 341, large_zombie_motion_set, 60 },
+    { 334, large_zombie_motion_set, 60 },
+    { 322, large_zombie_motion_set, 70 },    // variant 0's leap attacks from walls, ceiling and ground
+    { 323, large_zombie_motion_set, 70 },
+    { 327, large_zombie_motion_set, 70 },
+    { 328, large_zombie_motion_set, 70 },
+    { 331, large_zombie_motion_set, 70 },
+    { 332, large_zombie_motion_set, 70 },
+    { 335, large_zombie_motion_set, 70 },
+    { 336, large_zombie_motion_set, 70 },
+    { 329, large_zombie_motion_set, 100 },   // leap in: (50; 55), (56; 63), (64; end 98)
+    { 330, large_zombie_motion_set, 30 },    // hop of a leap chain, held at 12, over by 23
+    { 342, large_zombie_motion_set, 60 },    // walks (variant 0 and game mode 3's list)
+    { 343, large_zombie_motion_set, 60 },
+    { 344, large_zombie_motion_set, 60 },
+    { 345, large_zombie_motion_set, 60 },
+    { 976, large_zombie_motion_set, 50 },    // falling, held past 27, and the high landing
+    { 980, large_zombie_motion_set, 30 },    // the low landing
+    { 977, large_zombie_motion_set, 60 },    // knocked down (variants 0, 3): held at 44
+    { 972, large_zombie_motion_set, 30 },    // staggers by body region
+    { 973, large_zombie_motion_set, 30 },
+    { 974, large_zombie_motion_set, 30 },
+    { 978, large_zombie_motion_set, 30 },
+    { 981, large_zombie_motion_set, 30 },
+    { 982, large_zombie_motion_set, 30 },
+    // The wall crawler (variant 3) by surface: ground, wall A, wall B, ceiling.
+    { 561, large_zombie_motion_set, 60 },    // waits on all fours
+    { 550, large_zombie_motion_set, 60 },
+    { 540, large_zombie_motion_set, 60 },
+    { 558, large_zombie_motion_set, 60 },
+    { 562, large_zombie_motion_set, 60 },    // crawls
+    { 563, large_zombie_motion_set, 60 },
+    { 568, large_zombie_motion_set, 60 },
+    { 565, large_zombie_motion_set, 60 },
+    { 571, large_zombie_motion_set, 60 },
+    { 531, large_zombie_motion_set, 50 },    // leap attacks, striking at 15
+    { 534, large_zombie_motion_set, 50 },
+    { 545, large_zombie_motion_set, 50 },
+    { 547, large_zombie_motion_set, 50 },
+    { 535, large_zombie_motion_set, 50 },
+    { 537, large_zombie_motion_set, 50 },
+    { 553, large_zombie_motion_set, 50 },
+    { 555, large_zombie_motion_set, 50 },
+    { 532, large_zombie_motion_set, 48 },    // retreat leaps: (0; 1), (2; 21), (22; end 43)
+    { 546, large_zombie_motion_set, 48 },
+    { 536, large_zombie_motion_set, 48 },
+    { 554, large_zombie_motion_set, 48 },
+    { 564, large_zombie_motion_set, 30 },    // landings after them
+    { 570, large_zombie_motion_set, 30 },
+    { 567, large_zombie_motion_set, 30 },
+    { 573, large_zombie_motion_set, 30 },
+    { 574, large_zombie_motion_set, 50 },    // knocked off, held past 42
+    { 551, large_zombie_motion_set, 50 },
+    { 541, large_zombie_motion_set, 50 },
+    { 559, large_zombie_motion_set, 50 },
+    { 575, large_zombie_motion_set, 40 },    // back onto the surface
+    { 552, large_zombie_motion_set, 40 },
+    { 542, large_zombie_motion_set, 40 },
+    { 560, large_zombie_motion_set, 40 },
+    { 544, large_zombie_motion_set, 40 },    // arm throws (right arm, left arm), thrown at 25
+    { 543, large_zombie_motion_set, 40 },
+    { 549, large_zombie_motion_set, 40 },
+    { 548, large_zombie_motion_set, 40 },
+    { 539, large_zombie_motion_set, 40 },
+    { 538, large_zombie_motion_set, 40 },
+    { 557, large_zombie_motion_set, 40 },
+    { 556, large_zombie_motion_set, 40 },
     { 1081, motion_set_title, 120 },    // title zombie: a slow sway while it turns
     { 1002, motion_set_title, 120 },    // title figure forming: it hangs and turns in the air
     { 1064, motion_set_title, 120 },    // title figure standing: it rises and raises its arms
@@ -276,6 +374,9 @@ inline constexpr model_type_def model_type_defs[] = {
     { u16(zombie_kind0), s16(zombie_kind0_bones) },
     { u16(zombie_kind1), s16(zombie_kind0_bones) },   // kind 0's bones
     { u16(zombie_kind19), s16(zombie_kind0_bones) },
+    { u16(large_zombie_kind_brute), s16(large_zombie_bones) },
+    { u16(large_zombie_kind_crawler), s16(large_zombie_bones) },
+    { 25, s16(large_zombie_bones) },   // kind 25 plays the crawler's motions
     { u16(title_kind), s16(title_kind_bones) },
     { u16(vs_presenter_kind), s16(vs_presenter_bones) },
     { u16(survivor_model_type), s16(human_bones) },

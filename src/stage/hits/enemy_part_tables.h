@@ -156,6 +156,61 @@ inline constexpr enemy_part_row enemy_parts_kind19[] = {
     { enemy_part_list_end, { 0.0f, 0.0f, 0.0f }, 0.0f },
 };
 
+// Kind 22, the large zombie's brute (large_zombie_content.h): bones 1..15 with their own
+// models, then the other looks of each arm and the stumps, so that every arm model has its hit
+// sphere.
+inline constexpr enemy_part_row enemy_parts_kind22[] = {
+    { 10059, { 0.0f, 3.0f, 0.0f }, 3.6f },    // torso
+    { 10150, { 0.0f, 1.0f, -0.4f }, 1.4f },   // head
+    { 10060, { 0.0f, -0.2f, 0.0f }, 1.4f },   // first arm: shoulder, upper arm, forearm and claw
+    { 10061, { 0.0f, -2.2f, 0.0f }, 1.3f },
+    { 10058, { 0.0f, -2.6f, 0.0f }, 1.4f },
+    { 10062, { 0.0f, -0.2f, 0.0f }, 1.4f },   // second arm
+    { 10063, { 0.0f, -2.2f, 0.0f }, 1.3f },
+    { 10051, { 0.0f, -2.6f, 0.0f }, 1.4f },
+    { 10064, { 0.0f, 0.0f, 0.0f }, 2.2f },    // hips
+    { 10065, { 0.0f, -2.6f, 0.0f }, 1.4f },   // first leg: thigh, shin, foot
+    { 10066, { 0.0f, -2.2f, 0.0f }, 1.2f },
+    { 10067, { 0.0f, -0.2f, -0.4f }, 0.9f },
+    { 10068, { 0.0f, -2.6f, 0.0f }, 1.4f },   // second leg
+    { 10069, { 0.0f, -2.2f, 0.0f }, 1.2f },
+    { 10070, { 0.0f, -0.2f, -0.4f }, 0.9f },
+    { 10053, { 0.0f, -2.6f, 0.0f }, 1.4f },   // the first arm's other looks, then its stump
+    { 10054, { 0.0f, -2.6f, 0.0f }, 1.4f },
+    { 10055, { 0.0f, -2.6f, 0.0f }, 1.5f },
+    { 10052, { 0.0f, -0.4f, 0.0f }, 0.6f },
+    { 10046, { 0.0f, -2.6f, 0.0f }, 1.4f },   // the same for the second arm
+    { 10047, { 0.0f, -2.6f, 0.0f }, 1.4f },
+    { 10048, { 0.0f, -2.6f, 0.0f }, 1.5f },
+    { 10045, { 0.0f, -0.4f, 0.0f }, 0.6f },
+    { enemy_part_list_end, { 0.0f, 0.0f, 0.0f }, 0.0f },
+};
+
+// Kind 24, the large zombie's wall crawler: long thin limbs; the stumps and the arms growing
+// back follow.
+inline constexpr enemy_part_row enemy_parts_kind24[] = {
+    { 10141, { 0.0f, 2.0f, 0.0f }, 2.0f },    // torso
+    { 10142, { 0.0f, 0.8f, -0.3f }, 1.0f },   // head
+    { 10143, { 0.0f, -0.2f, 0.0f }, 0.8f },   // first arm: shoulder, upper arm, forearm and claw
+    { 10144, { 0.0f, -2.0f, 0.0f }, 0.7f },
+    { 10139, { 0.0f, -2.4f, 0.0f }, 0.8f },
+    { 10145, { 0.0f, -0.2f, 0.0f }, 0.8f },   // second arm
+    { 10146, { 0.0f, -2.0f, 0.0f }, 0.7f },
+    { 10135, { 0.0f, -2.4f, 0.0f }, 0.8f },
+    { 10147, { 0.0f, 0.0f, 0.0f }, 1.4f },    // hips
+    { 10126, { 0.0f, -2.0f, 0.0f }, 0.8f },   // first leg
+    { 10127, { 0.0f, -2.0f, 0.0f }, 0.7f },
+    { 10128, { 0.0f, -0.2f, -0.3f }, 0.5f },
+    { 10129, { 0.0f, -2.0f, 0.0f }, 0.8f },   // second leg
+    { 10130, { 0.0f, -2.0f, 0.0f }, 0.7f },
+    { 10131, { 0.0f, -0.2f, -0.3f }, 0.5f },
+    { 10137, { 0.0f, -0.4f, 0.0f }, 0.4f },   // the stumps, then the arms growing back out of them
+    { 10133, { 0.0f, -0.4f, 0.0f }, 0.4f },
+    { 10140, { 0.0f, -2.4f, 0.0f }, 0.8f },
+    { 10136, { 0.0f, -2.4f, 0.0f }, 0.8f },
+    { enemy_part_list_end, { 0.0f, 0.0f, 0.0f }, 0.0f },
+};
+
 // By kind (null: the kind has no rows). Kinds 7 and 11, the ones that kinds without rows of
 // their own borrow from, share the common zombie's list.
 struct enemy_part_table_set {
@@ -164,6 +219,9 @@ struct enemy_part_table_set {
         lists[0] = enemy_parts_kind0;
         lists[1] = enemy_parts_kind1;
         lists[19] = enemy_parts_kind19;
+        lists[22] = enemy_parts_kind22;
+        lists[24] = enemy_parts_kind24;
+        lists[25] = enemy_parts_kind24;   // kind 25 wears the crawler's body
         lists[7] = enemy_parts_kind0;
         lists[11] = enemy_parts_kind0;
     }
