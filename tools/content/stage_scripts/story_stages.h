@@ -12,7 +12,7 @@
 //   1 dusk: the turning sky, a warm light, two areas of three;
 //   2 night: a still, lowered sky, a blue light, the scripted entries (stage_02_entries.h);
 //   3 fog: no sky, grey fog closing in from 80 units, two areas of two and four;
-//   4 blood moon: the slow sky, a red light, one area of five;
+//   4 blood moon: the slow sky, a red light, the large zombies (stage_04_large.h), then five;
 //   5 last stand: the still sky, a sickly green light, two areas of three and four.
 #pragma once
 
@@ -118,10 +118,12 @@ inline EventAssembler::Label storyAreaSetUp(EventAssembler& a) {
 }
 
 inline StageFile stage02EntriesFile(const StoryLook& look, std::uint32_t pathId);   // stage_02_entries.h
+inline StageFile stage04LargeFile(const StoryStage& stage, std::uint32_t pathId);    // stage_04_large.h
 
 inline StageFile storyStageFile(std::uint32_t stage) {
     if (stage < 1 || stage > 5) return emptyStageFile();
     if (stage == 2) return stage02EntriesFile(storyStage(2).look, firstPathOfFile(kStoryFirstPathFile + 2));
+    if (stage == 4) return stage04LargeFile(storyStage(4), firstPathOfFile(kStoryFirstPathFile + 4));
     EventAssembler a;
     std::vector<EventAssembler::Label> sectionLists;
     for (std::uint32_t area = 0; area < storyStage(stage).areas.size(); ++area) {
@@ -141,3 +143,4 @@ inline StageFile storyStageFile(std::uint32_t stage) {
 }  // namespace wqcontent
 
 #include "stage_02_entries.h"
+#include "stage_04_large.h"

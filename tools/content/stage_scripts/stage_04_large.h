@@ -1,0 +1,126 @@
+// Story stage 4, blood moon: the large zombies, then the five common zombies of the stage's
+// street. The eye stands at the corridor's mouth (z = 0, height 50, looking down the street,
+// whose walls stand 50 to either side) and meets, in two waves:
+//   1. a brute (kind 22) walking in 30 units from the end of the street, arms swinging, which
+//      tears off its arms and throws them while it is still far, and a wall crawler (kind 24)
+//      blinking into the street, nearer each time, until it stays;
+//   2. a crawler already on the right-hand wall, crawling along it at the camera, and one
+//      leaping down off the left-hand wall into the street.
+// Each wave is waited for (the enemy count back at 0). The second area is the stage's five
+// common zombies and the stage-clear tally.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "large_zombie_content.h"
+#include "../corridor_content.h"
+#include "../event_assembler.h"
+#include "stage_blocks.h"
+#include "stage_file.h"
+#include "stage_opening.h"
+#include "story_stages.h"
+
+namespace wqcontent {
+
+constexpr std::uint32_t kStage04 = 4;
+constexpr std::uint32_t kLargeZombieType = 0x31;
+constexpr std::uint16_t kLargeHitPoints = 3;
+constexpr std::int8_t kBruteVariant = 1, kCrawlerVariant = 3;
+// The large zombie's states a placement starts in.
+constexpr std::int8_t kLargeWalk = 7, kLargeWalkIn = 18, kLargeLeapIn = 20, kLargeBlinkIn = 34;
+constexpr std::uint16_t kStartOnWallA = 0x40;      // spawn value: the zombie starts on the wall at its +x
+constexpr float kWallClearance = 6.5f;             // the class keeps a clinging zombie this far off its wall
+
+inline std::uint32_t largeHead(std::int8_t kind, std::int8_t variant, std::int8_t first, std::int8_t next) {
+    return std::uint32_t(std::uint8_t(kind)) | std::uint32_t(std::uint8_t(variant)) << 8 |
+           std::uint32_t(std::uint8_t(first)) << 16 | std::uint32_t(std::uint8_t(next)) << 24;
+}
+inline std::uint32_t largeFloat(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    return bits;
+}
+inline spawn_record largePlace(float x, float y, float z, std::uint16_t spawnValue = 0) {
+    spawn_record r{};
+    r.type = kLargeZombieType;
+    r.position[0] = x, r.position[1] = y, r.position[2] = z;
+    r.angles[1] = kFacingTheCamera;
+    r.spawn_value = spawnValue;
+    r.hit_points = kLargeHitPoints;
+    return r;
+}
+
+struct Stage04Records {
+    std::vector<EventAssembler::Label> first, second;
+};
+
+// Every record carries its kind, variant, states and the parameters its first state reads.
+inline Stage04Records stage04Records(EventAssembler& a) {
+    Stage04Records r;
+    // Wave 1: the brute walks in 30 units and goes on as it will; the crawler blinks in 90, 60
+    // and 30 units beyond its place (further down the street) and stays at the last, after 40
+    // frames hidden.
+    r.first.push_back(a.spawnRecord(largePlace(0.0f, 0.0f, -110.0f),
+                                    { largeHead(large_zombie_kind_brute, kBruteVariant, kLargeWalkIn, kLargeWalk), largeFloat(30.0f) }));
+    r.first.push_back(a.spawnRecord(largePlace(-20.0f, 0.0f, -48.0f),
+                                    { largeHead(large_zombie_kind_crawler, kCrawlerVariant, kLargeBlinkIn, kLargeWalk), 40 }));
+    // Wave 2: one on the right-hand wall; one up the left-hand wall leaping down into the
+    // street ahead of the eye in 40 frames.
+    const float wallA = kCorridorHalfWidth - kWallClearance;
+    r.second.push_back(a.spawnRecord(largePlace(wallA, 18.0f, -105.0f, kStartOnWallA),
+                                     { largeHead(large_zombie_kind_crawler, kCrawlerVariant, kLargeWalk, kLargeWalk) }));
+    r.second.push_back(a.spawnRecord(largePlace(-wallA, 30.0f, -100.0f),
+                                     { largeHead(large_zombie_kind_crawler, kCrawlerVariant, kLargeLeapIn, kLargeWalk), largeFloat(-12.0f),
+                                       largeFloat(0.0f), largeFloat(-70.0f), 40 }));
+    return r;
+}
+
+// Section 1 of the first area: the set-up, the title card and the two waves.
+inline EventAssembler::Label stage04LargeFight(EventAssembler& a, const StoryLook& look, std::uint32_t pathId) {
+    const Stage04Records r = stage04Records(a);
+    const EventAssembler::Label start = a.here();
+    a.areaStart();
+    a.loadModelGroup(large_zombie_group);
+    a.loadMotionSet(large_zombie_motion_set);
+    storySetUp(a, look);
+    stageOpening(a, kStage04);
+    areaFightCore(a, pathId, 0, [&r](EventAssembler& e) {
+        e.letterbox(kBarsLeave);
+        e.spawnRecords(r.first);
+        e.waitEnemies(0);
+        e.spawnRecords(r.second);
+    });
+    a.nextSection();
+    return start;
+}
+
+// Section 1 of the second area: the street's common zombies and the tally.
+inline EventAssembler::Label stage04StreetFight(EventAssembler& a, const StoryLook& look, std::uint32_t pathId,
+                                                const std::vector<Placement>& zombies) {
+    const std::vector<EventAssembler::Label> records = zombieRecords(a, 0.0f, zombies);
+    const EventAssembler::Label tally = tallyRecord(a);
+    const EventAssembler::Label start = a.here();
+    a.areaStart();
+    storySetUp(a, look);
+    areaFightCore(a, pathId, 0, records);
+    stageClearTally(a, tally);
+    a.nextSection();
+    return start;
+}
+
+inline StageFile stage04LargeFile(const StoryStage& stage, std::uint32_t pathId) {
+    EventAssembler a;
+    std::vector<EventAssembler::Label> sectionLists;
+    const EventAssembler::Label largeSetUp = a.here();
+    a.nextSection();
+    sectionLists.push_back(a.sectionList({ largeSetUp, stage04LargeFight(a, stage.look, pathId) }));
+    const EventAssembler::Label streetSetUp = a.here();
+    a.nextSection();
+    sectionLists.push_back(a.sectionList({ streetSetUp, stage04StreetFight(a, stage.look, pathId, stage.areas.front()) }));
+    const EventAssembler::Label areas = a.areaList(sectionLists);
+    return { a.bytes(), a.addressOf(areas) };
+}
+
+}  // namespace wqcontent
