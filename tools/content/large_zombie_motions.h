@@ -239,14 +239,17 @@ inline LzMaker bruteLeapStrike(LzPose from, int spring, int hit, int last) {
                      { last, bruteCrouch() } });
 }
 
-// The crawler's leap strike from a surface: coils there, springs out claws first, strikes at
-// `hit` and draws up in the air.
-inline LzMaker crawlerLeapStrike(int surface, int hit, int last) {
+// The crawler's leap from a surface: coiled there by 8, springing out claws first from 12; and
+// its strike where it lands, the claws raking at `hit`.
+inline LzMaker crawlerLeapOff(int surface) {
+    return lzKeyed({ { 0, lzOn(lzCrawl(lzCrawlerHeight), surface) }, { 8, lzOn(lzCrawlCoiled(lzCrawlerHeight), surface) },
+                     { 12, lzCrawlerSpring(lzCrawlerHeight) } });
+}
+inline LzMaker crawlerStrike(int hit) {
     LzPose strike = lzCrawlerSpring(lzCrawlerHeight);
     strike.arms(0.28).elbows(0.1).set(lzHead, 0.26);
-    return lzKeyed({ { 0, lzOn(lzCrawl(lzCrawlerHeight), surface) }, { hit - 9, lzOn(lzCrawlCoiled(lzCrawlerHeight), surface) },
-                     { hit - 4, lzCrawlerSpring(lzCrawlerHeight) }, { hit, strike }, { hit + 12, lzCrawlCoiled(lzCrawlerHeight) },
-                     { last, lzCrawlCoiled(lzCrawlerHeight) } });
+    return lzKeyed({ { 0, lzCrawlCoiled(lzCrawlerHeight) }, { hit - 5, lzCrawlerSpring(lzCrawlerHeight) }, { hit, strike },
+                     { hit + 12, lzCrawlCoiled(lzCrawlerHeight) } });
 }
 
 // ---- The set ---------------------------------------------------------------------------------
@@ -309,8 +312,8 @@ inline std::map<std::uint16_t, LzMaker> largeZombieMotionMakers() {
     m[313] = lzKeyed({ { 0, stand }, { 21, crouch }, { 30, air }, { 38, air }, { 41, bite }, { 43, bite }, { 50, crouch } });
     m[1] = lzKeyed({ { 0, stand }, { 3, stand }, { 16, crouch }, { 20, air }, { 24, air }, { 34, crouch }, { 40, stand } });
     m[311] = lzKeyed({ { 0, stand }, { 30, stand }, { 38, crouch }, { 50, air }, { 65, air }, { 79, crouch }, { 84, stand } });
-    m[3] = bruteLeapStrike(stand, 16, 44, 60);
-    m[318] = bruteLeapStrike(stand, 30, 66, 72);
+    m[3] = bruteLeapStrike(stand, 10, 28, 60);
+    m[318] = bruteLeapStrike(stand, 20, 66, 72);
 
     // Tearing off an arm (from 26) and throwing it (48): 9 the right arm (part 5), 8 the left.
     m[9] = bruteThrow(true, 30, 48);
@@ -356,7 +359,7 @@ inline std::map<std::uint16_t, LzMaker> largeZombieMotionMakers() {
     } surfaceStrikes[] = { { 322, lzWallB, 53 }, { 323, lzWallB, 52 }, { 327, lzWallA, 53 }, { 328, lzWallA, 52 },
                            { 331, lzGround, 64 }, { 332, lzGround, 62 }, { 335, lzCeiling, 53 }, { 336, lzCeiling, 63 } };
     for (const auto& s : surfaceStrikes)
-        m[s.id] = bruteLeapStrike(s.surface == lzGround ? stand : lzOn(lzCrawl(sharedH), s.surface), 22, s.hit, 70);
+        m[s.id] = bruteLeapStrike(s.surface == lzGround ? stand : lzOn(lzCrawl(sharedH), s.surface), 21, s.hit, 70);
 
     // Scripted leaps: leap in (50; 55), (56; 63), (64; end 98); a chain's hops, held at 12.
     m[329] = lzKeyed({ { 0, stand }, { 50, stand }, { 55, crouch }, { 60, air }, { 63, air }, { 72, crouch }, { 98, stand } });
@@ -379,7 +382,8 @@ inline std::map<std::uint16_t, LzMaker> largeZombieMotionMakers() {
             return lzFrame(b, lzOn(p, s));
         };
         m[crawls[i]] = lzCrawlWalk(crawlH, s, last(crawls[i]), 0.22);
-        for (std::uint16_t id : strikes[i]) m[id] = crawlerLeapStrike(s, 15, 50);
+        m[strikes[i][0]] = crawlerLeapOff(s);   // the leap records fly on the first and strike on the second
+        m[strikes[i][1]] = crawlerStrike(15);
         // Retreat leaps back onto the surface: (0; 1), (2; 21), (22; end 43).
         const LzPose on = lzOn(lzCrawl(crawlH), s), coiled = lzOn(lzCrawlCoiled(crawlH), s);
         m[retreats[i]] = lzKeyed({ { 0, lzCrawlCoiled(crawlH) }, { 2, lzCrawlerSpring(crawlH) }, { 21, lzCrawlerSpring(crawlH) },
