@@ -58,7 +58,8 @@ void initial_pose_node(model_state& m, const bone_tree_node* node, u32 depth) {
     if (const actor* a = g_current_actor) {
         const enemy_part_row* row = enemy_part_table_row(actor_kind(*a), node->bone_id - 1);
         if (row && row->model_id == node->model_id) {
-            b.part_size = row->radius * a->scale;
+            // No constructor sets the actor's scale: unset, it is 1, as for the damage models.
+            b.part_size = row->radius * (a->scale > 0.0f ? a->scale : 1.0f);
             std::memcpy(b.part_offset, row->offset, sizeof b.part_offset);
         }
     }

@@ -143,6 +143,7 @@ protected:
             model_free_channels(*zombie_);
             task_free_block(zombie_->model.channels);
         }
+        for (auto& e : g_target_table) e = nullptr;
         g_current_actor = nullptr;
         ModelFolder::TearDown();
     }
@@ -207,6 +208,18 @@ TEST_F(LargeZombiePack, LimbsReachTheSurfaceTheyCling) {
         const f32 body = c.sign * at(1)[c.axis];
         EXPECT_GT(farthest, body + 3.0f) << c.what << ": the limbs reach out from the body";
         EXPECT_NEAR(farthest, c.sign * c.surface, 5.0f) << c.what;
+    }
+}
+
+// A spawned actor's scale is never set: its parts still take their rows' hit spheres, or no shot
+// could strike a large zombie (its finished word counts only the part a shot hits).
+TEST_F(LargeZombiePack, ASpawnedZombiesPartsTakeTheirRowsHitSpheres) {
+    for (const auto& [kind, rows] : { std::pair<s16, const enemy_part_row*>{ 22, enemy_parts_kind22 },
+                                      std::pair<s16, const enemy_part_row*>{ 24, enemy_parts_kind24 } }) {
+        start(kind, kind == 22 ? 7 : 561);
+        zombie_->scale = 0.0f;   // as the spawner leaves it
+        model_init(zombie_->model, zombie_->pos, zombie_->parts);
+        for (s16 bone = 1; bone < 16; ++bone) EXPECT_FLOAT_EQ(zombie_->parts[bone].part_size, rows[bone - 1].radius) << kind << ", " << bone;
     }
 }
 
