@@ -223,6 +223,18 @@ TEST_F(LargeZombiePack, ASpawnedZombiesPartsTakeTheirRowsHitSpheres) {
     }
 }
 
+// The crawler goes on all fours: its body lies along its line of travel, the head well ahead of
+// the hips and not far above them; the brute stands upright.
+TEST_F(LargeZombiePack, TheCrawlerLiesAlongItsWayAndTheBruteStands) {
+    start(24, 561);
+    frames(2);
+    EXPECT_LT(at(2)[2], at(9)[2] - 3.0f) << "the head ahead (-z) of the hips";
+    EXPECT_LT(at(2)[1], at(9)[1] + 3.0f) << "and not raised above them";
+    start(22, 7);
+    frames(2);
+    EXPECT_GT(at(2)[1], at(9)[1] + 6.0f) << "the brute's head above its hips";
+}
+
 TEST_F(LargeZombiePack, TheWalksCarryThemForward) {
     for (const auto& [kind, motion] : { std::pair<s16, s32>{ 22, 10 }, std::pair<s16, s32>{ 24, 562 }, std::pair<s16, s32>{ 24, 568 } }) {
         start(kind, motion);
