@@ -33,7 +33,7 @@ u16 g_spawned_count = 0;
 u16 g_rescue_count = 0;
 
 // Bone trees: the common zombie (kind 0 and the throwers, kinds 1 and 19), the large zombie's
-// brute (22) and wall crawler (24, 25), the title's kind 7, the VS Boss host (kind 58), the
+// brute (22, 23) and wall crawler (24, 25), the title's kind 7, the VS Boss host (kind 58), the
 // project's animated figure and its banner prop, the survivor and the window figure.
 const bone_tree_node* g_bone_tree_table[bone_tree_kind_count] = {};
 namespace {
@@ -43,6 +43,7 @@ struct project_trees {
         g_bone_tree_table[zombie_kind1] = &zombie_kind1_tree.nodes[0];
         g_bone_tree_table[zombie_kind19] = &zombie_kind19_tree.nodes[0];
         g_bone_tree_table[large_zombie_kind_brute] = &large_zombie_brute_tree.nodes[0];
+        g_bone_tree_table[23] = &large_zombie_brute_tree.nodes[0];   // kind 23 wears the brute's body
         g_bone_tree_table[large_zombie_kind_crawler] = &large_zombie_crawler_tree.nodes[0];
         g_bone_tree_table[25] = &large_zombie_crawler_tree.nodes[0];   // kind 25 wears the crawler's body
         g_bone_tree_table[title_kind] = &title_tree::root;

@@ -413,6 +413,27 @@ inline std::map<std::uint16_t, LzMaker> largeZombieMotionMakers() {
     curled.arms(0.1).elbows(0.2).thighs(0.45).shins(-0.4).set(lzHead, 0.3);
     m[977] = lzKeyed({ { 0, lzCrawl(crawlH) }, { 20, lzCrawlerSpring(crawlH) }, { 44, onItsBack }, { 60, onItsBack } });
     m[314] = lzKeyed({ { 0, lzCrawl(crawlH) }, { 24, onItsBack }, { 48, curled }, { 60, curled } });
+    // Kind 23 (variant 2): the brute's poses on its own motion ids.
+    m[481] = lzSway(crouch, last(481), 0.4);
+    m[475] = lzSway(stand, last(475), 2.0);
+    m[482] = bruteWalk(last(482), 0.2, 0.09);
+    m[477] = bruteWalk(last(477), 0.26, 0.1);
+    m[476] = bruteWalk(last(476), -0.12, 0.05);
+    m[483] = lzKeyed({ { 0, stand }, { 12, thrown }, { 20, thrown }, { 30, back }, { 40, back } });
+    m[484] = lzFlinch(stand, { { lzLean, 0.06 }, { lzHead, 0.05 } }, last(484));
+    m[485] = lzFlinch(stand, { { lzArmL, -0.14 }, { lzTwist, 0.04 } }, last(485));
+    m[486] = lzFlinch(stand, { { lzArmR, -0.14 }, { lzTwist, -0.04 } }, last(486));
+    m[478] = lzKeyed({ { 0, stand }, { 19, crouch }, { 24, air }, { 31, air }, { 42, crouch }, { 48, stand } });
+    m[480] = bruteLeapStrike(stand, 20, 35, 50);
+    m[474] = bruteLeapStrike(stand, 12, 22, 40);
+    m[473] = bruteLeapStrike(stand, 26, 40, 50);
+    LzPose sunk = crouch;
+    sunk.set(lzY, -4.0).arms(0.4);
+    m[479] = lzKeyed({ { 0, sunk }, { 20, kneel }, { 36, crouch }, { 50, stand } });
+    m[530] = lzKeyed({ { 0, air }, { 20, crouch }, { 40, stand } });
+    m[528] = bruteLeapStrike(stand, 20, 30, 50);
+    m[526] = bruteLeapStrike(crouch, 18, 30, 50);
+    m[529] = lzKeyed({ { 0, stand }, { 16, crouch }, { 24, air }, { 40, air } });
     return m;
 }
 

@@ -318,6 +318,28 @@ inline constexpr motion_def motion_defs[] = {
     { 538, large_zombie_motion_set, 40 },
     { 557, large_zombie_motion_set, 40 },
     { 556, large_zombie_motion_set, 40 },
+    // Kind 23, the brute's body with motions of its own (variant 2): stand, walk, back-off, its
+    // fall, knock-down and death in one (held at 20, its corpse at 18 and 21), staggers, the leap
+    // in (0; 19), (20; 31), (32; end 42), its close attacks (hits 35, 22, 40), the rise out of
+    // the floor, and the drop attack's hold, strikes at 30 and leaving.
+    { 481, large_zombie_motion_set, 40 },
+    { 475, large_zombie_motion_set, 60 },
+    { 482, large_zombie_motion_set, 60 },
+    { 477, large_zombie_motion_set, 60 },
+    { 476, large_zombie_motion_set, 40 },
+    { 483, large_zombie_motion_set, 40 },
+    { 484, large_zombie_motion_set, 30 },
+    { 485, large_zombie_motion_set, 30 },
+    { 486, large_zombie_motion_set, 30 },
+    { 478, large_zombie_motion_set, 48 },
+    { 480, large_zombie_motion_set, 50 },
+    { 474, large_zombie_motion_set, 40 },
+    { 473, large_zombie_motion_set, 50 },
+    { 479, large_zombie_motion_set, 50 },
+    { 530, large_zombie_motion_set, 40 },
+    { 528, large_zombie_motion_set, 50 },
+    { 526, large_zombie_motion_set, 50 },
+    { 529, large_zombie_motion_set, 40 },
     { 1081, motion_set_title, 120 },    // title zombie: a slow sway while it turns
     { 1002, motion_set_title, 120 },    // title figure forming: it hangs and turns in the air
     { 1064, motion_set_title, 120 },    // title figure standing: it rises and raises its arms
@@ -375,6 +397,7 @@ inline constexpr model_type_def model_type_defs[] = {
     { u16(zombie_kind1), s16(zombie_kind0_bones) },   // kind 0's bones
     { u16(zombie_kind19), s16(zombie_kind0_bones) },
     { u16(large_zombie_kind_brute), s16(large_zombie_bones) },
+    { 23, s16(large_zombie_bones) },   // kind 23 plays its own motions on the brute's bones
     { u16(large_zombie_kind_crawler), s16(large_zombie_bones) },
     { 25, s16(large_zombie_bones) },   // kind 25 plays the crawler's motions
     { u16(title_kind), s16(title_kind_bones) },

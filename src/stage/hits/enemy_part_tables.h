@@ -220,6 +220,7 @@ struct enemy_part_table_set {
         lists[1] = enemy_parts_kind1;
         lists[19] = enemy_parts_kind19;
         lists[22] = enemy_parts_kind22;
+        lists[23] = enemy_parts_kind22;   // kind 23 wears the brute's body
         lists[24] = enemy_parts_kind24;
         lists[25] = enemy_parts_kind24;   // kind 25 wears the crawler's body
         lists[7] = enemy_parts_kind0;

@@ -39,12 +39,12 @@ void walk(const bone_tree_node* n, s16 parent, std::vector<std::pair<s16, s16>>&
 }
 
 // Kind 0's order (the class's part numbers: 2 the head, 5 and 8 the arms), each bone showing
-// the first model of its kind's part row; kind 25 wears the crawler's.
+// the first model of its kind's part row; kind 23 wears the brute's, kind 25 the crawler's.
 TEST(LargeZombieContent, TreesHaveKindZerosBonesWithTheirOwnModels) {
     std::vector<std::pair<s16, s16>> kind0;
     walk(g_bone_tree_table[zombie_kind0], -1, kind0, 0);
     const std::pair<s16, const enemy_part_row*> kinds[] = {
-        { 22, enemy_parts_kind22 }, { 24, enemy_parts_kind24 }, { 25, enemy_parts_kind24 } };
+        { 22, enemy_parts_kind22 }, { 23, enemy_parts_kind22 }, { 24, enemy_parts_kind24 }, { 25, enemy_parts_kind24 } };
     for (const auto& [kind, rows] : kinds) {
         ASSERT_NE(g_bone_tree_table[kind], nullptr) << kind;
         EXPECT_EQ(enemy_part_list(kind), rows) << kind;
@@ -108,6 +108,10 @@ const MotionNeed kMotions[] = {
     { 532, 45 }, { 546, 45 }, { 536, 45 }, { 554, 45 }, { 564, 2 }, { 570, 2 }, { 567, 2 }, { 573, 2 },
     { 574, 44 }, { 551, 44 }, { 541, 44 }, { 559, 44 }, { 575, 2 }, { 552, 2 }, { 542, 2 }, { 560, 2 },
     { 544, 27 }, { 543, 27 }, { 549, 27 }, { 548, 27 }, { 539, 27 }, { 538, 27 }, { 557, 27 }, { 556, 27 },
+    // Kind 23: its rows, fall and death (held at 20, corpse at 21), staggers, leap in (to 42),
+    // close attacks (hits 35, 22, 40), the rise, the drop attack (strikes at 30).
+    { 481, 2 }, { 475, 2 }, { 482, 2 }, { 477, 2 }, { 476, 2 }, { 483, 23 }, { 484, 2 }, { 485, 2 }, { 486, 2 },
+    { 478, 44 }, { 480, 37 }, { 474, 24 }, { 473, 42 }, { 479, 2 }, { 530, 2 }, { 528, 32 }, { 526, 32 }, { 529, 3 },
 };
 
 TEST(LargeZombieContent, TheWriterRefusesAPlayedMotionWithoutFrames) {
@@ -178,7 +182,7 @@ TEST_F(LargeZombiePack, EveryModelDrawsAndEveryMotionIsLongEnough) {
         const s32 n = motion_frame_count(m.id);
         EXPECT_GE(n, m.least) << m.id;
         EXPECT_EQ(motion_set_of(m.id), large_zombie_motion_set) << m.id;
-        for (s16 kind : { 22, 24 })
+        for (s16 kind : { 22, 23, 24 })
             EXPECT_NE(motion_get_frame(kind, m.id, s32(motion_data_frames(n) - 1)), nullptr) << m.id << ", kind " << kind;
     }
     EXPECT_EQ(motion_set_state(large_zombie_motion_set), u32(motion_set_loaded));
