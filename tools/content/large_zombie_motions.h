@@ -199,12 +199,6 @@ inline LzMaker lzCrawlWalk(double height, int surface, std::uint32_t last, doubl
     };
 }
 
-// Every key turned onto a surface.
-inline std::vector<LzKey> lzKeysOn(std::vector<LzKey> keys, int surface) {
-    for (LzKey& k : keys) k.pose = lzOn(k.pose, surface);
-    return keys;
-}
-
 // A flinch of one region: out fast, back slowly, over the motion.
 inline LzMaker lzFlinch(LzPose base, std::vector<std::pair<LzField, double>> moves, std::uint32_t last) {
     return [=](std::uint32_t d, std::uint32_t bones) {

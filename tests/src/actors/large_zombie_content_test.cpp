@@ -78,10 +78,10 @@ TEST(LargeZombieContent, TheGroupHoldsEveryModelTheClassNames) {
             EXPECT_TRUE(group.count(rows[i].model_id)) << rows[i].model_id;
             EXPECT_GT(rows[i].radius, 0.0f) << rows[i].model_id;
         }
-    // Each arm look has its hit sphere, and thrown arms differ from the arm they came from only
-    // in being centred on their middle.
-    for (u32 id : { 10053u, 10054u, 10055u, 10046u, 10047u, 10048u, 10052u, 10045u, 10137u, 10133u, 10140u, 10136u })
-        EXPECT_NE(enemy_part_row_for_model(22, id) ? enemy_part_row_for_model(22, id) : enemy_part_row_for_model(24, id), nullptr) << id;
+    // Each arm look, stump and growing arm a part may show has its hit sphere.
+    for (u32 id : { 10053u, 10054u, 10055u, 10046u, 10047u, 10048u, 10052u, 10045u })
+        EXPECT_NE(enemy_part_row_for_model(22, id), nullptr) << id;
+    for (u32 id : { 10137u, 10133u, 10140u, 10136u }) EXPECT_NE(enemy_part_row_for_model(24, id), nullptr) << id;
     for (u32 id : large_zombie_model_ids) EXPECT_NO_THROW(wqcontent::largeZombieModel(id)) << id;
 }
 
