@@ -85,14 +85,12 @@ void raise_flag(u32 n) { g_event_flags[n] = 1; }
 s32 frame_of(const actor* a) { return a->model.motion_frame; }
 s32 last_frame(const actor* a) { return motion_frame_count(a->model.motion_id); }
 
-const camera_slot& current_camera() { return g_camera_slots[g_camera_index < camera_slot_count ? g_camera_index : 0]; }
-s32 camera_yaw() { return current_camera().pose.angle[1]; }
 
 // A splash or dust flipbook at the enemy, turned to face the camera.
 void splash_at(const actor* a, f32 scale) {
     prop_place place = {};
     std::memcpy(place.pos, a->pos, sizeof place.pos);
-    place.angle[1] = camera_yaw();
+    place.angle[1] = camera_displayed_yaw();
     prop_spawn_flipbook(place, 0, scale);
 }
 
@@ -343,7 +341,7 @@ void enemy_a_state_dive(actor* a) {
         a->pos[1] = stage_wave_height(a->pos);
         a->pos[0] -= 40.0f * b.arena_axis[0];
         a->pos[2] -= 40.0f * b.arena_axis[2];
-        a->angle_y = u32(-0x8000 - s32(s16(u16(camera_yaw()))));
+        a->angle_y = u32(-0x8000 - s32(s16(u16(camera_displayed_yaw()))));
         splash_at(a, 8.0f);
         b.wait = 20;
         b.cur_step = 3;
@@ -496,7 +494,7 @@ void enemy_a_state_leap_in(actor* a) {
         f32 aim[3];
         if (g_typist_count == 2) {
             // A point beside the camera, left of it for player 0 and right of it for player 1.
-            const f32* w = current_camera().world;
+            const f32* w = camera_displayed_world();
             const f32 along = a->victim == 1 ? (side ? 3.0f : 5.0f) : (side ? -5.0f : -3.0f);
             for (u32 k = 0; k < 3; ++k) aim[k] = w[12 + k] + w[k] * along;
         } else {

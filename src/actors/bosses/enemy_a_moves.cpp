@@ -76,7 +76,6 @@ u32 enemy_a_motion_past(const actor* a, s32 mark) {
     return a->model.motion_frame >= (mark < last ? mark : last) ? 1 : 0;
 }
 
-s32 enemy_a_camera_yaw() { return g_camera_slots[g_camera_index < camera_slot_count ? g_camera_index : 0].pose.angle[1]; }
 
 u32 enemy_a_level_index() {
     const s32 level = enemy_a_level();

@@ -40,8 +40,6 @@ void enemy_a_part_world(const actor* a, s32 part, f32 out[3]);
 // for a frame of its motion goes on with a motion of any length.
 u32 enemy_a_motion_past(const actor* a, s32 mark);
 
-// The current camera's yaw (angle16).
-s32 enemy_a_camera_yaw();
 
 // enemy_a_level() as an index of the tables by level.
 u32 enemy_a_level_index();

@@ -3,6 +3,7 @@
 // reaction leads into the encounter's defeat: it walks to the back edge of the arena,
 // collapses into the water, floats up and drifts (the first two encounters) and leaves the
 // enemy count. The reactions close the shutter and hold it shut, so the word rests meanwhile.
+#include "camera_slots.h"
 #include "enemy_a.h"
 
 #include "actor_record.h"
@@ -378,7 +379,7 @@ void enemy_a_state_defeat_first(actor* a) {
         if (body[1] <= stage_wave_height(body) || waited_for_water(*b)) {
             a->flags |= flag_no_ground;
             b->mode |= enemy_a_legs_off;
-            splash(body, enemy_a_camera_yaw(), 0, 3.0f);
+            splash(body, camera_displayed_yaw(), 0, 3.0f);
             splash(body, 0, 2, 3.0f);
             b->cur_step = 3;
         }
@@ -431,7 +432,7 @@ void enemy_a_state_defeat_second(actor* a) {
         f32 head[3];
         enemy_a_part_world(a, 2, head);
         if (head[1] <= water_under(a) || waited_for_water(*b)) {
-            splash(head, enemy_a_camera_yaw(), 0, 8.0f);
+            splash(head, camera_displayed_yaw(), 0, 8.0f);
             splash(head, 0, 2, 3.0f);
             for (f32& v : a->vel) v *= 0.5f;
             a->accel[1] = 0.013611111f;
@@ -488,7 +489,7 @@ void enemy_a_state_defeat_last(actor* a) {
         if (b->counter == 0) {
             f32 head[3];
             enemy_a_part_world(a, 2, head);
-            splash(head, enemy_a_camera_yaw(), 0, 8.0f);
+            splash(head, camera_displayed_yaw(), 0, 8.0f);
             b->counter = 90;
             b->cur_step = 4;
         }

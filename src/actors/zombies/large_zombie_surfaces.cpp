@@ -79,7 +79,6 @@ u32 large_zombie_floor_attribute(const actor* a, f32 lift) {
     return large_zombie_floor_under(a->pos[0], a->pos[1] + lift, a->pos[2]).attribute;
 }
 
-s32 large_zombie_camera_yaw() { return g_camera_slots[g_camera_index % camera_slot_count].pose.angle[1]; }
 
 f32 large_zombie_camera_distance(const actor* a) {
     const f32 dx = a->pos[0] - g_view_pos[0], dz = a->pos[2] - g_view_pos[2];
@@ -176,7 +175,7 @@ void large_zombie_stick_to_surface() {
 u32 large_zombie_find_side_wall(f32 side) {
     actor* a = g_current_actor;
     if (!a || (a->behaviour_flags & lz_no_side_walls)) return 0;
-    if (!math_angle_within(s32(a->angle_y), large_zombie_camera_yaw(), facing_window)) return 0;
+    if (!math_angle_within(s32(a->angle_y), camera_displayed_yaw(), facing_window)) return 0;
     const f32 floor = large_zombie_floor_under(a->pos[0], a->pos[1] + probe_open_side, a->pos[2]).height;
     const f32 y = floor + 9.0f + f32(wqRand(0, 0x7fff) % 20);
     f32 x[3];

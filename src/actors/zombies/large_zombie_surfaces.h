@@ -27,8 +27,7 @@ u32 large_zombie_floor_attribute(const actor* a, f32 lift);
 // The last surface a probe of the class hit (the landing effect tilts to its normal).
 extern large_zombie_hit g_large_zombie_last_hit;
 
-// The camera's own yaw and its horizontal distance from the actor.
-s32 large_zombie_camera_yaw();
+// The camera's horizontal distance from the actor.
 f32 large_zombie_camera_distance(const actor* a);
 // The direction of the actor's local x axis in the world (its yaw only).
 void large_zombie_local_x(s32 yaw, f32 out[3]);

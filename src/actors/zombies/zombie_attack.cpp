@@ -1,5 +1,6 @@
 // The common zombie's strike: the attack, the step back after it, the leap attack of variant 4
 // and the hit that costs the victim a life.
+#include "camera_slots.h"
 #include "actor_class.h"
 #include "actor_record.h"
 #include "actor_services.h"
@@ -194,7 +195,7 @@ void zombie_state_leap_attack(actor* a) {
         // Back, away from the camera: along the camera's own look (its -z turned by its yaw).
         matrix_push(nullptr);
         matrix_identity();
-        matrix_rotate_y(zombie_camera_yaw());
+        matrix_rotate_y(camera_displayed_yaw());
         const f32 back[3] = { 0.0f, 0.0f, -0.3f };
         f32 v[3];
         matrix_transform_vector(back, v);

@@ -60,6 +60,3 @@ constexpr u32 zombie_flag_lit_scaled = 0x18000000;   // pushes and is pushed har
 u16 zombie_rand();
 // A point of the displayed camera's view space in world space.
 void zombie_view_to_world(const f32 view[3], f32 world[3]);
-// The displayed camera's own yaw (angle16). The stage view's yaw (g_view_angles[1]) is this
-// turned half round: the view faces back along the camera's line.
-s32 zombie_camera_yaw();

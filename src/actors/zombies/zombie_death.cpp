@@ -1,3 +1,4 @@
+#include "camera_slots.h"
 #include "zombie_death.h"
 
 #include "actor_record.h"
@@ -86,7 +87,7 @@ void zombie_set_dust_frames(actor* a) {
 void zombie_pick_death_by_angle(actor* a) {
     if (!a) return;
     // Against the camera's own yaw: the stage view's is the camera's turned half round.
-    const u32 camera_yaw = u32(zombie_camera_yaw());
+    const u32 camera_yaw = u32(camera_displayed_yaw());
     const s32 view = s32((camera_yaw - a->angle_y) & 0xffff);
     const u16 r = zombie_rand();
     s32 m = zombie_front_deaths[r & 3];

@@ -151,7 +151,7 @@ void zombie_head_look(const bone_tree_node* node) {
         const f32 s = f32(1 - 2 * a->victim);
         matrix_identity();
         matrix_translate(g_view_pos[0], g_view_pos[1], g_view_pos[2]);
-        matrix_rotate_y(zombie_camera_yaw());   // the camera's own yaw: the view's faces back
+        matrix_rotate_y(camera_displayed_yaw());   // the camera's own yaw: the view's faces back
         const f32 local[3] = { s * -1.2f, 15.0f, -1.5f };
         matrix_transform_point(local, target);
         matrix_pop(1);

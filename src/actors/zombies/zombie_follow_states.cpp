@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "camera_slots.h"
 #include "actor_class.h"
 #include "actor_frames.h"
 #include "actor_record.h"
@@ -152,7 +153,7 @@ u32 start_row(actor* a, u32 row_bytes, s16* event_flag) {
 void burst(const actor* a) {
     prop_place place{};
     std::memcpy(place.pos, a->pos, sizeof place.pos);
-    place.angle[1] = zombie_camera_yaw();
+    place.angle[1] = camera_displayed_yaw();
     g_zombie_flipbook(place, 0, 1.0f);
 }
 

@@ -1,3 +1,4 @@
+#include "camera_slots.h"
 #include "zombie_held_items.h"
 
 #include <initializer_list>
@@ -135,7 +136,7 @@ u32 zombie_can_throw(actor* a) {
     if (!throws_items(kind)) return 0;
     // Only while it faces the camera: against the camera's own yaw (the stage view's yaw is the
     // camera's turned half round already).
-    if (!math_angle_within(s32(a->angle_y), zombie_camera_yaw() - 0x8000, 0x400)) return 0;
+    if (!math_angle_within(s32(a->angle_y), camera_displayed_yaw() - 0x8000, 0x400)) return 0;
     // Kind 1 claims a player before it looks at its hands; the others the other way round.
     if (kind == 1) {
         if (!zombie_choose_victim(a)) return 0;

@@ -1,3 +1,4 @@
+#include "camera_slots.h"
 #include "zombie_victim.h"
 
 #include "actor_record.h"
@@ -21,7 +22,7 @@ void camera_turned_point(const f32 origin[3], const f32 local[3], f32 out[3]) {
     matrix_push(nullptr);
     matrix_identity();
     matrix_translate(origin[0], origin[1], origin[2]);
-    matrix_rotate_y(zombie_camera_yaw());
+    matrix_rotate_y(camera_displayed_yaw());
     matrix_transform_point(local, out);
     matrix_pop(1);
 }

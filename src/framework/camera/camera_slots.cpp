@@ -150,10 +150,10 @@ void build_slot(u32 index) {
 
 }  // namespace
 
-const f32* camera_displayed_view() { return g_camera_slots[g_camera_index < camera_slot_count ? g_camera_index : 0].view; }
-const f32* camera_displayed_world() {
-    return g_camera_slots[g_camera_index < camera_slot_count ? g_camera_index : 0].world;
-}
+const camera_slot& camera_displayed_slot() { return g_camera_slots[g_camera_index < camera_slot_count ? g_camera_index : 0]; }
+const f32* camera_displayed_view() { return camera_displayed_slot().view; }
+const f32* camera_displayed_world() { return camera_displayed_slot().world; }
+s32 camera_displayed_yaw() { return camera_displayed_slot().pose.angle[1]; }
 
 u32 camera_view_cell_valid(u32 kind, u32 variant) { return view_setup(kind, variant) ? 1 : 0; }
 

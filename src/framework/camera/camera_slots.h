@@ -81,6 +81,10 @@ void camera_look_at(camera_eye* record, const f32 target[3], s32 z_angle);
 void camera_build_views();
 void camera_show_slot(u32 slot);   // refused (traced) past slot 4
 
-// The displayed camera's matrices.
+// The displayed camera's slot and matrices (an index out of range shows slot 0).
+const camera_slot& camera_displayed_slot();
 const f32* camera_displayed_view();
 const f32* camera_displayed_world();
+// The displayed camera's own yaw. The stage view's yaw (g_view_angles[1]) is this turned half
+// round: the view faces back along it.
+s32 camera_displayed_yaw();
