@@ -3,6 +3,7 @@
 #include "actor_services.h"
 #include "actor_record.h"
 #include "actor_registry.h"
+#include "enemy_a_content.h"
 #include "motion_tracks.h"
 #include "actor_toolbox.h"
 #include "stage_services.h"
@@ -34,7 +35,8 @@ u16 g_rescue_count = 0;
 
 // Bone trees: the common zombie (kind 0 and the throwers, kinds 1 and 19), the large zombie's
 // brute (22, 23) and wall crawler (24, 25), the title's kind 7, the VS Boss host (kind 58), the
-// project's animated figure and its banner prop, the survivor and the window figure.
+// project's animated figure and its banner prop, the survivor and the window figure, special
+// enemy A.
 const bone_tree_node* g_bone_tree_table[bone_tree_kind_count] = {};
 namespace {
 struct project_trees {
@@ -52,6 +54,7 @@ struct project_trees {
         g_bone_tree_table[model_type_banner] = &figure_tree::banner_root;
         g_bone_tree_table[survivor_model_type] = &survivor_tree::root;
         g_bone_tree_table[window_figure_model_type] = &window_figure_tree::root;
+        g_bone_tree_table[enemy_a_model_type] = &enemy_a_tree::root;
     }
 } const g_project_trees;
 } // namespace

@@ -24,6 +24,7 @@
 #include "ending_pack.h"
 #include "figure_pack.h"
 #include "human_pack.h"
+#include "enemy_a_pack.h"
 #include "lantern_model_pack.h"
 #include "layout_content.h"
 #include "menu_mode_model_pack.h"
@@ -136,6 +137,10 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_pol].items.push_back(largeZombiePackItem());
     pack[archive_mot].items.push_back(largeZombieMotionSetItem());
     pack[archive_pol].items.push_back(riderVehiclePackItem());
+    // Special enemy A (enemy_a_content.h): its parts, heart and shutter, its defeats' group, its motions.
+    pack[archive_pol].items.push_back(enemyAPackItem());
+    pack[archive_pol].items.push_back(enemyADefeatPackItem());
+    pack[archive_mot].items.push_back(enemyAMotionSetItem());
     // The cut-scene controller's cards (cutscene_card_content.h).
     pack[archive_pol].items.push_back(cutsceneCardPackItem());
     // The item banners' models (banner_model_content.h).

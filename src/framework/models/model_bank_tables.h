@@ -14,6 +14,7 @@
 #include "banner_model_content.h"
 #include "cutscene_card_content.h"
 #include "effect_model_content.h"
+#include "enemy_a_content.h"
 #include "ending_content.h"
 #include "figure_content.h"
 #include "human_content.h"
@@ -79,6 +80,9 @@ inline constexpr model_group_def model_group_defs[] = {
     { prop_tree_model_group, prop_tree_pack_name, "", prop_tree_model_ids.data(), prop_tree_model_count, nullptr, 0 },
     { survivor_group, survivor_pack_name, "", survivor_model_ids.id, human_model_count, nullptr, 0 },
     { window_figure_group, window_figure_pack_name, "", window_figure_model_ids.id, human_model_count, nullptr, 0 },
+    { enemy_a_group, enemy_a_pack_name, "", enemy_a_model_ids.data(), enemy_a_model_count, nullptr, 0 },
+    { enemy_a_defeat_group, enemy_a_defeat_pack_name, "", enemy_a_defeat_model_ids.data(),
+      u32(enemy_a_defeat_model_ids.size()), nullptr, 0 },
     // Glyph models: built in place from the glyph renderer, never loaded from a pack.
     { text_glyph_model_group, "", "", text_glyph_model_ids.data(), text_glyph_model_count, text_glyph_records.data(),
       text_glyph_model_count },
@@ -130,6 +134,7 @@ inline constexpr motion_set_def motion_set_defs[] = {
     { prop_tree_motion_set, prop_tree_motion_set_name },
     { survivor_motion_set, "msurviv.bin" },
     { window_figure_motion_set, "mwfigure.bin" },
+    { enemy_a_motion_set, enemy_a_motion_set_name },
 };
 
 // A set's motion list is its motions in the order of this table.
@@ -343,6 +348,45 @@ inline constexpr motion_def motion_defs[] = {
     { 1081, motion_set_title, 120 },    // title zombie: a slow sway while it turns
     { 1002, motion_set_title, 120 },    // title figure forming: it hangs and turns in the air
     { 1064, motion_set_title, 120 },    // title figure standing: it rises and raises its arms
+    // Special enemy A (enemy_a_content.h): each at least as long as the frames its states read.
+    { 35, enemy_a_motion_set, 60 },     // the first motion: standing, breathing
+    { 21, enemy_a_motion_set, 90 },     // stalk gaits, the root moving forward (foot modes to 60)
+    { 22, enemy_a_motion_set, 110 },    // (to 82)
+    { 25, enemy_a_motion_set, 110 },    // (to 82)
+    { 26, enemy_a_motion_set, 100 },    // (to 75)
+    { 27, enemy_a_motion_set, 60 },     // (to 30)
+    { 28, enemy_a_motion_set, 80 },     // (to 40)
+    { 29, enemy_a_motion_set, 90 },     // the collapse backward into the water
+    { 30, enemy_a_motion_set, 40 },     // a flinch
+    { 31, enemy_a_motion_set, 90 },     // the roar, the jaw wide
+    { 32, enemy_a_motion_set, 60 },     // a flinch with a hop (foot modes to 50)
+    { 33, enemy_a_motion_set, 50 },     // the hits' flinch: the defeat checked at 20
+    { 34, enemy_a_motion_set, 60 },     // hidden, crouched low
+    { 36, enemy_a_motion_set, 60 },     // standing after the title card
+    { 37, enemy_a_motion_set, 90 },     // walking off, the root moving forward
+    { 38, enemy_a_motion_set, 60 },     // the dive: a spring backward from 10
+    { 39, enemy_a_motion_set, 80 },     // up from the knock-down: the defeat checked at 60
+    { 40, enemy_a_motion_set, 100 },    // rising and roaring: a cue at 55, on to 41 at 90
+    { 41, enemy_a_motion_set, 100 },    // the fighting stance: a cue at 75
+    { 42, enemy_a_motion_set, 60 },     // the get-up's start, restarted at 2..10
+    { 43, enemy_a_motion_set, 40 },     // a flinch while walking off
+    { 44, enemy_a_motion_set, 90 },     // walking off to a side, the root moving forward
+    { 45, enemy_a_motion_set, 130 },    // a heavy stride (foot modes to 110)
+    { 46, enemy_a_motion_set, 120 },    // floating on the back
+    { 47, enemy_a_motion_set, 70 },     // the first appearance: dropping in, landed by 30
+    { 48, enemy_a_motion_set, 60 },     // the get-up from the ground
+    { 49, enemy_a_motion_set, 40 },     // thrown back, restarted at 2..10
+    { 50, enemy_a_motion_set, 60 },     // standing, head low
+    { 51, enemy_a_motion_set, 199 },    // the strike: the swing 30..55, the hit at 60
+    { 52, enemy_a_motion_set, 120 },    // a long stride (foot modes to 105)
+    { 53, enemy_a_motion_set, 150 },    // the leap: off at 35, held at 65 and 85 (foot modes to 130)
+    { 54, enemy_a_motion_set, 60 },     // a turn (foot modes to 35)
+    { 55, enemy_a_motion_set, 60 },     // backing off, the root moving back
+    { 56, enemy_a_motion_set, 60 },     // backing off, slower
+    { 57, enemy_a_motion_set, 60 },     // a crouch
+    { 58, enemy_a_motion_set, 70 },     // climbing back in from the left: a splash at 10
+    { 59, enemy_a_motion_set, 70 },     // from the right
+    { 60, enemy_a_motion_set, 60 },     // staggering back to the water's edge, the root moving back
     { vs_motion_idle, vs_presenter_motion_set, 60 },         // the VS Boss host: a sway, turning at 49
     { vs_motion_turn, vs_presenter_motion_set, 40 },         // a look over the shoulder at the cards
     { vs_motion_point, vs_presenter_motion_set, 140 },       // points at the cards, back from 133
@@ -404,6 +448,7 @@ inline constexpr model_type_def model_type_defs[] = {
     { u16(vs_presenter_kind), s16(vs_presenter_bones) },
     { u16(survivor_model_type), s16(human_bones) },
     { u16(window_figure_model_type), s16(human_bones) },
+    { u16(enemy_a_model_type), s16(enemy_a_bones) },
 };
 
 // The motion sets queued at a stage start (motion_queue_mode_sets): each list is selected by
