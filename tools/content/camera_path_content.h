@@ -10,6 +10,7 @@
 #include "camera_path_writer.h"
 #include "corridor_content.h"
 #include "ending_pack.h"
+#include "stage_scripts/stage_01_boss_paths.h"
 #include "stage_scripts/stage_01_rider_paths.h"
 #include "title_pack.h"
 
@@ -27,6 +28,7 @@ inline std::vector<PathInput> cameraPathInputs(std::uint32_t file) {
     if (path_file_of(ending_path_opening) == file) paths[ending_path_opening - path_first_id(file)] = endingOpeningPath();
     if (path_file_of(ending_path_pull_away) == file) paths[ending_path_pull_away - path_first_id(file)] = endingPullAwayPath();
     stage01RiderPaths(file, paths);
+    stage01BossPaths(file, paths);
     return paths;
 }
 

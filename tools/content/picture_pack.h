@@ -16,6 +16,7 @@
 #include "banner_picture_art.h"
 #include "caption_picture_art.h"
 #include "ending_picture_art.h"
+#include "enemy_a_picture_art.h"
 #include "lz_packer.h"
 #include "menu_mode_picture_art.h"
 #include "menu_picture_art.h"
@@ -74,7 +75,8 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
         drawScoreEntryPicture(c, p, font) || drawStagePicture(c, p, font) || drawNameEntryPicture(c, p, font) ||
         drawPausePicture(c, p, font) || drawMenuPicture(c, p) || drawRankPicture(c, p, font) ||
         drawRankScreenPicture(c, p, font) || drawOptionsPicture(c, p, font) || drawTitleCardPicture(c, p, font) ||
-        drawMissionPicture(c, p, font) || drawVsBossPicture(c, p, font) || drawEndingPicture(c, p, font))
+        drawMissionPicture(c, p, font) || drawVsBossPicture(c, p, font) || drawEndingPicture(c, p, font) ||
+        drawEnemyAPicture(c, p, font))
         return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {

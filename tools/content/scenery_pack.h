@@ -11,6 +11,7 @@
 
 #include "../fixtures/hab_writer.h"
 #include "corridor_content.h"
+#include "lake_arena_content.h"
 #include "lz_packer.h"
 #include "model_pack.h"
 #include "scenery_tables.h"
@@ -98,6 +99,29 @@ inline ModelPlan sceneryPillars() {
     return sceneryModel(boxes);
 }
 
+// Story stage 1's lake arena (lake_arena_content.h): the muddy bank the enemy fights on, with
+// reed clumps at its corners and a stone lip along its back edge; the water beyond, a still
+// translucent sheet at the surface's height.
+inline ModelPlan sceneryLakeBank() {
+    const float x0 = kLakeX - kLakeHalfWidth - 60.0f, x1 = kLakeX + kLakeHalfWidth + 60.0f, g = kLakeGround;
+    std::vector<SceneryBox> boxes = { { { x0, g - 6, kLakeBackZ }, { x1, g, kLakeFrontZ + 120.0f }, 0.30f, 0.25f, 0.16f },
+                                      { { x0, g - 2, kLakeBackZ - 2 }, { x1, g + 0.6f, kLakeBackZ + 2 }, 0.42f, 0.42f, 0.4f } };
+    for (float sx : { -1.0f, 1.0f })
+        for (float z : { kLakeFrontZ, kLakeBackZ + 8.0f }) {
+            const float x = kLakeX + sx * (kLakeHalfWidth + 6.0f);
+            for (int k = 0; k < 3; ++k) {
+                const float dx = -2.5f + 2.5f * float(k), h = 8.0f + 3.0f * float((k + 1) % 3);
+                boxes.push_back({ { x + dx - 0.4f, g, z - 0.4f + float(k) }, { x + dx + 0.4f, g + h, z + 0.4f + float(k) }, 0.35f, 0.45f, 0.2f });
+            }
+        }
+    return sceneryModel(boxes);
+}
+inline ModelPlan sceneryLakeWater() {
+    return sceneryModel({ { { kLakeX - 400.0f, kLakeWater - 0.2f, kLakeBackZ - 500.0f }, { kLakeX + 400.0f, kLakeWater, kLakeBackZ },
+                            0.12f, 0.22f, 0.3f } },
+                        kPassTranslucentWord2, 0.75f);
+}
+
 inline ModelPlan sceneryStage0Model(std::int32_t model) {
     switch (model) {
     case scenery_model_floor_street: return sceneryFloor(0, -350);
@@ -111,6 +135,8 @@ inline ModelPlan sceneryStage0Model(std::int32_t model) {
     case scenery_model_lamps: return sceneryLamps();
     case scenery_model_fence: return sceneryFence();
     case scenery_model_gate: return sceneryGate();
+    case scenery_model_lake_bank: return sceneryLakeBank();
+    case scenery_model_lake_water: return sceneryLakeWater();
     default: return sceneryPillars();
     }
 }

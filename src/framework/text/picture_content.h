@@ -16,6 +16,7 @@
 
 #include "banner_pictures.h"
 #include "caption_pictures.h"
+#include "enemy_a_pictures.h"
 #include "ending_pictures.h"
 #include "menu_mode_pictures.h"
 #include "menu_pictures.h"
@@ -149,6 +150,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     vs_intro_group,
     picture_ending_caption_group,
     picture_ending_board_group,
+    enemy_a_picture_group_def,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 

@@ -17,7 +17,13 @@ constexpr area_transition kStage0Rows[] = {
     { area_go_following, 2, { 2, 2 } },
     { area_go_next_entry, 17, { 17, 17 } },
 };
-constexpr stage_rows kStageRows[event_stage_ids] = { { kStage0Rows, 3 } };
+// Stage 1: its second fight (area 2) leads to its boss at the lake (area 35), the last area.
+constexpr area_transition kStage1Rows[] = {
+    { area_go_following, 1, { 1, 1 } },
+    { area_go_following, 2, { 2, 2 } },
+    { area_go_next_entry, 35, { 35, 35 } },
+};
+constexpr stage_rows kStageRows[event_stage_ids] = { { kStage0Rows, 3 }, { kStage1Rows, 3 } };
 } // namespace
 
 area_transition area_transition_row(u32 stage, u32 area) {

@@ -15,6 +15,7 @@
 
 #include "../../../tools/content/corridor_content.h"
 #include "packed_scripts_fixture.h"
+#include "area_transitions.h"
 #include "event_commands.h"
 #include "event_records.h"
 #include "event_script.h"
@@ -38,12 +39,17 @@ TEST_F(StoryStages, EachStageSetsItselfUpFightsAndEndsWithTheTally) {
         const event_validation v = event_validate_stage(stage);
         EXPECT_EQ(v.errors, 0u) << v.first_error;
 
-        u32 areas = 0;
-        while (event_script_address(stage, areas, 1)) ++areas;
-        EXPECT_TRUE(areas >= 1 && areas <= 3) << areas;
+        // The areas a play goes through, in the order the area transitions lead.
+        std::vector<u32> played;
+        for (u32 area = 0; event_script_address(stage, area, 1) && played.size() < 8;
+             area = area_transition_next(stage, area, 0, 0))
+            played.push_back(area);
+        const u32 areas = u32(played.size());
+        EXPECT_TRUE(areas >= 1 && areas <= 4) << areas;
         size_t zombies_total = 0;
         u32 sky_kind = ~0u, sky_mode = ~0u, tint = 0;
-        for (u32 area = 0; area < areas; ++area) {
+        for (u32 i = 0; i < areas; ++i) {
+            const u32 area = played[i];
             SCOPED_TRACE(area);
             EXPECT_NE(event_script_address(stage, area, 0), 0u);
             const std::vector<Command> cs = commands_of(event_script_address(stage, area, 1));
@@ -66,7 +72,7 @@ TEST_F(StoryStages, EachStageSetsItselfUpFightsAndEndsWithTheTally) {
             tint = *tint_value;
 
             const size_t bars_leave = find(cs, 31, run);
-            if (find(cs, 12, bars_leave) < cs.size()) continue;   // stage 3's crossing: its own test
+            if (find(cs, 12) < cs.size()) continue;   // stage 3's crossing and stage 1's boss: their own tests
             const size_t spawn = find(cs, 11, bars_leave);
             // An area of other actors than the common zombie (stage 1's rider) has its own test.
             bool zombies_only = spawn < cs.size();
@@ -87,7 +93,7 @@ TEST_F(StoryStages, EachStageSetsItselfUpFightsAndEndsWithTheTally) {
             }
             // The tally is the area's last spawn, after a wait for the last zombie (an area may
             // bring its zombies in several waves).
-            const bool last = area + 1 == areas;
+            const bool last = i + 1 == areas;
             size_t tally = cs.size();
             for (size_t i = find(cs, 11, all_dead + 1); i < cs.size(); i = find(cs, 11, i + 1)) tally = i;
             if (last) {

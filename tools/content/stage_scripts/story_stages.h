@@ -26,6 +26,7 @@
 #include "stage_blocks.h"
 #include "stage_03_route.h"
 #include "stage_file.h"
+#include "stage_01_boss.h"
 #include "stage_01_rider.h"
 #include "stage_opening.h"
 
@@ -97,7 +98,7 @@ inline void storySetUp(EventAssembler& a, const StoryLook& look) {
 inline EventAssembler::Label storyAreaFight(EventAssembler& a, std::uint32_t stage, std::uint32_t area) {
     const StoryStage& s = storyStage(stage);
     const std::vector<EventAssembler::Label> zombies = zombieRecords(a, 0.0f, s.areas[area]);
-    const bool last = area + 1 == s.areas.size();
+    const bool last = area + 1 == s.areas.size() && stage != kBossStage;   // stage 1 ends with its boss
     const EventAssembler::Label tally = last ? tallyRecord(a) : EventAssembler::Label{};
 
     const EventAssembler::Label start = a.here();
@@ -136,6 +137,8 @@ inline StageFile storyStageFile(std::uint32_t stage) {
         const EventAssembler::Label fight = storyAreaFight(a, stage, area);
         sectionLists.push_back(a.sectionList({ setUp, fight }));
     }
+    if (stage == kBossStage)
+        stage01BossAreas(a, sectionLists, storyAreaSetUp, [&](EventAssembler& e) { storyLook(e, storyStage(stage).look); });
     const EventAssembler::Label areas = a.areaList(sectionLists);
     return { a.bytes(), a.addressOf(areas) };
 }

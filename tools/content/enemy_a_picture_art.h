@@ -1,0 +1,71 @@
+// Special enemy A's pictures (src/actors/bosses/enemy_a_pictures.h), drawn for the data pack:
+// drawPicture asks here first. The creature's name, "the mire beast" (沼の巨獣): the cut-scene's
+// two halves carry the Japanese name over the Latin, the title card's four parts one band.
+#pragma once
+
+#include <string>
+
+#include "enemy_a_pictures.h"
+#include "picture_canvas.h"
+
+namespace wqcontent {
+
+inline constexpr const char* kEnemyANameLeft = "\x8f\xc0\x82\xcc";    // 沼の
+inline constexpr const char* kEnemyANameRight = "\x8b\x90\x8f\x62";   // 巨獣
+inline constexpr const char* kEnemyAName = "\x8f\xc0\x82\xcc\x8b\x90\x8f\x62";
+inline const std::uint16_t kEnemyAInk = argb1555(150, 230, 120);      // a marsh green
+inline const std::uint16_t kEnemyABand = argb1555(24, 48, 28);
+inline const std::uint16_t kEnemyABandCast2 = argb1555(56, 24, 72);
+
+// One half of the name: the Japanese word large over its Latin word, outlined, on clear ground
+// (the cut-scene fades it in over the stage).
+inline void enemyANameHalf(PictureCanvas& c, bool left, PictureFont font) {
+    const char* word = left ? "THE MIRE" : "BEAST";
+    const int scale = 3;
+    if (font) {
+        const int x = left ? c.width() - 8 - 2 * int(font_glyph_side) : 8;
+        c.fill(x - 3, 3, x + 2 * int(font_glyph_side) + 3, int(font_glyph_side) + 9, kEnemyABand);
+        c.glyphText(x, 6, left ? kEnemyANameLeft : kEnemyANameRight, *font, kEnemyAInk);
+    }
+    const int w = c.textWidth(word, scale);
+    const int x = left ? c.width() - 8 - w : 8;
+    c.fill(x - 3, 35, x + w + 3, 35 + 7 * scale + 6, kEnemyABand);
+    c.text(x, 38, word, scale, kEnemyAInk);
+}
+
+// The title band that the four parts cut: the Japanese name at the left, the Latin at the right.
+inline PictureCanvas enemyATitleBand(bool cast2, PictureFont font) {
+    const int w = int(enemy_a_title_parts) * enemy_a_title_width, h = enemy_a_title_height;
+    PictureCanvas c(w, h);
+    c.fill(0, 0, w, h, cast2 ? kEnemyABandCast2 : kEnemyABand);
+    c.border(0, 0, w, h, 2, kPictureBorder);
+    const std::string word = cast2 ? "THE MIRE BEAST II" : "THE MIRE BEAST";
+    const int top = (h - 7 * 2) / 2;
+    if (font) {
+        c.glyphText(16, (h - int(font_glyph_side)) / 2, kEnemyAName, *font, kPictureInk);
+        c.text(w - 16 - c.textWidth(word, 2), top, word, 2, kEnemyAInk);
+    } else {
+        c.text((w - c.textWidth(word, 2)) / 2, top, word, 2, kEnemyAInk);
+    }
+    return c;
+}
+
+// Draws picture `p` when it is one of the enemy's and returns true.
+inline bool drawEnemyAPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+    if (p.id == enemy_a_picture_name_left || p.id == enemy_a_picture_name_right) {
+        enemyANameHalf(c, p.id == enemy_a_picture_name_left, font);
+        return true;
+    }
+    for (bool cast2 : { false, true }) {
+        const u16 first = cast2 ? enemy_a_picture_title_cast2 : enemy_a_picture_title;
+        if (p.id < first || p.id >= first + enemy_a_title_parts) continue;
+        const PictureCanvas band = enemyATitleBand(cast2, font);
+        const int x0 = int(p.id - first) * enemy_a_title_width;
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x) c.set(x, y, band.at(x0 + x, y));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace wqcontent
