@@ -13,12 +13,15 @@
 #include <vector>
 
 #include "../../../tools/content/enemy_a_pack.h"
+#include "../../../tools/content/picture_pack.h"
 #include "actor_record.h"
 #include "actor_services.h"
 #include "archive_loader.h"
 #include "camera_slots.h"
 #include "enemy_a.h"
 #include "enemy_a_content.h"
+#include "picture_content.h"
+#include "stage_play.h"
 #include "framework_services.h"
 #include "matrix_transforms.h"
 #include "model_bank.h"
@@ -138,6 +141,34 @@ TEST(EnemyAContent, EveryMotionTheStatesPlayIsInItsSetAndLongEnough) {
     }
     EXPECT_EQ(wqcontent::motionTableFrameCount(51), 199);
     EXPECT_EQ(wqcontent::motionSetList(enemy_a_motion_set).size(), std::size(kNeeds) + 1) << "and the strike, no more";
+}
+
+// The cut-scene's name halves and the title card's parts lie in stage 1's picture group (which
+// story play and the VS Boss menu load with the stage), in no other group, and each is drawn.
+TEST(EnemyAContent, ItsPicturesAreStageOnesGroupAndDrawn) {
+    std::vector<u16> ids = { 357, 371 };
+    for (u16 k = 0; k < 4; ++k) ids.push_back(u16(3445 + k)), ids.push_back(u16(3524 + k));
+    ASSERT_GE(stage_picture_group(1), 0);
+    for (u16 id : ids) {
+        SCOPED_TRACE(id);
+        u32 homes = 0;
+        const picture_def* def = nullptr;
+        for (u32 d = 0; d < picture_groups_defined_count; ++d)
+            for (u32 k = 0; k < picture_groups_defined[d].count; ++k)
+                if (picture_groups_defined[d].pictures[k].id == id) {
+                    ++homes;
+                    def = &picture_groups_defined[d].pictures[k];
+                    EXPECT_EQ(picture_groups_defined[d].group, u32(stage_picture_group(1)));
+                }
+        ASSERT_EQ(homes, 1u);
+        const wqcontent::PictureCanvas c = wqcontent::drawPicture(*def);
+        u32 inked = 0;
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x) inked += c.at(x, y) != 0;
+        EXPECT_GT(inked, u32(c.width() * c.height() / 20)) << "drawn";
+    }
+    EXPECT_NE(wqcontent::drawPicture({ 3445, 128, 32, 0 }).at(64, 16), wqcontent::drawPicture({ 3524, 128, 32, 0 }).at(64, 16))
+        << "the second cast's row looks different";
 }
 
 class EnemyAPack : public wqtest::ModelFolder {
