@@ -58,6 +58,7 @@ TEST_F(Stage1Boss, TheAreaPlacesTheEnemyInItsArenaAndEndsWithTheTally) {
     ASSERT_LT(run, cs.size());
     EXPECT_LT(find(cs, 82, 0, enemy_a_group), run) << "the enemy's models load before the fight";
     EXPECT_LT(find(cs, 86, 0, enemy_a_motion_set), run) << "and its motions";
+    EXPECT_LT(find(cs, 84, 0, enemy_a_picture_group), run) << "and its pictures (the select loads no stage's)";
     EXPECT_LT(find(cs, 41, run, scenery_stage0_lake), cs.size()) << "the lake's scenery";
     const size_t ground = find(cs, 26);
     ASSERT_LT(ground, cs.size());

@@ -16,6 +16,7 @@
 
 #include "enemy_a.h"
 #include "enemy_a_content.h"
+#include "enemy_a_pictures.h"
 #include "scenery_tables.h"
 #include "spawn_record.h"
 #include "stage_01_boss_paths.h"
@@ -84,6 +85,7 @@ inline EventAssembler::Label stage01BossFight(EventAssembler& a, Look look) {
     a.areaStart();
     a.loadModelGroup(enemy_a_group);
     a.loadMotionSet(enemy_a_motion_set);
+    a.loadPictureGroup(enemy_a_picture_group);        // stage 1's group: the select does not load it
     a.sceneryPreload(scenery_stage0_lake);
     a.runAllLoads();
     a.scenerySwitch(scenery_stage0_lake);
