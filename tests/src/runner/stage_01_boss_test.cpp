@@ -1,14 +1,19 @@
 // Story stage 1's boss played headless over the pack the build wrote: the run resumes at the
 // lake arena (area 35), where special enemy A drops onto the bank: it is made once, counted once,
 // stands in its arena on the bank with its models and motions loaded, and marks its VS Boss
-// chapter reached.
+// chapter reached. Typing its word whenever the shutter over its heart is open fells it: it
+// shows itself (flag 9), fights (flag 10), is defeated (flag 17) and sinks into the water, the
+// counts come back to none once each, the view turns to the water, the body is taken away and
+// the tally ends the stage. Left alone, it strikes until the last life is gone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
 #include "../../../tools/content/lake_arena_content.h"
+#include "../../../tools/content/stage_scripts/stage_01_boss_paths.h"
 #include "actor_record.h"
+#include "camera_slots.h"
 #include "enemy_a.h"
 #include "enemy_a_content.h"
 #include "event_script.h"
@@ -19,11 +24,15 @@
 #include "stage_progress.h"
 #include "stage_select.h"
 #include "stage_services.h"
+#include "typing_player.h"
+#include "typing_records.h"
+#include "word_target.h"
 #include "task_tree.h"
 
 namespace {
 
 using game_runner::Runner;
+using wqcontent::kLakeEndPath;
 
 constexpr u32 kBossArea = 35;
 constexpr u32 kScanRight = 0xCD;
@@ -85,6 +94,76 @@ TEST(Stage1Boss, TheEnemyDropsOntoTheBankCountedOnceAndKeepsTheBossRecord) {
     EXPECT_EQ(motion_set_state(enemy_a_motion_set), u32(motion_set_loaded));
     EXPECT_TRUE(r.lines_with("event script halted").empty());
     EXPECT_TRUE(r.lines_with("enemy A:").empty()) << r.lines_with("enemy A:").front();
+}
+
+// The enemy's word while it can be typed: the bars are away, the word is on and the shutter
+// over the heart is open.
+std::string enemy_word() {
+    actor* a = the_enemy();
+    if (!a || !g_shot_allowed || (a->word_class & (word_class_word_off | word_class_not_typeable))) return "";
+    const word_target* t = target_of_actor(a);
+    if (!t || t->prompt.text_length == 0) return "";
+    return std::string(t->prompt.text, std::min<u32>(t->prompt.text_length, typing_text_capacity));
+}
+
+TEST(Stage1Boss, TypedWhileTheShutterIsOpenItFallsSinksAndTheStageEnds) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(enter_boss_area(r, 37));
+    s32 lowest = 0;
+    u32 drops = 0;
+    s32 last_count = -1;
+    u32 defeat_frame = 0, sink_frame = 0;
+    r.watch("lowest", [&] {
+        if (g_event_flags[17] && !defeat_frame) defeat_frame = r.frame();
+        const enemy_a_block* b = the_enemy() ? enemy_a_block_of(the_enemy()) : nullptr;
+        if (b && (b->mode & enemy_a_legs_off) && !sink_frame) sink_frame = r.frame();
+        lowest = std::min({ lowest, s32(g_enemy_count), s32(g_enemy_count_b) });
+        if (last_count > 0 && s32(g_enemy_count) < last_count) ++drops;
+        last_count = s32(g_enemy_count);
+        return s64(lowest);
+    });
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[9] != 0; }, 1200)) << "it never showed itself";
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[10] != 0; }, 1200)) << "the fight never started";
+    u32 words = 0;
+    const u32 cap = r.frame() + 20000;
+    while (!g_event_flags[17] && r.frame() < cap && g_players[0].lives > 0) {
+        const std::string word = enemy_word();
+        if (word.empty()) {
+            r.run(1);
+            continue;
+        }
+        for (size_t k = 0; k < word.size() && !enemy_word().empty(); ++k) r.run(r.type(word.substr(k, 1), r.frame() + 1, 4) - r.frame());
+        r.run(2);
+        ++words;
+    }
+    ASSERT_TRUE(g_event_flags[17]) << "not defeated after " << words << " words; lives " << g_players[0].lives;
+    EXPECT_GE(words, 8u) << "eight words of 30 hit points";
+    EXPECT_EQ(g_enemy_count_b, 0u);
+    ASSERT_TRUE(r.run_until([] { return g_enemy_count == 0; }, 1200)) << "it never left the count";
+    // It backs off the bank and its chest goes under the water's surface soon after the defeat
+    // (a body that never meets water would be let go only after ten seconds).
+    ASSERT_NE(sink_frame, 0u) << "it never sank";
+    EXPECT_LT(sink_frame - defeat_frame, 300u);
+    ASSERT_TRUE(r.run_until([] { return the_enemy() == nullptr; }, 600)) << "the body was never taken away";
+    EXPECT_EQ(drops, 1u) << "the enemy left the count once";
+    EXPECT_EQ(g_enemy_count, 0u);
+    EXPECT_EQ(g_camera_path_id, kLakeEndPath);
+    for (u32 f = r.frame() + 60; f < r.frame() + 3000; f += 60) r.press(f, game_runner::scan_enter);   // through the tally
+    ASSERT_TRUE(r.run_until([] { return g_stage_end == 1; }, 3000)) << "the stage never ended";
+    EXPECT_EQ(lowest, 0) << "no count below none";
+    EXPECT_TRUE(r.lines_with("event script halted").empty());
+}
+
+TEST(Stage1Boss, LeftAloneItStrikesUntilTheLastLifeIsGone) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(enter_boss_area(r, 41));
+    r.watch("lives", [] { return s64(g_players[0].lives); });
+    const s16 lives = g_players[0].lives;
+    ASSERT_GT(lives, 0);
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[10] != 0; }, 1500)) << "the fight never started";
+    ASSERT_TRUE(r.run_until([] { return g_players[0].lives == 0; }, 20000)) << "lives left " << g_players[0].lives;
+    EXPECT_FALSE(g_event_flags[17]) << "it was never defeated";
+    EXPECT_NE(the_enemy(), nullptr);
 }
 
 } // namespace
