@@ -41,9 +41,11 @@ TEST_F(Stage1Boss, TheSecondFightLeadsToTheBossAreaWhichEndsTheStage) {
     EXPECT_NE(event_script_address(1, 35, 0), 0u);
     EXPECT_NE(event_script_address(1, 35, 1), 0u);
     EXPECT_EQ(event_script_address(1, area_transition_next(1, 35, 0, 0), 1), 0u) << "nothing after the boss";
-    // Areas 3 to 34 are never entered; one that is passes straight on.
+    // Areas 3 to 34 are never entered: no run resumes the stage there (stage 0's end hands on
+    // area 17), and one entered at section 0 passes straight on.
     for (u32 area = 3; area < 35; ++area) {
-        const std::vector<Command> cs = commands_of(event_script_address(1, area, 1));
+        EXPECT_EQ(event_script_address(1, area, 1), 0u) << area;
+        const std::vector<Command> cs = commands_of(event_script_address(1, area, 0));
         ASSERT_EQ(cs.size(), 1u) << area;
         EXPECT_EQ(cs[0][0], 79u) << area;
     }

@@ -1,7 +1,7 @@
 // Story stage 1's last area, its boss: special enemy A's first encounter at the lake arena
 // (lake_arena_content.h), area 35 of the stage, where the enemy marks its VS Boss chapter as
 // reached. The stage's second fight (area 2) leads here (area_transitions.cpp); areas 3 to 34
-// are never entered and only pass on.
+// are never entered and hold no section 1.
 //
 // The enemy drops onto the bank and shows itself (event flag 9) while its cut-scene flies round
 // it on path 117; the cut-scene's end lets the bars leave (the stage phase 1), which starts the
@@ -112,12 +112,14 @@ inline EventAssembler::Label stage01BossFight(EventAssembler& a, Look look) {
 }
 
 // Areas 3 .. 35 of the stage's area list: the passing areas, then the boss. `setUp` is section
-// 0's script (where the modes that start mid-stage come in).
+// 0's script (where the modes that start mid-stage come in). A passing area has no section 1, so
+// a run that would resume the stage there (the area a cleared stage hands on) starts it at its
+// first area instead.
 template <typename SetUp, typename Look>
 inline void stage01BossAreas(EventAssembler& a, std::vector<EventAssembler::Label>& sectionLists, SetUp setUp, Look look) {
     const EventAssembler::Label pass = a.here();
     a.nextSection();
-    const EventAssembler::Label passing = a.sectionList({ pass, pass });
+    const EventAssembler::Label passing = a.sectionList({ pass });
     while (sectionLists.size() < kBossArea) sectionLists.push_back(passing);
     sectionLists.push_back(a.sectionList({ setUp(a), stage01BossFight(a, look) }));
 }
