@@ -1,5 +1,5 @@
 // Special enemy A's pictures (src/actors/bosses/enemy_a_pictures.h), drawn for the data pack:
-// drawPicture asks here first. The creature's name, "the mire beast" (沼の巨獣): the cut-scene's
+// drawPicture asks here first. The creature's name, "the bog beast" (沼の巨獣): the cut-scene's
 // two halves carry the Japanese name over the Latin, the title card's four parts one band.
 #pragma once
 
@@ -13,6 +13,9 @@ namespace wqcontent {
 inline constexpr const char* kEnemyANameLeft = "\x8f\xc0\x82\xcc";    // 沼の
 inline constexpr const char* kEnemyANameRight = "\x8b\x90\x8f\x62";   // 巨獣
 inline constexpr const char* kEnemyAName = "\x8f\xc0\x82\xcc\x8b\x90\x8f\x62";
+inline constexpr const char* kEnemyANameWordLeft = "THE BOG";   // in block letters
+inline constexpr const char* kEnemyANameWordRight = "BEAST";
+inline constexpr const char* kEnemyATitleWord = "THE BOG BEAST";
 inline const std::uint16_t kEnemyAInk = argb1555(150, 230, 120);      // a marsh green
 inline const std::uint16_t kEnemyABand = argb1555(24, 48, 28);
 inline const std::uint16_t kEnemyABandCast2 = argb1555(56, 24, 72);
@@ -20,7 +23,7 @@ inline const std::uint16_t kEnemyABandCast2 = argb1555(56, 24, 72);
 // One half of the name: the Japanese word large over its Latin word, outlined, on clear ground
 // (the cut-scene fades it in over the stage).
 inline void enemyANameHalf(PictureCanvas& c, bool left, PictureFont font) {
-    const char* word = left ? "THE MIRE" : "BEAST";
+    const char* word = left ? kEnemyANameWordLeft : kEnemyANameWordRight;
     const int scale = 3;
     if (font) {
         const int x = left ? c.width() - 8 - 2 * int(font_glyph_side) : 8;
@@ -39,7 +42,7 @@ inline PictureCanvas enemyATitleBand(bool cast2, PictureFont font) {
     PictureCanvas c(w, h);
     c.fill(0, 0, w, h, cast2 ? kEnemyABandCast2 : kEnemyABand);
     c.border(0, 0, w, h, 2, kPictureBorder);
-    const std::string word = cast2 ? "THE MIRE BEAST II" : "THE MIRE BEAST";
+    const std::string word = cast2 ? std::string(kEnemyATitleWord) + " II" : std::string(kEnemyATitleWord);
     const int top = (h - 7 * 2) / 2;
     if (font) {
         c.glyphText(16, (h - int(font_glyph_side)) / 2, kEnemyAName, *font, kPictureInk);

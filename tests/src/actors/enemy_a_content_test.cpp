@@ -169,6 +169,10 @@ TEST(EnemyAContent, ItsPicturesAreStageOnesGroupAndDrawn) {
     }
     EXPECT_NE(wqcontent::drawPicture({ 3445, 128, 32, 0 }).at(64, 16), wqcontent::drawPicture({ 3524, 128, 32, 0 }).at(64, 16))
         << "the second cast's row looks different";
+    // The block alphabet has no letter it is not given: a name spelt with one would show a gap.
+    for (const char* word : { wqcontent::kEnemyANameWordLeft, wqcontent::kEnemyANameWordRight, wqcontent::kEnemyATitleWord })
+        for (const char* c = word; *c; ++c)
+            if (*c != ' ') EXPECT_NE(wqcontent::blockGlyph(*c), nullptr) << word << ": '" << *c << "'";
 }
 
 class EnemyAPack : public wqtest::ModelFolder {
