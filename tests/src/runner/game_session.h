@@ -337,8 +337,9 @@ public:
     bool enter_story_play() { return enter_story_stage() && pass_stage_select(); }
     // The story from the mode select into story stage n through the select at its head: the
     // question answered, stages 1 to n opened, the ring turned to n and chosen; true once the
-    // select has ended with stage n to play.
-    bool enter_story_at_stage(u32 n, u32 cap = 600) {
+    // select has ended with stage n to play. With an area, the stage starts at that area and
+    // the call returns once play is there.
+    bool enter_story_at_stage(u32 n, s32 area = -1, u32 cap = 600) {
         if (n >= select_stage_count || !enter_story_stage() || !run_until([] { return question_waits(); }, cap))
             return false;
         press(frame_, scan_enter);
@@ -350,7 +351,12 @@ public:
             run(1);
             if (!run_until([] { return ring_waits(); }, 120)) return false;
         }
+        if (area >= 0) {
+            g_next_stage = n;
+            g_next_area = u16(area);
+        }
         press(frame_, scan_enter);
+        if (area >= 0) return run_until([n, area] { return g_stage == n && g_area == u32(area); }, 2 * cap);
         return run_until([] { return g_select.choice == -1 && !g_select.ring_active; }, cap) && g_stage == n;
     }
 

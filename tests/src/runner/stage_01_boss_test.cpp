@@ -35,7 +35,6 @@ using game_runner::Runner;
 using wqcontent::kLakeEndPath;
 
 constexpr u32 kBossArea = 35;
-constexpr u32 kScanRight = 0xCD;
 
 actor* the_enemy() {
     for (task_header* t = task_get_root()->first_pre; t; t = t->next)
@@ -54,21 +53,7 @@ u32 enemies_made() {
 void enter_boss_area(Runner& r, u32 seed) {
     ASSERT_TRUE(r.start(seed));
     ASSERT_TRUE(r.boot_to_mode_select());
-    ASSERT_TRUE(r.enter_story_stage());
-    ASSERT_TRUE(r.run_until([] { return Runner::question_waits(); }, 600));
-    g_stage_states[1] = select_stage_open;
-    r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until([] { return Runner::ring_waits(); }, 600));
-    for (int turns = 0; turns < 4 && g_stage != 1; ++turns) {
-        r.press(r.frame(), kScanRight);
-        r.run(1);
-        r.run_until([] { return Runner::ring_waits(); }, 120);
-    }
-    ASSERT_EQ(g_stage, 1u);
-    g_next_stage = 1;
-    g_next_area = kBossArea;
-    r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until([] { return g_stage == 1 && g_area == kBossArea; }, 1200)) << "area " << g_area;
+    ASSERT_TRUE(r.enter_story_at_stage(1, kBossArea)) << "area " << g_area;
     r.watch("enemies", [] { return s64(s32(g_enemy_count)); });
     r.watch("enemies b", [] { return s64(s32(g_enemy_count_b)); });
 }

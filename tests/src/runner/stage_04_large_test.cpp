@@ -25,25 +25,11 @@ namespace {
 using game_runner::Runner;
 
 constexpr u32 kLargeZombies = 4;
-constexpr u32 scan_right = 0xCD;
 
 void enter_stage4(Runner& r, u32 seed) {
     ASSERT_TRUE(r.start(seed));
     ASSERT_TRUE(r.boot_to_mode_select());
-    ASSERT_TRUE(r.enter_story_stage());
-    ASSERT_TRUE(r.run_until([] { return Runner::question_waits(); }, 600));
-    for (u32 s = 1; s <= 4; ++s) g_stage_states[s] = select_stage_open;
-    r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until([] { return Runner::ring_waits(); }, 600));
-    for (int turns = 0; turns < 6 && g_stage != 4; ++turns) {
-        r.press(r.frame(), scan_right);
-        r.run(1);
-        r.run_until([] { return Runner::ring_waits(); }, 120);
-    }
-    ASSERT_EQ(g_stage, 4u);
-    r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until([] { return g_select.choice == -1 && !g_select.ring_active; }, 600));
-    ASSERT_EQ(g_stage, 4u);
+    ASSERT_TRUE(r.enter_story_at_stage(4));
 }
 
 bool is_large(const actor* a) { return a && a->task.update == large_zombie_update; }
