@@ -13,6 +13,7 @@
 #include "actor_record.h"
 #include "event_script.h"
 #include "game_runner.h"
+#include "word_typing.h"
 #include "stage_services.h"
 #include "thrown_weapon.h"
 #include "typing_player.h"
@@ -37,38 +38,9 @@ void enter_stage2(Runner& r, u32 seed) {
 }
 
 bool is_thrower(const actor* a) { return a->task.update == zombie_update && a->model.model_type == zombie_kind1; }
-bool none(const actor*) { return false; }
-
-// A word that shows and can be typed (a zombie's or a thrown object's, but not one `skip`
-// names): its romaji, or "".
-std::string typable_word(bool (*skip)(const actor*)) {
-    if (!g_shot_allowed) return "";
-    for (actor* a : g_target_table) {
-        if (!a || (a->flags & actor_killed) || (a->behaviour_flags & zb_dying) || skip(a)) continue;
-        word_target* t = target_of_actor(a);
-        if (!t || t->prompt.text_length == 0) continue;
-        return std::string(t->prompt.text, std::min<u32>(t->prompt.text_length, typing_text_capacity));
-    }
-    return "";
-}
-
-// Types the word locked by its first key, key by key, until nothing is locked.
-void type_next_word(Runner& r, bool (*skip)(const actor*) = none) {
-    const std::string word = typable_word(skip);
-    if (word.empty()) {
-        r.run(1);
-        return;
-    }
-    r.run(r.type(word.substr(0, 1), r.frame() + 1, 4) - r.frame());
-    const s32 lock = g_target_player_lock[0];
-    if (lock < 0 || lock >= s32(target_table_size) || !g_target_table[lock]) return;
-    const word_target* locked = target_of_actor(g_target_table[lock]);
-    if (!locked) return;
-    const std::string rest(locked->prompt.text, std::min<u32>(locked->prompt.text_length, typing_text_capacity));
-    for (size_t k = 1; k < rest.size() && g_target_player_lock[0] == lock; ++k)
-        r.run(r.type(rest.substr(k, 1), r.frame() + 1, 4) - r.frame());
-    r.run(2);
-}
+// Zombies falling dead keep their word a while; the runs type past them.
+bool dying(const actor* a) { return (a->behaviour_flags & zb_dying) != 0; }
+bool dying_or_thrower(const actor* a) { return dying(a) || is_thrower(a); }
 
 TEST(Stage2Entries, EveryEntryComesIsTypedDownAndTheCountsComeBackToNone) {
     Runner r;
@@ -99,7 +71,7 @@ TEST(Stage2Entries, EveryEntryComesIsTypedDownAndTheCountsComeBackToNone) {
     // Typed down wave by wave until the last has fallen; the tally's screens step on with Enter.
     const u32 cap = r.frame() + 12000;
     while (g_stage == 2 && !cleared_after_flag && r.frame() < cap) {
-        type_next_word(r);
+        game_runner::type_next_word(r, dying);
     }
     ASSERT_TRUE(g_event_flags[kAppearFlag]) << "the script never raised the flag; enemies " << s32(g_enemy_count)
                                            << "\n" << r.trace_text().substr(r.trace_text().size() > 4000 ? r.trace_text().size() - 4000 : 0);
@@ -123,7 +95,7 @@ TEST(Stage2Entries, TheThrowerThrowsAWeaponWithAWordOfItsOwn) {
     actor* weapon = nullptr;
     const u32 cap = r.frame() + 9000;
     while (g_stage == 2 && !weapon && r.frame() < cap) {
-        type_next_word(r, is_thrower);
+        game_runner::type_next_word(r, dying_or_thrower);
         for (actor* a : g_target_table)
             if (a && a->task.update == thrown_weapon_update) weapon = a;
     }

@@ -13,6 +13,7 @@
 #include "actor_record.h"
 #include "event_script.h"
 #include "game_runner.h"
+#include "word_typing.h"
 #include "large_zombie.h"
 #include "stage_select.h"
 #include "stage_services.h"
@@ -35,35 +36,8 @@ void enter_stage4(Runner& r, u32 seed) {
 bool is_large(const actor* a) { return a && a->task.update == large_zombie_update; }
 bool is_arm(const actor* a) { return a && a->task.update == thrown_arm_update; }
 
-// A word that shows and can be typed: its romaji, or "".
-std::string typable_word() {
-    if (!g_shot_allowed) return "";
-    for (actor* a : g_target_table) {
-        if (!a || (a->flags & actor_killed)) continue;
-        word_target* t = target_of_actor(a);
-        if (!t || t->prompt.text_length == 0) continue;
-        return std::string(t->prompt.text, std::min<u32>(t->prompt.text_length, typing_text_capacity));
-    }
-    return "";
-}
-
-// Types the word locked by its first key, key by key, until nothing is locked.
-void type_next_word(Runner& r) {
-    const std::string word = typable_word();
-    if (word.empty()) {
-        r.run(1);
-        return;
-    }
-    r.run(r.type(word.substr(0, 1), r.frame() + 1, 4) - r.frame());
-    const s32 lock = g_target_player_lock[0];
-    if (lock < 0 || lock >= s32(target_table_size) || !g_target_table[lock]) return;
-    const word_target* locked = target_of_actor(g_target_table[lock]);
-    if (!locked) return;
-    const std::string rest(locked->prompt.text, std::min<u32>(locked->prompt.text_length, typing_text_capacity));
-    for (size_t k = 1; k < rest.size() && g_target_player_lock[0] == lock; ++k)
-        r.run(r.type(rest.substr(k, 1), r.frame() + 1, 4) - r.frame());
-    r.run(2);
-}
+using game_runner::type_next_word;
+using game_runner::typable_word;
 
 TEST(Stage4Large, EveryLargeZombieIsTypedDownAndTheCountsComeBackToNone) {
     Runner r;

@@ -1,0 +1,50 @@
+// Words a headless run types as a player does: the first word on screen that can be typed,
+// then the word its first key locked, key by key.
+#pragma once
+
+#include <algorithm>
+#include <string>
+
+#include "actor_record.h"
+#include "game_runner.h"
+#include "stage_services.h"
+#include "typing_player.h"
+#include "word_target.h"
+
+namespace game_runner {
+
+using actor_filter = bool (*)(const actor*);
+inline bool no_actor(const actor*) { return false; }
+
+// A word that shows and can be typed (not one of an actor `skip` names): its romaji, or "".
+inline std::string typable_word(actor_filter skip = no_actor) {
+    if (!g_shot_allowed) return "";
+    for (actor* a : g_target_table) {
+        if (!a || (a->flags & actor_killed) || skip(a)) continue;
+        word_target* t = target_of_actor(a);
+        if (!t || t->prompt.text_length == 0) continue;
+        return std::string(t->prompt.text, std::min<u32>(t->prompt.text_length, typing_text_capacity));
+    }
+    return "";
+}
+
+// Types the word locked by its first key, key by key, until nothing is locked; a frame passes
+// when no word shows.
+inline void type_next_word(Runner& r, actor_filter skip = no_actor) {
+    const std::string word = typable_word(skip);
+    if (word.empty()) {
+        r.run(1);
+        return;
+    }
+    r.run(r.type(word.substr(0, 1), r.frame() + 1, 4) - r.frame());
+    const s32 lock = g_target_player_lock[0];
+    if (lock < 0 || lock >= s32(target_table_size) || !g_target_table[lock]) return;
+    const word_target* locked = target_of_actor(g_target_table[lock]);
+    if (!locked) return;
+    const std::string rest(locked->prompt.text, std::min<u32>(locked->prompt.text_length, typing_text_capacity));
+    for (size_t k = 1; k < rest.size() && g_target_player_lock[0] == lock; ++k)
+        r.run(r.type(rest.substr(k, 1), r.frame() + 1, 4) - r.frame());
+    r.run(2);
+}
+
+} // namespace game_runner
