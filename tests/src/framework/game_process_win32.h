@@ -200,10 +200,16 @@ inline unsigned long x_window(HWND window) {
 // Gives the window the X focus. Without --sync: that wait of xdotool's asks the server until it
 // names exactly this window as focused, for up to 15 s, and then ends as though it had; on a
 // loaded rig it outlasted the bound on the program and failed keys the window would have had.
+// Starting the program through Wine now and then fails on a loaded rig: tried three times.
 inline bool focus_window(const std::string& id) {
-    if (!run_unix("/usr/bin/xdotool windowfocus " + id)) return false;
-    Sleep(300);
-    return true;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (run_unix("/usr/bin/xdotool windowfocus " + id)) {
+            Sleep(300);
+            return true;
+        }
+        Sleep(300);
+    }
+    return false;
 }
 
 inline bool type_key(HWND window, const char* key) {
