@@ -64,10 +64,7 @@ void event_message_panel_update(task_header*) {
     task_end_current();
 }
 
-// Recorded players: no recorded player to count matches for.
 u32 g_message_panel_done = 0;
-void clone_record_match_result(u32) {}
-void clone_ai_state_reset() {}
 
 // Glyph models are reported with the character's two bytes and built white, as the front end's
 // text grid builds them (a slot already holding a model gets the new one).
