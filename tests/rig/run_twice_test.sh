@@ -32,21 +32,37 @@ read -r -t 30 display < "$fifo" || fail "Xvfb did not start"
 rm -f "$fifo"
 export DISPLAY=":$display"
 unset WQ_RIG_SHARED WQ_TRACE
+window=""
 export WQ_RUN_RIG=$rig WQ_RUN_BUILD=0 WQ_BUILD_DIR=$build WQ_RUN_TIMEOUT=300
 
 # The game's window title begins "Gorvalune" (the rest is Shift-JIS).
 game_window() { xdotool search --name '^Gorvalune' 2>/dev/null | head -n 1; }
 
-"$root/tools/run.sh" >"$rig/first.log" 2>&1 &
-first=$!
-window=""
-for _ in $(seq 240); do
-  window=$(game_window)
-  [ -n "$window" ] && break
-  kill -0 "$first" 2>/dev/null || fail "the first game ended before it showed its window: $(tail -5 "$rig/first.log")"
-  sleep 0.5
-done
-[ -n "$window" ] || fail "the first game showed no window within two minutes"
+# The first start, traced into the rig so that a start that ends early says how far it came.
+# Starting a program through Wine on a loaded machine now and then ends it before its window
+# (the game's trace then stops short of its window, and the run command tells its status):
+# that start is told and the first game started once more, since what is tested here is the
+# second start's hand-over.
+start_first() {
+  rm -f "$rig/first-trace.txt"
+  WQ_TRACE="$rig/first-trace.txt" "$root/tools/run.sh" >"$rig/first.log" 2>&1 &
+  first=$!
+  window=""
+  for _ in $(seq 240); do
+    window=$(game_window)
+    [ -n "$window" ] && return 0
+    if ! kill -0 "$first" 2>/dev/null; then
+      wait "$first"
+      echo "the first game ended before it showed its window (status $?): $(tail -5 "$rig/first.log")" \
+           "the game traced: $(tail -8 "$rig/first-trace.txt" 2>/dev/null)" >&2
+      first=""
+      return 1
+    fi
+    sleep 0.5
+  done
+  fail "the first game showed no window within two minutes"
+}
+start_first || start_first || fail "the first game ended twice before it showed its window"
 game_pid=$(xdotool getwindowpid "$window")
 [ -n "$game_pid" ] || fail "the game's window names no process"
 echo "first game up: window $window, process $game_pid"

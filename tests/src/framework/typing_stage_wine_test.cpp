@@ -104,16 +104,22 @@ TEST_F(TypingStage, AWordOverTheFigureIsTypedMissedAndGraded) {
     const auto folder = folder_without_stage_scripts("kavxj-typing");
     ASSERT_FALSE(folder.empty());
     ASSERT_NO_FATAL_FAILURE(start_to_mode_select(folder));
-    ASSERT_NO_FATAL_FAILURE(enter_arcade());
 
-    // Moment 1: the word's panel over the figure.
-    ASSERT_TRUE(wait("stage word 1: ")) << trace();
-    ASSERT_TRUE(wait("stage word 1 panel: ")) << trace();
-    // The romaji as the panel shows it when it has settled (its letters' places are for that).
-    const std::string panel_line = line_after(trace(), "stage word 1 panel: ");
-    const auto text_at = panel_line.find(" text: ");
-    ASSERT_NE(text_at, std::string::npos) << trace();
-    const std::string romaji = panel_line.substr(text_at + 7);
+    // Moment 1: the word's panel over the figure. The deck holds a few two-letter words, which
+    // earn no grade: such a draw is left through the title and the stage entered again.
+    std::string panel_line, romaji;
+    for (int draw = 0;; ++draw) {
+        const std::string::size_type from = trace().size();
+        ASSERT_NO_FATAL_FAILURE(enter_arcade());
+        ASSERT_TRUE(wait_past("stage word 1 panel: ", from)) << trace();
+        // The romaji as the panel shows it when it has settled (its letters' places are for that).
+        panel_line = line_after(trace().substr(from), "stage word 1 panel: ");
+        const auto text_at = panel_line.find(" text: ");
+        ASSERT_NE(text_at, std::string::npos) << trace();
+        romaji = panel_line.substr(text_at + 7);
+        if (romaji.size() >= 3 || draw == 3) break;
+        ASSERT_TRUE(leave_through_title()) << trace();
+    }
     Panel panel;
     ASSERT_TRUE(parse_panel(panel_line, panel)) << trace();
     ASSERT_GE(romaji.size(), 3u) << trace();
