@@ -15,6 +15,7 @@
 #include "resource_queue.h"
 #include "sound_cues.h"
 #include "sprites.h"
+#include "stage_play.h"
 #include "stage_services.h"
 #include "wq_kernel.h"
 
@@ -40,6 +41,10 @@ void enter_chosen_stage() {
     unload_select_pictures();
     if (g_stage == 4) stage_count_stage4_play();
     if (g_stage == 0 && g_area == 0) return;   // stage 0 goes on where the select stands
+    // Story play started on stage 0 and loaded that stage's pictures only: the chosen stage's
+    // (its enemies' name cards and the like) come now.
+    const s32 group = stage_picture_group(g_stage);
+    if (group >= 0) res_request_picture_group(u32(group));
     if (!loaded) {
         script_halt_at(0, "the chosen stage's event file did not load");
         return;

@@ -11,6 +11,7 @@
 #include "event_script.h"
 #include "game_runner.h"
 #include "game_update.h"
+#include "picture_groups.h"
 #include "stage_play.h"
 #include "stage_select.h"
 #include "stage_services.h"
@@ -98,6 +99,9 @@ TEST(StageSelectRun, AfterStage0TheRingOffersStage1RefusesALockedStageAndStartsT
     EXPECT_EQ(g_stage, 1u);
     EXPECT_EQ(g_area, 0u);
     EXPECT_EQ(g_script_ptr, event_script_address(1, 0, 1)) << "the script stands at stage 1's first fight";
+    ASSERT_GE(stage_picture_group(1), 0);
+    ASSERT_TRUE(r.run_until([] { return picture_group_state(u32(stage_picture_group(1))) == picture_group_loaded; }, 600))
+        << "stage 1's pictures never loaded";
     ASSERT_TRUE(r.run_until([] { return g_stage == 1 && g_enemy_count == 3; }, 1200))
         << "stage 1's zombies never came; enemies " << g_enemy_count << "\n"
         << r.trace_text().substr(r.trace_text().size() > 3000 ? r.trace_text().size() - 3000 : 0);
