@@ -181,20 +181,42 @@ Keys run_locked(Match& m, u32 frames) {
     return k;
 }
 
+// Steps until a request among the given bits; the frame it came in, 0 when none came.
+u32 until(Match& m, u32 bits, u32 limit = 5000) {
+    for (u32 i = 0; i < limit; ++i)
+        if (m.step() & bits) return g_frame_count;
+    return 0;
+}
+
 TEST(CharaRoutines, CharacterTwoStumblesOnWhatIsNotACapitalLetter) {
     const word_entry dash = make_word(60, "\x81\x5b", { "-", "KA" });
+    word_entry voiced{};   // a kana whose kana-key text is "V["
+    voiced.value = 60;
+    voiced.text = "\x83\x72";
+    voiced.reading[0] = 55;
     struct Case {
+        char mode;
         const word_entry* w;
-        char first;
+        u8 kana_position;
+        char next;
         bool stumbles;
     };
-    const Case cases[] = { { &kakiku, 'K', false }, { &dash, '-', true } };
+    const Case cases[] = {
+        { 'A', &kakiku, 0, 'K', false },
+        { 'A', &dash, 0, '-', true },
+        { 'K', &voiced, 0, 'V', false },
+        { 'K', &voiced, 1, '[', true },
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.first);
+        SCOPED_TRACE(c.next);
         Match m(2);
+        g_user_data[user_data_input_method] = c.mode == 'K' ? 1 : 0;
+        typing_set_input_mode(c.mode);
         actor* a = m.word(*c.w);
-        ASSERT_EQ(Play::target(a)->prompt.text[0], c.first);
         m.lock(a);
+        g_typing_contexts[1].kana_position = c.kana_position;
+        typing_prompt_build(&Play::target(a)->prompt, &g_typing_contexts[1]);
+        ASSERT_EQ(Play::target(a)->prompt.text[Play::target(a)->prompt.typed_length], c.next);
         const Keys k = run_locked(m, 2000);
         const u32 decisions = k.typed + k.missed;
         ASSERT_GT(decisions, 150u);
@@ -203,11 +225,106 @@ TEST(CharaRoutines, CharacterTwoStumblesOnWhatIsNotACapitalLetter) {
     }
 }
 
-// Steps until a request among the given bits; the frame it came in, 0 when none came.
-u32 until(Match& m, u32 bits, u32 limit = 5000) {
-    for (u32 i = 0; i < limit; ++i)
-        if (m.step() & bits) return g_frame_count;
-    return 0;
+// The player (0) locked on a target, having typed the given keys of it.
+void player_types(actor* a, const char* keys) {
+    target_set_player_lock(a->target_index, 0);
+    typing_context* c = &g_typing_contexts[0];
+    typing_clear_word(c);
+    typing_begin_word(c, &Play::target(a)->prompt);
+    for (const char* k = keys; *k; ++k) typing_input_key(c, *k);
+}
+u32 is_switch_to(u32 r, const actor* a) {
+    return r == (typing_flag_release | typing_flag_lock_index) && g_typing_lock_request == a->target_index;
+}
+
+TEST(CharaRoutines, CharacterTwoSometimesSnatchesThePlayersWord) {
+    for (bool same : { false, true }) {
+        SCOPED_TRACE(same);
+        Match m(2);
+        actor* mine = m.word(kakiku);
+        actor* theirs = m.word(kakiku);
+        m.lock(mine);
+        player_types(same ? mine : theirs, "");
+        u32 switches = 0, keys = 0;
+        for (u32 i = 0; i < 2000; ++i) {
+            const u32 r = m.step();
+            switches += is_switch_to(r, theirs);
+            keys += (r & (typing_flag_autokey | typing_flag_force_miss)) != 0;
+        }
+        if (same) {
+            EXPECT_EQ(switches, 0u);
+        } else {
+            EXPECT_GT(switches, 0u) << "one key decision in twelve";
+            EXPECT_GT(keys, switches * 5);
+        }
+    }
+}
+
+TEST(CharaRoutines, CharacterFourTakesAWordThePlayerHasBarelyBegun) {
+    struct Case {
+        const char* typed;
+        bool takes;
+    };
+    const Case cases[] = { { "", true }, { "KA", true }, { "KAK", false }, { "KAKIK", false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Match m(4);
+        actor* mine = m.word(kakiku);
+        actor* theirs = m.word(kakiku);
+        m.lock(mine);
+        player_types(theirs, c.typed);
+        ASSERT_NE(until(m, requests), 0u);
+        EXPECT_EQ(is_switch_to(g_typing_player_flags[1] & requests, theirs) != 0, c.takes);
+    }
+}
+
+TEST(CharaRoutines, CharacterFourFocusesOnALongWordUntilItLosesIt) {
+    const word_entry long_word = make_word(200, "\x8a\x60", { "KA", "KI", "KU", "KE", "KO", "SA", "SU", "SE" });
+    auto fours = [](const Keys& k) {
+        u32 n = 0;
+        for (u32 f : k.frames) n += f % 4 == 0;
+        return n * 100 / u32(k.frames.size());
+    };
+    Match m(4);
+    actor* a = m.word(long_word);
+    actor* b = m.word(long_word);
+    m.lock(a);
+    for (const char* k = "KAKIKUKEKOS"; *k; ++k) typing_input_key(&g_typing_contexts[1], *k);
+    const Keys focused = run_locked(m, 600);
+    EXPECT_GT(focused.frames.size(), 100u) << "a key about every four frames";
+    EXPECT_GT(fours(focused), 70u);
+
+    m.lock(nullptr);
+    EXPECT_EQ(m.step(), 0u);
+    m.lock(b);
+    const Keys steady = run_locked(m, 600);
+    EXPECT_LT(steady.frames.size(), 90u) << "back to a key about every seven frames";
+    EXPECT_LT(fours(steady), 50u);
+}
+
+TEST(CharaRoutines, CharacterZeroSparesAllButTheMarkedEnemyInTheStageFourFight) {
+    struct Case {
+        u32 stage, event, word_class;
+        u32 min_permille, max_permille;   // of the key decisions that miss
+    };
+    const Case cases[] = {
+        { 1, 0, 0, 30, 130 },                          // one in fifteen
+        { 4, 1, 0, 0, 0 },                             // never
+        { 4, 1, word_class_miss_strikes, 1, 20 },      // one in fifteen times one in thirteen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word_class);
+        Match m(0);
+        g_stage = c.stage;
+        g_event_value = c.event;
+        actor* a = m.word(kakiku, c.word_class);
+        m.lock(a);
+        const Keys k = run_locked(m, 60000);
+        const u32 decisions = k.typed + k.missed;
+        ASSERT_GT(decisions, 1000u);
+        EXPECT_GE(k.missed * 1000, decisions * c.min_permille);
+        EXPECT_LE(k.missed * 1000, decisions * c.max_permille);
+    }
 }
 
 TEST(CharaRoutines, CharacterOneFumblesAfterAMissUntilItTakesANewWord) {
