@@ -113,7 +113,7 @@ struct Match : Play {
         wqRandomize(11);
     }
     ~Match() { chara_ai_reset_for_test(); }
-    // A target holding the word, with the given value.
+    // A target holding the word; its actor of the given word class.
     actor* word(const word_entry& w, u32 word_class = 0) {
         actor* a = spawn(word_class);
         give_word(a, w);
@@ -135,19 +135,22 @@ struct Match : Play {
 const word_entry kakiku = make_word(60, "\x8a\x60", { "KA", "KI", "KU" });
 const word_entry kaki_cheap = make_word(20, "\x8a\x60", { "KA", "KI" });
 
+// Steps until a request among the given bits; the frame it came in, 0 when none came.
+u32 until(Match& m, u32 bits, u32 limit = 5000) {
+    for (u32 i = 0; i < limit; ++i)
+        if (m.step() & bits) return g_frame_count;
+    return 0;
+}
+
 TEST(CharaRoutines, WithoutAWordEachWaitsItsReactionThenAsksForOne) {
     for (u32 c = 0; c < chara_count; ++c) {
         SCOPED_TRACE(c);
         Match m(c);
         m.word(kakiku);
-        u32 frames = 0;
-        u32 r = 0;
-        while (frames < 500 && r == 0) {
-            r = m.step();
-            ++frames;
-        }
-        EXPECT_EQ(r, u32(typing_flag_autolock));
-        EXPECT_EQ(frames, chara_reaction_wait(c));
+        const u32 start = g_frame_count;
+        ASSERT_NE(until(m, requests, 500), 0u);
+        EXPECT_EQ(g_typing_player_flags[1] & requests, u32(typing_flag_autolock));
+        EXPECT_EQ(g_frame_count - start, chara_reaction_wait(c));
         EXPECT_EQ(m.work.idle_frames, 0u);
     }
     // A frame with nothing on screen starts the wait again.
@@ -158,9 +161,9 @@ TEST(CharaRoutines, WithoutAWordEachWaitsItsReactionThenAsksForOne) {
     EXPECT_EQ(m.step(), 0u);
     EXPECT_EQ(m.work.idle_frames, 0u);
     Play::target(a)->flags &= ~u32(target_flag_finished);
-    u32 frames = 1;
-    while (m.step() == 0) ++frames;
-    EXPECT_EQ(frames, 40u);
+    const u32 start = g_frame_count;
+    ASSERT_NE(until(m, requests, 500), 0u);
+    EXPECT_EQ(g_frame_count - start, 40u) << "the whole wait again";
 }
 
 // Counts the computer's keys and misses over frames on a locked word.
@@ -179,13 +182,6 @@ Keys run_locked(Match& m, u32 frames) {
         EXPECT_EQ(m.work.idle_frames, 0u);
     }
     return k;
-}
-
-// Steps until a request among the given bits; the frame it came in, 0 when none came.
-u32 until(Match& m, u32 bits, u32 limit = 5000) {
-    for (u32 i = 0; i < limit; ++i)
-        if (m.step() & bits) return g_frame_count;
-    return 0;
 }
 
 TEST(CharaRoutines, CharacterTwoStumblesOnWhatIsNotACapitalLetter) {
