@@ -42,13 +42,23 @@ struct clone_stats_row {
     u32 reactions;
 };
 constexpr u32 clone_block_rows = 48;
-// Row r of the current input method's block of an entry's statistics.
+// Row r of an input method's block (0 romaji, 1 kana keys) of an entry's statistics; a row
+// outside the block reads as zeroes and is never written.
 clone_stats_row clone_stats_row_of(const u8* statistics, u32 input_method, u32 row);
+void clone_stats_row_put(u8* statistics, u32 input_method, u32 row, const clone_stats_row& values);
+// The input method the player types with: 1 kana keys, 0 romaji.
+u32 clone_input_method();
+
+// The name of the entry's own file (its record number and date), or 0 when the save folder
+// holds no such file any more.
+u32 clone_entry_file_name(const clone_list_entry& e, char* name, u32 size);
 
 // The list.
 s32 clone_list_build();                    // the number of valid entries
 void clone_list_jump_newest(versus_work& w);
-void clone_list_jump_month(versus_work& w, u32 month);
+void clone_list_jump_month(versus_work& w, u32 month);   // month 1..12 of the current year
+// Starts the scroll from the selection toward the entry: never more than 10 steps.
+void clone_list_scroll_to(versus_work& w, s32 target);
 u32 clone_list_delete_selected(versus_work& w);   // 1 when the file was deleted
 void clone_record_match_result(u32 result);               // 0 player 0 higher, 1 player 1 higher, 2 equal
 
