@@ -171,6 +171,8 @@ if(has_game)
     file(GLOB_RECURSE found ${WQ_SOURCE_ROOT}/src/framework/${f}.cpp)
     list(APPEND WQ_GAME_SERVICE_SOURCES ${found})
   endforeach()
+  # The clone mode's settings sections open the INI file through the kernel's profiles.
+  list(APPEND WQ_GAME_SERVICE_SOURCES ${WQ_SOURCE_ROOT}/src/frontend/versus/clone_ini_file_win32.cpp)
   if(WQ_GAME_SERVICE_SOURCES)
     add_library(wq_src_services STATIC ${WQ_GAME_SERVICE_SOURCES})
     wq_area_include_dirs(src service_dirs)
