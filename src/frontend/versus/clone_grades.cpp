@@ -44,9 +44,7 @@ u32 clone_grade_reflex(const clone_list_entry& e) {
 u32 clone_grade_accuracy(const clone_list_entry& e) {
     const clone_stats_row r = totals(e);
     if (r.attempts == 0) return grade_f;
-    // Hits x 10000 first: an accuracy exactly at a threshold (99 of 100 against 9900) meets it
-    // instead of falling a rounding step short.
-    const f64 value = f64(r.hits) * 10000.0 / f64(r.attempts);
+    const f64 value = f64(r.hits) / f64(r.attempts) * 10000.0;
     for (u32 g = grade_s; g > grade_f; --g)
         if (value >= g_clone_grade_settings.accuracy[g]) return g;
     return grade_f;
