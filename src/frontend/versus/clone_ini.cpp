@@ -78,17 +78,31 @@ f32* setting(u32 index, char* key, u32 key_size) {
     return factors[index - 21];
 }
 
-// The dummy's totals row, the same keys for both input methods' blocks.
-clone_stats_row dummy_totals(const ini_section& ini) {
-    clone_stats_row r{};
-    ini.read("ROMA_INPUT_FRAMES", r.frames);
-    ini.read("ROMA_INPUT_TYPES", r.keys);
-    ini.read("ROMA_SHOT_COUNT", r.attempts);
-    ini.read("ROMA_HIT_COUNT", r.hits);
-    ini.read("ROMA_TARGET_FRAME_COUNT", r.reaction_frames);
-    ini.read("ROMA_TARGET_FRAME_TIMES", r.reactions);
-    return r;
-}
+// The dummy's keys: the header's words, and the totals row's (the same keys for both input
+// methods' blocks; the row's fifth word has none).
+struct header_key {
+    const char* key;
+    u32 player_clone_header::*word;
+};
+const header_key header_keys[] = {
+    { "VERSION", &player_clone_header::magic },  { "SAMPLES", &player_clone_header::sample_count },
+    { "YEAR", &player_clone_header::year },      { "MONTH", &player_clone_header::month },
+    { "DAY", &player_clone_header::day },        { "VSCOUNT", &player_clone_header::matches },
+    { "WIN", &player_clone_header::wins },       { "LOSE", &player_clone_header::losses },
+    { "DROW", &player_clone_header::draws },
+};
+struct row_key {
+    const char* key;
+    u32 clone_stats_row::*word;
+};
+const row_key row_keys[] = {
+    { "ROMA_INPUT_FRAMES", &clone_stats_row::frames },
+    { "ROMA_INPUT_TYPES", &clone_stats_row::keys },
+    { "ROMA_SHOT_COUNT", &clone_stats_row::attempts },
+    { "ROMA_HIT_COUNT", &clone_stats_row::hits },
+    { "ROMA_TARGET_FRAME_COUNT", &clone_stats_row::reaction_frames },
+    { "ROMA_TARGET_FRAME_TIMES", &clone_stats_row::reactions },
+};
 
 u32 draw(u32 low, u32 high) { return static_cast<u32>(wqRand(static_cast<int>(low), static_cast<int>(high))); }
 
@@ -111,16 +125,9 @@ void clone_dummy_ini_make() {
     player_clone_header header{};
     static u8 payload[clone_payload_size];
     std::memset(payload, 0, sizeof payload);
-    ini.read("VERSION", header.magic);
-    ini.read("SAMPLES", header.sample_count);
-    ini.read("YEAR", header.year);
-    ini.read("MONTH", header.month);
-    ini.read("DAY", header.day);
-    ini.read("VSCOUNT", header.matches);
-    ini.read("WIN", header.wins);
-    ini.read("LOSE", header.losses);
-    ini.read("DROW", header.draws);
-    const clone_stats_row totals = dummy_totals(ini);
+    for (const header_key& k : header_keys) ini.read(k.key, header.*k.word);
+    clone_stats_row totals{};
+    for (const row_key& k : row_keys) ini.read(k.key, totals.*k.word);
     clone_stats_row_put(payload, 0, 0, totals);
     clone_stats_row_put(payload, 1, 0, totals);
     char path[path_size];
