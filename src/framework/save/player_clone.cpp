@@ -297,7 +297,10 @@ void clone_build_opponent(clone_typist_slot* out) {
         wqAssertFailed("player_clone", 359);
         return;
     }
-    std::memset(out->state, 0, sizeof out->state);
+    out->wait = 0;
+    out->key_interval = 0;
+    out->carry = 0;
+    out->hold = 0;
     if (!clone_load_current() || !out->params || !out->behaviour) return;
     u16* stats = out->params;
     clone_typist_behaviour& table = *out->behaviour;

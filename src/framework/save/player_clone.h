@@ -93,7 +93,12 @@ static_assert(offsetof(clone_typist_behaviour, follow_threshold) == 344);
 struct clone_typist_slot {
     u16* params;                           // clone_typist_param_count values
     clone_typist_behaviour* behaviour;
-    u32 state[6];                          // the typist's running state: wait, key interval, carry, hold, ...
+    // The typist's running state. The wait and the key interval are drawn when next needed
+    // (0: not drawn) and cleared once used; the carry survives between keys.
+    u32 wait;                              // frames before taking a target
+    f32 key_interval;                      // frames between keys
+    f32 carry;                             // what the last interval left below a whole frame
+    u32 hold;                              // holding back the last key of a word (special fight)
 };
 
 // The clone buffers: the current header and payload.

@@ -270,6 +270,13 @@ TEST_F(CloneFiles, TypingFiguresOfTheLoadedRecord) {
     for (u16 v : untouched) EXPECT_EQ(v, 0x7777) << "a record without frames changes nothing";
 }
 
+void expect_state_cleared(const clone_typist_slot& slot) {
+    EXPECT_EQ(slot.wait, 0u);
+    EXPECT_EQ(slot.key_interval, 0.0f);
+    EXPECT_EQ(slot.carry, 0.0f);
+    EXPECT_EQ(slot.hold, 0u);
+}
+
 TEST_F(CloneFiles, TheOpponentComesFromBothTablesAndTheFurtherRecords) {
     std::vector<u8> p(clone_payload_size, 0);
     put_record(p.data(), 0, { 20000, 1000, 1500, 1400, 99, 300, 20 });
@@ -280,9 +287,9 @@ TEST_F(CloneFiles, TheOpponentComesFromBothTablesAndTheFurtherRecords) {
     std::memset(params, 0x55, sizeof params);
     clone_typist_behaviour behaviour;
     std::memset(&behaviour, 0x55, sizeof behaviour);
-    clone_typist_slot slot = { params, &behaviour, { 1, 2, 3, 4, 5, 6 } };
+    clone_typist_slot slot = { params, &behaviour, 1, 2.0f, 3.0f, 4 };
     clone_build_opponent(&slot);
-    for (u32 s : slot.state) EXPECT_EQ(s, 0u);
+    expect_state_cleared(slot);
     EXPECT_EQ(params[0], 200);
     EXPECT_EQ(params[2], 9400);
     EXPECT_EQ(params[4], 16);
@@ -321,9 +328,9 @@ TEST_F(CloneFiles, WithoutTodaysFileTheOpponentKeepsItsFigures) {
     std::memset(params, 0x55, sizeof params);
     clone_typist_behaviour behaviour;
     std::memset(&behaviour, 0x55, sizeof behaviour);
-    clone_typist_slot slot = { params, &behaviour, { 1, 2, 3, 4, 5, 6 } };
+    clone_typist_slot slot = { params, &behaviour, 1, 2.0f, 3.0f, 4 };
     clone_build_opponent(&slot);
-    for (u32 s : slot.state) EXPECT_EQ(s, 0u) << "the six words are cleared all the same";
+    expect_state_cleared(slot);   // cleared all the same
     for (u16 v : params) EXPECT_EQ(v, 0x5555);
     EXPECT_EQ(behaviour.valid, 0x55555555u);
 }
