@@ -109,6 +109,7 @@ struct Typist : ::testing::Test {
     // The player locks the entry and types the keys on it.
     void type(u32 player, u32 entry, const char* keys) {
         g_target_player_lock[player] = s32(entry);
+        typing_clear_word(&g_typing_contexts[player]);
         typing_begin_word(&g_typing_contexts[player], &targets[entry].prompt);
         for (const char* k = keys; *k; ++k) typing_input_key(&g_typing_contexts[player], *k);
     }
