@@ -248,6 +248,7 @@ TEST_F(Typist, SearchesSkipWordsThatFailOneTest) {
     bare();
     word(1, "a").distance_factor = 0.5f;                 // not fresh
     word(2, "a").flags = target_flag_finished;           // done
+    targets[2].distance_factor = 0.0f;
     word(3, "ab").distance_factor = 0.0f;                // two keys
     word(4, "a").distance_factor = 0.05f;
     EXPECT_EQ(clone_ai_find_fresh_short_word(1), 4);

@@ -239,11 +239,14 @@ TEST_F(Match, AnOverdueWordMakesTheTypistTakeAnyOpenWordAtRandom) {
 // With a lock: the habits that give a word up.
 TEST_F(Match, Habit4SwitchesToAFreshOneKeyWord) {
     p()[typist_speed_low] = p()[typist_speed_high] = 60000;
-    b().valid = typist_valid_habits;
     b().habits = typist_habit_fresh_short;
     word(0, "abcdef");
-    word(2, "a").distance_factor = 0.5f;
+    word(2, "a").distance_factor = 0.05f;
     g_target_player_lock[1] = 0;
+    frame();
+    EXPECT_EQ(flags(), typing_flag_autokey) << "habits need their validity bit";
+    b().valid = typist_valid_habits;
+    targets[2].distance_factor = 0.5f;
     frame();
     EXPECT_EQ(flags(), typing_flag_autokey) << "the one-key word is not fresh yet";
     targets[2].distance_factor = 0.05f;
@@ -324,6 +327,7 @@ TEST_F(Match, InTheSpecialFightTheFollowModeTakesPlayer0sTarget) {
     g_area = 2;
     p()[typist_duel_low] = 2;
     p()[typist_duel_high] = 3;
+    p()[typist_mark_preference] = 100;
     b().special_fight_mode = typist_fight_follow;
     word(1, "ab", typist_mark_first_choice);
     word(4, "ab");
@@ -331,7 +335,8 @@ TEST_F(Match, InTheSpecialFightTheFollowModeTakesPlayer0sTarget) {
     frame();
     frame();
     expect_lock(4);
-    // Player 0 free: the first choice by the mark preference (100 without a second choice).
+    // Player 0 free: a marked enemy by the mark preference.
+    word(6, "cd", typist_mark_second_choice);
     g_target_player_lock[0] = -1;
     clear_requests();
     frame();
@@ -339,7 +344,7 @@ TEST_F(Match, InTheSpecialFightTheFollowModeTakesPlayer0sTarget) {
     expect_lock(1);
     EXPECT_EQ(slot().hold, 0u) << "the hold flag belongs to mode 1";
     // No marked enemy: nothing, and the idle counter keeps counting.
-    actors[1]->word_class = 0;
+    actors[1]->word_class = actors[6]->word_class = 0;
     clear_requests();
     for (u32 f = 1; f <= 4; ++f) frame();
     EXPECT_EQ(flags(), 0u);
