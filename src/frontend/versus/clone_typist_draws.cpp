@@ -132,7 +132,7 @@ u32 clone_ai_key_misses(clone_typist_slot& slot, const typing_prompt& prompt) {
     if (!usable(slot)) return 0;
     const range r = accuracy_range(slot, prompt);
     // An inclusive draw; an inverted range gives its low end.
-    const u32 accuracy = r.high <= r.low ? (r.high == r.low ? r.high : r.low) : r.low + draw() % (r.high - r.low + 1);
+    const u32 accuracy = r.high <= r.low ? r.low : r.low + draw() % (r.high - r.low + 1);
     const s32 chance = 10000 - s32(accuracy);
     return chance > s32(draw() % 10000) ? 1 : 0;
 }

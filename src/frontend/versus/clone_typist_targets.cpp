@@ -107,7 +107,8 @@ s32 clone_ai_find_blank_word() {
 s32 clone_ai_pick_open_word() {
     const auto open = [](const actor&, const word_target& t) { return t.prompt.text_length != 0 && !finished(t); };
     u32 n = 0;
-    while (first_where(open, n) >= 0) ++n;
+    for (u32 e = 0; e < target_table_size; ++e)
+        if (actor* a = usable_actor(e); a && open(*a, *target_of_actor(a))) ++n;
     if (n == 0) return -1;
     return first_where(open, (u32(wqRand(0, 32767)) & 0xFFFF) % n);
 }
