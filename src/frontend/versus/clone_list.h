@@ -11,7 +11,7 @@ struct versus_work;
 constexpr u32 clone_list_capacity = 1000;
 
 // Grades 0..6: F, E, D, C, B, A, S.
-enum clone_grade : u32 { grade_f, grade_e, grade_d, grade_c, grade_b, grade_a, grade_s };
+enum clone_grade : u32 { clone_grade_f, clone_grade_e, clone_grade_d, clone_grade_c, clone_grade_b, clone_grade_a, clone_grade_s };
 
 struct clone_list_entry {
     u32 valid;

@@ -145,18 +145,18 @@ TEST_F(CloneList, GradesFollowTheThresholdsAndThePointsOfTheOverallGrade) {
         u32 speed, reflex, accuracy, overall;
     };
     const Case cases[] = {
-        { "4 frames a key is A, not S", { 40, 10, 100, 100, 90, 10 }, grade_a, grade_s, grade_s, grade_s },
-        { "5 frames a key is below B only", { 50, 10, 100, 100, 90, 10 }, grade_b, grade_s, grade_s, grade_s },
-        { "10 frames a target is A, 9 S", { 10, 10, 100, 100, 100, 10 }, grade_s, grade_a, grade_s, grade_s },
-        { "99 of 100 is 9900 exactly: S", { 50, 10, 100, 99, 90, 10 }, grade_b, grade_s, grade_s, grade_s },
-        { "A, A, A: 18 points, A", { 40, 10, 10000, 9800, 150, 10 }, grade_a, grade_a, grade_a, grade_a },
-        { "A, A, B: 17 points, B", { 40, 10, 10000, 9799, 150, 10 }, grade_a, grade_a, grade_b, grade_b },
-        { "S, F, F: 10 points, D", { 10, 10, 100, 10, 6400, 10 }, grade_s, grade_f, grade_f, grade_d },
-        { "S, S, F: 20 points, A", { 10, 10, 100, 70, 50, 10 }, grade_s, grade_s, grade_f, grade_a },
-        { "B, B, B: 15 points, C", { 80, 10, 10000, 9700, 300, 10 }, grade_b, grade_b, grade_b, grade_c },
-        { "E, E, E: 6 points, E", { 790, 10, 10000, 8500, 3000, 10 }, grade_e, grade_e, grade_e, grade_e },
-        { "slowest of all: F everywhere", { 1600, 10, 100, 10, 6400, 10 }, grade_f, grade_f, grade_f, grade_f },
-        { "no keys, attempts or reactions: F, no division", { 5, 0, 0, 0, 5, 0 }, grade_f, grade_f, grade_f, grade_f },
+        { "4 frames a key is A, not S", { 40, 10, 100, 100, 90, 10 }, clone_grade_a, clone_grade_s, clone_grade_s, clone_grade_s },
+        { "5 frames a key is below B only", { 50, 10, 100, 100, 90, 10 }, clone_grade_b, clone_grade_s, clone_grade_s, clone_grade_s },
+        { "10 frames a target is A, 9 S", { 10, 10, 100, 100, 100, 10 }, clone_grade_s, clone_grade_a, clone_grade_s, clone_grade_s },
+        { "99 of 100 is 9900 exactly: S", { 50, 10, 100, 99, 90, 10 }, clone_grade_b, clone_grade_s, clone_grade_s, clone_grade_s },
+        { "A, A, A: 18 points, A", { 40, 10, 10000, 9800, 150, 10 }, clone_grade_a, clone_grade_a, clone_grade_a, clone_grade_a },
+        { "A, A, B: 17 points, B", { 40, 10, 10000, 9799, 150, 10 }, clone_grade_a, clone_grade_a, clone_grade_b, clone_grade_b },
+        { "S, F, F: 10 points, D", { 10, 10, 100, 10, 6400, 10 }, clone_grade_s, clone_grade_f, clone_grade_f, clone_grade_d },
+        { "S, S, F: 20 points, A", { 10, 10, 100, 70, 50, 10 }, clone_grade_s, clone_grade_s, clone_grade_f, clone_grade_a },
+        { "B, B, B: 15 points, C", { 80, 10, 10000, 9700, 300, 10 }, clone_grade_b, clone_grade_b, clone_grade_b, clone_grade_c },
+        { "E, E, E: 6 points, E", { 790, 10, 10000, 8500, 3000, 10 }, clone_grade_e, clone_grade_e, clone_grade_e, clone_grade_e },
+        { "slowest of all: F everywhere", { 1600, 10, 100, 10, 6400, 10 }, clone_grade_f, clone_grade_f, clone_grade_f, clone_grade_f },
+        { "no keys, attempts or reactions: F, no division", { 5, 0, 0, 0, 5, 0 }, clone_grade_f, clone_grade_f, clone_grade_f, clone_grade_f },
     };
     for (const Case& c : cases) {
         clone_list_entry e = entry_with(c.f);
@@ -168,9 +168,9 @@ TEST_F(CloneList, GradesFollowTheThresholdsAndThePointsOfTheOverallGrade) {
     }
     // The block of the input method the player types with is the one graded.
     clone_list_entry kana = entry_with({ 40, 10, 100, 100, 100, 10 }, 1);
-    EXPECT_EQ(clone_grade_speed(kana), grade_f);
+    EXPECT_EQ(clone_grade_speed(kana), clone_grade_f);
     g_user_data[user_data_input_method] = 1;
-    EXPECT_EQ(clone_grade_speed(kana), grade_a);
+    EXPECT_EQ(clone_grade_speed(kana), clone_grade_a);
 }
 
 TEST_F(CloneList, TheDebugSectionReplacesSettingsItGivesAndKeepsTheRest) {
@@ -179,21 +179,21 @@ TEST_F(CloneList, TheDebugSectionReplacesSettingsItGivesAndKeepsTheRest) {
               "SKILL_ACCURACY_C=9600\r\nBOSS3_COMPENSATION_REFLEX=2.25\r\n");
     clone_debug_ini_read();
     EXPECT_EQ(g_clone_debug_display, 1);
-    EXPECT_EQ(g_clone_grade_settings.speed[grade_s], 5.0f);
-    EXPECT_EQ(g_clone_grade_settings.speed[grade_a], 5.0f) << "an empty value keeps the default";
+    EXPECT_EQ(g_clone_grade_settings.speed[clone_grade_s], 5.0f);
+    EXPECT_EQ(g_clone_grade_settings.speed[clone_grade_a], 5.0f) << "an empty value keeps the default";
     EXPECT_EQ(g_clone_grade_settings.boss3_compensation_reflex, 2.25f);
     EXPECT_EQ(g_clone_grade_settings.magician_compensation_reflex, 1.5f);
-    EXPECT_EQ(clone_grade_speed(e), grade_s);
-    EXPECT_EQ(clone_grade_accuracy(e), grade_d);
+    EXPECT_EQ(clone_grade_speed(e), clone_grade_s);
+    EXPECT_EQ(clone_grade_accuracy(e), clone_grade_d);
 
     // The key removed later: the value read stays; no section, nothing changes.
     write_ini("[VSCLONE_DEBUG]\r\nSKILL_SPEED_E=99\r\n");
     clone_debug_ini_read();
-    EXPECT_EQ(g_clone_grade_settings.speed[grade_s], 5.0f);
-    EXPECT_EQ(g_clone_grade_settings.speed[grade_e], 99.0f);
+    EXPECT_EQ(g_clone_grade_settings.speed[clone_grade_s], 5.0f);
+    EXPECT_EQ(g_clone_grade_settings.speed[clone_grade_e], 99.0f);
     write_ini("[GENERAL]\r\nSKILL_SPEED_S=1\r\n");
     clone_debug_ini_read();
-    EXPECT_EQ(g_clone_grade_settings.speed[grade_s], 5.0f);
+    EXPECT_EQ(g_clone_grade_settings.speed[clone_grade_s], 5.0f);
 }
 
 TEST_F(CloneList, TheListTakesEveryNumbersFileWithFiguresForTheInputMethod) {
@@ -215,8 +215,8 @@ TEST_F(CloneList, TheListTakesEveryNumbersFileWithFiguresForTheInputMethod) {
         EXPECT_EQ(e.record_number, numbers[i]);
         EXPECT_EQ(e.date_key, dates[i]);
         EXPECT_EQ(e.list_position, i);
-        EXPECT_EQ(e.accuracy_grade, grade_a);
-        EXPECT_EQ(e.overall_grade, grade_b);
+        EXPECT_EQ(e.accuracy_grade, clone_grade_a);
+        EXPECT_EQ(e.overall_grade, clone_grade_b);
         EXPECT_EQ(e.header.sample_count, 3u);
     }
     EXPECT_EQ(g_clone_list[3].valid, 0u);
