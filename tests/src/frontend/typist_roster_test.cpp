@@ -87,7 +87,10 @@ TEST_F(Roster, EverySlotTakesItsRowWithAllGroupsMarked) {
             const clone_typist_slot& s = g_typist_slots[i];
             EXPECT_EQ(s.params, g_typist_params[i]);
             EXPECT_EQ(s.behaviour, &g_typist_behaviours[i]);
-            for (u32 w : s.state) EXPECT_EQ(w, 0u);
+            EXPECT_EQ(s.wait, 0u);
+            EXPECT_EQ(s.key_interval, 0.0f);
+            EXPECT_EQ(s.carry, 0.0f);
+            EXPECT_EQ(s.hold, 0u);
             EXPECT_EQ(std::memcmp(s.params, c.rows[i].params, sizeof g_typist_params[i]), 0);
             const clone_typist_behaviour& b = *s.behaviour;
             EXPECT_EQ(b.valid, 0x3FFu);
