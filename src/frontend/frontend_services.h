@@ -3,12 +3,14 @@
 #pragma once
 
 #include "menu_panels.h"     // background panels, tiled background, window frames
+#include "password_board.h"   // awarded passwords
+#include "password_unlocks.h"   // g_password_word_flag, password_extras_entered
 #include "sprite_movers.h"   // sprite_spawn_mover
+#include "text_grid.h"       // glyph models and the text grid
 #include "wq_types.h"
 
 extern s8 g_lesson_mode;   // the keyboard tutorial's lesson 0..3
 extern u32 g_pair_start_flags[2];  // the mode select's shared start: both set, either player's confirm bits count
-extern u32 g_password_word_flag;   // 1: the password screen asked for words worth a fifth
 extern u16 g_menu_start_armed;     // the mode select confirmed a play entry this frame: a start may take a credit
 extern u16 g_mode_select_last_code;   // the mode select's last entry; the title clears it
 
@@ -24,14 +26,6 @@ void options_scene_step();       // scene 12
 void password_scene_step();      // scene 16
 void rank_scene_step();          // scene 17
 
-
-// Awarded passwords.
-void password_award(s32 index);
-u32 password_is_awarded(s32 index);
-u32 password_draw_awarded(u32 argument);   // non-zero once the drawing is done
-void password_sprites_load();
-void password_sprites_release();
-u32 password_extras_entered();     // the user-data byte the extras password sets is not 0
 
 // The collection tally the stage select opens in game modes 1 and 11; returns once it has closed.
 void collection_tally_open();
@@ -119,10 +113,6 @@ void rank_panel_draw_player(f32 position, s32 flags, s32 selection, const player
 // Two players' panels side by side, drawn only when both rows are given.
 void rank_panel_draw_pair(f32 position, s32 page, s32 flags, const player_evaluation* a, const player_evaluation* b,
                           s32 list_choice);
-
-// Renders the first (two-byte) character of text as a one-character glyph model in the
-// model-bank slot: 1 when built.
-u32 text_render_glyph_to_slot(u32 slot, const char* text);
 
 // One letter of the keyboard tutorial from its record (event opcode 114).
 struct tutorial_letter_record;

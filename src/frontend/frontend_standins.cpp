@@ -15,7 +15,6 @@
 
 
 s8 g_lesson_mode = 0;
-u32 g_password_word_flag = 0;
 
 // No course statistics are kept yet.
 void course_record_word_stats(s32, s32) {}
@@ -25,7 +24,6 @@ void course_record_word_stats(s32, s32) {}
 
 namespace {
 constexpr u32 escape_bits = 0x20002;
-constexpr u32 standin_scene_frames = 120;
 
 void go_on_after(u32 frames, u32 limit) {
     if (frames < limit) return;
@@ -35,18 +33,6 @@ void go_on_after(u32 frames, u32 limit) {
 } // namespace
 
 void timeline_scene_step() { go_on_after(standin_scene_frame("timeline", nullptr, nullptr), 300); }
-void password_scene_step() { go_on_after(standin_scene_frame("password entry", nullptr, nullptr), standin_scene_frames); }
-
-// One awarded password, shown at once.
-namespace {
-s32 awarded_password = -1;
-} // namespace
-void password_award(s32 index) { awarded_password = index; }
-u32 password_is_awarded(s32 index) { return awarded_password >= 0 && awarded_password == index ? 1 : 0; }
-u32 password_draw_awarded(u32) { return 1; }
-void password_sprites_load() {}
-void password_sprites_release() { awarded_password = -1; }
-u32 password_extras_entered() { return 0; }   // no password screen sets it yet
 
 // The collection tally is not built: it closes as it opens.
 void collection_tally_open() { standin_record("collection_tally_open", nullptr, 0); }
@@ -65,15 +51,6 @@ void event_message_panel_update(task_header*) {
 }
 
 u32 g_message_panel_done = 0;
-
-// Glyph models are reported with the character's two bytes and built white, as the front end's
-// text grid builds them (a slot already holding a model gets the new one).
-u32 text_render_glyph_to_slot(u32 slot, const char* text) {
-    const f64 args[3] = { f64(slot), text ? f64(u8(text[0])) : -1.0, text && text[0] ? f64(u8(text[1])) : -1.0 };
-    standin_record("text_render_glyph_to_slot", args, 3);
-    if (!text) return 0;
-    return text_make_char_model(text, s32(slot), 1) == 0 ? 1 : 0;
-}
 
 // The tutorial's letters are reported, not made.
 void tutorial_letter_spawn(const tutorial_letter_record* record) {

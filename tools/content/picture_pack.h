@@ -24,6 +24,7 @@
 #include "name_entry_picture_art.h"
 #include "options_picture_art.h"
 #include "panel_model_pack.h"
+#include "password_picture_art.h"
 #include "pause_picture_art.h"
 #include "picture_canvas.h"
 #include "picture_content.h"
@@ -76,7 +77,7 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
         drawPausePicture(c, p, font) || drawMenuPicture(c, p) || drawRankPicture(c, p, font) ||
         drawRankScreenPicture(c, p, font) || drawOptionsPicture(c, p, font) || drawTitleCardPicture(c, p, font) ||
         drawMissionPicture(c, p, font) || drawVsBossPicture(c, p, font) || drawEndingPicture(c, p, font) ||
-        drawEnemyAPicture(c, p, font))
+        drawEnemyAPicture(c, p, font) || drawPasswordPicture(c, p, font))
         return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {

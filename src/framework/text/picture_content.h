@@ -23,6 +23,7 @@
 #include "mission_pictures.h"
 #include "name_entry_pictures.h"
 #include "options_pictures.h"
+#include "password_pictures.h"
 #include "picture_defs.h"
 #include "picture_texture.h"
 #include "rank_pictures.h"
@@ -148,7 +149,8 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     vs_menu_group,
     vs_result_group,
     vs_intro_group,
-    picture_ending_caption_group,
+    picture_caption_board_group,
+    picture_password_entry_group,
     picture_ending_board_group,
     enemy_a_picture_group_def,
 };

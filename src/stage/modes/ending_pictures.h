@@ -1,6 +1,6 @@
 // The ending's pictures (part of the project's picture table, picture_content.h; drawn for the
 // data pack in tools/content/ending_picture_art.h): the caption of each group of names and
-// the three closing lines in group 467, the end board's words in group 367.
+// the three closing lines in group 467 (with the password board), the end board's words in group 367.
 #pragma once
 
 #include <array>
@@ -21,9 +21,7 @@ inline constexpr auto ending_caption_pictures = [] {
     }
     return out;
 }();
-inline constexpr picture_group_def picture_ending_caption_group = { ending_caption_group, "picendc.bin",
-                                                                    ending_caption_pictures.data(),
-                                                                    u32(ending_caption_pictures.size()) };
+// Their group (467) holds the awarded-password board too: password_pictures.h defines it.
 // The words fill the top left 164 x 52 of the picture: the end board draws it from that corner
 // so that they sit at the centre of the screen.
 inline constexpr picture_def ending_board_pictures[] = { { ending_picture_end, 256, 64, 0 } };

@@ -1,0 +1,204 @@
+#include "password_scene.h"
+
+#include <cstdlib>
+
+#include "camera_slots.h"
+#include "frame_present.h"
+#include "frontend_services.h"
+#include "game_state.h"
+#include "game_update.h"
+#include "keyboard_input.h"
+#include "layouts.h"
+#include "light_faders.h"
+#include "matrix_transforms.h"
+#include "menu_panels.h"
+#include "menu_pictures.h"
+#include "model_bank.h"
+#include "password_codes.h"
+#include "password_pictures.h"
+#include "password_unlocks.h"
+#include "render_states.h"
+#include "resource_queue.h"
+#include "save_data.h"
+#include "scene_lights.h"
+#include "sound_cues.h"
+#include "sprites.h"
+#include "task_tree.h"
+#include "text_font.h"
+#include "text_grid.h"
+#include "typing_kana_table.h"
+#include "vs_result.h"
+
+u8 g_password_glyph_dirty[7] = {};
+u8 g_password_cursor_dirty = 0;
+
+namespace {
+
+static_assert(sizeof g_password_glyph_dirty == password_entry_chars);
+
+constexpr u32 top_left = 5;
+constexpr f32 back_depth = 100.0f, heading_depth = 10.0f, field_depth = 5.0f;
+// The shared panel drawer puts its window at depth 0, nearest of all, where it would hide the
+// heading and the field: the window is drawn between the backdrop and them instead.
+constexpr f32 panel_depth = 50.0f;
+constexpr u32 panel = 1;
+// The entry's pictures lie on sprite layer 8; the glyph models come after all of them.
+constexpr u32 picture_layer = 8, glyph_layer = 9;
+constexpr s32 depth_test_off = 8, depth_restore = -1;
+constexpr s32 quarter_turn = 0x4000;
+constexpr f32 glyph_alpha = 0.99f;
+constexpr u8 input_kind_romaji = 0, charset_alphanumeric = 2;
+constexpr u8 text_changed = 0x80, char_inserted = 0x02;
+const char cursor_glyph[3] = { '\x81', '\x51', 0 };   // the full-width low line
+
+bool leaving = false;   // a match or Escape: the scene ends at this frame's end
+
+void set_all_glyphs_dirty() {
+    for (u8& d : g_password_glyph_dirty) d = 1;
+}
+
+// Builds the glyph of the character at text in slot 7721 + i: a two-byte character as it is, a
+// one-byte one as its full-width form. 1 when built.
+u32 build_glyph(u32 i, const char* text, u32 bytes) {
+    char sjis[3] = {};
+    if (bytes == 2) {
+        sjis[0] = text[0], sjis[1] = text[1];
+    } else {
+        const u16 glyph = kana_glyph_from_ascii(text[0]);
+        if (glyph == kana_not_found || kana_glyph_to_sjis(glyph, sjis) == sjis) return 0;
+    }
+    return text_render_glyph_to_slot(password_glyph_first_slot + i, sjis);
+}
+
+void draw_glyph_model(u32 slot, u32 cell, f32 alpha) {
+    if (!matrix_push(nullptr)) return;
+    matrix_identity();
+    matrix_translate(f32(cell) * password_cell_step + password_cell_left, password_cell_top, -password_glyph_depth);
+    matrix_rotate_x(quarter_turn);
+    matrix_scale(password_glyph_scale, password_glyph_scale, password_glyph_scale);
+    model_draw_alpha(slot, alpha);
+    matrix_pop(1);
+}
+
+// One player's key of this frame: Enter checks the line, Escape leaves; every key then goes
+// to the line, and a change of its text keeps it to seven characters.
+void take_key(u32 player) {
+    kana_input_line& line = g_name_input_line;
+    const u8 key = key_get_pressed(player);
+    if (key == key_code_enter) {
+        const s32 index = password_check();
+        if (index >= 0) {
+            password_apply_unlocks(index);
+            sound_play_cue(password_cue_accepted);
+            leaving = true;
+        } else {
+            sound_play_cue(password_cue_refused);
+        }
+    } else if (key == key_code_escape) {
+        sound_play_cue(password_cue_stop_effects);
+        sound_play_cue(password_cue_back);
+        leaving = true;
+    }
+    const u8 status = kana_input_key(&line, player, kana_input_mode_any);
+    if (!(status & text_changed)) return;
+    kana_input_truncate(&line, s32(password_entry_chars));
+    sound_play_cue((status & char_inserted) ? password_cue_inserted : password_cue_edited);
+    set_all_glyphs_dirty();
+}
+
+void draw_pictures() {
+    for (u32 k = 0; k < 5; ++k)
+        sprite_draw_alpha(picture_password_back0 + k, f32(k) * 128.0f, password_back_y, back_depth, 1.0f, 1.0f, 1.0f,
+                          top_left);
+    render_set_sprite_layer(picture_layer);
+    sprite_draw_alpha(picture_password_heading, password_heading_x, password_heading_y, heading_depth, 1.0f, 1.0f,
+                      1.0f, top_left);
+    sprite_draw_alpha(picture_password_field, password_field_x, password_field_y, field_depth, 1.0f, 1.0f, 1.0f,
+                      top_left);
+    sprite_draw_all_parts_at_depth(picture_menu_panel, menu_panel_layout(panel), 1.0f, panel_depth);
+}
+
+// The line's characters, each once its glyph model is built; characters past the seventh are
+// never there (the line is cut after every change).
+void draw_glyphs() {
+    const char* at = g_name_input_line.text;
+    const char* end = g_name_input_line.text + sizeof g_name_input_line.text;
+    for (u32 i = 0; i < password_entry_chars && at < end && *at; ++i) {
+        const u32 bytes = (u8(*at) & 0x80) && at + 1 < end && at[1] ? 2 : 1;
+        if (g_password_glyph_dirty[i] && build_glyph(i, at, bytes)) g_password_glyph_dirty[i] = 0;
+        if (!g_password_glyph_dirty[i]) draw_glyph_model(password_glyph_first_slot + i, i, glyph_alpha);
+        at += bytes;
+    }
+}
+
+// The cursor blinks in the cell after the character it stands behind, while that cell is one
+// of the seven.
+void draw_cursor() {
+    const s32 cell = text_grid_cell_of_char(&g_name_input_line, password_grid_width, g_name_input_line.cursor);
+    if (cell >= s32(password_entry_chars)) return;
+    if (!g_password_cursor_dirty && model_slot_loaded(password_cursor_slot)) {
+        const f32 alpha = f32(std::abs(20 - s32(g_scene_timer % 40))) / 20.0f * 0.8f + 0.19f;
+        draw_glyph_model(password_cursor_slot, u32(cell), alpha);
+    } else if (text_render_glyph_to_slot(password_cursor_slot, cursor_glyph)) {
+        g_password_cursor_dirty = 0;
+    }
+}
+
+} // namespace
+
+void password_scene_step() {
+    switch (g_scene_state) {
+    case 0: password_scene_setup(); break;
+    case 1: password_scene_run(); break;
+    default: break;
+    }
+}
+
+void password_scene_setup() {
+    sound_stop_all();
+    task_free_all();
+    res_release_all();
+    res_wait_all_if_pending();
+    frame_skip_flip();
+    camera_reset_all();
+    text_load_font();
+    light_params_init(&g_light_state);
+    light_params_init(&g_light_state_b);
+    light_apply_scene_light1();
+    light_apply_scene_light0();
+    // A scene change drops the textures of the groups but not their loaded state: a group left
+    // loaded by an earlier visit would load nothing and draw nothing. It is unloaded, then loaded.
+    res_request_picture_group_unload(picture_password_entry_group_number);
+    res_request_picture_group(picture_password_entry_group_number);
+    res_wait_all();
+    g_scene_timer = 0;
+    leaving = false;
+    for (u8& d : g_password_glyph_dirty) d = 0;
+    // Built once more by the first frame that draws it.
+    g_password_cursor_dirty = text_render_glyph_to_slot(password_cursor_slot, cursor_glyph) ? 1 : 0;
+    kana_input_reset(&g_name_input_line);
+    g_name_input_line.kind = input_kind_romaji;
+    g_name_input_line.charset = charset_alphanumeric;
+    sound_play_cue(password_cue_music);
+    g_scene_state += 1;
+}
+
+void password_scene_run() {
+    g_scene_timer += 1;
+    take_key(0);
+    take_key(1);
+    draw_pictures();
+    render_override_depth_func(depth_test_off);
+    render_set_model_layer(glyph_layer);
+    draw_glyphs();
+    draw_cursor();
+    render_set_model_layer(0);
+    render_override_depth_func(depth_restore);
+    render_set_sprite_layer(0);
+    if (!leaving) return;
+    // Escape too passes the user data to the save: it holds nothing new then.
+    save_user_data_if_enabled();
+    res_request_picture_group_unload(picture_password_entry_group_number);
+    frame_skip_flip();
+    scene_goto_next();
+}
