@@ -61,6 +61,8 @@ TEST(EndingRun, EveryNameTypedLightsEveryLampAndTheRunGoesOnToTheRanking) {
     std::set<u32> typed;   // by task serial: a new carrier may take a dead one's block
     u32 free_from = r.frame();
     u32 dancing_at_the_end = 0;
+    bool confirmed = false;
+    s32 shown = password_none;
     const bool done = r.run_until(
         [&] {
             for (u32 e = 0; e < target_table_size; ++e) {
@@ -73,6 +75,12 @@ TEST(EndingRun, EveryNameTypedLightsEveryLampAndTheRunGoesOnToTheRanking) {
                 free_from = r.type(romaji, start, 3) + 3;
             }
             if (g_ending.wave == n + 1) dancing_at_the_end = dancing_figures();
+            // The earned password's board holds until the player confirms it.
+            if (g_ending.wave == n + 4 && g_password_fade == password_fade_frames && !confirmed) {
+                shown = g_password_awarded;
+                r.press(r.frame() + 1, game_runner::scan_enter);
+                confirmed = true;
+            }
             return g_scene_state != stage_state_ending + 1;
         },
         12000);
@@ -84,6 +92,7 @@ TEST(EndingRun, EveryNameTypedLightsEveryLampAndTheRunGoesOnToTheRanking) {
     EXPECT_EQ(g_ending.wave, n + 5);
     EXPECT_EQ(g_ending_bonus, 1u) << "the evaluation counts the ending";
     EXPECT_EQ(dancing_at_the_end, ending_lamp_count) << "every figure joined the dance";
+    EXPECT_EQ(shown, 23) << "the story's password";
 }
 
 } // namespace

@@ -240,10 +240,10 @@ TEST(OptionsScene, RankingsAndPasswordEntryComeBackToTheOptions) {
         EXPECT_EQ(r.count_last_calls("save_user_data_if_enabled"), c.change ? 1u : 0u);
         EXPECT_EQ(g_scene, c.scene);
         if (c.scene == scene_rank_screens) EXPECT_EQ(rank_screen_entry, 1u);
-        // The ranking menu waits for the player: Back leaves it; the password entry goes on by itself.
+        // Both wait for the player: Escape leaves either.
         for (u32 tries = 0; tries < 20 && g_scene != scene_options; ++tries) {
             r.run(30);
-            if (g_scene == scene_rank_screens) tap(r, game_runner::scan_escape);
+            if (g_scene == scene_rank_screens || g_scene == scene_password) tap(r, game_runner::scan_escape);
         }
         EXPECT_TRUE(r.run_until([] { return g_scene == scene_options && g_scene_state == 1; }, 600))
             << "no way back to the options";

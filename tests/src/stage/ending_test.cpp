@@ -12,6 +12,7 @@
 #include "ending_names.h"
 #include "ending_scene.h"
 #include "frontend_services.h"
+#include "keyboard_input.h"
 #include "rank_evaluation.h"
 #include "stage_fixture.h"
 #include "stage_play.h"
@@ -174,6 +175,7 @@ TEST_F(Ending, ALitLampPlaysItsFramesOnceAndHoldsTheLast) {
 // ---- Passwords, the end and the way on ----------------------------------------------------------
 
 TEST_F(Ending, TheEndingFinishesAfterTheFadeUnlessAPasswordWasEarned) {
+    constexpr u32 board_hold = 5;
     struct row {
         const char* what;
         u32 mode;
@@ -196,15 +198,23 @@ TEST_F(Ending, TheEndingFinishesAfterTheFadeUnlessAPasswordWasEarned) {
         u32 fade_end = 0;
         for (s32 w = 0; w <= n + 3; ++w) fade_end += u32(ending_wave_frames(t, w));
         bool password_wave = false;
-        u32 frames = 0;
+        s32 shown = password_none;
+        u32 frames = 0, held = 0;
         while (!g_ending.finished && frames < 20000) {
+            // The board holds until a confirm: given after a few frames at full alpha.
+            g_pad_pressed = g_password_fade == password_fade_frames && ++held == board_hold ? password_confirm_bits : 0;
             ending_conductor_step();
             ++frames;
             if (g_ending.wave == n + 4) password_wave = true;
+            if (g_password_awarded != password_none) shown = g_password_awarded;
         }
+        g_pad_pressed = 0;
         EXPECT_EQ(g_stage_end, 1u) << r.what;
         EXPECT_EQ(password_wave, r.password >= 0) << r.what;
-        EXPECT_EQ(frames, fade_end + (r.password >= 0 ? 1 : 0)) << r.what;
+        EXPECT_EQ(shown, r.password) << r.what;
+        EXPECT_EQ(g_password_awarded, password_none) << r.what << ": released";
+        // The board: 30 frames fading in, the frames held (the last takes the confirm), 29 out.
+        EXPECT_EQ(frames, fade_end + (r.password >= 0 ? 30 + board_hold + 29 : 0)) << r.what;
         EXPECT_EQ(g_ending_bonus, 1u) << r.what << ": the ending counts in the evaluation, password or not";
     }
 }
