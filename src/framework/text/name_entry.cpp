@@ -34,18 +34,6 @@ void draw(u32 picture, name_entry_place at, f32 depth, f32 alpha, u32 flags) {
     sprite_draw_alpha(picture, at.x, at.y, depth, 1.0f, 1.0f, alpha, flags);
 }
 
-// Builds character i's glyph model from the character at text; 1 when built.
-u32 build_glyph(u32 i, const char* text, u32 bytes) {
-    char sjis[3] = {};
-    if (bytes == 2) {
-        sjis[0] = text[0], sjis[1] = text[1];
-    } else {
-        const u16 glyph = kana_glyph_from_ascii(text[0]);
-        if (glyph == kana_not_found || kana_glyph_to_sjis(glyph, sjis) == sjis) return 0;
-    }
-    return text_render_glyph_to_slot(name_entry_first_slot + i, sjis) ? 1 : 0;
-}
-
 }  // namespace
 
 void text_open_name_entry() {
@@ -111,7 +99,7 @@ void text_draw_name_entry(const char* name, u32 variant, f32 alpha) {
         for (u32 i = 0; i < name_entry_chars; ++i) {
             const u32 bytes = char_bytes(at);
             if (!bytes) break;
-            if (g_rebuild[i] && build_glyph(i, at, bytes)) g_rebuild[i] = 0;
+            if (g_rebuild[i] && text_render_char_to_slot(name_entry_first_slot + i, at, bytes)) g_rebuild[i] = 0;
             at += bytes;
             const u32 slot = name_entry_first_slot + i;
             if (g_rebuild[i] || !model_slot_loaded(slot) || !matrix_push(nullptr)) continue;

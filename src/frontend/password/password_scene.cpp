@@ -26,7 +26,6 @@
 #include "task_tree.h"
 #include "text_font.h"
 #include "text_grid.h"
-#include "typing_kana_table.h"
 #include "vs_result.h"
 
 u8 g_password_glyph_dirty[7] = {};
@@ -55,19 +54,6 @@ bool leaving = false;   // a match or Escape: the scene ends at this frame's end
 
 void set_all_glyphs_dirty() {
     for (u8& d : g_password_glyph_dirty) d = 1;
-}
-
-// Builds the glyph of the character at text in slot 7721 + i: a two-byte character as it is, a
-// one-byte one as its full-width form. 1 when built.
-u32 build_glyph(u32 i, const char* text, u32 bytes) {
-    char sjis[3] = {};
-    if (bytes == 2) {
-        sjis[0] = text[0], sjis[1] = text[1];
-    } else {
-        const u16 glyph = kana_glyph_from_ascii(text[0]);
-        if (glyph == kana_not_found || kana_glyph_to_sjis(glyph, sjis) == sjis) return 0;
-    }
-    return text_render_glyph_to_slot(password_glyph_first_slot + i, sjis);
 }
 
 void draw_glyph_model(u32 slot, u32 cell, f32 alpha) {
@@ -125,7 +111,7 @@ void draw_glyphs() {
     const char* end = g_name_input_line.text + sizeof g_name_input_line.text;
     for (u32 i = 0; i < password_entry_chars && at < end && *at; ++i) {
         const u32 bytes = (u8(*at) & 0x80) && at + 1 < end && at[1] ? 2 : 1;
-        if (g_password_glyph_dirty[i] && build_glyph(i, at, bytes)) g_password_glyph_dirty[i] = 0;
+        if (g_password_glyph_dirty[i] && text_render_char_to_slot(password_glyph_first_slot + i, at, bytes)) g_password_glyph_dirty[i] = 0;
         if (!g_password_glyph_dirty[i]) draw_glyph_model(password_glyph_first_slot + i, i, glyph_alpha);
         at += bytes;
     }

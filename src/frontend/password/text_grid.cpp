@@ -3,6 +3,7 @@
 #include "framework_services.h"
 #include "model_bank.h"
 #include "text_font.h"
+#include "typing_kana_table.h"
 
 namespace {
 
@@ -45,6 +46,18 @@ u32 text_render_glyph_to_slot(u32 slot, const char* text) {
     if (!text) return 0;
     if (model_slot_loaded(slot)) model_release(slot);
     return text_make_char_model(text, s32(slot), glyph_style_white) == 0 ? 1 : 0;
+}
+
+u32 text_render_char_to_slot(u32 slot, const char* text, u32 bytes) {
+    if (!text) return 0;
+    char sjis[3] = {};
+    if (bytes == 2) {
+        sjis[0] = text[0], sjis[1] = text[1];
+    } else {
+        const u16 glyph = kana_glyph_from_ascii(text[0]);
+        if (glyph == kana_not_found || kana_glyph_to_sjis(glyph, sjis) == sjis) return 0;
+    }
+    return text_render_glyph_to_slot(slot, sjis);
 }
 
 s32 text_grid_cell_of_char(const kana_input_line* line, s32 width, s32 n) {

@@ -11,6 +11,9 @@
 // after releasing what the slot held: 1 when built; 0 for a null text, a character the font
 // has no glyph for or a build that failed.
 u32 text_render_glyph_to_slot(u32 slot, const char* text);
+// The same for the character at text as an entry line holds it (`bytes` 2 for a two-byte
+// character, else 1): a one-byte character is built as its full-width form. 1 when built.
+u32 text_render_char_to_slot(u32 slot, const char* text, u32 bytes);
 
 // The cell that follows the first n characters of the line's text, rows `width` cells wide.
 // 0 for a null line or n below 1.
