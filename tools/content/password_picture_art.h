@@ -4,8 +4,6 @@
 // the Latin words fall back to the block alphabet and the Japanese lines are left out.
 #pragma once
 
-#include <algorithm>
-
 #include "name_entry_picture_art.h"
 #include "options_picture_art.h"
 #include "password_pictures.h"
@@ -20,15 +18,14 @@ struct PasswordLine {
     std::uint16_t id;
     const char* sjis;
 };
-inline constexpr int kPasswordLineSide = 20;   // the lines' glyphs: 25 of them fit the 512 pixels
 inline constexpr PasswordLine kPasswordLines[] = {
     // パスワードを　てにいれた！
     { picture_password_caption,
       "\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68\x82\xf0\x81\x40\x82\xc4\x82\xc9\x82\xa2\x82\xea\x82\xbd\x81\x49" },
-    // オプションの　パスワードにゅうりょくで　つかってね
+    // パスワードにゅうりょくで　つかってね
     { picture_password_line_any,
-      "\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93\x82\xcc\x81\x40\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68\x82\xc9\x82\xe3"
-      "\x82\xa4\x82\xe8\x82\xe5\x82\xad\x82\xc5\x81\x40\x82\xc2\x82\xa9\x82\xc1\x82\xc4\x82\xcb" },
+      "\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68\x82\xc9\x82\xe3\x82\xa4\x82\xe8\x82\xe5\x82\xad\x82\xc5\x81\x40"
+      "\x82\xc2\x82\xa9\x82\xc1\x82\xc4\x82\xcb" },
     // エキスパートドリルが　ひらくよ
     { picture_password_line_expert,
       "\x83\x47\x83\x4c\x83\x58\x83\x70\x81\x5b\x83\x67\x83\x68\x83\x8a\x83\x8b\x82\xaa\x81\x40\x82\xd0\x82\xe7\x82\xad"
@@ -41,15 +38,26 @@ inline constexpr PasswordLine kPasswordLines[] = {
     { picture_password_line_attack,
       "\x83\x41\x83\x5e\x83\x62\x83\x4e\x82\xc9\x81\x40\x82\xa0\x82\xbd\x82\xe7\x82\xb5\x82\xa2\x81\x40\x83\x82\x81\x5b"
       "\x83\x68\x82\xaa\x81\x40\x82\xd3\x82\xa6\x82\xe9\x82\xe6" },
-    // アーケードで　あたらしい　ステージが　ひらくよ
+    // アーケードの　ステージが　ふえるよ
     { picture_password_line_arcade,
-      "\x83\x41\x81\x5b\x83\x50\x81\x5b\x83\x68\x82\xc5\x81\x40\x82\xa0\x82\xbd\x82\xe7\x82\xb5\x82\xa2\x81\x40\x83\x58"
-      "\x83\x65\x81\x5b\x83\x57\x82\xaa\x81\x40\x82\xd0\x82\xe7\x82\xad\x82\xe6" },
-    // ストーリーで　あたらしい　ステージが　ひらくよ
+      "\x83\x41\x81\x5b\x83\x50\x81\x5b\x83\x68\x82\xcc\x81\x40\x83\x58\x83\x65\x81\x5b\x83\x57\x82\xaa\x81\x40"
+      "\x82\xd3\x82\xa6\x82\xe9\x82\xe6" },
+    // ストーリーの　ステージが　ふえるよ
     { picture_password_line_story,
-      "\x83\x58\x83\x67\x81\x5b\x83\x8a\x81\x5b\x82\xc5\x81\x40\x82\xa0\x82\xbd\x82\xe7\x82\xb5\x82\xa2\x81\x40\x83\x58"
-      "\x83\x65\x81\x5b\x83\x57\x82\xaa\x81\x40\x82\xd0\x82\xe7\x82\xad\x82\xe6" },
+      "\x83\x58\x83\x67\x81\x5b\x83\x8a\x81\x5b\x82\xcc\x81\x40\x83\x58\x83\x65\x81\x5b\x83\x57\x82\xaa\x81\x40"
+      "\x82\xd3\x82\xa6\x82\xe9\x82\xe6" },
 };
+
+// Every line fits its 512-pixel picture in the font's glyphs.
+constexpr bool passwordLinesFit() {
+    for (const PasswordLine& line : kPasswordLines) {
+        u32 n = 0;
+        while (line.sjis[n]) ++n;
+        if (n / 2 * font_glyph_side > 512) return false;
+    }
+    return true;
+}
+static_assert(passwordLinesFit());
 
 // Copies the inked texels of `from` onto `c` at (x, y).
 inline void passwordStamp(PictureCanvas& c, const PictureCanvas& from, int x, int y) {
@@ -131,7 +139,8 @@ inline bool drawPasswordPicture(PictureCanvas& c, const picture_def& p, PictureF
     }
     for (const PasswordLine& line : kPasswordLines)
         if (line.id == id) {
-            if (font) drawOptionsCaption(c, line.sjis, "", kPasswordLineSide, kPictureInk, font);
+            // The font's own 24-pixel glyphs, centred: 21 of them fit the picture.
+            if (font) c.centredGlyphText((c.height() - int(font_glyph_side)) / 2, line.sjis, *font, kPictureInk);
             return true;
         }
     switch (id) {
