@@ -27,6 +27,7 @@
 #include "text_font.h"
 #include "text_grid.h"
 #include "vs_result.h"
+#include "wq_kernel.h"
 
 u8 g_password_glyph_dirty[7] = {};
 u8 g_password_cursor_dirty = 0;
@@ -74,10 +75,12 @@ void take_key(u32 player) {
     if (key == key_code_enter) {
         const s32 index = password_check();
         if (index >= 0) {
+            wqTrace("password entry: code %d accepted\n", index);
             password_apply_unlocks(index);
             sound_play_cue(password_cue_accepted);
             leaving = true;
         } else {
+            wqTrace("password entry: no code matches\n");
             sound_play_cue(password_cue_refused);
         }
     } else if (key == key_code_escape) {
@@ -166,6 +169,7 @@ void password_scene_setup() {
     g_name_input_line.kind = input_kind_romaji;
     g_name_input_line.charset = charset_alphanumeric;
     sound_play_cue(password_cue_music);
+    wqTrace("password entry: open\n");
     g_scene_state += 1;
 }
 
