@@ -54,11 +54,19 @@ const char* const unlock_code_table[password_code_count + 1] = {
 
 s32 password_check_text(const char* text) {
     if (!text) return -1;
+    // The entry line keeps letters typed without Shift as small letters; the codes are shown in
+    // capitals, and a player types them either way: small letters count as their capitals.
+    char typed[password_code_length + 1] = {};
+    u32 n = 0;
+    for (; text[n]; ++n) {
+        if (n == password_code_length) return -1;   // longer than every code
+        typed[n] = text[n] >= 'a' && text[n] <= 'z' ? char(text[n] - 'a' + 'A') : text[n];
+    }
     for (u32 i = 0; unlock_code_table[i]; ++i) {
-        if (std::strcmp(text, unlock_code_table[i]) == 0) return s32(i);
+        if (std::strcmp(typed, unlock_code_table[i]) == 0) return s32(i);
         char shifted[password_code_length + 1];
         shifted_form(unlock_code_table[i], shifted);
-        if (std::strcmp(text, shifted) == 0) return s32(i);
+        if (std::strcmp(typed, shifted) == 0) return s32(i);
     }
     return -1;
 }

@@ -29,7 +29,9 @@ const CheckCase check_cases[] = {
     { "DRI\x13\x13L\x12", 16 },
     { "\x12XP\x12RTS", 20 },
     { "\x12XPERTS", -1 },                    // one E shifted, the other not: neither form
-    { "lantern", -1 },                       // small letters are other bytes
+    { "lantern", 0 },                        // typed without Shift: small letters count as capitals
+    { "drIZZle", 16 },
+    { "Dri\x13\x13l\x12", 16 },
     { "LANTER", -1 },                        // the terminator is compared too
     { "LANTERNS", -1 },
     { "", -1 },
