@@ -29,96 +29,82 @@ constexpr zombie_leap_record leap_335 = one(335, 20, 40, 42);
 constexpr zombie_leap_record leap_318 = one(318, 20, 45, 47);
 constexpr zombie_leap_record leap_3 = one(3, 10, 20, 30);
 // Kind 24's leaps by surface: one motion to fly, its landing strike after.
-constexpr zombie_leap_record leap_k24_ground = rec(531, 0, 5, 10, 531, 11, 5, 20, 534, 0, 0, 10);
-constexpr zombie_leap_record leap_k24_wall_a = rec(545, 0, 5, 10, 545, 11, 5, 20, 547, 0, 0, 10);
-constexpr zombie_leap_record leap_k24_wall_b = rec(535, 0, 5, 10, 535, 11, 5, 20, 537, 0, 0, 10);
-constexpr zombie_leap_record leap_k24_ceiling = rec(553, 0, 5, 10, 553, 11, 5, 20, 555, 0, 0, 10);
+constexpr zombie_leap_record k24_leap(s32 fly, s32 land) { return rec(fly, 0, 5, 10, fly, 11, 5, 20, land, 0, 0, 10); }
+constexpr zombie_leap_record leap_k24_ground = k24_leap(531, 534);
+constexpr zombie_leap_record leap_k24_wall_a = k24_leap(545, 547);
+constexpr zombie_leap_record leap_k24_wall_b = k24_leap(535, 537);
+constexpr zombie_leap_record leap_k24_ceiling = k24_leap(553, 555);
 
 // Retreats.
 constexpr zombie_leap_record retreat_bite = rec(311, 30, 5, 38, 311, 39, 0, 65, 311, 66, 0, 79);
 constexpr zombie_leap_record retreat_311 = rec(311, 0, 5, 38, 311, 39, 0, 65, 311, 66, 0, 79);
 constexpr zombie_leap_record retreat_kind22 = rec(1, 3, 5, 16, 1, 17, 5, 24, 1, 25, 5, 34);
-constexpr zombie_leap_record retreat_k24[4] = {
-    rec(532, 0, 5, 1, 532, 2, 5, 21, 532, 22, 0, 43), rec(546, 0, 5, 1, 546, 2, 5, 21, 546, 22, 0, 43),
-    rec(536, 0, 5, 1, 536, 2, 5, 21, 536, 22, 0, 43), rec(554, 0, 5, 1, 554, 2, 5, 21, 554, 22, 0, 43),
-};
+constexpr zombie_leap_record k24_retreat(s32 m) { return rec(m, 0, 5, 1, m, 2, 5, 21, m, 22, 0, 43); }
+constexpr zombie_leap_record retreat_k24[4] = { k24_retreat(532), k24_retreat(546), k24_retreat(536), k24_retreat(554) };
 
 using L = large_zombie_leap_attack;
 constexpr u32 A = lz_mask_arm_a, B = lz_mask_arm_b, N = lz_mask_no_arm;
 constexpr s32 E = lz_hit_at_leap_end;
 
-// Columns: choices 0, 1, 2 (never chosen: as 1) and 3; rows: attack surfaces 0..7 (ground,
-// wall A, wall B, ceiling, then the same from a scripted state). Choices 4..6 (kind 23's close
+// A row holds choices 0, 1, 2 (never chosen: as 1) and 3. Choices 4..6 (kind 23's close
 // attacks) read the columns of 0, 1 and 3.
-#define ARMS(a, ha, b, hb) L{ &a, ha, 2, A }, L{ &b, hb, 3, B }, L{ &b, hb, 3, B }
-#define K24(r) L{ &r, 15, 9, N }
-#define K24_END(r) L{ &r, E, 9, N }
-#define BITE L{ &leap_313, 41, 7, N }
-#define LUNGE L{ &leap_3, E, 6, A }, L{ &leap_3, E, 6, B }, L{ &leap_3, E, 6, B }
-
-constexpr large_zombie_leap_attack leap_attacks[large_zombie_variant_count][large_zombie_attack_surfaces][4] = {
-    {
-        // Variant 0 (kinds 24 and 25).
-        { ARMS(leap_332, 62, leap_331, 64), BITE },
-        { ARMS(leap_328, 52, leap_327, 53), K24(leap_k24_wall_a) },
-        { ARMS(leap_323, 52, leap_322, 53), K24(leap_k24_wall_b) },
-        { ARMS(leap_336, 63, leap_335, 53), K24(leap_k24_ceiling) },
-        { ARMS(leap_318, 66, leap_318, 66), L{ &leap_313, E, 7, N } },
-        { LUNGE, BITE },
-        { LUNGE, BITE },
-        { LUNGE, BITE },
-    },
-    {
-        // Variant 1 (kind 22): it lunges from the ground; from a wall or the ceiling it strikes
-        // as variant 0 does.
-        { LUNGE, BITE },
-        { ARMS(leap_328, 52, leap_327, 53), K24(leap_k24_wall_a) },
-        { ARMS(leap_323, 52, leap_322, 53), K24(leap_k24_wall_b) },
-        { ARMS(leap_336, 63, leap_335, 53), K24(leap_k24_ceiling) },
-        { ARMS(leap_318, 66, leap_318, 66), K24(leap_k24_ground) },
-        { LUNGE, BITE },
-        { LUNGE, BITE },
-        { LUNGE, BITE },
-    },
-    {
-        // Variant 2 (kind 23's scripted leaps): as variant 1.
-        { LUNGE, BITE },
-        { ARMS(leap_328, 52, leap_327, 53), K24(leap_k24_wall_a) },
-        { ARMS(leap_323, 52, leap_322, 53), K24(leap_k24_wall_b) },
-        { ARMS(leap_336, 63, leap_335, 53), K24(leap_k24_ceiling) },
-        { ARMS(leap_318, 66, leap_318, 66), K24(leap_k24_ground) },
-        { LUNGE, BITE },
-        { LUNGE, BITE },
-        { LUNGE, BITE },
-    },
-    {
-        // Variant 3 (kinds 24 and 25): kind 24's leaps by the surface it leaves.
-        { ARMS(leap_332, 62, leap_331, 64), K24(leap_k24_ground) },
-        { ARMS(leap_328, 52, leap_327, 53), K24(leap_k24_wall_a) },
-        { ARMS(leap_323, 52, leap_322, 53), K24(leap_k24_wall_b) },
-        { ARMS(leap_336, 63, leap_335, 53), K24(leap_k24_ceiling) },
-        { ARMS(leap_318, 66, leap_318, 66), K24_END(leap_k24_ground) },
-        { LUNGE, K24_END(leap_k24_wall_a) },
-        { LUNGE, K24_END(leap_k24_wall_b) },
-        { LUNGE, K24_END(leap_k24_ceiling) },
-    },
+struct attack_row {
+    L choice[4];
 };
-#undef ARMS
-#undef K24
-#undef K24_END
-#undef BITE
-#undef LUNGE
+// Swipes with the arm of part 5 (value 2) and of part 8 (value 3), then choice 3.
+constexpr attack_row arms(const zombie_leap_record& a, s32 hit_a, const zombie_leap_record& b, s32 hit_b, L last) {
+    return { { L{ &a, hit_a, 2, A }, L{ &b, hit_b, 3, B }, L{ &b, hit_b, 3, B }, last } };
+}
+// The lunge that strikes once the leap is over, with either arm, then choice 3.
+constexpr attack_row lunge(L last) {
+    return { { L{ &leap_3, E, 6, A }, L{ &leap_3, E, 6, B }, L{ &leap_3, E, 6, B }, last } };
+}
+constexpr L k24(const zombie_leap_record& r) { return L{ &r, 15, 9, N }; }
+constexpr L k24_end(const zombie_leap_record& r) { return L{ &r, E, 9, N }; }
+constexpr L bite{ &leap_313, 41, 7, N };
+
+// Every variant strikes alike from the walls and the ceiling.
+constexpr attack_row from_wall_a = arms(leap_328, 52, leap_327, 53, k24(leap_k24_wall_a));
+constexpr attack_row from_wall_b = arms(leap_323, 52, leap_322, 53, k24(leap_k24_wall_b));
+constexpr attack_row from_ceiling = arms(leap_336, 63, leap_335, 53, k24(leap_k24_ceiling));
+constexpr attack_row scripted_ground(L last) { return arms(leap_318, 66, leap_318, 66, last); }
+
+// Rows: attack surfaces 0..7 (ground, wall A, wall B, ceiling, then the same from a scripted
+// state).
+struct variant_attacks {
+    attack_row surface[large_zombie_attack_surfaces];
+};
+// Variant 0 (kinds 24 and 25).
+constexpr variant_attacks plain_attacks = { {
+    arms(leap_332, 62, leap_331, 64, bite), from_wall_a, from_wall_b, from_ceiling,
+    scripted_ground(L{ &leap_313, E, 7, N }), lunge(bite), lunge(bite), lunge(bite),
+} };
+// Variants 1 (kind 22) and 2 (kind 23's scripted leaps): they lunge from the ground; from a wall
+// or the ceiling they strike as variant 0 does.
+constexpr variant_attacks lunging_attacks = { {
+    lunge(bite), from_wall_a, from_wall_b, from_ceiling,
+    scripted_ground(k24(leap_k24_ground)), lunge(bite), lunge(bite), lunge(bite),
+} };
+// Variant 3 (kinds 24 and 25): kind 24's leaps by the surface it leaves.
+constexpr variant_attacks crawler_attacks = { {
+    arms(leap_332, 62, leap_331, 64, k24(leap_k24_ground)), from_wall_a, from_wall_b, from_ceiling,
+    scripted_ground(k24_end(leap_k24_ground)), lunge(k24_end(leap_k24_wall_a)), lunge(k24_end(leap_k24_wall_b)),
+    lunge(k24_end(leap_k24_ceiling)),
+} };
+constexpr const variant_attacks* leap_attacks[large_zombie_variant_count] = { &plain_attacks, &lunging_attacks,
+                                                                              &lunging_attacks, &crawler_attacks };
 
 using C = large_zombie_close_attack;
 constexpr C arm_a{ 9, 316, 20.0f, 48, 6, A };
 constexpr C arm_b{ 8, 316, 20.0f, 48, 6, B };
-constexpr C bite{ 9, 316, 20.0f, 48, 7, N };
-constexpr large_zombie_close_attack close_plain[large_zombie_choice_count] = { arm_a, arm_b, arm_b, bite,
-                                                                                arm_a, arm_b, bite };
+constexpr C bite_close{ 9, 316, 20.0f, 48, 7, N };
+constexpr large_zombie_close_attack close_plain[large_zombie_choice_count] = { arm_a, arm_b, arm_b, bite_close,
+                                                                                arm_a, arm_b, bite_close };
+// Kind 23: its swing at reach 25 (choices 0 to 3) and its strikes while it rises (4 to 6).
+constexpr C swing(s16 value) { return C{ 480, 482, 25.0f, 35, value, N }; }
+constexpr C rise_a{ 474, 482, 20.0f, 22, 0, A };
 constexpr large_zombie_close_attack close_kind23[large_zombie_choice_count] = {
-    { 480, 482, 25.0f, 35, 0, N }, { 480, 482, 25.0f, 35, 1, N }, { 480, 482, 25.0f, 35, 1, N },
-    { 480, 482, 25.0f, 35, 7, N }, { 474, 482, 20.0f, 22, 0, A }, { 473, 482, 20.0f, 40, 1, B },
-    { 474, 482, 20.0f, 22, 0, A },
+    swing(0), swing(1), swing(1), swing(7), rise_a, { 473, 482, 20.0f, 40, 1, B }, rise_a,
 };
 
 s32 clamp_variant(s32 v) { return v >= 0 && v < large_zombie_variant_count ? v : 0; }
@@ -151,7 +137,7 @@ const large_zombie_leap_attack& large_zombie_leap_attack_of(s32 variant, s32 cho
     static const s32 column[large_zombie_choice_count] = { 0, 1, 2, 3, 0, 1, 3 };
     const s32 c = choice >= 0 && choice < large_zombie_choice_count ? column[choice] : 3;
     const s32 s = surface >= 0 && surface < large_zombie_attack_surfaces ? surface : 0;
-    return leap_attacks[clamp_variant(variant)][s][c];
+    return leap_attacks[clamp_variant(variant)]->surface[s].choice[c];
 }
 
 const large_zombie_close_attack& large_zombie_close_attack_of(s32 variant, s32 choice) {
