@@ -27,9 +27,9 @@ constexpr float kCorridorFlightFrames = 300.0f;
 constexpr float kGateHalfOpening = 15.0f;
 constexpr float kGateOpeningHeight = 60.0f;
 
-// Mesh 0: the floor in one group, the walls facing inward in another, the gate at the end (facing
+// The floor in one group, the walls facing inward in another, the gate at the end (facing
 // inward too) in a third, so that a query along the corridor never reads the gate's polygons.
-inline std::vector<std::uint8_t> corridorCollisionFile() {
+inline CollisionMesh corridorMesh() {
     const float w = kCorridorHalfWidth, h = kCorridorHeight, l = -kCorridorLength;
     const float g = kGateHalfOpening, gh = kGateOpeningHeight;
     const collision_polygon floor = collision_quad({-w, 0, 0}, {w, 0, 0}, {w, 0, l}, {-w, 0, l}, kCorridorFloorId);
@@ -38,8 +38,11 @@ inline std::vector<std::uint8_t> corridorCollisionFile() {
     const collision_polygon gate_left = collision_quad({-w, 0, l}, {-g, 0, l}, {-g, h, l}, {-w, h, l}, kCorridorGateId);
     const collision_polygon gate_right = collision_quad({g, 0, l}, {w, 0, l}, {w, h, l}, {g, h, l}, kCorridorGateId);
     const collision_polygon gate_top = collision_quad({-g, gh, l}, {g, gh, l}, {g, h, l}, {-g, h, l}, kCorridorGateId);
-    return write_collision_file({{{floor}, {left, right}, {gate_left, gate_right, gate_top}}});
+    return {{floor}, {left, right}, {gate_left, gate_right, gate_top}};
 }
+
+// The story stages' collision file: the corridor as mesh 0.
+inline std::vector<std::uint8_t> corridorCollisionFile() { return write_collision_file({corridorMesh()}); }
 
 // Eye at height 50 flying from z = 0 to z = -900 over 300 frames at a steady 3 units a frame,
 // looking 100 units ahead and a little down.

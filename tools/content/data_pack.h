@@ -37,6 +37,7 @@
 #include "stage_scripts/after_stage.h"
 #include "stage_scripts/stage_scripts.h"
 #include "title_pack.h"
+#include "tunnel_content.h"
 #include "vs_boss_model_pack.h"
 #include "zombie_pack.h"
 #include "thrower_pack.h"
@@ -109,7 +110,9 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
         for (const auto& item : pack[archive_coli].items) stored = stored || item.name == collision_file_names[index];
         if (!stored)
             pack[archive_coli].items.push_back({ collision_file_names[index],
-                collisionIndexIsCorridor(index) ? corridorCollisionFile() : emptyCollisionMesh() });
+                index == kStage04CollisionIndex ? stage04CollisionFile()
+                : collisionIndexIsCorridor(index) ? corridorCollisionFile()
+                                                  : emptyCollisionMesh() });
     }
 
     // Camera paths (camera_path_content.h): the corridor's and the title's flights, still paths elsewhere.

@@ -15,6 +15,7 @@
 #include "lz_packer.h"
 #include "model_pack.h"
 #include "scenery_tables.h"
+#include "tunnel_content.h"
 
 namespace wqcontent {
 
@@ -122,6 +123,31 @@ inline ModelPlan sceneryLakeWater() {
                         kPassTranslucentWord2, 0.75f);
 }
 
+// Story stage 4's tunnel (tunnel_content.h): a wet concrete floor, grey block walls with a dark
+// band along their foot, a ribbed vault just above the collision's ceiling and a sealed end.
+inline ModelPlan sceneryTunnel() {
+    const float x0 = kTunnelX - kTunnelHalfWidth, x1 = kTunnelX + kTunnelHalfWidth, h = kTunnelCeiling;
+    const float z0 = kTunnelMouthZ, z1 = kTunnelEndZ;
+    std::vector<SceneryBox> boxes = { { { x0 - 3, -2, z1 }, { x1 + 3, 0, z0 }, 0.25f, 0.26f, 0.27f },
+                                      { { x0 - 3, 0, z1 }, { x0, h, z0 }, 0.42f, 0.42f, 0.44f },
+                                      { { x1, 0, z1 }, { x1 + 3, h, z0 }, 0.42f, 0.42f, 0.44f },
+                                      { { x0 - 3, h, z1 }, { x1 + 3, h + 3, z0 }, 0.33f, 0.32f, 0.34f },
+                                      { { x0 - 3, 0, z1 - 3 }, { x1 + 3, h + 3, z1 }, 0.3f, 0.28f, 0.28f },
+                                      { { x0, 0, z1 }, { x0 + 0.3f, 4, z0 }, 0.12f, 0.12f, 0.14f },
+                                      { { x1 - 0.3f, 0, z1 }, { x1, 4, z0 }, 0.12f, 0.12f, 0.14f } };
+    // Ribs across the vault every 30 units, hanging a little below it so that they show.
+    for (float z = z0 - 15; z > z1; z -= 30) boxes.push_back({ { x0, h - 1.5f, z - 1.5f }, { x1, h, z + 1.5f }, 0.22f, 0.2f, 0.2f });
+    return sceneryModel(boxes);
+}
+
+// Lamps down the middle of the vault, between the ribs.
+inline ModelPlan sceneryTunnelLamps() {
+    std::vector<SceneryBox> boxes;
+    for (float z = kTunnelMouthZ - 30; z > kTunnelEndZ; z -= 60)
+        boxes.push_back({ { kTunnelX - 1.5f, kTunnelCeiling - 1.0f, z - 4 }, { kTunnelX + 1.5f, kTunnelCeiling, z + 4 }, 1.0f, 0.85f, 0.5f });
+    return sceneryModel(boxes);
+}
+
 inline ModelPlan sceneryStage0Model(std::int32_t model) {
     switch (model) {
     case scenery_model_floor_street: return sceneryFloor(0, -350);
@@ -137,6 +163,8 @@ inline ModelPlan sceneryStage0Model(std::int32_t model) {
     case scenery_model_gate: return sceneryGate();
     case scenery_model_lake_bank: return sceneryLakeBank();
     case scenery_model_lake_water: return sceneryLakeWater();
+    case scenery_model_tunnel: return sceneryTunnel();
+    case scenery_model_tunnel_lamps: return sceneryTunnelLamps();
     default: return sceneryPillars();
     }
 }

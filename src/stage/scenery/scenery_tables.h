@@ -63,6 +63,8 @@ enum : s16 {
     scenery_model_pillars = 6312,
     scenery_model_lake_bank = 6313,         // story stage 1's lake arena (special enemy A's)
     scenery_model_lake_water = 6314,        // translucent, drawn on layer 7
+    scenery_model_tunnel = 6315,            // story stage 4's tunnel: its floor, walls, vault and end
+    scenery_model_tunnel_lamps = 6316,      // the lamps along its vault
 };
 
 inline constexpr scenery_piece scenery_stage0_pieces[] = {
@@ -80,6 +82,8 @@ inline constexpr scenery_piece scenery_stage0_pieces[] = {
     { scenery_model_pillars, scenery_kind_plain },          // 11
     { scenery_model_lake_bank, scenery_kind_plain },        // 12
     { scenery_model_lake_water, scenery_kind_layer_7 },     // 13
+    { scenery_model_tunnel, scenery_kind_plain },           // 14
+    { scenery_model_tunnel_lamps, scenery_kind_point_lit }, // 15
 };
 
 // A row from its pieces, the rest of its 12 entries -1.
@@ -92,13 +96,20 @@ constexpr scenery_row scenery_make_row(std::initializer_list<s16> pieces) {
     return row;
 }
 // Stage 0's scenery areas, as its event script names them.
-enum : u32 { scenery_stage0_street = 1, scenery_stage0_yard = 2, scenery_stage0_gate = 3, scenery_stage0_lake = 4 };
+enum : u32 {
+    scenery_stage0_street = 1,
+    scenery_stage0_yard = 2,
+    scenery_stage0_gate = 3,
+    scenery_stage0_lake = 4,
+    scenery_stage0_tunnel = 5,
+};
 inline constexpr scenery_row scenery_stage0_rows[] = {
     scenery_make_row({}),                    // area 0: nothing
     scenery_make_row({ 0, 3, 4, 7, 1 }),     // the street, the yard's floor seen ahead
     scenery_make_row({ 1, 3, 4, 8, 9, 2 }),  // the yard, the gate's floor seen ahead
     scenery_make_row({ 2, 5, 6, 10, 11 }),   // the gate
     scenery_make_row({ 12, 13 }),            // story stage 1's lake arena, far off the corridor
+    scenery_make_row({ 14, 15 }),            // story stage 4's tunnel, beside the corridor
 };
 
 // The models of stage 0's scenery group, in pack order.

@@ -25,7 +25,7 @@ namespace {
 
 using game_runner::Runner;
 
-constexpr u32 kLargeZombies = 4;
+constexpr u32 kLargeZombies = 7;   // four in the street, three in the tunnel
 
 void enter_stage4(Runner& r, u32 seed) {
     ASSERT_TRUE(r.start(seed));

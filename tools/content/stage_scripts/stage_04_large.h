@@ -6,8 +6,9 @@
 //      blinking into the street, nearer each time, until it stays;
 //   2. a crawler already on the right-hand wall, crawling along it at the camera, and one
 //      leaping down off the left-hand wall into the street.
-// Each wave is waited for (the enemy count back at 0). The second area is the stage's five
-// common zombies and the stage-clear tally.
+// Each wave is waited for (the enemy count back at 0). The second area is the tunnel, where they
+// have a ceiling (stage_04_tunnel.h); the third is the stage's five common zombies and the
+// stage-clear tally.
 #pragma once
 
 #include <cstdint>
@@ -15,42 +16,21 @@
 #include <vector>
 
 #include "large_zombie_content.h"
+#include "large_zombie_records.h"
 #include "../corridor_content.h"
 #include "../event_assembler.h"
 #include "stage_blocks.h"
 #include "stage_file.h"
 #include "stage_opening.h"
+#include "stage_04_tunnel.h"
 #include "story_stages.h"
 
 namespace wqcontent {
 
 constexpr std::uint32_t kStage04 = 4;
-constexpr std::uint32_t kLargeZombieType = 0x31;
-constexpr std::uint16_t kLargeHitPoints = 3;
 constexpr std::int8_t kBruteVariant = 1, kCrawlerVariant = 3;
-// The large zombie's states a placement starts in.
-constexpr std::int8_t kLargeWalk = 7, kLargeWalkIn = 18, kLargeLeapIn = 20, kLargeBlinkIn = 34;
 constexpr std::uint16_t kStartOnWallA = 0x40;      // spawn value: the zombie starts on the wall at its +x
 constexpr float kWallClearance = 6.5f;             // the class keeps a clinging zombie this far off its wall
-
-inline std::uint32_t largeHead(std::int8_t kind, std::int8_t variant, std::int8_t first, std::int8_t next) {
-    return std::uint32_t(std::uint8_t(kind)) | std::uint32_t(std::uint8_t(variant)) << 8 |
-           std::uint32_t(std::uint8_t(first)) << 16 | std::uint32_t(std::uint8_t(next)) << 24;
-}
-inline std::uint32_t largeFloat(float v) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    return bits;
-}
-inline spawn_record largePlace(float x, float y, float z, std::uint16_t spawnValue = 0) {
-    spawn_record r{};
-    r.type = kLargeZombieType;
-    r.position[0] = x, r.position[1] = y, r.position[2] = z;
-    r.angles[1] = kFacingTheCamera;
-    r.spawn_value = spawnValue;
-    r.hit_points = kLargeHitPoints;
-    return r;
-}
 
 struct Stage04Records {
     std::vector<EventAssembler::Label> first, second;
@@ -116,6 +96,9 @@ inline StageFile stage04LargeFile(const StoryStage& stage, std::uint32_t pathId)
     const EventAssembler::Label largeSetUp = a.here();
     a.nextSection();
     sectionLists.push_back(a.sectionList({ largeSetUp, stage04LargeFight(a, stage.look, pathId) }));
+    const EventAssembler::Label tunnelSetUp = a.here();
+    a.nextSection();
+    sectionLists.push_back(a.sectionList({ tunnelSetUp, stage04TunnelFight(a, [&stage](EventAssembler& e) { storyLook(e, stage.look); }) }));
     const EventAssembler::Label streetSetUp = a.here();
     a.nextSection();
     sectionLists.push_back(a.sectionList({ streetSetUp, stage04StreetFight(a, stage.look, pathId, stage.areas.front()) }));
