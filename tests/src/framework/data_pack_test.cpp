@@ -94,11 +94,12 @@ TEST_F(DataPack, EveryArchiveOpensAndTheBootsLoadsSucceed) {
         u32 size = 0;
         const u8* mesh = collision_stage_data(&size);
         EXPECT_EQ(collision_file_check(mesh, size), 1u) << "stage " << stage;
-        // Every story stage plays in the corridor (corridor_content.h), and stage 6's file is
-        // the second story stage's again.
-        const std::vector<std::uint8_t> corridor = wqcontent::corridorCollisionFile();
-        ASSERT_EQ(size, corridor.size()) << "stage " << stage;
-        EXPECT_EQ(std::memcmp(mesh, corridor.data(), size), 0) << "stage " << stage;
+        // Every story stage plays in the corridor (corridor_content.h), stage 4 in its tunnel as
+        // well (tunnel_content.h), and stage 6's file is the second story stage's again.
+        const std::vector<std::uint8_t> expected =
+            stage == 4 ? wqcontent::stage04CollisionFile() : wqcontent::corridorCollisionFile();
+        ASSERT_EQ(size, expected.size()) << "stage " << stage;
+        EXPECT_EQ(std::memcmp(mesh, expected.data(), size), 0) << "stage " << stage;
     }
     EXPECT_EQ(res_load_collision_file(8), 1u);
     u32 size = 0;
