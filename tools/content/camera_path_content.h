@@ -11,6 +11,7 @@
 #include "corridor_content.h"
 #include "ending_pack.h"
 #include "stage_scripts/stage_01_boss_paths.h"
+#include "stage_scripts/stage_01_path_entry_paths.h"
 #include "stage_scripts/stage_01_rider_paths.h"
 #include "title_pack.h"
 #include "tunnel_content.h"
@@ -30,6 +31,7 @@ inline std::vector<PathInput> cameraPathInputs(std::uint32_t file) {
     if (path_file_of(ending_path_pull_away) == file) paths[ending_path_pull_away - path_first_id(file)] = endingPullAwayPath();
     stage01RiderPaths(file, paths);
     stage01BossPaths(file, paths);
+    stage01PathEntryPaths(file, paths);
     if (path_file_of(kTunnelWalkPath) == file) paths[kTunnelWalkPath - path_first_id(file)] = tunnelWalkPath();
     return paths;
 }

@@ -9,7 +9,8 @@
 // own camera path file, which hold the eye at the corridor's mouth (z = 0, height 50) looking
 // down it. The stages differ in their zombies' placements and number, their sky and their
 // light, so that a player can tell them apart:
-//   1 dusk: the turning sky, a warm light, two areas of three;
+//   1 dusk: the turning sky, a warm light, two areas of three, a large zombie coming down the
+//     street on a path after the second three (stage_01_path_entry.h);
 //   2 night: a still, lowered sky, a blue light, the scripted entries (stage_02_entries.h);
 //   3 fog: no sky, grey fog closing in from 80 units, two areas of two and four;
 //   4 blood moon: the slow sky, a red light, the large zombies (stage_04_large.h), then five;
@@ -27,6 +28,7 @@
 #include "stage_03_route.h"
 #include "stage_file.h"
 #include "stage_01_boss.h"
+#include "stage_01_path_entry.h"
 #include "stage_01_rider.h"
 #include "stage_opening.h"
 
@@ -100,12 +102,20 @@ inline EventAssembler::Label storyAreaFight(EventAssembler& a, std::uint32_t sta
     const std::vector<EventAssembler::Label> zombies = zombieRecords(a, 0.0f, s.areas[area]);
     const bool last = area + 1 == s.areas.size() && stage != kBossStage;   // stage 1 ends with its boss
     const EventAssembler::Label tally = last ? tallyRecord(a) : EventAssembler::Label{};
+    const bool pathEntry = stage == kBossStage && area == kPathEntryStoryArea;
+    const EventAssembler::Label entry = pathEntry ? pathEntryRecord(a) : EventAssembler::Label{};
+    const std::uint32_t pathId = firstPathOfFile(kStoryFirstPathFile + stage);
 
     const EventAssembler::Label start = a.here();
     a.areaStart();
+    if (pathEntry) {
+        a.loadModelGroup(large_zombie_group);
+        a.loadMotionSet(large_zombie_motion_set);
+    }
     storySetUp(a, s.look);
     if (area == 0) stageOpening(a, stage);
-    areaFightCore(a, firstPathOfFile(kStoryFirstPathFile + stage), 0, zombies);
+    if (pathEntry) areaFightCore(a, pathId, 0, [&](EventAssembler& e) { pathEntryFight(e, pathId, zombies, entry); });
+    else areaFightCore(a, pathId, 0, zombies);
     if (last) stageClearTally(a, tally);
     a.nextSection();
     return start;
