@@ -71,6 +71,36 @@ TEST_F(LargeZombieAttack, TheChoiceFollowsTheArmsLeftAndEveryEntryHasARecord) {
             }
 }
 
+// The leap attacks' telling rows: the motion each record leaps with, its hit frame, value and
+// the arm it needs, by variant, attack surface (4..7 scripted) and choice.
+TEST_F(LargeZombieAttack, TheLeapAttackRowsByVariantAndSurface) {
+    constexpr u32 A = lz_mask_arm_a, B = lz_mask_arm_b, N = lz_mask_no_arm;
+    constexpr s32 E = lz_hit_at_leap_end;
+    struct Case { s32 variant, surface, choice, motion, hit_frame, value; u32 mask; };
+    const Case cases[] = {
+        { 0, 0, 0, 332, 62, 2, A }, { 0, 0, 1, 331, 64, 3, B }, { 0, 0, 3, 313, 41, 7, N },
+        { 0, 1, 0, 328, 52, 2, A }, { 0, 1, 1, 327, 53, 3, B },
+        { 0, 2, 0, 323, 52, 2, A }, { 0, 2, 1, 322, 53, 3, B },
+        { 0, 3, 0, 336, 63, 2, A }, { 0, 3, 1, 335, 53, 3, B },
+        { 0, 4, 0, 318, 66, 2, A }, { 0, 4, 1, 318, 66, 3, B }, { 0, 4, 3, 313, E, 7, N },
+        { 0, 5, 0, 3, E, 6, A }, { 0, 5, 3, 313, 41, 7, N },
+        { 1, 0, 0, 3, E, 6, A }, { 2, 0, 1, 3, E, 6, B }, { 1, 0, 3, 313, 41, 7, N },
+        { 1, 3, 0, 336, 63, 2, A }, { 2, 2, 1, 322, 53, 3, B },   // off a wall or the vault as variant 0
+        { 1, 1, 3, 545, 15, 9, N }, { 2, 2, 3, 535, 15, 9, N }, { 1, 3, 3, 553, 15, 9, N }, { 2, 4, 3, 531, 15, 9, N },
+        { 3, 0, 3, 531, 15, 9, N }, { 3, 3, 3, 553, 15, 9, N },
+        { 3, 4, 3, 531, E, 9, N }, { 3, 5, 3, 545, E, 9, N }, { 3, 7, 3, 553, E, 9, N },
+        { 2, 3, 4, 336, 63, 2, A }, { 2, 3, 6, 553, 15, 9, N },   // kind 23's choices 4 and 6 read columns 0 and 3
+    };
+    for (const Case& c : cases) {
+        const large_zombie_leap_attack& e = large_zombie_leap_attack_of(c.variant, c.choice, c.surface);
+        const auto at = ::testing::Message() << "variant " << c.variant << " surface " << c.surface << " choice " << c.choice;
+        EXPECT_EQ(e.record->w[0], c.motion) << at;
+        EXPECT_EQ(e.hit_frame, c.hit_frame) << at;
+        EXPECT_EQ(e.hit_value, c.value) << at;
+        EXPECT_EQ(e.part_mask, c.mask) << at;
+    }
+}
+
 TEST_F(LargeZombieAttack, AStrikeNeedingALostArmLandsNowhere) {
     struct Case {
         const char* what;
