@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "spawn_record.h"
 #include "stage_blocks.h"
@@ -17,15 +16,6 @@ constexpr std::uint16_t kLargeHitPoints = 3;
 constexpr std::int8_t kLargeWalk = 7, kLargeWalkIn = 18, kLargeLeapIn = 20, kLargePathEntry = 21, kLargeDropAttack = 27,
                       kLargeBlinkIn = 34;
 
-inline std::uint32_t largeHead(std::int8_t kind, std::int8_t variant, std::int8_t first, std::int8_t next) {
-    return std::uint32_t(std::uint8_t(kind)) | std::uint32_t(std::uint8_t(variant)) << 8 |
-           std::uint32_t(std::uint8_t(first)) << 16 | std::uint32_t(std::uint8_t(next)) << 24;
-}
-inline std::uint32_t largeFloat(float v) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    return bits;
-}
 inline spawn_record largePlace(float x, float y, float z, std::uint16_t spawnValue = 0) {
     spawn_record r{};
     r.type = kLargeZombieType;

@@ -24,7 +24,7 @@ constexpr std::int8_t kPathEntryKind = 25, kPathEntryVariant = 3;
 // Its place is taken from the path on its first frame; the record gives where it is made.
 inline EventAssembler::Label pathEntryRecord(EventAssembler& a) {
     return a.spawnRecord(largePlace(40.0f, 100.0f, -300.0f),
-                         { largeHead(kPathEntryKind, kPathEntryVariant, kLargePathEntry, kLargeWalk) });
+                         { typeDataHead(kPathEntryKind, kPathEntryVariant, kLargePathEntry, kLargeWalk) });
 }
 
 // The second fight's zombies; once they have fallen the crawler comes along its path while the

@@ -38,15 +38,6 @@ constexpr std::uint32_t kStartsWithACrouch = 0x1000000;   // the leap starts wit
 constexpr std::uint32_t kNoFocusYet = 0x10000;        // the camera does not turn to it before it appears
 constexpr std::int8_t kThrowerVariant = 8;           // throws while facing the camera, then walks on
 
-inline std::uint32_t entryHead(std::int8_t kind, std::int8_t variant, std::int8_t first, std::int8_t next) {
-    return std::uint32_t(std::uint8_t(kind)) | std::uint32_t(std::uint8_t(variant)) << 8 |
-           std::uint32_t(std::uint8_t(first)) << 16 | std::uint32_t(std::uint8_t(next)) << 24;
-}
-inline std::uint32_t entryFloat(float v) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    return bits;
-}
 
 inline spawn_record entryPlace(float x, float y, float z, std::uint32_t flags = 0) {
     spawn_record r{};
@@ -69,30 +60,30 @@ inline Stage02Records stage02Records(EventAssembler& a) {
     // Wave 1: the riser lies in the street until the path frame; the climbers start hidden below
     // the ground and climb out after their delays.
     r.first.push_back(a.spawnRecord(entryPlace(0.0f, 0.0f, -75.0f),
-                                    { entryHead(0, 0, kStateRise, 1), kStage02RiseFrame, 0 }));
+                                    { typeDataHead(0, 0, kStateRise, 1), kStage02RiseFrame, 0 }));
     r.first.push_back(a.spawnRecord(entryPlace(-24.0f, 0.0f, -62.0f),
-                                    { entryHead(0, 0, kStateClimbOut, kStartHidden), 20, kMotionClimbOut }));
+                                    { typeDataHead(0, 0, kStateClimbOut, kStartHidden), 20, kMotionClimbOut }));
     r.first.push_back(a.spawnRecord(entryPlace(26.0f, 0.0f, -70.0f),
-                                    { entryHead(0, 0, kStateClimbOut, kStartHidden), 75, kMotionClimbOut }));
+                                    { typeDataHead(0, 0, kStateClimbOut, kStartHidden), 75, kMotionClimbOut }));
     // Wave 2: a crouch and a leap off a roof edge 35 above the street to a point ahead of the
     // eye, falling 0.06 a frame faster each frame (finished on the edge, it falls from there);
     // a pounce from hiding that lands in front of the camera.
     r.second.push_back(a.spawnRecord(entryPlace(30.0f, 35.0f, -90.0f, kStartsWithACrouch),
-                                     { entryHead(0, 0, kStateJump, 1), 30, entryFloat(14.0f), entryFloat(0.0f),
-                                       entryFloat(-60.0f), entryFloat(0.06f) }));
+                                     { typeDataHead(0, 0, kStateJump, 1), 30, typeDataFloat(14.0f), typeDataFloat(0.0f),
+                                       typeDataFloat(-60.0f), typeDataFloat(0.06f) }));
     r.second.push_back(a.spawnRecord(entryPlace(-20.0f, 0.0f, -50.0f),
-                                     { entryHead(0, 0, kStatePounce, kStartHidden), 90, entryFloat(-1.0f), entryFloat(0.0f),
-                                       entryFloat(0.0f) }));
+                                     { typeDataHead(0, 0, kStatePounce, kStartHidden), 90, typeDataFloat(-1.0f), typeDataFloat(0.0f),
+                                       typeDataFloat(0.0f) }));
     // Wave 3: the one that emerges on the flag (spawned with wave 1, uncounted and out of the
     // camera's focus until then, so the waves' waits pass it by), crouched low in hiding, up 20
     // frames after the flag; the thrower (variant 8), whose throw timers, walk-away
     // distance, jump target and gravity fill the rest of its record.
     r.hidden = a.spawnRecord(entryPlace(-8.0f, 0.0f, -58.0f, kNoFocusYet),
-                             { entryHead(0, 0, kStateAppear, 1), kStage02AppearFlag, kMotionHiddenCrouch, 20, kMotionEmerging });
+                             { typeDataHead(0, 0, kStateAppear, 1), kStage02AppearFlag, kMotionHiddenCrouch, 20, kMotionEmerging });
     // Straight ahead of the eye: a thrower throws only while it faces along the camera's line.
     r.third.push_back(a.spawnRecord(entryPlace(0.0f, 0.0f, -95.0f),
-                                    { entryHead(zombie_kind1, kThrowerVariant, 1, 1), 60, 90, 120, entryFloat(40.0f),
-                                      entryFloat(0.0f), entryFloat(-120.0f), 60, entryFloat(0.06f) }));
+                                    { typeDataHead(zombie_kind1, kThrowerVariant, 1, 1), 60, 90, 120, typeDataFloat(40.0f),
+                                      typeDataFloat(0.0f), typeDataFloat(-120.0f), 60, typeDataFloat(0.06f) }));
     r.tally = tallyRecord(a);
     return r;
 }

@@ -12,7 +12,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "large_zombie_content.h"
@@ -43,17 +42,17 @@ inline Stage04Records stage04Records(EventAssembler& a) {
     // and 30 units beyond its place (further down the street) and stays at the last, after 40
     // frames hidden.
     r.first.push_back(a.spawnRecord(largePlace(0.0f, 0.0f, -110.0f),
-                                    { largeHead(large_zombie_kind_brute, kBruteVariant, kLargeWalkIn, kLargeWalk), largeFloat(30.0f) }));
+                                    { typeDataHead(large_zombie_kind_brute, kBruteVariant, kLargeWalkIn, kLargeWalk), typeDataFloat(30.0f) }));
     r.first.push_back(a.spawnRecord(largePlace(-20.0f, 0.0f, -48.0f),
-                                    { largeHead(large_zombie_kind_crawler, kCrawlerVariant, kLargeBlinkIn, kLargeWalk), 40 }));
+                                    { typeDataHead(large_zombie_kind_crawler, kCrawlerVariant, kLargeBlinkIn, kLargeWalk), 40 }));
     // Wave 2: one on the right-hand wall; one up the left-hand wall leaping down into the
     // street ahead of the eye in 40 frames.
     const float wallA = kCorridorHalfWidth - kWallClearance;
     r.second.push_back(a.spawnRecord(largePlace(wallA, 18.0f, -105.0f, kStartOnWallA),
-                                     { largeHead(large_zombie_kind_crawler, kCrawlerVariant, kLargeWalk, kLargeWalk) }));
+                                     { typeDataHead(large_zombie_kind_crawler, kCrawlerVariant, kLargeWalk, kLargeWalk) }));
     r.second.push_back(a.spawnRecord(largePlace(-wallA, 30.0f, -100.0f),
-                                     { largeHead(large_zombie_kind_crawler, kCrawlerVariant, kLargeLeapIn, kLargeWalk), largeFloat(-12.0f),
-                                       largeFloat(0.0f), largeFloat(-70.0f), 40 }));
+                                     { typeDataHead(large_zombie_kind_crawler, kCrawlerVariant, kLargeLeapIn, kLargeWalk), typeDataFloat(-12.0f),
+                                       typeDataFloat(0.0f), typeDataFloat(-70.0f), 40 }));
     return r;
 }
 

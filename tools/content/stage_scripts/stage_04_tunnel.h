@@ -43,12 +43,12 @@ inline TunnelRecords tunnelRecords(EventAssembler& a) {
     const std::uint32_t frames = std::uint32_t(kDropCameraFrame) | std::uint32_t(kDropFrames) << 16;
     const std::uint32_t standAndVictim = std::uint32_t(kDropStandFrames) | std::uint32_t(std::uint8_t(kDropRandomVictim)) << 16;
     r.drop = a.spawnRecord(largePlace(0.0f, kDropAbove, -kDropAhead, 0),
-                           { largeHead(kLargeKindHulk, kHulkVariant, kLargeDropAttack, kLargeWalk), largeFloat(0.0f),
-                             largeFloat(kDropLanding), largeFloat(-kDropAhead), frames, standAndVictim });
+                           { typeDataHead(kLargeKindHulk, kHulkVariant, kLargeDropAttack, kLargeWalk), typeDataFloat(0.0f),
+                             typeDataFloat(kDropLanding), typeDataFloat(-kDropAhead), frames, standAndVictim });
     r.wave.push_back(a.spawnRecord(largePlace(kTunnelX - 6.0f, 0.0f, kTunnelEyeZ - 95.0f, kNoSideWalls),
-                                   { largeHead(kLargeKindLeaper, kLeaperVariant, kLargeWalk, kLargeWalk) }));
+                                   { typeDataHead(kLargeKindLeaper, kLeaperVariant, kLargeWalk, kLargeWalk) }));
     r.wave.push_back(a.spawnRecord(largePlace(kTunnelX + 12.0f, 0.0f, kTunnelEyeZ - 80.0f, 0),
-                                   { largeHead(kLargeKindHulk, kHulkVariant, kLargeWalk, kLargeWalk) }));
+                                   { typeDataHead(kLargeKindHulk, kHulkVariant, kLargeWalk, kLargeWalk) }));
     return r;
 }
 

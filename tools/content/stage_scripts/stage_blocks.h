@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "camera_paths.h"
@@ -48,6 +49,18 @@ constexpr std::uint32_t firstPathOfFile(std::uint32_t file) {
 // Camera command "path" (4 parameters: start frame, end frame, path id, flags 0 = slot 0 plays it).
 inline void cameraPath(EventAssembler& a, std::uint32_t pathId, std::uint32_t from, std::uint32_t to) {
     a.cameraCommand(0, { from, to, pathId, 0 });
+}
+
+// The first word of a zombie's type data: its kind, variant, first and next states.
+inline std::uint32_t typeDataHead(std::int8_t kind, std::int8_t variant, std::int8_t first, std::int8_t next) {
+    return std::uint32_t(std::uint8_t(kind)) | std::uint32_t(std::uint8_t(variant)) << 8 |
+           std::uint32_t(std::uint8_t(first)) << 16 | std::uint32_t(std::uint8_t(next)) << 24;
+}
+// A float parameter of type data, as the word that holds it.
+inline std::uint32_t typeDataFloat(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    return bits;
 }
 
 // Where a zombie stands, relative to the eye: (x, distance ahead).
