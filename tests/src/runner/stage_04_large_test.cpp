@@ -1,8 +1,9 @@
 // Story stage 4 played headless over the pack the build wrote: chosen on the stage select, its
 // first area brings the large zombies in two waves (a brute walking in and a crawler blinking
-// in; a crawler on the right-hand wall and one leaping down off the left-hand one). Typed down
-// word by word, thrown arms included, every wave's counts come back to none and never drop
-// below, the street's zombies follow and the stage clears. Left alone, the large zombies strike
+// in; a crawler on the right-hand wall and one leaping down off the left-hand one), its second
+// the tunnel's three (stage_04_tunnel_test.cpp). Typed down word by word, thrown arms included,
+// every wave's counts come back to none and never drop below, the street's zombies follow and
+// the stage clears. Left alone, the large zombies strike
 // and the player loses lives.
 #include <gtest/gtest.h>
 
