@@ -23,9 +23,9 @@ menu_list lists[menu_list_count] = {
 
 constexpr s8 game_modes[menu_code_count] = { 0, 1, 2, 3, 8, 4, 6, 12, 7, 5, -1, -1, -1, -1, -1, 10, -1, -1, -1, 11 };
 
-// Which game modes can be played in this build: the story modes on stage 0 play; the
-// tutorial (2), the drills (3, 8), the versus characters (7), the mini games (10)
-// and mode 9 wait for their stages and scenes. Flip an entry when its mode arrives.
+// Which game modes can be played in this build: the story modes on stage 0 and the three
+// versus modes play; the tutorial (2), the drills (3, 8), the mini games (10) and mode 9 wait
+// for their stages and scenes. Flip an entry when its mode arrives.
 constexpr u8 playable_modes[13] = {
     1,   // 0 Arcade
     1,   // 1 Standard
@@ -33,13 +33,13 @@ constexpr u8 playable_modes[13] = {
     0,   // 3 Drill
     1,   // 4 VS Boss
     1,   // 5 the fourth Attack entry: the story stages
-    1,   // 6 VS Typing Masters: the story stages
-    0,   // 7 VS KAV characters
+    1,   // 6 VS Typing Masters: the ten typists' screen, then a story stage
+    1,   // 7 VS KAV characters: the five characters' screen, then a story stage
     0,   // 8 Expert Drill
     0,   // 9
     0,   // 10 Mini Game
     1,   // 11 Doubles
-    1,   // 12 Kids
+    1,   // 12 Kids: the clone screen, then a story stage
 };
 
 constexpr u32 credit_option = offsetof(user_data, setting_12);   // 255: free play
@@ -84,7 +84,8 @@ void menu_mode_lists_prepare() {
     for (menu_list& l : lists) menu_list_reset_flags(l);
     menu_list& attack = lists[menu_list_attack];
     attack.hidden[0] = stage_any_boss_reached() ? 0 : 1;
-    attack.hidden[1] = 1;
+    // VS Typing Masters: its condition is ours to choose, and the mode is built, so it shows.
+    attack.hidden[1] = 0;
     attack.hidden[3] = (progress_flags() & 0x100) ? 0 : 1;
     menu_list_build_visible(attack);
     menu_list& practice = lists[menu_list_practice];

@@ -57,7 +57,7 @@ s32 menu_list_find_position(const menu_list& list, u32 item);
 // The code at a visible position; 0xFF for a position outside the visible list.
 u8 menu_list_code_at(const menu_list& list, s32 position);
 // Every list's flags from the progress: VS Boss after a boss was reached, the fourth Attack
-// entry with progress bit 0x100, Expert Drill with 0x200; VS Typing Masters stays hidden.
+// entry with progress bit 0x100, Expert Drill with 0x200; VS Typing Masters always shows.
 void menu_mode_lists_prepare();
 
 // The game mode of a code, -1 for the codes that start no game.

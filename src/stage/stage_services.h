@@ -23,7 +23,7 @@ s32 item_kind_choose_present();
 void item_give_all(const actor* object);
 extern s8 g_course;              // the VS Boss chapter being played
 extern u8 g_round_mark;          // 1: a record of the round changed and the mode saves when it ends
-extern u32 g_opponent_ids[6];    // the opponent character of the special modes: character, group, model type, group, player, motion
+extern u32 g_opponent_ids[7];    // the opponent of the versus modes: character, group, model type, group, player, motion, entry
 extern s32 g_vs_chapter_player;  // VS Boss chapter 13: the player the chapter choice set out, -1 none
 
 s16 stage_level_current();       // g_typing_level, capped at 12 on stage 0 and 14 on stage 1 outside game mode 4

@@ -13,7 +13,7 @@
 
 s8 g_course = 0;
 u8 g_round_mark = 0;   // the modes that save on it are not built yet
-u32 g_opponent_ids[6] = {};
+u32 g_opponent_ids[7] = {};
 u16 g_mode3_signal = 0;   // game mode 3's stage play is not built yet
 
 

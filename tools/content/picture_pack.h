@@ -34,6 +34,7 @@
 #include "stage_picture_art.h"
 #include "stage_select_picture_art.h"
 #include "tally_picture_art.h"
+#include "versus_picture_art.h"
 #include "title_card_picture_art.h"
 #include "vs_boss_picture_art.h"
 
@@ -77,7 +78,7 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
         drawPausePicture(c, p, font) || drawMenuPicture(c, p) || drawRankPicture(c, p, font) ||
         drawRankScreenPicture(c, p, font) || drawOptionsPicture(c, p, font) || drawTitleCardPicture(c, p, font) ||
         drawMissionPicture(c, p, font) || drawVsBossPicture(c, p, font) || drawEndingPicture(c, p, font) ||
-        drawEnemyAPicture(c, p, font) || drawPasswordPicture(c, p, font))
+        drawEnemyAPicture(c, p, font) || drawPasswordPicture(c, p, font) || drawVersusPicture(c, p, font))
         return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {

@@ -21,6 +21,7 @@
 #include "stage_services.h"
 #include "typing_records.h"
 #include "typing_services.h"
+#include "versus_controller.h"
 #include "wq_kernel.h"
 
 task_header* g_stage_root = nullptr;
@@ -31,6 +32,7 @@ u32 g_play_timer_on = 0;
 u32 g_play_time = 0;
 u8 g_player_countdown[2] = {};
 u32 g_next_stage = 0;
+u32 g_run_stage_count = 0;
 u16 g_next_area = 0;
 s16 g_player_count_seen = 0;
 s16 g_typist_count_seen = 0;
@@ -71,6 +73,15 @@ constexpr course_entry course_table[course_step_count] = {
 
 bool is_story_mode(u32 mode) {
     return mode == 0 || mode == 1 || mode == 5 || mode == 6 || mode == 7 || mode == 11;
+}
+
+bool is_versus_mode(u32 mode) { return vs_screen_area(mode) >= 0; }
+
+// A versus run is over, cleared or lost: the mode's screen comes back, its controller made
+// anew, and reads how the run ended.
+void versus_back_to_screen(u32 ended_stage) {
+    g_run_stage_count = ended_stage + 1;
+    g_scene_state = stage_state_setup;
 }
 
 bool player_out(u32 p) {
@@ -153,6 +164,7 @@ void state_setup() {
     case 8: g_stage = 9; g_area = g_area_resume; break;
     case 9: g_stage = 10; g_area = g_area_resume; break;
     case 10: g_stage = 16; g_area = g_area_resume; break;
+    case 6: case 7: case 12: g_stage = 0; g_area = u16(vs_screen_area(g_game_mode)); break;
     case 11:
         g_stage_play_word = 0;
         g_stage = 0;
@@ -184,6 +196,8 @@ void state_running() {
     if (both_players_out()) {
         if (g_scene != scene_stage_play) {
             g_scene_state = stage_state_continue_start;
+        } else if (is_versus_mode(g_game_mode)) {
+            g_scene_state = stage_state_game_over_look;   // a versus run has no continue
         } else if (is_story_mode(g_game_mode)) {
             g_scene_state = credit_can_start() ? stage_state_continue_start : stage_state_game_over_look;
         } else {
@@ -316,6 +330,7 @@ void state_after_clear() {
         }
         break;
     }
+    case 6: case 7: case 12: versus_back_to_screen(g_stage); break;
     default:
         // Story play: the cleared stage's successor is kept for stage 0's script, which runs
         // between stages.
@@ -330,8 +345,6 @@ void state_after_clear() {
             g_scene_state = stage_state_results;
         } else if (g_game_mode == 1 || g_game_mode == 11) {
             g_scene_state = stage_state_extras;
-        } else if (g_game_mode == 6 || g_game_mode == 12) {
-            g_scene_state = stage_state_restart;
         } else {
             g_scene_state = g_next_stage == 6 ? stage_state_ending : stage_state_restart;
         }
@@ -377,6 +390,7 @@ void state_leave() {
     if (++leave_frames != 2) return;
     g_typist_count_seen = g_typist_count;
     if (g_game_mode == 4) scene_goto(scene_game_over);
+    else if (is_versus_mode(g_game_mode)) versus_back_to_screen(g_stage);
     else g_scene_state = stage_state_results;
 }
 

@@ -32,6 +32,7 @@
 #include "stage_select_pictures.h"
 #include "tally_pictures.h"
 #include "title_card_pictures.h"
+#include "versus_pictures.h"
 #include "vs_boss_pictures.h"
 #include "wq_types.h"
 
@@ -153,6 +154,8 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     picture_password_entry_group,
     picture_ending_board_group,
     enemy_a_picture_group_def,
+    vs_clone_group,
+    vs_typist_group,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 

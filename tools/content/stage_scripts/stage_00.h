@@ -22,6 +22,7 @@
 #include "stage_00_demo.h"
 #include "stage_00_props.h"
 #include "stage_00_select.h"
+#include "stage_00_versus.h"
 #include "stage_00_vs_menu.h"
 #include "stage_blocks.h"
 #include "stage_file.h"
@@ -41,7 +42,7 @@ constexpr std::uint32_t kSceneryGate = scenery_stage0_gate;
 constexpr std::uint32_t kAreaCount = 3;            // the corridor's areas: 0..2
 constexpr std::uint32_t kDemoArea = 4;             // the demo's stretch of the corridor
 constexpr std::uint32_t kVsMenuArea = 16;          // the VS Boss menu
-constexpr std::uint32_t kAreaListSize = 17;        // areas 0..16; the others hold no play
+constexpr std::uint32_t kAreaListSize = 20;        // areas 0..19; 17..19 the versus screens
 constexpr std::uint32_t kFramesPerStretch = 120;   // path frames from one area's view to the next
 constexpr float kPathStep = 3.0f;                  // units of z per path frame (the flight path)
 
@@ -162,7 +163,8 @@ inline Label areaFlight(EventAssembler& a, std::uint32_t area) {
 
 // The stage file's words, and the address of its area list (the common table's entry for
 // stage 0). The corridor's last area leaves the stage (the area transition rows say so), so the
-// areas after it are entered only by the modes that start there: the demo and the VS Boss menu.
+// areas after it are entered only by the modes that start there: the demo, the VS Boss menu and
+// the versus screens.
 inline StageFile stageFile() {
     EventAssembler a;
     std::vector<Label> sectionLists;
@@ -177,6 +179,7 @@ inline StageFile stageFile() {
         const std::uint32_t area = std::uint32_t(sectionLists.size());
         if (demo::isDemoArea(area)) sectionLists.push_back(demoArea(a, area));
         else if (area == kVsMenuArea) sectionLists.push_back(vsMenuArea(a));
+        else if (vs_screens::isScreenArea(area)) sectionLists.push_back(versusScreenArea(a, area));
         else sectionLists.push_back(unused);
     }
     const Label areas = a.areaList(sectionLists);

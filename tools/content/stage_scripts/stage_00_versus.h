@@ -1,0 +1,39 @@
+// Stage 0's areas 17, 18 and 19: the selection screens of the three versus modes (the clone
+// mode, the ten typists, the five characters), where a run of those modes starts and comes
+// back when it is over.
+//
+// The mode's controller holds the script: it counts itself as the one enemy until the player
+// confirms an opponent, and then points the script at the start of stage 0, where the match
+// is played as a story stage with the computer as the second player. Leaving for the mode
+// select ends the stage with the scene, so the wait never ends otherwise.
+#pragma once
+
+#include <cstdint>
+
+#include "../event_assembler.h"
+
+namespace wqcontent {
+
+namespace vs_screens {
+constexpr std::uint32_t kCloneArea = 17, kTypistArea = 18, kCharaArea = 19;
+constexpr std::uint32_t kCloneType = 0x7D, kTypistType = 0x72, kCharaType = 0x6E;
+
+inline bool isScreenArea(std::uint32_t area) { return area >= kCloneArea && area <= kCharaArea; }
+inline std::uint32_t controllerType(std::uint32_t area) {
+    return area == kCloneArea ? kCloneType : area == kTypistArea ? kTypistType : kCharaType;
+}
+}  // namespace vs_screens
+
+inline EventAssembler::Label versusScreenArea(EventAssembler& a, std::uint32_t area) {
+    spawn_record r{};
+    r.type = vs_screens::controllerType(area);
+    const EventAssembler::Label controller = a.spawnRecord(r);
+    const EventAssembler::Label start = a.here();
+    a.spawnRecords({ controller });
+    a.waitFrames(2);
+    a.waitEnemies(0);
+    a.halt();
+    return a.sectionList({ start });
+}
+
+}  // namespace wqcontent
