@@ -41,9 +41,9 @@ void vs_mode_leave();
 // The stage 0 areas whose scripts make the modes' controllers: game modes 12 (the clone), 6
 // (the ten typists) and 7 (the five characters). A run of these modes starts there and comes
 // back there when it is over; -1 for any other mode.
-constexpr u16 vs_area_clone = 17;
-constexpr u16 vs_area_typist = 18;
-constexpr u16 vs_area_chara = 19;
+constexpr u16 vs_area_clone = 10;
+constexpr u16 vs_area_typist = 11;
+constexpr u16 vs_area_chara = 12;
 constexpr s32 vs_screen_area(u32 game_mode) {
     return game_mode == 12 ? vs_area_clone : game_mode == 6 ? vs_area_typist : game_mode == 7 ? vs_area_chara : -1;
 }

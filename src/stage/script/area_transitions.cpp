@@ -10,8 +10,8 @@ struct stage_rows {
     u32 count;
 };
 // Stage 0: the corridor (areas 0..2) leaves the stage after its gate; the areas after it are
-// entered only by the modes that start in them (the demo, the VS Boss menu). Area 17 is past
-// the end of its area list.
+// entered only by the modes that start in them (the demo, the versus screens, the VS Boss
+// menu). Area 17 is past the end of its area list.
 constexpr area_transition kStage0Rows[] = {
     { area_go_following, 1, { 1, 1 } },
     { area_go_following, 2, { 2, 2 } },

@@ -42,7 +42,7 @@ constexpr std::uint32_t kSceneryGate = scenery_stage0_gate;
 constexpr std::uint32_t kAreaCount = 3;            // the corridor's areas: 0..2
 constexpr std::uint32_t kDemoArea = 4;             // the demo's stretch of the corridor
 constexpr std::uint32_t kVsMenuArea = 16;          // the VS Boss menu
-constexpr std::uint32_t kAreaListSize = 20;        // areas 0..19; 17..19 the versus screens
+constexpr std::uint32_t kAreaListSize = 17;        // areas 0..16; the others hold no play
 constexpr std::uint32_t kFramesPerStretch = 120;   // path frames from one area's view to the next
 constexpr float kPathStep = 3.0f;                  // units of z per path frame (the flight path)
 

@@ -1,0 +1,207 @@
+// The three versus modes played headless from the mode select over the pack the build wrote:
+// each mode's screen in its stage 0 area, an opponent confirmed, the match started on stage
+// 0's first area with player 1 as the computer, the stage run to its end and the mode's screen
+// made again; and Escape from a screen back to the mode select.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "actor_record.h"
+// The clone list and the typing records both name their grades grade_f .. grade_s; the list's
+// are renamed here so that one file can read both.
+#define grade_f clone_grade_f
+#define grade_e clone_grade_e
+#define grade_d clone_grade_d
+#define grade_c clone_grade_c
+#define grade_b clone_grade_b
+#define grade_a clone_grade_a
+#define grade_s clone_grade_s
+#include "clone_list.h"
+#undef grade_f
+#undef grade_e
+#undef grade_d
+#undef grade_c
+#undef grade_b
+#undef grade_a
+#undef grade_s
+#include "clone_typist.h"
+#include "event_script.h"
+#include "frontend_services.h"
+#include "game_runner.h"
+#include "menu_mode_lists.h"
+#include "menu_mode_select.h"
+#include "player_records.h"
+#include "stage_play.h"
+#include "stage_services.h"
+#include "task_tree.h"
+#include "user_data.h"
+#include "versus_controller.h"
+#include "versus_screen.h"
+
+namespace {
+
+using game_runner::Runner;
+
+constexpr u32 kZombieType = 0x30;
+
+// The stage's zombies fall by themselves: the run reaches its end without typing.
+constexpr u32 kCountedIn = 0x1;
+void falling_zombie(task_header* task) {
+    actor* a = reinterpret_cast<actor*>(task);
+    if (!(a->aux_flags & kCountedIn)) {
+        a->aux_flags |= kCountedIn;
+        ++g_enemy_count;
+        ++g_enemy_count_b;
+        a->timer = 120;
+        return;
+    }
+    if (--a->timer > 0) return;
+    --g_enemy_count;
+    --g_enemy_count_b;
+    task_end_current();
+}
+
+// The versus controller of the running stage (the typist model's actor with a work block),
+// or null.
+actor* find_controller(task_header* list) {
+    for (task_header* t = list; t; t = t->next) {
+        if (!t->alive) continue;
+        actor* a = reinterpret_cast<actor*>(t);
+        // The typist model is kind 57, which game mode 7 draws as 86.
+        const bool typist = a->model.model_type == vs_model_kind || a->model.model_type == 86;
+        if (t->update && typist && a->class_block) return a;
+        if (actor* found = find_controller(t->first_pre)) return found;
+        if (actor* found = find_controller(t->first_child)) return found;
+    }
+    return nullptr;
+}
+actor* controller() { return find_controller(task_get_root()->first_pre); }
+bool on_screen() { return controller() != nullptr && g_area == u32(vs_screen_area(g_game_mode)); }
+
+struct ModeCase {
+    u8 code;
+    u32 list;
+    u32 game_mode;
+    u16 area;
+};
+const ModeCase kModes[] = {
+    { menu_code_kids, menu_list_attack, 12, vs_area_clone },
+    { menu_code_typing_masters, menu_list_attack, 6, vs_area_typist },
+    { menu_code_vs_characters, menu_list_original, 7, vs_area_chara },
+};
+
+// Boots to the mode select with the cursor on the mode's entry.
+void to_entry(Runner& r, const ModeCase& c) {
+    ASSERT_TRUE(r.start(31));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    g_mode_select_last_code = c.code;
+    scene_goto(scene_mode_select);
+    r.run(2);
+    ASSERT_EQ(menu_list_code_at(*menu_mode_task_work()->list, g_menu_mode_cursor), c.code);
+}
+
+// The clone mode needs a valid entry to confirm, the typists a slot with a speed: the modules
+// that fill them give the screen its list; here one entry stands in for them.
+void give_an_opponent(const ModeCase& c) {
+    if (c.game_mode == 12) {
+        g_clone_list_count = 1;
+        g_clone_list[0] = clone_list_entry{};
+        g_clone_list[0].valid = 1;
+        g_clone_list[0].overall_grade = clone_grade_b;
+    } else if (c.game_mode == 6) {
+        g_typist_params[0][typist_speed_low] = 600;
+    }
+}
+
+TEST(VersusModesRun, EachModeItsScreenTheMatchOnStage0AndBackToTheScreen) {
+    for (const ModeCase& c : kModes) {
+        SCOPED_TRACE(int(c.game_mode));
+        Runner r;
+        to_entry(r, c);
+        if (HasFatalFailure()) return;
+        r.press(r.frame(), game_runner::scan_enter);
+        ASSERT_TRUE(r.run_until([] { return on_screen(); }, 300)) << "no screen; stage " << g_stage << " area " << g_area
+                                                                  << "\n" << r.trace_text().substr(r.trace_text().size() > 3000 ? r.trace_text().size() - 3000 : 0);
+        EXPECT_EQ(g_game_mode, c.game_mode);
+        EXPECT_EQ(g_stage, 0u);
+        EXPECT_EQ(g_area, c.area);
+        EXPECT_EQ(g_players[0].state, 5) << "the human joined from the mode select";
+        r.run(20);
+        ASSERT_TRUE(on_screen());
+        EXPECT_EQ(g_enemy_count, 1u) << "the screen holds the script";
+
+        // The list's module would have built it at set-up; the stand-in leaves it empty.
+        give_an_opponent(c);
+        if (c.game_mode == 6) {
+            // The typists: the first slot is remembered at 0; a locked slot takes no confirm.
+            g_typist_params[0][typist_speed_low] = 0;
+            r.press(r.frame(), game_runner::scan_enter);
+            r.run(3);
+            ASSERT_TRUE(on_screen()) << "a typist without a speed cannot be chosen";
+            give_an_opponent(c);
+        }
+        r.press(r.frame(), game_runner::scan_enter);
+        ASSERT_TRUE(r.run_until([] { return g_area == 0; }, 10)) << "the script did not move to stage 0's start";
+        EXPECT_EQ(g_enemy_count, 0u) << "the controller no longer holds the script";
+        EXPECT_EQ(g_script_ptr, event_script_address(0, 0, 0));
+        // The match start: player 1 becomes the computer (state 10, which joins it as a typist
+        // once the view is ready) and the controller goes on as the match's driver.
+        r.step();
+        EXPECT_EQ(g_players[1].state, 10);
+        actor* a = controller();
+        ASSERT_NE(a, nullptr) << "the controller drives the match";
+        const versus_work* w = versus_work_of(*a);
+        EXPECT_EQ(w->computer, 1);
+        EXPECT_EQ(g_opponent_ids[4], 1u);
+        EXPECT_EQ(g_opponent_ids[6], u32(w->selection));
+        EXPECT_EQ(g_players[0].state, 5);
+
+        // The stage to its end: the story's stage select passed, the zombies fall, the tally's
+        // screens step on with Enter.
+        g_object_type_handlers[kZombieType] = falling_zombie;
+        r.watch("area", [] { return s64(g_area); });
+        r.watch("state", [] { return s64(g_scene_state); });
+        r.watch("section", [] { return s64(g_script_section); });
+        r.watch("p0", [] { return s64(g_players[0].state); });
+        r.watch("p1", [] { return s64(g_players[1].state); });
+        for (u32 f = r.frame() + 60; f < r.frame() + 6000; f += 60) r.press(f, game_runner::scan_enter);
+        ASSERT_TRUE(r.run_until([] { return g_stage_end == 1; }, 6000))
+            << "the stage never ended; area " << g_area << " section " << g_script_section << "\n" << [&] {
+                   std::string out;
+                   std::vector<s64> last;
+                   for (const auto& rec : r.records()) {
+                       if (rec.counters.empty() || rec.counters == last) continue;
+                       last = rec.counters;
+                       out += std::to_string(rec.frame) + ":";
+                       for (s64 v : rec.counters) out += " " + std::to_string(v);
+                       out += "\n";
+                   }
+                   return out;
+               }();
+        ASSERT_TRUE(r.run_until([] { return on_screen(); }, 600))
+            << "not back on the screen; state " << g_scene_state << " area " << g_area;
+        EXPECT_EQ(g_game_mode, c.game_mode);
+        EXPECT_EQ(g_run_stage_count, 1u) << "the run ended at stage 0";
+        r.stop();
+    }
+}
+
+TEST(VersusModesRun, EscapeLeavesEachScreenForTheModeSelect) {
+    for (const ModeCase& c : kModes) {
+        SCOPED_TRACE(int(c.game_mode));
+        Runner r;
+        to_entry(r, c);
+        if (HasFatalFailure()) return;
+        r.press(r.frame(), game_runner::scan_enter);
+        ASSERT_TRUE(r.run_until([] { return on_screen(); }, 300));
+        r.run(10);
+        r.press(r.frame(), game_runner::scan_escape);
+        ASSERT_TRUE(r.run_until([] { return g_scene == scene_mode_select; }, 60)) << "scene " << g_scene;
+        r.run(3);
+        EXPECT_NE(menu_mode_task_work(), nullptr) << "the mode select runs";
+        r.stop();
+    }
+}
+
+} // namespace
