@@ -35,6 +35,7 @@
 #include "stage_play.h"
 #include "stage_services.h"
 #include "task_tree.h"
+#include "typist_roster.h"
 #include "user_data.h"
 #include "versus_controller.h"
 #include "versus_screen.h"
@@ -185,6 +186,31 @@ TEST(VersusModesRun, EachModeItsScreenTheMatchOnStage0AndBackToTheScreen) {
         EXPECT_EQ(g_run_stage_count, 1u) << "the run ended at stage 0";
         r.stop();
     }
+}
+
+// The characters: only those the saved progress unlocks (the roster's count at set-up) can be
+// chosen; a locked one's card takes no confirm.
+TEST(VersusModesRun, TheCharacterScreenRefusesALockedCharacter) {
+    const ModeCase& c = kModes[2];
+    Runner r;
+    to_entry(r, c);
+    if (HasFatalFailure()) return;
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return on_screen(); }, 300));
+    EXPECT_EQ(chara_screen_unlocked(), s32(chara_shown_count()));
+    ASSERT_EQ(chara_screen_unlocked(), 1) << "at first only the first character";
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_right);
+    r.run(15);
+    ASSERT_EQ(versus_work_of(*controller())->selection, 1);
+    r.press(r.frame(), game_runner::scan_enter);
+    r.run(5);
+    EXPECT_TRUE(on_screen()) << "the second character is locked";
+    r.press(r.frame(), game_runner::scan_left);
+    r.run(15);
+    r.press(r.frame(), game_runner::scan_enter);
+    EXPECT_TRUE(r.run_until([] { return g_area == 0; }, 5)) << "the first character plays";
+    r.stop();
 }
 
 TEST(VersusModesRun, EscapeLeavesEachScreenForTheModeSelect) {
