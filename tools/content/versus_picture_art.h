@@ -41,8 +41,28 @@ inline constexpr VsOpponentText kVsCharas[5] = {
     { "VIOLA", { "FOCUSED AND FAST", "SWITCHES TO FRESH WORDS", "BEAT DEX FIRST" }, { 150, 60, 220 } },
 };
 inline constexpr const char* kVsGradeNames = "FEDCBAS";
+
+// Letters neither block alphabet has.
+inline constexpr BlockGlyph kVersusExtraGlyphs[] = {
+    { 'W', { 0x11, 0x11, 0x11, 0x15, 0x15, 0x1B, 0x11 } },
+    { 'J', { 0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C } },
+    { 'Q', { 0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D } },
+    { 'Z', { 0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F } },
+};
+inline const BlockGlyph* versusGlyph(char c) {
+    for (const BlockGlyph& g : kVersusExtraGlyphs)
+        if (g.c == c) return &g;
+    return vsGlyph(c);
+}
+inline void versusText(PictureCanvas& c, int x, int y, const std::string& s, int scale, std::uint16_t ink) {
+    outlinedBlockText(c, x, y, s, scale, ink, versusGlyph);
+}
+inline void versusTextCentred(PictureCanvas& c, int y, const std::string& s, int scale, std::uint16_t ink) {
+    versusText(c, (c.width() - vsTextWidth(s, scale)) / 2, y, s, scale, ink);
+}
 inline constexpr const char* kVsCloneCaption = "\x83\x4e\x83\x8d\x81\x5b\x83\x93\x91\xce\x90\xed";   // クローン対戦
-inline constexpr const char* kVsRecordCaption = "\x95\x89\x81\x40\x81\x40\x81\x40\x8f\x9f\x81\x40\x81\x40\x81\x40\x95\xaa";   // 負　　　勝　　　分
+// Over the losses, wins and draws.
+inline constexpr const char* kVsRecordLabels[3] = { "LOST", "WON", "DRAWN" };
 
 inline std::uint16_t vsColour(const std::uint16_t rgb[3], int shade) {
     auto ch = [shade](int v) { return unsigned(std::max(0, std::min(255, v + shade))); };
@@ -61,14 +81,14 @@ inline void vsFaceCard(PictureCanvas& c, const VsOpponentText& t) {
     c.fill(50, 44, 58, 52, kPictureOutline), c.fill(70, 44, 78, 52, kPictureOutline);
     c.fill(54, 66, 74, 70, argb1555(160, 40, 40));
     const std::string name = t.name;
-    vsText(c, (128 - vsTextWidth(name, 2)) / 2, 98, name, 2, kPictureInk);
+    versusText(c, (128 - vsTextWidth(name, 2)) / 2, 98, name, 2, kPictureInk);
 }
 
 inline void vsProfile(PictureCanvas& c, const VsOpponentText& t, const char* method) {
     c.panel(0, 0, 512, 128, 3);
-    vsText(c, 16, 12, t.name, 4, kPictureLogoInk);
-    if (method) vsText(c, 512 - 16 - vsTextWidth(method, 2), 16, method, 2, kPictureBorder);
-    for (int i = 0; i < 3; ++i) vsText(c, 16, 52 + 24 * i, t.lines[i], 2, kPictureInk);
+    versusText(c, 16, 12, t.name, 4, kPictureLogoInk);
+    if (method) versusText(c, 512 - 16 - vsTextWidth(method, 2), 16, method, 2, kPictureBorder);
+    for (int i = 0; i < 3; ++i) versusText(c, 16, 52 + 24 * i, t.lines[i], 2, kPictureInk);
 }
 
 inline void vsGradeCard(PictureCanvas& c, int grade) {
@@ -77,8 +97,8 @@ inline void vsGradeCard(PictureCanvas& c, int grade) {
     c.fill(0, 0, 128, 128, ground[grade]);
     c.border(0, 0, 128, 128, 3, kPictureBorder);
     const std::string letter(1, kVsGradeNames[grade <= 1 ? 1 : grade]);   // F and E share a card
-    vsText(c, (128 - vsTextWidth(letter, 12)) / 2, 12, letter, 12, kPictureLogoInk);
-    vsText(c, (128 - vsTextWidth("CLONE", 2)) / 2, 104, "CLONE", 2, kPictureInk);
+    versusText(c, (128 - vsTextWidth(letter, 12)) / 2, 12, letter, 12, kPictureLogoInk);
+    versusText(c, (128 - vsTextWidth("CLONE", 2)) / 2, 104, "CLONE", 2, kPictureInk);
 }
 
 inline void vsLock(PictureCanvas& c) {
@@ -101,7 +121,7 @@ inline void vsBackdropTile(PictureCanvas& c, int tile) {
 }
 
 inline void vsTitle(PictureCanvas& c, const std::string& text, const char* caption, PictureFont font) {
-    vsTextCentred(c, 4, text, 4, kPictureLogoInk);
+    versusTextCentred(c, 4, text, 4, kPictureLogoInk);
     if (font && caption) c.centredGlyphText(38, caption, *font, kPictureInk);
 }
 
@@ -110,7 +130,7 @@ inline bool drawVersusPicture(PictureCanvas& c, const picture_def& p, PictureFon
     if (id >= vs_pic_clone_tile0 && id < vs_pic_clone_tile0 + 20) return vsBackdropTile(c, id - vs_pic_clone_tile0), true;
     for (int s = 0; s < 10; ++s) {
         if (id == vs_typist_cards[s] && s < 9) return vsFaceCard(c, kVsTypists[s]), true;
-        if (id == vs_typist_names[s] && s < 9) return vsTextCentred(c, 5, kVsTypists[s].name, 3, kPictureLogoInk), true;
+        if (id == vs_typist_names[s] && s < 9) return versusTextCentred(c, 5, kVsTypists[s].name, 3, kPictureLogoInk), true;
         if (id == vs_typist_profiles_romaji[s] && s < 9) return vsProfile(c, kVsTypists[s], "ROMA"), true;
         if (id == vs_typist_profiles_kana[s] && s < 9) return vsProfile(c, kVsTypists[s], "KANA"), true;
     }
@@ -121,7 +141,7 @@ inline bool drawVersusPicture(PictureCanvas& c, const picture_def& p, PictureFon
         if (id == vs_grade_cards[g]) return vsGradeCard(c, g), true;
     if (id == vs_pic_empty_card || id == vs_pic_chara_locked) return vsLock(c), true;
     if (id >= vs_pic_digit0 && id < vs_pic_digit0 + 10) {
-        vsText(c, 1, 5, std::string(1, char('0' + id - vs_pic_digit0)), 2, kPictureDigit);
+        versusText(c, 1, 5, std::string(1, char('0' + id - vs_pic_digit0)), 2, kPictureDigit);
         return true;
     }
     if (id == vs_pic_dash) return c.fill(3, 14, 13, 18, kPictureDigit), true;
@@ -137,13 +157,13 @@ inline bool drawVersusPicture(PictureCanvas& c, const picture_def& p, PictureFon
             }
         if (!star) {
             const int stage = id == vs_pic_medal5 ? 5 : id - vs_pic_medal0;
-            vsText(c, 11, 9, std::to_string(stage + 1), 2, kPictureOutline);
+            versusText(c, 11, 9, std::to_string(stage + 1), 2, kPictureOutline);
         }
         return true;
     }
     if (id >= vs_pic_letter_f && id < vs_pic_letter_f + 7) {
         const std::string letter(1, kVsGradeNames[id - vs_pic_letter_f]);
-        vsText(c, 3, 2, letter, 4, kPictureLogoInk);
+        versusText(c, 3, 2, letter, 4, kPictureLogoInk);
         return true;
     }
     if (id >= vs_pic_emblem_f && id < vs_pic_emblem_f + 7) {
@@ -152,22 +172,23 @@ inline bool drawVersusPicture(PictureCanvas& c, const picture_def& p, PictureFon
             for (int x = 0; x < 64; ++x)
                 if ((x - 32) * (x - 32) + (y - 32) * (y - 32) <= 900) c.set(x, y, argb1555(unsigned(60 + 25 * g), 40, unsigned(160 - 15 * g)));
         const std::string letter(1, kVsGradeNames[g]);
-        vsText(c, 32 - vsTextWidth(letter, 6) / 2, 11, letter, 6, kPictureLogoInk);
+        versusText(c, 32 - vsTextWidth(letter, 6) / 2, 11, letter, 6, kPictureLogoInk);
         return true;
     }
     if (id == vs_pic_input_kana || id == vs_pic_input_romaji) {
         c.panel(0, 0, 512, 128, 3);
-        vsText(c, 12, 10, id == vs_pic_input_kana ? "KANA KEYS" : "ROMA INPUT", 2, kPictureBorder);
-        vsText(c, 300, 31, "SPEED", 2, kPictureInk);
-        vsText(c, 300, 58, "REFLEX", 2, kPictureInk);
-        vsText(c, 300, 83, "ACCURACY", 2, kPictureInk);
-        if (font) c.glyphText(120, 66, kVsRecordCaption, *font, kPictureInk);
+        versusText(c, 12, 10, id == vs_pic_input_kana ? "KANA KEYS" : "ROMA INPUT", 2, kPictureBorder);
+        versusText(c, 300, 31, "SPEED", 2, kPictureInk);
+        versusText(c, 300, 58, "REFLEX", 2, kPictureInk);
+        versusText(c, 300, 83, "ACCURACY", 2, kPictureInk);
+        const int columns[3] = { 128, 180, 234 };   // the numbers' cells, 40 pixels wide
+        for (int i = 0; i < 3; ++i) versusText(c, columns[i] + 20 - vsTextWidth(kVsRecordLabels[i], 1) / 2, 80, kVsRecordLabels[i], 1, kPictureBorder);
         return true;
     }
     if (id == vs_pic_clone_intro || id == vs_pic_typist_intro) {
         const bool clone = id == vs_pic_clone_intro;
-        vsText(c, 8, 8, clone ? "CHOOSE A CLONE TO PLAY" : "CHOOSE A TYPIST TO PLAY", 2, kPictureInk);
-        vsText(c, 8, 36, clone ? "SPACE NEWEST  1-12 MONTH  DEL" : "YOUR CLONE OF TODAY IS LAST", 2, kPictureBorder);
+        versusText(c, 8, 8, clone ? "CHOOSE A CLONE TO PLAY" : "CHOOSE A TYPIST TO PLAY", 2, kPictureInk);
+        versusText(c, 8, 36, clone ? "SPACE NEWEST  1-12 MONTH  DEL" : "YOUR CLONE OF TODAY IS LAST", 2, kPictureBorder);
         return true;
     }
     if (id == vs_pic_wait_hint) {
