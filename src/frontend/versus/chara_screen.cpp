@@ -62,7 +62,10 @@ void details(actor&, versus_work& w) {
     const s32 c = vs_wrap(w.selection, s32(chara_count));
     const u8 marks = chara_win_marks(u32(c));
     for (u32 n = 0; n < 6; ++n)
-        if (marks & (1u << n)) sprite_draw(n < 5 ? vs_pic_medal0 + n : vs_pic_medal5, 96.0f + 40.0f * f32(n), 270.0f, 2.0f, 1.0f, 1.0f, 0, 0);
+        if (marks & (1u << n)) {
+            const u32 medal = n < 5 ? u32(vs_pic_medal0) + n : u32(vs_pic_medal5);
+            sprite_draw(medal, 96.0f + 40.0f * f32(n), 270.0f, 2.0f, 1.0f, 1.0f, 0, 0);
+        }
     sprite_draw(vs_pic_chara_profile0 + u32(c), 64.0f, 306.0f, 3.0f, 1.0f, 1.0f, 0, 0);
 }
 
@@ -93,8 +96,8 @@ void to_setup(actor& a, versus_work& w) {
 
 void chara_mode_show_password(task_header* task) {
     actor& a = *reinterpret_cast<actor*>(task);
-    versus_work* w = versus_work_of(a);
-    if (!w) return vs_mode_leave();
+    versus_work* const w = vs_work_or_leave(task);
+    if (!w) return;
     if (!password_draw_awarded(u32(password_chara))) return;
     password_sprites_release();
     save_user_data_if_enabled();
@@ -103,8 +106,8 @@ void chara_mode_show_password(task_header* task) {
 
 void chara_mode_setup(task_header* task) {
     actor& a = *reinterpret_cast<actor*>(task);
-    versus_work* w = versus_work_of(a);
-    if (!w) return vs_mode_leave();
+    versus_work* const w = vs_work_or_leave(task);
+    if (!w) return;
     vs_screen_load(screen_groups, u32(std::size(screen_groups)), 0);
     w->alpha = 1.0f;
     unlocked = s32(std::clamp<u32>(chara_shown_count(), 1, chara_count));
@@ -116,8 +119,8 @@ void chara_mode_setup(task_header* task) {
 
 void chara_select_update(task_header* task) {
     actor& a = *reinterpret_cast<actor*>(task);
-    versus_work* w = versus_work_of(a);
-    if (!w) return vs_mode_leave();
+    versus_work* const w = vs_work_or_leave(task);
+    if (!w) return;
     vs_select_step(a, *w, screen);
 }
 
@@ -128,8 +131,8 @@ void chara_opponent_ids_set(versus_work& w) {
 
 void chara_match_start(task_header* task) {
     actor& a = *reinterpret_cast<actor*>(task);
-    versus_work* w = versus_work_of(a);
-    if (!w) return vs_mode_leave();
+    versus_work* const w = vs_work_or_leave(task);
+    if (!w) return;
     last_computer = vs_match_begin(a, *w);
     chara_opponent_ids_set(*w);
     match_played = 1;

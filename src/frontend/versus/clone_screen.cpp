@@ -167,8 +167,8 @@ const versus_screen_def screen = {
 
 void clone_mode_setup(task_header* task) {
     actor& a = *reinterpret_cast<actor*>(task);
-    versus_work* w = versus_work_of(a);
-    if (!w) return vs_mode_leave();
+    versus_work* const w = vs_work_or_leave(task);
+    if (!w) return;
     clone_debug_ini_read();
     clone_dummy_ini_make();
     clone_dummy_ini_make_1000();
@@ -190,15 +190,15 @@ void clone_mode_setup(task_header* task) {
 
 void clone_select_update(task_header* task) {
     actor& a = *reinterpret_cast<actor*>(task);
-    versus_work* w = versus_work_of(a);
-    if (!w) return vs_mode_leave();
+    versus_work* const w = vs_work_or_leave(task);
+    if (!w) return;
     vs_select_step(a, *w, screen);
 }
 
 void clone_match_start(task_header* task) {
     actor& a = *reinterpret_cast<actor*>(task);
-    versus_work* w = versus_work_of(a);
-    if (!w) return vs_mode_leave();
+    versus_work* const w = vs_work_or_leave(task);
+    if (!w) return;
     last_computer = vs_match_begin(a, *w);
     g_clone_selected = w->selection;
     clone_opponent_ids_set(a);

@@ -81,8 +81,8 @@ const versus_screen_def screen = {
 
 void typist_mode_setup(task_header* task) {
     actor& a = *reinterpret_cast<actor*>(task);
-    versus_work* w = versus_work_of(a);
-    if (!w) return vs_mode_leave();
+    versus_work* const w = vs_work_or_leave(task);
+    if (!w) return;
     typist_roster_build(kana_keys());
     clone_typist_slot* slots = clone_ai_slots();
     if (slots) clone_build_opponent(&slots[9]);
@@ -96,8 +96,8 @@ void typist_mode_setup(task_header* task) {
 
 void typist_select_update(task_header* task) {
     actor& a = *reinterpret_cast<actor*>(task);
-    versus_work* w = versus_work_of(a);
-    if (!w) return vs_mode_leave();
+    versus_work* const w = vs_work_or_leave(task);
+    if (!w) return;
     vs_select_step(a, *w, screen);
 }
 
@@ -108,8 +108,8 @@ void typist_opponent_ids_set(versus_work& w) {
 
 void typist_match_start(task_header* task) {
     actor& a = *reinterpret_cast<actor*>(task);
-    versus_work* w = versus_work_of(a);
-    if (!w) return vs_mode_leave();
+    versus_work* const w = vs_work_or_leave(task);
+    if (!w) return;
     last_computer = vs_match_begin(a, *w);
     w->slot = vs_wrap(w->selection, s32(slot_count));
     // The computer spells as its typist does.

@@ -108,6 +108,12 @@ versus_work* vs_controller_create(actor& a, task_update_fn setup, s32 computer, 
     return w;
 }
 
+versus_work* vs_work_or_leave(task_header* task) {
+    versus_work* w = versus_work_of(*reinterpret_cast<actor*>(task));
+    if (!w) vs_mode_leave();
+    return w;
+}
+
 void vs_controller_free(actor& a) {
     if (!a.class_block) return;
     task_free_block(a.class_block);

@@ -51,6 +51,8 @@ struct versus_screen_def {
 // Creation: the controller's model, its counts and its work block (from the task heap, freed on
 // every way the controller ends). Null when the heap has no room; the controller has ended then.
 versus_work* vs_controller_create(actor& a, task_update_fn setup, s32 computer, u32 keep_sixth_word);
+// The work block of a controller's task; a controller without one leaves the mode (null).
+versus_work* vs_work_or_leave(task_header* task);
 // Frees the work block (nothing when there is none).
 void vs_controller_free(actor& a);
 // The pictures, models and motions a screen loads at set-up, loaded at once.

@@ -102,6 +102,14 @@ void to_entry(Runner& r, const ModeCase& c) {
     ASSERT_EQ(menu_list_code_at(*menu_mode_task_work()->list, g_menu_mode_cursor), c.code);
 }
 
+// From the mode's entry onto its screen.
+void open_screen(Runner& r, const ModeCase& c) {
+    to_entry(r, c);
+    if (::testing::Test::HasFatalFailure()) return;
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return on_screen(); }, 300)) << "no screen; stage " << g_stage << " area " << g_area;
+}
+
 // The clone mode needs a valid entry to confirm, the typists a slot with a speed: the modules
 // that fill them give the screen its list; here one entry stands in for them.
 void give_an_opponent(const ModeCase& c) {
@@ -119,11 +127,8 @@ TEST(VersusModesRun, EachModeItsScreenTheMatchOnStage0AndBackToTheScreen) {
     for (const ModeCase& c : kModes) {
         SCOPED_TRACE(int(c.game_mode));
         Runner r;
-        to_entry(r, c);
+        open_screen(r, c);
         if (HasFatalFailure()) return;
-        r.press(r.frame(), game_runner::scan_enter);
-        ASSERT_TRUE(r.run_until([] { return on_screen(); }, 300)) << "no screen; stage " << g_stage << " area " << g_area
-                                                                  << "\n" << r.trace_text().substr(r.trace_text().size() > 3000 ? r.trace_text().size() - 3000 : 0);
         EXPECT_EQ(g_game_mode, c.game_mode);
         EXPECT_EQ(g_stage, 0u);
         EXPECT_EQ(g_area, c.area);
@@ -193,10 +198,8 @@ TEST(VersusModesRun, EachModeItsScreenTheMatchOnStage0AndBackToTheScreen) {
 TEST(VersusModesRun, TheCharacterScreenRefusesALockedCharacter) {
     const ModeCase& c = kModes[2];
     Runner r;
-    to_entry(r, c);
+    open_screen(r, c);
     if (HasFatalFailure()) return;
-    r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until([] { return on_screen(); }, 300));
     EXPECT_EQ(chara_screen_unlocked(), s32(chara_shown_count()));
     ASSERT_EQ(chara_screen_unlocked(), 1) << "at first only the first character";
     r.run(5);
@@ -217,10 +220,8 @@ TEST(VersusModesRun, EscapeLeavesEachScreenForTheModeSelect) {
     for (const ModeCase& c : kModes) {
         SCOPED_TRACE(int(c.game_mode));
         Runner r;
-        to_entry(r, c);
+        open_screen(r, c);
         if (HasFatalFailure()) return;
-        r.press(r.frame(), game_runner::scan_enter);
-        ASSERT_TRUE(r.run_until([] { return on_screen(); }, 300));
         r.run(10);
         r.press(r.frame(), game_runner::scan_escape);
         ASSERT_TRUE(r.run_until([] { return g_scene == scene_mode_select; }, 60)) << "scene " << g_scene;
