@@ -8,6 +8,7 @@
 #include <string>
 
 #include "actor_record.h"
+#include "app_shell.h"
 // The clone list and the typing records both name their grades grade_f .. grade_s; the list's
 // are renamed here so that one file can read both.
 #define grade_f clone_grade_f
@@ -213,6 +214,29 @@ TEST(VersusModesRun, TheCharacterScreenRefusesALockedCharacter) {
     r.run(15);
     r.press(r.frame(), game_runner::scan_enter);
     EXPECT_TRUE(r.run_until([] { return g_area == 0; }, 5)) << "the first character plays";
+    r.stop();
+}
+
+// Delete asks before a clone's file goes, and only for an entry that holds a clone.
+TEST(VersusModesRun, TheCloneScreenAsksBeforeDeletingAClone) {
+    constexpr u32 scan_delete = 0xD3;
+    const ModeCase& c = kModes[0];
+    Runner r;
+    open_screen(r, c);
+    if (HasFatalFailure()) return;
+    r.run(5);
+    r.press(r.frame(), scan_delete);
+    r.run(3);
+    EXPECT_EQ(g_dialog_yes_no.pending, 0u) << "an empty entry: nothing to delete";
+    give_an_opponent(c);
+    r.press(r.frame(), scan_delete);
+    r.run(3);
+    ASSERT_EQ(g_dialog_yes_no.pending, 1u);
+    EXPECT_STREQ(g_dialog_yes_no.caption, "\x8a\x6d\x94\x46");   // 確認
+    EXPECT_EQ(std::string(g_dialog_yes_no.text).substr(0, 10), "\x83\x4e\x83\x8d\x81\x5b\x83\x93\x83\x66");   // クローンデ
+    dialog_finish_yes_no(7);   // No
+    r.run(3);
+    EXPECT_TRUE(on_screen());
     r.stop();
 }
 
