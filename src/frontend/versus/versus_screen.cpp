@@ -130,7 +130,9 @@ void vs_screen_load(const u32* groups, u32 count, u32 model_group_b) {
     g_opponent_ids[1] = 196;
     g_opponent_ids[2] = 57;
     g_opponent_ids[3] = 196;
+    // No computer player and no extra model until a match starts.
     g_opponent_ids[4] = 0xFFFFFFFFu;
+    g_opponent_ids[5] = 0xFFFFFFFFu;
 }
 
 void vs_model_talk(actor& a) { motion_set(a.model, vs_motion_talk); }
