@@ -7,6 +7,7 @@
 #include "actor_record.h"
 #include "app_shell.h"
 #include "camera_commands.h"
+#include "clone_typist.h"
 #include "credits.h"
 #include "event_script.h"
 #include "frame_present.h"
@@ -273,6 +274,7 @@ void vs_match_hand_over(actor& a, task_update_fn match_update) {
         w->match_frames = 0;
         w->idle_frames = 0;
     }
+    g_boss_duel_flag = 0;
     typing_player_reset(0);
     typing_player_reset(1);
     a.word_class = 0;

@@ -9,23 +9,7 @@
 
 #include "actor_record.h"
 #include "app_shell.h"
-// The clone list and the typing records both name their grades grade_f .. grade_s; the list's
-// are renamed here so that one file can read both.
-#define grade_f clone_grade_f
-#define grade_e clone_grade_e
-#define grade_d clone_grade_d
-#define grade_c clone_grade_c
-#define grade_b clone_grade_b
-#define grade_a clone_grade_a
-#define grade_s clone_grade_s
 #include "clone_list.h"
-#undef grade_f
-#undef grade_e
-#undef grade_d
-#undef grade_c
-#undef grade_b
-#undef grade_a
-#undef grade_s
 #include "clone_typist.h"
 #include "event_script.h"
 #include "frontend_services.h"
