@@ -226,6 +226,33 @@ void leave_play(actor* a) {
     enemy_a_uncount(a);
 }
 
+// Step 0 of the second and last defeats: at the defeat place, still, backing up.
+void defeat_set_up(actor* a, enemy_a_block& b, const f32 place[3]) {
+    motion_play(a->model, 60, 0, 0);
+    b.mode |= enemy_a_fence_off;
+    place_at(a, place);
+    for (f32& v : a->vel) v = 0.0f;
+    a->accel[1] = 0.0f;
+    res_request_model_group(defeat_group);
+    sound_play_cue(cue_defeat);
+    b.cur_step = 1;
+}
+
+// Steps 1 and 2 of the second and last defeats: it backs up to the back edge and collapses
+// there; at the collapse's frame 45 it falls backwards (step 3). Returns 1 in that frame.
+u32 collapse_and_fall(actor* a, enemy_a_block& b) {
+    if (b.cur_step == 1) {
+        if (reached_back_edge(a, b)) start_collapse(a, b, 5);
+        return 0;
+    }
+    if (b.cur_step != 2) return 0;
+    if (a->model.motion_frame >= 15) a->flags |= actor_no_shadow;
+    if (!enemy_a_motion_past(a, 45)) return 0;
+    fall_backwards(a);
+    b.cur_step = 3;
+    return 1;
+}
+
 } // namespace
 
 void enemy_a_defeat_of_phase(actor* a) {
@@ -406,26 +433,13 @@ void enemy_a_state_defeat_second(actor* a) {
     if (!b) return;
     switch (b->cur_step) {
     case 0:
-        motion_play(a->model, 60, 0, 0);
-        b->mode |= enemy_a_fence_off;
-        place_at(a, defeat_place[1]);
+        defeat_set_up(a, *b, defeat_place[1]);
         b->counter = 120;
-        res_request_model_group(defeat_group);
         g_boss_fight = 0;
-        for (f32& v : a->vel) v = 0.0f;
-        a->accel[1] = 0.0f;
-        sound_play_cue(cue_defeat);
-        b->cur_step = 1;
         [[fallthrough]];
     case 1:
-        if (reached_back_edge(a, *b)) start_collapse(a, *b, 5);
-        break;
     case 2:
-        if (a->model.motion_frame >= 15) a->flags |= actor_no_shadow;
-        if (enemy_a_motion_past(a, 45)) {
-            fall_backwards(a);
-            b->cur_step = 3;
-        }
+        collapse_and_fall(a, *b);
         break;
     case 3: {
         enemy_a_integrate(a);
@@ -462,26 +476,12 @@ void enemy_a_state_defeat_last(actor* a) {
     if (!b) return;
     switch (b->cur_step) {
     case 0:
-        motion_play(a->model, 60, 0, 0);
         a->flags |= actor_no_focus;
-        b->mode |= enemy_a_fence_off;
-        place_at(a, defeat_place[2]);
-        for (f32& v : a->vel) v = 0.0f;
-        a->accel[1] = 0.0f;
-        res_request_model_group(defeat_group);
-        sound_play_cue(cue_defeat);
-        b->cur_step = 1;
+        defeat_set_up(a, *b, defeat_place[2]);
         [[fallthrough]];
     case 1:
-        if (reached_back_edge(a, *b)) start_collapse(a, *b, 5);
-        break;
     case 2:
-        if (a->model.motion_frame >= 15) a->flags |= actor_no_shadow;
-        if (enemy_a_motion_past(a, 45)) {
-            fall_backwards(a);
-            b->counter = 30;
-            b->cur_step = 3;
-        }
+        if (collapse_and_fall(a, *b)) b->counter = 30;
         break;
     case 3: {
         enemy_a_integrate(a);
