@@ -420,6 +420,8 @@ inline std::map<std::uint16_t, EnemyAFrameFn> enemyAMotionMakers() {
     head_low.head = -0.05, head_low.lean = -0.06;
     m[50] = enemyABreathe(head_low, 60);
     m[34] = enemyABreathe(enemyACrouch(8.0f), 60);
+    // Treading water where it came up after its dive, until the view is on it and it wades off.
+    m[37] = enemyABreathe(enemyACrouch(5.0f), 90);
     m[57] = enemyAKeyed({ { 0, stand }, { 25, enemyACrouch(7.0f) }, { 45, enemyACrouch(7.0f) }, { 60, stand } });
 
     // Gaits and walks, forward.
@@ -429,7 +431,6 @@ inline std::map<std::uint16_t, EnemyAFrameFn> enemyAMotionMakers() {
     m[26] = enemyAStride(100, 0.26f, 0.08, 0.03);
     m[27] = enemyAStride(60, 0.40f, 0.10, 0.06);
     m[28] = enemyAStride(80, 0.32f, 0.09, 0.04);
-    m[37] = enemyAStride(90, 0.30f, 0.08, 0.0);
     m[44] = enemyAStride(90, 0.30f, 0.08, 0.0);
     m[45] = enemyAStride(130, 0.18f, 0.08, 0.05);
     m[52] = enemyAStride(120, 0.20f, 0.07, 0.02);

@@ -12,6 +12,7 @@
 #include "../fixtures/hab_writer.h"
 #include "corridor_content.h"
 #include "lake_arena_content.h"
+#include "marsh_arena_content.h"
 #include "lz_packer.h"
 #include "model_pack.h"
 #include "scenery_tables.h"
@@ -148,6 +149,26 @@ inline ModelPlan sceneryTunnelLamps() {
     return sceneryModel(boxes);
 }
 
+// Story stage 1's marsh arena (marsh_arena_content.h): a grassy spit no wider than the arena,
+// with a stone lip along its back edge and dead stumps along its sides, running out into the
+// marsh; the water, a still translucent sheet a little below it, behind and beside it.
+inline ModelPlan sceneryMarshSpit() {
+    const float x0 = kMarshX - kMarshHalfWidth, x1 = kMarshX + kMarshHalfWidth, g = kMarshGround;
+    std::vector<SceneryBox> boxes = { { { x0, g - 8, kMarshBackZ }, { x1, g, kMarshFrontZ + 60.0f }, 0.22f, 0.3f, 0.14f },
+                                      { { x0, g - 2, kMarshBackZ - 2 }, { x1, g + 0.6f, kMarshBackZ + 2 }, 0.4f, 0.4f, 0.38f } };
+    for (float sx : { -1.0f, 1.0f })
+        for (float z = kMarshFrontZ - 10.0f; z > kMarshBackZ + 10.0f; z -= 45.0f) {
+            const float x = kMarshX + sx * (kMarshHalfWidth - 4.0f), h = 6.0f + 0.05f * (kMarshFrontZ - z);
+            boxes.push_back({ { x - 1.2f, g, z - 1.2f }, { x + 1.2f, g + h, z + 1.2f }, 0.3f, 0.24f, 0.18f });
+        }
+    return sceneryModel(boxes);
+}
+inline ModelPlan sceneryMarshWater() {
+    return sceneryModel({ { { kMarshX - 400.0f, kMarshWater - 0.2f, kMarshBackZ - 500.0f }, { kMarshX + 400.0f, kMarshWater, kMarshFrontZ + 60.0f },
+                            0.16f, 0.24f, 0.2f } },
+                        kPassTranslucentWord2, 0.75f);
+}
+
 inline ModelPlan sceneryStage0Model(std::int32_t model) {
     switch (model) {
     case scenery_model_floor_street: return sceneryFloor(0, -350);
@@ -165,6 +186,8 @@ inline ModelPlan sceneryStage0Model(std::int32_t model) {
     case scenery_model_lake_water: return sceneryLakeWater();
     case scenery_model_tunnel: return sceneryTunnel();
     case scenery_model_tunnel_lamps: return sceneryTunnelLamps();
+    case scenery_model_marsh_spit: return sceneryMarshSpit();
+    case scenery_model_marsh_water: return sceneryMarshWater();
     default: return sceneryPillars();
     }
 }

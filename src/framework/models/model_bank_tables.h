@@ -363,7 +363,7 @@ inline constexpr motion_def motion_defs[] = {
     { 33, enemy_a_motion_set, 50 },     // the hits' flinch: the defeat checked at 20
     { 34, enemy_a_motion_set, 60 },     // hidden, crouched low
     { 36, enemy_a_motion_set, 60 },     // standing after the title card
-    { 37, enemy_a_motion_set, 90 },     // walking off, the root moving forward
+    { 37, enemy_a_motion_set, 90 },     // treading water after the dive, in place
     { 38, enemy_a_motion_set, 60 },     // the dive: a spring backward from 10
     { 39, enemy_a_motion_set, 80 },     // up from the knock-down: the defeat checked at 60
     { 40, enemy_a_motion_set, 100 },    // rising and roaring: a cue at 55, on to 41 at 90

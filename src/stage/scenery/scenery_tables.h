@@ -65,6 +65,8 @@ enum : s16 {
     scenery_model_lake_water = 6314,        // translucent, drawn on layer 7
     scenery_model_tunnel = 6315,            // story stage 4's tunnel: its floor, walls, vault and end
     scenery_model_tunnel_lamps = 6316,      // the lamps along its vault
+    scenery_model_marsh_spit = 6317,        // story stage 1's marsh arena (special enemy A's second)
+    scenery_model_marsh_water = 6318,       // translucent, drawn on layer 7
 };
 
 inline constexpr scenery_piece scenery_stage0_pieces[] = {
@@ -84,6 +86,8 @@ inline constexpr scenery_piece scenery_stage0_pieces[] = {
     { scenery_model_lake_water, scenery_kind_layer_7 },     // 13
     { scenery_model_tunnel, scenery_kind_plain },           // 14
     { scenery_model_tunnel_lamps, scenery_kind_point_lit }, // 15
+    { scenery_model_marsh_spit, scenery_kind_plain },       // 16
+    { scenery_model_marsh_water, scenery_kind_layer_7 },    // 17
 };
 
 // A row from its pieces, the rest of its 12 entries -1.
@@ -102,6 +106,7 @@ enum : u32 {
     scenery_stage0_gate = 3,
     scenery_stage0_lake = 4,
     scenery_stage0_tunnel = 5,
+    scenery_stage0_marsh = 6,
 };
 inline constexpr scenery_row scenery_stage0_rows[] = {
     scenery_make_row({}),                    // area 0: nothing
@@ -110,6 +115,7 @@ inline constexpr scenery_row scenery_stage0_rows[] = {
     scenery_make_row({ 2, 5, 6, 10, 11 }),   // the gate
     scenery_make_row({ 12, 13 }),            // story stage 1's lake arena, far off the corridor
     scenery_make_row({ 14, 15 }),            // story stage 4's tunnel, beside the corridor
+    scenery_make_row({ 16, 17 }),            // story stage 1's marsh arena, far off the corridor
 };
 
 // The models of stage 0's scenery group, in pack order.

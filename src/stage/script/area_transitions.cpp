@@ -17,17 +17,32 @@ constexpr area_transition kStage0Rows[] = {
     { area_go_following, 2, { 2, 2 } },
     { area_go_next_entry, 17, { 17, 17 } },
 };
-// Stage 1: its second fight (area 2) leads to its boss at the lake (area 35), the last area.
+// Stage 1: its second fight (area 2) leads to its boss: the first encounter at the lake (area
+// 35), then the second at the marsh (area 37), whose tally ends the stage. The VS Boss fights in
+// areas 39 and 41 end it as well; the areas between are never entered.
 constexpr area_transition kStage1Rows[] = {
     { area_go_following, 1, { 1, 1 } },
     { area_go_following, 2, { 2, 2 } },
     { area_go_next_entry, 35, { 35, 35 } },
+};
+constexpr s16 stage1_past_the_list = 42;
+struct area_row_at {
+    u16 area;
+    area_transition row;
+};
+constexpr area_row_at kStage1LaterRows[] = {
+    { 35, { area_go_next_entry, 37, { 37, 37 } } },
+    { 37, { area_go_next_entry, stage1_past_the_list, { stage1_past_the_list, stage1_past_the_list } } },
+    { 39, { area_go_next_entry, stage1_past_the_list, { stage1_past_the_list, stage1_past_the_list } } },
 };
 constexpr stage_rows kStageRows[event_stage_ids] = { { kStage0Rows, 3 }, { kStage1Rows, 3 } };
 } // namespace
 
 area_transition area_transition_row(u32 stage, u32 area) {
     if (stage < event_stage_ids && area < kStageRows[stage].count) return kStageRows[stage].rows[area];
+    if (stage == 1)
+        for (const area_row_at& r : kStage1LaterRows)
+            if (r.area == area) return r.row;
     return { area_go_following, s16(area + 1), { s16(area + 1), s16(area + 1) } };
 }
 

@@ -250,19 +250,21 @@ TEST_F(EnemyAPack, StandingItsSolesAreOnTheGround) {
 }
 
 // The stalk gaits carry it forward (-z), the back-offs and the stagger back (+z): the states only
-// steer and rely on the motion to close or open the distance.
+// steer and rely on the motion to close or open the distance. After its dive it treads water in
+// place until the view is on it.
 TEST_F(EnemyAPack, GaitsCarryItForwardAndBackOffsBack) {
     struct Way {
         s32 motion;
-        f32 sign;   // -1 forward, +1 back
+        f32 sign;   // -1 forward, +1 back, 0 in place
     };
-    for (const Way& w : { Way{ 21, -1 }, Way{ 25, -1 }, Way{ 26, -1 }, Way{ 27, -1 }, Way{ 28, -1 }, Way{ 37, -1 },
-                          Way{ 44, -1 }, Way{ 55, 1 }, Way{ 56, 1 }, Way{ 60, 1 } }) {
+    for (const Way& w : { Way{ 21, -1 }, Way{ 25, -1 }, Way{ 26, -1 }, Way{ 27, -1 }, Way{ 28, -1 }, Way{ 44, -1 },
+                          Way{ 55, 1 }, Way{ 56, 1 }, Way{ 60, 1 }, Way{ 37, 0 } }) {
         start(w.motion, true);
         frames(1);
         const f32 z0 = beast_->pos[2];
         frames(motion_frame_count(w.motion));
-        EXPECT_GT((beast_->pos[2] - z0) * w.sign, 8.0f) << w.motion;
+        if (w.sign == 0.0f) EXPECT_NEAR(beast_->pos[2], z0, 1.0f) << w.motion << ": treading water where it dived";
+        else EXPECT_GT((beast_->pos[2] - z0) * w.sign, 8.0f) << w.motion;
         EXPECT_NEAR(beast_->pos[0], 0.0f, 0.5f) << w.motion;
     }
 }

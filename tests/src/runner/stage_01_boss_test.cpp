@@ -4,7 +4,7 @@
 // chapter reached. Typing its word whenever the shutter over its heart is open fells it: it
 // shows itself (flag 9), fights (flag 10), is defeated (flag 17) and sinks into the water, the
 // counts come back to none once each, the view turns to the water, the body is taken away and
-// the tally ends the stage. Left alone, it strikes until the last life is gone.
+// the stage goes on to the second encounter. Left alone, it strikes until the last life is gone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "enemy_a.h"
 #include "enemy_a_content.h"
 #include "event_script.h"
+#include "enemy_a_run.h"
 #include "game_runner.h"
 #include "model_bank.h"
 #include "motion_bank.h"
@@ -32,22 +33,10 @@
 namespace {
 
 using game_runner::Runner;
+using game_runner::the_enemy_a;
 using wqcontent::kLakeEndPath;
 
 constexpr u32 kBossArea = 35;
-
-actor* the_enemy() {
-    for (task_header* t = task_get_root()->first_pre; t; t = t->next)
-        if (t->alive && t->update == enemy_a_update) return reinterpret_cast<actor*>(t);
-    return nullptr;
-}
-
-u32 enemies_made() {
-    u32 n = 0;
-    for (task_header* t = task_get_root()->first_pre; t; t = t->next)
-        if (t->alive && t->update == enemy_a_update) ++n;
-    return n;
-}
 
 // Stage 1 chosen on the select after its opening, the run resuming at the lake arena.
 void enter_boss_area(Runner& r, u32 seed) {
@@ -61,12 +50,12 @@ void enter_boss_area(Runner& r, u32 seed) {
 TEST(Stage1Boss, TheEnemyDropsOntoTheBankCountedOnceAndKeepsTheBossRecord) {
     Runner r;
     ASSERT_NO_FATAL_FAILURE(enter_boss_area(r, 31));
-    ASSERT_TRUE(r.run_until([] { return the_enemy() != nullptr; }, 600)) << "no enemy came\n"
+    ASSERT_TRUE(r.run_until([] { return the_enemy_a() != nullptr; }, 600)) << "no enemy came\n"
                                                                           << r.lines_with("enemy A").size();
     r.run(30);
-    actor* a = the_enemy();
+    actor* a = the_enemy_a();
     ASSERT_NE(a, nullptr) << "the enemy stays";
-    EXPECT_EQ(enemies_made(), 1u);
+    EXPECT_EQ(game_runner::enemies_a_made(), 1u);
     EXPECT_EQ(a->model.model_type, enemy_a_model_type);
     EXPECT_EQ(g_enemy_count, 1u);
     EXPECT_EQ(g_enemy_count_b, 1u);
@@ -81,17 +70,7 @@ TEST(Stage1Boss, TheEnemyDropsOntoTheBankCountedOnceAndKeepsTheBossRecord) {
     EXPECT_TRUE(r.lines_with("enemy A:").empty()) << r.lines_with("enemy A:").front();
 }
 
-// The enemy's word while it can be typed: the bars are away, the word is on and the shutter
-// over the heart is open.
-std::string enemy_word() {
-    actor* a = the_enemy();
-    if (!a || !g_shot_allowed || (a->word_class & (word_class_word_off | word_class_not_typeable))) return "";
-    const word_target* t = target_of_actor(a);
-    if (!t || t->prompt.text_length == 0) return "";
-    return std::string(t->prompt.text, std::min<u32>(t->prompt.text_length, typing_text_capacity));
-}
-
-TEST(Stage1Boss, TypedWhileTheShutterIsOpenItFallsSinksAndTheStageEnds) {
+TEST(Stage1Boss, TypedWhileTheShutterIsOpenItFallsSinksAndTheStageGoesOnToTheMarsh) {
     Runner r;
     ASSERT_NO_FATAL_FAILURE(enter_boss_area(r, 37));
     s32 lowest = 0;
@@ -100,7 +79,7 @@ TEST(Stage1Boss, TypedWhileTheShutterIsOpenItFallsSinksAndTheStageEnds) {
     u32 defeat_frame = 0, sink_frame = 0;
     r.watch("lowest", [&] {
         if (g_event_flags[17] && !defeat_frame) defeat_frame = r.frame();
-        const enemy_a_block* b = the_enemy() ? enemy_a_block_of(the_enemy()) : nullptr;
+        const enemy_a_block* b = the_enemy_a() ? enemy_a_block_of(the_enemy_a()) : nullptr;
         if (b && (b->mode & enemy_a_legs_off) && !sink_frame) sink_frame = r.frame();
         lowest = std::min({ lowest, s32(g_enemy_count), s32(g_enemy_count_b) });
         if (last_count > 0 && s32(g_enemy_count) < last_count) ++drops;
@@ -111,16 +90,7 @@ TEST(Stage1Boss, TypedWhileTheShutterIsOpenItFallsSinksAndTheStageEnds) {
     ASSERT_TRUE(r.run_until([] { return g_event_flags[10] != 0; }, 1200)) << "the fight never started";
     u32 words = 0;
     const u32 cap = r.frame() + 20000;
-    while (!g_event_flags[17] && r.frame() < cap && g_players[0].lives > 0) {
-        const std::string word = enemy_word();
-        if (word.empty()) {
-            r.run(1);
-            continue;
-        }
-        for (size_t k = 0; k < word.size() && !enemy_word().empty(); ++k) r.run(r.type(word.substr(k, 1), r.frame() + 1, 4) - r.frame());
-        r.run(2);
-        ++words;
-    }
+    while (!g_event_flags[17] && r.frame() < cap && g_players[0].lives > 0) words += game_runner::type_enemy_a_word(r);
     ASSERT_TRUE(g_event_flags[17]) << "not defeated after " << words << " words; lives " << g_players[0].lives;
     EXPECT_GE(words, 8u) << "eight words of 30 hit points";
     EXPECT_EQ(g_enemy_count_b, 0u);
@@ -129,12 +99,12 @@ TEST(Stage1Boss, TypedWhileTheShutterIsOpenItFallsSinksAndTheStageEnds) {
     // (a body that never meets water would be let go only after ten seconds).
     ASSERT_NE(sink_frame, 0u) << "it never sank";
     EXPECT_LT(sink_frame - defeat_frame, 300u);
-    ASSERT_TRUE(r.run_until([] { return the_enemy() == nullptr; }, 600)) << "the body was never taken away";
+    ASSERT_TRUE(r.run_until([] { return the_enemy_a() == nullptr; }, 600)) << "the body was never taken away";
     EXPECT_EQ(drops, 1u) << "the enemy left the count once";
     EXPECT_EQ(g_enemy_count, 0u);
     EXPECT_EQ(g_camera_path_id, kLakeEndPath);
-    for (u32 f = r.frame() + 60; f < r.frame() + 3000; f += 60) r.press(f, game_runner::scan_enter);   // through the tally
-    ASSERT_TRUE(r.run_until([] { return g_stage_end == 1; }, 3000)) << "the stage never ended";
+    ASSERT_TRUE(r.run_until([] { return g_area == 37; }, 600)) << "the stage did not go on to the marsh";
+    EXPECT_EQ(g_stage_end, 0u) << "no tally yet";
     EXPECT_EQ(lowest, 0) << "no count below none";
     EXPECT_TRUE(r.lines_with("event script halted").empty());
 }
@@ -148,7 +118,7 @@ TEST(Stage1Boss, LeftAloneItStrikesUntilTheLastLifeIsGone) {
     ASSERT_TRUE(r.run_until([] { return g_event_flags[10] != 0; }, 1500)) << "the fight never started";
     ASSERT_TRUE(r.run_until([] { return g_players[0].lives == 0; }, 20000)) << "lives left " << g_players[0].lives;
     EXPECT_FALSE(g_event_flags[17]) << "it was never defeated";
-    EXPECT_NE(the_enemy(), nullptr);
+    EXPECT_NE(the_enemy_a(), nullptr);
 }
 
 } // namespace
