@@ -55,7 +55,6 @@ TEST(Stage1Marsh, MetAgainAfterTheLakeItIsTypedToItsDefeatAndTheTallyEndsTheStag
     ASSERT_TRUE(r.enter_story_at_stage(1, kMarshArea)) << "area " << g_area;
     ASSERT_EQ(the_enemy_a(), nullptr) << "placed only once someone plays";
     for (u32 f : { 9u, 10u, 17u }) g_event_flags[f] = 1;
-    const u32 marsh_start = r.frame();
 
     // From here on: each count once down to none and never below, the states it passed through.
     s32 lowest = 0, last_count = -1;
@@ -87,9 +86,9 @@ TEST(Stage1Marsh, MetAgainAfterTheLakeItIsTypedToItsDefeatAndTheTallyEndsTheStag
     for (u32 f : { 11u, 12u, 13u, 14u, 15u, 16u }) EXPECT_TRUE(g_event_flags[f]) << "flag " << f;
     EXPECT_EQ(g_camera_override, 0u) << "the fly-bys hand the camera back";
     EXPECT_EQ(g_enemy_count_b, 0u);
-    EXPECT_EQ(g_boss_fight, 0u);
 
     ASSERT_TRUE(r.run_until([] { return g_enemy_count == 0; }, 1200)) << "it never left the count";
+    EXPECT_EQ(g_boss_fight, 0u) << "the defeat ends the boss fight";
     ASSERT_TRUE(r.run_until([] { return the_enemy_a() == nullptr; }, 900)) << "the body was never taken away";
     EXPECT_EQ(g_camera_path_id, wqcontent::kMarshEndPath);
     EXPECT_EQ(drops, 1u) << "the enemy left the count once";
@@ -99,7 +98,6 @@ TEST(Stage1Marsh, MetAgainAfterTheLakeItIsTypedToItsDefeatAndTheTallyEndsTheStag
     EXPECT_EQ(lowest, 0) << "no count below none";
     EXPECT_TRUE(r.lines_with("event script halted").empty());
     EXPECT_TRUE(r.lines_with("enemy A:").empty()) << r.lines_with("enemy A:").front();
-    std::printf("marsh fight: %u frames\n", r.frame() - marsh_start);
 }
 
 TEST(Stage1Marsh, EnteredAloneItWaitsHiddenForItsFlagThenStrikesUntilTheLastLifeIsGone) {
