@@ -21,6 +21,12 @@ inline PathChannelKeys path_constant(float value, float end_time) {
     return {{0.0f, value, 0.0f, 0.0f}, {end_time, value, 0.0f, 0.0f}};
 }
 
+// Puts path `id` (a global id) into `paths`, the paths of file `file` in id order, when the id
+// lies in that file; an id of another file is left to that file's list.
+inline void path_put_in_file(std::uint32_t file, std::vector<PathInput>& paths, std::uint32_t id, const PathInput& p) {
+    if (path_file_of(id) == file && id - path_first_id(file) < paths.size()) paths[id - path_first_id(file)] = p;
+}
+
 // The search header for a channel of key_count keys (at least 2): the smallest power-of-two
 // span with span + 1 keys to cover them, and log2(span) steps. The writer pads the keys up to
 // span + 1 with keys one frame apart that hold the last value.

@@ -67,9 +67,7 @@ inline PathInput lakeEndPath() {
 }
 
 inline void stage01BossPaths(std::uint32_t file, std::vector<PathInput>& paths) {
-    auto put = [&](std::uint32_t id, const PathInput& p) {
-        if (path_file_of(id) == file && id - path_first_id(file) < paths.size()) paths[id - path_first_id(file)] = p;
-    };
+    auto put = [&](std::uint32_t id, const PathInput& p) { path_put_in_file(file, paths, id, p); };
     put(kLakeCutscenePath, lakeCutscenePath());
     put(kLakeFightPath, lakeFightPath());
     put(kLakeEndPath, lakeEndPath());

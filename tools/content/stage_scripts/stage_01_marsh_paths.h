@@ -102,9 +102,7 @@ inline PathInput marshEndPath() {
 }
 
 inline void stage01MarshPaths(std::uint32_t file, std::vector<PathInput>& paths) {
-    auto put = [&](std::uint32_t id, const PathInput& p) {
-        if (path_file_of(id) == file && id - path_first_id(file) < paths.size()) paths[id - path_first_id(file)] = p;
-    };
+    auto put = [&](std::uint32_t id, const PathInput& p) { path_put_in_file(file, paths, id, p); };
     put(kMarshCutscenePath, marshCutscenePath());
     put(kMarshWithdrawPath, marshWithdrawPath());
     put(kMarshReturnPath, marshReturnPath());

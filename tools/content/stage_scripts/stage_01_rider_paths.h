@@ -57,9 +57,7 @@ inline PathInput riderVehiclePath(float z0, float z1, float frames) {
 // Puts the area's paths into the paths of `file` (the camera's in stage 1's own file 7, the
 // vehicle's in file 17, which stage 1 loads too).
 inline void stage01RiderPaths(std::uint32_t file, std::vector<PathInput>& paths) {
-    auto put = [&](std::uint32_t id, const PathInput& p) {
-        if (path_file_of(id) == file && id - path_first_id(file) < paths.size()) paths[id - path_first_id(file)] = p;
-    };
+    auto put = [&](std::uint32_t id, const PathInput& p) { path_put_in_file(file, paths, id, p); };
     put(kRiderCameraIn, riderCameraPath(0.0f, 0.0f, kRiderCameraInFrames));
     put(kRiderCameraWord, riderCameraPath(0.0f, -200.0f, kRiderCameraWordFrames));
     put(kRiderCameraOut, riderCameraPath(-200.0f, -260.0f, kRiderCameraOutFrames));
