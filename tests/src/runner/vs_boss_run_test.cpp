@@ -9,6 +9,7 @@
 #include <string>
 
 #include "actor_record.h"
+#include "enemy_a.h"
 #include "event_script.h"
 #include "frontend_services.h"
 #include "game_runner.h"
@@ -47,13 +48,12 @@ std::string typable_word() {
     return "";
 }
 
-// Boots to the mode select with chapter 0 reached and no VS Boss times, on the VS Boss entry.
-void to_vs_boss_entry(Runner& r) {
+// Boots to the mode select with the chapters of `chapters` reached (chapter 0 alone by default)
+// and no VS Boss times, on the VS Boss entry.
+void to_vs_boss_entry(Runner& r, u16 chapters = 1) {
     ASSERT_TRUE(r.start(21));
     ASSERT_TRUE(r.boot_to_mode_select());
-    // Stage 0 was cleared once: chapter 0 is reached.
     const u32 flags = 0x40;
-    const u16 chapters = 1;
     std::memcpy(g_user_data + user_data_progress_flags, &flags, sizeof flags);
     std::memcpy(g_user_data + user_data_chapter_word, &chapters, sizeof chapters);
     std::memset(g_user_data + rank_vsboss_lists_offset, 0, rank_vsboss_lists * rank_vsboss_list_rows * sizeof(rank_entry));
@@ -173,6 +173,43 @@ TEST(VsBossRun, TheHostStandsBesideTheCards) {
         std::snprintf(line, sizeof line, "load_matrix(%g,%g,%g)", double(m[12]), double(m[13]), double(m[14]));
         const std::vector<std::string>& draws = r.last_draws();
         EXPECT_NE(std::find(draws.begin(), draws.end(), line), draws.end()) << b.name << " drawn with " << line;
+    }
+}
+
+// Stage 1's two boss chapters: each confirmed alone starts its fight in stage 1 (chapter 1 the
+// marsh's second encounter in area 41, chapter 2 the lake's first in area 39) with the boss's
+// intro and the clock; the enemy comes in the encounter's way and, once its fight has started,
+// the clock runs.
+TEST(VsBossRun, StageOnesChaptersStartTheirEncounters) {
+    struct Case { u16 chapter; u32 area; u8 initial_state; };
+    for (const Case c : { Case{ 1, 41, 1 }, Case{ 2, 39, 0 } }) {
+        SCOPED_TRACE(c.chapter);
+        Runner r;
+        to_vs_boss_entry(r, u16(1u << c.chapter));
+        if (HasFatalFailure()) return;
+        r.press(r.frame(), game_runner::scan_enter);
+        ASSERT_TRUE(r.run_until([] { return menu_running(); }, 300)) << "no VS Boss menu";
+        r.run(70);
+        r.press(r.frame(), game_runner::scan_enter);
+        ASSERT_TRUE(r.run_until([] { return !menu_running(); }, 10));
+        EXPECT_EQ(g_course, s8(c.chapter));
+        EXPECT_EQ(g_stage, 1u);
+        EXPECT_EQ(g_area, c.area);
+        actor* enemy = nullptr;
+        ASSERT_TRUE(r.run_until([&] {
+            for (task_header* t = task_get_root()->first_pre; t; t = t->next)
+                if (t->alive && t->update == enemy_a_update) enemy = reinterpret_cast<actor*>(t);
+            return enemy != nullptr;
+        }, 600)) << "no enemy came";
+        r.run(2);
+        const enemy_a_block* b = enemy_a_block_of(enemy);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->phase, c.initial_state == 1 ? 3 : 0) << "the encounter's first phase";
+        ASSERT_TRUE(r.run_until([] { return g_boss_fight == 1; }, 1500)) << "the fight never began";
+        r.run(120);
+        EXPECT_GT(g_boss_time, 60) << "the clock runs while the fight does";
+        EXPECT_TRUE(r.lines_with("has no script").empty());
+        EXPECT_TRUE(r.lines_with("event script halted").empty());
     }
 }
 
