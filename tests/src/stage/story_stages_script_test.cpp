@@ -92,15 +92,17 @@ TEST_F(StoryStages, EachStageSetsItselfUpFightsAndEndsWithTheTally) {
                 ++zombies_total;
             }
             // The tally is the area's last spawn, after a wait for the last zombie (an area may
-            // bring its zombies in several waves).
+            // bring its zombies in several waves, and other actors after them).
             const bool last = i + 1 == areas;
             size_t tally = cs.size();
-            for (size_t i = find(cs, 11, all_dead + 1); i < cs.size(); i = find(cs, 11, i + 1)) tally = i;
+            for (size_t i = find(cs, 11, all_dead + 1); i < cs.size(); i = find(cs, 11, i + 1)) {
+                const u32* w = event_words_at(cs[i][1], spawn_record_words);
+                ASSERT_NE(w, nullptr);
+                if (reinterpret_cast<const spawn_record*>(w)->type == 0x61u) tally = i;
+            }
             if (last) {
                 ASSERT_LT(tally, cs.size()) << "the tally";
-                const u32* w = event_words_at(cs[tally][1], spawn_record_words);
-                ASSERT_NE(w, nullptr);
-                EXPECT_EQ(reinterpret_cast<const spawn_record*>(w)->type, 0x61u);
+                EXPECT_EQ(find(cs, 11, tally + 1), cs.size()) << "the tally is the last spawn";
             } else {
                 EXPECT_EQ(tally, cs.size()) << "no tally before the last area";
             }
