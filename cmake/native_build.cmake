@@ -44,7 +44,13 @@ function(wq_native_area area)
     target_link_libraries(${exe} PRIVATE ${lib} GTest::gtest_main GTest::gmock)
     target_include_directories(${exe} PRIVATE ${WQ_SOURCE_ROOT}/tests)
     add_test(NAME native.${area}.${name} COMMAND ${exe})
-    set_tests_properties(native.${area}.${name} PROPERTIES TIMEOUT 300
+    # The headless runs play minutes of the game frame by frame under the sanitizers: on a
+    # loaded machine the longest (the ending's 26 names) nears five minutes.
+    set(limit 300)
+    if(t MATCHES "/runner/")
+      set(limit 600)
+    endif()
+    set_tests_properties(native.${area}.${name} PROPERTIES TIMEOUT ${limit}
       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
   endforeach()
 endfunction()

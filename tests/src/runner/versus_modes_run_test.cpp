@@ -178,6 +178,44 @@ TEST(VersusModesRun, EachModeItsScreenTheMatchOnStage0AndBackToTheScreen) {
     }
 }
 
+// The ten typists against the real stage 0: the human types nothing, the roster's first typist
+// (chosen as the screen remembers it) locks the zombies' words and types them down, and the
+// stage plays to its end and the screen comes back.
+TEST(VersusModesRun, TheComputerTypistPlaysStage0ToItsEnd) {
+    const ModeCase& c = kModes[1];
+    Runner r;
+    open_screen(r, c);
+    if (HasFatalFailure()) return;
+    r.run(20);
+    ASSERT_TRUE(on_screen());
+    ASSERT_EQ(versus_work_of(*controller())->selection, 0);
+    ASSERT_GT(g_typist_params[0][typist_speed_low], 0u) << "the roster gives the first typist a speed";
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_area == 0; }, 10)) << "the match did not start";
+    const u32 human_keys = g_players[0].run_keys;
+
+    // The tally's screens step on with Enter (no letter: the human still types nothing).
+    for (u32 f = r.frame() + 60; f < r.frame() + 30000; f += 60) r.press(f, game_runner::scan_enter);
+    // Words the computer finished, over the counter's resets between areas.
+    u32 computer_words = 0, seen = g_players[1].words_finished;
+    const bool ended = r.run_until(
+        [&] {
+            const u32 now = g_players[1].words_finished;
+            if (now > seen) computer_words += now - seen;
+            seen = now;
+            return g_stage_end == 1;
+        },
+        30000);
+    ASSERT_TRUE(ended) << "the stage never ended; area " << g_area << " enemies " << g_enemy_count
+                       << "; the computer finished " << computer_words << " words";
+    // Nothing else fells stage 0's zombies: the stage ended because the computer typed them down
+    // (the counter counts the graded words, so not the shortest).
+    EXPECT_GE(computer_words, 3u) << "the computer typed words in each of the stage's three areas";
+    EXPECT_EQ(g_players[0].run_keys, human_keys) << "the human typed nothing";
+    EXPECT_EQ(g_players[0].lives, g_players[1].lives) << "lives are pinned during a match";
+    EXPECT_TRUE(r.run_until([] { return on_screen(); }, 600)) << "not back on the screen";
+}
+
 // The characters: only those the saved progress unlocks (the roster's count at set-up) can be
 // chosen; a locked one's card takes no confirm.
 TEST(VersusModesRun, TheCharacterScreenRefusesALockedCharacter) {
