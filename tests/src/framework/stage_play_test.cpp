@@ -90,7 +90,7 @@ TEST_F(StagePlay, BothPlayersOutContinueOrEndByGameModeAndCredit) {
     const Case cases[] = {
         { 6, 0, 0, stage_state_game_over_look },   { 6, 0, 1, stage_state_continue_start },
         { 6, 1, 1, stage_state_continue_start },   { 6, 5, 2, stage_state_continue_start },
-        { 6, 6, 0, stage_state_game_over_look },   { 6, 7, -1, stage_state_continue_start },
+        { 6, 6, 0, stage_state_game_over_look },   { 6, 7, -1, stage_state_game_over_look },   // versus: no continue
         { 6, 11, 0, stage_state_game_over_look },  { 6, 11, 1, stage_state_continue_start },
         { 6, 2, 1, stage_state_game_over_look },   { 6, 3, -1, stage_state_game_over_look },
         { 6, 4, 1, stage_state_game_over_look },   { 6, 8, 1, stage_state_game_over_look },
@@ -251,10 +251,10 @@ TEST_F(StagePlay, AClearedStageGoesOnByGameModeAndUnlocks) {
         { 0, 6, stage_state_results, 0, 0 },        // next stage 7: the results
         { 1, 2, stage_state_extras, 0, 0x80 },
         { 11, 1, stage_state_extras, 0, 0x10000 },
-        { 7, 0, stage_state_restart, 0, 0x400 },
-        { 6, 5, stage_state_restart, 0, 0 },
-        { 6, 0, stage_state_restart, 0, 0 },
-        { 12, 2, stage_state_restart, 0, 0 },
+        { 7, 0, stage_state_setup, 0, 0x400 },      // a versus run: back to the mode's screen
+        { 6, 5, stage_state_setup, 5, 0 },
+        { 6, 0, stage_state_setup, 0, 0 },
+        { 12, 2, stage_state_setup, 2, 0 },
         { 2, 8, stage_state_restart, 8, 0 },
         { 3, 7, stage_state_restart, 7, 0 },
         { 8, 9, stage_state_restart, 9, 0 },
@@ -283,9 +283,9 @@ TEST_F(StagePlay, AClearedStageGoesOnByGameModeAndUnlocks) {
         if (c.expect_state == stage_state_results) {
             EXPECT_EQ(g_players[0].state, 4) << "players still playing continue";
         }
-        if (story && c.stage <= 6) {
-            EXPECT_EQ(g_next_stage, c.stage + 1u);
-        }
+        const bool versus = c.mode == 6 || c.mode == 7 || c.mode == 12;
+        if (versus) EXPECT_EQ(g_run_stage_count, c.stage + 1u) << "the stage the run ended at, from 1";
+        else if (story && c.stage <= 6) EXPECT_EQ(g_next_stage, c.stage + 1u);
     }
 }
 
