@@ -47,7 +47,7 @@ u32 progress_flags() {
 
 u32 card_picture(s32 entry) { return entry >= 0 && entry < s32(chara_count) ? vs_pic_chara_card0 + u32(entry) : 0; }
 
-u32 carousel(versus_work& w) {
+u32 chara_carousel_draw(versus_work& w) {
     const u32 rest = vs_carousel_draw(w, card_picture);
     for (s32 k = vs_card_first; k <= vs_card_last; ++k)
         if (vs_carousel_entry(w, k) >= unlocked)
@@ -56,7 +56,7 @@ u32 carousel(versus_work& w) {
     return rest;
 }
 
-void details(actor&, versus_work& w) {
+void chara_details_draw(actor&, versus_work& w) {
     vs_details_frame();
     if (w.slide_offset != 0.0f) return;
     const s32 c = vs_wrap(w.selection, s32(chara_count));
@@ -85,7 +85,8 @@ void chara_select_update(task_header* task);
 void chara_match_start(task_header* task);
 
 const versus_screen_def screen = {
-    vs_pic_menu_tile0, vs_pic_chara_title, nullptr, 0.1f, screen_groups, u32(std::size(screen_groups)), carousel, details,
+    vs_pic_menu_tile0, vs_pic_chara_title, nullptr, 0.1f, screen_groups, u32(std::size(screen_groups)),
+    chara_carousel_draw, chara_details_draw,
     can_confirm, count_play, remember, chara_match_start,
 };
 

@@ -70,7 +70,7 @@ void draw_date(const clone_list_entry& e) {
     }
 }
 
-u32 carousel(versus_work& w) {
+u32 clone_carousel_draw(versus_work& w) {
     const u32 rest = vs_carousel_draw(w, card_picture);
     if (rest)
         if (const clone_list_entry* e = entry_at(w.selection)) draw_date(*e);
@@ -120,7 +120,7 @@ void draw_stars(u32 samples, f32 x, f32 y) {
     for (u32 i = 0; i < n; ++i) sprite_draw(vs_pic_star, x + 26.0f * f32(i), y, 2.0f, 1.0f, 1.0f, 0, 0);
 }
 
-void details(actor&, versus_work& w) {
+void clone_details_draw(actor&, versus_work& w) {
     vs_details_frame();
     if (w.screen_frames < vs_screen_frames_details) {
         sprite_draw(vs_pic_clone_intro, 64.0f, 330.0f, 2.0f, 1.0f, 1.0f, 0, 0);
@@ -161,7 +161,8 @@ void clone_select_update(task_header* task);
 void clone_match_start(task_header* task);
 
 const versus_screen_def screen = {
-    vs_pic_clone_tile0, vs_pic_clone_title, keys, 0.0f, screen_groups, u32(std::size(screen_groups)), carousel, details,
+    vs_pic_clone_tile0, vs_pic_clone_title, keys, 0.0f, screen_groups, u32(std::size(screen_groups)),
+    clone_carousel_draw, clone_details_draw,
     can_confirm, nullptr, remember, clone_match_start,
 };
 

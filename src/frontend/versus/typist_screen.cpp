@@ -43,7 +43,7 @@ u32 card_picture(s32 slot) {
     return vs_typist_cards[slot];
 }
 
-u32 carousel(versus_work& w) {
+u32 typist_carousel_draw(versus_work& w) {
     const u32 rest = vs_carousel_draw(w, card_picture);
     // The locked picture over each card whose typist cannot play.
     for (s32 k = vs_card_first; k <= vs_card_last; ++k)
@@ -55,7 +55,7 @@ u32 carousel(versus_work& w) {
     return rest;
 }
 
-void details(actor&, versus_work& w) {
+void typist_details_draw(actor&, versus_work& w) {
     vs_details_frame();
     if (w.screen_frames < vs_screen_frames_details) {
         sprite_draw(vs_pic_typist_intro, 64.0f, 330.0f, 2.0f, 1.0f, 1.0f, 0, 0);
@@ -75,7 +75,8 @@ void typist_select_update(task_header* task);
 void typist_match_start(task_header* task);
 
 const versus_screen_def screen = {
-    vs_pic_menu_tile0, vs_pic_typist_title, nullptr, 0.0f, screen_groups, u32(std::size(screen_groups)), carousel, details,
+    vs_pic_menu_tile0, vs_pic_typist_title, nullptr, 0.0f, screen_groups, u32(std::size(screen_groups)),
+    typist_carousel_draw, typist_details_draw,
     can_confirm, nullptr, remember, typist_match_start,
 };
 
