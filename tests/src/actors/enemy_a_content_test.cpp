@@ -184,10 +184,7 @@ protected:
         addArchive("MOT.HAB", { wqcontent::enemyAMotionSetItem() });
         hab_open_archives();
         model_bank_start();
-        static const f32 identity[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
-        const u32 slot = g_camera_index < camera_slot_count ? g_camera_index : 0;
-        std::memcpy(g_camera_slots[slot].view, identity, sizeof identity);
-        std::memcpy(g_camera_slots[slot].world, identity, sizeof identity);
+        identity_camera();
         beast_.reset(new actor{});
         beast_->target_index = -1;
         beast_->scale = 1.0f;

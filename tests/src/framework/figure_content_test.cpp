@@ -107,11 +107,7 @@ TEST_F(FigurePack, TheFiguresLimbsFollowItsWalk) {
 // feet stay where they stood.
 TEST_F(FigurePack, TheStageFigureWalksOnTheSpot) {
     task_free_all();
-    // The displayed camera at the origin, looking down -z.
-    static const f32 identity[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
-    const u32 slot = g_camera_index < camera_slot_count ? g_camera_index : 0;
-    std::memcpy(g_camera_slots[slot].view, identity, sizeof identity);
-    std::memcpy(g_camera_slots[slot].world, identity, sizeof identity);
+    identity_camera();
     stage_word_figure_start();
     res_wait_all();
     std::vector<s32> thigh;

@@ -3,7 +3,10 @@
 // through the game's own jobs and draw them. Each test adds and opens its own archives.
 #pragma once
 
+#include <cstring>
+
 #include "archive_loader.h"
+#include "camera_slots.h"
 #include "data_folder_fixture.h"
 #include "frame_present.h"
 #include "matrix_transforms.h"
@@ -39,6 +42,14 @@ protected:
         tex_release_all();
         hab_close_archives();
         DataFolder::TearDown();
+    }
+
+    // The displayed camera at the origin, looking down -z (view and world both identity).
+    static void identity_camera() {
+        static const f32 identity[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+        const u32 slot = g_camera_index < camera_slot_count ? g_camera_index : 0;
+        std::memcpy(g_camera_slots[slot].view, identity, sizeof identity);
+        std::memcpy(g_camera_slots[slot].world, identity, sizeof identity);
     }
 
 private:
