@@ -12,6 +12,7 @@
 #include "task_tree.h"
 #include "title_content.h"
 #include "human_content.h"
+#include "versus_figure_content.h"
 #include "vs_presenter_content.h"
 #include "large_zombie_content.h"
 #include "zombie_content.h"
@@ -36,7 +37,7 @@ u16 g_rescue_count = 0;
 // Bone trees: the common zombie (kind 0 and the throwers, kinds 1 and 19), the large zombie's
 // brute (22, 23) and wall crawler (24, 25), the title's kind 7, the VS Boss host (kind 58), the
 // project's animated figure and its banner prop, the survivor and the window figure, special
-// enemy A.
+// enemy A, the versus modes' host (kind 57, and 86 that it becomes in game mode 7) and typists.
 const bone_tree_node* g_bone_tree_table[bone_tree_kind_count] = {};
 namespace {
 struct project_trees {
@@ -55,6 +56,9 @@ struct project_trees {
         g_bone_tree_table[survivor_model_type] = &survivor_tree::root;
         g_bone_tree_table[window_figure_model_type] = &window_figure_tree::root;
         g_bone_tree_table[enemy_a_model_type] = &enemy_a_tree::root;
+        for (u32 f = 0; f < versus_figure_count; ++f)
+            g_bone_tree_table[versus_figures[f].kind] = &versus_figure_trees[f].nodes[0];
+        g_bone_tree_table[versus_host_mode7_kind] = &versus_figure_trees[versus_host].nodes[0];
     }
 } const g_project_trees;
 } // namespace

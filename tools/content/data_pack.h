@@ -38,6 +38,7 @@
 #include "stage_scripts/stage_scripts.h"
 #include "title_pack.h"
 #include "tunnel_content.h"
+#include "versus_figure_pack.h"
 #include "vs_boss_model_pack.h"
 #include "zombie_pack.h"
 #include "thrower_pack.h"
@@ -169,6 +170,8 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_pol].items.push_back(vsHostPackItem());
     pack[archive_pol].items.push_back(vsMarkerPackItem());
     pack[archive_mot].items.push_back(vsHostMotionSetItem());
+    // The versus modes' host and typists (versus_figure_content.h); they play the host's motions.
+    for (wqfix::HabItemInput& item : versusFigurePackItems()) pack[archive_pol].items.push_back(std::move(item));
     // The ending (ending_content.h): its lamps, set and end board, kind 7's rise and dance.
     pack[archive_pol].items.push_back(endingLampPackItem());
     pack[archive_pol].items.push_back(endingSetPackItem());

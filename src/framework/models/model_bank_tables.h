@@ -29,6 +29,7 @@
 #include "scenery_tables.h"
 #include "text_glyph_models.h"
 #include "title_content.h"
+#include "versus_figure_content.h"
 #include "vs_presenter_content.h"
 #include "wq_types.h"
 #include "large_zombie_content.h"
@@ -74,6 +75,19 @@ inline constexpr model_group_def model_group_defs[] = {
     { title_set_group, title_set_pack_name, "", title_set_model_ids, title_set_model_count, nullptr, 0 },
     { vs_presenter_group, vs_presenter_pack_name, "", vs_presenter_model_ids.data(), vs_presenter_model_count, nullptr, 0 },
     { vs_marker_group, vs_marker_pack_name, "", vs_marker_model_ids, 1, nullptr, 0 },
+    // The versus modes' host and typists (versus_figure_content.h).
+    { versus_figures[versus_host].group, versus_figures[versus_host].pack_name, "", versus_host_ids.id.data(),
+      versus_host_ids.count, nullptr, 0 },
+    { versus_figures[versus_pip_kind].group, versus_figures[versus_pip_kind].pack_name, "", versus_kind52_ids.id.data(),
+      versus_kind52_ids.count, nullptr, 0 },
+    { versus_figures[versus_bruno_kind].group, versus_figures[versus_bruno_kind].pack_name, "", versus_kind59_ids.id.data(),
+      versus_kind59_ids.count, nullptr, 0 },
+    { versus_figures[versus_dex_kind].group, versus_figures[versus_dex_kind].pack_name, "", versus_kind60_ids.id.data(),
+      versus_kind60_ids.count, nullptr, 0 },
+    { versus_figures[versus_viola_kind].group, versus_figures[versus_viola_kind].pack_name, "", versus_kind63_ids.id.data(),
+      versus_kind63_ids.count, nullptr, 0 },
+    { versus_champion_group, versus_champion_pack_name, "", versus_champion_ids.id.data(), versus_champion_ids.count, nullptr, 0 },
+    { versus_variant_group, versus_variant_pack_name, "", versus_variant_ids.id.data(), versus_variant_ids.count, nullptr, 0 },
     { ending_lamp_group, ending_lamp_pack_name, "", ending_lamp_model_ids.data(), u32(ending_lamp_model_ids.size()), nullptr, 0 },
     { ending_set_group, ending_set_pack_name, "", ending_set_model_ids, ending_set_model_count, nullptr, 0 },
     { lantern_model_group, lantern_pack_name, "", lantern_model_ids.data(), lantern_model_count, nullptr, 0 },
@@ -446,6 +460,13 @@ inline constexpr model_type_def model_type_defs[] = {
     { 25, s16(large_zombie_bones) },   // kind 25 plays the crawler's motions
     { u16(title_kind), s16(title_kind_bones) },
     { u16(vs_presenter_kind), s16(vs_presenter_bones) },
+    // The versus figures play the VS Boss host's motions on its tree.
+    { u16(versus_figures[versus_host].kind), s16(versus_figure_bones) },
+    { u16(versus_host_mode7_kind), s16(versus_figure_bones) },
+    { u16(versus_figures[versus_pip_kind].kind), s16(versus_figure_bones) },
+    { u16(versus_figures[versus_bruno_kind].kind), s16(versus_figure_bones) },
+    { u16(versus_figures[versus_dex_kind].kind), s16(versus_figure_bones) },
+    { u16(versus_figures[versus_viola_kind].kind), s16(versus_figure_bones) },
     { u16(survivor_model_type), s16(human_bones) },
     { u16(window_figure_model_type), s16(human_bones) },
     { u16(enemy_a_model_type), s16(enemy_a_bones) },

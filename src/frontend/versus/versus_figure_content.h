@@ -1,0 +1,134 @@
+// The people of the versus modes as the data pack holds them and the game draws them, shared by
+// the game and the data-pack writer (tools/content/versus_figure_pack.h).
+//
+// Kind 57 (group 196) is the typist host the three selection screens draw beside the cards;
+// kinds 52, 59, 60 and 63 (groups 191, 198, 199, 202) are the computer's typists, put into the
+// computer player's avatar by g_opponent_ids. All of them stand on the VS Boss host's bone tree
+// at its size, so that they play the host's motions of set 48 (835, 837, 841, 842).
+//
+// Kind 32 is the survivor's type: its tree and limbs are the survivor's, and the champion's
+// group 171 holds only what the versus modes put on it (a body, a head and a medal). The extra
+// ids of the roster are heads (the chosen model replaces bone 2's), each kept in the group of
+// the kind that wears it; the heads of kind 58 and kind 7's body in the versus modes have a
+// small group of their own, since the VS Boss host's and the title's packs are complete.
+#pragma once
+
+#include <array>
+
+#include "actor_services.h"
+#include "vs_presenter_content.h"
+#include "wq_types.h"
+
+inline constexpr u32 versus_figure_bones = vs_presenter_bones;   // the common zombie's tree
+inline constexpr u32 versus_figure_part_count = versus_figure_bones - 1;   // bones 1..15
+
+struct versus_figure_def {
+    s16 kind;
+    u32 group;
+    const char* pack_name;   // in "POL.HAB"; no texture file
+    u32 first_model;         // bones 1..15 show first_model .. first_model + 14
+};
+// The ids keep clear of the models the bank adjusts at load and of 5723, a hips model the
+// skeleton never draws.
+
+enum : u32 {
+    versus_host = 0,          // kind 57: the selection screens' host
+    versus_pip_kind = 1,      // kind 52: the first character; the third typist wears it
+    versus_bruno_kind = 2,    // kind 59: the second character; the fourth and ninth typists
+    versus_dex_kind = 3,      // kind 60: the fourth character; the second typist
+    versus_viola_kind = 4,    // kind 63: the fifth character; the seventh and eighth typists
+    versus_figure_count = 5,
+};
+inline constexpr versus_figure_def versus_figures[versus_figure_count] = {
+    { 57, 196, "polvstyp.bin", 5670 },
+    { 52, 191, "polvs52.bin", 5724 },
+    { 59, 198, "polvs59.bin", 5739 },
+    { 60, 199, "polvs60.bin", 5754 },
+    { 63, 202, "polvs63.bin", 5805 },
+};
+// In game mode 7 model_init turns kind 57 into 86: the character screen's host wears kind 57's body.
+inline constexpr s16 versus_host_mode7_kind = 86;
+
+// The models the versus modes add to a figure: a body (bone 1) or a head (bone 2) worn in place
+// of the kind's own, or a piece drawn on a part.
+struct versus_extra_model {
+    u32 model;
+    u32 group;
+    u8 bone;                 // the bone it is worn on
+};
+inline constexpr u32 versus_champion_group = 171;
+inline constexpr const char* versus_champion_pack_name = "polvs32.bin";
+inline constexpr u32 versus_variant_group = 203;
+inline constexpr const char* versus_variant_pack_name = "polvsvar.bin";
+inline constexpr u32 versus_avatar_piece_63 = 4816;   // drawn on kind 63's body by the avatar
+
+inline constexpr versus_extra_model versus_extra_models[] = {
+    { 7116, versus_champion_group, 1 },   // ACE's jacket on kind 32
+    { 7101, versus_champion_group, 2 },   // ACE's head (the first typist, and today's clone)
+    { 4674, versus_champion_group, 1 },   // the champion's medal
+    { 7118, 191, 1 },                     // CINDER's jacket on kind 52
+    { 7448, 191, 2 },                     // CINDER's head
+    { 7445, 198, 2 },                     // DOC's head on kind 59
+    { 44, 198, 2 },                       // IRIS's head
+    { 7106, 199, 2 },                     // BLADE's head on kind 60
+    { 7450, 202, 2 },                     // GRIT's head on kind 63
+    { 43, 202, 2 },                       // HAVOC's head
+    { versus_avatar_piece_63, 202, 1 },  // VIOLA's scarf
+    { 7484, versus_variant_group, 2 },   // ECHO's head on the VS Boss host (kind 58)
+    { 7145, versus_variant_group, 2 },   // FLINT's head
+    { 7534, versus_variant_group, 1 },   // CLARA's coat on kind 7
+};
+inline constexpr u32 versus_extra_count = u32(sizeof versus_extra_models / sizeof versus_extra_models[0]);
+
+inline constexpr u32 versus_extra_count_in(u32 group) {
+    u32 n = 0;
+    for (const versus_extra_model& e : versus_extra_models) n += e.group == group ? 1u : 0u;
+    return n;
+}
+
+// A group's models in pack order: the figure's bones, then its extras in table order.
+template <u32 group, u32 first, u32 bones> struct versus_group_ids {
+    static constexpr u32 count = bones + versus_extra_count_in(group);
+    std::array<u32, count> id{};
+    constexpr versus_group_ids() {
+        u32 n = 0;
+        for (u32 i = 0; i < bones; ++i) id[n++] = first + i;
+        for (const versus_extra_model& e : versus_extra_models)
+            if (e.group == group) id[n++] = e.model;
+    }
+};
+template <u32 f> using versus_figure_ids =
+    versus_group_ids<versus_figures[f].group, versus_figures[f].first_model, versus_figure_part_count>;
+inline constexpr versus_figure_ids<versus_host> versus_host_ids{};
+inline constexpr versus_figure_ids<versus_pip_kind> versus_kind52_ids{};
+inline constexpr versus_figure_ids<versus_bruno_kind> versus_kind59_ids{};
+inline constexpr versus_figure_ids<versus_dex_kind> versus_kind60_ids{};
+inline constexpr versus_figure_ids<versus_viola_kind> versus_kind63_ids{};
+inline constexpr versus_group_ids<versus_champion_group, 0, 0> versus_champion_ids{};
+inline constexpr versus_group_ids<versus_variant_group, 0, 0> versus_variant_ids{};
+
+// The VS Boss host's tree with another figure's models on its bones.
+struct versus_figure_tree {
+    bone_tree_node nodes[versus_figure_bones] = {};
+    const bone_tree_node* children[versus_figure_bones][3] = {};
+    explicit versus_figure_tree(u32 first_model) { copy(&vs_presenter_tree::root, first_model, 0); }
+
+private:
+    void copy(const bone_tree_node* from, u32 first_model, u32 depth) {
+        const s16 bone = from->bone_id;
+        if (depth > versus_figure_bones || bone < 0 || u32(bone) >= versus_figure_bones || from->child_count > 3) return;
+        bone_tree_node& n = nodes[bone];
+        n = *from;
+        n.model_id = bone > 0 ? first_model + u32(bone) - 1 : 0;
+        for (s16 i = 0; i < from->child_count; ++i) {
+            copy(from->children[i], first_model, depth + 1);
+            children[bone][i] = &nodes[from->children[i]->bone_id];
+        }
+        n.children = from->child_count > 0 ? children[bone] : nullptr;
+    }
+};
+inline const versus_figure_tree versus_figure_trees[versus_figure_count] = {
+    versus_figure_tree{ versus_figures[0].first_model }, versus_figure_tree{ versus_figures[1].first_model },
+    versus_figure_tree{ versus_figures[2].first_model }, versus_figure_tree{ versus_figures[3].first_model },
+    versus_figure_tree{ versus_figures[4].first_model },
+};
