@@ -4,7 +4,9 @@
 // made again; and Escape from a screen back to the mode select.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "actor_record.h"
@@ -14,6 +16,8 @@
 #include "event_script.h"
 #include "frontend_services.h"
 #include "game_runner.h"
+#include "matrix_transforms.h"
+#include "model_bank.h"
 #include "menu_mode_lists.h"
 #include "menu_mode_select.h"
 #include "player_records.h"
@@ -23,6 +27,7 @@
 #include "typist_roster.h"
 #include "user_data.h"
 #include "versus_controller.h"
+#include "versus_figure_content.h"
 #include "versus_screen.h"
 
 namespace {
@@ -273,6 +278,51 @@ TEST(VersusModesRun, EscapeLeavesEachScreenForTheModeSelect) {
         ASSERT_TRUE(r.run_until([] { return g_scene == scene_mode_select; }, 60)) << "scene " << g_scene;
         r.run(3);
         EXPECT_NE(menu_mode_task_work(), nullptr) << "the mode select runs";
+        r.stop();
+    }
+}
+
+// The typist host beside the cards: on each screen its fifteen parts are drawn every frame, its
+// head up in the left half of the picture, the rest of it lower down. The model's origin in view
+// space is the translation of the matrix it is drawn with; the screen keeps 320 by 240 pixels
+// either side of its centre.
+struct host_seen {
+    std::set<u32> parts;
+    u32 head_draws = 0, head_on_left = 0;
+    f32 head_y = 0, body_y = 0;
+};
+host_seen g_host;
+void host_watch(const char*, u32 model, f32) {
+    const versus_figure_def& host = versus_figures[versus_host];
+    if (model < host.first_model || model >= host.first_model + versus_figure_part_count) return;
+    g_host.parts.insert(model);
+    f32 m[16];
+    matrix_get(m);
+    if (m[14] >= 0.0f) return;
+    const f32 sx = -m[12] * g_focal_scale / m[14], sy = -m[13] * g_focal_scale / m[14];
+    if (model == host.first_model + 1) {
+        ++g_host.head_draws;
+        if (sx < -40.0f && sx > -320.0f && std::fabs(sy) < 240.0f) ++g_host.head_on_left;
+        g_host.head_y = sy;
+    } else if (model == host.first_model) {
+        g_host.body_y = sy;
+    }
+}
+
+TEST(VersusModesRun, TheTypistHostStandsBesideTheCardsOnEachScreen) {
+    for (const ModeCase& c : kModes) {
+        SCOPED_TRACE(int(c.game_mode));
+        Runner r;
+        open_screen(r, c);
+        if (HasFatalFailure()) return;
+        g_host = {};
+        model_bank_set_draw_watch_for_test(host_watch);
+        r.run(30);
+        model_bank_set_draw_watch_for_test(nullptr);
+        EXPECT_EQ(g_host.parts.size(), versus_figure_part_count) << "every part drawn";
+        EXPECT_GE(g_host.head_draws, 29u) << "every frame";
+        EXPECT_EQ(g_host.head_on_left, g_host.head_draws) << "in the picture's left half";
+        EXPECT_GT(g_host.head_y, g_host.body_y) << "upright: the head above the body";
         r.stop();
     }
 }
