@@ -28,8 +28,6 @@ struct versus_figure_def {
     const char* pack_name;   // in "POL.HAB"; no texture file
     u32 first_model;         // bones 1..15 show first_model .. first_model + 14
 };
-// The ids keep clear of the models the bank adjusts at load and of 5723, a hips model the
-// skeleton never draws.
 
 enum : u32 {
     versus_host = 0,          // kind 57: the selection screens' host
@@ -39,6 +37,8 @@ enum : u32 {
     versus_viola_kind = 4,    // kind 63: the fifth character; the seventh and eighth typists
     versus_figure_count = 5,
 };
+// The ids keep clear of the models the bank adjusts at load and of 5723, a hips model the
+// skeleton never draws.
 inline constexpr versus_figure_def versus_figures[versus_figure_count] = {
     { 57, 196, "polvstyp.bin", 5670 },
     { 52, 191, "polvs52.bin", 5724 },
