@@ -58,6 +58,7 @@ u32 rank_table_checksum(const u8* buffer, s32 length);   // sum of byte x index,
                                                          // 0 for a null buffer or a length below 1
 void rank_save_user_data();                              // saves the user data when saving is on
 void clone_record_match_result(u32 result);              // 0 player 0 higher, 1 player 1 higher, 2 equal
+u32 clone_record_stage();                                // the stage's typing into today's clone file: 1 written
 void clone_ai_state_reset();                             // the recorded players' typing states zeroed
 
 // Ranking tables of the system data: keep 0 zeroes the six ranking blocks; mode 0 resets the

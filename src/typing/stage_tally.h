@@ -36,6 +36,8 @@ void tally_set_extra(s32 a, s32 b);
 // call from counting again). `single` (one player, no two-player stage) also records the total
 // in the history. Nothing for a stage outside 0..6 or a player other than 0 and 1.
 void tally_stage_figures(u32 player, u32 single);
+// The players' stage results, the stage's typing into today's clone file (clone_record_stage),
+// then the stage's figures added to the run's.
 void tally_commit_stage_results(u32 compute = 1);
 
 // History of a stage in the user data; the defaults fill an empty one.

@@ -212,6 +212,8 @@ struct player_record {
     u32 word_timer_start;               // frame at which the current word was locked, 0 none
     u32 word_frames;
     u32 words_timed;
+    u32 stage_word_frames;              // the same two for the current stage alone (the recorded clone's
+    u32 stage_words_timed;              // reaction); every join but a continue zeroes them
     u16 class_hits;
     u16 words_presented;
     u16 words_finished;

@@ -130,6 +130,8 @@ void player_stage_stats_reset(u32 player) {
     r->keys = 0;
     r->correct_keys = 0;
     r->score = 0;
+    r->stage_word_frames = 0;
+    r->stage_words_timed = 0;
 }
 
 void player_stats_accumulate(player_record* record) {
@@ -181,6 +183,8 @@ u32 player_word_timer_stop(u32 player) {
     const u32 frames = g_frame_count - r->word_timer_start;
     r->word_frames += frames;
     r->words_timed += 1;
+    r->stage_word_frames += frames;
+    r->stage_words_timed += 1;
     r->word_timer_start = 0;
     return frames;
 }

@@ -112,6 +112,11 @@ void clone_stats_row_put(u8* statistics, u32 input_method, u32 row, const clone_
 
 u32 clone_input_method() { return g_user_data[user_data_input_method] == 1 ? 1 : 0; }
 
+u32 clone_stage_row(u32 stage) {
+    static const u8 rows[] = { 1, 2, 3, 4, 5, 6, 2 };   // stages 0..6
+    return stage < sizeof rows ? rows[stage] : 0;
+}
+
 s32 clone_list_build() {
     std::memset(g_clone_list, 0, sizeof g_clone_list);
     g_clone_list_count = 0;

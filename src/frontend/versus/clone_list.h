@@ -48,6 +48,9 @@ clone_stats_row clone_stats_row_of(const u8* statistics, u32 input_method, u32 r
 void clone_stats_row_put(u8* statistics, u32 input_method, u32 row, const clone_stats_row& values);
 // The input method the player types with: 1 kana keys, 0 romaji.
 u32 clone_input_method();
+// The row that keeps a story stage's own figures (stages 1 and 6 share one); 0, the totals
+// row, for any other stage.
+u32 clone_stage_row(u32 stage);
 
 // The name of the entry's own file (its record number and date), or 0 when the save folder
 // holds no such file any more.

@@ -47,18 +47,9 @@ u32 situation_row() {
             return row_event_stage0 + g_stage;
         }
     }
-    switch (g_stage) {
-    case 0: return 1;
-    case 1: case 6: return 2;
-    case 2: return 3;
-    case 3: return 4;
-    case 4: return 5;
-    case 5: return 6;
-    case minigame_stage:
-        if ((g_area & 1) && g_area <= minigame_area_last) return row_category4 + g_area;
-        return row_all;
-    default: return row_all;
-    }
+    if (g_stage == minigame_stage)
+        return (g_area & 1) && g_area <= minigame_area_last ? row_category4 + g_area : row_all;
+    return clone_stage_row(g_stage);
 }
 
 } // namespace

@@ -141,6 +141,8 @@ TEST(ScoreTimers, WordTimerAndRunTotals) {
     EXPECT_EQ(player_word_timer_stop(0), 60u);
     EXPECT_EQ(player_word_timer_stop(0), 0u);
     EXPECT_EQ(g_players[0].words_timed, 1u);
+    EXPECT_EQ(g_players[0].stage_word_frames, 60u) << "the stage's own reaction figures count too";
+    EXPECT_EQ(g_players[0].stage_words_timed, 1u);
 
     g_players[0].keys = 10;
     g_players[0].correct_keys = 9;
@@ -159,6 +161,10 @@ TEST(ScoreTimers, WordTimerAndRunTotals) {
     player_stage_stats_reset(0);
     EXPECT_EQ(g_players[0].keys, 0);
     EXPECT_EQ(g_players[0].awards[0], 0);
+    // A new stage starts its reaction figures afresh; the run's stay.
+    EXPECT_EQ(g_players[0].stage_word_frames, 0u);
+    EXPECT_EQ(g_players[0].stage_words_timed, 0u);
+    EXPECT_EQ(g_players[0].word_frames, 60u);
 }
 
 TEST(ScoreRank, PositionInTheGameModesTable) {

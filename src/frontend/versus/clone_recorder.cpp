@@ -1,0 +1,121 @@
+// Recording the player's own clone into today's clone file at every story stage's tally.
+#include "clone_recorder.h"
+
+#include "clone_list.h"
+#include "game_state.h"
+#include "player_clone.h"
+#include "save_data.h"
+#include "save_files.h"
+#include "typing_grade.h"
+#include "typing_records.h"
+#include "user_data.h"
+#include "wq_kernel.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr u32 record_numbers = 1000;   // 000..999
+constexpr u32 path_size = 260;
+
+// Arcade, Standard, the fourth Attack entry and Doubles play the story stages with human
+// typists only; the versus modes (6, 7, 12), whose second typist is the computer, the lessons,
+// drills, courses and mini games record nothing.
+bool records_in_mode(u32 mode) { return mode == 0 || mode == 1 || mode == 5 || mode == 11; }
+
+u32 get_le32(const u8* at) { return u32(at[0]) | u32(at[1]) << 8 | u32(at[2]) << 16 | u32(at[3]) << 24; }
+void put_le32(u8* at, u32 v) {
+    for (u32 i = 0; i < 4; ++i) at[i] = static_cast<u8>(v >> (8 * i));
+}
+u32 sum(u32 a, u32 b) { return a > ~b ? ~0u : a + b; }
+
+// Words 0, 1 the typing pair, 2, 3 the key pair, 5, 6 the reaction pair; word 4 is the
+// reader's own counter and stays as it is.
+void add_record(u8* record, const clone_stage_figures& f) {
+    const u32 adds[7] = { f.typing_frames, f.typed_keys, f.keys, f.correct_keys, 0, f.reaction_frames, f.reactions };
+    for (u32 i = 0; i < 7; ++i) put_le32(record + 4 * i, sum(get_le32(record + 4 * i), adds[i]));
+}
+
+clone_stage_figures add(const clone_stage_figures& a, const clone_stage_figures& b) {
+    return { sum(a.typing_frames, b.typing_frames), sum(a.typed_keys, b.typed_keys), sum(a.keys, b.keys),
+             sum(a.correct_keys, b.correct_keys), sum(a.reaction_frames, b.reaction_frames), sum(a.reactions, b.reactions) };
+}
+
+bool typed_anything(const clone_stage_figures& f) { return f.keys != 0 || f.typing_frames != 0 || f.reactions != 0; }
+
+void mark_number(const char* name, void* context) {
+    u32 number;
+    if (clone_parse_name(name, &number, nullptr, nullptr, nullptr) && number < record_numbers)
+        static_cast<bool*>(context)[number] = true;
+}
+
+// The lowest record number no clone file of any date holds, or -1 when all are taken (or the
+// folder cannot be listed). A number is a file's identity in the clone list whatever its date.
+s32 lowest_free_number() {
+    bool taken[record_numbers] = {};
+    const char* folder = save_folder();
+    if (!folder[0] || !save_file_list(folder, mark_number, taken)) return -1;
+    for (u32 n = 0; n < record_numbers; ++n)
+        if (!taken[n]) return s32(n);
+    return -1;
+}
+
+} // namespace
+
+clone_stage_figures clone_stage_figures_of(u32 player) {
+    if (player > 1) return {};
+    const player_record& r = g_players[player];
+    const auto positive = [](s32 v) { return v > 0 ? u32(v) : 0u; };
+    return { positive(g_stage_typing_time[player]), positive(g_stage_typed_count[player]), r.keys, r.correct_keys,
+             r.stage_word_frames, r.stage_words_timed };
+}
+
+void clone_add_stage_figures(u8* payload, u32 input_method, u32 stage, const clone_stage_figures& figures) {
+    if (!payload || input_method > 1) return;
+    const u32 block = input_method * clone_table_records;
+    add_record(payload + block * clone_record_size, figures);
+    const u32 row = clone_stage_row(stage);
+    if (row != 0) add_record(payload + (block + row) * clone_record_size, figures);
+    if (stage == 4) add_record(payload + clone_record_stage4, figures);
+}
+
+u32 clone_record_stage() {
+    if (g_scene != scene_stage_play || !records_in_mode(g_game_mode) || g_stage >= story_stage_count) return 0;
+    if (!g_user_data[user_data_saving] || !save_folder()[0]) return 0;   // the player chose to keep nothing on disk
+    // Both humans of a Doubles run go into the one file, as two players of one day do: a
+    // clone file is a day at this keyboard, not one person.
+    clone_stage_figures figures{};
+    for (u32 p = 0; p < 2; ++p)
+        if (g_players[p].active == 1) figures = add(figures, clone_stage_figures_of(p));
+    if (!typed_anything(figures)) return 0;
+
+    static player_clone_header header;
+    static u8 payload[clone_payload_size];
+    const save_date today = save_file_system_date();
+    char name[clone_name_length + 1];
+    u32 number;
+    if (clone_find_by_date(today.year, today.month, today.day, name, sizeof name)) {
+        // A file of today that does not read is left as it is rather than written over.
+        if (!clone_file_read(&header, name, payload) || !clone_parse_name(name, &number, nullptr, nullptr, nullptr)) {
+            wqTrace("clone: today's \"%s\" could not be read: the stage is not recorded\n", name);
+            return 0;
+        }
+    } else {
+        const s32 free = lowest_free_number();
+        if (free < 0) {
+            wqTrace("clone: no free record number: the stage is not recorded\n");
+            return 0;
+        }
+        number = u32(free);
+        std::memset(&header, 0, sizeof header);
+        std::memset(payload, 0, sizeof payload);
+        header.year = today.year;
+        header.month = today.month;
+        header.day = today.day;
+    }
+    clone_add_stage_figures(payload, clone_input_method(), g_stage, figures);
+    header.sample_count = sum(header.sample_count, 1);
+    char path[path_size];
+    if (!clone_format_path(path, sizeof path, number, today.year, today.month, today.day)) return 0;
+    return clone_write_file(&header, payload, path);
+}
