@@ -23,22 +23,19 @@ constexpr u32 path_size = 260;
 // drills, courses and mini games record nothing.
 bool records_in_mode(u32 mode) { return mode == 0 || mode == 1 || mode == 5 || mode == 11; }
 
-u32 get_le32(const u8* at) { return u32(at[0]) | u32(at[1]) << 8 | u32(at[2]) << 16 | u32(at[3]) << 24; }
-void put_le32(u8* at, u32 v) {
-    for (u32 i = 0; i < 4; ++i) at[i] = static_cast<u8>(v >> (8 * i));
-}
 u32 sum(u32 a, u32 b) { return a > ~b ? ~0u : a + b; }
 
-// Words 0, 1 the typing pair, 2, 3 the key pair, 5, 6 the reaction pair; word 4 is the
-// reader's own counter and stays as it is.
+// The seven words of the record at `record`, read and written as row 0 of a block starting
+// there; the reader's own counter (word 4) stays as it is.
 void add_record(u8* record, const clone_stage_figures& f) {
-    const u32 adds[7] = { f.typing_frames, f.typed_keys, f.keys, f.correct_keys, 0, f.reaction_frames, f.reactions };
-    for (u32 i = 0; i < 7; ++i) put_le32(record + 4 * i, sum(get_le32(record + 4 * i), adds[i]));
-}
-
-clone_stage_figures add(const clone_stage_figures& a, const clone_stage_figures& b) {
-    return { sum(a.typing_frames, b.typing_frames), sum(a.typed_keys, b.typed_keys), sum(a.keys, b.keys),
-             sum(a.correct_keys, b.correct_keys), sum(a.reaction_frames, b.reaction_frames), sum(a.reactions, b.reactions) };
+    clone_stats_row r = clone_stats_row_of(record, 0, 0);
+    r.frames = sum(r.frames, f.typing_frames);
+    r.keys = sum(r.keys, f.typed_keys);
+    r.attempts = sum(r.attempts, f.keys);
+    r.hits = sum(r.hits, f.correct_keys);
+    r.reaction_frames = sum(r.reaction_frames, f.reaction_frames);
+    r.reactions = sum(r.reactions, f.reactions);
+    clone_stats_row_put(record, 0, 0, r);
 }
 
 bool typed_anything(const clone_stage_figures& f) { return f.keys != 0 || f.typing_frames != 0 || f.reactions != 0; }
@@ -84,10 +81,9 @@ u32 clone_record_stage() {
     if (!g_user_data[user_data_saving] || !save_folder()[0]) return 0;   // the player chose to keep nothing on disk
     // Both humans of a Doubles run go into the one file, as two players of one day do: a
     // clone file is a day at this keyboard, not one person.
-    clone_stage_figures figures{};
-    for (u32 p = 0; p < 2; ++p)
-        if (g_players[p].active == 1) figures = add(figures, clone_stage_figures_of(p));
-    if (!typed_anything(figures)) return 0;
+    bool typist[2];
+    for (u32 p = 0; p < 2; ++p) typist[p] = g_players[p].active == 1 && typed_anything(clone_stage_figures_of(p));
+    if (!typist[0] && !typist[1]) return 0;
 
     static player_clone_header header;
     static u8 payload[clone_payload_size];
@@ -113,7 +109,8 @@ u32 clone_record_stage() {
         header.month = today.month;
         header.day = today.day;
     }
-    clone_add_stage_figures(payload, clone_input_method(), g_stage, figures);
+    for (u32 p = 0; p < 2; ++p)
+        if (typist[p]) clone_add_stage_figures(payload, clone_input_method(), g_stage, clone_stage_figures_of(p));
     header.sample_count = sum(header.sample_count, 1);
     char path[path_size];
     if (!clone_format_path(path, sizeof path, number, today.year, today.month, today.day)) return 0;
