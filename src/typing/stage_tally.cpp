@@ -134,7 +134,7 @@ void tally_commit_stage_results(u32 compute) {
             out.total = g_tally_totals[p];
             out.deviation = v.deviation;
         }
-        clone_record_stage();   // reads the stage's figures, so before they join the run's
+        clone_record_stage();   // the player's own clone learns how this stage was typed
     }
     for (player_record& r : g_players) player_stats_accumulate(&r);
 }

@@ -78,7 +78,8 @@ void clone_add_stage_figures(u8* payload, u32 input_method, u32 stage, const clo
 
 u32 clone_record_stage() {
     if (g_scene != scene_stage_play || !records_in_mode(g_game_mode) || g_stage >= story_stage_count) return 0;
-    if (!g_user_data[user_data_saving] || !save_folder()[0]) return 0;   // the player chose to keep nothing on disk
+    // With saving off the player keeps nothing on disk; without a save folder there is no disk.
+    if (!g_user_data[user_data_saving] || !save_folder()[0]) return 0;
     // Both humans of a Doubles run go into the one file, as two players of one day do: a
     // clone file is a day at this keyboard, not one person.
     bool typist[2];
