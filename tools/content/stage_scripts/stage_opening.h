@@ -5,7 +5,7 @@
 // loaded first; the card releases them itself when it ends, raising flag 248, on which the
 // script goes on with the bars in until the area lets them go.
 //
-// Stage 0's script calls stageOpening(a); the story stages 1..5 call stageOpening(a, stage).
+// Stage 0's script calls stageOpening(a); the story stages 1..6 call stageOpening(a, stage).
 #pragma once
 
 #include <cstdint>

@@ -16,7 +16,7 @@ namespace wqcontent {
 inline StageFile stageScriptFile(std::uint32_t stage) {
     switch (stage) {
     case 0: return stage00::stageFile();
-    case 1: case 2: case 3: case 4: case 5: return storyStageFile(stage);
+    case 1: case 2: case 3: case 4: case 5: case 6: return storyStageFile(stage);
     case 13: return stage13::stageFile();
     case 14: return stage14::stageFile();
     case 15: return stage15::stageFile();

@@ -1,7 +1,7 @@
-// Story stages 1 to 5: short stand-ins for the story stages still to be written, so that the
-// stage select leads somewhere and a run reaches the ending. Each is one or two areas at the
-// mouth of the first stage's corridor: the bars leave, a few common zombies come at the
-// camera, and the last area ends with the stage-clear tally.
+// Story stages 1 to 6: short stand-ins for the story stages still to be written, so that the
+// stage select leads somewhere and a run reaches the ending and the results. Each is one or two
+// areas at the mouth of the first stage's corridor: the bars leave, a few common zombies come at
+// the camera, and the last area ends with the stage-clear tally.
 //
 // What they borrow, the least that works: the corridor's scenery (the stages play on stage 0's
 // scenery tables, scenery_tables.h, showing its street), its collision (the data pack stores the
@@ -14,7 +14,12 @@
 //   2 night: a still, lowered sky, a blue light, the scripted entries (stage_02_entries.h);
 //   3 fog: no sky, grey fog closing in from 80 units, two areas of two and four;
 //   4 blood moon: the slow sky, a red light, the large zombies (stage_04_large.h), then five;
-//   5 last stand: the still sky, a sickly green light, two areas of three and four.
+//   5 last stand: the still sky, a sickly green light, two areas of three and four;
+//   6 dawn: the lowered sky turning slowly, a pale rose light, two areas of four and three.
+//     The last story stage: the run plays it after the ending, or at once when the player
+//     answers No to the select's question, and goes to the results after its tally. It shows
+//     stage 1's title card, and its camera stands on stage 1's path file (the files stage 6
+//     queues are stage 1's; its "own" file by number, 12, is the ending's).
 #pragma once
 
 #include <cstdint>
@@ -50,11 +55,21 @@ constexpr std::uint32_t kStoryFirstPathFile = kCorridorPathFile;   // stage n's 
 constexpr std::uint32_t kStoryScenery = scenery_stage0_street;
 constexpr std::uint32_t kSkyOff = 0, kSkyTurning = 1, kSkyStill = 2;
 
-// Collision file indexes 1..6 are the story stages 0..5's: all of them hold the corridor.
-inline bool collisionIndexIsCorridor(std::uint32_t index) { return index >= kCorridorCollisionIndex && index <= 6; }
+constexpr std::uint32_t kLastStoryStage = 6;
+
+// Collision file indexes 1..7 are the story stages 0..6's: all of them hold the corridor (stage
+// 6's index names stage 1's file again, which the pack stores once).
+inline bool collisionIndexIsCorridor(std::uint32_t index) {
+    return index >= kCorridorCollisionIndex && index <= kLastStoryStage + 1;
+}
+
+// The camera path file a story stage's areas stand on: its own, but stage 6 queues stage 1's.
+inline std::uint32_t storyPathFile(std::uint32_t stage) {
+    return kStoryFirstPathFile + (stage == kLastStoryStage ? 1 : stage);
+}
 
 inline const StoryStage& storyStage(std::uint32_t stage) {
-    static const StoryStage stages[5] = {
+    static const StoryStage stages[kLastStoryStage] = {
         { { 0, kSkyTurning, { 1.0f, 0.85f, 0.7f }, false },
           { { { -25.0f, 70.0f }, { 0.0f, 95.0f }, { 25.0f, 75.0f } },
             { { -35.0f, 65.0f }, { 10.0f, 80.0f }, { 35.0f, 100.0f } } } },
@@ -68,6 +83,9 @@ inline const StoryStage& storyStage(std::uint32_t stage) {
         { { 5, kSkyStill, { 0.8f, 1.0f, 0.8f }, false },
           { { { 30.0f, 62.0f }, { -30.0f, 62.0f }, { 0.0f, 100.0f } },
             { { -36.0f, 70.0f }, { -12.0f, 95.0f }, { 12.0f, 68.0f }, { 36.0f, 92.0f } } } },
+        { { 1, kSkyTurning, { 1.0f, 0.8f, 0.9f }, false },
+          { { { -32.0f, 100.0f }, { -10.0f, 72.0f }, { 10.0f, 88.0f }, { 32.0f, 66.0f } },
+            { { -20.0f, 64.0f }, { 0.0f, 80.0f }, { 20.0f, 104.0f } } } },
     };
     return stages[stage - 1];
 }
@@ -104,7 +122,7 @@ inline EventAssembler::Label storyAreaFight(EventAssembler& a, std::uint32_t sta
     const EventAssembler::Label tally = last ? tallyRecord(a) : EventAssembler::Label{};
     const bool pathEntry = stage == kBossStage && area == kPathEntryStoryArea;
     const EventAssembler::Label entry = pathEntry ? pathEntryRecord(a) : EventAssembler::Label{};
-    const std::uint32_t pathId = firstPathOfFile(kStoryFirstPathFile + stage);
+    const std::uint32_t pathId = firstPathOfFile(storyPathFile(stage));
 
     const EventAssembler::Label start = a.here();
     a.areaStart();
@@ -132,16 +150,16 @@ inline StageFile stage02EntriesFile(const StoryLook& look, std::uint32_t pathId)
 inline StageFile stage04LargeFile(const StoryStage& stage, std::uint32_t pathId);    // stage_04_large.h
 
 inline StageFile storyStageFile(std::uint32_t stage) {
-    if (stage < 1 || stage > 5) return emptyStageFile();
-    if (stage == 2) return stage02EntriesFile(storyStage(2).look, firstPathOfFile(kStoryFirstPathFile + 2));
-    if (stage == 4) return stage04LargeFile(storyStage(4), firstPathOfFile(kStoryFirstPathFile + 4));
+    if (stage < 1 || stage > kLastStoryStage) return emptyStageFile();
+    if (stage == 2) return stage02EntriesFile(storyStage(2).look, firstPathOfFile(storyPathFile(2)));
+    if (stage == 4) return stage04LargeFile(storyStage(4), firstPathOfFile(storyPathFile(4)));
     EventAssembler a;
     std::vector<EventAssembler::Label> sectionLists;
     for (std::uint32_t area = 0; area < storyStage(stage).areas.size(); ++area) {
         if (stage == kRiderStage && area == kRiderAreaBefore)
             sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage01RiderFight(a, [&](EventAssembler& e) { storySetUp(e, storyStage(stage).look); }) }));
         if (stage == 3 && area == 1)   // the street crossing between the two fights
-            sectionLists.push_back(a.sectionList(stage03::crossingSections(a, firstPathOfFile(kStoryFirstPathFile + stage),
+            sectionLists.push_back(a.sectionList(stage03::crossingSections(a, firstPathOfFile(storyPathFile(stage)),
                 [](EventAssembler& e) { storySetUp(e, storyStage(3).look); })));
         const EventAssembler::Label setUp = storyAreaSetUp(a);
         const EventAssembler::Label fight = storyAreaFight(a, stage, area);

@@ -1,0 +1,91 @@
+// Story stage 6 played headless over the pack the build wrote: Arcade's question answered No
+// (Left, Enter) starts stage 6 at its area 0 with the script at its first fight; its zombies are
+// typed down word by word through both areas to the stage-clear tally, and once the tally's
+// screens are stepped through the run goes to the results: stage 6 is the last story stage, so
+// neither the ending nor another stage follows it, and no script halts on the way.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "actor_record.h"
+#include "event_script.h"
+#include "game_runner.h"
+#include "game_state.h"
+#include "stage_play.h"
+#include "stage_select.h"
+#include "stage_services.h"
+#include "word_target.h"
+#include "word_typing.h"
+#include "zombie.h"
+
+namespace {
+
+using game_runner::Runner;
+
+constexpr u32 kZombies = 4 + 3;   // its two areas
+
+std::string tail(const Runner& r) {
+    const std::string t = r.trace_text();
+    return t.substr(t.size() > 4000 ? t.size() - 4000 : 0);
+}
+
+// The story from the mode select to the question, answered No.
+void answer_no(Runner& r) {
+    ASSERT_TRUE(r.start(61));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    ASSERT_TRUE(r.enter_story_stage());
+    ASSERT_TRUE(r.run_until([] { return Runner::question_waits(); }, 600)) << "no question";
+    r.press(r.frame(), game_runner::scan_left);
+    r.run(3);
+    ASSERT_EQ(g_select.answer, 0u) << "Left chooses No";
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_select.choice == -1 && !g_select.ring_active && g_stage == 6; }, 600))
+        << "stage 6 never started; stage " << g_stage << "\n" << tail(r);
+}
+
+TEST(Stage6Play, AnsweringNoStartsStage6WhoseZombiesAreTypedDownToItsTallyAndTheResults) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(answer_no(r));
+    EXPECT_EQ(g_area, 0u);
+    EXPECT_EQ(g_script_ptr, event_script_address(6, 0, 1)) << "the script stands at stage 6's first fight";
+
+    std::set<const actor*> seen, held;
+    u32 zombies = 0;
+    bool ending = false;
+    r.watch("enemies", [&] {
+        std::set<const actor*> now;
+        for (actor* a : g_target_table) {
+            if (!a || a->task.update != zombie_update) continue;
+            now.insert(a);
+            if (!held.count(a)) ++zombies;
+        }
+        held.swap(now);
+        ending = ending || (g_scene == scene_stage_play && g_scene_state == stage_state_ending);
+        return s64(s32(g_enemy_count));
+    });
+
+    const u32 cap = r.frame() + 20000;
+    while (g_stage == 6 && g_stage_end != 1 && r.frame() < cap) {
+        game_runner::type_next_word(r);
+        // The tally's screens step on with Enter once every zombie is down.
+        if (zombies == kZombies && g_enemy_count <= 2 && game_runner::typable_word().empty())
+            r.press(r.frame() + 1, game_runner::scan_enter);
+    }
+    EXPECT_EQ(zombies, kZombies) << "every zombie of both areas came\n" << tail(r);
+    ASSERT_EQ(g_stage_end, 1u) << "stage 6 never cleared; area " << g_area << "\n" << tail(r);
+
+    ASSERT_TRUE(r.run_until([] { return g_scene != scene_stage_play || g_scene_state == stage_state_results; }, 3000))
+        << "no results after stage 6; scene " << g_scene << " state " << g_scene_state << "\n" << tail(r);
+    EXPECT_EQ(g_scene, scene_stage_play);
+    EXPECT_EQ(g_scene_state, stage_state_results);
+    EXPECT_EQ(g_next_stage, 7u);
+    EXPECT_FALSE(ending) << "the ending came again";
+    EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
+    // Everything stage 6 asks for exists (what stage 0's set-up asked for before is not its).
+    for (const auto& rec : r.records())
+        if (rec.stage == 6)
+            for (const std::string& line : rec.lines) EXPECT_EQ(line.find("has no entry"), std::string::npos) << line;
+}
+
+} // namespace
