@@ -1,14 +1,17 @@
 // Story stage 6 played headless over the pack the build wrote: Arcade's question answered No
 // (Left, Enter) starts stage 6 at its area 0 with the script at its first fight; its zombies are
-// typed down word by word through both areas to the stage-clear tally, and once the tally's
-// screens are stepped through the run goes to the results: stage 6 is the last story stage, so
-// neither the ending nor another stage follows it, and no script halts on the way.
+// typed down word by word through both areas to the stage-clear tally, the camera on a path of a
+// file the stage loaded, and once the tally's screens are stepped through the run goes to the
+// results: stage 6 is the last story stage, so neither the ending nor another stage follows it,
+// and no script halts on the way.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "actor_record.h"
+#include "camera_paths.h"
+#include "camera_slots.h"
 #include "event_script.h"
 #include "game_runner.h"
 #include "game_state.h"
@@ -53,6 +56,7 @@ TEST(Stage6Play, AnsweringNoStartsStage6WhoseZombiesAreTypedDownToItsTallyAndThe
     std::set<const actor*> seen, held;
     u32 zombies = 0;
     bool ending = false;
+    u32 fight_frames = 0, fight_frames_on_path = 0;   // frames with zombies up; of them, with the camera's path loaded
     r.watch("enemies", [&] {
         std::set<const actor*> now;
         for (actor* a : g_target_table) {
@@ -61,6 +65,12 @@ TEST(Stage6Play, AnsweringNoStartsStage6WhoseZombiesAreTypedDownToItsTallyAndThe
             if (!held.count(a)) ++zombies;
         }
         held.swap(now);
+        if (g_stage == 6 && !now.empty()) {
+            f32 eye[3], look[3], spare = 0;
+            s32 roll = 0;
+            ++fight_frames;
+            fight_frames_on_path += path_eval_camera(g_camera_path_id, 0.0f, eye, look, &roll, &spare);
+        }
         ending = ending || (g_scene == scene_stage_play && g_scene_state == stage_state_ending);
         return s64(s32(g_enemy_count));
     });
@@ -74,6 +84,8 @@ TEST(Stage6Play, AnsweringNoStartsStage6WhoseZombiesAreTypedDownToItsTallyAndThe
     }
     EXPECT_EQ(zombies, kZombies) << "every zombie of both areas came\n" << tail(r);
     ASSERT_EQ(g_stage_end, 1u) << "stage 6 never cleared; area " << g_area << "\n" << tail(r);
+    EXPECT_GT(fight_frames, 0u);
+    EXPECT_EQ(fight_frames_on_path, fight_frames) << "the camera's path is in a file the stage did not load";
 
     ASSERT_TRUE(r.run_until([] { return g_scene != scene_stage_play || g_scene_state == stage_state_results; }, 3000))
         << "no results after stage 6; scene " << g_scene << " state " << g_scene_state << "\n" << tail(r);
@@ -82,10 +94,13 @@ TEST(Stage6Play, AnsweringNoStartsStage6WhoseZombiesAreTypedDownToItsTallyAndThe
     EXPECT_EQ(g_next_stage, 7u);
     EXPECT_FALSE(ending) << "the ending came again";
     EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
-    // Everything stage 6 asks for exists (what stage 0's set-up asked for before is not its).
+    // Everything stage 6 asks for exists (what stage 0's set-up asked for before is not its):
+    // its models, motions, pictures and scenery rows.
     for (const auto& rec : r.records())
         if (rec.stage == 6)
-            for (const std::string& line : rec.lines) EXPECT_EQ(line.find("has no entry"), std::string::npos) << line;
+            for (const std::string& line : rec.lines)
+                for (const char* missing : { "has no entry", "has no row", "does not exist" })
+                    EXPECT_EQ(line.find(missing), std::string::npos) << line;
 }
 
 } // namespace
