@@ -1,4 +1,4 @@
-// Story stages 1 to 5 as the data pack holds them: each file loads and passes the game's
+// Story stages 1 to 6 as the data pack holds them: each file loads and passes the game's
 // validator; every area's fight section sets itself up (the select and story play enter there
 // from another stage's file), its zombies stand inside the corridor ahead of the eye, the last
 // area ends with the tally, and no two stages look alike.
@@ -32,7 +32,7 @@ using StoryStages = PackedEventTables;
 
 TEST_F(StoryStages, EachStageSetsItselfUpFightsAndEndsWithTheTally) {
     std::set<std::tuple<u32, u32, u32, size_t>> looks;   // sky kind, sky mode, tint's first word, zombies
-    for (u32 stage = 1; stage <= 5; ++stage) {
+    for (u32 stage = 1; stage <= 6; ++stage) {
         SCOPED_TRACE(stage);
         g_stage = stage;
         ASSERT_EQ(res_load_stage_events(), 1u);
@@ -109,7 +109,7 @@ TEST_F(StoryStages, EachStageSetsItselfUpFightsAndEndsWithTheTally) {
         }
         looks.insert({ sky_kind, sky_mode, tint, zombies_total });
     }
-    EXPECT_EQ(looks.size(), 5u) << "each stage looks and plays a little different";
+    EXPECT_EQ(looks.size(), 6u) << "each stage looks and plays a little different";
 }
 
 } // namespace
