@@ -15,11 +15,11 @@
 //   3 fog: no sky, grey fog closing in from 80 units, two areas of two and four;
 //   4 blood moon: the slow sky, a red light, the large zombies (stage_04_large.h), then five;
 //   5 last stand: the still sky, a sickly green light, two areas of three and four;
-//   6 dawn: the lowered sky turning slowly, a pale rose light, two areas of four and three.
-//     The last story stage: the run plays it after the ending, or at once when the player
-//     answers No to the select's question, and goes to the results after its tally. It shows
-//     stage 1's title card, and its camera stands on stage 1's path file (the files stage 6
-//     queues are stage 1's; its "own" file by number, 12, is the ending's).
+//   6 morning after: the lowered sky turning slowly, a pale rose light, two areas of four and
+//     three. The last story stage, which a run reaches when the player answers No to the
+//     select's question: after its tally the run goes to the results. It shows stage 1's
+//     title card, and its camera stands on stage 1's path file (the files stage 6 queues are
+//     stage 1's; its "own" file by number, 12, is the ending's).
 #pragma once
 
 #include <cstdint>
