@@ -6,6 +6,7 @@
 // and no script halts on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -15,9 +16,11 @@
 #include "event_script.h"
 #include "game_runner.h"
 #include "game_state.h"
+#include "player_records.h"
 #include "stage_play.h"
 #include "stage_select.h"
 #include "stage_services.h"
+#include "tally_screen.h"
 #include "word_target.h"
 #include "word_typing.h"
 #include "zombie.h"
@@ -53,9 +56,10 @@ TEST(Stage6Play, AnsweringNoStartsStage6WhoseZombiesAreTypedDownToItsTallyAndThe
     EXPECT_EQ(g_area, 0u);
     EXPECT_EQ(g_script_ptr, event_script_address(6, 0, 1)) << "the script stands at stage 6's first fight";
 
-    std::set<const actor*> seen, held;
+    std::set<const actor*> held;
     u32 zombies = 0;
     bool ending = false;
+    u32 tally_shown = 0;   // the most the tally's rows added up to on stage 6
     u32 fight_frames = 0, fight_frames_on_path = 0;   // frames with zombies up; of them, with the camera's path loaded
     r.watch("enemies", [&] {
         std::set<const actor*> now;
@@ -65,6 +69,7 @@ TEST(Stage6Play, AnsweringNoStartsStage6WhoseZombiesAreTypedDownToItsTallyAndThe
             if (!held.count(a)) ++zombies;
         }
         held.swap(now);
+        if (g_stage == 6) tally_shown = std::max<u32>(tally_shown, g_tally_shown_totals[0]);
         if (g_stage == 6 && !now.empty()) {
             f32 eye[3], look[3], spare = 0;
             s32 roll = 0;
@@ -84,6 +89,7 @@ TEST(Stage6Play, AnsweringNoStartsStage6WhoseZombiesAreTypedDownToItsTallyAndThe
     }
     EXPECT_EQ(zombies, kZombies) << "every zombie of both areas came\n" << tail(r);
     ASSERT_EQ(g_stage_end, 1u) << "stage 6 never cleared; area " << g_area << "\n" << tail(r);
+    EXPECT_GT(tally_shown, 0u) << "the tally counted the stage in";
     EXPECT_GT(fight_frames, 0u);
     EXPECT_EQ(fight_frames_on_path, fight_frames) << "the camera's path is in a file the stage did not load";
 
@@ -92,6 +98,7 @@ TEST(Stage6Play, AnsweringNoStartsStage6WhoseZombiesAreTypedDownToItsTallyAndThe
     EXPECT_EQ(g_scene, scene_stage_play);
     EXPECT_EQ(g_scene_state, stage_state_results);
     EXPECT_EQ(g_next_stage, 7u);
+    EXPECT_EQ(g_players[0].stage_results[6].result, 1u) << "the stage is recorded as cleared";
     EXPECT_FALSE(ending) << "the ending came again";
     EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
     // Everything stage 6 asks for exists (what stage 0's set-up asked for before is not its):
