@@ -103,11 +103,12 @@ TEST(Stage6Play, AnsweringNoStartsStage6WhoseZombiesAreTypedDownToItsTallyAndThe
     EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
     // Everything stage 6 asks for exists (what stage 0's set-up asked for before is not its):
     // its models, motions, pictures and scenery rows.
-    for (const auto& rec : r.records())
-        if (rec.stage == 6)
-            for (const std::string& line : rec.lines)
-                for (const char* missing : { "has no entry", "has no row", "does not exist" })
-                    EXPECT_EQ(line.find(missing), std::string::npos) << line;
+    for (const auto& rec : r.records()) {
+        if (rec.stage != 6) continue;
+        for (const std::string& line : rec.lines)
+            for (const char* missing : { "has no entry", "has no row", "does not exist" })
+                EXPECT_EQ(line.find(missing), std::string::npos) << line;
+    }
 }
 
 } // namespace
