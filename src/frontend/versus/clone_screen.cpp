@@ -123,8 +123,7 @@ void draw_stars(u32 samples, f32 x, f32 y) {
 void clone_details_draw(actor&, versus_work& w) {
     vs_details_frame();
     if (w.screen_frames < vs_screen_frames_details) {
-        sprite_draw(vs_pic_clone_intro, 64.0f, 330.0f, 2.0f, 1.0f, 1.0f, 0, 0);
-        sprite_draw(vs_pic_wait_hint, 64.0f, 410.0f, 2.0f, 1.0f, 1.0f, 0, 0);
+        vs_host_words_draw(vs_pic_clone_intro);
         return;
     }
     const u32 kana = g_user_data[user_data_input_method] == 1;

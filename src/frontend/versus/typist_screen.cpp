@@ -58,8 +58,7 @@ u32 typist_carousel_draw(versus_work& w) {
 void typist_details_draw(actor&, versus_work& w) {
     vs_details_frame();
     if (w.screen_frames < vs_screen_frames_details) {
-        sprite_draw(vs_pic_typist_intro, 64.0f, 330.0f, 2.0f, 1.0f, 1.0f, 0, 0);
-        sprite_draw(vs_pic_wait_hint, 64.0f, 410.0f, 2.0f, 1.0f, 1.0f, 0, 0);
+        vs_host_words_draw(vs_pic_typist_intro);
         return;
     }
     const s32 slot = vs_wrap(w.selection, s32(slot_count));

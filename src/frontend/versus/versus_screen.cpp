@@ -175,6 +175,15 @@ void vs_avatar_draw(actor& a) {
     model_last_frame = m.motion_frame;
 }
 
+void vs_host_words_draw(u32 intro) {
+    // The host stands over the left third of the screen; its words start where it ends, the
+    // keys' line a little smaller so that it fits before the right edge.
+    constexpr f32 words_x = 224.0f;
+    constexpr f32 keys_scale = 0.8f;
+    sprite_draw(intro, words_x, 330.0f, 2.0f, 1.0f, 1.0f, 0, 0);
+    sprite_draw(vs_pic_wait_hint, words_x, 410.0f, 2.0f, keys_scale, keys_scale, 0, 0);
+}
+
 void vs_details_frame() {
     const f32 phase = f32(g_frame_count % 60) / 60.0f * 6.2831855f;
     const f32 pulse = 1.0f + 0.05f * std::sin(phase);

@@ -59,6 +59,8 @@ void vs_controller_free(actor& a);
 void vs_screen_load(const u32* groups, u32 count, u32 model_group_b);
 // One frame of a selection screen. Ends the controller when it leaves the mode.
 void vs_select_step(actor& a, versus_work& w, const versus_screen_def& def);
+// The host's words while it talks: the screen's intro and the keys, right of the host.
+void vs_host_words_draw(u32 intro);
 // The details panel's pulsing title and the arrows.
 void vs_details_frame();
 // The match start every mode shares: the computer takes the players that do not play; their
