@@ -129,10 +129,10 @@ inline bool drawVersusPicture(PictureCanvas& c, const picture_def& p, PictureFon
     const int id = p.id;
     if (id >= vs_pic_clone_tile0 && id < vs_pic_clone_tile0 + 20) return vsBackdropTile(c, id - vs_pic_clone_tile0), true;
     for (int s = 0; s < 10; ++s) {
-        if (id == vs_typist_cards[s] && s < 9) return vsFaceCard(c, kVsTypists[s]), true;
-        if (id == vs_typist_names[s] && s < 9) return versusTextCentred(c, 5, kVsTypists[s].name, 3, kPictureLogoInk), true;
-        if (id == vs_typist_profiles_romaji[s] && s < 9) return vsProfile(c, kVsTypists[s], "ROMA"), true;
-        if (id == vs_typist_profiles_kana[s] && s < 9) return vsProfile(c, kVsTypists[s], "KANA"), true;
+        if (id == vs_typist_cards[s]) return vsFaceCard(c, kVsTypists[s]), true;
+        if (id == vs_typist_names[s]) return versusTextCentred(c, 5, kVsTypists[s].name, 3, kPictureLogoInk), true;
+        if (id == vs_typist_profiles_romaji[s]) return vsProfile(c, kVsTypists[s], "ROMA"), true;
+        if (id == vs_typist_profiles_kana[s]) return vsProfile(c, kVsTypists[s], "KANA"), true;
     }
     if (id >= vs_pic_chara_card0 && id < vs_pic_chara_card0 + 5) return vsFaceCard(c, kVsCharas[id - vs_pic_chara_card0]), true;
     if (id >= vs_pic_chara_profile0 && id < vs_pic_chara_profile0 + 5)

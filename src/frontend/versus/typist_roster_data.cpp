@@ -75,7 +75,7 @@ const typist_roster_row typist_roster_kana[typist_slot_count] = {
 };
 
 // Card, name, profile panels by input method, and the opponent's model, model group and
-// extra id. Slot 9 (today's clone) wears slot 8's pictures and slot 0's model.
+// extra id. Slot 9 (today's clone) has pictures of its own and wears slot 0's model.
 const typist_presentation typist_presentations[typist_slot_count] = {
     { 4341, 4353, 4321, 4320, 32, 171, 7101 },
     { 4342, 4354, 4323, 4322, 60, 199, 7106 },
@@ -86,5 +86,5 @@ const typist_presentation typist_presentations[typist_slot_count] = {
     { 4344, 4356, 4327, 4326, 63, 202, 7450 },
     { 4349, 4361, 4337, 4336, 63, 202, 43 },
     { 4350, 4362, 4339, 4338, 59, 198, 44 },
-    { 4350, 4362, 4339, 4338, 32, 171, 7101 },
+    { 4346, 4358, 4351, 4352, 32, 171, 7101 },
 };

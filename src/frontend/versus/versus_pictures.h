@@ -52,10 +52,11 @@ inline constexpr u16 vs_clone_picture_group = 492;
 inline constexpr u16 vs_typist_picture_group = 468;
 
 // The typists' cards, names and profiles by slot (profiles: romaji, kana keys).
-inline constexpr u16 vs_typist_cards[10] = { 4341, 4342, 4345, 4348, 4347, 4343, 4344, 4349, 4350, 4350 };
-inline constexpr u16 vs_typist_names[10] = { 4353, 4354, 4357, 4359, 4360, 4355, 4356, 4361, 4362, 4362 };
-inline constexpr u16 vs_typist_profiles_romaji[10] = { 4321, 4323, 4329, 4333, 4335, 4325, 4327, 4337, 4339, 4339 };
-inline constexpr u16 vs_typist_profiles_kana[10] = { 4320, 4322, 4328, 4332, 4334, 4324, 4326, 4336, 4338, 4338 };
+// Slot 9, today's clone, has pictures of its own: a player's clone is not the ninth typist.
+inline constexpr u16 vs_typist_cards[10] = { 4341, 4342, 4345, 4348, 4347, 4343, 4344, 4349, 4350, 4346 };
+inline constexpr u16 vs_typist_names[10] = { 4353, 4354, 4357, 4359, 4360, 4355, 4356, 4361, 4362, 4358 };
+inline constexpr u16 vs_typist_profiles_romaji[10] = { 4321, 4323, 4329, 4333, 4335, 4325, 4327, 4337, 4339, 4351 };
+inline constexpr u16 vs_typist_profiles_kana[10] = { 4320, 4322, 4328, 4332, 4334, 4324, 4326, 4336, 4338, 4352 };
 
 // A grade's card in the clone carousel, F..S.
 inline constexpr u16 vs_grade_cards[7] = { vs_pic_grade_fe, vs_pic_grade_fe, vs_pic_grade_d, vs_pic_grade_c,
@@ -84,11 +85,12 @@ inline constexpr auto clone_group = [] {
     return out;
 }();
 inline constexpr auto typist_group = [] {
-    std::array<picture_def, 9 + 9 + 20 + 4 + 5> out{};
+    std::array<picture_def, 10 + 10 + 22 + 4 + 5> out{};
     u32 k = 0;
-    for (u16 id : { 4341, 4342, 4343, 4344, 4345, 4347, 4348, 4349, 4350 }) out[k++] = { id, 128, 128, 0 };
-    for (u16 id : { 4353, 4354, 4355, 4356, 4357, 4359, 4360, 4361, 4362 }) out[k++] = { id, 256, 32, 0 };
+    for (u16 id : { 4341, 4342, 4343, 4344, 4345, 4346, 4347, 4348, 4349, 4350 }) out[k++] = { id, 128, 128, 0 };
+    for (u16 id : { 4353, 4354, 4355, 4356, 4357, 4358, 4359, 4360, 4361, 4362 }) out[k++] = { id, 256, 32, 0 };
     for (u16 i = 0; i < 20; ++i) out[k++] = { u16(vs_pic_typist_profile0 + i), 512, 128, 0 };
+    for (u16 id : { vs_typist_profiles_romaji[9], vs_typist_profiles_kana[9] }) out[k++] = { id, 512, 128, 0 };
     out[k++] = { vs_pic_typist_intro, 512, 64, 0 };
     out[k++] = { vs_pic_typist_title, 256, 64, 0 };
     out[k++] = { vs_pic_empty_card, 128, 128, 0 };

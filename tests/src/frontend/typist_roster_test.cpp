@@ -3,6 +3,7 @@
 // today's clone file.
 #include "typist_roster.h"
 #include "typist_roster_rows.h"
+#include "versus_pictures.h"
 
 #include "player_clone.h"
 #include "save_data.h"
@@ -151,6 +152,22 @@ TEST_F(Roster, SlotNineIsTodaysClone) {
         EXPECT_EQ(choosable().back(), 9u);
     }
     EXPECT_EQ(choosable(), (std::vector<u32>{ 1, 3, 6, 7, 9 }));
+}
+
+// Today's clone is shown as itself: no picture of its card, name or profiles is another slot's,
+// and the screen's tables and the roster's presentation rows agree.
+TEST(RosterPictures, EverySlotShowsPicturesOfItsOwn) {
+    const u16* const tables[] = { vs_typist_cards, vs_typist_names, vs_typist_profiles_romaji, vs_typist_profiles_kana };
+    for (const u16* table : tables)
+        for (u32 a = 0; a < typist_slot_count; ++a)
+            for (u32 b = a + 1; b < typist_slot_count; ++b) EXPECT_NE(table[a], table[b]) << "slots " << a << " and " << b;
+    for (u32 s = 0; s < typist_slot_count; ++s) {
+        const typist_presentation& p = typist_presentations[s];
+        EXPECT_EQ(p.card_picture, vs_typist_cards[s]) << s;
+        EXPECT_EQ(p.name_picture, vs_typist_names[s]) << s;
+        EXPECT_EQ(p.profile_romaji, vs_typist_profiles_romaji[s]) << s;
+        EXPECT_EQ(p.profile_kana, vs_typist_profiles_kana[s]) << s;
+    }
 }
 
 } // namespace
