@@ -62,8 +62,9 @@ protected:
         fs::remove_all(dir, ignored);
     }
 
-    // The typing layer's counters as a stage leaves them for a player.
-    static void play(u32 p, const clone_stage_figures& f, u8 active = 1) {
+    // The typing layer's counters as a stage leaves them for a player, nothing typed in a
+    // fight or on category-4 words.
+    static void play(u32 p, const typing_figures& f, u8 active = 1) {
         player_record& r = g_players[p];
         r.active = active;
         g_stage_typing_time[p] = s32(f.typing_frames);
@@ -72,6 +73,8 @@ protected:
         r.correct_keys = u16(f.correct_keys);
         r.stage_word_frames = f.reaction_frames;
         r.stage_words_timed = f.reactions;
+        std::memset(r.stage_situations, 0, sizeof r.stage_situations);
+        r.stage_mark_choices = r.stage_first_mark_choices = 0;
     }
 
     std::string name(u32 number, const save_date& d = kToday) {
@@ -107,10 +110,10 @@ protected:
     }
 };
 
-constexpr clone_stage_figures kStage = { 36000, 3000, 4000, 3800, 1200, 40 };   // 300 a minute, 95 %, 30 frames
+constexpr typing_figures kStage = { 36000, 3000, 4000, 3800, 1200, 40 };   // 300 a minute, 95 %, 30 frames
 
 struct FigureCase {
-    clone_stage_figures stage;
+    typing_figures stage;
     u16 speed, rate, reaction;
 };
 const FigureCase kFigureCases[] = {
@@ -161,6 +164,7 @@ TEST_F(CloneRecorder, StagesAddUpInTheTotalsAndEachInItsOwnRow) {
     ASSERT_EQ(clone_record_stage(), 1u);
     g_stage = 4;
     play(0, { 3600, 200, 300, 270, 90, 3 });
+    g_players[0].stage_situations[typing_situation_fight] = { 1800, 60, 100, 90, 30, 1 };   // its fight
     ASSERT_EQ(clone_record_stage(), 1u);
     EXPECT_EQ(names(), (std::set<std::string>{ name(0) })) << "today's file is added to, not a new one made";
 
@@ -181,12 +185,13 @@ TEST_F(CloneRecorder, StagesAddUpInTheTotalsAndEachInItsOwnRow) {
     EXPECT_EQ(clone_stats_row_of(payload.data(), 0, clone_stage_row(4)).keys, 200u);
     EXPECT_EQ(clone_stats_row_of(payload.data(), 1, 0).frames, 0u) << "the other input method's block";
 
-    // Slot 9's opponent reads stage 4 from its own record, not speed x 4 / 5 of the totals.
+    // Slot 9's opponent reads the stage-4 fight from its own record, not speed x 4 / 5 of the
+    // totals nor the whole stage's pace.
     u16 params[18] = {};
     clone_typist_behaviour behaviour{};
     clone_typist_slot slot = { params, &behaviour, 0, 0, 0, 0 };
     clone_build_opponent(&slot);
-    EXPECT_EQ(behaviour.stage4_speed_low, 200);
+    EXPECT_EQ(behaviour.stage4_speed_low, 120);
     EXPECT_EQ(behaviour.stage4_accuracy_low, 9000);
 }
 
@@ -195,7 +200,7 @@ TEST_F(CloneRecorder, StagesAddUpInTheTotalsAndEachInItsOwnRow) {
 TEST_F(CloneRecorder, SumsStopAtTheirLargestValue) {
     std::vector<u8> payload(clone_payload_size, 0);
     clone_stats_row_put(payload.data(), 0, 0, { 0xFFFFFFF0u, 0xFFFFFF00u, 5, 5, 0, 0, 0 });
-    clone_add_stage_figures(payload.data(), 0, 0, kStage);
+    clone_add_stage_figures(payload.data(), 0, 0, clone_stage_figures{ kStage, {}, 0, 0 });
     const clone_stats_row totals = clone_stats_row_of(payload.data(), 0, 0);
     EXPECT_EQ(totals.frames, 0xFFFFFFFFu);
     EXPECT_EQ(totals.keys, 0xFFFFFFFFu);
@@ -272,7 +277,7 @@ TEST_F(CloneRecorder, OnlyAHumansStoryStageIsRecorded) {
         g_game_mode = c.mode;
         g_stage = c.stage;
         g_user_data[user_data_saving] = c.saving;
-        play(0, c.typed ? kStage : clone_stage_figures{}, c.active);
+        play(0, c.typed ? kStage : typing_figures{}, c.active);
         EXPECT_EQ(clone_record_stage(), 0u) << c.what;
         EXPECT_TRUE(names().empty()) << c.what;
     }
