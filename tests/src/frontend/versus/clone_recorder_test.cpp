@@ -1,7 +1,8 @@
 // The player's own clone over a real folder of the host: a story stage's typing goes into
 // today's file so that its opponent types at the player's speed, accuracy and reaction; stages
-// add up; the modes without a human story player record nothing; a new day takes the lowest
-// free number; a failed write or an unreadable file of today changes nothing.
+// add up; fights, duels, category-4 words and mark choices go where the opponent reads them
+// for those situations; the modes without a human story player record nothing; a new day
+// takes the lowest free number; a failed write or an unreadable file of today changes nothing.
 #include "clone_list.h"
 #include "clone_recorder.h"
 #include "clone_typist.h"
