@@ -344,8 +344,10 @@ void clone_build_opponent(clone_typist_slot* out) {
     const u8* e = record_at(clone_record_duel);
     if (word(e, 0) != 0) {
         stats[8] = stats[9] = ratio(word(e, 5), word(e, 6), 1.0f);
+        // A duel without a single choice between marks says nothing of the player's preference:
+        // the default stands rather than a preference of 0 (always the other mark).
         const u8* f = record_at(clone_record_mark);
-        stats[10] = ratio(word(f, 1), word(f, 0), 100.0f);
+        stats[10] = word(f, 0) != 0 ? ratio(word(f, 1), word(f, 0), 100.0f) : 60;
     } else {
         stats[8] = stats[9] = figure(static_cast<f32>(reaction) * 1.5f);
         stats[10] = 60;

@@ -320,6 +320,13 @@ TEST_F(CloneFiles, TheOpponentComesFromBothTablesAndTheFurtherRecords) {
     EXPECT_EQ(params[8], 35);
     EXPECT_EQ(params[9], 35);
     EXPECT_EQ(params[10], 37);
+
+    // Duel figures without a choice between marks keep the default preference.
+    put_record(p.data(), clone_record_mark, { 0, 0, 0, 0, 0, 0, 0 });
+    write(1, 2024, 6, 9, p);
+    clone_build_opponent(&slot);
+    EXPECT_EQ(params[8], 35);
+    EXPECT_EQ(params[10], 60);
 }
 
 TEST_F(CloneFiles, WithoutTodaysFileTheOpponentKeepsItsFigures) {
