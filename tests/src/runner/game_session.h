@@ -91,11 +91,7 @@ struct frame_record {
     std::vector<std::string> lines;    // the game's trace lines of this frame
 };
 
-inline u64 digest(u64 h, const void* data, size_t size) {
-    const u8* p = static_cast<const u8*>(data);
-    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
-    return h;
-}
+inline u64 digest(u64 h, const void* data, size_t size) { return render_recorder::digest_bytes(h, data, size); }
 constexpr u64 digest_start = 0xCBF29CE484222325ull;
 
 // How a session reports what went wrong (the test runner turns it into a test failure).
@@ -155,6 +151,7 @@ public:
             own_calls_ = true;
         } else {
             recorder_ = std::make_unique<render_recorder::Install>();
+            render_recorder::g.keep_primitives = false;   // folded into the frame's digest only
             g_standin_call_hook = &Session::call_sink;
         }
 
@@ -365,7 +362,7 @@ public:
     const std::vector<frame_record>& records() const { return records_; }
     // The stand-ins' calls and the renderer's calls of the last frame run.
     const std::vector<std::pair<std::string, std::vector<f64>>>& last_calls() const { return last_calls_; }
-    const std::vector<std::string>& last_draws() const { return last_draws_; }
+    const std::vector<std::string>& last_draws() const { return last_draws_.lines(); }
     u32 count_last_calls(const std::string& name) const {
         u32 n = 0;
         for (const auto& c : last_calls_) n += c.first == name ? 1 : 0;
@@ -433,10 +430,7 @@ private:
         r.area = g_area;
         r.section = g_script_section;
         for (const auto& w : watches_) r.counters.push_back(w());
-        u64 d = digest_start;
-        for (const std::string& c : render_recorder::g.calls) d = digest(d, c.data(), c.size() + 1);
-        for (const auto& p : render_recorder::g.primitives) d = digest(d, p.data(), p.size());
-        r.draws = d;
+        r.draws = render_recorder::g.calls.digest(render_recorder::g.primitive_digest);
         u64 c = digest_start;
         for (const auto& call : frame_calls_) {
             c = digest(c, call.first.data(), call.first.size() + 1);
@@ -452,7 +446,7 @@ private:
         }
         last_draws_.swap(render_recorder::g.calls);
         render_recorder::g.calls.clear();
-        render_recorder::g.primitives.clear();
+        render_recorder::g.primitive_digest = digest_start;
         last_calls_.swap(frame_calls_);
         frame_calls_.clear();
         records_.push_back(std::move(r));
@@ -499,7 +493,7 @@ private:
     std::vector<frame_record> records_;
     std::string pending_;
     std::vector<std::pair<std::string, std::vector<f64>>> frame_calls_, last_calls_;
-    std::vector<std::string> last_draws_;
+    render_recorder::CallLog last_draws_;
 };
 
 } // namespace game_runner
