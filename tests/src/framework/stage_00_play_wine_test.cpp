@@ -35,31 +35,64 @@ class Stage0Play : public gamerun::GameWindowTest {
 protected:
     Stage0Play() { trace_ms_ = kTraceMs; }
     // The rest of a word whose first key is typed: all but the last key at a player's pace, then
-    // the last unless the word is already done (the matcher takes a final N for NN). A key the
-    // rig's input lost or doubled under load is typed again from where the trace says the word
-    // stands. True once the word's grade is traced.
-    bool finish_word(const std::string& romaji, const std::string& graded) {
+    // the last unless the trace says the word needs no more. A word ending in ん is finished by
+    // its first N, so a last key typed blind would start another word (and lock a crate's word
+    // beginning with N): the driver waits until the trace has caught up with the keys it typed
+    // and types the last one only while the word still wants it. A key the rig's input lost or
+    // doubled under load is typed again from where the trace says the word stands. True once the
+    // word's grade is traced.
+    bool finish_word(int serial, const std::string& romaji, const std::string& graded) {
         for (int attempt = 0; attempt < 4 && !seen(graded); ++attempt) {
-            const size_t typed = last_typed_count();
-            if (typed == 0) {   // the first key's line is not in yet
+            KeyLine at = key_line(serial);
+            for (int i = 0; i < 10 && !at.seen && !seen(graded); ++i) {   // the first key's line is not in yet
                 Sleep(200);
+                at = key_line(serial);
+            }
+            if (seen(graded)) return true;
+            if (!at.seen) {   // the first key was lost: type it again
+                if (!gamerun::type_keys(window_, romaji.substr(0, 1))) return false;
                 continue;
             }
-            if (typed >= romaji.size()) break;
-            const std::string rest = romaji.substr(typed);
+            if (at.word_done()) return wait(graded, 3000);
+            if (at.typed >= romaji.size()) break;
+            const std::string rest = romaji.substr(at.typed);
+            const size_t before_last = at.typed + rest.size() - 1;
             if (!gamerun::type_keys(window_, rest.substr(0, rest.size() - 1))) return false;
-            Sleep(150);
-            if (!seen(graded) && !gamerun::type_keys(window_, rest.substr(rest.size() - 1))) return false;
+            for (int i = 0; i < 20 && !seen(graded); ++i) {
+                at = key_line(serial);
+                if (at.typed >= before_last || at.word_done()) break;
+                Sleep(100);
+            }
+            if (seen(graded)) return true;
+            if (at.word_done()) return wait(graded, 3000);
+            if (at.typed == 0 && before_last > 0) return wait(graded, 3000);   // let go: no key is wanted
+            if (at.typed != before_last) continue;   // the trace disagrees: start again from where it stands
+            if (!gamerun::type_keys(window_, rest.substr(rest.size() - 1))) return false;
             if (wait(graded, 2000)) return true;
         }
         return wait(graded, 3000);
     }
-    // How far the word being typed stands: the last "stage key typed: K of N" line's K.
-    size_t last_typed_count() {
+    // Where the word stands by the last "stage key typed: K of N" line after the word was named
+    // ("stage word SERIAL: ..."): K keys of its N are typed; "0 of N" after keys were typed means
+    // the word was let go.
+    struct KeyLine {
+        bool seen = false;
+        size_t typed = 0, total = 0;
+        bool word_done() const { return seen && total > 0 && typed >= total; }
+    };
+    KeyLine key_line(int serial) {
         const std::string text = trace();
-        const auto at = text.rfind("stage key typed: ");
-        unsigned k = 0;
-        if (at == std::string::npos || std::sscanf(text.c_str() + at, "stage key typed: %u", &k) != 1) return 0;
+        const size_t named = text.rfind("stage word " + std::to_string(serial) + ":");
+        KeyLine k;
+        if (named == std::string::npos) return k;
+        const size_t at = text.rfind("stage key typed: ");
+        unsigned typed = 0, total = 0;
+        if (at == std::string::npos || at < named ||
+            std::sscanf(text.c_str() + at, "stage key typed: %u of %u", &typed, &total) != 2)
+            return k;
+        k.seen = true;
+        k.typed = typed;
+        k.total = total;
         return k;
     }
     // The word the trace named last ("stage word N: ROMAJI"), its romaji in lower case.
@@ -132,7 +165,7 @@ TEST_F(Stage0Play, ElevenWordsTypedKillTheirZombiesAndTheStageClears) {
         Sleep(300);
         word = latest_word();
         const std::string graded = "stage word " + std::to_string(word.serial) + " graded: ";
-        const bool done = finish_word(word.romaji, graded);
+        const bool done = finish_word(word.serial, word.romaji, graded);
         if (!done && gate && (gate_lost = seen("wave: lost"))) break;
         ASSERT_TRUE(done) << "word " << word.serial << " (" << word.romaji << ") typed but not finished:\n" << trace();
         finished = word.serial;
@@ -155,6 +188,10 @@ TEST_F(Stage0Play, ElevenWordsTypedKillTheirZombiesAndTheStageClears) {
             EXPECT_TRUE(wait("stage 0: area " + std::to_string(killed / 3) + " starts")) << "no next area:\n" << trace();
         }
     }
+
+    // A zombie of the gate's wave may strike while the last word is graded: the wave is lost
+    // after the loop as well as in it.
+    if (!gate_lost) gate_lost = seen("wave: lost");
 
     // The tally's screens step on with Enter; then the stage has cleared.
     for (int i = 0; i < 40 && !seen("stage 0: its last area has ended"); ++i) {
