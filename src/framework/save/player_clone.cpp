@@ -170,13 +170,13 @@ u32 clone_find_by_number(u32 number, char* name, u32 size) {
     return find(s, name, size) ? 1 : 0;
 }
 
-u32 clone_file_read(player_clone_header* header, const char* name, u8* payload) {
+clone_read clone_file_read_checked(player_clone_header* header, const char* name, u8* payload) {
     const save_date today = save_file_system_date();
     char found[clone_name_length + 1];
     if (!name) {
         if (!clone_find_by_date(today.year, today.month, today.day, found, sizeof found)) {
             fail_outputs(header, payload, today);
-            return 0;
+            return clone_read_missing;
         }
         name = found;
     }
@@ -185,31 +185,37 @@ u32 clone_file_read(player_clone_header* header, const char* name, u8* payload) 
     const save_read_result read = path_of(name, path) ? save_file_read_exact(path, file_image, clone_file_size, &size)
                                                       : save_read_missing;
     if (read != save_read_ok) {
-        if (read == save_read_wrong_size)
+        fail_outputs(header, payload, today);
+        if (read == save_read_wrong_size) {
             wqTrace("clone: \"%s\" holds %llu bytes, not %u: not read\n", path, static_cast<unsigned long long>(size),
                     clone_file_size);
-        fail_outputs(header, payload, today);
-        return 0;
+            return clone_read_damaged;
+        }
+        return read == save_read_failed ? clone_read_unavailable : clone_read_missing;
     }
     if (get_le32(file_image) != clone_magic) {
         // Not a clone file of ours after all: it goes out of the way, but is not destroyed.
         char aside[path_size + 16];
         if (save_file_keep_aside(path, aside, sizeof aside)) wqTrace("clone: \"%s\" is no clone file: kept as \"%s\"\n", path, aside);
         fail_outputs(header, payload, today);
-        return 0;
+        return clone_read_set_aside;
     }
     static u8 opened[clone_payload_size];
     if (!save_seal_open(opened, sizeof opened, file_image + 64, clone_file_size - 64)) {
         wqTrace("clone: \"%s\" fails its seal: not read\n", path);
         fail_outputs(header, payload, today);
-        return 0;
+        return clone_read_damaged;
     }
     if (header) header_from_bytes(file_image, header);
     if (payload) {
         std::memcpy(payload, opened, clone_payload_size);
         for (u32 r = 0; r < 2 * clone_table_records; ++r) put_le32(payload + r * clone_record_size + 16, 0);
     }
-    return 1;
+    return clone_read_ok;
+}
+
+u32 clone_file_read(player_clone_header* header, const char* name, u8* payload) {
+    return clone_file_read_checked(header, name, payload) == clone_read_ok ? 1 : 0;
 }
 
 u32 clone_load_current() { return clone_file_read(&g_clone_header, nullptr, g_clone_payload); }

@@ -119,6 +119,11 @@ u32 clone_find_by_number(u32 number, char* name, u32 size);                   //
 // kept aside under another name; one of the wrong size, a seal that fails or a payload size
 // other than 6,852 is refused and left where it is.
 u32 clone_file_read(player_clone_header* header, const char* name, u8* payload);
+// The same read, telling why a file did not read: missing; there but not readable now (held
+// open, access refused: its content may be sound); of the wrong size or failing its seal (left
+// where it is); or a wrong magic (already kept aside).
+enum clone_read : u32 { clone_read_ok, clone_read_missing, clone_read_unavailable, clone_read_damaged, clone_read_set_aside };
+clone_read clone_file_read_checked(player_clone_header* header, const char* name, u8* payload);
 u32 clone_load_current();                                  // today's file into the clone buffers
 u32 clone_load_by_number(u32 number, player_clone_header* header, u8* payload);   // 0 above 999 or null buffers
 // Sets the magic and writes the file at full_path: 1, or 0 with the previous file untouched.

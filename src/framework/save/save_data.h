@@ -67,12 +67,15 @@ u32 save_card_test_bit2();
 u32 save_card_test_bit3();
 u32 save_card_present();
 
-// Message table: 44 entries. Kind bit 0 closes on a confirm key, bit 1 after 120 frames,
+// Message table: 45 entries. Kind bit 0 closes on a confirm key, bit 1 after 120 frames,
 // bit 2 after 240 frames; kind 0 does not close by itself.
-constexpr u32 save_msg_count = 44;
+constexpr u32 save_msg_count = 45;
 // Shown once after the start-up load when saving is off for the run (Japanese and English);
 // it closes on a confirm key or after 240 frames.
 constexpr s32 save_msg_saving_off = 42;
+// Every clone record number (000..999) is taken: the player's typing is not recorded until a
+// clone is deleted in the versus mode's clone list (Japanese and English).
+constexpr s32 save_msg_clones_full = 44;
 struct save_msg_entry {
     u32 kind;
     const char* text;   // Shift-JIS

@@ -57,3 +57,7 @@ void save_files_set_date_for_test(const save_date* date);
 // Tests: the next `reads` reads of a file that exists fail as when another program holds it
 // open without sharing (the file itself is not touched); 0 turns it off.
 void save_files_hold_reads_for_test(u32 reads);
+// Tests: the next `deletes` deletions fail (the file stays); 0 turns it off. The folder
+// listings after the next `lists` ones fail as an unreadable folder does; negative turns it off.
+void save_files_fail_deletes_for_test(u32 deletes);
+void save_files_fail_lists_after_for_test(s32 lists);

@@ -17,6 +17,8 @@ namespace {
 
 s64 fail_after = -1;
 u32 held_reads = 0;
+u32 failed_deletes = 0;
+s32 lists_before_failure = -1;
 bool date_fixed = false;
 save_date fixed_date{};
 
@@ -124,7 +126,13 @@ u32 save_file_keep_aside(const char* path, char* aside, u32 aside_size) {
     return 0;
 }
 
-u32 save_file_delete(const char* path) { return path && ::unlink(path) == 0 ? 1 : 0; }
+u32 save_file_delete(const char* path) {
+    if (failed_deletes > 0) {
+        --failed_deletes;
+        return 0;
+    }
+    return path && ::unlink(path) == 0 ? 1 : 0;
+}
 
 u32 save_file_exists(const char* path) {
     struct stat info {};
@@ -133,6 +141,8 @@ u32 save_file_exists(const char* path) {
 
 u32 save_file_list(const char* folder, save_file_visit visit, void* context) {
     if (!folder || !visit) return 0;
+    if (lists_before_failure == 0) return 0;
+    if (lists_before_failure > 0) --lists_before_failure;
     DIR* dir = ::opendir(folder[0] ? folder : ".");
     if (!dir) return 0;
     while (const dirent* entry = ::readdir(dir)) {
@@ -155,6 +165,8 @@ save_date save_file_system_date() {
 
 void save_files_fail_writes_after_for_test(s64 bytes) { fail_after = bytes; }
 void save_files_hold_reads_for_test(u32 reads) { held_reads = reads; }
+void save_files_fail_deletes_for_test(u32 deletes) { failed_deletes = deletes; }
+void save_files_fail_lists_after_for_test(s32 lists) { lists_before_failure = lists; }
 
 void save_files_set_date_for_test(const save_date* date) {
     date_fixed = date != nullptr;

@@ -95,7 +95,7 @@ void finish_load() {
 
 } // namespace
 
-// Only messages 1, 40, 41 and 43 are shown in this system; the other entries belong to the
+// Only messages 1, 40, 41, 42, 43 and 44 are shown in this system; the other entries belong to the
 // storage-medium dialogue and carry no text.
 const save_msg_entry save_msg_table[save_msg_count] = {
     { 0, "" },
@@ -125,6 +125,13 @@ const save_msg_entry save_msg_table[save_msg_count] = {
          "\x92\x86\x82\xcd\x93\x64\x8c\xb9\x82\xf0\x90\xd8\x82\xe7\x82\xc8\x82\xa2\x82\xc5\x82\xad\x82\xbe\x82\xb3"
          "\x82\xa2\x81\x42" },
     // "このゲームは進行状況を自動でセーブします。\nセーブ中は電源を切らないでください。"
+    { 5, "\x83\x4e\x83\x8d\x81\x5b\x83\x93\x82\xcc\x8b\x4c\x98\x5e\x82\xaa\x82\xa2\x82\xc1\x82\xcf\x82\xa2\x82\xc5"
+         "\x82\xb7\x81\x69\x31\x30\x30\x30\x90\x6c\x81\x6a\x81\x42\n"
+         "\x56\x53\x83\x82\x81\x5b\x83\x68\x82\xcc\x83\x4e\x83\x8d\x81\x5b\x83\x93\x88\xea\x97\x97\x82\xc5\x8f\xc1"
+         "\x82\xb7\x82\xc6\x81\x41\x82\xdc\x82\xbd\x8b\x4c\x98\x5e\x82\xb3\x82\xea\x82\xdc\x82\xb7\x81\x42\n"
+         "All 1000 clone records are taken: delete\n"
+         "a clone in the VS clone list to record again." },
+    // "クローンの記録がいっぱいです（1000人）。\nVSモードのクローン一覧で消すと、また記録されます。"
 };
 
 void save_request_load() {

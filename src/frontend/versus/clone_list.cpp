@@ -85,12 +85,6 @@ void jump_to(versus_work& w, s32 target) {
     clone_list_scroll_to(w, target);
 }
 
-struct exact_file {
-    u32 number, year, month, day;
-    char name[name_size];
-    u32 found;
-};
-
 } // namespace
 
 clone_stats_row clone_stats_row_of(const u8* statistics, u32 input_method, u32 row) {
@@ -137,26 +131,18 @@ s32 clone_list_build() {
         e.list_position = u32(g_clone_list_count);
         e.date_key = date_key_of(e.header.year, e.header.month, e.header.day);
         e.record_number = number;
+        std::memcpy(e.file_name, g_files.name[number], name_size);
         ++g_clone_list_count;
     }
     return g_clone_list_count;
 }
 
 u32 clone_entry_file_name(const clone_list_entry& e, char* name, u32 size) {
-    if (!e.valid || !name || size < name_size) return 0;
-    exact_file want{ e.record_number, e.date_key / 10000, e.date_key / 100 % 100, e.date_key % 100, {}, 0 };
-    const char* folder = save_folder();
-    if (!folder[0]) return 0;
-    save_file_list(folder, [](const char* file, void* context) {
-        exact_file& w = *static_cast<exact_file*>(context);
-        u32 number, year, month, day;
-        if (w.found || !clone_parse_name(file, &number, &year, &month, &day)) return;
-        if (number != w.number || year != w.year || month != w.month || day != w.day) return;
-        std::memcpy(w.name, file, name_size);
-        w.found = 1;
-    }, &want);
-    if (!want.found) return 0;
-    std::memcpy(name, want.name, name_size);
+    if (!e.valid || !e.file_name[0] || !name || size < name_size) return 0;
+    char path[path_size];
+    const int n = std::snprintf(path, sizeof path, "%s%s", save_folder(), e.file_name);
+    if (!save_folder()[0] || n <= 0 || u32(n) >= sizeof path || !save_file_exists(path)) return 0;
+    std::memcpy(name, e.file_name, name_size);
     return 1;
 }
 

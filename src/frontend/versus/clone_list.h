@@ -22,7 +22,9 @@ struct clone_list_entry {
     u32 accuracy_grade;
     u32 list_position;         // index among the valid entries
     u32 date_key;              // year x 10000 + month x 100 + day
-    u32 record_number;         // the file's own number: deletion and the result act on this file
+    u32 record_number;         // the file's own number
+    char file_name[clone_name_length + 1];   // the file's own name, whatever date its header holds:
+                                             // deletion and the match result act on this file
     player_clone_header header;
     u8 statistics[clone_payload_size];
 };
@@ -52,8 +54,7 @@ u32 clone_input_method();
 // row, for any other stage.
 u32 clone_stage_row(u32 stage);
 
-// The name of the entry's own file (its record number and date), or 0 when the save folder
-// holds no such file any more.
+// The name of the entry's own file, or 0 when the save folder holds no such file any more.
 u32 clone_entry_file_name(const clone_list_entry& e, char* name, u32 size);
 
 // The list.

@@ -3,6 +3,7 @@
 #include "clone_list.h"
 #include "save_data.h"
 #include "save_files.h"
+#include "user_data.h"
 #include "wq_kernel.h"
 
 #include <cstddef>
@@ -24,6 +25,8 @@ u8 image[clone_file_size];
 
 void clone_record_match_result(u32 result) {
     if (result > 2 || g_clone_selected < 0 || g_clone_selected >= g_clone_list_count) return;
+    // With saving off the player keeps nothing on disk, the clones' records among it.
+    if (!g_user_data[user_data_saving]) return;
     clone_list_entry& e = g_clone_list[g_clone_selected];
     char name[clone_name_length + 1];
     char path[path_size];

@@ -11,6 +11,7 @@
 #include "user_data.h"
 #include "wq_kernel.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -46,15 +47,37 @@ void mark_number(const char* name, void* context) {
         static_cast<bool*>(context)[number] = true;
 }
 
-// The lowest record number no clone file of any date holds, or -1 when all are taken (or the
-// folder cannot be listed). A number is a file's identity in the clone list whatever its date.
+constexpr s32 numbers_all_taken = -1;
+constexpr s32 folder_unlisted = -2;
+
+// The lowest record number no clone file of any date holds; numbers_all_taken, or
+// folder_unlisted when the folder cannot be listed (then no number is known to be free). A
+// number is a file's identity in the clone list whatever its date.
 s32 lowest_free_number() {
     bool taken[record_numbers] = {};
     const char* folder = save_folder();
-    if (!folder[0] || !save_file_list(folder, mark_number, taken)) return -1;
+    if (!folder[0] || !save_file_list(folder, mark_number, taken)) return folder_unlisted;
     for (u32 n = 0; n < record_numbers; ++n)
         if (!taken[n]) return s32(n);
-    return -1;
+    return numbers_all_taken;
+}
+
+// The player is told once a session that nothing more is recorded until a clone is deleted.
+bool g_told_numbers_full = false;
+
+// Today's file that does not read for what it holds (cut short, too long, empty, a broken
+// seal) goes out of the way under a ".damaged" name so that the day's recording starts a new
+// file; 1 when it is out of the way.
+bool keep_damaged_aside(const char* name) {
+    char path[path_size];
+    char aside[path_size + 16];
+    const int n = std::snprintf(path, sizeof path, "%s%s", save_folder(), name);
+    if (n <= 0 || u32(n) >= sizeof path || !save_file_keep_aside(path, aside, sizeof aside)) {
+        wqTrace("clone: today's \"%s\" is damaged and could not be kept aside: the stage is not recorded\n", name);
+        return false;
+    }
+    wqTrace("clone: today's \"%s\" is damaged: kept as \"%s\", a new file is started\n", name, aside);
+    return true;
 }
 
 } // namespace
@@ -91,16 +114,29 @@ u32 clone_record_stage() {
     const save_date today = save_file_system_date();
     char name[clone_name_length + 1];
     u32 number;
+    bool found = false;
     if (clone_find_by_date(today.year, today.month, today.day, name, sizeof name)) {
-        // A file of today that does not read is left as it is rather than written over.
-        if (!clone_file_read(&header, name, payload) || !clone_parse_name(name, &number, nullptr, nullptr, nullptr)) {
+        switch (clone_file_read_checked(&header, name, payload)) {
+        case clone_read_ok: found = clone_parse_name(name, &number, nullptr, nullptr, nullptr) != 0; break;
+        case clone_read_damaged:
+            if (!keep_damaged_aside(name)) return 0;
+            break;
+        case clone_read_set_aside: break;   // not a clone file: already out of the way
+        default:
+            // There but not readable now (held open elsewhere): it may be sound, so it is
+            // neither written over nor joined by another file of today.
             wqTrace("clone: today's \"%s\" could not be read: the stage is not recorded\n", name);
             return 0;
         }
-    } else {
+    }
+    if (!found) {
         const s32 free = lowest_free_number();
         if (free < 0) {
             wqTrace("clone: no free record number: the stage is not recorded\n");
+            if (free == numbers_all_taken && !g_told_numbers_full) {
+                g_told_numbers_full = true;
+                save_msg_force(save_msg_clones_full);
+            }
             return 0;
         }
         number = u32(free);

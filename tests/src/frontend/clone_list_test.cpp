@@ -74,6 +74,7 @@ protected:
         save_files_fail_writes_after_for_test(-1);
         defaults = g_clone_grade_settings;
         g_user_data[user_data_input_method] = 0;
+        g_user_data[user_data_saving] = 1;
         g_cues.clear();
         g_standin_call_hook = record;
         std::memset(g_clone_list, 0, sizeof g_clone_list);
@@ -86,7 +87,9 @@ protected:
         g_clone_grade_settings = defaults;
         g_clone_debug_display = 0;
         g_user_data[user_data_input_method] = 0;
+        g_user_data[user_data_saving] = 0;
         save_files_set_date_for_test(nullptr);
+        save_files_fail_deletes_for_test(0);
         save_files_fail_writes_after_for_test(-1);
         save_set_folder(nullptr);
         std::error_code ignored;
@@ -202,6 +205,8 @@ TEST_F(CloneList, TheListTakesEveryNumbersFileWithFiguresForTheInputMethod) {
     write_clone(998, 2023, 12, 31);                     // far above the count of files
     write_clone(7, 2024, 1, 1, plain, 1);               // kana keys only
     write_clone(9, 2024, 1, 2, { 80, 10, 100, 98, 300, 0 });   // no reactions: not usable
+    write_clone(10, 2024, 1, 2, { 80, 0, 100, 98, 300, 10 });  // no keys
+    write_clone(11, 2024, 1, 2, { 80, 10, 0, 0, 300, 10 });    // no attempts
     std::ofstream(dir / "user.bin") << "not a clone";
     std::ofstream(dir / "DUMMY_2024_01_01.BIN") << "not listed";
 
@@ -430,6 +435,87 @@ TEST_F(CloneList, MakeDummy1000ReplacesTheClonesAndTheListShowsAThousand) {
         differ += clone_stats_row_of(g_clone_list[i].statistics, 0, 0).frames !=
                   clone_stats_row_of(g_clone_list[i].statistics, 1, 0).frames;
     EXPECT_GT(differ, 500u);
+}
+
+// A number written on several days is listed once, by its earliest file, whose own name the
+// entry keeps.
+TEST_F(CloneList, ANumberOfSeveralDatesIsListedByItsEarliestFile) {
+    write_clone(4, 2024, 5, 5);
+    write_clone(4, 2023, 2, 2);
+    write_clone(4, 2024, 1, 1);
+    ASSERT_EQ(clone_list_build(), 1);
+    EXPECT_EQ(g_clone_list[0].date_key, 20230202u);
+    EXPECT_STREQ(g_clone_list[0].file_name, "004_2023_02_02.BIN");
+}
+
+// The header's date is what the file says of itself; the name is where it lies. A clone
+// whose two dates differ is still deleted and still keeps its results.
+TEST_F(CloneList, AFileWhoseHeaderDateDiffersFromItsNameIsStillItsEntrysFile) {
+    std::vector<u8> payload(clone_payload_size, 0);
+    clone_stats_row_put(payload.data(), 0, 0, { 80, 10, 100, 98, 0, 300, 10 });
+    player_clone_header h{};
+    h.year = 2023;
+    h.month = 1;
+    h.day = 1;
+    const fs::path file = clone_path(6, 2024, 5, 5);
+    ASSERT_EQ(clone_write_file(&h, payload.data(), file.string().c_str()), 1u);
+    ASSERT_EQ(clone_list_build(), 1);
+    EXPECT_EQ(g_clone_list[0].date_key, 20230101u) << "the list shows the header's date";
+
+    g_clone_selected = 0;
+    clone_record_match_result(0);
+    EXPECT_EQ(le32(read_file(file), 32), 1u) << "the win is kept in the file";
+    EXPECT_EQ(g_clone_list[0].header.wins, 1u);
+
+    w.shown_count = 5;
+    w.selection = 0;
+    ASSERT_EQ(clone_list_delete_selected(w), 1u);
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(CloneList, AFailedDeletionIsNoDeletionAndTheLastOneLeavesTheSelectionAtTheStart) {
+    write_clone(2, 2024, 5, 5);
+    ASSERT_EQ(clone_list_build(), 1);
+    w.shown_count = 5;
+    w.selection = 0;
+    save_files_fail_deletes_for_test(1);
+    EXPECT_EQ(clone_list_delete_selected(w), 0u);
+    EXPECT_EQ(names(), (std::set<std::string>{ "002_2024_05_05.BIN" }));
+    EXPECT_EQ(g_clone_list_count, 1);
+    EXPECT_TRUE(g_cues.empty()) << "no move cue for a file that stayed";
+
+    ASSERT_EQ(clone_list_delete_selected(w), 1u);
+    EXPECT_TRUE(names().empty());
+    EXPECT_EQ(g_clone_list_count, 0);
+    EXPECT_EQ(w.selection, 0) << "an empty list still has a selection the carousel can draw";
+}
+
+// Nothing is written and nothing is counted where nothing may be or was saved: saving off,
+// a file that turned out not to be a clone, a write that failed.
+TEST_F(CloneList, AMatchResultIsKeptOnlyWhereItIsSaved) {
+    write_clone(3, 2024, 5, 5);
+    ASSERT_EQ(clone_list_build(), 1);
+    g_clone_selected = 0;
+    const fs::path chosen = clone_path(3, 2024, 5, 5);
+    const std::vector<u8> before = read_file(chosen);
+
+    g_user_data[user_data_saving] = 0;
+    clone_record_match_result(0);
+    g_user_data[user_data_saving] = 1;
+    EXPECT_EQ(read_file(chosen), before) << "saving off";
+
+    save_files_fail_writes_after_for_test(100);
+    clone_record_match_result(0);
+    save_files_fail_writes_after_for_test(-1);
+    EXPECT_EQ(read_file(chosen), before) << "a failed write";
+    EXPECT_EQ(g_clone_list[0].header.wins, 0u) << "a win not saved is not counted";
+    EXPECT_EQ(g_clone_list[0].header.matches, 0u);
+
+    std::vector<u8> stranger(before.size(), 0x5A);
+    std::ofstream(chosen, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(stranger.data()), std::streamsize(stranger.size()));
+    clone_record_match_result(0);
+    EXPECT_EQ(read_file(chosen), stranger) << "a file of the right size that is no clone is not written";
+    EXPECT_EQ(g_clone_list[0].header.wins, 0u);
 }
 
 } // namespace

@@ -56,6 +56,8 @@ protected:
     void TearDown() override {
         save_files_set_date_for_test(nullptr);
         save_files_fail_writes_after_for_test(-1);
+        save_files_hold_reads_for_test(0);
+        save_files_fail_lists_after_for_test(-1);
         save_set_folder(nullptr);
         g_user_data[user_data_saving] = 0;
         std::error_code ignored;
@@ -325,13 +327,95 @@ TEST_F(CloneRecorder, AFailedWriteOrAnUnreadableFileOfTodayChangesNothing) {
     EXPECT_EQ(read_file(dir / "user.bin"), save_before);
     EXPECT_EQ(names(), (std::set<std::string>{ name(5), "user.bin" }));
 
-    // Today's file cut short: it is neither written over nor joined by another of today.
-    std::vector<u8> cut = clone_before;
-    cut.resize(cut.size() - 1);
-    std::ofstream(dir / name(5), std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(cut.data()), std::streamsize(cut.size()));
+    // Today's file held open by another program may be sound: neither written over nor joined
+    // by another file of today.
+    save_files_hold_reads_for_test(1);
     EXPECT_EQ(clone_record_stage(), 0u);
-    EXPECT_EQ(read_file(dir / name(5)), cut);
+    save_files_hold_reads_for_test(0);
+    EXPECT_EQ(read_file(dir / name(5)), clone_before);
     EXPECT_EQ(names(), (std::set<std::string>{ name(5), "user.bin" }));
+}
+
+// Today's file that is damaged for good goes aside, bytes untouched, and the day's recording
+// goes on in a new file instead of stopping until tomorrow.
+TEST_F(CloneRecorder, ADamagedFileOfTodayIsKeptAsideAndANewOneStarted) {
+    struct Case {
+        const char* what;
+        void (*damage)(std::vector<u8>&);
+    };
+    const Case cases[] = {
+        { "cut short", [](std::vector<u8>& b) { b.pop_back(); } },
+        { "one byte too long", [](std::vector<u8>& b) { b.push_back(0); } },
+        { "empty", [](std::vector<u8>& b) { b.clear(); } },
+        { "a broken seal", [](std::vector<u8>& b) { b[200] ^= 0x40; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove(e.path(), ignored);
+        write_clone(5, kToday, 2, 2);
+        std::vector<u8> damaged = read_file(dir / name(5));
+        c.damage(damaged);
+        std::ofstream(dir / name(5), std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(damaged.data()), std::streamsize(damaged.size()));
+        play(0, kStage);
+        ASSERT_EQ(clone_record_stage(), 1u);
+        EXPECT_EQ(names(), (std::set<std::string>{ name(0), name(5) + ".damaged" }));
+        EXPECT_EQ(read_file(dir / (name(5) + ".damaged")), damaged);
+        player_clone_header h{};
+        std::vector<u8> payload;
+        load(0, h, payload);
+        EXPECT_EQ(h.sample_count, 1u) << "a new file of today";
+        EXPECT_EQ(clone_stats_row_of(payload.data(), 0, 0).frames, 36000u);
+    }
+}
+
+// Any one figure is typing: a player who only reacted, or only pressed keys, is recorded.
+TEST_F(CloneRecorder, AnyTypedFigureIsRecorded) {
+    const clone_stage_figures cases[] = {
+        { 0, 0, 4, 0, 0, 0 },     // keys only
+        { 600, 0, 0, 0, 0, 0 },   // typing time only
+        { 0, 0, 0, 0, 30, 1 },    // a reaction only
+    };
+    for (const clone_stage_figures& f : cases) {
+        std::error_code ignored;
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove(e.path(), ignored);
+        play(0, f);
+        EXPECT_EQ(clone_record_stage(), 1u) << f.keys << " " << f.typing_frames << " " << f.reactions;
+    }
+}
+
+// A folder that cannot be listed tells nothing about which numbers are free: number 000 may
+// be another day's clone, so nothing is written.
+TEST_F(CloneRecorder, AFolderThatCannotBeListedGivesNoNumber) {
+    const save_date yesterday = { 2024, 6, 8, 12, 0, 0 };
+    write_clone(0, yesterday);
+    const std::vector<u8> kept = read_file(dir / name(0, yesterday));
+    play(0, kStage);
+    save_files_fail_lists_after_for_test(1);   // today's file is looked for; the free numbers are not
+    EXPECT_EQ(clone_record_stage(), 0u);
+    save_files_fail_lists_after_for_test(-1);
+    EXPECT_EQ(names(), (std::set<std::string>{ name(0, yesterday) }));
+    EXPECT_EQ(read_file(dir / name(0, yesterday)), kept);
+}
+
+// With every number taken nothing more is recorded, and the player is told so, once.
+TEST_F(CloneRecorder, AThousandClonesStopTheRecordingWithAWord) {
+    const save_date yesterday = { 2024, 6, 8, 12, 0, 0 };
+    for (u32 n = 0; n < 1000; ++n) std::ofstream(dir / name(n, yesterday)) << "";
+    play(0, kStage);
+    save_msg_force(0);
+    save_msg_draw();
+    EXPECT_EQ(clone_record_stage(), 0u);
+    EXPECT_EQ(names().size(), 1000u);
+    save_msg_draw();
+    EXPECT_EQ(save_msg_shown(), save_msg_clones_full);
+    save_msg_force(0);
+    save_msg_draw();
+
+    EXPECT_EQ(clone_record_stage(), 0u);
+    save_msg_draw();
+    EXPECT_EQ(save_msg_shown(), 0) << "told once";
 }
 
 } // namespace
