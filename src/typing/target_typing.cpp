@@ -219,6 +219,7 @@ u32 target_try_lock(word_target* t, u32 player) {
     grade_result_create(t, grade_kind_lock, player);
     if (flags & typing_flag_autolock) flags = (flags & ~typing_flag_autolock) | typing_flag_autokey;
     player_word_timer_stop(player);
+    score_count_lock(player, a->word_class);
     if (t->shared) g_target_last_lock[player] = entry;
     return 1;
 }

@@ -140,6 +140,7 @@ void grade_word_first_frame(grade_result_task& g) {
         if (characters > 1) {
             g_stage_typing_time[p] += s32(frames);
             g_stage_typed_count[p] += shown.text_length - 1;
+            score_count_word_typed(p, frames, shown.text_length - 1);
         }
         grade_level_points(g.grade);
     }

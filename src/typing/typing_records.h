@@ -163,6 +163,26 @@ static_assert(sizeof(player_stage_result) == 8);
 
 using player_hook_fn = void (*)(task_header* task);
 
+// One stretch of typing as the recorded clone keeps it.
+struct typing_figures {
+    u32 typing_frames;     // frames from each graded word's first key to its last
+    u32 typed_keys;        // the keys of those words after each one's first
+    u32 keys;              // keys judged on locked words
+    u32 correct_keys;
+    u32 reaction_frames;   // frames from a word's appearance to the key that locked it
+    u32 reactions;
+};
+
+// The situations the clone's opponent types apart, each with the figures of its own: a word
+// of category 4 whatever else runs; else, while an event holds the words, a boss duel or
+// any other fight.
+enum : u32 {
+    typing_situation_category4,
+    typing_situation_duel,
+    typing_situation_fight,
+    typing_situation_count,
+};
+
 struct player_record {
     s16 index;                          // 0 or 1
     s16 state;                          // row of player_state_table
@@ -214,6 +234,10 @@ struct player_record {
     u32 words_timed;
     u32 stage_word_frames;              // the same two for the current stage alone (the recorded clone's
     u32 stage_words_timed;              // reaction); every join but a continue zeroes them
+    typing_figures stage_situations[typing_situation_count];   // the stage's figures by situation, zeroed
+                                        // with those two
+    u32 stage_mark_choices;             // marked targets locked in a special fight while both marks were
+    u32 stage_first_mark_choices;       // about, and how many of them carried the first-choice mark
     u16 class_hits;
     u16 words_presented;
     u16 words_finished;

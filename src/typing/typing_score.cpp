@@ -3,10 +3,15 @@
 #include "typing_score.h"
 
 #include "actor_services.h"
+#include "clone_typist.h"
 #include "framework_services.h"
 #include "game_state.h"
 #include "minigame_services.h"
+#include "stage_services.h"
 #include "typing_grade.h"
+#include "word_source.h"
+
+#include <cstring>
 
 namespace {
 
@@ -31,6 +36,8 @@ void add_saturating(u16& counter, u32 amount) {
 }
 
 u16 read_u16(const u8* p) { return u16(p[0] | (p[1] << 8)); }
+
+void add_saturating(u32& counter, u32 amount) { counter = counter > ~amount ? ~0u : counter + amount; }
 
 } // namespace
 
@@ -75,12 +82,42 @@ void score_add_word(u32 player, u32 value, u32 kind) {
     score_add(player, bonus[kind - 1], kind);
 }
 
+// In the order the clone's opponent asks (clone_typist_params.cpp): category 4 first, then
+// the fight in progress, a duel apart from the others.
+typing_figures* score_situation_figures(u32 player) {
+    player_record* r = record_of(player);
+    if (!r) return nullptr;
+    if (g_word_category == 4) return &r->stage_situations[typing_situation_category4];
+    if (g_event_value == 0) return nullptr;
+    return &r->stage_situations[g_boss_duel_flag ? typing_situation_duel : typing_situation_fight];
+}
+
 void score_count_key(u32 player) {
     if (player_record* r = record_of(player)) add_saturating(r->keys, 1);
+    if (typing_figures* f = score_situation_figures(player)) add_saturating(f->keys, 1);
 }
 
 void score_count_correct_key(u32 player) {
     if (player_record* r = record_of(player)) add_saturating(r->correct_keys, 1);
+    if (typing_figures* f = score_situation_figures(player)) add_saturating(f->correct_keys, 1);
+}
+
+void score_count_word_typed(u32 player, u32 frames, u32 keys) {
+    if (typing_figures* f = score_situation_figures(player)) {
+        add_saturating(f->typing_frames, frames);
+        add_saturating(f->typed_keys, keys);
+    }
+}
+
+// The opponent takes the first-choice mark in a special fight with this share of chances
+// when a second-choice mark is about too (otherwise it has no choice to make): the player's
+// share is counted in the same moments.
+void score_count_lock(u32 player, u32 word_class) {
+    player_record* r = record_of(player);
+    if (!r || !(word_class & (typist_mark_first_choice | typist_mark_second_choice))) return;
+    if (!clone_ai_in_duel() || !clone_ai_second_mark_exists()) return;
+    add_saturating(r->stage_mark_choices, 1);
+    if (word_class & typist_mark_first_choice) add_saturating(r->stage_first_mark_choices, 1);
 }
 
 s32 score_accuracy(u32 player) {
@@ -132,6 +169,9 @@ void player_stage_stats_reset(u32 player) {
     r->score = 0;
     r->stage_word_frames = 0;
     r->stage_words_timed = 0;
+    std::memset(r->stage_situations, 0, sizeof r->stage_situations);
+    r->stage_mark_choices = 0;
+    r->stage_first_mark_choices = 0;
 }
 
 void player_stats_accumulate(player_record* record) {
@@ -185,6 +225,10 @@ u32 player_word_timer_stop(u32 player) {
     r->words_timed += 1;
     r->stage_word_frames += frames;
     r->stage_words_timed += 1;
+    if (typing_figures* f = score_situation_figures(player)) {
+        add_saturating(f->reaction_frames, frames);
+        add_saturating(f->reactions, 1);
+    }
     r->word_timer_start = 0;
     return frames;
 }

@@ -11,6 +11,11 @@ void score_add(u32 player, s32 points, u32 kind);   // a kind above 6 is booked 
 void score_add_word(u32 player, u32 value, u32 kind);   // base points, then the bonus of kind 1..7
 void score_count_key(u32 player);
 void score_count_correct_key(u32 player);
+// The clone's figures by situation (typing_records.h): the current situation's of the player,
+// or null when none applies; the frames and keys of a graded word typed in it; a lock's mark.
+typing_figures* score_situation_figures(u32 player);
+void score_count_word_typed(u32 player, u32 frames, u32 keys);
+void score_count_lock(u32 player, u32 word_class);
 s32 score_accuracy(u32 player);                   // percent, 0 without keys
 s32 score_accuracy_bonus(u32 player);
 s32 score_points_of_kind(u32 player, u32 kind);   // kind 0 scaled by the difficulty's percentage

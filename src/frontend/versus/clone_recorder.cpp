@@ -26,9 +26,19 @@ bool records_in_mode(u32 mode) { return mode == 0 || mode == 1 || mode == 5 || m
 
 u32 sum(u32 a, u32 b) { return a > ~b ? ~0u : a + b; }
 
+// Rows of a statistics block that the opponent reads by situation (clone_typist_params.cpp).
+enum : u32 { row_event_stage0 = 7, row_duel = 9, row_event_stage5 = 12, row_category4 = 13 };
+
+// The row the opponent reads while the stage's event fight runs: stage 2's and 6's fights
+// read the stage's own row, which holds them already (0: none).
+u32 fight_row(u32 stage) {
+    if (stage == 2 || stage > 5) return 0;
+    return stage == 5 ? row_event_stage5 : row_event_stage0 + stage;
+}
+
 // The seven words of the record at `record`, read and written as row 0 of a block starting
 // there; the reader's own counter (word 4) stays as it is.
-void add_record(u8* record, const clone_stage_figures& f) {
+void add_record(u8* record, const typing_figures& f) {
     clone_stats_row r = clone_stats_row_of(record, 0, 0);
     r.frames = sum(r.frames, f.typing_frames);
     r.keys = sum(r.keys, f.typed_keys);
@@ -39,7 +49,7 @@ void add_record(u8* record, const clone_stage_figures& f) {
     clone_stats_row_put(record, 0, 0, r);
 }
 
-bool typed_anything(const clone_stage_figures& f) { return f.keys != 0 || f.typing_frames != 0 || f.reactions != 0; }
+bool typed_anything(const typing_figures& f) { return f.keys != 0 || f.typing_frames != 0 || f.reactions != 0; }
 
 void mark_number(const char* name, void* context) {
     u32 number;
@@ -86,17 +96,44 @@ clone_stage_figures clone_stage_figures_of(u32 player) {
     if (player > 1) return {};
     const player_record& r = g_players[player];
     const auto positive = [](s32 v) { return v > 0 ? u32(v) : 0u; };
-    return { positive(g_stage_typing_time[player]), positive(g_stage_typed_count[player]), r.keys, r.correct_keys,
-             r.stage_word_frames, r.stage_words_timed };
+    clone_stage_figures f = {};
+    f.totals = { positive(g_stage_typing_time[player]), positive(g_stage_typed_count[player]), r.keys, r.correct_keys,
+                 r.stage_word_frames, r.stage_words_timed };
+    std::memcpy(f.situations, r.stage_situations, sizeof f.situations);
+    f.mark_choices = r.stage_mark_choices;
+    f.first_mark_choices = r.stage_first_mark_choices;
+    return f;
 }
 
 void clone_add_stage_figures(u8* payload, u32 input_method, u32 stage, const clone_stage_figures& figures) {
     if (!payload || input_method > 1) return;
-    const u32 block = input_method * clone_table_records;
-    add_record(payload + block * clone_record_size, figures);
-    const u32 row = clone_stage_row(stage);
-    if (row != 0) add_record(payload + (block + row) * clone_record_size, figures);
-    if (stage == 4) add_record(payload + clone_record_stage4, figures);
+    u8* const block = payload + input_method * clone_table_records * clone_record_size;
+    const auto row = [block](u32 r) { return block + r * clone_record_size; };
+    const typing_figures& fight = figures.situations[typing_situation_fight];
+    const typing_figures& duel = figures.situations[typing_situation_duel];
+    const typing_figures& category4 = figures.situations[typing_situation_category4];
+
+    add_record(row(0), figures.totals);
+    if (const u32 r = clone_stage_row(stage)) add_record(row(r), figures.totals);
+    if (const u32 r = fight_row(stage)) {
+        add_record(row(r), fight);
+        // Only stages 2 and 5 read a duel from the duel row; the others keep to their fight's.
+        if (stage != 5) add_record(row(r), duel);
+    }
+    // The stage-4 record holds what row 11 holds, the stage-4 fight: the opponent of today's
+    // clone reads it for the fight against the marked enemy as the clone mode reads row 11,
+    // and the whole stage's pace would not tell how the player typed there.
+    if (stage == 4) {
+        add_record(payload + clone_record_stage4, fight);
+        add_record(payload + clone_record_stage4, duel);
+    }
+    // Every duel's reaction is read from the duel row, whatever the stage.
+    add_record(row(row_duel), duel);
+    add_record(payload + clone_record_duel, duel);
+    add_record(row(row_category4), category4);
+    add_record(payload + clone_record_category4, category4);
+    // The mark record: its first pair is the choices and how many took the first-choice mark.
+    add_record(payload + clone_record_mark, { figures.mark_choices, figures.first_mark_choices, 0, 0, 0, 0 });
 }
 
 u32 clone_record_stage() {
@@ -106,7 +143,7 @@ u32 clone_record_stage() {
     // Both humans of a Doubles run go into the one file, as two players of one day do: a
     // clone file is a day at this keyboard, not one person.
     bool typist[2];
-    for (u32 p = 0; p < 2; ++p) typist[p] = g_players[p].active == 1 && typed_anything(clone_stage_figures_of(p));
+    for (u32 p = 0; p < 2; ++p) typist[p] = g_players[p].active == 1 && typed_anything(clone_stage_figures_of(p).totals);
     if (!typist[0] && !typist[1]) return 0;
 
     static player_clone_header header;

@@ -3,24 +3,26 @@
 // the clone mode's list and as the typist roster's "today's clone".
 #pragma once
 
+#include "typing_records.h"
 #include "wq_types.h"
 
-// One stage of typing, as the clone's statistics rows keep it.
+// One stage of a player's typing: the whole stage, the situations the clone's opponent types
+// apart (typing_records.h) and the marks it chose between in a special fight.
 struct clone_stage_figures {
-    u32 typing_frames;     // frames from each graded word's first key to its last
-    u32 typed_keys;        // the keys of those words after each one's first
-    u32 keys;              // keys judged on locked words
-    u32 correct_keys;
-    u32 reaction_frames;   // frames from a word's appearance to the key that locked it
-    u32 reactions;
+    typing_figures totals;
+    typing_figures situations[typing_situation_count];
+    u32 mark_choices;
+    u32 first_mark_choices;
 };
 
 // The stage's figures of player 0 or 1 (zeroes for any other), read from the typing layer.
 clone_stage_figures clone_stage_figures_of(u32 player);
 
-// Adds the figures to a payload: the totals row and the stage's row of the input method's
-// block, and for stage 4 the record the opponent of today's clone reads its stage-4 speed and
-// accuracy from. Sums stop at their largest value rather than wrap.
+// Adds the figures to a payload where the clone's readers look for them: the totals to row 0
+// and the stage's row of the input method's block; a fight to the stage's fight row, a boss
+// duel to the duel row and record, category-4 words to their row and record, the mark choices
+// to the mark record; the stage-4 fight also to the stage-4 record. Sums stop at their largest
+// value rather than wrap.
 void clone_add_stage_figures(u8* payload, u32 input_method, u32 stage, const clone_stage_figures& figures);
 
 // The tally's hook: in story play (game modes 0, 1, 5 and 11, stages 0..6, saving on) the

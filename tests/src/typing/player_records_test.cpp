@@ -66,6 +66,8 @@ TEST(PlayerJoin, ANewRunStartsFreshAndAContinueCosts150Points) {
     Players s;
     g_players[0].run_keys = 77;
     g_players[0].item_slots[3] = 21;
+    g_players[0].stage_situations[typing_situation_duel].keys = 5;
+    g_players[0].stage_mark_choices = 2;
     u32 flags = 0x08 | 0x1000;
     std::memcpy(g_user_data + user_data_progress_flags, &flags, 4);
     s.join(0, player_state_join_new);
@@ -76,11 +78,17 @@ TEST(PlayerJoin, ANewRunStartsFreshAndAContinueCosts150Points) {
     EXPECT_EQ(g_players[0].item_slots[2], 19u);
     EXPECT_EQ(g_players[0].item_slots[3], 0u);
     EXPECT_EQ(g_typist_count, 1);
+    EXPECT_EQ(g_players[0].stage_situations[typing_situation_duel].keys, 0u) << "the clone's stage figures too";
+    EXPECT_EQ(g_players[0].stage_mark_choices, 0u);
 
     score_add(0, 400, 0);
+    g_players[0].stage_situations[typing_situation_duel].keys = 5;
+    g_players[0].stage_mark_choices = 2;
     g_players[0].state = player_state_continue;
     s.join(0, player_state_join_continue);
     EXPECT_EQ(g_players[0].points[0], 250) << "a continue keeps the stage's points and costs 150";
+    EXPECT_EQ(g_players[0].stage_situations[typing_situation_duel].keys, 5u) << "and the stage's figures";
+    EXPECT_EQ(g_players[0].stage_mark_choices, 2u);
 }
 
 TEST(PlayerHits, InvulnerabilityFloorAndCounts) {

@@ -2,6 +2,7 @@
 // a frame judged, forced misses, the hit kinds of the word class, the hit parts and the aim.
 #include "typing_play_fixture.h"
 
+#include "clone_typist.h"
 #include "target_typing.h"
 #include "typing_kana_table.h"
 #include "typing_score.h"
@@ -277,6 +278,44 @@ TEST(TargetTyping, TwoTargetsWithTheSameFirstKey) {
     play.frame();
     EXPECT_EQ(g_target_player_lock[0], 0) << "the target visited first locks";
     EXPECT_EQ(g_players[0].keys, 1);
+}
+
+// In a special fight with both marks about, which mark the player locks is counted for the
+// recorded clone; the keys of a boss duel count as the duel's.
+TEST(TargetTyping, ASpecialFightsMarkedLocksAreCountedForTheClone) {
+    struct Case {
+        const char* what;
+        u32 stage, area, event, duel;
+        u32 locked_mark, other_mark;   // the word class marks of the target that locks and of the other
+        u32 choices, first;
+    };
+    const Case cases[] = {
+        { "the first-choice mark in a boss duel", 2, 0, 1, 1, typist_mark_first_choice, typist_mark_second_choice, 1, 1 },
+        { "the second-choice mark", 2, 0, 1, 1, typist_mark_second_choice, typist_mark_first_choice, 1, 0 },
+        { "stage 5's second area", 5, 2, 0, 0, typist_mark_first_choice, typist_mark_second_choice, 1, 1 },
+        { "no second-choice mark about", 2, 0, 1, 1, typist_mark_first_choice, 0, 0, 0 },
+        { "an unmarked target", 2, 0, 1, 1, 0, typist_mark_second_choice, 0, 0 },
+        { "outside a special fight", 2, 0, 1, 0, typist_mark_first_choice, typist_mark_second_choice, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        Play play;
+        play.playing(0);
+        g_stage = c.stage;
+        g_area = c.area;
+        g_event_value = c.event;
+        g_boss_duel_flag = c.duel;
+        play.give_word(play.spawn(c.locked_mark), kaki);   // visited first, so K locks it
+        play.give_word(play.spawn(c.other_mark), kame);
+        play.frame();
+        press_letters(0, "K");
+        play.frame();
+        release_keys();
+        g_event_value = g_boss_duel_flag = 0;
+        ASSERT_EQ(g_target_player_lock[0], 0) << c.what;
+        EXPECT_EQ(g_players[0].stage_mark_choices, c.choices) << c.what;
+        EXPECT_EQ(g_players[0].stage_first_mark_choices, c.first) << c.what;
+        EXPECT_EQ(g_players[0].stage_situations[typing_situation_duel].keys, c.event && c.duel ? 1u : 0u) << c.what;
+    }
 }
 
 TEST(TargetTyping, AMissOnAStrikingEnemyReleasesEveryWord) {

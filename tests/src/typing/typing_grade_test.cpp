@@ -224,6 +224,21 @@ TEST(PanelAlpha, NeitherTheBurstNorTheLockFlashTakesItsSizeFromTheAlpha) {
     }
 }
 
+// A word graded in a fight counts its typing in the fight's own figures too.
+TEST(GradedWord, AWordOfAFightCountsInTheFightsFigures) {
+    const word_entry& w = minigame_word_deck[1];
+    Scene s(w, 40);
+    g_event_value = 2;
+    grade_result_create(s.t, grade_kind_word, 0);
+    run_frame();
+    run_frame();
+    g_event_value = 0;
+    const typing_figures& fight = g_players[0].stage_situations[typing_situation_fight];
+    EXPECT_EQ(fight.typing_frames, 40u);
+    EXPECT_EQ(fight.typed_keys, u32(s.t->prompt.text_length - 1));
+    EXPECT_EQ(g_stage_typing_time[0], 40) << "and in the stage's";
+}
+
 TEST(GradedWord, ZeroValueShortWordsAndWordsWithoutPoints) {
     struct Case { u16 value; const char* text; u16 reading[3]; u32 word_class; s32 grade; u16 base; };
     const Case cases[] = {

@@ -5,10 +5,13 @@
 #include <cstring>
 
 #include "actor_services.h"
+#include "clone_typist.h"
 #include "framework_services.h"
 #include "game_state.h"
+#include "stage_services.h"
 #include "typing_grade.h"
 #include "typing_score.h"
+#include "word_source.h"
 
 namespace {
 
@@ -165,6 +168,62 @@ TEST(ScoreTimers, WordTimerAndRunTotals) {
     EXPECT_EQ(g_players[0].stage_word_frames, 0u);
     EXPECT_EQ(g_players[0].stage_words_timed, 0u);
     EXPECT_EQ(g_players[0].word_frames, 60u);
+}
+
+// Beside the totals each stage keeps the figures of the situations the recorded clone's
+// opponent types apart: category-4 words first, then a boss duel or any other event fight.
+TEST(ScoreSituations, KeysWordsAndReactionsCountInTheSituationOfTheirMoment) {
+    struct Case {
+        const char* what;
+        u32 event, duel;
+        s32 category;
+        u32 situation;   // typing_situation_count: none
+    };
+    const Case cases[] = {
+        { "outside a fight", 0, 0, 0, typing_situation_count },
+        { "a duel flag without an event", 0, 1, 0, typing_situation_count },
+        { "a fight", 3, 0, 0, typing_situation_fight },
+        { "a boss duel", 1, 1, 0, typing_situation_duel },
+        { "category-4 words", 0, 0, 4, typing_situation_category4 },
+        { "category-4 words in a duel", 1, 1, 4, typing_situation_category4 },
+    };
+    for (const Case& c : cases) {
+        Players players;
+        g_event_value = c.event;
+        g_boss_duel_flag = c.duel;
+        g_word_category = c.category;
+        score_count_key(0);
+        score_count_key(0);
+        score_count_correct_key(0);
+        score_count_word_typed(0, 90, 5);
+        g_frame_count = 100;
+        player_word_timer_start(0);
+        g_frame_count = 125;
+        player_word_timer_stop(0);
+        score_count_key(1);   // the other player's figures stay its own
+        g_event_value = g_boss_duel_flag = 0;
+        g_word_category = 0;
+        EXPECT_EQ(g_players[0].keys, 2) << c.what << ": the totals count as ever";
+        for (u32 s = 0; s < typing_situation_count; ++s) {
+            const typing_figures& f = g_players[0].stage_situations[s];
+            const bool in = s == c.situation;
+            EXPECT_EQ(f.keys, in ? 2u : 0u) << c.what << ", situation " << s;
+            EXPECT_EQ(f.correct_keys, in ? 1u : 0u) << c.what << ", situation " << s;
+            EXPECT_EQ(f.typing_frames, in ? 90u : 0u) << c.what << ", situation " << s;
+            EXPECT_EQ(f.typed_keys, in ? 5u : 0u) << c.what << ", situation " << s;
+            EXPECT_EQ(f.reaction_frames, in ? 25u : 0u) << c.what << ", situation " << s;
+            EXPECT_EQ(f.reactions, in ? 1u : 0u) << c.what << ", situation " << s;
+            EXPECT_EQ(g_players[1].stage_situations[s].keys, in ? 1u : 0u) << c.what << ", situation " << s;
+        }
+    }
+    // A new stage starts them afresh, the mark choices with them.
+    g_players[0].stage_mark_choices = 3;
+    g_players[0].stage_first_mark_choices = 2;
+    player_stage_stats_reset(0);
+    EXPECT_EQ(g_players[0].stage_situations[typing_situation_category4].keys, 0u);
+    EXPECT_EQ(g_players[0].stage_mark_choices, 0u);
+    EXPECT_EQ(g_players[0].stage_first_mark_choices, 0u);
+    EXPECT_EQ(g_players[1].stage_situations[typing_situation_category4].keys, 1u) << "the other player's stay";
 }
 
 TEST(ScoreRank, PositionInTheGameModesTable) {

@@ -1,13 +1,16 @@
 // The player's own clone over a real folder of the host: a story stage's typing goes into
 // today's file so that its opponent types at the player's speed, accuracy and reaction; stages
-// add up; the modes without a human story player record nothing; a new day takes the lowest
-// free number; a failed write or an unreadable file of today changes nothing.
+// add up; fights, duels, category-4 words and mark choices go where the opponent reads them
+// for those situations; the modes without a human story player record nothing; a new day
+// takes the lowest free number; a failed write or an unreadable file of today changes nothing.
 #include "clone_list.h"
 #include "clone_recorder.h"
+#include "clone_typist.h"
 #include "game_state.h"
 #include "player_clone.h"
 #include "save_data.h"
 #include "save_files.h"
+#include "stage_services.h"
 #include "typing_grade.h"
 #include "typing_records.h"
 #include "user_data.h"
@@ -20,6 +23,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+extern s32 g_word_category;   // word_source.h, whose grade names clash with the clone list's
 
 namespace {
 
@@ -64,8 +69,9 @@ protected:
         fs::remove_all(dir, ignored);
     }
 
-    // The typing layer's counters as a stage leaves them for a player.
-    static void play(u32 p, const clone_stage_figures& f, u8 active = 1) {
+    // The typing layer's counters as a stage leaves them for a player, nothing typed in a
+    // fight or on category-4 words.
+    static void play(u32 p, const typing_figures& f, u8 active = 1) {
         player_record& r = g_players[p];
         r.active = active;
         g_stage_typing_time[p] = s32(f.typing_frames);
@@ -74,6 +80,8 @@ protected:
         r.correct_keys = u16(f.correct_keys);
         r.stage_word_frames = f.reaction_frames;
         r.stage_words_timed = f.reactions;
+        std::memset(r.stage_situations, 0, sizeof r.stage_situations);
+        r.stage_mark_choices = r.stage_first_mark_choices = 0;
     }
 
     std::string name(u32 number, const save_date& d = kToday) {
@@ -109,10 +117,10 @@ protected:
     }
 };
 
-constexpr clone_stage_figures kStage = { 36000, 3000, 4000, 3800, 1200, 40 };   // 300 a minute, 95 %, 30 frames
+constexpr typing_figures kStage = { 36000, 3000, 4000, 3800, 1200, 40 };   // 300 a minute, 95 %, 30 frames
 
 struct FigureCase {
-    clone_stage_figures stage;
+    typing_figures stage;
     u16 speed, rate, reaction;
 };
 const FigureCase kFigureCases[] = {
@@ -163,6 +171,7 @@ TEST_F(CloneRecorder, StagesAddUpInTheTotalsAndEachInItsOwnRow) {
     ASSERT_EQ(clone_record_stage(), 1u);
     g_stage = 4;
     play(0, { 3600, 200, 300, 270, 90, 3 });
+    g_players[0].stage_situations[typing_situation_fight] = { 1800, 60, 100, 90, 30, 1 };   // its fight
     ASSERT_EQ(clone_record_stage(), 1u);
     EXPECT_EQ(names(), (std::set<std::string>{ name(0) })) << "today's file is added to, not a new one made";
 
@@ -183,13 +192,150 @@ TEST_F(CloneRecorder, StagesAddUpInTheTotalsAndEachInItsOwnRow) {
     EXPECT_EQ(clone_stats_row_of(payload.data(), 0, clone_stage_row(4)).keys, 200u);
     EXPECT_EQ(clone_stats_row_of(payload.data(), 1, 0).frames, 0u) << "the other input method's block";
 
-    // Slot 9's opponent reads stage 4 from its own record, not speed x 4 / 5 of the totals.
+    // Slot 9's opponent reads the stage-4 fight from its own record, not speed x 4 / 5 of the
+    // totals nor the whole stage's pace.
     u16 params[18] = {};
     clone_typist_behaviour behaviour{};
     clone_typist_slot slot = { params, &behaviour, 0, 0, 0, 0 };
     clone_build_opponent(&slot);
-    EXPECT_EQ(behaviour.stage4_speed_low, 200);
+    EXPECT_EQ(behaviour.stage4_speed_low, 120);
     EXPECT_EQ(behaviour.stage4_accuracy_low, 9000);
+}
+
+// The situations the opponent types apart, each typed at 120 keys a minute, 80 %, 50 frames'
+// reaction, against the stage's 300, 95 % and 30 frames.
+constexpr typing_figures kSituation = { 7200, 240, 250, 200, 500, 10 };
+constexpr u32 kNone = ~0u;
+
+struct SituationCase {
+    const char* what;
+    u32 stage;
+    u32 situation;           // the typing layer's bucket that holds kSituation
+    u32 rows[2];             // the rows of the block that take it (kNone: no more)
+    u32 records[2];          // the further records that take it (kNone: no more)
+    u32 event, duel;         // the moment the clone mode's opponent is asked in, on the same stage
+    s32 category;
+    u16 speed;               // the speed it then types at
+};
+const SituationCase kSituationCases[] = {
+    { "stage 0's fight", 0, typing_situation_fight, { 7, kNone }, { kNone, kNone }, 1, 0, 0, 120 },
+    { "stage 4's fight", 4, typing_situation_fight, { 11, kNone }, { clone_record_stage4, kNone }, 1, 0, 0, 120 },
+    { "stage 5's fight", 5, typing_situation_fight, { 12, kNone }, { kNone, kNone }, 1, 0, 0, 120 },
+    // Its fight is read from the stage's own row, which the whole stage fills.
+    { "stage 2's fight", 2, typing_situation_fight, { kNone, kNone }, { kNone, kNone }, 1, 0, 0, 300 },
+    { "stage 2's boss duel", 2, typing_situation_duel, { 9, kNone }, { clone_record_duel, kNone }, 1, 1, 0, 120 },
+    { "stage 5's boss duel", 5, typing_situation_duel, { 9, kNone }, { clone_record_duel, kNone }, 1, 1, 0, 120 },
+    // Elsewhere a duel's pace is its fight's row, its reaction the duel row's.
+    { "stage 3's boss duel", 3, typing_situation_duel, { 10, 9 }, { clone_record_duel, kNone }, 1, 1, 0, 120 },
+    { "stage 4's boss duel", 4, typing_situation_duel, { 11, 9 }, { clone_record_duel, clone_record_stage4 }, 1, 1, 0, 120 },
+    { "category-4 words", 1, typing_situation_category4, { 13, kNone }, { clone_record_category4, kNone }, 0, 0, 4, 120 },
+};
+
+bool listed(const u32 (&list)[2], u32 v) { return list[0] == v || list[1] == v; }
+
+std::vector<u32> words(const clone_stats_row& r) { return { r.frames, r.keys, r.attempts, r.hits, r.reaction_frames, r.reactions }; }
+
+TEST_F(CloneRecorder, EachSituationFillsTheRowsAndRecordsItsOpponentReads) {
+    const std::vector<u32> typed = words({ 7200, 240, 250, 200, 0, 500, 10 });
+    const std::vector<u32> none(6, 0);
+    for (const SituationCase& c : kSituationCases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove(e.path(), ignored);
+        g_stage = c.stage;
+        play(0, kStage);
+        g_players[0].stage_situations[c.situation] = kSituation;
+        ASSERT_EQ(clone_record_stage(), 1u);
+        player_clone_header h{};
+        std::vector<u8> payload;
+        load(0, h, payload);
+        for (u32 row = 7; row < clone_block_rows; ++row)
+            EXPECT_EQ(words(clone_stats_row_of(payload.data(), 0, row)), listed(c.rows, row) ? typed : none) << "row " << row;
+        for (u32 record : { clone_record_stage4, clone_record_duel, clone_record_category4, clone_record_mark })
+            EXPECT_EQ(words(clone_stats_row_of(payload.data() + record, 0, 0)), listed(c.records, record) ? typed : none)
+                << std::hex << "record " << record;
+
+        // The clone mode's opponent, in the situation, follows it.
+        g_stage = c.stage;
+        g_event_value = c.event;
+        g_boss_duel_flag = c.duel;
+        g_word_category = c.category;
+        ASSERT_EQ(clone_list_build(), 1);
+        g_clone_selected = 0;
+        std::memset(g_clone_typist_params, 0, sizeof g_clone_typist_params);
+        std::memset(&g_clone_typist_behaviour, 0, sizeof g_clone_typist_behaviour);
+        clone_ai_params_from_record();
+        const u16* p = g_clone_typist_params;
+        const clone_typist_behaviour& b = g_clone_typist_behaviour;
+        EXPECT_EQ(p[typist_speed_low], c.speed);
+        EXPECT_EQ(p[typist_accuracy_low], c.speed == 120 ? 8000 : 9500);
+        if (c.duel) {
+            EXPECT_EQ(p[typist_duel_low], 50) << "the duel's own reaction, not 1.5 x 30";
+        }
+        EXPECT_EQ(b.stage4_speed_low, c.stage == 4 ? 120 : 240) << "without a stage-4 fight: 0.8 x 300";
+        EXPECT_EQ(b.category_data, c.category == 4 ? 1u : 0u);
+        g_event_value = g_boss_duel_flag = 0;
+        g_word_category = 0;
+
+        // And today's clone of the typists' roster.
+        u16 params[18] = {};
+        clone_typist_behaviour behaviour{};
+        clone_typist_slot slot = { params, &behaviour, 0, 0, 0, 0 };
+        clone_build_opponent(&slot);
+        EXPECT_EQ(params[typist_duel_low], c.duel ? 50 : 45);
+        EXPECT_EQ(behaviour.stage4_speed_low, c.stage == 4 ? 120 : 240);
+        EXPECT_EQ(behaviour.category_speed_low, c.category == 4 ? 120 : 0);
+    }
+}
+
+// The mark record: of the marked targets taken while both marks were about, the share that
+// carried the first-choice mark is the opponent's chance to take it.
+TEST_F(CloneRecorder, TheMarkRecordGivesTheOpponentThePlayersShareOfFirstChoices) {
+    g_stage = 2;
+    play(0, kStage);
+    player_record& r = g_players[0];
+    r.stage_situations[typing_situation_duel] = kSituation;
+    r.stage_mark_choices = 8;
+    r.stage_first_mark_choices = 6;
+    ASSERT_EQ(clone_record_stage(), 1u);
+    r.stage_mark_choices = 4;
+    r.stage_first_mark_choices = 1;
+    ASSERT_EQ(clone_record_stage(), 1u);
+    ASSERT_EQ(clone_load_current(), 1u);
+    const clone_stats_row mark = clone_stats_row_of(g_clone_payload + clone_record_mark, 0, 0);
+    EXPECT_EQ(mark.frames, 12u);
+    EXPECT_EQ(mark.keys, 7u);
+    u16 params[18] = {};
+    clone_typist_behaviour behaviour{};
+    clone_typist_slot slot = { params, &behaviour, 0, 0, 0, 0 };
+    clone_build_opponent(&slot);
+    EXPECT_EQ(params[typist_mark_preference], 58) << "7 of 12, not the 60 of a clone without a duel";
+}
+
+// A stage with no fight, duel, category-4 word or mark leaves every row and record but the
+// totals and its own as they were.
+TEST_F(CloneRecorder, AStageWithoutSituationsLeavesTheirRowsAsTheyWere) {
+    std::vector<u8> before(clone_payload_size, 0);
+    for (u32 i = 0; i < clone_payload_size; i += 4) before[i] = u8(i / 4 % 251 + 1);
+    player_clone_header h{};
+    h.year = kToday.year;
+    h.month = kToday.month;
+    h.day = kToday.day;
+    ASSERT_EQ(clone_write_file(&h, before.data(), (folder + name(0)).c_str()), 1u);
+    load(0, h, before);
+    g_stage = 4;
+    play(0, kStage);
+    ASSERT_EQ(clone_record_stage(), 1u);
+    std::vector<u8> after;
+    load(0, h, after);
+    const u32 totals = 0, own = clone_stage_row(4) * clone_record_size;
+    for (u32 i = 0; i < clone_payload_size; ++i) {
+        const bool written = (i >= totals && i < totals + clone_record_size) || (i >= own && i < own + clone_record_size);
+        if (!written) {
+            ASSERT_EQ(after[i], before[i]) << "byte " << i;
+        }
+    }
+    EXPECT_NE(after, before) << "the totals and the stage's row did take the stage";
 }
 
 // Figures from a file are not trusted to leave room: a sum stops at the largest value instead
@@ -197,7 +343,7 @@ TEST_F(CloneRecorder, StagesAddUpInTheTotalsAndEachInItsOwnRow) {
 TEST_F(CloneRecorder, SumsStopAtTheirLargestValue) {
     std::vector<u8> payload(clone_payload_size, 0);
     clone_stats_row_put(payload.data(), 0, 0, { 0xFFFFFFF0u, 0xFFFFFF00u, 5, 5, 0, 0, 0 });
-    clone_add_stage_figures(payload.data(), 0, 0, kStage);
+    clone_add_stage_figures(payload.data(), 0, 0, clone_stage_figures{ kStage, {}, 0, 0 });
     const clone_stats_row totals = clone_stats_row_of(payload.data(), 0, 0);
     EXPECT_EQ(totals.frames, 0xFFFFFFFFu);
     EXPECT_EQ(totals.keys, 0xFFFFFFFFu);
@@ -274,7 +420,7 @@ TEST_F(CloneRecorder, OnlyAHumansStoryStageIsRecorded) {
         g_game_mode = c.mode;
         g_stage = c.stage;
         g_user_data[user_data_saving] = c.saving;
-        play(0, c.typed ? kStage : clone_stage_figures{}, c.active);
+        play(0, c.typed ? kStage : typing_figures{}, c.active);
         EXPECT_EQ(clone_record_stage(), 0u) << c.what;
         EXPECT_TRUE(names().empty()) << c.what;
     }
@@ -372,12 +518,12 @@ TEST_F(CloneRecorder, ADamagedFileOfTodayIsKeptAsideAndANewOneStarted) {
 
 // Any one figure is typing: a player who only reacted, or only pressed keys, is recorded.
 TEST_F(CloneRecorder, AnyTypedFigureIsRecorded) {
-    const clone_stage_figures cases[] = {
+    const typing_figures cases[] = {
         { 0, 0, 4, 0, 0, 0 },     // keys only
         { 600, 0, 0, 0, 0, 0 },   // typing time only
         { 0, 0, 0, 0, 30, 1 },    // a reaction only
     };
-    for (const clone_stage_figures& f : cases) {
+    for (const typing_figures& f : cases) {
         std::error_code ignored;
         for (const auto& e : fs::directory_iterator(dir)) fs::remove(e.path(), ignored);
         play(0, f);
