@@ -173,6 +173,14 @@ std::string writeVoice(const fs::path& folder, const fs::path& temp, std::uint32
     return {};
 }
 
+// A piece that loops: what sounds past the loop's end (the release and the reverb of its last
+// notes) is added to its start, as it would ring on into the next time through.
+std::vector<float> loopWithTail(const std::vector<float>& rendered, std::size_t length) {
+    std::vector<float> loop(rendered.begin(), rendered.begin() + static_cast<std::ptrdiff_t>(std::min(length, rendered.size())));
+    for (std::size_t i = length; i < rendered.size() && i - length < loop.size(); ++i) loop[i - length] += rendered[i];
+    return loop;
+}
+
 std::string writeMusic(const fs::path& folder, const fs::path& temp, std::uint32_t track) {
     char name[sound_name_size];
     if (!sound_music_name(track, name, sizeof name)) return "a track without a name";
@@ -187,7 +195,7 @@ std::string writeMusic(const fs::path& folder, const fs::path& temp, std::uint32
     const fs::path looped = temp / (stem + "_loop.wav");
     const fs::path encoded = temp / (stem + ".wma");
     if (!writeWhole(midi, midiFile(score))) return "cannot write " + midi.string();
-    if (!run({ "fluidsynth", "-q", "-n", "-i", "-g", "0.6", "-r", std::to_string(music_rate), "-F", rendered.string(),
+    if (!run({ "fluidsynth", "-q", "-n", "-i", "-g", "1.0", "-r", std::to_string(music_rate), "-F", rendered.string(),
                sound_font, midi.string() }))
         return std::string("fluidsynth could not render ") + name + " (tools/setup.sh installs it)";
     PcmSamples pcm = readPcm16(readWhole(rendered));
@@ -195,7 +203,7 @@ std::string writeMusic(const fs::path& folder, const fs::path& temp, std::uint32
         return std::string("fluidsynth's render of ") + name + " is not the stereo piece asked for";
     std::vector<float> samples;
     if (musicTrackLoops(track)) {
-        samples = seamlessLoop(pcm.samples, loop_frames * 2);
+        samples = loopWithTail(pcm.samples, loop_frames * 2);
     } else {
         samples = pcm.samples;
         softEnds(samples, 2048);
