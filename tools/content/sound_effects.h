@@ -73,7 +73,9 @@ inline bool effectLoops(std::uint32_t category, std::uint32_t index) {
     return false;
 }
 
-// What the game plays each cue for (the callers' names for them).
+// What the game plays each cue for (the callers' names for them). 0x5417A9 is both a word
+// finished below the best grade and a password refused: a soft falling pair fits both, where a
+// buzz would sound like a mistake on every such word.
 struct CueRole {
     std::uint32_t cue;
     EffectRole role;
@@ -103,7 +105,7 @@ inline constexpr CueRole effect_cue_roles[] = {
     { 0x1417A9, EffectRole::thud }, { 0x1617A9, EffectRole::groan }, { 0x1717A9, EffectRole::roar },
     { 0x1917A9, EffectRole::groan }, { 0x1C17A9, EffectRole::groan }, { 0x2217A9, EffectRole::groan },
     { 0x3B17A9, EffectRole::fanfare }, { 0x4F17A9, EffectRole::whoosh }, { 0x5117A9, EffectRole::whoosh },
-    { 0x5417A9, EffectRole::refusal }, { 0x5517A9, EffectRole::refusal }, { 0x5617A9, EffectRole::refusal },
+    { 0x5417A9, EffectRole::menu_back }, { 0x5517A9, EffectRole::refusal }, { 0x5617A9, EffectRole::refusal },
     { 0x5717A9, EffectRole::coin }, { 0x5817A9, EffectRole::coin },
     { 0x36A9, EffectRole::whoosh }, { 0x136A9, EffectRole::whoosh }, { 0x236A9, EffectRole::whoosh },
     { 0x336A9, EffectRole::menu_back }, { 0x436A9, EffectRole::fanfare }, { 0x536A9, EffectRole::menu_confirm },
