@@ -105,13 +105,30 @@ set(WQ_PACK_FILES)
 foreach(archive POL POLMDB TEX TEXBMR MOT CAM EVT COLI SYS)
   list(APPEND WQ_PACK_FILES ${WQ_GAME_FOLDER}/${archive}.HAB)
 endforeach()
-# The SOUND folder comes with it; its music is encoded by ffmpeg.
-list(APPEND WQ_PACK_FILES ${WQ_GAME_FOLDER}/SOUND/BGM/BGM_00.WMA)
 add_custom_command(OUTPUT ${WQ_PACK_FILES}
   COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 $<TARGET_FILE:make_data_pack> ${WQ_GAME_FOLDER}
   DEPENDS make_data_pack
   COMMENT "Writing the game's data pack")
+# The SOUND folder beside them: every effect, piece of music and voice that the game's sound
+# tables name, synthesised, rendered by FluidSynth and encoded by ffmpeg, or spoken by espeak-ng
+# (tools/content/make_sound_pack.cpp; a couple of minutes). The stamp stands for the folder: it
+# is written again only when the program, and so its tables, scores or generators, changed.
+add_executable(make_sound_pack ${WQ_SOURCE_ROOT}/tools/content/make_sound_pack.cpp)
+target_link_libraries(make_sound_pack PRIVATE wq_src_pure)
+set(WQ_SOUND_STAMP ${CMAKE_BINARY_DIR}/sound_pack.stamp)
+add_custom_command(OUTPUT ${WQ_SOUND_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+    $<TARGET_FILE:make_sound_pack> ${WQ_GAME_FOLDER}/SOUND ${WQ_SOUND_STAMP}
+  DEPENDS make_sound_pack
+  COMMENT "Writing the game's sound files")
+add_custom_target(sound_pack DEPENDS ${WQ_SOUND_STAMP})
 add_custom_target(data_pack ALL DEPENDS ${WQ_PACK_FILES})
+add_dependencies(data_pack sound_pack)
+# The sound files' test reads the folder.
+if(TARGET native_src_sound_pack_files_test)
+  target_compile_definitions(native_src_sound_pack_files_test PRIVATE WQ_GAME_FOLDER="${WQ_GAME_FOLDER}")
+  add_dependencies(native_src_sound_pack_files_test sound_pack)
+endif()
 # The frame mark table (src/framework/camera/frame_mark_table.h, kept in the tree because the
 # Windows build reads it too) is written from the pack's camera paths by this target; its test
 # fails while the header and the paths disagree.

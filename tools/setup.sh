@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build and the test rig need, and the Japanese
 # locale Wine runs under. Returns at once when everything is already present.
-# libcrypto (libssl-dev) gives the native build the save seal's primitives; ffmpeg encodes
-# the data pack's music to WMA; Wine's DirectShow plays WAV and WMA through the GStreamer
+# libcrypto (libssl-dev) gives the native build the save seal's primitives; the data pack's
+# music is rendered from our scores by FluidSynth with Debian's General MIDI sound font
+# (fluid-soundfont-gm) and encoded to WMA by ffmpeg, its voices spoken by espeak-ng; Wine's DirectShow plays WAV and WMA through the GStreamer
 # plug-ins (the ASF demuxer is in -ugly, the WMA decoder in -libav). The data pack's font is
 # drawn from VL Gothic (fonts-vlgothic) by FreeType (libfreetype-dev). ccache keeps compiled
 # objects between builds and clean clones (cmake/compiler_cache.cmake). perl turns the
@@ -15,7 +16,7 @@ packages=(
   wine wine64 xvfb xauth xdotool x11-apps imagemagick
   gcab googletest libgtest-dev libbenchmark-dev locales
   libgl1-mesa-dri libglx-mesa0
-  libssl-dev ffmpeg perl
+  libssl-dev ffmpeg perl fluidsynth fluid-soundfont-gm espeak-ng
   libfreetype-dev fonts-vlgothic
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
 )

@@ -11,7 +11,6 @@
 #include "data_pack.h"
 #include "event_pack_check.h"
 #include "font_content.h"
-#include "sound_pack.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -70,6 +69,5 @@ int main(int argc, char** argv) {
         }
         std::printf("%s: %zu items, %zu bytes\n", archive.name.c_str(), archive.items.size(), bytes.size());
     }
-    if (!wqcontent::writeSoundFolder(folder / "SOUND")) return 1;
     return 0;
 }

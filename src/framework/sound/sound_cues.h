@@ -6,28 +6,13 @@
 // kind reads per scene and stage. It plays through the sound layer (sound_layer.h).
 #pragma once
 
+#include "sound_cue_tables.h"
 #include "wq_types.h"
 
 constexpr u32 sound_cue_stop_all = 0x100A0;       // an effect cue that stops everything
 constexpr u32 sound_cue_stop_music = 0x80000000;
 constexpr u32 sound_cue_stop_effects = 0x80000001;
 constexpr u32 sound_cue_stop_voice = 0x80000002;
-constexpr u32 sound_music_table_size = 52;
-
-struct sound_cue_row {
-    u32 cue;              // 0xFFFFFFFF ends the table
-    u8 kind;              // effect kind; 255 rows only end loops
-    u8 spare;
-    s16 index;            // -1 plays nothing
-};
-struct sound_cue_pair {
-    u32 first;
-    u32 second;
-};
-extern const sound_cue_row sound_cue_table[];
-extern const sound_cue_pair sound_loop_pairs[];          // {start, stop}, ended by a start of 0xFFFFFFFF
-extern const sound_cue_pair sound_cue_substitutions[];   // {from, to}, ended by a from of 0
-extern const s8 sound_music_table[sound_music_table_size];
 
 void sound_cue_init();                      // the cue layer and the sound layer start (system reset)
 void sound_play_cue(u32 cue);               // plays or stops by cue; nothing before the application is ready

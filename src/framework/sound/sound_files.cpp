@@ -50,18 +50,3 @@ sound_voice_row sound_voice_row_of(u32 row) {
     const s16 index = static_cast<s16>(row);
     return { index, row < mode7_rows ? static_cast<s16>(sound_voice_rows + row) : index };
 }
-
-const sound_generated_effect sound_generated_effects[] = {
-    { 0, 44, sound_role_key_hit },        // the typed key of player 1 (cue 0x3316A9)
-    { 0, 45, sound_role_key_hit },        // and of player 0 (0x3416A9)
-    { 1, 51, sound_role_miss },           // a missed key (0x5517A9, 0x5617A9)
-    { 1, 52, sound_role_miss },
-    { 0, 47, sound_role_word_done },      // a word finished with a good grade (0x3616A9)
-    { 1, 50, sound_role_word_done },      // and with another (0x5417A9)
-    { 0, 42, sound_role_shot },           // shots (0x3016A9, 0x3216A9)
-    { 0, 43, sound_role_shot },
-    { 3, 0, sound_role_zombie_groan },    // the first stage's zombie (0x18A9)
-    { 2, 0, sound_role_word_done },       // the start chimes (0x21A9, 0x121A9)
-    { 2, 1, sound_role_key_hit },
-};
-const u32 sound_generated_effect_count = sizeof sound_generated_effects / sizeof sound_generated_effects[0];

@@ -1,6 +1,6 @@
 // The game's sound files: the names of the effect, music and voice files under the SOUND
-// folder beside the program, the voice table of the voice cues, and which of the files the
-// data-pack generator makes. One table for the game and the generator (tools/content).
+// folder beside the program and the voice table of the voice cues. One table for the game
+// and the data pack's generator (tools/content), which writes every file they name.
 #pragma once
 
 #include "wq_types.h"
@@ -29,22 +29,4 @@ struct sound_voice_row {
 };
 sound_voice_row sound_voice_row_of(u32 row);   // {-1, -1} outside the table
 
-// What the data-pack generator synthesises: a few effects under the names the cues of those
-// moments play, and one piece of music.
-enum sound_effect_role : u32 {
-    sound_role_key_hit = 0,
-    sound_role_miss,
-    sound_role_word_done,
-    sound_role_shot,
-    sound_role_zombie_groan,
-    sound_role_count,
-};
-struct sound_generated_effect {
-    u32 category;
-    u32 index;
-    sound_effect_role role;
-};
-extern const sound_generated_effect sound_generated_effects[];
-extern const u32 sound_generated_effect_count;
-constexpr u32 sound_generated_music_track = 0;   // music cue 0x10000028, which loops
-constexpr u32 sound_effect_rate = 22050;
+constexpr u32 sound_effect_rate = 22050;   // the rate tag of every effect name

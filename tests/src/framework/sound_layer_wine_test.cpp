@@ -115,7 +115,7 @@ TEST(SoundLayerWineMusic, TheDataPacksMusicPlaysAdvancesAndStops) {
     sound_set_device(sound_platform_device());
     sound_set_folder(nullptr);   // the SOUND folder beside the program, where the data pack lies
     sound_init();
-    sound_stream_play(sound_kind_music, static_cast<s32>(sound_generated_music_track), 0);
+    sound_stream_play(sound_kind_music, 0, 0);
     ASSERT_EQ(sound_is_stream_playing(sound_kind_music), 1u) << "the data pack's SOUND\\BGM\\BGM_00.WMA (make_data_pack)";
     const f64 start = sound_stream_position(sound_kind_music);
     for (u32 i = 0; i < 100; ++i) {
