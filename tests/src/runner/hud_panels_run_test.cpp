@@ -4,6 +4,7 @@
 // (lives, credit panels, combo counters, the clock), all from the game's own layout functions.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -13,14 +14,17 @@
 #include "game_runner.h"
 #include "hud_layout.h"
 #include "menu_mode_lists.h"
+#include "name_entry.h"
 #include "menu_mode_select.h"
 #include "panel_layout.h"
 #include "player_records.h"
+#include "render_queue.h"
 #include "stage_progress.h"
 #include "stage_services.h"
 #include "task_tree.h"
 #include "user_data.h"
 #include "vs_boss_select.h"
+#include "vs_result.h"
 #include "word_typing.h"
 
 namespace {
@@ -138,6 +142,53 @@ TEST(HudPanelsRun, VsBossWordsStayClearOfTheClock) {
     EXPECT_TRUE(g_check.faults.empty()) << faults();
     EXPECT_GT(g_check.panels, 200u);
     EXPECT_TRUE(g_check.elements.count(hud_element_clock)) << "the clock never showed beside a panel";
+    ASSERT_EQ(g_boss_fight, 0u) << "the fight did not end";
+
+    // The result: a name typed, then Enter asks whether to keep it. In the frame that asks, the
+    // question's dialog (its sprites at the name entry's own depths) is drawn after every
+    // sprite of the best-times table (at depth 0.2), with the depth test off, so that the
+    // table's nearer digits cannot cut it.
+    ASSERT_TRUE(r.run_until([] { return g_scene_state == 16; }, 900)) << "no result; state " << g_scene_state;
+    ASSERT_LT(g_vs_result.rank, vs_result_rows);
+    r.run(70);
+    r.run(r.type("aoi", r.frame() + 1, 4) - r.frame() + 2);
+    r.press(r.frame(), game_runner::scan_enter);
+    r.run(3);
+    ASSERT_EQ(g_vs_result.entry, 3u) << "no question";
+    render_recorder::g.primitives.clear();
+    render_recorder::g.keep_primitives = true;
+    r.run(1);
+    render_recorder::g.keep_primitives = false;
+    const std::vector<std::vector<u8>> draws = std::move(render_recorder::g.primitives);
+    const std::vector<std::string>& calls = r.last_draws();
+    const f32 table_z = render_sprite_z(0.2f);
+    auto in_dialog = [](f32 z) {
+        for (f32 d : { name_entry_dim_depth, name_entry_panel_depth, name_entry_label_depth, name_entry_text_depth })
+            if (std::fabs(z - render_sprite_z(d)) < 1e-6f) return true;
+        return false;
+    };
+    s32 last_table = -1, first_dialog = -1;
+    u32 dialog_draws = 0, tested_dialog_draws = 0;
+    u32 depth_test = 1, draw_index = 0;
+    for (const std::string& c : calls) {
+        if (c.rfind("cap(6,", 0) == 0) depth_test = c == "cap(6,0)" ? 0 : 1;   // the depth test's capability
+        if (c.rfind("draw(", 0) != 0) continue;
+        const u32 i = draw_index++;
+        if (i >= draws.size() || draws[i].size() < sizeof(render_screen_vertex)) continue;
+        render_screen_vertex v;
+        std::memcpy(&v, draws[i].data(), sizeof v);
+        if (std::fabs(v.z - table_z) < 1e-4f && v.x >= vs_row_rank_x - 1) last_table = s32(i);
+        if (in_dialog(v.z)) {
+            if (first_dialog < 0) first_dialog = s32(i);
+            ++dialog_draws;
+            tested_dialog_draws += depth_test;
+        }
+    }
+    ASSERT_EQ(draw_index, draws.size());
+    ASSERT_GE(last_table, 0) << "no table drawn";
+    ASSERT_GT(dialog_draws, 3u) << "no question drawn";
+    EXPECT_GT(first_dialog, last_table) << "the question is drawn under the best-times table";
+    EXPECT_EQ(tested_dialog_draws, 0u) << "of " << dialog_draws << " question draws";
 }
 
 } // namespace
