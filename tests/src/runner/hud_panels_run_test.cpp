@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -130,6 +131,7 @@ TEST(HudPanelsRun, VsBossWordsStayClearOfTheClock) {
     const u16 chapters = 1;
     std::memcpy(g_user_data + user_data_progress_flags, &flags, sizeof flags);
     std::memcpy(g_user_data + user_data_chapter_word, &chapters, sizeof chapters);
+    for (s32 k = 0; k < 5; ++k) vs_rank_insert(0, 90000 + 600 * k);   // slower times: the run ranks first
     g_mode_select_last_code = menu_code_vs_boss;
     scene_goto(scene_mode_select);
     r.run(2);
@@ -170,6 +172,7 @@ TEST(HudPanelsRun, VsBossWordsStayClearOfTheClock) {
     s32 last_table = -1, first_dialog = -1;
     u32 dialog_draws = 0, tested_dialog_draws = 0;
     u32 depth_test = 1, draw_index = 0;
+    std::set<std::pair<f32, f32>> time_rows;   // top and bottom of each row's time digits
     for (const std::string& c : calls) {
         if (c.rfind("cap(6,", 0) == 0) depth_test = c == "cap(6,0)" ? 0 : 1;   // the depth test's capability
         if (c.rfind("draw(", 0) != 0) continue;
@@ -177,7 +180,15 @@ TEST(HudPanelsRun, VsBossWordsStayClearOfTheClock) {
         if (i >= draws.size() || draws[i].size() < sizeof(render_screen_vertex)) continue;
         render_screen_vertex v;
         std::memcpy(&v, draws[i].data(), sizeof v);
-        if (std::fabs(v.z - table_z) < 1e-4f && v.x >= vs_row_rank_x - 1) last_table = s32(i);
+        if (std::fabs(v.z - table_z) < 1e-4f && v.x >= vs_row_rank_x - 1) {
+            last_table = s32(i);
+            // A time digit's quad: its top and bottom edges (the first and the third vertex).
+            if (v.x >= vs_row_time_x - 1 && draws[i].size() >= 3 * sizeof(render_screen_vertex)) {
+                render_screen_vertex low;
+                std::memcpy(&low, draws[i].data() + 2 * sizeof low, sizeof low);
+                time_rows.insert({ std::min(v.y, low.y), std::max(v.y, low.y) });
+            }
+        }
         if (in_dialog(v.z)) {
             if (first_dialog < 0) first_dialog = s32(i);
             ++dialog_draws;
@@ -189,6 +200,11 @@ TEST(HudPanelsRun, VsBossWordsStayClearOfTheClock) {
     ASSERT_GT(dialog_draws, 3u) << "no question drawn";
     EXPECT_GT(first_dialog, last_table) << "the question is drawn under the best-times table";
     EXPECT_EQ(tested_dialog_draws, 0u) << "of " << dialog_draws << " question draws";
+    // The table's rows keep apart: no row's digits reach into the next row's.
+    ASSERT_GE(time_rows.size(), 6u) << "the run's time and the five before it";
+    for (auto a = time_rows.begin(), b = std::next(a); b != time_rows.end(); ++a, ++b)
+        EXPECT_LE(a->second, b->first) << "a row of digits " << a->first << ".." << a->second << " over the next, from "
+                                       << b->first;
 }
 
 } // namespace
