@@ -34,6 +34,14 @@ constexpr f32 hud_clearance = 2;            // pixels kept between a panel and a
 
 panel_layout_observer layout_observer = nullptr;
 
+// What the last layout drew; the targets are compared, never read.
+struct drawn_panels {
+    const word_target* targets[panel_queue_size];
+    hud_placement placements[panel_queue_size];
+    u32 count;
+};
+drawn_panels last_drawn = {};
+
 bool on_stage_area(u32 stage, u16 area) { return g_stage == stage && g_area == area; }
 
 f32 clamp_between(f32 v, f32 a, f32 b) {
@@ -157,6 +165,16 @@ u32 panel_screen_rect(const word_target* target, screen_rect* out) {
     return 1;
 }
 
+u32 panel_drawn_placement(const word_target* target, hud_placement* out) {
+    if (!target || !out) return 0;
+    for (u32 i = 0; i < last_drawn.count; ++i)
+        if (last_drawn.targets[i] == target) {
+            *out = last_drawn.placements[i];
+            return 1;
+        }
+    return 0;
+}
+
 void panel_layout_set_observer(panel_layout_observer observer) { layout_observer = observer; }
 
 u32 target_is_word_actor(const task_header* task) {
@@ -186,6 +204,7 @@ u32 target_panel_count() { return g_panel_queue.count; }
 
 void panel_layout_and_draw() {
     const u32 n = g_panel_queue.count < panel_queue_size ? g_panel_queue.count : panel_queue_size;
+    last_drawn.count = 0;
     if (n == 0) return;
     word_target** q = g_panel_queue.entries;
     std::stable_sort(q, q + n, [](const word_target* a, const word_target* b) {
@@ -202,6 +221,8 @@ void panel_layout_and_draw() {
     hud_rects_collect(&hud);
     for (u32 i = 0; i < n; ++i) {
         keep_clear_of_hud(*q[i], hud);
+        last_drawn.targets[last_drawn.count] = q[i];
+        last_drawn.placements[last_drawn.count++] = drawn_placement(*q[i]);
         if (layout_observer) {
             screen_rect r;
             if (panel_screen_rect(q[i], &r)) layout_observer(*q[i], r);
