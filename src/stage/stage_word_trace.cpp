@@ -95,9 +95,9 @@ void start_watching(word_target* t) {
 // them: {left, top, right, bottom}, {first letter's centre x, advance, row's centre y, letter
 // height} and the panel's point, in pixels of the 640 x 480 screen.
 bool panel_on_screen(const word_target& t, f32 rect[4], f32 letters[4], f32 point[2]) {
-    hud_placement p = { t.panel_position[0], t.panel_position[1], t.panel_position[2], t.one, t.panel_alpha,
-                        t.distance_factor, 1.0f, 1.0f };
-    hud_panel_clamp_to_screen(&p, t.panel_width);
+    // Where the layout drew it: kept on screen and clear of the HUD.
+    hud_placement p;
+    if (!panel_drawn_placement(&t, &p)) return false;
     const f32 F = g_focal_scale;
     if (p.z >= 0 || F == 0) return false;
     const f32 w = f32(t.panel_width);

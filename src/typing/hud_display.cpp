@@ -1,11 +1,13 @@
 // HUD display of the meters, the combo counter, the extra-life animation and the grade marks.
 #include "hud_display.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "framework_services.h"
 #include "game_state.h"
 #include "hud_meter.h"
+#include "panel_model_content.h"
 #include "typing_player.h"
 #include "typing_services.h"
 
@@ -21,6 +23,11 @@ constexpr f32 meter_offsets[2][2] = { { 310, -154 }, { -126, -154 } };
 constexpr f32 three_digit_step = 1.15f;
 constexpr f32 points_label_x[2] = { 92, 534 };
 constexpr f32 points_label_y = 109;
+// The counter's extent in model units (panel_model_content.h): the label's half-width, a
+// digit's centre and half-width, and how far the label reaches below the placement.
+constexpr f32 combo_label_half_width = 29 * 0.3f / 2;
+constexpr f32 combo_digit_x = 1.44f, combo_digit_half_width = 1.25f;
+constexpr f32 combo_low = 3.2f + panel_combo_drop + 7 * 0.3f / 2;
 
 bool valid(u32 player) { return player < 2; }
 
@@ -127,6 +134,22 @@ void hud_combo_counter_draw(hud_placement* p, u32 player) {
         draw(p, hud_model_digit + u32(c) % 10);
         draw(p, hud_model_digit_lead + u32(c / 10));
     }
+}
+
+screen_rect hud_combo_counter_rect(u32 player) {
+    hud_placement p{};
+    hud_placement_at(&p, counter_offsets[valid(player) ? player : 0][0], counter_offsets[valid(player) ? player : 0][1]);
+    // The label is the widest part and hangs lowest; a third digit stands one step to the right
+    // (player 1's row first moves a step left).
+    const f32 u = 1.0f / scale_divisor;
+    f32 left = -combo_label_half_width * u, right = combo_label_half_width * u;
+    if (player == 1) left -= three_digit_step;
+    else right = std::fmax(right, (combo_digit_x + combo_digit_half_width) * u + three_digit_step);
+    const f32 F = g_focal_scale;
+    if (F == 0) return {};
+    auto sx = [&](f32 x) { return 320 - F * x / p.z; };
+    auto sy = [&](f32 y) { return 240 + F * y / p.z; };
+    return { sx(p.x + left), sy(p.y), sx(p.x + right), sy(p.y - combo_low * u) };
 }
 
 void hud_combo_gauge_draw(hud_placement* p, u32 player) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "extra_life_model_content.h"
+#include "screen_rect.h"
 #include "task_tree.h"
 #include "typing_records.h"
 #include "wq_types.h"
@@ -48,6 +49,8 @@ void hud_model_draw_turned(hud_placement* placement, u32 model, s32 angle, f32 x
 // One frame of each HUD element of a player; the placement is scratch space they fill.
 void hud_combo_counter_draw(hud_placement* placement, u32 player);
 void hud_combo_gauge_draw(hud_placement* placement, u32 player);
+// Where a player's combo counter lies on the screen, three digits or two (or its END mark).
+screen_rect hud_combo_counter_rect(u32 player);
 void hud_points_label_draw(hud_placement* placement, u32 player);
 void hud_points_gauge_draw(hud_placement* placement, u32 player);
 void hud_streak_gauge_draw(hud_placement* placement, u32 player);

@@ -6,6 +6,8 @@
 
 #include "framework_services.h"
 #include "game_state.h"
+#include "hud_layout.h"
+#include "panel_model_content.h"
 #include "stage_services.h"
 #include "typing_matcher.h"
 #include "word_panels.h"
@@ -27,6 +29,18 @@ enum : u32 {
     panel_flag_fixed = 0x400,                       // kept out of the separation
     panel_flag_arrow = 0x8000,
 };
+
+constexpr f32 hud_clearance = 2;            // pixels kept between a panel and a HUD element
+
+panel_layout_observer layout_observer = nullptr;
+
+// What the last layout drew; the targets are compared, never read.
+struct drawn_panels {
+    const word_target* targets[panel_queue_size];
+    hud_placement placements[panel_queue_size];
+    u32 count;
+};
+drawn_panels last_drawn = {};
 
 bool on_stage_area(u32 stage, u16 area) { return g_stage == stage && g_area == area; }
 
@@ -91,7 +105,77 @@ void draw_one(word_target& t, u32 place) {
     render_set_immediate(0);
 }
 
+// The placement the frame drawer starts from, clamped as it clamps it.
+hud_placement drawn_placement(const word_target& t) {
+    hud_placement p = { t.panel_position[0], t.panel_position[1], t.panel_position[2], t.one, t.panel_alpha,
+                        t.distance_factor, 1.0f, 1.0f };
+    hud_panel_clamp_to_screen(&p, t.panel_width);
+    return p;
+}
+
+// Moves a panel `pixels` down the screen (up when negative) through its view-space point, undoing
+// the near plane's clip so that the drawer's clamp lands where the move meant.
+void move_on_screen(word_target& t, f32 pixels) {
+    const hud_placement p = drawn_placement(t);
+    const f32 F = g_focal_scale;
+    if (p.z >= 0 || F == 0 || t.panel_position[2] == 0) return;
+    const f32 y = p.y + pixels * p.z / F;
+    t.panel_position[1] = y * t.panel_position[2] / p.z;
+}
+
+// A word is never hidden by the HUD: a panel that meets an element moves off it vertically, up
+// from the elements in the lower half of the screen and down from those in the upper half.
+// The sideways place, which ties the word to its enemy, stays.
+void keep_clear_of_hud(word_target& t, const hud_rect_list& hud) {
+    for (u32 pass = 0; pass < 2; ++pass) {
+        bool moved = false;
+        for (u32 i = 0; i < hud.count; ++i) {
+            screen_rect r;
+            if (!panel_screen_rect(&t, &r)) return;
+            const screen_rect& h = hud.rects[i].rect;
+            if (!screen_rects_meet(r, h)) continue;
+            const bool below_centre = h.top + h.bottom > 480;
+            move_on_screen(t, below_centre ? h.top - hud_clearance - r.bottom : h.bottom + hud_clearance - r.top);
+            moved = true;
+        }
+        if (!moved) return;
+    }
+}
+
 } // namespace
+
+u32 panel_screen_rect(const word_target* target, screen_rect* out) {
+    if (!target || !out) return 0;
+    const word_target& t = *target;
+    const hud_placement p = drawn_placement(t);
+    const f32 F = g_focal_scale;
+    if (p.z >= 0 || F == 0) return 0;
+    const f32 w = f32(t.panel_width);
+    f32 s = p.scale;
+    const f32 wide = 30 + s * (w - 2) * F / -p.z;
+    if (wide > 640) s = s * 640 / wide;
+    // Two typists' rows lower the frame's top row and stretch its middle.
+    const bool two = panel_two_lines_rule() != 0;
+    const f32 top = panel_frame_top - (two ? 0.65f : 0.0f);
+    const f32 bottom = panel_frame_bottom + (two ? 0.65f + 0.6f : 0.0f);
+    const f32 half = ((w - 2) / 2 + panel_frame_side) * s;
+    auto sx = [&](f32 x) { return 320 - F * x / p.z; };
+    auto sy = [&](f32 y) { return 240 + F * y / p.z; };
+    *out = { sx(p.x - half), sy(p.y + top * s), sx(p.x + half), sy(p.y - bottom * s) };
+    return 1;
+}
+
+u32 panel_drawn_placement(const word_target* target, hud_placement* out) {
+    if (!target || !out) return 0;
+    for (u32 i = 0; i < last_drawn.count; ++i)
+        if (last_drawn.targets[i] == target) {
+            *out = last_drawn.placements[i];
+            return 1;
+        }
+    return 0;
+}
+
+void panel_layout_set_observer(panel_layout_observer observer) { layout_observer = observer; }
 
 u32 target_is_word_actor(const task_header* task) {
     return task && task->owner == actor_tag_word_target ? 1 : 0;
@@ -120,6 +204,7 @@ u32 target_panel_count() { return g_panel_queue.count; }
 
 void panel_layout_and_draw() {
     const u32 n = g_panel_queue.count < panel_queue_size ? g_panel_queue.count : panel_queue_size;
+    last_drawn.count = 0;
     if (n == 0) return;
     word_target** q = g_panel_queue.entries;
     std::stable_sort(q, q + n, [](const word_target* a, const word_target* b) {
@@ -132,7 +217,18 @@ void panel_layout_and_draw() {
                 if (j != i) separate(*q[i], *q[j]);
         }
     }
-    for (u32 i = 0; i < n; ++i) draw_one(*q[i], i);
+    hud_rect_list hud;
+    hud_rects_collect(&hud);
+    for (u32 i = 0; i < n; ++i) {
+        keep_clear_of_hud(*q[i], hud);
+        last_drawn.targets[last_drawn.count] = q[i];
+        last_drawn.placements[last_drawn.count++] = drawn_placement(*q[i]);
+        if (layout_observer) {
+            screen_rect r;
+            if (panel_screen_rect(q[i], &r)) layout_observer(*q[i], r);
+        }
+        draw_one(*q[i], i);
+    }
     g_panel_queue.count = 0;
 }
 

@@ -3,6 +3,7 @@
 // with depths that let a nearer panel cover a farther one. The clamp serves single HUD items too.
 #pragma once
 
+#include "screen_rect.h"
 #include "typing_records.h"
 #include "wq_types.h"
 
@@ -24,3 +25,14 @@ void panel_layout_and_draw();                         // lays out and draws the 
 // Keeps a placement of a panel `width` characters wide on screen at a readable size.
 void hud_panel_clamp_to_screen(hud_placement* placement, s32 width);
 void panel_near_clip(hud_placement* placement);
+
+// Where a panel's frame lies on the screen as the frame drawer will place it: 1, or 0 for a
+// panel at or behind the eye.
+u32 panel_screen_rect(const word_target* target, screen_rect* out);
+// The placement a panel of the last layout was drawn from (kept on screen and off the HUD): 1, or
+// 0 for a target the last layout did not draw. Readers that report where a word lies use it: the
+// panel's own point follows its enemy again before the next layout.
+u32 panel_drawn_placement(const word_target* target, hud_placement* out);
+// Called with each panel the layout draws and where it lies; tests watch the layout with it.
+using panel_layout_observer = void (*)(const word_target& target, const screen_rect& rect);
+void panel_layout_set_observer(panel_layout_observer observer);

@@ -428,20 +428,47 @@ void player_flash_model_run(task_header* task) {
 // ---------------------------------------------------------------------------------------
 // Lives and labels
 
+namespace {
+
+constexpr f32 lives_y = 412.0f;             // the row's centre, lowered by the user's HUD offset
+constexpr f32 lives_label_x[2] = { 28.0f, 584.0f };
+constexpr f32 lives_first_x[2] = { 60.0f, 548.0f };
+constexpr f32 lives_step[2] = { 32.0f, -32.0f };
+constexpr f32 lives_picture_size = 32.0f;   // label and icons alike
+
+bool lives_shown(const player_record& r) {
+    if (r.lives <= 0) return false;
+    if (g_stage == 6 || game_is_special_mode() || (g_stage_flags & 0x18) || g_stage_phase != 2) return false;
+    return !lesson_area_without_lives();
+}
+
+u32 lives_icons(const player_record& r) { return r.lives > s16(lives_icon_max) ? lives_icon_max : u32(r.lives); }
+
+} // namespace
+
 void player_lives_draw(task_header* task) {
     player_record* r = record_of(task);
-    if (!r || r->lives <= 0) return;
-    if (g_stage == 6 || game_is_special_mode() || (g_stage_flags & 0x18) || g_stage_phase != 2) return;
-    if (lesson_area_without_lives()) return;
+    if (!r || !lives_shown(*r)) return;
     const u32 p = player_index(*r);
-    const f32 y = 412.0f + user_hud_offset();
-    const u32 lives = r->lives > s16(lives_icon_max) ? lives_icon_max : u32(r->lives);
-    sprite_draw(p == 0 ? 1750 : 1751, p == 0 ? 28.0f : 584.0f, y, 1.0f, 1.0f, 1.0f, 0, 10);
+    const f32 y = lives_y + user_hud_offset();
+    const u32 lives = lives_icons(*r);
+    sprite_draw(p == 0 ? 1750 : 1751, lives_label_x[p], y, 1.0f, 1.0f, 1.0f, 0, 10);
     for (u32 i = 0; i < lives; ++i) {
         const u32 picture = (p == 0 ? 2038u : 2046u) + ((g_frame_count + 4 * i) / 3) % 7;
-        const f32 x = p == 0 ? 60.0f + 32.0f * f32(i) : 548.0f - 32.0f * f32(i);
-        sprite_draw(picture, x, y, 1.0f, 1.0f, 1.0f, 0, 10);
+        sprite_draw(picture, lives_first_x[p] + lives_step[p] * f32(i), y, 1.0f, 1.0f, 1.0f, 0, 10);
     }
+}
+
+u32 player_lives_rect(u32 player, screen_rect* out) {
+    if (player > 1 || !out) return 0;
+    const player_record& r = g_players[player];
+    // The lives are drawn by the playing state's update only.
+    if (r.state != player_state_playing || !lives_shown(r)) return 0;
+    const f32 y = lives_y + user_hud_offset();
+    const f32 last_x = lives_first_x[player] + lives_step[player] * f32(lives_icons(r) - 1);
+    *out = screen_rect_union(screen_rect_centred(lives_label_x[player], y, lives_picture_size, lives_picture_size),
+                             screen_rect_centred(last_x, y, lives_picture_size, lives_picture_size));
+    return 1;
 }
 
 void player_continue_draw_label(u32 player) {

@@ -5,6 +5,7 @@
 // them through the hooks of their records.
 #pragma once
 
+#include "screen_rect.h"
 #include "task_tree.h"
 #include "wq_types.h"
 
@@ -73,6 +74,8 @@ void player_flash_model_run(task_header* task);
 
 // Lives and labels.
 void player_lives_draw(task_header* task);
+// Where the player's lives row lies this frame: 1 while it is drawn, else 0 and out untouched.
+u32 player_lives_rect(u32 player, screen_rect* out);
 void player_continue_draw_label(u32 player);
 void player_continue_draw_digit(u32 player, s32 digit);
 void player_game_over_draw_label(u32 player);

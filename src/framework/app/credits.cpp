@@ -20,6 +20,8 @@ u32 g_blink = 0;
 u32 g_current_player = 0;
 const f32 kPanelX[2] = { 50.0f, 392.0f };
 constexpr f32 kPanelY = 412.0f;
+constexpr f32 kPanelScale = 1.4f;
+constexpr f32 kPanelWidth = 128.0f, kPanelHeight = 64.0f;   // the panel picture's size
 
 constexpr u32 kPlayerStateContinue = 4;
 constexpr u32 kPlayerStateOut = 9;
@@ -67,7 +69,7 @@ void draw_count(f32 x, f32 y) {
 
 void draw_panel(f32 x, f32 y) {
     render_set_sprite_layer(12);
-    hud_draw(picture_credit_panel, x - 8.0f, y, 1.4f);
+    hud_draw(picture_credit_panel, x - 8.0f, y, kPanelScale);
     draw_count(x, y);
     render_set_sprite_layer(0);
 }
@@ -154,14 +156,33 @@ void credit_draw_prompt() {
     hud_draw(picture_credit_prompt, 160.0f, y, 1.0f);
 }
 
-void credit_player_event(u32 player) {
-    if (player >= 2 || (g_stage_flags & 0x18)) return;
+namespace {
+
+// Whether the player's credit panel may show in this mode and scene.
+bool panel_allowed(u32 player) {
+    if (player >= 2 || (g_stage_flags & 0x18)) return false;
     const u32 state = static_cast<u32>(g_players[player].state);
     if (g_scene == 6) {
         const u32 m = g_game_mode;
-        if ((m >= 2 && m <= 6) || m == 8 || m == 9 || m == 10 || m == 12) return;
-        if ((m == 1 || m == 11) && state == kPlayerStateOut) return;
+        if ((m >= 2 && m <= 6) || m == 8 || m == 9 || m == 10 || m == 12) return false;
+        if ((m == 1 || m == 11) && state == kPlayerStateOut) return false;
     }
+    return true;
+}
+
+} // namespace
+
+u32 credit_panel_rect(u32 player, screen_rect* out) {
+    if (!out || !panel_allowed(player)) return 0;
+    // The panel picture, drawn from its top-left corner; the hints lie inside it.
+    const f32 x = kPanelX[player] - 8.0f;
+    *out = { x, kPanelY, x + kPanelWidth * kPanelScale, kPanelY + kPanelHeight * kPanelScale };
+    return 1;
+}
+
+void credit_player_event(u32 player) {
+    if (!panel_allowed(player)) return;
+    const u32 state = static_cast<u32>(g_players[player].state);
     g_current_player = g_settings.per_player ? player : 0;
     u32 kind = 0;
     if (!g_settings.free_play) {

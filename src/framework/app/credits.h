@@ -4,6 +4,7 @@
 // and each player's credit panel with its price hints.
 #pragma once
 
+#include "screen_rect.h"
 #include "wq_types.h"
 
 // Start states.
@@ -42,6 +43,8 @@ void credit_clear();                         // free play off, both counts 0
 void credit_hud_reset();
 void credit_draw_prompt();                   // after the scene function, every frame
 void credit_player_event(u32 player);        // the player's credit panel
+// Where that panel lies when the mode and scene let it show (1), blinking or not; else 0.
+u32 credit_panel_rect(u32 player, screen_rect* out);
 
 // The settings (prices, free play, per player) for the front end to change; the records as
 // they stand.

@@ -6,6 +6,7 @@
 #include "model_bank.h"
 #include "name_entry_pictures.h"
 #include "render_calls.h"
+#include "render_states.h"
 #include "resource_queue.h"
 #include "sprites.h"
 #include "typing_kana_table.h"
@@ -21,6 +22,13 @@ namespace {
 u8 g_rebuild[name_entry_chars];
 constexpr int kPanelCap = 1;   // the capability the panel's models draw with
 const char kUnderscore[3] = { '\x81', '\x51', 0 };   // the full-width low line
+// The dialog lies over everything of the screen that opened it (the tally's columns, a best-times
+// table): its sprites and glyphs are queued on a layer drawn after the screens' own, and pass the
+// depth test wherever the screen's nearer text was drawn. Within the layer the dim, the panel and
+// the panel's text keep their order by depth.
+constexpr u32 kDialogLayer = 13;
+constexpr u32 kDepthAlways = 0x700;   // sprite flags: depth function index 7
+constexpr s32 kDepthFuncAlways = 8;   // the renderer's value for the glyph models
 
 // The bytes of the character at text: 2 for a lead byte with a trail byte, else 1; 0 at the end.
 u32 char_bytes(const char* text) {
@@ -31,7 +39,7 @@ u32 char_bytes(const char* text) {
 }
 
 void draw(u32 picture, name_entry_place at, f32 depth, f32 alpha, u32 flags) {
-    sprite_draw_alpha(picture, at.x, at.y, depth, 1.0f, 1.0f, alpha, flags);
+    sprite_draw_alpha(picture, at.x, at.y, depth, 1.0f, 1.0f, alpha, flags | kDepthAlways);
 }
 
 }  // namespace
@@ -75,24 +83,28 @@ u32 name_entry_slot_marked(u32 n) { return n < name_entry_chars ? g_rebuild[n] :
 void text_draw_name_entry(const char* name, u32 variant, f32 alpha) {
     const render_calls& api = render_api();
     api.set_cap_state(kPanelCap, 1);
-    sprite_draw_alpha(picture_name_entry_dim, 0.0f, 0.0f, 15.186f, name_entry_dim_scale_x, name_entry_dim_scale_y, 0.5f,
-                      5);
-    draw(picture_name_entry_panel, name_entry_panel_centre, 10.185f, alpha, 10);
-    draw(picture_name_entry_label, name_entry_label_at, 10.183f, alpha, 5);
+    const u32 sprite_layer = g_render.sprite_layer, model_layer = g_render.model_layer;
+    render_set_sprite_layer(kDialogLayer);
+    render_set_model_layer(kDialogLayer);
+    render_override_depth_func(kDepthFuncAlways);
+    sprite_draw_alpha(picture_name_entry_dim, 0.0f, 0.0f, name_entry_dim_depth, name_entry_dim_scale_x, name_entry_dim_scale_y, 0.5f,
+                      5 | kDepthAlways);
+    draw(picture_name_entry_panel, name_entry_panel_centre, name_entry_panel_depth, alpha, 10);
+    draw(picture_name_entry_label, name_entry_label_at, name_entry_label_depth, alpha, 5);
     const u32 flags = g_name_entry_flags;
     if (!(flags & 0x60) && (flags & 0x01)) {
-        draw(picture_name_entry_heading, name_entry_heading_at, 10.18f, alpha, 5);
+        draw(picture_name_entry_heading, name_entry_heading_at, name_entry_text_depth, alpha, 5);
         const u32 hint = flags & 0x02 ? picture_name_entry_alt_hint : picture_name_entry_hint;
-        draw(hint, name_entry_hint_at, 10.18f, alpha, 5);
+        draw(hint, name_entry_hint_at, name_entry_text_depth, alpha, 5);
         draw(flags & 0x08 ? picture_name_entry_lit_underline : picture_name_entry_underline, name_entry_underline_at,
-             10.18f, alpha, 5);
-        draw(picture_name_entry_prompt0 + variant, name_entry_prompt_at, 10.18f, alpha, 5);
+             name_entry_text_depth, alpha, 5);
+        draw(picture_name_entry_prompt0 + variant, name_entry_prompt_at, name_entry_text_depth, alpha, 5);
     } else if (flags & 0x60) {
-        if (flags & 0x20) draw(picture_name_entry_question, name_entry_question_at, 10.18f, alpha, 5);
-        if (flags & 0x40) draw(picture_name_entry_question_alt, name_entry_question_alt_at, 10.18f, alpha, 5);
-        draw(picture_name_entry_yes, name_entry_yes_at, 10.18f, alpha, 5);
-        draw(picture_name_entry_no, name_entry_no_at, 10.18f, alpha, 5);
-        draw(picture_name_entry_marker, variant ? name_entry_marker_yes_at : name_entry_marker_no_at, 10.18f, alpha, 5);
+        if (flags & 0x20) draw(picture_name_entry_question, name_entry_question_at, name_entry_text_depth, alpha, 5);
+        if (flags & 0x40) draw(picture_name_entry_question_alt, name_entry_question_alt_at, name_entry_text_depth, alpha, 5);
+        draw(picture_name_entry_yes, name_entry_yes_at, name_entry_text_depth, alpha, 5);
+        draw(picture_name_entry_no, name_entry_no_at, name_entry_text_depth, alpha, 5);
+        draw(picture_name_entry_marker, variant ? name_entry_marker_yes_at : name_entry_marker_no_at, name_entry_text_depth, alpha, 5);
     }
     if ((flags & 0x21) && name) {
         const char* at = name;
@@ -114,6 +126,9 @@ void text_draw_name_entry(const char* name, u32 variant, f32 alpha) {
             matrix_pop(1);
         }
     }
+    render_override_depth_func(-1);
+    render_set_model_layer(model_layer);
+    render_set_sprite_layer(sprite_layer);
     api.set_cap_state(kPanelCap, 0);
 }
 

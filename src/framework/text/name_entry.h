@@ -9,6 +9,9 @@
 
 constexpr u32 name_entry_first_slot = 7721;
 constexpr u32 name_entry_cursor_slot = 7848;
+// The sprites' depths, back to front: the dim over the screen, the panel, its label, its text.
+constexpr f32 name_entry_dim_depth = 15.186f, name_entry_panel_depth = 10.185f;
+constexpr f32 name_entry_label_depth = 10.183f, name_entry_text_depth = 10.18f;
 
 // The entry's flag word (the front end sets it): 0x01 typing, 0x02 and 0x08 the alternative
 // prompts, 0x20 and 0x40 the two confirmation panels.

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr u32 intro_stages = 6;
+constexpr u32 vs_boss_mode = 4;
 constexpr u16 intro_end_flags[intro_stages] = { 2, 9, 1, 30, 22, 50 };
 constexpr s16 start_levels[vs_boss_level_count] = { 0, 4, 7, 10, 12 };
 constexpr u32 released_group_first = 513;   // the title card's group of the stage
@@ -24,23 +25,32 @@ constexpr s32 frames_an_hour = 216000;
 
 enum : s16 { step_load, step_intro, step_intro_over, step_wait_fight, step_fight, step_blink, step_final };
 
+// The frame after the last one the clock was up in (the task's steps from the wait for the
+// fight on), 0 before any: the panel layout asks where the clock is before the task runs.
+u32 clock_up_until = 0;
+
+constexpr f32 clock_y = 420.0f;
+constexpr f32 clock_first_x = 220.0f, clock_last_x = 392.0f;   // the digits' centres
+constexpr f32 clock_picture_size = 32.0f;
+constexpr f32 clock_mark_drop = 18.0f, clock_mark_scale_y = 0.6f;   // the colon and the point
+
 void draw_clock() {
     const vs_clock_digits d = vs_clock_split(g_boss_time);
-    const f32 y = 420.0f;
+    const f32 y = clock_y;
     const f32 depth = 0.8f;
     const u32 flags = 10;
     auto digit = [&](s32 v, f32 x) {
         sprite_draw_alpha(vs_picture_clock_digit0 + u32(v), x, y, depth, 1.0f, 1.0f, 1.0f, flags);
     };
     render_set_sprite_layer(8);
-    if (d.tens_of_minutes >= 0) digit(d.tens_of_minutes, 220.0f);
+    if (d.tens_of_minutes >= 0) digit(d.tens_of_minutes, clock_first_x);
     digit(d.minutes, 248.0f);
-    sprite_draw_alpha(vs_picture_clock_colon, 270.0f, y + 18.0f, depth, 1.0f, 0.6f, 1.0f, flags);
+    sprite_draw_alpha(vs_picture_clock_colon, 270.0f, y + clock_mark_drop, depth, 1.0f, clock_mark_scale_y, 1.0f, flags);
     digit(d.tens_of_seconds, 292.0f);
     digit(d.seconds, 320.0f);
-    sprite_draw_alpha(vs_picture_clock_point, 342.0f, y + 18.0f, depth, 1.0f, 0.6f, 1.0f, flags);
+    sprite_draw_alpha(vs_picture_clock_point, 342.0f, y + clock_mark_drop, depth, 1.0f, clock_mark_scale_y, 1.0f, flags);
     digit(d.tens_of_hundredths, 364.0f);
-    digit(d.hundredths, 392.0f);
+    digit(d.hundredths, clock_last_x);
     render_set_sprite_layer(0);
 }
 
@@ -60,6 +70,14 @@ vs_clock_digits vs_clock_split(s32 frames) {
     const s32 seconds = (in_hour % 3600) / 60;
     const s32 hundredths = (t % 60) * 100 / 60;
     return { minutes >= 10 ? minutes / 10 : -1, minutes % 10, seconds / 10, seconds % 10, hundredths / 10, hundredths % 10 };
+}
+
+u32 vs_clock_rect(screen_rect* out) {
+    if (!out || g_game_mode != vs_boss_mode || clock_up_until == 0 || g_frame_count > clock_up_until) return 0;
+    const f32 half = 0.5f * clock_picture_size;
+    *out = { clock_first_x - half, clock_y - half, clock_last_x + half,
+             clock_y + clock_mark_drop + half * clock_mark_scale_y };
+    return 1;
 }
 
 void hud_stage_intro_run(task_header* task) {
@@ -111,6 +129,7 @@ void hud_stage_intro_run(task_header* task) {
         break;
     default: break;
     }
+    if (a->step >= step_wait_fight) clock_up_until = g_frame_count + 1;
     const bool shown = a->step == step_wait_fight || a->step == step_fight || a->step == step_final ||
                        (a->step == step_blink && a->timer % 30 < 20);
     if (shown) draw_clock();

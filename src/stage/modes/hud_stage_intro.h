@@ -2,6 +2,7 @@
 // fight begins, then the fight clock while a boss fight runs, and the final time blinking.
 #pragma once
 
+#include "screen_rect.h"
 #include "wq_types.h"
 
 struct task_header;
@@ -14,3 +15,6 @@ struct vs_clock_digits {
 vs_clock_digits vs_clock_split(s32 frames);
 
 // hud_stage_intro_run: stage_services.h.
+
+// Where the clock lies while it is up (1, blinking or not), else 0 and out untouched.
+u32 vs_clock_rect(screen_rect* out);

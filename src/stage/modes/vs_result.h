@@ -22,7 +22,7 @@ extern vs_result_screen g_vs_result;
 
 // Where the screen puts its rows (rank, time, name of row 0; rows step down) and the name
 // being typed with the character pages' buttons under it.
-constexpr f32 vs_row_y = 110.0f, vs_row_step = 30.0f;
+constexpr f32 vs_row_y = 110.0f, vs_row_step = 32.0f;   // a row as tall as its digits: none cuts the next
 constexpr f32 vs_row_rank_x = 340.0f, vs_row_time_x = 382.0f, vs_row_name_x = 518.0f;
 constexpr f32 vs_row_name_dy = 6.0f;   // the names sit level with the middle of the digits
 constexpr f32 vs_typed_name_x = 72.0f, vs_typed_name_y = 394.0f;

@@ -119,7 +119,7 @@ std::ostream& operator<<(std::ostream& os, const Box& b) {
 // The screen pixels a sprite of the panel inks, as the draw anchors it (flags 10 centred, 5 at
 // the top-left corner).
 std::vector<std::pair<int, int>> inked(const Asked& a, const wqcontent::PictureCanvas& c) {
-    const bool centred = a.flags == 10;
+    const bool centred = (a.flags & 0xF) == 10;   // the anchor bits; the depth bits above them
     const int left = int(a.x) - (centred ? c.width() / 2 : 0), top = int(a.y) - (centred ? c.height() / 2 : 0);
     std::vector<std::pair<int, int>> out;
     for (int y = 0; y < c.height(); ++y)
