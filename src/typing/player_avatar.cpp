@@ -12,7 +12,10 @@
 #include "camera_slots.h"
 #include "framework_services.h"
 #include "game_state.h"
+#include "model_bank.h"
+#include "motion_bank.h"
 #include "motion_tracks.h"
+#include "player_figure_content.h"
 #include "player_records.h"
 #include "resource_queue.h"
 #include "scene_lights.h"
@@ -37,9 +40,20 @@ constexpr u32 flash_models_large[2] = { 2995, 3009 };
 constexpr u32 overlay_layer = 15;
 constexpr u32 normal_layer = 8;
 constexpr u32 lives_icon_max = 16;   // a lives count past this is drawn as this many icons
-constexpr s32 game_over_motion = 865;
 
 player_record* record_of(task_header* task) { return player_of_task(task); }
+
+// The model group of a kind's figure: the group of the first part its tree shows (the figures
+// keep all their parts in one group). None for a kind without a tree.
+u32 figure_group(s16 kind) {
+    if (kind < 0 || u32(kind) >= bone_tree_kind_count) return model_group_none;
+    const bone_tree_node* node = g_bone_tree_table[kind];
+    for (u32 depth = 0; node && depth < 4; ++depth) {
+        if (node->model_id != 0) return model_group_of(node->model_id);
+        node = node->child_count > 0 && node->children ? node->children[0] : nullptr;
+    }
+    return model_group_none;
+}
 
 u32 player_index(const player_record& r) { return r.index == 1 ? 1u : 0u; }
 
@@ -125,11 +139,14 @@ void player_avatars_create() {
         a->focus_index = 255;
         a->target_index = -1;
         s16 kind = s16(player_avatar_kinds[p]);
-        s32 motion = 0;
+        s32 motion = player_motion_stand;
         if (game_is_special_mode()) {
             // The opponent plays in the player's place with its own model.
             if (g_opponent_ids[0] == u32(kind)) kind = s16(g_opponent_ids[2]);
-            if ((g_game_mode == 6 || g_game_mode == 12) && g_opponent_ids[4] == p && g_opponent_ids[5] != 0xFFFFFFFFu)
+            // The versus modes keep the opponent's extra model (a head) in that word: only a
+            // motion of the tables replaces the stand, else the figure would take no pose at all.
+            if ((g_game_mode == 6 || g_game_mode == 12) && g_opponent_ids[4] == p && g_opponent_ids[5] != 0xFFFFFFFFu &&
+                motion_set_of(g_opponent_ids[5]) != 0xFFFFu)
                 motion = s32(g_opponent_ids[5]);
         }
         a->model.model_type = kind;
@@ -137,7 +154,15 @@ void player_avatars_create() {
         g_avatar_table[p] = a;
         g_players[p].avatar = a;
     }
-    res_request_motion_set(player_avatar_motion_set);
+    // The figures' parts are not resident: each avatar brings its kind's group (in the special
+    // modes the opponent's, which the bank may substitute), and every scene that makes the
+    // avatars shows them.
+    for (actor* a : g_avatar_table) {
+        if (!a) continue;
+        const u32 group = figure_group(a->model.model_type);
+        if (group != model_group_none) res_request_model_group(group);
+    }
+    res_request_motion_set(player_figure_motion_set);
     res_wait_all();
     for (actor* a : g_avatar_table) {
         if (!a) continue;
@@ -184,7 +209,7 @@ void player_avatar_game_over(task_header* task) {
 
 void player_avatar_game_over_pose(u32 player) {
     if (player > 1 || !g_players[player].avatar) return;
-    motion_set(g_players[player].avatar->model, game_over_motion);
+    motion_set(g_players[player].avatar->model, player_motion_game_over);
 }
 
 void player_avatar_place_game_over(task_header* task) {
@@ -223,7 +248,7 @@ void player_avatar_enter(task_header* task) {
     a.angle_y = first_of_two ? 63715u : 60933u;
     r->flags |= 1;
     // The pose is the avatar hook, called every frame: the motion starts once.
-    const s32 motion = first_of_two ? 882 : 895;
+    const s32 motion = first_of_two ? player_motion_ready : player_motion_pick_up;
     if (a.model.motion_id != motion) motion_set(a.model, motion);
     r->state_hook = first_of_two ? enter_hold_hook : enter_loop_hook;
 }
@@ -256,7 +281,7 @@ void opening_hook(task_header* task) {
         a.angle_y = u32(s.angle_y + 32768);
         a.angle_z = u32(s.angle_z);
     } else if (g_camera_path_id == 50) {
-        if (frame == 12) motion_play(a.model, second_of_two ? 861 : 834, 0, 5);
+        if (frame == 12) motion_play(a.model, second_of_two ? player_motion_turn_second : player_motion_turn, 0, 5);
         // Then the second-to-last frame is held.
         if (frame >= 12 && a.model.frame_counter + 1 >= motion_frame_count(a.model.motion_id)) advance = false;
     }
@@ -271,7 +296,7 @@ void player_avatar_pose_alt(task_header* task) {
     if (!r || !r->avatar) return;
     r->flags |= 1;
     if (r->state_hook == opening_hook) return;
-    motion_set(r->avatar->model, g_player_count >= 2 && player_index(*r) == 1 ? 883 : 843);
+    motion_set(r->avatar->model, g_player_count >= 2 && player_index(*r) == 1 ? player_motion_walk_second : player_motion_walk);
     r->state_hook = opening_hook;
 }
 
@@ -281,7 +306,7 @@ void player_avatar_part_draw(const bone_tree_node* node) {
     if (!node || !a) return;
     const s32 motion = a->model.motion_id;
     const s32 frame = a->model.motion_frame;
-    if (motion == 851 && node->bone_id == 5 && frame >= 41) {
+    if (motion == player_motion_raise && node->bone_id == 5 && frame >= player_raise_card_frame) {
         matrix_push(nullptr);
         matrix_translate(0.9f, -1.4f, 0.6f);
         matrix_rotate_z(32768);
@@ -290,9 +315,9 @@ void player_avatar_part_draw(const bone_tree_node* node) {
         model_draw(2084);
         matrix_pop(1);
     }
-    if (motion == 895 && node->bone_id == 8) {
+    if (motion == player_motion_pick_up && node->bone_id == 8) {
         matrix_push(nullptr);
-        if (frame < 55) {
+        if (frame < player_pick_up_hand_frame) {
             // Still lying where it was left, in the world.
             matrix_set(camera_displayed_view());
             matrix_translate(-728.8f, 36.01f, -1319.8f);
@@ -308,7 +333,7 @@ void player_avatar_part_draw(const bone_tree_node* node) {
             matrix_rotate_x(5888);
         }
         matrix_scale(0.4f, 0.4f, 0.4f);
-        model_draw(4407);
+        model_draw(player_torch_model);
         matrix_pop(1);
     }
     if (actor_kind(*a) == 63 && node->bone_id == 1) model_draw(4816);

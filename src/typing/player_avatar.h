@@ -15,7 +15,6 @@ constexpr u32 player_hit_kind_count = 11;
 constexpr s32 player_hit_frames = 60;
 constexpr u32 player_flash_records = 6;
 constexpr s32 player_flash_frames = 9;
-constexpr u32 player_avatar_motion_set = 853;
 constexpr s32 player_avatar_kinds[2] = { 57, 58 };
 
 struct player_hit_display {

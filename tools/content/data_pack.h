@@ -32,6 +32,7 @@
 #include "panel_model_pack.h"
 #include "rank_chart_pack.h"
 #include "picture_pack.h"
+#include "player_figure_pack.h"
 #include "prop_tree_pack.h"
 #include "scenery_pack.h"
 #include "stage_scripts/after_stage.h"
@@ -172,6 +173,10 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_mot].items.push_back(vsHostMotionSetItem());
     // The versus modes' host and typists (versus_figure_content.h); they play the host's motions.
     for (wqfix::HabItemInput& item : versusFigurePackItems()) pack[archive_pol].items.push_back(std::move(item));
+    // The players' avatars wear those figures (player_figure_content.h): their motions, and the
+    // torch of stage 0's opening.
+    pack[archive_mot].items.push_back(playerMotionSetItem());
+    pack[archive_pol].items.push_back(playerPropsPackItem());
     // The ending (ending_content.h): its lamps, set and end board, kind 7's rise and dance.
     pack[archive_pol].items.push_back(endingLampPackItem());
     pack[archive_pol].items.push_back(endingSetPackItem());

@@ -5,8 +5,9 @@
 //
 // The brute is a hulking zombie half again the common one's bulk, a small head sunk between
 // huge shoulders, long heavy arms ending in claws; each arm may be plain, spiked with bone,
-// bandaged or swollen. The crawler is pale and thin with long limbs and a long head, at home on
-// all fours on the ground, the walls and the ceiling. Boxes, like every zombie of ours.
+// bandaged or swollen; a split vest and torn trousers. The crawler is thin and pallid with long
+// limbs and a long head, in the rags of a shirt and trousers, at home on all fours on the
+// ground, the walls and the ceiling. Boxes, like every zombie of ours.
 #pragma once
 
 #include <cmath>
@@ -22,15 +23,22 @@
 
 namespace wqcontent {
 
-inline constexpr ZombieColour bruteSkin = { 0.48f, 0.46f, 0.52f };
-inline constexpr ZombieColour bruteDark = { 0.30f, 0.26f, 0.30f };
-inline constexpr ZombieColour bruteTrousers = { 0.20f, 0.18f, 0.16f };
+// Both wear the common zombie's rotting grey-green skin (the brute's darker and bruised, the
+// crawler's paler), rags of a shirt and torn trousers, and a face: sunken red eyes and a mouth.
+inline constexpr ZombieColour bruteSkin = { 0.42f, 0.52f, 0.36f };
+inline constexpr ZombieColour bruteDark = { 0.26f, 0.30f, 0.22f };
+inline constexpr ZombieColour bruteShirt = { 0.55f, 0.50f, 0.40f };      // a grubby vest, split
+inline constexpr ZombieColour bruteTrousers = { 0.24f, 0.22f, 0.30f };
 inline constexpr ZombieColour bruteBone = { 0.88f, 0.85f, 0.74f };
 inline constexpr ZombieColour bruteBandage = { 0.80f, 0.76f, 0.62f };
 inline constexpr ZombieColour bruteSore = { 0.62f, 0.52f, 0.18f };
-inline constexpr ZombieColour crawlerSkin = { 0.72f, 0.76f, 0.80f };
-inline constexpr ZombieColour crawlerDark = { 0.42f, 0.46f, 0.52f };
+inline constexpr ZombieColour crawlerSkin = { 0.56f, 0.64f, 0.50f };
+inline constexpr ZombieColour crawlerDark = { 0.34f, 0.40f, 0.30f };
+inline constexpr ZombieColour crawlerRags = { 0.40f, 0.33f, 0.26f };    // what is left of a shirt
+inline constexpr ZombieColour crawlerTrousers = { 0.20f, 0.22f, 0.30f };
 inline constexpr ZombieColour crawlerNew = { 0.86f, 0.55f, 0.55f };   // an arm growing back
+inline constexpr ZombieColour lzHair = { 0.14f, 0.12f, 0.10f };
+inline constexpr ZombieColour lzMouth = { 0.12f, 0.04f, 0.04f };
 
 enum class LzLook { plain, spiked, bandaged, swollen };
 
@@ -94,11 +102,14 @@ inline ModelPlan brutePart(int bone) {
     ModelPlan plan;
     switch (bone) {
     case zombie_bone_body:
-        zombieBox(plan, -3.0f, 0.0f, -1.8f, 3.0f, 5.2f, 1.8f, bruteSkin);           // the belly and chest
-        zombieBox(plan, -3.6f, 5.2f, -2.0f, 3.6f, 7.4f, 1.9f, bruteSkin);           // the shoulders' yoke
+        zombieBox(plan, -3.0f, 0.0f, -1.8f, 3.0f, 5.2f, 1.8f, bruteShirt);          // the vest over belly and chest
+        zombieBox(plan, -3.6f, 5.2f, -2.0f, 3.6f, 7.4f, 1.9f, bruteSkin);           // the bare shoulders' yoke
         zombieBox(plan, -2.6f, 5.6f, 1.9f, 2.6f, 7.8f, 2.4f, bruteDark);            // the hunched back
-        zombieBox(plan, -1.6f, 1.0f, -1.86f, 0.4f, 3.4f, -1.8f, zombieBlood);       // an open wound
+        zombieBox(plan, -1.0f, 5.2f, -1.9f, 1.0f, 7.5f, -1.8f, bruteSkin);          // the vest torn open at the neck
+        zombieBox(plan, -2.4f, 0.6f, -1.86f, 0.4f, 3.4f, -1.8f, bruteSkin);         // a rip bares the belly
+        zombieBox(plan, -1.6f, 1.0f, -1.9f, -0.2f, 2.8f, -1.84f, zombieBlood);      // an open wound in it
         zombieBox(plan, 1.0f, 3.6f, -1.88f, 2.2f, 4.2f, -1.8f, bruteDark);          // stitches
+        zombieBox(plan, 1.4f, -0.4f, -1.84f, 2.4f, 0.6f, -1.4f, bruteShirt);       // a hanging rag
         break;
     case zombie_bone_head:
         zombieBox(plan, -1.2f, 0.0f, -1.3f, 1.2f, 2.4f, 1.1f, bruteSkin);
@@ -106,6 +117,9 @@ inline ModelPlan brutePart(int bone) {
         zombieBox(plan, 0.3f, 1.3f, -1.38f, 0.8f, 1.7f, -1.28f, zombieEye);
         zombieBox(plan, -0.9f, 0.2f, -1.4f, 0.9f, 0.8f, -1.28f, { 0.1f, 0.04f, 0.04f });   // a gaping jaw
         zombieBox(plan, -0.7f, 0.7f, -1.45f, 0.7f, 0.85f, -1.36f, bruteBone);            // teeth
+        zombieBox(plan, -0.9f, 1.75f, -1.4f, 0.9f, 1.95f, -1.3f, bruteDark);             // a heavy brow
+        zombieBox(plan, -1.25f, 2.2f, -0.6f, 1.25f, 2.6f, 1.15f, lzHair);                // matted hair
+        zombieBox(plan, 0.4f, 1.9f, -1.34f, 0.9f, 2.3f, -1.28f, zombieBlood);            // a gash
         break;
     case zombie_bone_upper_arm_right:
     case zombie_bone_upper_arm_left:   // the shoulder: a great lump of muscle
@@ -118,6 +132,7 @@ inline ModelPlan brutePart(int bone) {
     case zombie_bone_hips:
         zombieBox(plan, -2.8f, -1.9f, -1.7f, 2.8f, 0.6f, 1.7f, bruteTrousers);
         zombieBox(plan, -2.9f, 0.2f, -1.75f, 2.9f, 0.7f, 1.75f, zombieShoe);
+        zombieBox(plan, 0.6f, -1.6f, -1.76f, 1.8f, -0.4f, -1.7f, bruteSkin);         // a tear in the trousers
         break;
     case zombie_bone_thigh_right:
     case zombie_bone_thigh_left: return lzLimb(5.4f, 1.2f, bruteTrousers);
@@ -154,11 +169,19 @@ inline ModelPlan crawlerPart(int bone) {
             zombieBox(plan, -1.35f, y, 0.9f, 1.35f, y + 0.3f, 1.05f, crawlerDark);
         }
         zombieBox(plan, -0.25f, 0.2f, 0.9f, 0.25f, 4.6f, 1.3f, crawlerDark);       // the spine ridge
+        zombieBox(plan, -1.36f, 0.0f, -0.96f, 1.36f, 2.2f, 0.6f, crawlerRags);    // the shirt's torn remains
+        zombieBox(plan, -1.36f, 2.2f, -0.96f, -0.3f, 3.6f, 0.2f, crawlerRags);    // a flap over one side
+        zombieBox(plan, 0.2f, 0.8f, -1.0f, 1.0f, 1.6f, -0.94f, zombieBlood);       // a wound through it
         break;
-    case zombie_bone_head:   // long, eyeless, a wide mouth
+    case zombie_bone_head:   // long, a wide mouth under sunken red eyes, hair in strands
         zombieBox(plan, -0.8f, 0.0f, -1.9f, 0.8f, 1.6f, 0.8f, crawlerSkin);
-        zombieBox(plan, -0.7f, 0.1f, -1.98f, 0.7f, 0.6f, -1.86f, { 0.12f, 0.02f, 0.02f });
+        zombieBox(plan, -0.7f, 0.1f, -1.98f, 0.7f, 0.6f, -1.86f, lzMouth);
         zombieBox(plan, -0.6f, 0.5f, -2.02f, 0.6f, 0.62f, -1.92f, bruteBone);
+        zombieBox(plan, -0.62f, 0.95f, -1.98f, -0.18f, 1.3f, -1.88f, zombieEye);
+        zombieBox(plan, 0.18f, 0.95f, -1.98f, 0.62f, 1.3f, -1.88f, zombieEye);
+        zombieBox(plan, -0.7f, 1.3f, -1.96f, 0.7f, 1.4f, -1.88f, crawlerDark);     // the brow
+        zombieBox(plan, -0.85f, 1.5f, -1.4f, 0.85f, 1.8f, 0.85f, lzHair);
+        zombieBox(plan, 0.45f, 0.4f, 0.85f, 0.8f, 1.6f, 1.2f, lzHair);              // a strand down the back
         break;
     case zombie_bone_upper_arm_right:
     case zombie_bone_upper_arm_left:
@@ -167,12 +190,16 @@ inline ModelPlan crawlerPart(int bone) {
     case zombie_bone_forearm_right:
     case zombie_bone_forearm_left: return lzLimb(3.8f, 0.45f, crawlerSkin);
     case zombie_bone_hips:
-        zombieBox(plan, -1.5f, -1.2f, -0.9f, 1.5f, 0.5f, 0.9f, crawlerDark);
+        zombieBox(plan, -1.5f, -1.2f, -0.9f, 1.5f, 0.5f, 0.9f, crawlerTrousers);
+        zombieBox(plan, -1.55f, 0.2f, -0.95f, 1.55f, 0.5f, 0.95f, zombieShoe);    // the belt
         break;
     case zombie_bone_thigh_right:
-    case zombie_bone_thigh_left: return lzLimb(4.0f, 0.55f, crawlerSkin);
-    case zombie_bone_shin_right:
-    case zombie_bone_shin_left: return lzLimb(3.8f, 0.45f, crawlerSkin);
+    case zombie_bone_thigh_left: return lzLimb(4.0f, 0.55f, crawlerTrousers);
+    case zombie_bone_shin_right:   // the trouser legs torn off at the knee
+    case zombie_bone_shin_left:
+        zombieBox(plan, -0.5f, -1.0f, -0.5f, 0.5f, 0.2f, 0.5f, crawlerTrousers);
+        zombieBox(plan, -0.45f, -3.8f, -0.45f, 0.45f, -1.0f, 0.45f, crawlerSkin);
+        break;
     case zombie_bone_foot_right:
     case zombie_bone_foot_left:
         zombieBox(plan, -0.5f, -0.2f, -2.2f, 0.5f, 0.4f, 0.5f, crawlerSkin);

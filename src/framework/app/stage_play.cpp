@@ -15,6 +15,7 @@
 #include "keyboard_input.h"
 #include "light_faders.h"
 #include "model_bank.h"
+#include "player_figure_content.h"
 #include "resource_queue.h"
 #include "save_data.h"
 #include "stage_progress.h"
@@ -49,7 +50,7 @@ constexpr u32 continue_digit_first = 198;   // digits 0..9
 constexpr u32 skip_bits[2] = { 0x2, 0x20000 };
 constexpr u32 loading_backdrop_group = 410;
 constexpr u32 story_picture_groups[] = { 497, 505 };
-constexpr u32 stage0_model_group = 44;
+constexpr u32 stage0_model_group = player_props_group;   // the opening scene's torch
 constexpr u32 course_final_course = 9;
 
 // Set-up wait of state 0, the after-clear counter of state 6, the frames of state 10 and the

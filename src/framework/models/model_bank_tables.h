@@ -26,6 +26,7 @@
 #include "panel_model_content.h"
 #include "rank_chart_content.h"
 #include "picture_texture.h"
+#include "player_figure_content.h"
 #include "scenery_tables.h"
 #include "text_glyph_models.h"
 #include "title_content.h"
@@ -95,6 +96,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { survivor_group, survivor_pack_name, "", survivor_model_ids.id, human_model_count, nullptr, 0 },
     { window_figure_group, window_figure_pack_name, "", window_figure_model_ids.id, human_model_count, nullptr, 0 },
     { enemy_a_group, enemy_a_pack_name, "", enemy_a_model_ids.data(), enemy_a_model_count, nullptr, 0 },
+    { player_props_group, player_props_pack_name, "", player_props_model_ids, player_props_model_count, nullptr, 0 },
     { enemy_a_defeat_group, enemy_a_defeat_pack_name, "", enemy_a_defeat_model_ids.data(),
       u32(enemy_a_defeat_model_ids.size()), nullptr, 0 },
     // Glyph models: built in place from the glyph renderer, never loaded from a pack.
@@ -149,6 +151,7 @@ inline constexpr motion_set_def motion_set_defs[] = {
     { survivor_motion_set, "msurviv.bin" },
     { window_figure_motion_set, "mwfigure.bin" },
     { enemy_a_motion_set, enemy_a_motion_set_name },
+    { player_figure_motion_set, player_figure_motion_set_name },
 };
 
 // A set's motion list is its motions in the order of this table.
@@ -405,6 +408,16 @@ inline constexpr motion_def motion_defs[] = {
     { vs_motion_turn, vs_presenter_motion_set, 40 },         // a look over the shoulder at the cards
     { vs_motion_point, vs_presenter_motion_set, 140 },       // points at the cards, back from 133
     { vs_motion_point_back, vs_presenter_motion_set, 30 },
+    // The players' avatars (player_figure_content.h), on the VS Boss host's tree.
+    { player_motion_stand, player_figure_motion_set, 60 },       // the first motion: breathing
+    { player_motion_game_over, player_figure_motion_set, 150 },  // down on the knees by 70, slumped by 110
+    { player_motion_walk, player_figure_motion_set, 64 },        // a stride in place (the path moves it)
+    { player_motion_walk_second, player_figure_motion_set, 64 },
+    { player_motion_turn, player_figure_motion_set, 40 },        // a turn to the door, held near the end
+    { player_motion_turn_second, player_figure_motion_set, 40 },
+    { player_motion_ready, player_figure_motion_set, 30 },       // standing ready, held at frame 0
+    { player_motion_pick_up, player_figure_motion_set, 100 },    // stoops to the torch, up with it from 55
+    { player_motion_raise, player_figure_motion_set, 80 },       // the right hand up from 41
     // The ending's figures (kind 7): their rise, then the dance, one bar a motion.
     { u16(ending_motion_rise), ending_motion_set_rise, s16(ending_rise_frames) },
     { 257, ending_motion_set_dance, ending_dance_frames }, { 258, ending_motion_set_dance, ending_dance_frames },

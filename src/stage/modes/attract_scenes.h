@@ -3,13 +3,14 @@
 // its script runs out of areas, and the route goes on. Scene functions: stage_services.h.
 #pragma once
 
+#include "player_figure_content.h"
 #include "wq_types.h"
 
 struct task_header;
 
 inline constexpr u32 attract_stage = 14;
 inline constexpr u32 attract_2_stage = 15;
-inline constexpr u32 attract_model_group = 44;
+inline constexpr u32 attract_model_group = player_props_group;   // the players' torch
 
 extern task_header* g_attract_root;
 

@@ -85,6 +85,45 @@ TEST(LargeZombieContent, TheGroupHoldsEveryModelTheClassNames) {
     for (u32 id : large_zombie_model_ids) EXPECT_NO_THROW(wqcontent::largeZombieModel(id)) << id;
 }
 
+// Both kinds look like zombies, not pale dummies: every part's biggest box (its skin or its
+// clothes) is coloured, not near-white; the head has red eyes and a dark mouth; the body and
+// the hips wear clothes besides the skin.
+TEST(LargeZombieContent, EachKindHasAZombiesSkinClothesAndFace) {
+    using wqcontent::ModelBlock, wqcontent::ModelPart, wqcontent::ModelPlan, wqcontent::ModelVertex;
+    auto volume = [](const ModelPart& p) {
+        float lo[3] = { 1e9f, 1e9f, 1e9f }, hi[3] = { -1e9f, -1e9f, -1e9f };
+        for (const ModelBlock& b : p.blocks)
+            for (const ModelVertex& v : b.vertices) {
+                const float c[3] = { v.x, v.y, v.z };
+                for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], c[k]), hi[k] = std::max(hi[k], c[k]);
+            }
+        return (hi[0] - lo[0]) * (hi[1] - lo[1]) * (hi[2] - lo[2]);
+    };
+    auto near_white = [](const ModelPart& p) { return p.colour[1] > 0.7f && p.colour[2] > 0.7f && p.colour[3] > 0.7f; };
+    auto eye = [](const ModelPart& p) { return p.colour[1] > 0.6f && p.colour[2] < 0.2f && p.colour[3] < 0.2f; };
+    auto dark = [](const ModelPart& p) { return p.colour[1] < 0.2f && p.colour[2] < 0.2f && p.colour[3] < 0.2f; };
+    auto colours = [](const ModelPlan& plan) {
+        std::set<std::vector<float>> out;
+        for (const ModelPart& p : plan.parts) out.insert({ p.colour[1], p.colour[2], p.colour[3] });
+        return out;
+    };
+    for (const enemy_part_row* rows : { enemy_parts_kind22, enemy_parts_kind24 }) {
+        SCOPED_TRACE(rows == enemy_parts_kind22 ? "kind 22" : "kind 24");
+        for (s16 bone = 1; bone < 16; ++bone) {
+            const ModelPlan plan = wqcontent::largeZombieModel(rows[bone - 1].model_id);
+            ASSERT_FALSE(plan.parts.empty()) << bone;
+            const ModelPart& biggest =
+                *std::max_element(plan.parts.begin(), plan.parts.end(), [&](const ModelPart& a, const ModelPart& b) { return volume(a) < volume(b); });
+            EXPECT_FALSE(near_white(biggest)) << "bone " << bone << " is a pale dummy";
+        }
+        const ModelPlan head = wqcontent::largeZombieModel(rows[1].model_id);
+        EXPECT_EQ(std::count_if(head.parts.begin(), head.parts.end(), eye), 2) << "two red eyes";
+        EXPECT_TRUE(std::any_of(head.parts.begin(), head.parts.end(), dark)) << "a mouth";
+        EXPECT_GE(colours(wqcontent::largeZombieModel(rows[0].model_id)).size(), 3u) << "skin, clothes and a wound on the body";
+        EXPECT_GE(colours(wqcontent::largeZombieModel(rows[8].model_id)).size(), 2u) << "trousers and a belt on the hips";
+    }
+}
+
 // The motions the states play and the least frame count each needs: the leap records' last
 // phase frames, hit, throw and hold frames, and two frames more for the tests at length - 2.
 struct MotionNeed { u16 id; s16 least; };

@@ -1,14 +1,18 @@
 // Stage 0 lost, headless: every word left untyped, the zombies strike until no life is left, and the result panels offer the lone player the best-players list. The
 // name typed there (romaji through the kana line) is the one the list keeps, on top, with the
-// run's score, and the user data is saved with it.
+// run's score, and the user data is saved with it. Then the game-over scene shows the player's
+// figure, and nothing the run asked for lacked its entry in the tables.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "frontend_services.h"
 #include "game_runner.h"
+#include "actor_services.h"
 #include "game_state.h"
+#include "model_bank.h"
 #include "player_records.h"
 #include "post_game_show.h"
 #include "rank_evaluation.h"
@@ -22,6 +26,14 @@ using game_runner::Runner;
 
 // たろう in Shift-JIS: what "tarou" types in the name line.
 constexpr char kTarou[] = "\x82\xbd\x82\xeb\x82\xa4";
+
+std::set<u32> g_drawn;   // loaded models the bank was asked to draw
+
+void tree_models(const bone_tree_node* node, std::set<u32>& out, u32 depth) {
+    if (!node || depth > 32) return;
+    if (node->bone_id > 0) out.insert(node->model_id);
+    for (s16 i = 0; i < node->child_count; ++i) tree_models(node->children[i], out, depth + 1);
+}
 
 const player_evaluation& best_player_row(u32 row) {
     return *reinterpret_cast<const player_evaluation*>(g_user_data + rank_players_offset + row * rank_player_row_size);
@@ -54,6 +66,19 @@ TEST(Stage0GameOver, TheNameTypedAfterTheLastLifeTopsTheBestPlayersList) {
     EXPECT_EQ(r.lines_with("post-game: best-players row 0: \"" + std::string(kTarou) + "\"").size(), 1u);
     EXPECT_FALSE(r.lines_with("\" written").empty())
         << "the list was not saved";
+
+    // The game-over scene: the player's figure (kind 57) kneels there, every part loaded and drawn.
+    g_drawn.clear();
+    model_bank_set_draw_watch_for_test([](const char*, u32 id, f32) {
+        if (model_slot_loaded(id)) g_drawn.insert(id);
+    });
+    r.run_until([] { return g_scene != scene_game_over; }, 400);
+    model_bank_set_draw_watch_for_test(nullptr);
+    std::set<u32> figure;
+    tree_models(g_bone_tree_table[57], figure, 0);
+    ASSERT_EQ(figure.size(), 15u);
+    for (u32 m : figure) EXPECT_TRUE(g_drawn.count(m)) << "part model " << m << " was not drawn at game over";
+    EXPECT_EQ(r.lines_with("has no entry").size(), 0u) << r.lines_with("has no entry")[0];
 }
 
 } // namespace

@@ -219,6 +219,10 @@ TEST(VersusModesRun, TheComputerTypistPlaysStage0ToItsEnd) {
     EXPECT_EQ(g_players[0].run_keys, human_keys) << "the human typed nothing";
     EXPECT_EQ(g_players[0].lives, g_players[1].lives) << "lives are pinned during a match";
     EXPECT_TRUE(r.run_until([] { return on_screen(); }, 600)) << "not back on the screen";
+    // The match's avatars (the computer in its typist's figure) found every group and motion set
+    // they asked for.
+    const std::vector<std::string> missing = r.lines_with("has no entry");
+    EXPECT_TRUE(missing.empty()) << missing.front();
 }
 
 // The characters: only those the saved progress unlocks (the roster's count at set-up) can be
