@@ -93,23 +93,39 @@ ExternalProject_Add(fuzz
   BUILD_ALWAYS ON
   USES_TERMINAL_BUILD ON)
 
-# New inputs the fuzzer finds go to a corpus folder of the build, the seeds stay untouched,
-# and an input that crashes is kept in fuzz/artifacts to be replayed: `fuzz/NAME_fuzz FILE`.
+# The event-script target's seeds are the data pack's own event files, written by the native
+# build from the same sources as the pack (nothing of them is kept in the tree).
+add_executable(write_event_seeds ${WQ_SOURCE_ROOT}/tools/fixtures/write_event_seeds.cpp)
+target_link_libraries(write_event_seeds PRIVATE wq_src_pure)
+set(WQ_FUZZ_PACK_SEEDS ${WQ_FUZZ_BINARY_DIR}/pack-seeds)
+add_custom_command(OUTPUT ${WQ_FUZZ_PACK_SEEDS}/event_script_fuzz.stamp
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+          $<TARGET_FILE:write_event_seeds> ${WQ_FUZZ_PACK_SEEDS}/event_script_fuzz
+  COMMAND ${CMAKE_COMMAND} -E touch ${WQ_FUZZ_PACK_SEEDS}/event_script_fuzz.stamp
+  DEPENDS write_event_seeds
+  COMMENT "Writing the event-script fuzz target's seeds from the data pack's event files")
+add_custom_target(fuzz_pack_seeds ALL DEPENDS ${WQ_FUZZ_PACK_SEEDS}/event_script_fuzz.stamp)
+
+# The test command's run of each target (tools/fuzz.sh ci): a fixed seed over its seeds and its
+# regression inputs (tests/fuzz/seeds/NAME, crash inputs kept once mended) from a corpus
+# emptied first, so that the same build finds the same inputs; open-ended fuzzing is
+# `tools/fuzz.sh NAME`. An input that crashes is kept in fuzz/artifacts to be replayed:
+# `fuzz/NAME_fuzz FILE`.
 file(GLOB targets CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tests/fuzz/*_fuzz.cpp)
 foreach(source IN LISTS targets)
   get_filename_component(name ${source} NAME_WE)
   string(REGEX REPLACE "_fuzz$" "" short ${name})
-  set(corpus ${WQ_FUZZ_BINARY_DIR}/corpus/${name})
+  set(corpus ${WQ_FUZZ_BINARY_DIR}/ci-corpus/${name})
   set(seeds ${WQ_FUZZ_BINARY_DIR}/seeds/${name})
   set(artifacts ${WQ_FUZZ_BINARY_DIR}/artifacts)
-  file(MAKE_DIRECTORY ${corpus} ${seeds} ${artifacts})
-  set(folders ${corpus} ${seeds})
+  file(MAKE_DIRECTORY ${seeds} ${artifacts} ${WQ_FUZZ_PACK_SEEDS}/${name})
+  set(folders ${seeds} ${WQ_FUZZ_PACK_SEEDS}/${name})
   if(IS_DIRECTORY ${WQ_SOURCE_ROOT}/tests/fuzz/seeds/${name})
     list(APPEND folders ${WQ_SOURCE_ROOT}/tests/fuzz/seeds/${name})
   endif()
   add_test(NAME native.fuzz.${short}
-    COMMAND ${WQ_FUZZ_BINARY_DIR}/${name} -max_total_time=${WQ_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
-            -print_final_stats=1 -artifact_prefix=${artifacts}/${name}- ${folders})
+    COMMAND ${WQ_SOURCE_ROOT}/tools/fuzz.sh ci ${WQ_FUZZ_BINARY_DIR}/${name} ${corpus} ${artifacts}/${name}-
+            ${WQ_FUZZ_SECONDS} ${folders})
   set_tests_properties(native.fuzz.${short} PROPERTIES TIMEOUT 180
     ENVIRONMENT "ASAN_OPTIONS=abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
 endforeach()

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ending_names.h"
+#include "float_to_int.h"
 #include "game_state.h"
 #include "minigame_services.h"
 #include "stage_services.h"
@@ -212,7 +213,7 @@ s32 word_value_class(s32 value, u32 as_is) {
     f32 v = static_cast<f32>(value) * g_word_value_factor;
     if (kana_mode()) v = v * 1.2f;
     if (!as_is) {
-        if (g_event_value) word_set_value_range(static_cast<s32>((v + 20) * 10), static_cast<s32>((v - 20) * 10));
+        if (g_event_value) word_set_value_range(float_to_int((v + 20) * 10), float_to_int((v - 20) * 10));
         s32 level = stage_level_current();
         level = level < 0 ? 0 : level > 15 ? 15 : level;
         if (v <= 15) v += level_add_low[level];

@@ -15,6 +15,7 @@
 #include "target_slots.h"
 #include "target_typing.h"
 #include "typing_grade.h"
+#include "typing_items.h"
 #include "typing_player.h"
 #include "typing_score.h"
 #include "typing_services.h"
@@ -326,4 +327,5 @@ void target_stage_setup() {
     word_filter_add_keys(0, nullptr);
     target_clear_player_locks();
     word_random_rings_reset();
+    g_item_effect_stop = 0;   // event opcode 43 stops item effects for one stage only
 }

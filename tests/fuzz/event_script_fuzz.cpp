@@ -1,14 +1,18 @@
-// libFuzzer target for the game's reading of event scripts. The input becomes stage 1's event
-// file, either as it is (first byte even) or as edits to a well-formed file made by the content
-// assembler (first byte odd: each following 5 bytes are a word index and a new word), so that
-// damage lands in lists, records and operands as well as in opcodes. The validator walks the
-// stage, then the interpreter runs it for a few frames from the stage start and from an
-// arbitrary word, with and without the skip raised. Neither may read outside the loaded data,
-// run without bound or crash; the interpreter must be halted or on a resolving word after each
-// frame.
+// libFuzzer target for the game's reading of event scripts. The input's first byte picks its
+// form: even and not 2 mod 4, stage 1's event file as it is; odd, edits to a well-formed file
+// made by the content assembler (each following 5 bytes are a word index and a new word), so
+// that damage lands in lists, records and operands as well as in opcodes; 2 mod 4, a common
+// table and a stage's file (byte 2 the stage, then the table's size in four bytes, the table and
+// the file), the form of the seeds the build writes from the data pack's own event files. The
+// validator walks the stage and the after-stage script, then the interpreter runs it for a few
+// frames from the stage start and from an arbitrary word, with and without the skip raised.
+// Neither may read outside the loaded data, run without bound or crash; the interpreter must be
+// halted or on a resolving word after each frame; and from the start of a stage the validator
+// passed, no command may find a word of its data missing or out of its table.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "../../tools/content/event_assembler.h"
@@ -112,11 +116,68 @@ void check_state() {
     if (!event_words_at(g_script_ptr, 1)) std::abort();   // running on a word outside the data
 }
 
+// Halts that only data the validator refuses can cause: a word outside the tables or an index
+// outside its table. A validated stage may still halt by a command of its own (78), a loop
+// without a wait or a rule of the running game.
+bool g_watch_reads = false;
+const char* const kReadFaults[] = {
+    "does not resolve",      "does not lie in the event data", "runs past",
+    "no command",            "no such command",                "event flag number out of range",
+    "approach band row out of range",
+    "is not a number",       "no section 1",                   "no after-stage script",
+    "an operand that sets its length",
+};
+
+void trace_watch(const char* line) {
+    if (!g_watch_reads || std::strncmp(line, "event script halted", 19) != 0) return;
+    for (const char* fault : kReadFaults)
+        if (std::strstr(line, fault)) {
+            std::fprintf(stderr, "a validated stage halted on its data: %s", line);
+            std::abort();
+        }
+}
+
+// The pack-file form: the stage id, or -1 when the input does not hold one whole.
+s32 place_pack_files(const uint8_t* data, size_t size) {
+    if (size < 7) return -1;
+    const u32 stage = data[2] % 17;
+    u32 common_size;
+    std::memcpy(&common_size, data + 3, 4);
+    const s32 file = event_file_by_stage(stage);
+    if (file < 0 || common_size > size - 7) return -1;
+    event_tables_reset();
+    if (!event_tables_place_common(data + 7, common_size)) return -1;
+    if (!event_tables_place_stage(file, data + 7 + common_size, u32(size - 7 - common_size))) return -1;
+    return s32(stage);
+}
+
+// The two forms of stage 1's file: as it is, or edits to the base file. False when too large.
+bool place_stage_one(const uint8_t* data, size_t size) {
+    if (size > event_stage_capacity) return false;
+    std::vector<u8> file;
+    if ((data[0] & 1) == 0) {
+        file.assign(data + 2, data + size);
+    } else {
+        std::vector<u32> words = g_base;
+        for (size_t i = 2; i + 5 <= size; i += 5) {
+            u32 w;
+            std::memcpy(&w, data + i + 1, 4);
+            words[data[i] % words.size()] = w;
+        }
+        file.resize(words.size() * 4);
+        std::memcpy(file.data(), words.data(), file.size());
+    }
+    event_tables_reset();
+    event_tables_place_common(g_common.data(), u32(g_common.size()));
+    event_tables_place_stage(kStageFile, file.data(), u32(file.size()));
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (memorySystemStart(0x4000000, 4000) != 0) return 1;
-    wqSetTraceProc([](const char*) {});
+    wqSetTraceProc(trace_watch);
     const BaseFile base = base_file();
     g_base = base.words;
     g_common = common_table(base.area_list);
@@ -132,32 +193,26 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2 || size > event_stage_capacity) return 0;
-    std::vector<u8> file;
-    if ((data[0] & 1) == 0) {
-        file.assign(data + 2, data + size);
-    } else {
-        std::vector<u32> words = g_base;
-        for (size_t i = 2; i + 5 <= size; i += 5) {
-            u32 w;
-            std::memcpy(&w, data + i + 1, 4);
-            words[data[i] % words.size()] = w;
-        }
-        file.resize(words.size() * 4);
-        std::memcpy(file.data(), words.data(), file.size());
+    if (size < 2 || size > event_common_capacity + event_stage_capacity + 7) return 0;
+    u32 stage = 1;
+    if ((data[0] & 3) == 2) {
+        const s32 placed = place_pack_files(data, size);
+        if (placed < 0) return 0;
+        stage = u32(placed);
+    } else if (!place_stage_one(data, size)) {
+        return 0;
     }
+    const u32 file_words = event_words_available(event_stage_address);
 
-    event_tables_reset();
-    event_tables_place_common(g_common.data(), u32(g_common.size()));
-    event_tables_place_stage(kStageFile, file.data(), u32(file.size()));
-
-    const event_validation v = event_validate_stage(1);
+    const event_validation v = event_validate_stage(stage);
     if (v.errors && !v.first_error[0]) std::abort();   // an error without its words
+    const event_validation after = event_validate_stage(event_after_stage_entry);
+    if (after.errors && !after.first_error[0]) std::abort();
 
     g_scene = scene_stage_play;
     g_scene_state = 1;
     g_game_mode = (data[1] >> 1) % 13;
-    g_stage = 1;
+    g_stage = stage;
     g_area = 0;
     g_typist_count = 1 + (data[1] & 1);
     g_players[0].state = player_state_playing;
@@ -166,18 +221,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     task_start_tree(nullptr);
     for (int start = 0; start < 2; ++start) {
         if (start == 0) {
+            g_stage = stage;
             event_script_start();
         } else {
-            g_script_ptr = event_stage_address + 4 * u32(data[1] % (file.size() / 4 + 1));
+            g_script_ptr = event_stage_address + 4 * u32(data[1] % (file_words + 1));
             g_script_yield = 0;
             g_script_halted = 0;
-            g_stage = 1;
+            g_stage = stage;
         }
+        // Only a start the stage's own lists lead to is a path the validator walked.
+        g_watch_reads = start == 0 && !v.errors && !after.errors;
         for (int frame = 0; frame < 4; ++frame) {
             g_event_skip = frame == 2;
             event_script_run();
             check_state();
         }
+        g_watch_reads = false;
     }
     task_free_all();
     return 0;

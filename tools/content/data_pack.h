@@ -35,8 +35,7 @@
 #include "player_figure_pack.h"
 #include "prop_tree_pack.h"
 #include "scenery_pack.h"
-#include "stage_scripts/after_stage.h"
-#include "stage_scripts/stage_scripts.h"
+#include "event_files.h"
 #include "title_pack.h"
 #include "tunnel_content.h"
 #include "versus_figure_pack.h"
@@ -57,28 +56,6 @@ inline std::vector<std::uint8_t> littleEndianWords(const std::vector<std::uint32
     std::vector<std::uint8_t> bytes(words.size() * 4);
     for (std::size_t i = 0; i < words.size(); ++i) wqfix::putLe32(bytes, i * 4, words[i]);
     return bytes;
-}
-
-constexpr std::uint32_t kEventStageCount = 17;       // stage ids 0..16
-constexpr std::uint32_t kAreaListEnd = 0xFFFFFFFFu;  // ends a stage's area list: the stage's end
-constexpr std::uint32_t kAfterStageEntry = 11;       // the common table's after-stage script
-
-// The common table: for every stage id with an event file, the address of its area list in
-// that file (stage_scripts/stage_scripts.h), the after-stage script as entry 11, and 0 for
-// stages without a file.
-inline std::vector<std::uint8_t> commonEventTable() {
-    std::vector<std::uint32_t> words(kEventStageCount, 0);
-    for (std::uint32_t stage = 0; stage < kEventStageCount; ++stage)
-        if (stage != kAfterStageEntry && event_file_by_stage(stage) >= 0) words[stage] = stageScriptFile(stage).areaList;
-    return assembleCommonTable(words, afterStageScript);
-}
-
-// The event file of file number `file`: the common table or the script of the stage that loads it.
-inline std::vector<std::uint8_t> eventFile(std::uint32_t file) {
-    if (file == event_file_common) return commonEventTable();
-    for (std::uint32_t stage = 0; stage < kEventStageCount; ++stage)
-        if (stage != kAfterStageEntry && s32(file) == event_file_by_stage(stage)) return stageScriptFile(stage).bytes;
-    return emptyStageFile().bytes;
 }
 
 // The event archive's files. `withStageScripts` false blanks the stages' entries of the

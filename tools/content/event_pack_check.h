@@ -1,6 +1,6 @@
 // The event files of a data pack through the game's validator before they are written: each
 // stage's file is put into the event tables beside the common table, as the game loads them,
-// and walked whole. A script the game would halt on never reaches an archive.
+// and walked whole, and so is the common table's after-stage script. A script the game would halt on never reaches an archive.
 #pragma once
 
 #include <string>
@@ -39,6 +39,13 @@ inline std::string eventArchiveErrors(const std::vector<wqfix::HabItemInput>& it
             errors += std::string(event_file_names[file]) + ", stage " + std::to_string(stage) + ": " +
                       v.first_error + "\n";
     }
+    // The after-stage script (entry 11) lies in the common table itself and runs at the end of
+    // every story stage: it is checked on its own.
+    constexpr u32 kAfterStage = 11;
+    event_tables_reset();
+    event_tables_place_common(common->data(), u32(common->size()));
+    const event_validation after = event_validate_stage(kAfterStage);
+    if (after.errors) errors += std::string("common table, after-stage script: ") + after.first_error + "\n";
     event_tables_reset();
     return errors;
 }

@@ -75,8 +75,9 @@ void password_apply_unlocks(s32 index) {
     or_into<u16>(user_data_chapter_word, u.chapters);
     or_into<u16>(user_data_minigame_unlock, u.minigames);
     or_into<u16>(user_data_minigame3_levels, u.minigame_levels);
-    if (u.versus_marks)
-        std::memset(g_user_data + password_versus_marks_offset, u.versus_marks, password_versus_characters);
+    // The marks are ORed in like the other bits, so a code without marks keeps the player's.
+    for (u32 i = 0; i < password_versus_characters; ++i)
+        g_user_data[password_versus_marks_offset + i] |= u.versus_marks;
     if (u.word_flag) g_password_word_flag = 1;
 }
 

@@ -4,9 +4,12 @@
 
 #include "actor_registry.h"
 #include "actor_services.h"
+#include "box_rewards.h"
 #include "camera_paths.h"
+#include "event_script.h"
 #include "event_tables.h"
 #include "game_state.h"
+#include "items.h"
 #include "keyboard_input.h"
 #include "light_faders.h"
 #include "motion_bank.h"
@@ -79,6 +82,11 @@ void stage_reset_play_state() {
     event_area_history_reset();
     g_shot_allowed = 0;
     input_reset_aim_points();
+    // Item counts, the alternating item choice and the script's mark belong to one stage's
+    // play: a new stage or run starts without what the last one left.
+    prop_item_counts_reset();
+    item_kind_choose_reset();
+    g_script_mark = { -1, 0, 0, 0, 0, 0 };
 }
 
 void stage_run_reset() {

@@ -95,11 +95,12 @@ u32 words_available(u32 address) {
 // short list never reads the list that follows it.
 u32 list_entry(u32 list, u32 index) {
     if (!event_word_is_address(list)) return 0;
-    for (u32 i = 0;; ++i) {
+    for (u32 i = 0; i < event_stage_capacity / 4; ++i) {
         const u32* w = event_words_at(list + 4 * i, 1);
         if (!w || *w >= event_groups_end) return 0;
         if (i == index) return *w;
     }
+    return 0;
 }
 
 bool player_playing(const player_record& p, bool need_lives) {
@@ -149,11 +150,15 @@ event_step script_wait(bool holds) {
     return event_step::next;
 }
 
-u32 event_script_address(u32 stage, u32 area, s32 section) {
-    if (stage >= event_common_capacity / 4 || section < 0) return 0;
+u32 event_area_sections(u32 stage, u32 area) {
+    if (stage >= event_common_capacity / 4) return 0;
     const u32* entry = event_words_at(event_common_address + 4 * stage, 1);
-    if (!entry) return 0;
-    const u32 sections = list_entry(*entry, area);
+    return entry ? list_entry(*entry, area) : 0;
+}
+
+u32 event_script_address(u32 stage, u32 area, s32 section) {
+    if (section < 0) return 0;
+    const u32 sections = event_area_sections(stage, area);
     if (!sections) return 0;
     const u32 script = list_entry(sections, u32(section));
     return event_words_at(script, 1) ? script : 0;

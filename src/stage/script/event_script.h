@@ -59,6 +59,10 @@ void event_script_run();
 void event_script_reset_state();
 // The section to start at and its side effects on g_stage and g_stage_flags, by scene and mode.
 s16 event_script_choose_section();
+// The section list of [stage][area], found by walking the stage's area list up to its end
+// marker: 0 when the area lies at or past the list's end or does not resolve. The one way an
+// area is looked up, so the data after a list never decides what an area past it is.
+u32 event_area_sections(u32 stage, u32 area);
 // The address of the script of [stage][area][section], or 0 when any level does not resolve or
 // its list has ended there.
 u32 event_script_address(u32 stage, u32 area, s32 section);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "area_transitions.h"
 #include "camera_commands.h"
 #include "event_commands.h"
 #include "event_tables.h"
@@ -194,6 +195,22 @@ template <typename Each> void walk_list(walk& v, u32 list, const char* what, Eac
     fail(v, list, "a list holds more than %u entries", kListBound);
 }
 
+// Leaving an area leads to an area of the list or to its end marker (the stage's end), by every
+// route choice and by the modes with rules of their own; an area past the end marker would be
+// read in whatever data follows the list.
+void check_transitions(walk& v, u32 stage, u32 list, u32 areas) {
+    constexpr u32 modes[] = { 0, 6, 12 };
+    for (u32 area = 0; area < areas; ++area)
+        for (u32 mode : modes)
+            for (s32 choice = 0; choice < 3; ++choice) {
+                const u32 next = area_transition_next(stage, area, choice, mode);
+                if (next > areas) {
+                    fail(v, list + 4 * area, "area %u leads to area %u, past the end of its area list", area, next);
+                    return;
+                }
+            }
+}
+
 void drain(walk& v) {
     while (v.pending_count) walk_script(v, v.pending[--v.pending_count]);
     if (v.pending_dropped) fail(v, 0, "more than 256 scripts waited to be walked");
@@ -217,7 +234,9 @@ event_validation event_validate_stage(u32 stage) {
         fail(v, event_common_address + 4 * stage, "stage %u has no area list", stage);
         return v.result;
     }
+    u32 areas = 0;
     walk_list(v, *entry, "the area list ends outside the event data after %u areas", [&](u32 area, u32 sections) {
+        areas = area + 1;
         if (!event_words_at(sections, 1)) {
             fail(v, *entry + 4 * area, "area %u's section list 0x%08X does not resolve", area, sections);
             return;
@@ -228,5 +247,6 @@ event_validation event_validate_stage(u32 stage) {
             drain(v);
         });
     });
+    check_transitions(v, stage, *entry, areas);
     return v.result;
 }

@@ -151,9 +151,7 @@ event_step cmd_next_section(const event_command& c) {
         return event_step::jumped;
     }
     // The area list has ended there; an area whose list exists but holds no section 1 is damaged.
-    const u32* entry = event_words_at(event_common_address + 4 * g_stage, 1);
-    const u32* areas = entry ? event_words_at(*entry + 4 * area, 1) : nullptr;
-    if (areas && *areas < event_groups_end) return script_halt(c, "the next area has no section 1");
+    if (event_area_sections(g_stage, area)) return script_halt(c, "the next area has no section 1");
     return end_stage(c, area);
 }
 

@@ -56,6 +56,21 @@ TEST_F(DataPack, EveryStagesEventScriptsPassTheValidator) {
     for (auto& item : damaged)
         if (item.name == event_file_names[4]) item.data = wqcontent::littleEndianWords({ event_stage_address + 64, 0xFFFFFFFFu });
     EXPECT_NE(wqcontent::eventArchiveErrors(damaged).find("stage 0"), std::string::npos);
+
+    // A damaged after-stage script (entry 11 of the common table) is caught too: its first
+    // command becomes an opcode without a command.
+    damaged = pack[archive_evt].items;
+    for (auto& item : damaged) {
+        if (item.name != event_file_names[event_file_common]) continue;
+        auto word = [&](u32 address) -> u8* { return item.data.data() + (address - event_common_address); };
+        u32 list, sections, script;
+        std::memcpy(&list, word(event_common_address + 4 * wqcontent::kAfterStageEntry), 4);
+        std::memcpy(&sections, word(list), 4);
+        std::memcpy(&script, word(sections), 4);
+        const u32 bad = 60;
+        std::memcpy(word(script), &bad, 4);
+    }
+    EXPECT_NE(wqcontent::eventArchiveErrors(damaged).find("after-stage script"), std::string::npos);
 }
 
 TEST_F(DataPack, EveryArchiveOpensAndTheBootsLoadsSucceed) {

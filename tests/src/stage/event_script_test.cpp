@@ -82,6 +82,39 @@ TEST_F(EventScript, AOneSectionAreaGoesOnToTheNextAreasSectionOneAndTheLastAreaE
     EXPECT_EQ(g_scene_state, 8u);
 }
 
+// Stage 0's third area leads to area 17, far past a three-area list: whatever words follow
+// the list's end, leaving the last area ends the stage and runs the after-stage script.
+TEST_F(EventScript, AnAreaPastTheListsEndEndsTheStageWhateverFollowsTheList) {
+    EventAssembler a;
+    const Label go = a.here();
+    a.nextSection();
+    const Label sections = a.sectionList({ go, go });
+    const Label areas = a.areaList({ sections, sections, sections });
+    a.dataWords(std::vector<u32>(20, 0));   // behind the list: words that are no list
+    const std::vector<u8> stage = a.bytes();
+    std::vector<u32> lists(17, 0);
+    lists[0] = a.addressOf(areas);
+    const std::vector<u8> common = wqcontent::assembleCommonTable(lists, [](EventAssembler& c) {
+        const Label s = c.here();
+        c.setFlag(200);
+        c.halt();
+        return c.areaList({ c.sectionList({ s }) });
+    });
+    event_tables_reset();
+    ASSERT_EQ(event_tables_place_common(common.data(), u32(common.size())), 1u);
+    ASSERT_EQ(event_tables_place_stage(event_file_by_stage(0), stage.data(), u32(stage.size())), 1u);
+    g_stage = 0;
+    event_script_start();
+    ASSERT_EQ(g_script_ptr, a.addressOf(go));
+    frame();
+    EXPECT_EQ(g_script_halted, 0u) << trace_text();
+    EXPECT_EQ(g_stage_end, 1u);
+    EXPECT_EQ(g_event_flags[200], 1) << "the after-stage script ran";
+    EXPECT_EQ(event_area_sections(0, 2), a.addressOf(sections));
+    EXPECT_EQ(event_area_sections(0, 3), 0u) << "the end marker";
+    EXPECT_EQ(event_area_sections(0, 17), 0u) << "past the end";
+}
+
 TEST_F(EventScript, AStartWithoutAScriptHaltsAndLeavesThePlaceholderStage) {
     g_game_mode = 0;   // stage 1 starts at section 1, which area 0 does not have
     event_script_start();

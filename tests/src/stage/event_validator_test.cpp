@@ -104,6 +104,36 @@ TEST_F(EventValidator, EachKindOfDamageIsReportedAtItsCommand) {
     }
 }
 
+// Stage 0's area 2 leads to area 17: a list of 17 areas or more ends there or goes on; a shorter
+// one would send the stage past its end marker.
+TEST_F(EventValidator, AreaTransitionsStayWithinTheAreaListAndItsEnd) {
+    struct Case { u32 areas; u32 errors; };
+    for (const Case& c : { Case{ 3, 1 }, Case{ 16, 1 }, Case{ 17, 0 }, Case{ 18, 0 } }) {
+        EventAssembler a;
+        const Label s = a.here();
+        a.halt();
+        const Label sections = a.sectionList({ s, s });
+        const Label areas = a.areaList(std::vector<Label>(c.areas, sections));
+        const std::vector<u8> stage = a.bytes();
+        std::vector<u32> lists(17, 0);
+        lists[0] = a.addressOf(areas);
+        const std::vector<u8> common = wqcontent::assembleCommonTable(lists, [](EventAssembler& t) {
+            const Label h = t.here();
+            t.halt();
+            return t.areaList({ t.sectionList({ h }) });
+        });
+        event_tables_reset();
+        ASSERT_EQ(event_tables_place_common(common.data(), u32(common.size())), 1u);
+        ASSERT_EQ(event_tables_place_stage(event_file_by_stage(0), stage.data(), u32(stage.size())), 1u);
+        const event_validation v = event_validate_stage(0);
+        EXPECT_EQ(v.errors, c.errors) << c.areas << " areas: " << v.first_error;
+        if (c.errors) {
+            EXPECT_NE(std::string(v.first_error).find("area 2 leads to area 17, past the end"), std::string::npos)
+                << v.first_error;
+        }
+    }
+}
+
 TEST_F(EventValidator, AScriptThatRunsOffTheDataOrAListWithoutItsEndIsReported) {
     EventAssembler a;
     const Label s = a.here();

@@ -19,9 +19,10 @@ class PropLife : public Props {
 protected:
     // Frames a prop with the section rule lives through while the section changes before
     // every frame; stops counting at `frames`.
-    static u32 frames_lived(s16 limit, u32 frames) {
+    static u32 frames_lived(s16 limit, u32 frames, s8 changes_before = 0) {
         prop_record* p = make_prop();
         p->value = limit;
+        p->section_changes = changes_before;
         g_work = prop_check_section_limit;
         u32 lived = 0;
         for (u32 f = 0; f < frames; ++f) {
@@ -36,11 +37,18 @@ protected:
 
 TEST_F(PropLife, TheSectionLimitCountsChanges) {
     struct Case { s16 limit; u32 lived; };
-    const Case cases[] = { { 0, 0 }, { 1, 1 }, { 11, 11 } };
+    // Limits past a signed byte's range still end the prop at their limit + 1-th change.
+    const Case cases[] = { { 0, 0 }, { 1, 1 }, { 11, 11 }, { 127, 127 }, { 200, 200 }, { 254, 254 } };
     for (const Case& c : cases) {
         task_free_all();
         task_start_tree(nullptr);
-        EXPECT_EQ(frames_lived(c.limit, 20), c.lived) << "limit " << c.limit;
+        EXPECT_EQ(frames_lived(c.limit, 300), c.lived) << "limit " << c.limit;
+    }
+    // The item box starts its count at -1: one change more than its limit.
+    for (const Case& c : { Case{ 0, 1 }, Case{ 200, 201 } }) {
+        task_free_all();
+        task_start_tree(nullptr);
+        EXPECT_EQ(frames_lived(c.limit, 300, -1), c.lived) << "limit " << c.limit << " from -1";
     }
 }
 

@@ -7,8 +7,12 @@
 #include "actor_record.h"
 #include "actor_registry.h"
 #include "actor_services.h"
+#include "box_rewards.h"
+#include "event_script.h"
+#include "event_tables.h"
 #include "game_state.h"
 #include "game_update.h"
+#include "items.h"
 #include "play_state_reset.h"
 #include "stage_play.h"
 #include "stage_progress.h"
@@ -16,6 +20,7 @@
 #include "task_tree.h"
 #include "typing_records.h"
 #include "user_data.h"
+#include "wq_math.h"
 
 namespace {
 
@@ -221,6 +226,27 @@ TEST_F(PlayStateReset, TheStageResetLeavesNothingOfThePreviousStage) {
     g_stage_bonus_count[3] = 0;
     g_stage = 200;                           // a stage id past the table touches no count
     stage_reset_play_state();
+}
+
+// What a stage's props and script leave behind: the boxes' item counts, the mini-game
+// stage's alternating item choice and the script's mark.
+TEST_F(PlayStateReset, TheStageResetForgetsItemCountsTheItemChoiceAndTheMark) {
+    g_stage = 16;
+    g_prop_item_count[5] = 3;
+    (void)item_kind_choose(0);   // a choice made: the next call only repeats it
+    g_script_mark = { -2, event_common_address, 16, 2, 1, 0 };
+    stage_reset_play_state();
+    for (s32 c : g_prop_item_count) EXPECT_EQ(c, 0);
+    EXPECT_EQ(event_cmd_return_to_mark(), 0u) << "a mark of the last stage is gone";
+    // The first choice after the reset draws again.
+    wqRandomize(7);
+    const s32 first = wqRand(0, 32767);
+    const s32 second = wqRand(0, 32767);
+    wqRandomize(7);
+    (void)item_kind_choose(0);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(wqRand(0, 32767), second);
+    g_stage = 2;
 }
 
 TEST_F(PlayStateReset, TheRunResetStartsAtTheLevelsStartLevel) {

@@ -13,6 +13,7 @@
 #include "frontend_services.h"
 #include "game_update.h"
 #include "keyboard_input.h"
+#include "typing_records.h"
 #include "stage_select.h"
 #include "stage_services.h"
 
@@ -300,6 +301,50 @@ TEST_F(StageSelect, TheStartOfTheChosenStageSetsTheTypingLevelOfAFreshRun) {
         ASSERT_TRUE(until_chosen());
         EXPECT_EQ(g_stage, c.stage);
         EXPECT_EQ(g_typing_level, c.level);
+    }
+}
+
+// Time running out with the ring on a stage that is not open starts the first open stage.
+TEST_F(StageSelect, TimeRunningOutOnAStageNotOpenStartsTheFirstOpenOne) {
+    struct Case {
+        const char* why;
+        States states;
+        u32 turns_left, turns_right;
+        u32 stage;
+    };
+    const Case cases[] = {
+        { "the ring on locked stage 1", { { 0, 2, 2, 2, 2, 2 } }, 0, 1, 0 },
+        { "the ring on played stage 0", { { 1, 0, 0, 2, 2, 2 } }, 1, 0, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        task_free_all();
+        task_start_tree(nullptr);
+        set_states(c.states);
+        spawn_select();
+        step();
+        if (!g_select.question_done) confirm();
+        else run(15);
+        for (u32 i = 0; i < c.turns_left + c.turns_right; ++i) {
+            step(i < c.turns_left ? pad_bit_left : pad_bit_right);
+            run(select_turn_frames);
+        }
+        ASSERT_NE(g_stage, c.stage) << "the ring stands elsewhere when time runs out";
+        g_select.timer = 0;   // the last frame of the ring's time (held at 10 while it waits)
+        ASSERT_TRUE(until_chosen());
+        EXPECT_EQ(g_select.ring_time_up, 1u);
+        EXPECT_EQ(g_stage, c.stage);
+    }
+}
+
+// The shots of the stage played before are not counted in the chosen one.
+TEST_F(StageSelect, TheChosenStageStartsItsShotCountsAtZero) {
+    for (player_record& p : g_players) p.shots = 40, p.prop_shots = 7;
+    g_stage = 2;
+    stage_start_chosen();
+    for (const player_record& p : g_players) {
+        EXPECT_EQ(p.shots, 0);
+        EXPECT_EQ(p.prop_shots, 0);
     }
 }
 

@@ -150,6 +150,28 @@ TEST_F(VsSelect, TheLevelStaysWithinTheClearedLevelsAndFour) {
     EXPECT_EQ(cues(0x700A9), 1u);
 }
 
+// A second visit starts a fresh menu: no scroll, hold or frame count left from the first.
+TEST_F(VsSelect, ASecondVisitInheritsNothingOfTheFirst) {
+    reach({ 0, 1, 2 });
+    open();
+    for (u32 f = 0; f < 20; ++f) frame();
+    g_pad_held = pad_right;
+    for (u32 f = 0; f < 10; ++f) frame();   // held: the repeat counts
+    press(pad_right);                        // and a scroll starts
+    frame();
+    ASSERT_NE(g_vs_menu.scroll_dir, 0u);
+    ASSERT_GT(g_vs_menu.frame, 20u);
+    task_free_all();                         // the menu ends mid-scroll
+    task_start_tree(nullptr);
+    open();
+    ASSERT_TRUE(menu_running());
+    EXPECT_EQ(g_vs_menu.scroll_dir, 0u);
+    EXPECT_EQ(g_vs_menu.scroll_step, 0u);
+    EXPECT_EQ(g_vs_menu.hold_frames, 0u);
+    EXPECT_EQ(g_vs_menu.frame, 0u);
+    EXPECT_EQ(g_vs_menu.spin, 0u);
+}
+
 TEST_F(VsSelect, ConfirmAndBackWaitForTheScreenToSettle) {
     reach({ 0 });
     open();

@@ -291,6 +291,25 @@ TEST_F(Wave, AWaveWithoutRecordsSpawnsNothingAndCountsItsTurns) {
     EXPECT_EQ(the_wave()->state, wave_state_won) << "the turns counted, nothing standing";
 }
 
+// A table the script left short of ten slots: a turn on an empty slot spawns the first record.
+TEST_F(Wave, AnEmptySlotSpawnsTheFirstRecord) {
+    g_enemy_lifetime = 5;
+    EventAssembler a;
+    const Label r = enemy_record(a, 0.0f, 0);
+    const Label at = a.here();
+    a.raw({ 96, u32(-1), 1, 10, 6, 1 });   // weight 1: slots 1..9 empty
+    a.rawRef(r);
+    a.raw({ event_list_end });
+    a.halt();
+    place(a);
+    g_script_ptr = a.addressOf(at);
+    event_cmd_wave_start();
+    ASSERT_NE(the_wave(), nullptr);
+    for (u32 f = 0; f < 600 && the_wave()->state == wave_state_run; ++f) frame();
+    EXPECT_EQ(the_wave()->spawned, 6);
+    EXPECT_EQ(g_enemies.made_frames.size(), 6u) << "every turn made an enemy";
+}
+
 // ---- The operand list.
 TEST(WaveRead, RefusesListsPastTenSlotsAndRecordsOutsideTheData) {
     EventAssembler a;

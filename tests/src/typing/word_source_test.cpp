@@ -111,6 +111,16 @@ TEST(WordValueClass, FollowsValueLevelModeAndRange) {
     }
     EXPECT_EQ(g_word_value_max, 120);   // the event range is (v + 20) x 10 / 10
     EXPECT_EQ(g_word_value_min, 80);
+
+    // A value near the top of the range: the event range's bounds clamp to an s32 instead
+    // of wrapping below the minimum.
+    word_set_value_range(2000, 0);
+    g_typing_level = 0;
+    g_event_value = 1;
+    EXPECT_EQ(word_value_class(0x7FFFFFFF, 0), 19);
+    EXPECT_EQ(g_word_value_max, 0x7FFFFFFF / 10);
+    EXPECT_LE(g_word_value_min, g_word_value_max);
+    g_event_value = 0;
 }
 
 TEST(WordKeyFilter, ListsDecideWhichWordsPass) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "target_typing.h"
+#include "typing_items.h"
 
 using namespace play_test;
 
@@ -217,7 +218,9 @@ TEST(WordTarget, StageSetupResetsTheLayer) {
     target_set_onscreen_rule(1);
     g_target_slot_first_unit[1][4] = 77;
     g_words_finished_flags = 9;
+    g_item_effect_stop = 1;   // event opcode 43 in the last stage
     target_stage_setup();
+    EXPECT_EQ(g_item_effect_stop, 0u);
     EXPECT_EQ(g_typing_input_mode, 'K');
     EXPECT_EQ(g_target_player_lock[0], -1);
     EXPECT_EQ(g_stage_assist_flags, 0u);

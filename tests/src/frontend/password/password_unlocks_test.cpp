@@ -95,6 +95,19 @@ TEST_F(Passwords, EachCodeOpensItsFieldsAndNothingElse) {
     }
 }
 
+// The versus characters' win marks the player earned survive every code; code 6 fills them.
+TEST_F(Passwords, EveryCodeKeepsTheVersusWinMarks) {
+    const u8 earned[password_versus_characters] = { 0x01, 0x00, 0x12, 0x80, 0x07 };
+    for (s32 index = 0; index < s32(password_code_count); ++index) {
+        reset();
+        std::memcpy(g_user_data + password_versus_marks_offset, earned, sizeof earned);
+        password_apply_unlocks(index);
+        for (u32 i = 0; i < password_versus_characters; ++i)
+            EXPECT_EQ(g_user_data[password_versus_marks_offset + i], index == 6 ? 0xFF : earned[i])
+                << "code " << index << ", character " << i;
+    }
+}
+
 // A code adds its bits to what the player has: a boss reached beyond the code's chapters stays.
 TEST_F(Passwords, ACodeKeepsWhatWasOpenAlready) {
     write_fields({ 0x80000001, 0x1, 0x2400, 0x4000, 0x400 });
