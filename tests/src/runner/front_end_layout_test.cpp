@@ -1,9 +1,10 @@
 // Front-end screens whose pictures must not cover each other, checked frame by frame in the
 // headless run by the ink of each sprite (screen_ink.h): the mode select's strips and the
-// stage select's ring.
+// stage select's ring, the typist select.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "game_runner.h"
@@ -15,6 +16,7 @@
 #include "screen_ink.h"
 #include "stage_progress.h"
 #include "user_data.h"
+#include "versus_pictures.h"
 
 namespace {
 
@@ -135,6 +137,60 @@ TEST(FrontEndLayout, TheStageSelectsPanelLeavesTheCreditCountWhole) {
         if (::testing::Test::HasFailure()) return;
     }
     EXPECT_GT(shown, 32u);
+}
+
+// The typist select: each typist's name, drawn at rest over the selected card, is centred on
+// the card's frame and ends above it and above the pulsing highlight.
+TEST(FrontEndLayout, TheTypistNamesSitAboveTheSelectedCardsFrame) {
+    ASSERT_FALSE(screen_ink::font().empty()) << "the build machine's font";
+    Runner r;
+    ASSERT_TRUE(r.start(7));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    r.run(2);
+    g_menu_mode_cursor = s16(menu_list_find_position(menu_mode_list(menu_list_main), 3));   // Attack
+    if (menu_mode_work* w = menu_mode_task_work()) menu_mode_list_enter(*w);
+    r.run(30);
+    r.press(r.frame(), game_runner::scan_enter);
+    r.run(12);
+    ASSERT_EQ(g_scene_state, u32(menu_mode_state_strip));
+    r.press(r.frame(), game_runner::scan_enter);   // its first entry shown: VS Typing Masters
+    std::vector<Sprite> sprites;
+    const auto name_shown = [&] {
+        sprites = screen_ink::sprites_of(r.last_calls());
+        for (const Sprite& s : sprites)
+            if (in_range(s.picture, vs_pic_typist_name0, 10)) return true;
+        return false;
+    };
+    std::set<u32> names;
+    for (u32 k = 0; k < 10; ++k) {
+        if (k) {
+            r.press(r.frame(), scan_right);
+            r.run(4);
+        }
+        ASSERT_TRUE(r.run_until(name_shown, k ? 120 : 900)) << k;
+        // Every frame of a pulse cycle at rest.
+        for (u32 f = 0; f < 60; ++f) {
+            if (f) {
+                r.step();
+                if (!name_shown()) break;
+            }
+            const Rect* frame = nullptr;
+            for (const Sprite& s : sprites)
+                if (s.picture == picture_mode_frame && s.ink.x0 == 216.0f) frame = &s.ink;
+            ASSERT_NE(frame, nullptr) << k;
+            for (const Sprite& s : sprites) {
+                if (!in_range(s.picture, vs_pic_typist_name0, 10)) continue;
+                names.insert(s.picture);
+                EXPECT_NEAR(s.ink.centre_x(), frame->centre_x(), 4.0f) << s.picture << " " << text(s.ink);
+                EXPECT_FALSE(screen_ink::meet(s.ink, *frame)) << s.picture << " " << text(s.ink) << " over the frame " << text(*frame);
+                for (const Rect& ring : screen_ink::inks_of(sprites, picture_mode_highlight))
+                    EXPECT_FALSE(screen_ink::meet(s.ink, ring)) << s.picture << " " << text(s.ink) << " under the highlight "
+                                                                << text(ring);
+            }
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+    EXPECT_EQ(names.size(), 10u);
 }
 
 } // namespace
