@@ -34,6 +34,19 @@ constexpr u32 mode_strip_entry_total = 9;   // 3 + 4 + 2 entries
 constexpr u32 mode_strip_count = 3;
 // The visible frame inside its picture: the highlight and the labels are placed by it.
 constexpr s32 mode_frame_width = 212, mode_frame_height = 208;
+// The Attack strip's first label is drawn 29 pixels right of and a pixel above the others'
+// place; its art is drawn that much the other way, so that its name still sits in the middle
+// of its frame.
+constexpr u16 picture_mode_label_shifted = picture_mode_label0 + 3;
+constexpr s32 mode_label_x = 192, mode_label_y = 131;
+constexpr s32 mode_label_shifted_x = 221, mode_label_shifted_y = 130;
+// The arrows blink over the neighbour slots: a label keeps its name and caption below the
+// arrow's rows (the arrow is drawn at y 136, the labels at 131).
+constexpr s32 mode_arrow_y = 136, mode_arrow_ink_top = 8, mode_arrow_ink_bottom = 56;
+constexpr s32 mode_label_name_row = 62, mode_label_caption_row = 88;
+// The highlight pulses to 1.05 times its size about the frame's centre: its ring lies inside
+// the frame's border, so that at full size it stays below the caption over the frames.
+constexpr s32 mode_highlight_inset = 5;
 // The not-yet panel's visible part inside its 512 x 128 picture.
 constexpr s32 mode_not_yet_width = 400, mode_not_yet_height = 96;
 

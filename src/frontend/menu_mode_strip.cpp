@@ -23,7 +23,6 @@ constexpr f32 slot_span = slot_spacing * menu_mode_strip_slots;   // 1260
 constexpr f32 slot_low = -420.0f, slot_high = 840.0f;
 constexpr f32 slide_step = 21.0f;
 constexpr f32 tint_step = 0.07f;
-constexpr u16 picture_label_shifted = 2319;   // the Attack strip's first label sits a little apart
 
 u32 list_index(const menu_mode_work& w) {
     for (u32 l = 0; l < menu_list_count; ++l)
@@ -53,8 +52,9 @@ void slot_draw(const menu_mode_slot& slot, const menu_mode_strip_record& r) {
     sprite_draw(picture_mode_frame, slot.x + 216.0f, 90.0f, 100.0f, 1.0f, 1.0f, 0, tex_flag_tint);
     if (slot.item >= r.entries) return;
     const u32 label = r.label_base + slot.item;
-    if (label == picture_label_shifted) sprite_draw(label, slot.x + 221.0f, 130.0f, 90.0f, 1.0f, 1.0f, 0, tex_flag_tint);
-    else sprite_draw(label, slot.x + 192.0f, 131.0f, 90.0f, 1.0f, 1.0f, 0, tex_flag_tint);
+    if (label == picture_mode_label_shifted)
+        sprite_draw(label, slot.x + f32(mode_label_shifted_x), f32(mode_label_shifted_y), 90.0f, 1.0f, 1.0f, 0, tex_flag_tint);
+    else sprite_draw(label, slot.x + f32(mode_label_x), f32(mode_label_y), 90.0f, 1.0f, 1.0f, 0, tex_flag_tint);
 }
 
 u32 cursor_item() {
@@ -116,8 +116,8 @@ void menu_mode_sub_draw(menu_mode_work& w) {
     const u32 t = g_frame_count % 60;
     if (t < 45) {
         const f32 alpha = t < 8 ? 1.0f : f32(45 - t) / 45.0f;
-        sprite_draw_alpha(picture_mode_arrow, 100.0f, 136.0f, 2.0f, 1.0f, 1.0f, alpha, 0x05);
-        sprite_draw_alpha(picture_mode_arrow, 542.0f, 136.0f, 2.0f, 1.0f, 1.0f, alpha, 0x17);
+        sprite_draw_alpha(picture_mode_arrow, 100.0f, f32(mode_arrow_y), 2.0f, 1.0f, 1.0f, alpha, 0x05);
+        sprite_draw_alpha(picture_mode_arrow, 542.0f, f32(mode_arrow_y), 2.0f, 1.0f, 1.0f, alpha, 0x17);
     }
 }
 

@@ -10,12 +10,13 @@ namespace {
 
 // A panel layer's window on the screen. The windows are the project's own, sized for the
 // screens in front of them (the tally's rows fit layer 3, a dialog layer 4); layer 6 is the
-// heading band that panel 6 lays over panel 1's window.
+// heading band that panel 6 lays over panel 1's window. Layer 2, behind the stage select's
+// ring, ends above the credit count that blinks at y 427 and below.
 struct panel_window {
     s32 x, y, width, height;
 };
 constexpr panel_window panel_windows[menu_panel_count] = {
-    { 16, 16, 608, 448 }, { 32, 24, 576, 432 }, { 64, 48, 512, 384 }, { 24, 40, 592, 416 },
+    { 16, 16, 608, 448 }, { 32, 24, 576, 432 }, { 64, 48, 512, 376 }, { 24, 40, 592, 416 },
     { 96, 96, 448, 288 }, { 48, 64, 544, 352 }, { 48, 36, 544, 40 },
 };
 constexpr bool windows_hold_their_corners() {

@@ -158,19 +158,21 @@ inline void modeFrame(PictureCanvas& c) {
     c.border(4, 4, w - 4, h - 4, 1, kPictureOutline);
 }
 
-// A ring over the frame's border, in white so the draw's tint colours it.
+// A ring just inside the frame's border, in white so the draw's tint colours it.
 inline void modeHighlight(PictureCanvas& c) {
-    const int x0 = (256 - mode_frame_width) / 2, y0 = (256 - mode_frame_height) / 2;
-    c.border(x0, y0, x0 + mode_frame_width, y0 + mode_frame_height, 5, kPictureInk);
+    const int x0 = (256 - mode_frame_width) / 2 + mode_highlight_inset, y0 = (256 - mode_frame_height) / 2 + mode_highlight_inset;
+    c.border(x0, y0, x0 + mode_frame_width - 2 * mode_highlight_inset, y0 + mode_frame_height - 2 * mode_highlight_inset, 5,
+             kPictureInk);
 }
 
-// A left-pointing triangle with an outline.
+// A left-pointing triangle with an outline, in the rows above the neighbour labels' names.
 inline void modeArrow(PictureCanvas& c) {
-    for (int y = 0; y < 64; ++y) {
-        const int half = y < 32 ? y : 63 - y;
+    const int top = mode_arrow_ink_top, rows = mode_arrow_ink_bottom - mode_arrow_ink_top, mid = rows / 2;
+    for (int r = 0; r < rows; ++r) {
+        const int half = r < mid ? r : rows - 1 - r;
         const int x0 = 48 - half;
-        c.fill(x0 - 2, y, 52, y + 1, kPictureOutline);
-        if (half > 2) c.fill(x0 + 1, y, 49, y + 1, kPictureLogoInk);
+        c.fill(x0 - 2, top + r, 52, top + r + 1, kPictureOutline);
+        if (half > 2) c.fill(x0 + 1, top + r, 49, top + r + 1, kPictureLogoInk);
     }
 }
 
@@ -223,14 +225,20 @@ inline bool drawMenuModePicture(PictureCanvas& c, const picture_def& p, PictureF
         return true;
     }
     if (id >= picture_mode_caption0 && id < picture_mode_caption0 + int(mode_strip_entry_total)) {
-        if (font) c.centredGlyphText(0, kModeStripEntries[id - picture_mode_caption0].caption, *font, kPictureInk);
+        // The glyphs' empty top row is left out: the caption ends above the frames below it.
+        if (font) c.centredGlyphText(-1, kModeStripEntries[id - picture_mode_caption0].caption, *font, kPictureInk);
         return true;
     }
     if (id >= picture_mode_label0 && id < picture_mode_label0 + int(mode_strip_entry_total)) {
         const std::string label = kModeStripEntries[id - picture_mode_label0].label;
+        const char* caption = kModeStripEntries[id - picture_mode_label0].caption;
         const int scale = modeTextWidth(label, 3) <= 200 ? 3 : 2;
-        modeTextCentred(c, 20, label, scale, kPictureInk);
-        if (font) c.centredGlyphText(72, kModeStripEntries[id - picture_mode_label0].caption, *font, kPictureLogoInk);
+        const bool shifted = id == picture_mode_label_shifted;
+        const int dx = shifted ? mode_label_x - mode_label_shifted_x : 0, dy = shifted ? mode_label_y - mode_label_shifted_y : 0;
+        modeText(c, (c.width() - modeTextWidth(label, scale)) / 2 + dx, mode_label_name_row + dy, label, scale, kPictureInk);
+        if (font)
+            c.glyphText((c.width() - PictureCanvas::glyphTextWidth(caption)) / 2 + dx, mode_label_caption_row + dy, caption, *font,
+                        kPictureLogoInk);
         return true;
     }
     if (id >= picture_mode_explanation0 && id < picture_mode_explanation0 + int(mode_strip_entry_total)) {

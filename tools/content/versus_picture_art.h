@@ -120,6 +120,13 @@ inline void vsBackdropTile(PictureCanvas& c, int tile) {
         }
 }
 
+// A typist's name, drawn with its picture's top left at (260, 74) over the selected card's
+// frame (x 216..428 from y 90): centred over the frame and ending above it.
+inline void vsTypistName(PictureCanvas& c, const std::string& name) {
+    constexpr int frame_centre = 322 - 260, scale = 2;
+    versusText(c, frame_centre - vsTextWidth(name, scale) / 2, 1, name, scale, kPictureLogoInk);
+}
+
 inline void vsTitle(PictureCanvas& c, const std::string& text, const char* caption, PictureFont font) {
     versusTextCentred(c, 4, text, 4, kPictureLogoInk);
     if (font && caption) c.centredGlyphText(38, caption, *font, kPictureInk);
@@ -130,7 +137,7 @@ inline bool drawVersusPicture(PictureCanvas& c, const picture_def& p, PictureFon
     if (id >= vs_pic_clone_tile0 && id < vs_pic_clone_tile0 + 20) return vsBackdropTile(c, id - vs_pic_clone_tile0), true;
     for (int s = 0; s < 10; ++s) {
         if (id == vs_typist_cards[s]) return vsFaceCard(c, kVsTypists[s]), true;
-        if (id == vs_typist_names[s]) return versusTextCentred(c, 5, kVsTypists[s].name, 3, kPictureLogoInk), true;
+        if (id == vs_typist_names[s]) return vsTypistName(c, kVsTypists[s].name), true;
         if (id == vs_typist_profiles_romaji[s]) return vsProfile(c, kVsTypists[s], "ROMA"), true;
         if (id == vs_typist_profiles_kana[s]) return vsProfile(c, kVsTypists[s], "KANA"), true;
     }

@@ -1,0 +1,196 @@
+// Front-end screens whose pictures must not cover each other, checked frame by frame in the
+// headless run by the ink of each sprite (screen_ink.h): the mode select's strips and the
+// stage select's ring, the typist select.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "game_runner.h"
+#include "menu_mode_lists.h"
+#include "menu_mode_pictures.h"
+#include "menu_mode_select.h"
+#include "menu_pictures.h"
+#include "picture_content.h"
+#include "screen_ink.h"
+#include "stage_progress.h"
+#include "user_data.h"
+#include "versus_pictures.h"
+
+namespace {
+
+using game_runner::Runner;
+using screen_ink::Rect;
+using screen_ink::Sprite;
+
+constexpr u32 scan_right = 0xCD;
+
+bool in_range(u32 picture, u32 first, u32 count) { return picture >= first && picture < first + count; }
+
+// One strip frame: the caption over the frames stays clear of every frame and of the pulsing
+// highlight; the blinking arrows stay clear of every slot's label; each label's ink is
+// centred on the frame it is drawn in.
+void check_strip_frame(const std::vector<Sprite>& sprites, const std::string& where) {
+    const std::vector<Rect> frames = screen_ink::inks_of(sprites, picture_mode_frame);
+    const std::vector<Rect> rings = screen_ink::inks_of(sprites, picture_mode_highlight);
+    const std::vector<Rect> arrows = screen_ink::inks_of(sprites, picture_mode_arrow);
+    ASSERT_EQ(frames.size(), menu_mode_strip_slots) << where;
+    ASSERT_EQ(rings.size(), 1u) << where;
+    const Rect* frame = nullptr;
+    u32 captions = 0;
+    for (const Sprite& s : sprites) {
+        if (s.picture == picture_mode_frame) frame = &s.ink;
+        if (in_range(s.picture, picture_mode_caption0, mode_strip_entry_total)) {
+            ++captions;
+            for (const Rect& f : frames)
+                EXPECT_FALSE(screen_ink::meet(s.ink, f)) << where << ": caption " << s.picture << " " << text(s.ink)
+                                                          << " meets a frame " << text(f);
+            EXPECT_FALSE(screen_ink::meet(s.ink, rings[0]))
+                << where << ": caption " << s.picture << " " << text(s.ink) << " under the highlight " << text(rings[0]);
+        }
+        if (in_range(s.picture, picture_mode_label0, mode_strip_entry_total)) {
+            ASSERT_NE(frame, nullptr) << where;
+            EXPECT_NEAR(s.ink.centre_x(), frame->centre_x(), 4.0f)
+                << where << ": label " << s.picture << " " << text(s.ink) << " in frame " << text(*frame);
+            for (const Rect& a : arrows)
+                EXPECT_FALSE(screen_ink::meet(s.ink, a))
+                    << where << ": label " << s.picture << " " << text(s.ink) << " under an arrow " << text(a);
+        }
+    }
+    EXPECT_EQ(captions, 1u) << where;
+}
+
+TEST(FrontEndLayout, TheStripsCaptionsLabelsAndArrowsKeepClearOfEachOther) {
+    ASSERT_FALSE(screen_ink::font().empty()) << "the build machine's font";
+    Runner r;
+    ASSERT_TRUE(r.start(7));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    // Every entry of every strip shown: a boss reached, Extra and Expert Drill open.
+    const u32 flags = 0x40 | 0x100 | 0x200;
+    const u16 chapters = 1;
+    std::memcpy(g_user_data + user_data_progress_flags, &flags, sizeof flags);
+    std::memcpy(g_user_data + user_data_chapter_word, &chapters, sizeof chapters);
+    r.run(2);
+    ASSERT_EQ(g_scene_state, u32(menu_mode_state_drum));
+    struct Strip {
+        u32 main_item;   // the drum entry that opens it
+        u32 entries;
+    };
+    const Strip strips[] = { { 1, 3 }, { 3, 4 }, { 5, 2 } };
+    u32 checked = 0;
+    for (const Strip& s : strips) {
+        // Back on the drum; the lists are made again on the way in.
+        g_scene_state = menu_mode_state_drum;
+        menu_mode_lists_prepare();
+        g_menu_mode_cursor = s16(menu_list_find_position(menu_mode_list(menu_list_main), s.main_item));
+        if (menu_mode_work* w = menu_mode_task_work()) menu_mode_list_enter(*w);
+        r.run(30);
+        r.press(r.frame(), game_runner::scan_enter);
+        r.run(4);
+        ASSERT_EQ(g_scene_state, u32(menu_mode_state_strip)) << s.main_item;
+        for (u32 e = 0; e < s.entries; ++e) {
+            if (e) r.press(r.frame(), scan_right);
+            r.run(12);
+            // A whole blink and pulse cycle.
+            for (u32 f = 0; f < 60; ++f) {
+                r.step();
+                check_strip_frame(screen_ink::sprites_of(r.last_calls()),
+                                  "strip of item " + std::to_string(s.main_item) + " entry " + std::to_string(e) + " frame " + std::to_string(f));
+                ++checked;
+                if (::testing::Test::HasFailure()) return;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 9u * 60u);
+}
+
+TEST(FrontEndLayout, TheStageSelectsPanelLeavesTheCreditCountWhole) {
+    ASSERT_FALSE(screen_ink::font().empty()) << "the build machine's font";
+    Runner r;
+    ASSERT_TRUE(r.start(7));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    ASSERT_TRUE(r.enter_story_stage());
+    ASSERT_TRUE(r.run_until([] { return Runner::question_waits(); }, 600));
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return Runner::ring_waits(); }, 600));
+    // The count blinks: two thirds of every 96 frames.
+    u32 shown = 0;
+    for (u32 f = 0; f < 96; ++f) {
+        r.step();
+        const std::vector<Sprite> sprites = screen_ink::sprites_of(r.last_calls());
+        std::vector<Rect> count;
+        for (const Sprite& s : sprites)
+            if ((in_range(s.picture, picture_credit_digit0, 10) || s.picture == picture_credit_label) && !s.ink.empty())
+                count.push_back(s.ink);
+        if (count.empty()) continue;
+        ++shown;
+        u32 pieces = 0;
+        for (const Sprite& s : sprites) {
+            if (s.picture != picture_menu_panel) continue;
+            ++pieces;
+            for (const Rect& c : count)
+                EXPECT_FALSE(screen_ink::meet(s.ink, c)) << "frame " << f << ": a panel piece " << text(s.ink) << " over the count "
+                                                         << text(c);
+        }
+        ASSERT_GT(pieces, 0u) << "the ring's panel is drawn";
+        if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_GT(shown, 32u);
+}
+
+// The typist select: each typist's name, drawn at rest over the selected card, is centred on
+// the card's frame and ends above it and above the pulsing highlight.
+TEST(FrontEndLayout, TheTypistNamesSitAboveTheSelectedCardsFrame) {
+    ASSERT_FALSE(screen_ink::font().empty()) << "the build machine's font";
+    Runner r;
+    ASSERT_TRUE(r.start(7));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    r.run(2);
+    g_menu_mode_cursor = s16(menu_list_find_position(menu_mode_list(menu_list_main), 3));   // Attack
+    if (menu_mode_work* w = menu_mode_task_work()) menu_mode_list_enter(*w);
+    r.run(30);
+    r.press(r.frame(), game_runner::scan_enter);
+    r.run(12);
+    ASSERT_EQ(g_scene_state, u32(menu_mode_state_strip));
+    r.press(r.frame(), game_runner::scan_enter);   // its first entry shown: VS Typing Masters
+    std::vector<Sprite> sprites;
+    const auto name_shown = [&] {
+        sprites = screen_ink::sprites_of(r.last_calls());
+        for (const Sprite& s : sprites)
+            if (in_range(s.picture, vs_pic_typist_name0, 10)) return true;
+        return false;
+    };
+    std::set<u32> names;
+    for (u32 k = 0; k < 10; ++k) {
+        if (k) {
+            r.press(r.frame(), scan_right);
+            r.run(4);
+        }
+        ASSERT_TRUE(r.run_until(name_shown, k ? 120 : 900)) << k;
+        // Every frame of a pulse cycle at rest.
+        for (u32 f = 0; f < 60; ++f) {
+            if (f) {
+                r.step();
+                if (!name_shown()) break;
+            }
+            const Rect* frame = nullptr;
+            for (const Sprite& s : sprites)
+                if (s.picture == picture_mode_frame && s.ink.x0 == 216.0f) frame = &s.ink;
+            ASSERT_NE(frame, nullptr) << k;
+            for (const Sprite& s : sprites) {
+                if (!in_range(s.picture, vs_pic_typist_name0, 10)) continue;
+                names.insert(s.picture);
+                EXPECT_NEAR(s.ink.centre_x(), frame->centre_x(), 4.0f) << s.picture << " " << text(s.ink);
+                EXPECT_FALSE(screen_ink::meet(s.ink, *frame)) << s.picture << " " << text(s.ink) << " over the frame " << text(*frame);
+                for (const Rect& ring : screen_ink::inks_of(sprites, picture_mode_highlight))
+                    EXPECT_FALSE(screen_ink::meet(s.ink, ring)) << s.picture << " " << text(s.ink) << " under the highlight "
+                                                                << text(ring);
+            }
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+    EXPECT_EQ(names.size(), 10u);
+}
+
+} // namespace
