@@ -7,6 +7,7 @@
 #include "name_entry_pictures.h"
 #include "render_calls.h"
 #include "resource_queue.h"
+#include "sound_cues.h"
 #include "sprites.h"
 #include "typing_kana_table.h"
 #include "typing_matcher.h"
@@ -86,7 +87,9 @@ void text_draw_name_entry(const char* name, u32 variant, f32 alpha) {
         draw(hint, name_entry_hint_at, 10.18f, alpha, 5);
         draw(flags & 0x08 ? picture_name_entry_lit_underline : picture_name_entry_underline, name_entry_underline_at,
              10.18f, alpha, 5);
-        draw(picture_name_entry_prompt0 + variant, name_entry_prompt_at, 10.18f, alpha, 5);
+        // Variant 11's prompt is the key hint's own picture: drawn twice it reads "ENTER OK" twice.
+        const u32 prompt = picture_name_entry_prompt0 + variant;
+        if (prompt != hint) draw(prompt, name_entry_prompt_at, 10.18f, alpha, 5);
     } else if (flags & 0x60) {
         if (flags & 0x20) draw(picture_name_entry_question, name_entry_question_at, 10.18f, alpha, 5);
         if (flags & 0x40) draw(picture_name_entry_question_alt, name_entry_question_alt_at, 10.18f, alpha, 5);
@@ -118,7 +121,10 @@ void text_draw_name_entry(const char* name, u32 variant, f32 alpha) {
 }
 
 u32 text_name_entry_step(u32 player, u32) {
-    if (key_get_pressed(player) == key_code_enter) return 1;
+    if (key_get_pressed(player) == key_code_enter) {
+        if (g_name_entry_line.text[0]) return 1;
+        sound_play_cue(name_entry_cue_refused);
+    }
     g_name_entry_flags |= 0x01;
     const kana_input_line before = g_name_entry_line;
     kana_input_key(&g_name_entry_line, player, kana_input_mode_any);
