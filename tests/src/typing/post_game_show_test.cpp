@@ -167,14 +167,16 @@ TEST(PostGameShow, PanelsOpenAsPagesAndTheStepGrowsInTransitionsAfterTheFirst) {
 }
 
 // The background panel stands behind the result page for as long as the page is held, and
-// while a name is typed over it: nearer, it would hide every figure of the page.
+// while a name is typed over it: nearer, it would hide every figure of the page. The figures
+// are drawn with their labels.
 TEST(PostGameShow, TheBackgroundPanelLiesBehindTheResultPage) {
     const std::vector<u8> layouts = wqcontent::layoutFile();
     ASSERT_EQ(layout_tables_load_from(layouts.data(), u32(layouts.size())), 1u);
     const auto check_frame = [](const char* when) {
         f64 nearest_panel = 1e9, farthest_figure = -1e9;
-        u32 panels = 0, figures = 0;
+        u32 panels = 0, figures = 0, labels = 0;
         for (const call& c : g_calls) {
+            if (c.name == "sprite_draw_params" && c.args[0] == f64(picture_rank_panel_labels)) ++labels;
             if (c.name != "sprite_draw_uv") continue;
             if (c.args[0] == f64(picture_menu_panel)) nearest_panel = std::min(nearest_panel, c.args[3]), ++panels;
             if (c.args[0] == f64(picture_rank_sheet)) farthest_figure = std::max(farthest_figure, c.args[3]), ++figures;
@@ -182,6 +184,7 @@ TEST(PostGameShow, TheBackgroundPanelLiesBehindTheResultPage) {
         EXPECT_GT(panels, 0u) << when;
         EXPECT_GT(figures, 0u) << when;
         EXPECT_GT(nearest_panel, farthest_figure) << when;
+        EXPECT_EQ(labels, 1u) << when << ": the figures keep their labels";
     };
     Show show(1);
     g_player_evaluations[0].score = 500;
