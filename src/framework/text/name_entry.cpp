@@ -22,6 +22,7 @@ namespace {
 u8 g_rebuild[name_entry_chars];
 constexpr int kPanelCap = 1;   // the capability the panel's models draw with
 const char kUnderscore[3] = { '\x81', '\x51', 0 };   // the full-width low line
+bool empty_refused = false;   // a first Enter on an empty name has been refused
 
 // The bytes of the character at text: 2 for a lead byte with a trail byte, else 1; 0 at the end.
 u32 char_bytes(const char* text) {
@@ -53,6 +54,7 @@ void text_close_name_entry() {
 
 void text_begin_name_entry() {
     g_name_entry_flags = 0;
+    empty_refused = false;
     text_open_name_entry();
     g_name_entry_cursor_ready = text_render_glyph_to_slot(name_entry_cursor_slot, kUnderscore) ? 1 : 0;
     kana_input_reset(&g_name_entry_line);
@@ -122,8 +124,9 @@ void text_draw_name_entry(const char* name, u32 variant, f32 alpha) {
 
 u32 text_name_entry_step(u32 player, u32) {
     if (key_get_pressed(player) == key_code_enter) {
-        if (g_name_entry_line.text[0]) return 1;
+        if (g_name_entry_line.text[0] || empty_refused) return 1;
         sound_play_cue(name_entry_cue_refused);
+        empty_refused = true;
     }
     g_name_entry_flags |= 0x01;
     const kana_input_line before = g_name_entry_line;

@@ -128,7 +128,7 @@ TEST_F(NameEntry, TheStepTypesFiveCharactersAndEnterConfirms) {
     text_cancel_name_entry();
 }
 
-// Enter on an empty line is refused, heard as the refusal cue, and the entry goes on; variant
+// A first Enter on an empty line is refused, heard as the refusal cue, and the entry goes on; variant
 // 11's prompt, the key hint's own picture, is drawn once.
 std::vector<u32> g_cues_asked, g_pictures_asked;
 void cue_hook(const char* name, const f64* args, u32 count) {
@@ -154,6 +154,10 @@ TEST_F(NameEntry, EnterOnAnEmptyNameIsRefusedAndTheHintIsShownOnce) {
         << "the key hint, not again as the prompt";
     press(0x04);   // A
     EXPECT_EQ(press(key_code_enter), 1u) << "a name is taken";
+    // A second Enter on an empty name confirms it: a player who wants none is not held.
+    text_begin_name_entry();
+    EXPECT_EQ(press(key_code_enter), 0u);
+    EXPECT_EQ(press(key_code_enter), 1u);
     key_set_pressed(0, 0);
     g_name_entry_variant = 0;
     text_cancel_name_entry();
