@@ -129,9 +129,10 @@ inline void drawRankPanelLabels(PictureCanvas& c, PictureFont font) {
         else c.text(16, y + 5, r.latin, 2, kRankGold);
     }
     // Over each grade letter (x 200 + 20 i) its measure, and over the score's digits the word.
-    const char* measures[5] = { "SPD", "ACC", "TIM", "CLR", "DIF" };
+    // The block alphabet has no M: the word time shows as its pace.
+    const char* measures[5] = { "SPD", "ACC", "PACE", "CLR", "DIF" };
     for (int i = 0; i < 5; ++i) c.text(200 + 20 * i - ox + 8 - c.textWidth(measures[i], 1) / 2, 130 - oy, measures[i], 1, kRankInk);
-    c.text(316 - ox, 158 - oy, "SCORE", 1, kRankInk);
+    c.text(364 - ox, 158 - oy, "SCORE", 1, kRankInk);   // over the four low digits, shown from 1
 }
 
 // Draws picture `p` when it is one of the rankings' and returns true.
