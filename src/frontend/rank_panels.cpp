@@ -5,6 +5,7 @@
 #include "rank_draw.h"
 #include "rank_sheets.h"
 #include "rank_text.h"
+#include "sprites.h"
 #include "ui_pages.h"
 
 namespace {
@@ -13,6 +14,8 @@ constexpr u8 panel_page_codes[2][8] = { { 0, 1, 2, 3, 4, 5, 6, 7 }, { 8, 9, 10, 
 constexpr ui_page_list panel_pages[2] = { { panel_page_codes[0], 4 }, { panel_page_codes[1], 4 } };
 constexpr u32 variant_frames[3] = { 2, 1, 0x1000 };
 constexpr u32 pair_flags = 146;
+constexpr f32 panel_labels_depth = 15.3f;   // just behind the layout's parts (15.2)
+constexpr u32 top_left = 5;
 
 u32 variant_of(const player_evaluation& row) { return row.kind > 2 ? 2 : row.kind; }
 u32 side_of(const player_evaluation& row) { return row.player ? 1 : 0; }
@@ -73,6 +76,9 @@ void rank_panel_draw_player(f32 position, s32 flags, s32, const player_evaluatio
         rank_layout_set_text(layout, rank_panel_name, name, rank_panel_name_chars);
     }
     if (row->score > 0) {
+        // The figures' labels, on the page's depth with its fade, under the figures themselves.
+        sprite_draw_alpha(picture_rank_panel_labels, rank_panel_labels_x, rank_panel_labels_y, panel_labels_depth, 1.0f,
+                          1.0f, alpha, top_left);
         rank_draw_column_header(header_of(*row, variant_of(*row)), 0, alpha, 0);
         rank_player_summary_draw(layout, row, rank_panel_summary);
         rank_player_chart_draw(row, 0, alpha);

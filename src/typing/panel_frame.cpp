@@ -15,6 +15,7 @@
 #include "word_panels.h"
 
 u8 g_panel_two_lines = 0;
+f32 g_panel_fade = 1.0f;
 
 namespace {
 
@@ -71,7 +72,8 @@ void panel_part_draw(const hud_placement* placement, u32 model) {
     matrix_push(nullptr);
     place(p);
     matrix_scale(placement_unit * p.scale_x * p.scale, placement_unit * p.scale_y * p.scale, placement_unit * p.scale);
-    model_draw(model);
+    if (g_panel_fade < 1.0f) model_draw_alpha(model, g_panel_fade);
+    else model_draw(model);
     matrix_pop(1);
     render_override_cull(-1);
 }
@@ -83,7 +85,7 @@ void panel_glyph_draw(const hud_placement* placement, u32 model) {
     place(p);
     matrix_rotate_x(16384);
     matrix_scale(placement_unit * p.scale_x * p.scale, placement_unit * p.scale_y * p.scale, placement_unit * p.scale);
-    model_draw_alpha(model, 1.0f);
+    model_draw_alpha(model, g_panel_fade);
     matrix_pop(1);
 }
 

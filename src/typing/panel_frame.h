@@ -18,10 +18,13 @@ constexpr u32 item_model_kinds = 22;
 constexpr s32 glyph_slot_first = 7721;        // the first model slot the glyph cycle hands out
 
 extern u8 g_panel_two_lines;                  // 1 while panels show two typists' rows
+// Alpha every piece of a panel is drawn with: 1.0 but while the lock flash draws its fading
+// copies, which must stay see-through ghosts rather than read as extra copies of the word.
+extern f32 g_panel_fade;
 
 // One bank model at the placement: culling off, the placement's scale times its x and y factors.
 void panel_part_draw(const hud_placement* placement, u32 model);
-// A glyph model, stood up to face the eye (a quarter turn about x), at alpha 1.0.
+// A glyph model, stood up to face the eye (a quarter turn about x), at the panel's fade.
 void panel_glyph_draw(const hud_placement* placement, u32 model);
 // The frame of a panel `width` characters wide. The placement leaves clamped to the screen (and
 // narrowed to 640 pixels): what is drawn inside the frame takes its position and scale from it.

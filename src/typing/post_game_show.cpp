@@ -9,7 +9,10 @@
 #include "game_state.h"
 #include "game_update.h"
 #include "keyboard_input.h"
+#include "layouts.h"
 #include "light_faders.h"
+#include "menu_panels.h"
+#include "menu_pictures.h"
 #include "name_entry.h"
 #include "player_records.h"
 #include "rank_evaluation.h"
@@ -30,6 +33,14 @@ constexpr u32 ranking_screen_set = 4;
 constexpr u32 transition_step_frame = 30;
 constexpr u32 entry_finish_last = 5;
 constexpr u32 rankings_passed_over = offsetof(user_data, setting_4);   // 1: no score tables after a game
+// The shared panels lie at depth 0, in front of everything, where the background panel would
+// hide the result page it stands behind: it goes behind the page instead, as on the rankings.
+constexpr f32 background_depth = 100.0f;
+
+void draw_background() {
+    sprite_draw_all_parts_at_depth(picture_menu_panel, menu_panel_layout(post_game_background_panel), 1.0f,
+                                   background_depth);
+}
 
 bool one_player() { return g_post_game_players == 1u || g_post_game_players == 2u; }
 u32 lone_player() { return g_post_game_players == 2u ? 1u : 0u; }
@@ -144,6 +155,8 @@ void rank_post_game_show() {
     ++g_scene_timer;
     f32 panel_time;
     if (s.entry_state > post_game_entry_none) {
+        // The name is typed over the result it enters, on the same background.
+        draw_background();
         step_entry();
         panel_time = f32(s.step / 2 + 1);
     } else if (s.hold > 0) {
@@ -151,7 +164,7 @@ void rank_post_game_show() {
         --s.hold;
         if (g_pad_pressed & post_game_hold_keys) s.hold = 0;
         if (s.hold == 0) offer_name_entry();
-        menu_draw_panel(post_game_background_panel, 1.0f);
+        draw_background();
     } else {
         panel_time = step_transition();
     }

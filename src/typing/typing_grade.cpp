@@ -8,6 +8,7 @@
 #include "framework_services.h"
 #include "game_state.h"
 #include "stage_services.h"
+#include "panel_frame.h"
 #include "typing_score.h"
 #include "typing_services.h"
 #include "wq_math.h"
@@ -214,7 +215,11 @@ void lock_flash_update(task_header* task) {
     for (s32 i = 0; i <= 12 && i <= g.frame; i += 3) {
         hud_placement ghost = { t->panel_position[0], t->panel_position[1], t->panel_position[2] - 0.01f,
                                 2.0f - f32(i) / 15, f32(i) * 0.05f, 0.0f, 1.0f, 1.0f };
+        // The copies shrink onto the panel as fading ghosts; drawn opaque they read as the
+        // word written several times over.
+        g_panel_fade = ghost.alpha;
         target_draw_panel(&ghost, t);
+        g_panel_fade = 1.0f;
     }
     render_set_lights_off(0);
     ++g.frame;

@@ -287,7 +287,7 @@ void target_draw_letter(const hud_placement* placement, char character) {
     matrix_identity();
     matrix_translate(0.1f * p.x, 0.1f * (p.y - d), 0.1f * p.z);
     matrix_scale(0.1f * p.scale, 0.1f * p.scale * p.scale_y, 0.1f * p.scale);
-    model_draw_alpha(model, p.alpha);
+    model_draw_alpha(model, p.alpha * g_panel_fade);
     matrix_pop(1);
 }
 

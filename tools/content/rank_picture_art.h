@@ -102,6 +102,39 @@ inline void drawRankSheet(PictureCanvas& c, PictureFont font) {
     for (const Mark& m : marks) rankCellText(c, rankCellAt(kRankMarkRow, m.cell), m.text, font, m.ink);
 }
 
+// The labels of a player's result panel, drawn at (rank_panel_labels_x, y) under its fields
+// (rank_layout_content.h): the name row, the five grade letters with a word over each, the
+// class and score row, and the six stages' rows.
+inline void drawRankPanelLabels(PictureCanvas& c, PictureFont font) {
+    const int ox = int(rank_panel_labels_x), oy = int(rank_panel_labels_y);
+    struct Row {
+        int y;              // the field row's top on the screen
+        const char* sjis;
+        const char* latin;
+    };
+    const Row rows[] = {
+        { 110, "\x82\xc8\x82\xdc\x82\xa6", "NAME" },                      // なまえ
+        { 140, "\x82\xd0\x82\xe5\x82\xa4\x82\xa9", "GRADES" },              // ひょうか
+        { 168, "\x83\x4e\x83\x89\x83\x58", "CLASS" },                      // クラス
+        { 210, "\x83\x58\x83\x65\x81\x5b\x83\x57\x82\x4f", "STAGE 0" },   // ステージ０
+        { 236, "\x83\x58\x83\x65\x81\x5b\x83\x57\x82\x50", "STAGE 1" },
+        { 262, "\x83\x58\x83\x65\x81\x5b\x83\x57\x82\x51", "STAGE 2" },
+        { 288, "\x83\x58\x83\x65\x81\x5b\x83\x57\x82\x52", "STAGE 3" },
+        { 314, "\x83\x58\x83\x65\x81\x5b\x83\x57\x82\x53", "STAGE 4" },
+        { 340, "\x83\x58\x83\x65\x81\x5b\x83\x57\x82\x54", "STAGE 5" },
+    };
+    for (const Row& r : rows) {
+        const int y = r.y - oy - 4;   // the glyphs' middle level with the 16-pixel field's
+        if (font) c.glyphText(16, y, r.sjis, *font, kRankGold);
+        else c.text(16, y + 5, r.latin, 2, kRankGold);
+    }
+    // Over each grade letter (x 200 + 20 i) its measure, and over the score's digits the word.
+    // The block alphabet has no M: the word time shows as its pace.
+    const char* measures[5] = { "SPD", "ACC", "PACE", "CLR", "DIF" };
+    for (int i = 0; i < 5; ++i) c.text(200 + 20 * i - ox + 8 - c.textWidth(measures[i], 1) / 2, 130 - oy, measures[i], 1, kRankInk);
+    c.text(364 - ox, 158 - oy, "SCORE", 1, kRankInk);   // over the four low digits, shown from 1
+}
+
 // Draws picture `p` when it is one of the rankings' and returns true.
 inline bool drawRankPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     const u16 id = p.id;
@@ -131,6 +164,10 @@ inline bool drawRankPicture(PictureCanvas& c, const picture_def& p, PictureFont 
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)
                 if ((x - 8) * (x - 8) + (y - 8) * (y - 8) <= r * r) c.set(x, y, kRankGold);
+        return true;
+    }
+    if (id == picture_rank_panel_labels) {
+        drawRankPanelLabels(c, font);
         return true;
     }
     if (id == picture_rank_header_backing) {

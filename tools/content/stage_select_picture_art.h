@@ -1,7 +1,7 @@
 // Pictures of the stage select, drawn for the data pack: drawPicture asks here first. Each
 // stage's picture is a small view down the corridor under that stage's sky, with a zombie
 // coming and the stage's number; its name picture says "ステージn" and the stage's name. The
-// question asks whether to go on to the next stage, with はい and いいえ and a cursor; the ring
+// question asks whether to pick a stage, with はい and いいえ each saying where it leads, and a cursor; the ring
 // has a title, a base it stands on, and the collection prompt of game mode 1. Without a font the
 // Japanese captions are left out and the Latin lettering stays.
 #pragma once
@@ -34,10 +34,15 @@ inline const SelectStageLook& selectStageLook(unsigned stage) {
 
 inline constexpr const char* kSelectStageWord = "\x83\x58\x83\x65\x81\x5b\x83\x57";   // ステージ
 inline constexpr const char* kSelectWideDigits[6] = { "\x82\x50", "\x82\x51", "\x82\x52", "\x82\x53", "\x82\x54", "\x82\x55" };
+// The question a run opens with, before any stage is played: each answer says where it leads
+// (Yes to the ring of stages, No straight on to the last story stage).
 inline constexpr const char* kSelectQuestion =
-    "\x82\xc2\x82\xac\x82\xcc\x83\x58\x83\x65\x81\x5b\x83\x57\x82\xd6\x82\xb7\x82\xb7\x82\xdd\x82\xdc\x82\xb7\x82\xa9\x81\x48";   // つぎのステージへすすみますか？
+    "\x83\x58\x83\x65\x81\x5b\x83\x57\x82\xf0\x82\xa6\x82\xe7\x82\xd1\x82\xdc\x82\xb7\x82\xa9\x81\x48";   // ステージをえらびますか？
 inline constexpr const char* kSelectYes = "\x82\xcd\x82\xa2";                     // はい
 inline constexpr const char* kSelectNo = "\x82\xa2\x82\xa2\x82\xa6";              // いいえ
+inline constexpr const char* kSelectYesLeads = "\x83\x58\x83\x65\x81\x5b\x83\x57\x82\xf0\x82\xa6\x82\xe7\x82\xd4";   // ステージをえらぶ
+inline constexpr const char* kSelectNoLeads =
+    "\x82\xb3\x82\xa2\x82\xb2\x82\xcc\x83\x58\x83\x65\x81\x5b\x83\x57\x82\xd6";   // さいごのステージへ
 inline constexpr const char* kSelectTitle = "\x83\x58\x83\x65\x81\x5b\x83\x57\x83\x5a\x83\x8c\x83\x4e\x83\x67";   // ステージセレクト
 inline constexpr const char* kSelectCleared = "\x83\x4e\x83\x8a\x83\x41";         // クリア
 inline constexpr const char* kSelectLocked = "\x83\x8d\x83\x62\x83\x4e";          // ロック
@@ -150,6 +155,17 @@ inline void drawSelectBox(PictureCanvas& c, const char* sjis, const char* latin,
     else c.centredText(latin, 3, kPictureInk);
 }
 
+// An answer box: the answer on the first row, where it leads on the second.
+inline void drawSelectAnswer(PictureCanvas& c, const char* sjis, const char* leads, const char* latin, PictureFont font) {
+    c.panel(0, 0, c.width(), c.height(), 3);
+    if (font) {
+        c.centredGlyphText(c.height() / 2 - 26, sjis, *font, kPictureInk);
+        c.centredGlyphText(c.height() / 2 + 2, leads, *font, kSelectGold);
+    } else {
+        c.centredText(latin, 3, kPictureInk);
+    }
+}
+
 // Draws picture `p` when it is one of the stage select's and returns true.
 inline bool drawSelectPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     const u32 id = p.id;
@@ -180,9 +196,9 @@ inline bool drawSelectPicture(PictureCanvas& c, const picture_def& p, PictureFon
         else c.text(8, 9, "UP ITEMS", 2, kPictureInk);
         return true;
     }
-    case select_question_text: drawSelectBox(c, kSelectQuestion, "NEXT STAGE?", font); return true;
-    case select_answer_yes: drawSelectBox(c, kSelectYes, "YES", font); return true;
-    case select_answer_no: drawSelectBox(c, kSelectNo, "NO", font); return true;
+    case select_question_text: drawSelectBox(c, kSelectQuestion, "PICK A STAGE?", font); return true;
+    case select_answer_yes: drawSelectAnswer(c, kSelectYes, kSelectYesLeads, "YES: PICK", font); return true;
+    case select_answer_no: drawSelectAnswer(c, kSelectNo, kSelectNoLeads, "NO: LAST", font); return true;
     case select_cursor_frame:
         c.border(0, 0, c.width(), c.height(), 5, kSelectGold);
         c.border(5, 5, c.width() - 5, c.height() - 5, 1, kPictureOutline);

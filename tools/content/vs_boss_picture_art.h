@@ -165,6 +165,16 @@ inline bool drawVsBossPicture(PictureCanvas& c, const picture_def& p, PictureFon
         if (font) c.glyphText(0, hint ? 14 : (c.height() - 24) / 2, line, *font, hint ? kPictureLogoInk : kPictureInk);
         return true;
     }
+    if (id == vs_picture_result_enter_hint) {
+        // A key cap with its name in block letters, then what it does: つぎへ.
+        const int cap_width = c.textWidth("ENTER", 2) + 8;
+        c.fill(0, 5, cap_width, 27, argb1555(12, 20, 64));
+        c.border(0, 5, cap_width, 27, 1, kPictureLogoInk);
+        c.text(4, 9, "ENTER", 2, kPictureInk);
+        if (font) c.glyphText(cap_width + 6, 4, "\x82\xc2\x82\xac\x82\xd6", *font, kPictureLogoInk);
+        else c.text(cap_width + 8, 9, "NEXT", 2, kPictureLogoInk);
+        return true;
+    }
     if (id == vs_picture_title) {
         vsTextCentred(c, 4, "VS BOSS", 4, kPictureLogoInk);
         if (font) c.centredGlyphText(38, kVsTitleCaption, *font, kPictureInk);

@@ -8,6 +8,7 @@
 #include "render_calls.h"
 #include "render_states.h"
 #include "resource_queue.h"
+#include "sound_cues.h"
 #include "sprites.h"
 #include "typing_kana_table.h"
 #include "typing_matcher.h"
@@ -29,6 +30,7 @@ const char kUnderscore[3] = { '\x81', '\x51', 0 };   // the full-width low line
 constexpr u32 kDialogLayer = 13;
 constexpr u32 kDepthAlways = 0x700;   // sprite flags: depth function index 7
 constexpr s32 kDepthFuncAlways = 8;   // the renderer's value for the glyph models
+bool empty_refused = false;   // a first Enter on an empty name has been refused
 
 // The bytes of the character at text: 2 for a lead byte with a trail byte, else 1; 0 at the end.
 u32 char_bytes(const char* text) {
@@ -60,6 +62,7 @@ void text_close_name_entry() {
 
 void text_begin_name_entry() {
     g_name_entry_flags = 0;
+    empty_refused = false;
     text_open_name_entry();
     g_name_entry_cursor_ready = text_render_glyph_to_slot(name_entry_cursor_slot, kUnderscore) ? 1 : 0;
     kana_input_reset(&g_name_entry_line);
@@ -98,7 +101,9 @@ void text_draw_name_entry(const char* name, u32 variant, f32 alpha) {
         draw(hint, name_entry_hint_at, name_entry_text_depth, alpha, 5);
         draw(flags & 0x08 ? picture_name_entry_lit_underline : picture_name_entry_underline, name_entry_underline_at,
              name_entry_text_depth, alpha, 5);
-        draw(picture_name_entry_prompt0 + variant, name_entry_prompt_at, name_entry_text_depth, alpha, 5);
+        // Variant 11's prompt is the key hint's own picture: drawn twice it reads "ENTER OK" twice.
+        const u32 prompt = picture_name_entry_prompt0 + variant;
+        if (prompt != hint) draw(prompt, name_entry_prompt_at, name_entry_text_depth, alpha, 5);
     } else if (flags & 0x60) {
         if (flags & 0x20) draw(picture_name_entry_question, name_entry_question_at, name_entry_text_depth, alpha, 5);
         if (flags & 0x40) draw(picture_name_entry_question_alt, name_entry_question_alt_at, name_entry_text_depth, alpha, 5);
@@ -133,7 +138,11 @@ void text_draw_name_entry(const char* name, u32 variant, f32 alpha) {
 }
 
 u32 text_name_entry_step(u32 player, u32) {
-    if (key_get_pressed(player) == key_code_enter) return 1;
+    if (key_get_pressed(player) == key_code_enter) {
+        if (g_name_entry_line.text[0] || empty_refused) return 1;
+        sound_play_cue(name_entry_cue_refused);
+        empty_refused = true;
+    }
     g_name_entry_flags |= 0x01;
     const kana_input_line before = g_name_entry_line;
     kana_input_key(&g_name_entry_line, player, kana_input_mode_any);

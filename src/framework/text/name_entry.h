@@ -29,6 +29,10 @@ void text_name_char_offset(u32 n, f32* x, f32* y);   // model-space position of 
 u32 name_entry_slot_marked(u32 n);                    // 1 while slot n waits to be rebuilt
 void text_draw_name_entry(const char* name, u32 variant, f32 alpha);
 // One frame of the open entry: the player's key goes to the name line (five characters at
-// most), then the panel is drawn with g_name_entry_variant. 1 once the player pressed Enter.
+// most), then the panel is drawn with g_name_entry_variant. 1 once the player pressed Enter
+// on a name. A first Enter on an empty line is refused with the refusal cue (a stray Enter,
+// such as one meant for the screen before, must not store a nameless row); a second one
+// confirms the empty name, so that a player who wants none is never held.
 // `row` is the place the name will take in its list; the panel does not show it.
 u32 text_name_entry_step(u32 player, u32 row);
+constexpr u32 name_entry_cue_refused = 0x5417A9;

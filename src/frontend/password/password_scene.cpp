@@ -53,6 +53,18 @@ const char cursor_glyph[3] = { '\x81', '\x51', 0 };   // the full-width low line
 
 bool leaving = false;   // a match or Escape: the scene ends at this frame's end
 
+// A refused code shakes the line from side to side, in red, dying away over half a second;
+// the text stays for editing.
+constexpr u32 refusal_frames = 30;
+constexpr f32 refusal_swing = 0.12f;   // view units at the start of the shake
+u32 refusal_left = 0;
+
+f32 refusal_offset() {
+    if (refusal_left == 0) return 0.0f;
+    const f32 swing = refusal_swing * f32(refusal_left) / f32(refusal_frames);
+    return (refusal_left / 2) % 2 ? swing : -swing;
+}
+
 void set_all_glyphs_dirty() {
     for (u8& d : g_password_glyph_dirty) d = 1;
 }
@@ -60,7 +72,8 @@ void set_all_glyphs_dirty() {
 void draw_glyph_model(u32 slot, u32 cell, f32 alpha) {
     if (!matrix_push(nullptr)) return;
     matrix_identity();
-    matrix_translate(f32(cell) * password_cell_step + password_cell_left, password_cell_top, -password_glyph_depth);
+    matrix_translate(f32(cell) * password_cell_step + password_cell_left + refusal_offset(), password_cell_top,
+                     -password_glyph_depth);
     matrix_rotate_x(quarter_turn);
     matrix_scale(password_glyph_scale, password_glyph_scale, password_glyph_scale);
     model_draw_alpha(slot, alpha);
@@ -82,6 +95,7 @@ void take_key(u32 player) {
         } else {
             wqTrace("password entry: no code matches\n");
             sound_play_cue(password_cue_refused);
+            refusal_left = refusal_frames;
         }
     } else if (key == key_code_escape) {
         sound_play_cue(password_cue_stop_effects);
@@ -162,6 +176,7 @@ void password_scene_setup() {
     res_wait_all();
     g_scene_timer = 0;
     leaving = false;
+    refusal_left = 0;
     for (u8& d : g_password_glyph_dirty) d = 0;
     // Built once more by the first frame that draws it.
     g_password_cursor_dirty = text_render_glyph_to_slot(password_cursor_slot, cursor_glyph) ? 1 : 0;
@@ -180,8 +195,13 @@ void password_scene_run() {
     draw_pictures();
     render_override_depth_func(depth_test_off);
     render_set_model_layer(glyph_layer);
+    if (refusal_left > 0) render_set_tint(1.0f, 0.25f, 0.25f);
     draw_glyphs();
     draw_cursor();
+    if (refusal_left > 0) {
+        render_reset_tint();
+        --refusal_left;
+    }
     render_set_model_layer(0);
     render_override_depth_func(depth_restore);
     render_set_sprite_layer(0);

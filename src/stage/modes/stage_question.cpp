@@ -65,7 +65,9 @@ void question_run(task_header* task) {
     }
     --g_select.timer;
     if (g_select.timer == select_timer_hold_below - 1) wqTrace("stage select: the question waits for an answer\n");
-    const u32 confirm_counts = select_timer_hold_check();
+    // The timer is held once it is waiting, but Enter answers from the first frame: a player
+    // who has read the question need not sit through a spell in which the key does nothing.
+    select_timer_hold_check();
     if (select_pressed(pad_bit_left) && g_select.answer != 0) {
         g_select.answer = 0;
         sound_play_cue(select_cue_move);
@@ -84,7 +86,7 @@ void question_run(task_header* task) {
         actor_kill(a);
         return;
     }
-    if (confirm_counts && select_pressed(pad_bit_enter)) resolve(a);
+    if (select_pressed(pad_bit_enter)) resolve(a);
 }
 
 } // namespace

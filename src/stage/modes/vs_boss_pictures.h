@@ -26,6 +26,7 @@ enum : u16 {
     vs_picture_result_label_first = 4080,  // 4080 time, 4081 rank, 4082 speed
     vs_picture_result_typing = 819,        // "type your name" prompt
     vs_picture_page_button_first = 820,    // 820..822: the character pages F1..F3; + 3 highlighted
+    vs_picture_result_enter_hint = 826,    // the key that goes on while the result waits for it
     vs_picture_intro_first = 2960,         // 20 tiles of 128 x 128 per stage, 20 x stage on
     vs_picture_clock_digit0 = 4134,        // 4134..4143
     vs_picture_clock_colon = 1886,
@@ -58,12 +59,13 @@ inline constexpr auto menu = [] {
     return out;
 }();
 inline constexpr auto result = [] {
-    std::array<picture_def, 13 + 3 + 1 + 6> out{};
+    std::array<picture_def, 13 + 3 + 1 + 6 + 1> out{};
     u32 k = 0;
     for (u16 id : vs_result_titles) out[k++] = { id, 256, 64, 0 };
     for (u16 id = 4080; id <= 4082; ++id) out[k++] = { id, 128, 32, 0 };
     out[k++] = { vs_picture_result_typing, 512, 32, 0 };
     for (u16 i = 0; i < 6; ++i) out[k++] = { u16(vs_picture_page_button_first + i), 128, 32, 0 };
+    out[k++] = { vs_picture_result_enter_hint, 256, 32, 0 };
     return out;
 }();
 inline constexpr auto intro = [] {

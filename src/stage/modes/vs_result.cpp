@@ -43,6 +43,7 @@ constexpr u32 pad_confirm = 0x80008;
 constexpr u32 pad_back = 0x20002;
 constexpr u8 key_f1 = 0x3A, key_f3 = 0x3C;
 constexpr s32 fade_frames = 60;
+constexpr f32 enter_hint_x = 40.0f, enter_hint_y = 300.0f;   // under the run's labels, left of the list
 
 constexpr u32 cue_shown = 0x36A9;
 constexpr u32 cue_open_confirm = 0x536A9;
@@ -195,6 +196,7 @@ void vs_result_step() {
         ++r.phase;
         r.fade = 0;
     }
+    bool waits_for_key = false;
     if (r.fade == 0) {
         if (r.phase == 1 && r.entry == 1) {
             take_typing_key(r);
@@ -203,10 +205,18 @@ void vs_result_step() {
         } else if (g_pad_pressed & (pad_confirm | pad_back)) {
             r.fade = 1;
             sound_play_cue(r.phase == 0 ? cue_fade_first : cue_fade_later);
+        } else {
+            waits_for_key = true;
         }
         // No menu panel: ours is an opaque window at depth 0, in front of the list.
     }
     ++r.blink;
+    if (waits_for_key) {
+        // The screen waits for a key: it says which, pulsing, where no row or prompt stands.
+        const u32 t = r.blink % 64;
+        const f32 pulse = 0.55f + 0.45f * f32(t < 32 ? t : 63 - t) / 31.0f;
+        sprite_draw_alpha(vs_picture_result_enter_hint, enter_hint_x, enter_hint_y, 0.2f, 1.0f, 1.0f, pulse, 0);
+    }
     vs_result_draw(f32(r.fade) / f32(fade_frames) + f32(r.phase));
     if (r.phase >= 2 && r.entry == 0) {
         sound_play_cue(cue_leave);

@@ -111,7 +111,9 @@ enum : u32 {
 inline constexpr scenery_row scenery_stage0_rows[] = {
     scenery_make_row({}),                    // area 0: nothing
     scenery_make_row({ 0, 3, 4, 7, 1 }),     // the street, the yard's floor seen ahead
-    scenery_make_row({ 1, 3, 4, 8, 9, 2 }),  // the yard, the gate's floor seen ahead
+    // The yard, with the gate's floor, its walls, gate and pillars seen ahead: the camera's
+    // flight to the gate looks down them before the gate's area is switched to.
+    scenery_make_row({ 1, 3, 4, 8, 9, 2, 5, 6, 10, 11 }),
     scenery_make_row({ 2, 5, 6, 10, 11 }),   // the gate
     scenery_make_row({ 12, 13 }),            // story stage 1's lake arena, far off the corridor
     scenery_make_row({ 14, 15 }),            // story stage 4's tunnel, beside the corridor

@@ -3,6 +3,7 @@
 // kind at the start, the five characters handed back at the end, the characters' places.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -122,6 +123,41 @@ TEST_F(NameEntry, TheStepTypesFiveCharactersAndEnterConfirms) {
     EXPECT_EQ(g_requests.back(), (GlyphRequest{ 7725, 0x82, 0x82 })) << "the panel shows the fifth character, the romaji b not yet a kana";
     EXPECT_EQ(press(key_code_enter), 1u);
     EXPECT_EQ(g_name_entry_line.length, 5u) << "Enter types nothing";
+    key_set_pressed(0, 0);
+    g_name_entry_variant = 0;
+    text_cancel_name_entry();
+}
+
+// A first Enter on an empty line is refused, heard as the refusal cue, and the entry goes on; variant
+// 11's prompt, the key hint's own picture, is drawn once.
+std::vector<u32> g_cues_asked, g_pictures_asked;
+void cue_hook(const char* name, const f64* args, u32 count) {
+    if (std::string(name) == "sound_play_cue" && count == 1) g_cues_asked.push_back(u32(args[0]));
+    if (std::string(name) == "sprite_draw_params" && count >= 1) g_pictures_asked.push_back(u32(args[0]));
+}
+
+TEST_F(NameEntry, EnterOnAnEmptyNameIsRefusedAndTheHintIsShownOnce) {
+    g_typing_input_mode = 'A';
+    text_begin_name_entry();
+    g_name_entry_variant = name_entry_variant_best_players;
+    g_standin_call_hook = cue_hook;
+    g_cues_asked.clear();
+    g_pictures_asked.clear();
+    const auto press = [](u8 key) {
+        key_set_pressed(0, key);
+        key_set_modifiers(0, 0);
+        return text_name_entry_step(0, 0);
+    };
+    EXPECT_EQ(press(key_code_enter), 0u) << "no name yet";
+    EXPECT_EQ(g_cues_asked, std::vector<u32>{ name_entry_cue_refused });
+    EXPECT_EQ(std::count(g_pictures_asked.begin(), g_pictures_asked.end(), u32(picture_name_entry_hint)), 1)
+        << "the key hint, not again as the prompt";
+    press(0x04);   // A
+    EXPECT_EQ(press(key_code_enter), 1u) << "a name is taken";
+    // A second Enter on an empty name confirms it: a player who wants none is not held.
+    text_begin_name_entry();
+    EXPECT_EQ(press(key_code_enter), 0u);
+    EXPECT_EQ(press(key_code_enter), 1u);
     key_set_pressed(0, 0);
     g_name_entry_variant = 0;
     text_cancel_name_entry();

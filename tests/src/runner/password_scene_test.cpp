@@ -4,14 +4,17 @@
 // Escape leaves with nothing opened.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include "frontend_services.h"
+#include "matrix_transforms.h"
 #include "game_runner.h"
 #include "model_bank.h"
 #include "options_screen.h"
 #include "password_scene.h"
+#include "render_states.h"
 #include "user_data.h"
 #include "vs_result.h"
 
@@ -98,6 +101,48 @@ TEST(PasswordScene, AWrongCodeIsRefusedAndEscapeLeavesWithNothingOpened) {
     EXPECT_EQ(r.count_last_calls("save_user_data_if_enabled"), 1u) << "passed to the save all the same";
     EXPECT_TRUE(r.run_until([] { return g_scene == scene_options && g_scene_state == 1; }, 200));
     EXPECT_TRUE(std::equal(before.begin(), before.end(), g_user_data)) << "nothing opened";
+}
+
+// Where the first character's glyph was drawn this frame and with what tint.
+struct glyph_seen {
+    bool drawn = false;
+    f32 x = 0, tint_green = 0;
+};
+glyph_seen g_first_glyph;
+void watch_first_glyph(const char*, u32 model, f32) {
+    if (model != password_glyph_first_slot) return;
+    g_first_glyph = { true, matrix_top()[12], g_render.tint[1] };
+}
+glyph_seen first_glyph_next_frame(Runner& r, u32 scan = 0) {
+    g_first_glyph = {};
+    model_bank_set_draw_watch_for_test(watch_first_glyph);
+    if (scan) press_now(r, scan);
+    else r.run(1);
+    model_bank_set_draw_watch_for_test(nullptr);
+    return g_first_glyph;
+}
+
+// A refused code is seen as well as heard: the line shakes in red, then settles where it was
+// with its text, ready for editing.
+TEST(PasswordScene, AWrongCodeShakesTheLineInRedThenItSettles) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(open_password_entry(r));
+    type_shifted(r, "EXPERT");
+    const glyph_seen rest = first_glyph_next_frame(r);
+    ASSERT_TRUE(rest.drawn);
+    EXPECT_FLOAT_EQ(rest.tint_green, 1.0f);
+    const glyph_seen refused = first_glyph_next_frame(r, game_runner::scan_enter);
+    ASSERT_TRUE(refused.drawn);
+    EXPECT_TRUE(cue_played(r, password_cue_refused));
+    EXPECT_GT(std::fabs(refused.x - rest.x), 0.05f) << "the line is thrown aside";
+    EXPECT_LT(refused.tint_green, 0.5f) << "and drawn in red";
+    const glyph_seen swung = first_glyph_next_frame(r);
+    EXPECT_LT((refused.x - rest.x) * (swung.x - rest.x), 0.0f) << "it swings from side to side";
+    r.run(40);
+    const glyph_seen settled = first_glyph_next_frame(r);
+    EXPECT_FLOAT_EQ(settled.x, rest.x);
+    EXPECT_FLOAT_EQ(settled.tint_green, 1.0f);
+    EXPECT_EQ(std::string(g_name_input_line.text), "\x12XP\x12RT");
 }
 
 } // namespace

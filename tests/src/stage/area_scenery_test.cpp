@@ -228,4 +228,26 @@ TEST(SceneryTables, RowsNamePiecesOfTheirTableAndStage0sPackHoldsEveryPiece) {
     }
 }
 
+// Stage 0's corridor: a row that shows a stretch of road shows the walls beside it, so that a
+// camera looking down the corridor (the flight to the gate) never sees road over black.
+TEST(SceneryTables, Stage0RowsShowTheWallsBesideEveryFloorTheyShow) {
+    struct Stretch {
+        s16 floor, left_wall, right_wall;   // piece indices
+    };
+    const Stretch stretches[] = { { 0, 3, 4 }, { 1, 3, 4 }, { 2, 5, 6 } };
+    const scenery_tables& t = scenery_stage_tables[0];
+    for (u32 r = 0; r < t.row_count; ++r) {
+        const scenery_row& row = t.rows[r];
+        const auto has = [&](s16 piece) {
+            for (s16 p : row.piece)
+                if (p == piece) return true;
+            return false;
+        };
+        for (const Stretch& s : stretches) {
+            if (!has(s.floor)) continue;
+            EXPECT_TRUE(has(s.left_wall) && has(s.right_wall)) << "row " << r << " shows floor piece " << s.floor;
+        }
+    }
+}
+
 } // namespace

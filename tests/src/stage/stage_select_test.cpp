@@ -164,6 +164,21 @@ TEST_F(StageSelect, TheQuestionByModeAndByRun) {
     }
 }
 
+// The question takes Enter on its first frame; the press that answered it is not taken by the
+// ring, which waits on its own.
+TEST_F(StageSelect, TheQuestionTakesEnterAtOnce) {
+    spawn_select();
+    step();
+    ASSERT_EQ(g_select.question_done, 0u);
+    step(pad_bit_enter);
+    EXPECT_EQ(g_select.question_done, 1u);
+    EXPECT_EQ(g_select.answer, 1u);
+    EXPECT_EQ(cues_of(select_cue_decide), 1u);
+    step();
+    EXPECT_EQ(g_select.ring_active, 1u);
+    EXPECT_EQ(g_select.choice, -1);
+}
+
 TEST_F(StageSelect, AnsweringNoLeadsToStage6Area0) {
     spawn_select();
     step();

@@ -192,6 +192,31 @@ struct Drawing : ::testing::Test {
     }
 };
 
+// Where the result waits for a key it shows the key; not while it fades, nor while a name is
+// typed (the typing prompt speaks there).
+TEST_F(Drawing, TheKeyHintShowsOnlyWhileTheResultWaitsForIt) {
+    const auto hints = [] { return pictures_drawn(vs_picture_result_enter_hint, 1).size(); };
+    {
+        Result r(0, 50);
+        r.frames(30);
+        EXPECT_EQ(hints(), 0u) << "fading in";
+        r.shown();
+        g_calls.clear();
+        r.frames(1);
+        EXPECT_EQ(hints(), 1u) << "waiting for Enter";
+        r.confirm_pad();
+        g_calls.clear();
+        r.frames(1);
+        EXPECT_EQ(hints(), 0u) << "fading out";
+    }
+    Result r(3, 50);   // ranked: a name to type
+    r.shown();
+    g_calls.clear();
+    r.frames(1);
+    EXPECT_EQ(g_vs_result.entry, 1u);
+    EXPECT_EQ(hints(), 0u) << "typing a name";
+}
+
 TEST_F(Drawing, RowsShowTheirNamesAndTheRankedRowTheNameBeingTyped) {
     Result r(3, 450);   // ranked fifth
     std::strcpy(list(3)[0].name, "\x82\xa0\x82\xa2\x82\xa4");   // three kana

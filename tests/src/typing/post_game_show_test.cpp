@@ -14,6 +14,7 @@
 #include "name_entry.h"
 #include "post_game_show.h"
 #include "rank_evaluation.h"
+#include "menu_pictures.h"
 #include "rank_pictures.h"
 #include "typing_score.h"
 #include "user_data.h"
@@ -162,6 +163,48 @@ TEST(PostGameShow, PanelsOpenAsPagesAndTheStepGrowsInTransitionsAfterTheFirst) {
     const auto [left, right] = std::minmax_element(x.begin(), x.end());
     EXPECT_LT(*left, 320.0);
     EXPECT_GT(*right, 320.0);
+    layout_tables_forget();
+}
+
+// The background panel stands behind the result page for as long as the page is held, and
+// while a name is typed over it: nearer, it would hide every figure of the page. The figures
+// are drawn with their labels.
+TEST(PostGameShow, TheBackgroundPanelLiesBehindTheResultPage) {
+    const std::vector<u8> layouts = wqcontent::layoutFile();
+    ASSERT_EQ(layout_tables_load_from(layouts.data(), u32(layouts.size())), 1u);
+    const auto check_frame = [](const char* when) {
+        f64 nearest_panel = 1e9, farthest_figure = -1e9;
+        u32 panels = 0, figures = 0, labels = 0;
+        for (const call& c : g_calls) {
+            if (c.name == "sprite_draw_params" && c.args[0] == f64(picture_rank_panel_labels)) ++labels;
+            if (c.name != "sprite_draw_uv") continue;
+            if (c.args[0] == f64(picture_menu_panel)) nearest_panel = std::min(nearest_panel, c.args[3]), ++panels;
+            if (c.args[0] == f64(picture_rank_sheet)) farthest_figure = std::max(farthest_figure, c.args[3]), ++figures;
+        }
+        EXPECT_GT(panels, 0u) << when;
+        EXPECT_GT(figures, 0u) << when;
+        EXPECT_GT(nearest_panel, farthest_figure) << when;
+        EXPECT_EQ(labels, 1u) << when << ": the figures keep their labels";
+    };
+    Show show(1);
+    g_player_evaluations[0].score = 500;
+    fill_best_players(100);
+    while (g_post_game_show.phase == 0) show.step();
+    for (u32 i = 0; i < 3; ++i) {   // the hold's first frames, then one late in it
+        g_calls.clear();
+        rank_post_game_show();
+        check_frame("held");
+        show.take();
+    }
+    while (g_post_game_show.hold > 1) show.step();
+    g_calls.clear();
+    rank_post_game_show();   // the hold ends: the name entry opens
+    show.take();
+    ASSERT_EQ(g_post_game_show.entry_state, post_game_entry_typing);
+    g_calls.clear();
+    rank_post_game_show();
+    check_frame("typing a name");
+    show.take();
     layout_tables_forget();
 }
 

@@ -11,6 +11,7 @@
 #include "game_state.h"
 #include "stage_services.h"
 #include "task_tree.h"
+#include "panel_frame.h"
 #include "typing_grade.h"
 #include "typing_score.h"
 #include "word_deck.h"
@@ -237,6 +238,37 @@ TEST(GradedWord, AWordOfAFightCountsInTheFightsFigures) {
     EXPECT_EQ(fight.typing_frames, 40u);
     EXPECT_EQ(fight.typed_keys, u32(s.t->prompt.text_length - 1));
     EXPECT_EQ(g_stage_typing_time[0], 40) << "and in the stage's";
+}
+
+// The lock flash's copies are ghosts: frame, letters and glyphs of each copy take its fade,
+// so the shrinking copies never read as the word written several times over.
+struct Faded {
+    u32 model;
+    f32 alpha;
+};
+std::vector<Faded> g_faded;
+void record_faded(const char*, u32 id, f32 alpha) { g_faded.push_back({ id, alpha }); }
+
+TEST(LockFlash, CopiesAreDrawnWithTheirFade) {
+    Scene s(minigame_word_deck[2], 0);
+    s.t->panel_width = 6;
+    grade_result_create(s.t, grade_kind_lock, 0);
+    for (u32 frame = 0; frame < 5; ++frame) run_frame();   // the skipped walk, frames 0..3
+    g_faded.clear();
+    model_bank_set_draw_watch_for_test(record_faded);
+    run_frame();   // frame 4: copies 0 and 3, fades 0 and 0.15
+    model_bank_set_draw_watch_for_test(nullptr);
+    std::vector<f32> corners, letters;
+    for (const Faded& f : g_faded) {
+        if (f.model == 4806) corners.push_back(f.alpha);
+        else if (f.model >= 7091 && f.model <= 7532) letters.push_back(f.alpha);
+    }
+    ASSERT_EQ(corners.size(), 2u);
+    EXPECT_FLOAT_EQ(corners[0], 0.0f);
+    EXPECT_FLOAT_EQ(corners[1], 0.15f);
+    ASSERT_FALSE(letters.empty());
+    for (const f32 a : letters) EXPECT_LE(a, 0.15f + 1e-6f);
+    EXPECT_FLOAT_EQ(g_panel_fade, 1.0f);   // the panel itself is drawn whole again
 }
 
 TEST(GradedWord, ZeroValueShortWordsAndWordsWithoutPoints) {
