@@ -294,6 +294,13 @@ s32 target_pick_hit_part(actor* a) {
     return part;
 }
 
+void target_note_closed_miss(word_target* t, u32 player) {
+    actor* a = target_actor(t);
+    if (!a || player > 1 || g_scene == scene_demo_play) return;
+    score_count_key(player);
+    note_miss(t, a, player);
+}
+
 void target_combo_count(u32 player, word_target* t) {
     if (player > 1 || !t) return;
     s32& combo = g_typing_combo[player];

@@ -17,3 +17,6 @@ u32 target_type_step_keys(u32 player, word_target* target);  // the same once a 
 s32 target_pick_hit_part(actor* a);                          // marks the part it takes as lost
 s32 target_part_for_class(const actor* a);                   // 17 or 24
 void target_combo_count(u32 player, word_target* target);
+// A key the player pressed at a word that cannot be typed yet (a closed boss word): counted and
+// answered as any miss (miss cue, combo reset, the word marked mistyped). Nothing in demo play.
+void target_note_closed_miss(word_target* target, u32 player);

@@ -16,6 +16,7 @@
 #include "target_typing.h"
 #include "typing_grade.h"
 #include "typing_items.h"
+#include "typing_matcher.h"
 #include "typing_player.h"
 #include "typing_score.h"
 #include "typing_services.h"
@@ -41,6 +42,8 @@ constexpr f32 panel_follow_step = 10.0f;
 constexpr f32 panel_follow_share = 1.0f / 30.0f;
 constexpr s32 sequence_hidden_from = 1;   // a chain counting down from 90 to 1 is not listed
 constexpr s32 sequence_hidden_to = 90;
+
+u32 g_closed_miss_frame[2] = { 0xFFFFFFFF, 0xFFFFFFFF };   // the frame of each player's last closed-word miss
 
 bool entry_valid(s32 entry) { return entry >= 0 && entry < s32(target_table_size); }
 
@@ -105,10 +108,67 @@ void serve_releases(word_target* t, actor* a, s32 entry) {
     }
 }
 
+// A key that types a character of a word: letters and the long-vowel dash in romaji, any
+// character key in kana input. Escape, Enter, arrows and Shift alone are never misses.
+bool key_types_character(u32 player) {
+    const u8 ch = key_to_ascii(key_get_pressed(player), key_get_modifiers(player));
+    if (ch == 0 || ch == key_no_char || ch <= ' ') return false;
+    if (g_typing_input_mode == 'K') return true;
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '-';
+}
+
+// 1 when this frame's key could start the word: tried on a copy of the player's context, so
+// that neither the typist's progress nor the shared key statistics move.
+bool key_starts_word(const word_target& t, u32 player) {
+    typing_context trial = g_typing_contexts[player];
+    typing_clear_word(&trial);
+    typing_begin_word(&trial, &t.prompt);
+    u16 stats[kana_unit_count];
+    std::memcpy(stats, g_typing_key_stats, sizeof stats);
+    const u8 r = typing_player_key_step(&trial, player, typing_step_normal);
+    std::memcpy(g_typing_key_stats, stats, sizeof stats);
+    return (r & 0xE0) != 0;
+}
+
+// Another word on screen that takes keys now; with `key_fits`, only one this frame's key starts.
+bool other_open_word(const actor* closed, u32 player, bool key_fits) {
+    for (u32 e = 0; e < target_table_size; ++e) {
+        actor* o = g_target_table[e];
+        if (!o || o == closed || o->task.serial == 0 || (o->word_class & word_class_not_typeable)) continue;
+        word_target* ot = target_of_actor(o);
+        if (!ot || !has_word(*ot) || (ot->flags & target_flag_finished) || !target_active(ot, o)) continue;
+        if (target_sequence_counting(ot)) continue;
+        if (!key_fits || key_starts_word(*ot, player)) return true;
+    }
+    return false;
+}
+
+// A key pressed at a word shown closed is a miss when it can only have been meant for it: the
+// player is locked on it, or no other open word is on screen, or the key starts this word and
+// no other. A player locked elsewhere types there; autoplay, demo play and input switched off
+// never miss here. One miss a frame whatever the number of closed words.
+void judge_closed_word_key(word_target* t, const actor* a, s32 entry, u32 player) {
+    if (g_scene == scene_demo_play || key_get_pressed(player) == 0 || !key_types_character(player)) return;
+    if (g_closed_miss_frame[player] == g_frame_count) return;
+    const u32 flags = g_typing_player_flags[player];
+    if (flags & (typing_flag_input_off | typing_flag_autolock | typing_flag_autokey | typing_flag_lock_index)) return;
+    if (game_is_special_mode() && g_typing_blocked_player == s32(player)) return;
+    const s32 lock = g_target_player_lock[player];
+    bool miss = false;
+    if (lock != -1) miss = lock == entry;
+    else miss = !other_open_word(a, player, false) || (key_starts_word(*t, player) && !other_open_word(a, player, true));
+    if (!miss) return;
+    g_closed_miss_frame[player] = g_frame_count;
+    target_note_closed_miss(t, player);
+}
+
 void type_players(word_target* t, actor* a, s32 entry) {
     if (a->word_class & word_class_not_typeable) {
-        for (u32 p = 0; p < 2; ++p)
-            if (target_player_takes_part(p)) typing_prompt_build(&t->prompt, &g_typing_contexts[p]);
+        for (u32 p = 0; p < 2; ++p) {
+            if (!target_player_takes_part(p)) continue;
+            typing_prompt_build(&t->prompt, &g_typing_contexts[p]);
+            judge_closed_word_key(t, a, entry, p);
+        }
         return;
     }
     const u32 first = (u32(wqRand(0, 32767)) & 1) ? 1 : 0;
@@ -326,6 +386,7 @@ void target_stage_setup() {
     g_words_finished_flags = 0;
     word_filter_add_keys(0, nullptr);
     target_clear_player_locks();
+    g_closed_miss_frame[0] = g_closed_miss_frame[1] = 0xFFFFFFFF;
     word_random_rings_reset();
     g_item_effect_stop = 0;   // event opcode 43 stops item effects for one stage only
 }

@@ -53,9 +53,11 @@ const s8 orbit_rate_tables[orbit_rate_table_count][orbit_rate_entries] = {
      16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16},
 };
 
+// The actor's own update has already raised its ground point by its view height
+// (actor_update_view_position): the point is taken as it is, not raised a second time.
 void camera_actor_aim_point(const actor& a, f32 out[3]) {
     out[0] = a.ground_pos[0];
-    out[1] = a.ground_pos[1] + a.height;
+    out[1] = a.ground_pos[1];
     out[2] = a.ground_pos[2];
 }
 

@@ -52,6 +52,7 @@ void camera_orbit_point(const f32 centre[3], const f32 target[3], const f32 star
 // One idle step of view kind 4: with swing_back the idle state's swing back onto the path; without
 // it the plain step of cell (4, 7).
 void free_camera_idle_step(u32 swing_back);
-// A focused actor's point: its ground point raised by its collision height.
+// A focused actor's point: its ground point as the actor's update left it, already raised by
+// the height it passed to actor_update_view_position.
 struct actor;
 void camera_actor_aim_point(const actor& a, f32 out[3]);

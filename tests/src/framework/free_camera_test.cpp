@@ -17,7 +17,8 @@ protected:
         for (u32 i = 0; i < 4; ++i) {
             actors_[i] = {};
             actors_[i].ground_pos[0] = 10.0f * f32(i + 1);
-            actors_[i].height = 2.0f;
+            actors_[i].ground_pos[1] = 2.0f;   // as the actor's update leaves it: already raised
+            actors_[i].height = 5.0f;          // the collision height, not added again
             actors_[i].focus_index = 0;
         }
         g_stage_view.look_at[0] = -1.0f;
@@ -29,7 +30,7 @@ protected:
     actor actors_[4];
 };
 
-// Actor i aims at (10 (i + 1), 2, 0).
+// Actor i aims at its point (10 (i + 1), 2, 0), whatever its collision height.
 struct FocusCase {
     u8 used[4];
     u8 marked[4];   // 255: not to be aimed at
@@ -176,6 +177,33 @@ TEST_F(FreeCamera, EnteringResetsOnlyWithTheStageStartsFlagAndTheFixedCameraCopi
     g_actor_focus_table[2] = {1, &actors_[2]};
     s0.command(0);
     EXPECT_EQ(g_focus_clear, 0u);
+}
+
+// A zombie close in front of the eye, as stage 1 meets one: its update left its point at its
+// reference bone (10 up) raised by its view height (4), and the camera looks straight at that
+// point, its collision height (3.5) not added again. With the eye 50 above the ground the look
+// goes down by atan(36 / distance).
+TEST_F(FreeCamera, TrackingLooksAtACloseZombiesPointAtItsExactPitch) {
+    camera_slot& s0 = g_camera_slots[0];
+    s0.command = camera_free_view_entry(6);
+    g_enemy_count_b = 1;
+    s0.command(0);                // the entry installs the frame function
+    g_orbit_rate_selector = 0;    // every rate 0: the look turns all the way in one frame
+    for (const f32 distance : {20.0f, 30.0f, 60.0f}) {
+        g_stage_view.pose.eye[0] = 0.0f, g_stage_view.pose.eye[1] = 50.0f, g_stage_view.pose.eye[2] = 0.0f;
+        s0.look_at[0] = 0.0f, s0.look_at[1] = 50.0f, s0.look_at[2] = -100.0f;   // level, straight ahead
+        actors_[0].ground_pos[0] = 0.0f, actors_[0].ground_pos[1] = 14.0f, actors_[0].ground_pos[2] = -distance;
+        actors_[0].height = 3.5f;
+        use(0);
+        g_orbit_rate = 0;
+        g_focus_found = 1;
+        s0.command(0);
+        ASSERT_EQ(g_free_camera_state, u32(free_camera_tracking));
+        EXPECT_EQ(g_focus_point[1], 14.0f) << distance;
+        const f64 down = std::atan2(36.0, f64(distance)) * 32768.0 / 3.14159265358979;
+        const s32 pitch = s32(s16(u16(s0.pose.angle[0])));
+        EXPECT_NEAR(f64(pitch), -down, 2.0) << distance << ": " << down * 360.0 / 65536.0 << " degrees down";
+    }
 }
 
 // Idle: the camera swings back onto the path, then rides it.

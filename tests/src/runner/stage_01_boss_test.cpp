@@ -73,6 +73,11 @@ TEST(Stage1Boss, TheEnemyDropsOntoTheBankCountedOnceAndKeepsTheBossRecord) {
 TEST(Stage1Boss, TypedWhileTheShutterIsOpenItFallsSinksAndTheStageGoesOnToTheMarsh) {
     Runner r;
     ASSERT_NO_FATAL_FAILURE(enter_boss_area(r, 37));
+    game_runner::enemy_a_panel_watch panel;
+    r.watch("panel", [&] {
+        panel.update();
+        return s64(panel.silent_changes);
+    });
     s32 lowest = 0;
     u32 drops = 0;
     s32 last_count = -1;
@@ -93,6 +98,7 @@ TEST(Stage1Boss, TypedWhileTheShutterIsOpenItFallsSinksAndTheStageGoesOnToTheMar
     while (!g_event_flags[17] && r.frame() < cap && g_players[0].lives > 0) words += game_runner::type_enemy_a_word(r);
     ASSERT_TRUE(g_event_flags[17]) << "not defeated after " << words << " words; lives " << g_players[0].lives;
     EXPECT_GE(words, 8u) << "eight words of 30 hit points";
+    EXPECT_EQ(panel.silent_changes, 0u) << "its panel changed word with no word finished";
     EXPECT_EQ(g_enemy_count_b, 0u);
     ASSERT_TRUE(r.run_until([] { return g_enemy_count == 0; }, 1200)) << "it never left the count";
     // It backs off the bank and its chest goes under the water's surface soon after the defeat
@@ -107,6 +113,32 @@ TEST(Stage1Boss, TypedWhileTheShutterIsOpenItFallsSinksAndTheStageGoesOnToTheMar
     EXPECT_EQ(g_stage_end, 0u) << "no tally yet";
     EXPECT_EQ(lowest, 0) << "no count below none";
     EXPECT_TRUE(r.lines_with("event script halted").empty());
+}
+
+// Its word says whether it takes keys: closed (the shutter over its heart shut or opening) the
+// panel shows dimmed and a key at it is a miss as at any word; open, the same key locks the
+// word and begins it.
+TEST(Stage1Boss, AKeyAtItsClosedWordIsAMissAndItsOpenWordTakesTheKey) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(enter_boss_area(r, 37));
+    game_runner::enemy_a_panel_watch panel;
+    r.watch("panel", [&] {
+        panel.update();
+        return s64(panel.view);
+    });
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[10] != 0; }, 1200)) << "the fight never started";
+    using game_runner::panel_view;
+    ASSERT_TRUE(r.run_until([&] { return panel.view == panel_view::closed; }, 3000)) << "its word never showed closed";
+    ASSERT_EQ(g_target_player_lock[0], -1);
+    const game_runner::key_outcome at_closed = game_runner::press_at_enemy_a_word(r, panel.word);
+    EXPECT_TRUE(at_closed.missed) << "a key at the closed word " << panel.word << " left no trace";
+    EXPECT_FALSE(at_closed.taken);
+
+    ASSERT_TRUE(r.run_until([&] { return panel.view == panel_view::open; }, 3000)) << "its word never opened";
+    ASSERT_EQ(g_target_player_lock[0], -1);
+    const game_runner::key_outcome at_open = game_runner::press_at_enemy_a_word(r, panel.word);
+    EXPECT_TRUE(at_open.taken) << "the open word " << panel.word << " took no key";
+    EXPECT_FALSE(at_open.missed);
 }
 
 TEST(Stage1Boss, LeftAloneItStrikesUntilTheLastLifeIsGone) {

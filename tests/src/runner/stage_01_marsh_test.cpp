@@ -19,6 +19,7 @@
 #include "event_script.h"
 #include "model_state.h"
 #include "game_runner.h"
+#include "typing_player.h"
 #include "stage_play.h"
 #include "stage_progress.h"
 #include "stage_services.h"
@@ -98,6 +99,62 @@ TEST(Stage1Marsh, MetAgainAfterTheLakeItIsTypedToItsDefeatAndTheTallyEndsTheStag
     EXPECT_EQ(lowest, 0) << "no count below none";
     EXPECT_TRUE(r.lines_with("event script halted").empty());
     EXPECT_TRUE(r.lines_with("enemy A:").empty()) << r.lines_with("enemy A:").front();
+}
+
+bool leaping() {
+    const u32 s = state_of_enemy();
+    return s == 9 || s == 12 || s == 14;
+}
+
+// In the later phases its word is on only while it leaps. During a leap the word takes keys or
+// shows closed, and a key at a closed word is a miss: a player always sees why a key did not
+// count. Earlier words are typed as they open, to bring the fight to its leaps.
+TEST(Stage1Marsh, DuringItsLeapsItsWordTakesKeysOrShowsClosedAndAKeyAtItIsAMiss) {
+    Runner r;
+    ASSERT_TRUE(r.start(43));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    ASSERT_TRUE(r.enter_story_at_stage(1, kMarshArea)) << "area " << g_area;
+    for (u32 f : { 9u, 10u, 17u }) g_event_flags[f] = 1;
+    game_runner::enemy_a_panel_watch panel;
+    r.watch("panel", [&] {
+        panel.update();
+        return s64(panel.view);
+    });
+    ASSERT_TRUE(r.run_until([] { return the_enemy_a() != nullptr; }, 600)) << "no enemy at the marsh";
+    ASSERT_TRUE(r.run_until([] { return g_boss_fight != 0 && state_of_enemy() == 5; }, 1500)) << "the fight never started";
+
+    using game_runner::panel_view;
+    u32 closed = 0, open = 0, leaps_seen = 0;
+    bool was_leaping = false;
+    const u32 cap = r.frame() + 30000;
+    while (r.frame() < cap && g_players[0].lives > 0 && state_of_enemy() < 18 && (closed == 0 || open == 0)) {
+        if (leaping() && !was_leaping) ++leaps_seen;
+        was_leaping = leaping();
+        const bool shown = panel.view == panel_view::closed || panel.view == panel_view::open;
+        if (!(leaping() && shown && g_target_player_lock[0] == -1)) {
+            game_runner::type_enemy_a_word(r);
+            continue;
+        }
+        const panel_view view = panel.view;
+        const std::string word = panel.word;
+        const game_runner::key_outcome o = game_runner::press_at_enemy_a_word(r, word);
+        if (view == panel_view::closed) {
+            ++closed;
+            EXPECT_TRUE(o.missed) << "a key at the closed word " << word << " in a leap left no trace";
+            EXPECT_FALSE(o.taken);
+        } else {
+            ++open;
+            EXPECT_TRUE(o.taken) << "the open word " << word << " in a leap took no key";
+            EXPECT_FALSE(o.missed);
+            for (size_t k = 1; k < word.size() && g_target_player_lock[0] != -1; ++k)
+                r.run(r.type(word.substr(k, 1), r.frame() + 1, 4) - r.frame());
+        }
+        // The next look waits for the next leap.
+        ASSERT_TRUE(r.run_until([] { return !leaping(); }, 900)) << "a leap that never ends";
+    }
+    EXPECT_GT(leaps_seen, 0u) << "it never leapt";
+    EXPECT_GT(closed + open, 0u) << "no word shown during " << leaps_seen << " leaps";
+    EXPECT_EQ(panel.silent_changes, 0u) << "its panel changed word with no word finished";
 }
 
 TEST(Stage1Marsh, EnteredAloneItWaitsHiddenForItsFlagThenStrikesUntilTheLastLifeIsGone) {

@@ -194,6 +194,92 @@ TEST(WordTarget, ThePanelFollowsTheAimPointWithoutDividingByZero) {
     EXPECT_FLOAT_EQ(t->panel_position[1], -8.0f / 30.0f) << "64 screen units: -40 x 64 / 320 = -8, 1/30 of it";
 }
 
+// A word shown closed (a boss word whose shutter is shut) takes no key; a key that can only
+// have been meant for it is a miss as at any word: the miss cue, the combo gone, the key
+// counted and not correct. Keys meant for an open word, stray keys beside open words, keys
+// that type no character and keys of demo play or autoplay give no miss there.
+const word_entry koma = make_word(60, "\x8b\xee", { "KO", "MA" });
+
+TEST(WordTarget, AKeyAtAClosedWordIsAMissOnlyWhenItCanOnlyBeMeantForIt) {
+    enum Other { none, sora_open, koma_open, sora_locked };
+    struct Case {
+        const char* what;
+        Other other;
+        bool locked_before_closing;   // the player locked the boss word while it was open
+        u8 key;
+        u32 flags;                    // the player's typing flags
+        bool demo;
+        bool miss;
+        bool taken_by_other = false;  // the open word took the key: counted there, correct
+    };
+    const Case cases[] = {
+        { "its first key, alone on screen", none, false, key_of('K'), 0, false, true },
+        { "any letter, alone on screen", none, false, key_of('Z'), 0, false, true },
+        { "locked on it before it closed", none, true, key_of('K'), 0, false, true },
+        { "locked on it, beside an open word", sora_open, true, key_of('S'), 0, false, true },
+        { "its first key, starting no open word", sora_open, false, key_of('K'), 0, false, true },
+        { "the open word's first key", sora_open, false, key_of('S'), 0, false, false, true },
+        { "a key starting neither word", sora_open, false, key_of('Z'), 0, false, false },
+        { "a first key both words share", koma_open, false, key_of('K'), 0, false, false, true },
+        { "typing on an open word", sora_locked, false, key_of('O'), 0, false, false, true },
+        { "a key without a letter", none, false, key_code_enter, 0, false, false },
+        { "a digit", none, false, 0x1E, 0, false, false },
+        { "autoplay", none, false, key_of('K'), typing_flag_autolock, false, false },
+        { "input off", none, false, key_of('K'), typing_flag_input_off, false, false },
+        { "demo play", none, false, key_of('K'), 0, true, false },
+    };
+    for (const Case& c : cases) {
+        Play play;
+        play.playing(0);
+        actor* boss = play.spawn(word_class_hit_on_word);
+        word_target* bt = play.give_word(boss, kaki);
+        actor* other = c.other == none ? nullptr : play.spawn();
+        if (other) play.give_word(other, c.other == koma_open ? koma : sora);
+        play.frame();   // first walk skipped
+        if (c.locked_before_closing) {
+            press_letters(0, "K");
+            play.frame();
+            ASSERT_EQ(g_target_player_lock[0], boss->target_index) << c.what;
+        }
+        if (c.other == sora_locked) {
+            press_letters(0, "S");
+            play.frame();
+            ASSERT_EQ(g_target_player_lock[0], other->target_index) << c.what;
+        }
+        release_keys();
+        boss->word_class |= word_class_not_typeable;
+        play.frame();
+        const s32 lock = g_target_player_lock[0];
+        const u16 keys = g_players[0].keys, correct = g_players[0].correct_keys;
+        g_typing_combo[0] = 4;
+        g_player_signal[0] = 0;   // taken every frame in play
+        g_typing_player_flags[0] |= c.flags;
+        if (c.demo) g_scene = scene_demo_play;
+        g_calls.clear();
+        press(0, { c.key });
+        play.frame();
+        release_keys();
+        EXPECT_EQ(cue_count(target_miss_cue[0]), c.miss ? 1u : 0u) << c.what;
+        EXPECT_EQ(g_typing_combo[0], c.miss ? 0 : 4) << c.what;
+        EXPECT_EQ(g_players[0].keys - keys, c.miss || c.taken_by_other ? 1 : 0) << c.what;
+        EXPECT_EQ(g_players[0].correct_keys - correct, c.taken_by_other ? 1 : 0) << c.what;
+        EXPECT_EQ(bt->prompt.typed_length, c.locked_before_closing ? 1 : 0) << c.what << ": the closed word took nothing";
+        EXPECT_EQ(g_target_player_lock[0], c.taken_by_other ? other->target_index : lock) << c.what;
+        // One key, one miss: a second closed word does not count the same key again.
+        if (c.miss && c.other == none) {
+            actor* second = play.spawn(word_class_hit_on_word | word_class_not_typeable);
+            play.give_word(second, sora);
+            play.frame();
+            g_calls.clear();
+            g_player_signal[0] = 0;
+            press(0, { key_of('Z') });
+            play.frame();
+            release_keys();
+            EXPECT_EQ(cue_count(target_miss_cue[0]), 1u) << c.what << ": two closed words, one miss";
+        }
+    }
+}
+
 TEST(WordTarget, ReleasingAllWordsDetachesBothTypists) {
     Play play;
     play.playing(0);
