@@ -10,6 +10,7 @@
 #include <new>
 
 #include "kernel_internal.h"
+#include "memory_poison.h"
 
 namespace {
 
@@ -308,6 +309,7 @@ s32 poolSetUp(MemoryPool& pool, uintptr_t base, u32 size, u32 header_count, Kern
     pool.gap_listings = 0;
     pool.listed_gaps = 0;
     pool.default_flags = 0;
+    pool.poison_free_space = false;
     pool.break_serial = 0;
     pool.alloc_hook = nullptr;
     pool.free_hook = nullptr;
@@ -325,7 +327,15 @@ s32 poolSetUp(MemoryPool& pool, uintptr_t base, u32 size, u32 header_count, Kern
     return WQ_OK;
 }
 
+void poolPoisonFreeSpace(MemoryPool& pool) {
+    std::lock_guard guard(pool.lock);
+    pool.poison_free_space = true;
+    for (const MemoryBlock* b = pool.first; b; b = b->next) memoryPoison(b->gapStart(), b->gap);
+}
+
 void poolTearDown(MemoryPool& pool) {
+    if (pool.poison_free_space) memoryUnpoison(pool.base, pool.size);
+    pool.poison_free_space = false;
     if (pool.allocator && pool.headers) pool.allocator->free(pool.headers);
     pool.headers = nullptr;
     pool.header_count = 0;
@@ -397,6 +407,7 @@ MemoryBlock* poolAllocate(MemoryPool& pool, u32 size, u32 alignment, u32 flags, 
         listGap(pool, owner);
         listGap(pool, block);
         hashAdd(pool, block);
+        if (pool.poison_free_space) memoryUnpoison(block->address, block->allocated_size);
         ++pool.blocks_in_use;
         pool.used += u32(allocated);
         if (++pool.serial_counter == 0) pool.serial_counter = 1;   // 0 belongs to the sentinel
@@ -423,6 +434,7 @@ void poolFree(MemoryPool& pool, MemoryBlock* block) {
     // One change at a time, so that the maxima above each are refreshed only as far as
     // they change: the block leaves the address tree first, then its space joins the gap.
     if (pool.address_indexed) addressRemove(pool, block);
+    if (pool.poison_free_space) memoryPoison(block->address, block->allocated_size);
     prev->gap += block->allocated_size + block->gap;
     if (pool.address_indexed) addressRefreshUp(prev);
     listGap(pool, prev);

@@ -98,6 +98,7 @@ struct MemoryPool {
     u32 listed_gaps;
     u32 blocks_in_use;                      // counts the sentinel
     u32 default_flags;                      // 0 or WQ_MEM_TOP_DOWN
+    bool poison_free_space;                 // free space marked unreadable (memory_poison.h)
     u32 serial_counter;                     // next serial; never 0 after wrapping
     u32 break_serial;                       // kept for debuggers, not acted on
     MemoryAllocHook alloc_hook;
@@ -110,6 +111,11 @@ struct MemoryPool {
 // is needed). The pool's hooks, break serial and default placement are reset.
 s32 poolSetUp(MemoryPool& pool, uintptr_t base, u32 size, u32 header_count, KernelAllocator& allocator);
 void poolTearDown(MemoryPool& pool);   // gives the header array back; the blocks are not looked at
+// From now on the pool's free space, freed blocks included, is unreadable to the address
+// sanitizer until a block is placed there; tear-down makes the whole range readable again.
+// Only for a pool over memory of its own (the system pool): a further pool's range is its
+// caller's and may be read by it. Does nothing where the sanitizer is absent.
+void poolPoisonFreeSpace(MemoryPool& pool);
 
 // The hooks are asked first, outside the pool's lock. Null when the hook refuses, when no
 // gap fits or when no header is free.

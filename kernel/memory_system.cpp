@@ -171,6 +171,7 @@ s32 memorySystemStart(u32 size, u32 block_count) {
         host->release(reserved);
         return WQ_ERR_NO_MEMORY;
     }
+    poolPoisonFreeSpace(pool);   // a read of a freed block is then reported natively
     memory.reserved = reserved;
     memory.reserved_from = host;
     memory.alloc_mode = 0;

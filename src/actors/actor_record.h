@@ -144,7 +144,7 @@ struct actor {
     f32 body_radius;               // bodies pushing each other; 0 takes radius
     f32 height;
     f32 hit_pos[3];                // the point registered in the collision lists
-    actor* hitter;
+    actor_ref hitter;              // the body that pushed this one this frame, checked: it may be freed before the push is taken
     f32 hitter_depth;              // push strength and direction written by the collision code
     f32 hitter_direction[3];
     s32 mesh_id;                   // collision mesh of classes that collide as a mesh

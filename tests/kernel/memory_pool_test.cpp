@@ -15,6 +15,7 @@
 #include "kernel_internal.h"
 #include "memory_host.h"
 #include "memory_pool.h"
+#include "memory_poison.h"
 
 namespace {
 
@@ -33,7 +34,14 @@ struct TestHost {
         last_memory = bytes > refuse_above ? nullptr : ::operator new(bytes, std::align_val_t{64}, std::nothrow);
         return last_memory;
     }
-    static void release(void* memory) { ::operator delete(memory, std::align_val_t{64}); }
+    static inline bool released_poisoned = false;   // part of the memory given back was unreadable
+
+    static void release(void* memory) {
+#ifdef WQ_POOL_POISONING
+        released_poisoned = memory == last_memory && __asan_region_is_poisoned(memory, last_request) != nullptr;
+#endif
+        ::operator delete(memory, std::align_val_t{64});
+    }
     static u64 halfPhysical() { return half_physical; }
 };
 const MemoryHost kTestHost{TestHost::reserve, TestHost::release, TestHost::halfPhysical};
@@ -180,6 +188,46 @@ TEST_F(Memory, ZeroFlagClearsTheRequestedBytes) {
     EXPECT_TRUE(std::all_of(clean, clean + 100, [](unsigned char c) { return c == 0; }));
     EXPECT_EQ(clean[100], 0xAB);   // only the requested size
 }
+
+#ifdef WQ_POOL_POISONING
+bool poisoned(const void* p) { return __asan_address_is_poisoned(p) != 0; }
+
+// Under the address sanitizer the system pool's free space is unreadable, so a freed block
+// read again is reported; the pool's own walks and a further pool's range are not touched.
+TEST_F(Memory, FreeSpaceOfTheSystemPoolIsPoisonedUntilPlaced) {
+    auto* first = static_cast<unsigned char*>(wqMallocEx(100, WQ_MEM_BOTTOM_UP));
+    auto* second = static_cast<unsigned char*>(wqMallocEx(64, WQ_MEM_BOTTOM_UP));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(poisoned(first));
+    EXPECT_FALSE(poisoned(first + 127));   // the whole rounded block
+    EXPECT_TRUE(poisoned(second + 64));    // the gap after the last block
+    wqFree(first);
+    EXPECT_TRUE(poisoned(first));
+    EXPECT_TRUE(poisoned(first + 127));
+    EXPECT_FALSE(poisoned(second));
+    EXPECT_EQ(gapsOf(system_).front().address, addr(first));   // the walks read headers only
+    void* again = wqMallocEx(64, WQ_MEM_BOTTOM_UP);
+    EXPECT_EQ(again, first);
+    EXPECT_FALSE(poisoned(first + 63));
+    EXPECT_TRUE(poisoned(first + 64));
+
+    // A further pool's blocks are its caller's memory, readable whatever the pool holds.
+    MemoryPool* pool = makePool(256, 8);
+    ASSERT_NE(pool, nullptr);
+    MemoryBlock* block = wqAllocMemoryPoolBlock(pool, 64, 16);
+    auto* inside = static_cast<unsigned char*>(wqLockMemoryPoolBlock(block));
+    wqUnlockMemoryPoolBlock(block);
+    wqFreeMemoryPoolBlock(pool, block);
+    EXPECT_FALSE(poisoned(inside));
+    wqReleaseMemoryPool(pool);
+
+    // Stopping gives the host its memory back readable.
+    memorySystemStop();
+    EXPECT_FALSE(TestHost::released_poisoned);
+    ASSERT_EQ(memorySystemStart(kSystemSize, kSystemBlocks), 0);
+}
+#endif
 
 // ---------------------------------------------------------------------------------------
 // Placement in a further pool (alignment 1, so only the rules decide)

@@ -38,10 +38,13 @@ void zombie_body_step(actor* a) {
     a->behaviour_flags &= ~zb_pushed;
     zombie_update_hit_pos(a);
     if (a->behaviour_flags & zb_bodies_push) {
-        if (actor* h = a->hitter) {
-            const f32 k = a->hitter_depth * push_share * ((h->flags & zombie_flag_lit_scaled) ? push_share_strong : 1.0f);
+        if (a->hitter.task) {
+            // A pusher that has ended since still pushes, at the plain share.
+            const actor* h = actor_ref_get(a->hitter);
+            const bool strong = h && (h->flags & zombie_flag_lit_scaled);
+            const f32 k = a->hitter_depth * push_share * (strong ? push_share_strong : 1.0f);
             for (u32 i = 0; i < 3; ++i) a->pos[i] += k * a->hitter_direction[i];
-            a->hitter = nullptr;
+            a->hitter = {};
             zombie_update_hit_pos(a);
         }
         if (collide_sphere_vs_bodies(a->hit_pos, a->height)) {

@@ -178,7 +178,7 @@ void zombie_init(task_header* task) {
 
     a->radius = zombie_radius(kind);
     a->height = 3.5f;
-    a->hitter = nullptr;
+    a->hitter = {};
     a->behaviour_flags = 0x60000000u | u32(s32(s16(a->spawn_param)));
     a->range_class = kind == 0 ? 2 : 0;
     if (!(a->flags & 0x40000)) {

@@ -78,6 +78,8 @@ u32 frame_present() {
     }
     if (post_present_hooks[0]) post_present_hooks[0]();
     task_free_ended();
+    // The actor whose update ran last may have been freed just now; every update sets its own.
+    g_current_actor = nullptr;
 
     const u32 now = device->vblank_count();
     g_frame_last_vblank = now;

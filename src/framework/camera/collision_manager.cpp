@@ -137,11 +137,18 @@ void collide_register_body(actor* object) {
     collide_entry& entry = g_registrations[g_registration_count++];
     entry.object = object;
     std::memcpy(entry.position, object->hit_pos, sizeof entry.position);
+    entry.serial = object->task.serial;
 }
 
 void collide_end_frame() {
-    std::memcpy(g_bodies, g_registrations, g_registration_count * sizeof(collide_entry));
-    g_body_count = g_registration_count;
+    u32 kept = 0;
+    for (u32 i = 0; i < g_registration_count; ++i) {
+        const collide_entry& entry = g_registrations[i];
+        // Searched for in the task heap by address before anything is read through it.
+        if (entry.serial != 0 && !task_checked(&entry.object->task, entry.serial)) continue;
+        g_bodies[kept++] = entry;
+    }
+    g_body_count = kept;
     g_registration_count = 0;
 }
 
@@ -364,7 +371,7 @@ u32 collide_sphere_vs_bodies(const f32 centre[3], f32 radius) {
     g_last_object = body;
     math_normalize(normal);
     std::memcpy(g_collision_hit.normal, normal, sizeof normal);
-    body->hitter = g_current_actor;
+    body->hitter = actor_ref_to(g_current_actor);
     body->hitter_depth = depth;
     for (u32 k = 0; k < 3; ++k) body->hitter_direction[k] = -normal[k];
     return 1;

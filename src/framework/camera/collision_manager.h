@@ -24,6 +24,7 @@ inline constexpr s32 collide_common_mesh_base = 0x10000;
 struct collide_entry {
     actor* object;
     f32 position[3];   // the collision position at registration
+    u32 serial;        // the object's task serial at registration; 0: a record that is no live task
 };
 
 enum : u32 {
@@ -56,6 +57,8 @@ void collide_clear_lists();
 // list refuses the body (traced).
 void collide_register_body(actor* object);
 // End of the collision task's frame: the registrations become the bodies the queries read.
+// A body whose task has ended since it registered (and been freed after its frame) is left
+// out: its block may be free or another task's by now.
 void collide_end_frame();
 u32 collide_registration_count();
 u32 collide_body_count();

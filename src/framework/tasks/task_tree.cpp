@@ -18,6 +18,7 @@ struct alignas(16) task_block {
     u32 tag;            // task_block_live while the block is on the heap list
     task_block* newer;
     task_block* older;
+    u32 holds_task;     // 1 when a task_header opens the contents: only the tree frees it
 };
 static_assert(sizeof(task_block) % 16 == 0, "blocks must keep their contents on a 16-byte boundary");
 
@@ -48,8 +49,8 @@ void heap_unlink(task_block* block) {
     wqFree(block);
 }
 
-// A task the tree itself drops: its block is known, but a block freed behind the tree's back
-// (task_free_block on a task) must not be unlinked a second time.
+// A task the tree itself drops. task_free_block never frees a task, so its block is still on
+// the heap list; the tag is checked all the same.
 void task_drop(task_header* task) {
     task_block* block = block_of(task);
     if (block->tag != task_block_live) {
@@ -82,6 +83,7 @@ task_header* task_make(task_update_fn update, u32 size, task_header* parent, u8 
         report_no_room(bytes);
         return nullptr;
     }
+    block_of(memory)->holds_task = 1;
     task_header* task = new (memory) task_header{};   // the header zeroed; the work area is the caller's
     task->serial = g_serial;
     if (++g_serial == 0) g_serial = 1;                  // 0 means ended: never hand it out
@@ -308,6 +310,7 @@ void* task_alloc(u32 size) {
     if (!block) return nullptr;
     block->minus_size = -s32(bytes);
     block->tag = task_block_live;
+    block->holds_task = 0;
     block->newer = nullptr;
     block->older = g_heap;
     if (g_heap) g_heap->newer = block;
@@ -322,10 +325,16 @@ void task_free_block(void* contents) {
     // Compared by address, so a pointer from anywhere else is never read through.
     const auto wanted = reinterpret_cast<uintptr_t>(contents);
     for (task_block* b = g_heap; b; b = b->older) {
-        if (reinterpret_cast<uintptr_t>(b + 1) == wanted) {
-            heap_unlink(b);
+        if (reinterpret_cast<uintptr_t>(b + 1) != wanted) continue;
+        // A task is the tree's: an ended one goes with the ended list, a live one is still
+        // linked (and perhaps walked). Freed here, the tree would read and free it again.
+        if (b->holds_task) {
+            const auto* task = static_cast<const task_header*>(contents);
+            if (task->alive) wqTrace("task: live task %p is not freed as a plain block\n", contents);
             return;
         }
+        heap_unlink(b);
+        return;
     }
 }
 

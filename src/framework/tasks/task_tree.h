@@ -88,7 +88,7 @@ void task_release_all();                                      // task_free_all, 
 // Task heap: blocks from the kernel's system pool, on one list, newest first.
 void* task_alloc(u32 size);                 // 16-byte aligned block of at least size bytes, or null
 void* task_alloc_block(u32 size);           // task_alloc under its second name
-void task_free_block(void* block);          // frees one block; null or a block not in the heap: nothing
+void task_free_block(void* block);          // frees one block; null, a block not in the heap or a task (the tree frees those): nothing
 
 // Told once per process, on the first task that could not be made, so the shell can tell the
 // player; every failure is also traced. Returns the previous hook.

@@ -24,7 +24,8 @@ struct bone_splash {
 
 void splash_run(task_header* task) {
     bone_splash& s = *reinterpret_cast<bone_splash*>(task);
-    if (!s.who || s.who->task.serial != s.who_serial || !s.who->task.alive) task_end_current();
+    // The actor's block may have been freed and handed out since: the heap vouches for it first.
+    if (!s.who || !task_checked(&s.who->task, s.who_serial)) task_end_current();
     const actor_part& p = s.who->parts[s.part];
     const f32 d = p.part_view_pos[2] + p.part_size;
     const f32 size = d < -20.0f ? 1.0f : 0.25f - d / 26.6666f;

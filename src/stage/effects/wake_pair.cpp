@@ -32,9 +32,10 @@ struct wake_effect {
     s32 value;
 };
 
+// The source's block may have been freed and handed out since: the heap vouches for it first.
 bool source_live(const wake_effect& w) {
-    const actor* s = w.source;
-    return s && s->task.serial == w.source_serial && s->task.alive && (s->flags & actor_alive) && s->state != source_state_gone;
+    const actor* s = w.source ? reinterpret_cast<const actor*>(task_checked(&w.source->task, w.source_serial)) : nullptr;
+    return s && (s->flags & actor_alive) && s->state != source_state_gone;
 }
 
 f32 clamp01(f32 v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }

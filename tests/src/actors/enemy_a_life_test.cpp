@@ -395,6 +395,19 @@ TEST_F(EnemyALife, AggressionFollowsWordsAndLostLives) {
         EXPECT_EQ(b.aggression, c.after) << "the lives were seen";
         g_players[0].lives = g_players[1].lives = 3;
     }
+    // However many words land in one frame, their count stops at its top and still raises it.
+    actor* a = spawn(30000);
+    enemy_a_block& b = block(a);
+    current(a);
+    g_player_count = 1;
+    g_active_player = 0;
+    b.cur_state = 5;
+    b.aggression = 7;
+    b.hits_pending = 126;
+    for (u32 i = 0; i < 3; ++i) enemy_a_apply_hit(a, 0, 1);
+    EXPECT_EQ(b.hits_pending, 127);
+    enemy_a_adjust_level();
+    EXPECT_EQ(b.aggression, 8);
 }
 
 TEST_F(EnemyALife, FenceKeepsAPointRUnitsInsideAnEdge) {

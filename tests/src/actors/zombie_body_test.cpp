@@ -9,6 +9,17 @@ namespace {
 
 using ZombieBody = ZombieTest;
 
+// A zombie body as a task of the heap, as the game's are: only these are told as pushers.
+actor* task_body() {
+    auto* a = reinterpret_cast<actor*>(task_create(nullptr, sizeof(actor)));
+    if (!a) return nullptr;
+    task_clear_work(&a->task);
+    a->flags = actor_alive;
+    a->height = 3.5f;
+    a->radius = 10.0f;
+    return a;
+}
+
 TEST_F(ZombieBody, GroundHoldsTheZombieUnlessItStandsHighWhenItMayFall) {
     struct Case {
         u32 behaviour;
@@ -44,7 +55,7 @@ TEST_F(ZombieBody, GroundHoldsTheZombieUnlessItStandsHighWhenItMayFall) {
 }
 
 TEST_F(ZombieBody, HookPushesByTheHitterAndKeepsTheCollisionPointOnTheBody) {
-    actor& other = *make();
+    actor& other = *task_body();
     struct Case {
         u32 other_flags;
         f32 moved;
@@ -53,26 +64,27 @@ TEST_F(ZombieBody, HookPushesByTheHitterAndKeepsTheCollisionPointOnTheBody) {
         other.flags = actor_alive | c.other_flags;
         z().pos[0] = z().pos[1] = z().pos[2] = 0.0f;
         z().behaviour_flags = zb_bodies_push;
-        z().hitter = &other;
+        z().hitter = actor_ref_to(&other);
         z().hitter_depth = 2.0f;
         z().hitter_direction[0] = 1.0f;
         z().hitter_direction[1] = 0.0f;
         z().hitter_direction[2] = 0.0f;
         zombie_body_step(&z());
         EXPECT_NEAR(z().pos[0], c.moved, 1e-5f);
-        EXPECT_EQ(z().hitter, nullptr);
+        EXPECT_EQ(z().hitter.task, nullptr);
         EXPECT_FLOAT_EQ(z().hit_pos[0], z().pos[0]);
         EXPECT_FLOAT_EQ(z().hit_pos[1], 3.5f + 1.0f);
     }
     // Without the push bit the hitter is left for later.
     z().behaviour_flags = 0;
-    z().hitter = &other;
+    z().hitter = actor_ref_to(&other);
     zombie_body_step(&z());
-    EXPECT_EQ(z().hitter, &other);
+    EXPECT_EQ(actor_ref_get(z().hitter), &other);
     // A crawler's collision point is lower.
     z().behaviour_flags = zb_crawler;
     zombie_update_hit_pos(&z());
     EXPECT_FLOAT_EQ(z().hit_pos[1], 3.5f + 0.5f);
+    task_free_all();
 }
 
 TEST_F(ZombieBody, NoGroundSnapWhileFlagged) {
@@ -111,21 +123,58 @@ protected:
 // hitter, each by a tenth of the overlap.
 TEST_F(ZombieBodies, OverlappingBodiesPushApart) {
     actor& b = body_at(12.0f);   // radius 10 against this one's 3.5: 1.5 deep
-    z().behaviour_flags = zb_bodies_push;
-    z().view_pos[2] = -10.0f;
-    zombie_body_step(&z());
-    EXPECT_LT(z().pos[0], 0.0f);
-    EXPECT_NEAR(z().pos[0], -0.15f, 1e-4f);
-    EXPECT_FLOAT_EQ(z().pos[1], 0.0f);
-    EXPECT_TRUE(z().behaviour_flags & zb_pushed);
-    EXPECT_EQ(b.hitter, &z());
+    actor& p = *task_body();
+    g_current_actor = &p;
+    p.behaviour_flags = zb_bodies_push;
+    zombie_body_step(&p);
+    EXPECT_LT(p.pos[0], 0.0f);
+    EXPECT_NEAR(p.pos[0], -0.15f, 1e-4f);
+    EXPECT_FLOAT_EQ(p.pos[1], 0.0f);
+    EXPECT_TRUE(p.behaviour_flags & zb_pushed);
+    EXPECT_EQ(actor_ref_get(b.hitter), &p);
     EXPECT_GT(b.hitter_direction[0], 0.0f);
     // Bodies that do not push take no part.
-    z().pos[0] = 0.0f;
-    z().behaviour_flags = 0;
-    zombie_body_step(&z());
-    EXPECT_FLOAT_EQ(z().pos[0], 0.0f);
-    EXPECT_FALSE(z().behaviour_flags & zb_pushed);
+    p.pos[0] = 0.0f;
+    p.behaviour_flags = 0;
+    zombie_body_step(&p);
+    EXPECT_FLOAT_EQ(p.pos[0], 0.0f);
+    EXPECT_FALSE(p.behaviour_flags & zb_pushed);
+    task_free_all();
+}
+
+void end_at_once(task_header*) { task_end_current(); }
+
+// The pusher is gone by the time the body it pushed moves: freed after its frame, its block
+// perhaps handed to a new task since. The body takes the plain push; it must not read the
+// freed block (reported under the address sanitizer) nor the new task's flags (a lit pusher
+// pushes 1.8 times as far).
+TEST_F(ZombieBodies, ABodyPushedByAFreedPusherTakesThePlainPush) {
+    for (const bool reused : { false, true }) {
+        actor& b = body_at(12.0f);
+        actor* pusher = task_body();
+        ASSERT_NE(pusher, nullptr);
+        task_header* t = &pusher->task;
+        t->update = end_at_once;
+        pusher->behaviour_flags = zb_bodies_push;
+        g_current_actor = pusher;
+        zombie_body_step(pusher);
+        ASSERT_NEAR(b.hitter_depth, 1.5f, 1e-5f) << reused;
+
+        task_run_tree(task_get_root());   // the pusher ends in its frame
+        task_free_ended();                // and is freed after it
+        if (reused) {
+            task_header* stranger = task_create(nullptr, sizeof(actor));
+            ASSERT_EQ(stranger, t) << "the freed block is handed out again";
+            task_clear_work(stranger);
+            reinterpret_cast<actor*>(stranger)->flags = actor_alive | zombie_flag_lit_scaled;
+        }
+        collide_clear_lists();
+        g_current_actor = &b;
+        b.behaviour_flags = zb_bodies_push;
+        zombie_body_step(&b);
+        EXPECT_NEAR(b.pos[0], 12.0f + 0.15f, 1e-5f) << reused;
+        task_free_all();
+    }
 }
 
 // While pushed, the circling direction flips once a second.

@@ -176,6 +176,8 @@ TEST_F(ZombieDeath, DeathToCorpseLowersEachCounterOnce) {
         EXPECT_EQ(a.state, 7) << c.name;
         EXPECT_FALSE(a.flags & actor_alive) << c.name;
         EXPECT_EQ(a.flags & 0xC000, 0xC000u) << c.name;
+        // The body hook still runs for a corpse: it is pushed by no body and no wall.
+        EXPECT_EQ(a.behaviour_flags & (zb_walls_push | zb_bodies_push), 0u) << c.name;
         // The corpse states never count again.
         for (u32 f = 0; f < 3; ++f) zombie_state_sink(&a);
         EXPECT_EQ(g_enemy_count, u32(c.counted)) << c.name;

@@ -1,5 +1,6 @@
 // A common zombie from its spawn to its end: what the constructor makes of the spawn data and
 // options, the counts that fall exactly once on every way out, and the shared loop cue.
+#include "actor_registry.h"
 #include "script_command.h"
 #include "zombie_class_fixture.h"
 
@@ -141,7 +142,12 @@ TEST_F(ZombieLife, UncountedZombiesTakeNothingFromTheCounts) {
     task_run_tree(task_get_root());
     EXPECT_EQ(g_enemy_count, 5u);
     zombie_remove(rider);
+    // Nor is an uncounted zombie's death any business of the camera's focus.
+    ASSERT_LT(actor_focus_slot_take(waiting), 16u);
+    const u8 slot = waiting->focus_index;
     zombie_mark_dead(waiting);
+    EXPECT_FALSE(waiting->flags & actor_no_focus);
+    EXPECT_EQ(waiting->focus_index, slot);
     zombie_remove(waiting);
     EXPECT_EQ(g_enemy_count, 5u);
     EXPECT_EQ(g_enemy_count_b, 5u);
@@ -207,7 +213,11 @@ TEST_F(ZombieLife, AnAreaChangeStartsAndStopsTheLoopCueOnceWhicheverEndsFirst) {
         actor* next = c.next_area_holder ? spawn(Data(3, 0, 1)) : nullptr;
         walk();
         for (u32 i = c.ended_before_start; i < 2; ++i) zombie_remove(old[i]);
-        if (next) zombie_remove(next);
+        if (next) {
+            EXPECT_EQ(g_cues.back(), start3) << c.name << ": the next area's loop plays on";
+            EXPECT_EQ(g_loop_sound_holders, 1u) << c.name;
+            zombie_remove(next);
+        }
         EXPECT_EQ(g_cues, c.cues) << c.name;
         EXPECT_EQ(g_loop_sound_holders, 0u) << c.name;
     }

@@ -39,6 +39,18 @@ std::unique_ptr<actor> make_actor(u32 flags, f32 view_z) {
     return a;
 }
 
+// The same as a task of the heap, as the game's actors are: only these are told as pushers.
+actor* make_task_actor(u32 flags, f32 view_z) {
+    auto* a = reinterpret_cast<actor*>(task_create(nullptr, sizeof(actor)));
+    if (!a) return nullptr;
+    task_clear_work(&a->task);
+    a->flags = flags;
+    a->view_pos[2] = view_z;
+    a->mesh_id = collide_mesh_none;
+    for (u32 i = 0; i < 4; ++i) a->matrix[5 * i] = 1.0f;
+    return a;
+}
+
 class CollisionManager : public wqtest::DataFolder {
 protected:
     void SetUp() override {
@@ -57,6 +69,7 @@ protected:
         TraceLog::take();
     }
     void TearDown() override {
+        task_free_all();   // before the pool goes, also when a test stopped early
         collide_clear_lists();
         collide_clear_mesh_sets();
         g_current_actor = nullptr;
@@ -208,8 +221,11 @@ TEST_F(CollisionManager, MeshBodiesAreTestedInTheirOwnFrameButNeverAgainstThemse
 }
 
 TEST_F(CollisionManager, ASpherePushesTheNearestBodyItOverlaps) {
-    auto pusher = make_actor(0, -1);
-    auto near_body = make_actor(0, -1);
+    task_free_all();
+    actor* pusher = make_task_actor(0, -1);
+    actor* near_body = make_task_actor(0, -1);
+    ASSERT_NE(pusher, nullptr);
+    ASSERT_NE(near_body, nullptr);
     auto far_body = make_actor(0, -1);
     auto mesh = make_actor(actor_mesh_body | actor_solid, -1);
     near_body->hit_pos[2] = -10;
@@ -218,30 +234,63 @@ TEST_F(CollisionManager, ASpherePushesTheNearestBodyItOverlaps) {
     far_body->radius = 3.5f;
     mesh->hit_pos[2] = -5;
     mesh->radius = 50;
-    for (actor* a : {far_body.get(), near_body.get(), mesh.get(), pusher.get()}) collide_register_body(a);
+    for (actor* a : {far_body.get(), near_body, mesh.get(), pusher}) collide_register_body(a);
     collide_end_frame();
-    g_current_actor = pusher.get();
+    g_current_actor = pusher;
 
     const f32 centre[3] = {0, 0, -5};
     // Exactly touching the near body (5 = 2 + 3) and short of the far one (7 > 3.5 + 3).
     EXPECT_EQ(collide_sphere_vs_bodies(centre, 3), 0u);
-    EXPECT_EQ(near_body->hitter, nullptr);
+    EXPECT_EQ(near_body->hitter.task, nullptr);
 
     ASSERT_EQ(collide_sphere_vs_bodies(centre, 4), 1u);
-    EXPECT_EQ(collide_last_object(), near_body.get()) << "5 away against 7";
+    EXPECT_EQ(collide_last_object(), near_body) << "5 away against 7";
     EXPECT_EQ(g_collision_hit.point[2], -9.0f) << "the query sphere's surface toward the body";
     EXPECT_EQ(g_collision_hit.normal[2], 1.0f);
-    EXPECT_EQ(near_body->hitter, pusher.get());
+    EXPECT_EQ(actor_ref_get(near_body->hitter), pusher);
     EXPECT_EQ(near_body->hitter_depth, 1.0f) << "4 minus the 3 from the centre to the body's surface";
     EXPECT_EQ(near_body->hitter_direction[2], -1.0f);
-    EXPECT_EQ(far_body->hitter, nullptr);
+    EXPECT_EQ(far_body->hitter.task, nullptr);
 
-    g_current_actor = near_body.get();   // never against itself: the far body is pushed
+    g_current_actor = near_body;   // never against itself: the far body is pushed
     ASSERT_EQ(collide_sphere_vs_bodies(centre, 4), 1u);
     EXPECT_EQ(collide_last_object(), far_body.get());
-    EXPECT_EQ(far_body->hitter, near_body.get());
+    EXPECT_EQ(actor_ref_get(far_body->hitter), near_body);
     EXPECT_EQ(far_body->hitter_depth, 0.5f);
     g_current_actor = nullptr;
+    task_free_all();
+}
+
+void end_at_once(task_header*) { task_end_current(); }
+
+// A body that registered in a frame and ended in it is freed after the frame, before the
+// registrations become the next frame's bodies: it is left out, never read through.
+TEST_F(CollisionManager, ABodyFreedAfterItsFrameIsNoBodyOfTheNext) {
+    task_free_all();
+    actor* gone = make_task_actor(0, -1);
+    actor* stays = make_task_actor(0, -1);
+    ASSERT_NE(gone, nullptr);
+    ASSERT_NE(stays, nullptr);
+    auto plain = make_actor(0, -1);   // a record that is no task is kept as it is
+    for (actor* a : {gone, stays}) {
+        a->hit_pos[2] = -10;
+        a->radius = 2;
+        collide_register_body(a);
+    }
+    plain->hit_pos[2] = -30;
+    plain->radius = 2;
+    collide_register_body(plain.get());
+    gone->task.update = end_at_once;
+    task_run_tree(task_get_root());
+    task_free_ended();
+    collide_end_frame();
+    ASSERT_EQ(collide_body_count(), 2u);
+    EXPECT_EQ(collide_body(0)->object, stays);
+    EXPECT_EQ(collide_body(1)->object, plain.get());
+    const f32 centre[3] = {0, 0, -6};
+    ASSERT_EQ(collide_sphere_vs_bodies(centre, 3), 1u);
+    EXPECT_EQ(collide_last_object(), stays);
+    task_free_all();
 }
 
 // Bodies push each other at their body radius; one that has none takes its collision radius
@@ -292,7 +341,7 @@ TEST_F(CollisionManager, ACentreInsideALargeBodyPushesItAwayByTheOverlap) {
     };
     for (const auto& c : cases) {
         const f32 centre[3] = { 0, 0, c.z };
-        big->hitter = nullptr;
+        big->hitter = {};
         ASSERT_EQ(collide_sphere_vs_bodies(centre, c.radius), 1u) << c.z;
         EXPECT_FLOAT_EQ(big->hitter_depth, c.depth) << c.z;
         EXPECT_EQ(big->hitter_direction[2], -1.0f) << c.z << ": pushed away from the query";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "actor_record.h"
 #include "frame_present.h"
 #include "framework_services.h"
 #include "render_calls.h"
@@ -198,6 +199,19 @@ TEST_F(Present, OnlyHookSlotZeroRunsAfterEachPresent) {
     frame_clear_post_present_hooks();
     frame(1);
     EXPECT_EQ(g_hook_calls[0], 2u);
+}
+
+// The tasks ended in a frame are freed at its present, the last actor updated perhaps among
+// them: nothing may find it as the current actor in the next frame.
+TEST_F(Present, NoCurrentActorOutlivesThePresent) {
+    actor last{};
+    g_current_actor = &last;
+    frame(1);
+    EXPECT_EQ(g_current_actor, nullptr);
+    g_current_actor = &last;
+    frame_skip_flip();
+    frame(1);
+    EXPECT_EQ(g_current_actor, nullptr) << "a skipped present too";
 }
 
 TEST_F(Present, TheThreeDFrameSetsTheProjectionAndFocalScale) {

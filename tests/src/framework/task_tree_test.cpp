@@ -235,6 +235,26 @@ TEST_F(TaskTree, EndCurrentLeavesAtOnceAndFreesTheSubtreeAfterThePresent) {
     EXPECT_EQ(blocks_in_use(), start_blocks + 1);
 }
 
+// A task handed back as a plain block stays the tree's: an ended one is freed once, with the
+// ended list, and a live one stays linked and walked. Freed at once, the tree read both again.
+TEST_F(TaskTree, ATaskHandedBackAsAPlainBlockIsLeftToTheTree) {
+    const TraceProc previous = wqSetTraceProc(capture_trace);
+    task_header* gone = make("G", nullptr, 1);
+    task_header* live = make("L");
+    EXPECT_EQ(frame(), "G ~G L");
+    task_free_block(gone);
+    EXPECT_EQ(blocks_in_use(), start_blocks + 2);
+    task_free_ended();
+    EXPECT_EQ(blocks_in_use(), start_blocks + 1);
+    EXPECT_EQ(g_trace, "");
+
+    task_free_block(live);
+    EXPECT_EQ(blocks_in_use(), start_blocks + 1);
+    EXPECT_NE(g_trace.find("not freed as a plain block"), std::string::npos);
+    EXPECT_EQ(frame(), "L");
+    wqSetTraceProc(previous);
+}
+
 // A checked reference reads its task only while the heap still holds it under that serial.
 TEST_F(TaskTree, ACheckedReferenceResolvesOnlyTheLiveTaskItWasTakenFrom) {
     task_header* t = make("T", nullptr, 2);

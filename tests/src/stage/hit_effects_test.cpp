@@ -83,6 +83,24 @@ TEST_F(HitEffects, ASplashEndsWithItsActor) {
     EXPECT_EQ(tasks_with(nullptr), 0u);
 }
 
+// The actor a splash or a wake follows ends after they ran in its frame and is freed after
+// the walk: in the next frame they end without reading its freed block.
+TEST_F(HitEffects, SplashAndWakeEndWhenTheirActorWasFreedAfterTheyRan) {
+    target_slots_clear();
+    for (const bool wake : { false, true }) {
+        actor* a = make_actor(0, 1);
+        a->parts[2].part_view_pos[2] = -30.0f;
+        if (wake) effect_spawn_wake_pair(a, 0.5f, 0);
+        else effect_spawn_bone_splash(a, 2);
+        ASSERT_EQ(task_adopt(&a->task, task_get_root()), 1u);   // walked after them
+        a->task.update = [](task_header*) { task_end_current(); };
+        frame();
+        frame();
+        EXPECT_EQ(tasks_with(nullptr), 0u) << wake;
+        for (actor* e : g_target_table) EXPECT_EQ(e, nullptr) << wake;
+    }
+}
+
 TEST_F(HitEffects, ImpactsPlayTheirKindsModelsAtTheirScaleWithTheirSound) {
     struct Case {
         u32 kind;

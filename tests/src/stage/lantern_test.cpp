@@ -214,6 +214,7 @@ TEST_F(Lantern, EndingByItsSectionLimitSwitchesTheLightOffAndGivesItBack) {
     for (const Case& c : cases) {
         SetUp();
         lantern_record* l = make_lantern(c.limit);
+        const u32 serial = l->prop.head.task.serial;
         for (u32 f = 0; f < c.break_after; ++f) frame();
         if (c.break_after) {
             shoot(l);
@@ -226,7 +227,8 @@ TEST_F(Lantern, EndingByItsSectionLimitSwitchesTheLightOffAndGivesItBack) {
             ++g_script_section;
             frame();
         }
-        EXPECT_FALSE(l->prop.head.task.alive) << c.limit << " " << c.break_after;
+        // Ended and freed after its frame: asked of the heap, not read from the freed block.
+        EXPECT_EQ(task_checked(&l->prop.head.task, serial), nullptr) << c.limit << " " << c.break_after;
         EXPECT_EQ(g_point_lights[3].on, 0) << c.limit << " " << c.break_after;
         EXPECT_EQ(g_point_lights[3].used, 0) << c.limit << " " << c.break_after;
         TearDown();
@@ -238,6 +240,7 @@ TEST_F(Lantern, WithNoFreeRecordItTouchesNoLightRecordYetBreaksAndFalls) {
     point_light before[point_light_count];
     std::memcpy(before, g_point_lights, sizeof before);
     lantern_record* l = make_lantern(0);
+    const u32 serial = l->prop.head.task.serial;
     EXPECT_EQ(l->prop.light_slot, 0);
     frame();
     EXPECT_EQ(draws_of(lantern_model_intact).size(), 1u);
@@ -247,7 +250,7 @@ TEST_F(Lantern, WithNoFreeRecordItTouchesNoLightRecordYetBreaksAndFalls) {
     EXPECT_GT(draws_of(shard_model_first).size(), 0u);
     ++g_script_section;
     frame();
-    EXPECT_FALSE(l->prop.head.task.alive);
+    EXPECT_EQ(task_checked(&l->prop.head.task, serial), nullptr);
     // Record 0 is never lent, and the others are someone else's.
     EXPECT_EQ(std::memcmp(before, g_point_lights, sizeof before), 0);
 }
