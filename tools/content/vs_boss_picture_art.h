@@ -175,6 +175,11 @@ inline bool drawVsBossPicture(PictureCanvas& c, const picture_def& p, PictureFon
         else c.text(cap_width + 8, 9, "NEXT", 2, kPictureLogoInk);
         return true;
     }
+    if (id >= vs_picture_level_first && id < vs_picture_level_first + 5) {
+        // The chosen level in block letters: the card's markers alone read as small crosses.
+        vsTextCentred(c, (c.height() - 21) / 2, "LEVEL " + std::to_string(id - vs_picture_level_first + 1), 3, kPictureLogoInk);
+        return true;
+    }
     if (id == vs_picture_title) {
         vsTextCentred(c, 4, "VS BOSS", 4, kPictureLogoInk);
         if (font) c.centredGlyphText(38, kVsTitleCaption, *font, kPictureInk);

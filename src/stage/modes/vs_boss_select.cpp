@@ -71,6 +71,7 @@ constexpr f32 scroll_speed = 21.0f;
 constexpr f32 brightness_step = 0.07f;
 constexpr f32 brightness_dim = 0.3f;
 constexpr f32 card_right_edge = 740.0f;
+constexpr f32 level_x = 320.0f, level_y = 278.0f;   // in the frame's strip under the cursor's card
 constexpr u16 spin_step = 510;
 constexpr u32 last_level = vs_boss_level_count - 1;
 constexpr u32 last_fight_chapter = 9;        // chapters 0..9 have levels
@@ -242,6 +243,9 @@ void draw_screen(vs_boss_menu& m) {
 
     const u32 chapter = u32(cursor_chapter(m)) < vs_chapter_count ? u32(cursor_chapter(m)) : 0;
     sprite_draw(vs_name_pictures[chapter], 321.0f, 100.0f, 2.0f, 1.0f, 1.0f, 0, anchor_centre);
+    // The chosen level in words as well as by the markers, which are too small to count at a glance.
+    if (chapter <= last_fight_chapter && m.level >= 0 && u32(m.level) <= last_level)
+        sprite_draw(u16(vs_picture_level_first + m.level), level_x, level_y, 2.0f, 1.0f, 1.0f, 0, anchor_centre);
     const u32 t = m.frame % 60;
     if (t < 45) {
         const f32 alpha = t < 8 ? 1.0f : f32(45 - t) / 45.0f;

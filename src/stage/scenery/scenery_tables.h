@@ -110,7 +110,9 @@ enum : u32 {
 };
 inline constexpr scenery_row scenery_stage0_rows[] = {
     scenery_make_row({}),                    // area 0: nothing
-    scenery_make_row({ 0, 3, 4, 7, 1 }),     // the street, the yard's floor seen ahead
+    // The street, with the yard (its floor, lamps and fence) and the gate's stretch seen ahead:
+    // without the gate, the flight to the yard looks down the walls into black at their end.
+    scenery_make_row({ 0, 3, 4, 7, 1, 8, 9, 2, 5, 6, 10, 11 }),
     // The yard, with the gate's floor, its walls, gate and pillars seen ahead: the camera's
     // flight to the gate looks down them before the gate's area is switched to.
     scenery_make_row({ 1, 3, 4, 8, 9, 2, 5, 6, 10, 11 }),

@@ -228,9 +228,10 @@ TEST(SceneryTables, RowsNamePiecesOfTheirTableAndStage0sPackHoldsEveryPiece) {
     }
 }
 
-// Stage 0's corridor: a row that shows a stretch of road shows the walls beside it, so that a
-// camera looking down the corridor (the flight to the gate) never sees road over black.
-TEST(SceneryTables, Stage0RowsShowTheWallsBesideEveryFloorTheyShow) {
+// Stage 0's corridor: a row that shows a stretch of road shows the walls beside it and the gate
+// at the corridor's end, so that a camera looking down the corridor (the flights between its
+// areas) never sees road over black.
+TEST(SceneryTables, Stage0RowsShowTheWallsAndTheGateWithEveryFloorTheyShow) {
     struct Stretch {
         s16 floor, left_wall, right_wall;   // piece indices
     };
@@ -246,6 +247,11 @@ TEST(SceneryTables, Stage0RowsShowTheWallsBesideEveryFloorTheyShow) {
         for (const Stretch& s : stretches) {
             if (!has(s.floor)) continue;
             EXPECT_TRUE(has(s.left_wall) && has(s.right_wall)) << "row " << r << " shows floor piece " << s.floor;
+        }
+        // The gate closes the corridor's far end: a row showing any stretch of it shows the gate,
+        // or the camera looking down the corridor sees black past the walls' end.
+        if (has(0) || has(1) || has(2)) {
+            EXPECT_TRUE(has(10)) << "row " << r << " shows the corridor without its end";
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "event_script.h"
 #include "stage_services.h"
 #include "stage_progress.h"
+#include "vs_boss_pictures.h"
 #include "vs_boss_select.h"
 
 using namespace stage_test;
@@ -170,6 +171,47 @@ TEST_F(VsSelect, ASecondVisitInheritsNothingOfTheFirst) {
     EXPECT_EQ(g_vs_menu.hold_frames, 0u);
     EXPECT_EQ(g_vs_menu.frame, 0u);
     EXPECT_EQ(g_vs_menu.spin, 0u);
+}
+
+// The chosen level is drawn in words under the cursor's card, following Up and Down; an ending
+// chapter, which has no levels, shows none.
+struct level_sprite {
+    u32 picture;
+    f64 x, y;
+};
+std::vector<level_sprite> g_level_sprites;
+void watch_level_sprites(const char* name, const f64* args, u32 count) {
+    watch_calls(name, args, count);
+    if (std::string(name) == "sprite_draw" && count >= 3 && args[0] >= f64(vs_picture_level_first) &&
+        args[0] < f64(vs_picture_level_first + 5))
+        g_level_sprites.push_back({ u32(args[0]), args[1], args[2] });
+}
+
+TEST_F(VsSelect, TheChosenLevelIsWrittenUnderTheCursorsCard) {
+    reach({ 3, 10 });
+    g_boss_levels[3] = 2;
+    g_standin_call_hook = watch_level_sprites;
+    auto level_shown = [&](u32 pads) {
+        g_level_sprites.clear();
+        press(pads);
+        return g_level_sprites;
+    };
+    open();
+    std::vector<level_sprite> shown = level_shown(0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].picture, vs_picture_level_first + 2u) << "LEVEL 3: the cleared level it starts at";
+    // Inside the frame round the cursor's card (216..428 x 90..298), below the card (to y 258).
+    EXPECT_GT(shown[0].x, 216.0);
+    EXPECT_LT(shown[0].x, 428.0);
+    EXPECT_GT(shown[0].y, 258.0);
+    EXPECT_LT(shown[0].y, 298.0);
+    shown = level_shown(pad_down);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].picture, vs_picture_level_first + 1u);
+    press(pad_right);   // to the ending chapter
+    for (u32 f = 0; f < 10; ++f) frame();
+    EXPECT_TRUE(level_shown(0).empty()) << "an ending chapter has no level";
+    g_standin_call_hook = watch_calls;
 }
 
 TEST_F(VsSelect, ConfirmAndBackWaitForTheScreenToSettle) {
