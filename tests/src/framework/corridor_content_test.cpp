@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../../../tools/content/data_pack.h"
+#include "generated_pack.h"
 #include "archive_loader.h"
 #include "camera_paths.h"
 #include "collision_meshes.h"
@@ -25,7 +26,7 @@ protected:
         path_bank_reset();
         res_queue_reset();
         saved_stage_ = g_stage;
-        for (const wqcontent::PackArchive& archive : wqcontent::dataPack())
+        for (const wqcontent::PackArchive& archive : wqtest::generated_pack())
             if (archive.name == "CAM.HAB") addArchive("CAM.HAB", archive.items);
         hab_open_archives();
         wqtest::TraceLog::take();

@@ -12,11 +12,14 @@
 #include "archive_loader.h"
 #include "collision_meshes.h"
 #include "data_folder_fixture.h"
+#include "generated_pack.h"
 #include "data_item_names.h"
 #include "event_tables.h"
 #include "game_state.h"
 
 namespace {
+
+using wqtest::generated_pack;
 
 class DataPack : public wqtest::DataFolder {
 protected:
@@ -32,13 +35,13 @@ protected:
         DataFolder::TearDown();
     }
     void write_pack() {
-        for (const wqcontent::PackArchive& archive : wqcontent::dataPack()) addArchive(archive.name.c_str(), archive.items);
+        for (const wqcontent::PackArchive& archive : generated_pack()) addArchive(archive.name.c_str(), archive.items);
     }
     u32 saved_stage_ = 0;
 };
 
 TEST_F(DataPack, HoldsTheNineArchivesUnderTheGamesNames) {
-    const auto pack = wqcontent::dataPack();
+    const auto& pack = generated_pack();
     ASSERT_EQ(pack.size(), size_t(archive_count));
     std::set<std::string> names;
     for (u32 i = 0; i < archive_count; ++i) {
@@ -49,7 +52,7 @@ TEST_F(DataPack, HoldsTheNineArchivesUnderTheGamesNames) {
 }
 
 TEST_F(DataPack, EveryStagesEventScriptsPassTheValidator) {
-    const std::vector<wqcontent::PackArchive> pack = wqcontent::dataPack();
+    const std::vector<wqcontent::PackArchive>& pack = generated_pack();
     EXPECT_EQ(wqcontent::eventArchiveErrors(pack[archive_evt].items), "");
     // A stage file that names an area list outside itself is caught.
     std::vector<wqfix::HabItemInput> damaged = pack[archive_evt].items;

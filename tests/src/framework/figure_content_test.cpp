@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../../tools/content/data_pack.h"
+#include "generated_pack.h"
 #include "actor_record.h"
 #include "archive_loader.h"
 #include "model_folder_fixture.h"
@@ -49,7 +50,7 @@ class FigurePack : public wqtest::ModelFolder {
 protected:
     void SetUp() override {
         ModelFolder::SetUp();
-        for (const wqcontent::PackArchive& archive : wqcontent::dataPack())
+        for (const wqcontent::PackArchive& archive : wqtest::generated_pack())
             if (archive.name == "POL.HAB" || archive.name == "MOT.HAB") addArchive(archive.name.c_str(), archive.items);
         hab_open_archives();
         owner_.reset(new actor{});

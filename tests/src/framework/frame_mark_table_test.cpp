@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../../../tools/content/data_pack.h"
+#include "generated_pack.h"
 #include "../../../tools/content/frame_mark_table_writer.h"
 #include "archive_loader.h"
 #include "camera_paths.h"
@@ -45,7 +46,7 @@ protected:
         task_free_all();
         path_bank_reset();
         res_queue_reset();
-        for (const wqcontent::PackArchive& archive : wqcontent::dataPack())
+        for (const wqcontent::PackArchive& archive : wqtest::generated_pack())
             if (archive.name == "CAM.HAB") {
                 items_ = archive.items;
                 addArchive(archive.name.c_str(), archive.items);

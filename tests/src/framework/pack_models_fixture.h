@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../../../tools/content/data_pack.h"
+#include "generated_pack.h"
 #include "archive_loader.h"
 #include "data_folder_fixture.h"
 #include "model_bank.h"
@@ -20,7 +21,7 @@ protected:
         model_bank_draw_reset();
         model_bank_shutdown();
         res_queue_reset();
-        for (const wqcontent::PackArchive& archive : wqcontent::dataPack())
+        for (const wqcontent::PackArchive& archive : wqtest::generated_pack())
             if (archive.name == "POL.HAB") addArchive(archive.name.c_str(), archive.items);
         hab_open_archives();
     }

@@ -45,6 +45,13 @@ inline std::ostream& operator<<(std::ostream& os, const Drawn& d) {
     return os << "{" << d.picture << " at " << d.x << "," << d.y << "}";
 }
 
+// The pack's picture groups, drawn once per test program: drawing every group under the
+// sanitizers takes many seconds, and every test of a program reads the same bytes.
+inline const std::vector<wqfix::HabItemInput>& pack_picture_groups() {
+    static const std::vector<wqfix::HabItemInput> items = wqcontent::pictureGroupItems();
+    return items;
+}
+
 class Pictures : public wqtest::DataFolder {
 protected:
     rr::Install recorder_;
@@ -69,7 +76,7 @@ protected:
         DataFolder::TearDown();
     }
     // "TEX.HAB" with the pack's picture groups (or the given items), and the loader started.
-    void open(const std::vector<wqfix::HabItemInput>& items = wqcontent::pictureGroupItems()) {
+    void open(const std::vector<wqfix::HabItemInput>& items = pack_picture_groups()) {
         addArchive("TEX.HAB", items);
         hab_open_archives();
         wqtest::TraceLog::take();
