@@ -214,6 +214,14 @@ TEST(FrontEndLayout, TheRankingTabShowsItsTitleAndTheHeadersKeepBelowIt) {
                             std::max(letters.y1, f32(y + 1)) };
             }
     ASSERT_GT(title, 100u) << "the tab's title";
+    // Seven letters, none of them missing from the block alphabet: every letter's cell inked.
+    for (s32 k = 0; k < 7; ++k) {
+        u32 inked = 0;
+        for (s32 y = s32(letters.y0); y < s32(letters.y1); ++y)
+            for (s32 x = s32(letters.x0) + 12 * k; x < s32(letters.x0) + 12 * k + 10; ++x)
+                inked += art.at(x, y) == wqcontent::kPictureInk;
+        EXPECT_GT(inked, 8u) << "letter " << k << " of the tab's title";
+    }
 
     Runner r;
     ASSERT_TRUE(r.start(11));
