@@ -6,7 +6,10 @@
 #include "frontend_services.h"
 #include "game_state.h"
 #include "keyboard_input.h"
+#include "layouts.h"
 #include "light_faders.h"
+#include "menu_panels.h"
+#include "menu_pictures.h"
 #include "name_entry.h"
 #include "player_records.h"
 #include "resource_queue.h"
@@ -397,8 +400,16 @@ void state_fade_out(tally_state* s) {
     enter(s, 8);
 }
 
+// The task form stands over the stage's scene, whose pale walls swallowed a match's white
+// figures: with two players it lays the static tally's panel behind them (a depth behind the
+// figures') and, like the static tally, names the winner with the marks.
+constexpr f32 tally_backing_depth = tally_depth + 1.0f;
+bool names_winner(const tally_state& s) { return s.form == tally_form_static || s.players == 2; }
+
 void step(tally_state* s) {
     if (s->form == tally_form_static) menu_draw_panel(tally_panel, tally_fade(*s));
+    else if (s->players == 2 && s->state < tally_done_state)
+        sprite_draw_all_parts_at_depth(picture_menu_panel, menu_panel_layout(tally_panel), tally_fade(*s), tally_backing_depth);
     switch (s->state) {
     case 0: state_fade_in(s); break;
     case 1: state_rows(s); break;
@@ -415,7 +426,7 @@ void step(tally_state* s) {
     default: break;
     }
     if (s->state < tally_done_state) draw_tally(*s);
-    if (s->form == tally_form_static) draw_win_marks(*s);
+    if (names_winner(*s)) draw_win_marks(*s);
 }
 
 } // namespace

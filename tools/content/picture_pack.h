@@ -90,9 +90,29 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
         const int x0 = (id - picture_title_strip0) * 128;
         for (int y = 0; y < c.height(); ++y)
             for (int x = 0; x < c.width(); ++x) c.set(x, y, logo.at(x0 + x, y));
-    } else if (id == picture_credit_panel || id == picture_hud_gauge_fill + 3 || id == picture_page_frame ||
-               id == picture_side_panel) {
+    } else if (id == picture_credit_panel || id == picture_hud_gauge_fill + 3 || id == picture_side_panel) {
         c.panel(0, 0, c.width(), c.height(), 3);
+    } else if (id == picture_page_frame) {
+        // The book's title tab. The page-turn marks are drawn over its left half on the
+        // pages whose tab stands at the top (x 106 and 406, 42 and 86 pixels into the tab):
+        // the title keeps to the right of them.
+        constexpr int title_left = 132;
+        c.panel(0, 0, c.width(), c.height(), 3);
+        c.text(title_left, (c.height() - 7 * 2) / 2, "RANKING", 2, kPictureInk);
+    } else if (id >= picture_page_arrow0 && id < picture_page_arrow0 + 3) {
+        // The page-turn marks, a left and a right arrowhead: white over the score tables,
+        // grey over a result that stayed out of the ranking, gold over one that entered it.
+        const std::uint16_t inks[3] = { kPictureInk, argb1555(160, 160, 168), argb1555(255, 208, 64) };
+        for (int pass = 0; pass < 2; ++pass)
+            for (int y = 1; y < 15; ++y) {
+                const int reach = 7 - (y < 8 ? 7 - y : y - 8);   // 0 at the tips' rows, 6 in the middle
+                for (int x = 0; x <= reach; ++x)
+                    for (int side = 0; side < 2; ++side) {
+                        const int px = side ? 30 - 7 + x : 1 + 7 - x;
+                        if (pass == 0) c.fill(px - 1, y - 1, px + 2, y + 2, kPictureOutline);
+                        else c.set(px, y, inks[id - picture_page_arrow0]);
+                    }
+            }
     } else if (id == picture_splash) {
         // The splash: the game's name on a framed panel.
         c.panel(0, 0, c.width(), c.height(), 6);

@@ -60,6 +60,7 @@ enum : u16 {
     picture_splash = 3233,          // the splash scene's one picture
     picture_title_strip0 = 3322,    // 3322..3326: the title logo, five strips of 128 pixels
     picture_page_frame = 4072,
+    picture_page_arrow0 = 3148,     // 3148..3150: the page-turn marks over an open book's pages
     picture_message_frame = 4401,   // entry 5394: corners and edges of the message window
 };
 
@@ -83,6 +84,7 @@ inline constexpr picture_def picture_system_pictures[] = {
     { picture_credit_prompt, 256, 32, 0 },
     { picture_message_frame, 32, 32, picture_entry_frame },
     { picture_page_frame, 256, 32, 0 },
+    { picture_page_arrow0, 32, 16, 0 }, { picture_page_arrow0 + 1, 32, 16, 0 }, { picture_page_arrow0 + 2, 32, 16, 0 },
     { picture_side_panel, 64, 128, 0 },
     // The front end's panels, window frame and menu background (menu_pictures.h).
     { picture_menu_panel_band, 64, 128, 0 },

@@ -3,6 +3,7 @@
 // stage select's ring, the typist select.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -12,7 +13,10 @@
 #include "menu_mode_pictures.h"
 #include "menu_mode_select.h"
 #include "menu_pictures.h"
+#include "frontend_services.h"
 #include "picture_content.h"
+#include "rank_pictures.h"
+#include "rank_screens.h"
 #include "screen_ink.h"
 #include "stage_progress.h"
 #include "user_data.h"
@@ -191,6 +195,63 @@ TEST(FrontEndLayout, TheTypistNamesSitAboveTheSelectedCardsFrame) {
         }
     }
     EXPECT_EQ(names.size(), 10u);
+}
+
+// The Arcade ranking page at rest: its title tab carries the title, and the right-hand
+// column's header and its backing stay below the tab instead of crossing its frame.
+TEST(FrontEndLayout, TheRankingTabShowsItsTitleAndTheHeadersKeepBelowIt) {
+    ASSERT_FALSE(screen_ink::font().empty()) << "the build machine's font";
+    const picture_def* tab = screen_ink::def_of(picture_page_frame);
+    ASSERT_NE(tab, nullptr);
+    const wqcontent::PictureCanvas art = wqcontent::drawPicture(*tab, &screen_ink::font());
+    u32 title = 0;
+    Rect letters{ 1e9f, 1e9f, -1e9f, -1e9f };   // in the tab's own pixels
+    for (s32 y = 4; y < art.height() - 4; ++y)
+        for (s32 x = 4; x < art.width() - 4; ++x)
+            if (art.at(x, y) == wqcontent::kPictureInk) {
+                ++title;
+                letters = { std::min(letters.x0, f32(x)), std::min(letters.y0, f32(y)), std::max(letters.x1, f32(x + 1)),
+                            std::max(letters.y1, f32(y + 1)) };
+            }
+    ASSERT_GT(title, 100u) << "the tab's title";
+    // Seven letters, none of them missing from the block alphabet: every letter's cell inked.
+    for (s32 k = 0; k < 7; ++k) {
+        u32 inked = 0;
+        for (s32 y = s32(letters.y0); y < s32(letters.y1); ++y)
+            for (s32 x = s32(letters.x0) + 12 * k; x < s32(letters.x0) + 12 * k + 10; ++x)
+                inked += art.at(x, y) == wqcontent::kPictureInk;
+        EXPECT_GT(inked, 8u) << "letter " << k << " of the tab's title";
+    }
+
+    Runner r;
+    ASSERT_TRUE(r.start(11));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    rank_screen_entry = 1;
+    scene_goto(scene_rank_screens);
+    ASSERT_TRUE(r.run_until([] { return g_scene == scene_rank_screens && g_scene_state == 1; }, 5));
+    r.run(2);
+    r.press(r.frame() + 1, game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until_line("rank page: table 0 row 1: ", 160));
+    r.run(70);
+    u32 checked = 0;
+    for (u32 f = 0; f < 10; ++f) {
+        r.step();
+        const std::vector<Sprite> sprites = screen_ink::sprites_of(r.last_calls());
+        const std::vector<Rect> tabs = screen_ink::inks_of(sprites, picture_page_frame);
+        ASSERT_EQ(tabs.size(), 1u) << f;
+        const Rect title_ink{ tabs[0].x0 + letters.x0, tabs[0].y0 + letters.y0, tabs[0].x0 + letters.x1, tabs[0].y0 + letters.y1 };
+        // The page-turn marks show, one over each column, and leave the title readable.
+        const std::vector<Rect> marks = screen_ink::inks_of(sprites, picture_page_arrow0);
+        ASSERT_EQ(marks.size(), 2u) << f;
+        for (const Rect& m : marks) EXPECT_FALSE(screen_ink::meet(m, title_ink)) << text(m) << " over the title " << text(title_ink);
+        for (const Sprite& s : sprites) {
+            if (s.picture != picture_rank_header_backing && !in_range(s.picture, picture_rank_header0, 2)) continue;
+            ++checked;
+            EXPECT_FALSE(screen_ink::meet(s.ink, tabs[0])) << s.picture << " " << text(s.ink) << " crosses the tab " << text(tabs[0]);
+        }
+        if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_EQ(checked, 10u * 4u);
 }
 
 } // namespace

@@ -20,9 +20,11 @@
 #include "model_bank.h"
 #include "menu_mode_lists.h"
 #include "menu_mode_select.h"
+#include "menu_pictures.h"
 #include "player_records.h"
 #include "stage_play.h"
 #include "stage_services.h"
+#include "tally_pictures.h"
 #include "task_tree.h"
 #include "typist_roster.h"
 #include "user_data.h"
@@ -162,7 +164,25 @@ TEST(VersusModesRun, EachModeItsScreenTheMatchOnStage0AndBackToTheScreen) {
         r.watch("p0", [] { return s64(g_players[0].state); });
         r.watch("p1", [] { return s64(g_players[1].state); });
         for (u32 f = r.frame() + 60; f < r.frame() + 6000; f += 60) r.press(f, game_runner::scan_enter);
-        ASSERT_TRUE(r.run_until([] { return g_stage_end == 1; }, 6000))
+        // The tally over the stage names the winner and lays a panel behind its figures.
+        bool winner_named = false, figures_backed = false;
+        ASSERT_TRUE(r.run_until(
+            [&] {
+                bool digits = false, backing = false;
+                for (const auto& call : r.last_calls()) {
+                    if (call.second.empty()) continue;
+                    const u32 picture = u32(call.second[0]);
+                    if (call.first == "sprite_draw_params" && (picture == picture_tally_win_mark0 || picture == picture_tally_win_mark0 + 1))
+                        winner_named = true;
+                    if (call.first == "sprite_draw_params" && picture >= picture_tally_digit0 && picture < picture_tally_digit0 + 10)
+                        digits = true;
+                    if (call.first == "sprite_draw_uv" && picture == picture_menu_panel && call.second.size() > 3 && call.second[3] > 1.0)
+                        backing = true;
+                }
+                figures_backed = figures_backed || (digits && backing);
+                return g_stage_end == 1;
+            },
+            6000))
             << "the stage never ended; area " << g_area << " section " << g_script_section << "\n" << [&] {
                    std::string out;
                    std::vector<s64> last;
@@ -175,6 +195,8 @@ TEST(VersusModesRun, EachModeItsScreenTheMatchOnStage0AndBackToTheScreen) {
                    }
                    return out;
                }();
+        EXPECT_TRUE(winner_named) << "the tally's marks name the winner";
+        EXPECT_TRUE(figures_backed) << "the tally's figures stand on a panel, behind them";
         ASSERT_TRUE(r.run_until([] { return on_screen(); }, 600))
             << "not back on the screen; state " << g_scene_state << " area " << g_area;
         EXPECT_EQ(g_game_mode, c.game_mode);
