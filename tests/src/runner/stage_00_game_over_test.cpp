@@ -4,6 +4,8 @@
 // figure, and nothing the run asked for lacked its entry in the tables.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -72,8 +74,24 @@ TEST(Stage0GameOver, TheNameTypedAfterTheLastLifeTopsTheBestPlayersList) {
     model_bank_set_draw_watch_for_test([](const char*, u32 id, f32) {
         if (model_slot_loaded(id)) g_drawn.insert(id);
     });
-    r.run_until([] { return g_scene != scene_game_over; }, 400);
+    // Every part drawn there lies in front of the eye and inside the view: the scene has a
+    // camera of its own, not the bare world at the figure's feet.
+    u32 parts_seen = 0, parts_out = 0;
+    std::string first_out;
+    for (u32 i = 0; i < 400 && g_scene == scene_game_over; ++i) {
+        r.run_until([] { return true; }, 1);
+        if (g_scene_state != 5) continue;
+        for (const std::string& line : r.last_draws()) {
+            f32 x = 0, y = 0, z = 0;
+            if (std::sscanf(line.c_str(), " load_matrix(%f,%f,%f)", &x, &y, &z) != 3) continue;
+            ++parts_seen;
+            if (z < -20.0f && std::fabs(x) < -z && std::fabs(y) < -z) continue;
+            if (!parts_out++) first_out = line;
+        }
+    }
     model_bank_set_draw_watch_for_test(nullptr);
+    EXPECT_GT(parts_seen, 0u) << "no part was placed at game over";
+    EXPECT_EQ(parts_out, 0u) << "parts outside the view, the first: " << first_out;
     std::set<u32> figure;
     tree_models(g_bone_tree_table[57], figure, 0);
     ASSERT_EQ(figure.size(), 15u);
