@@ -178,7 +178,7 @@ void vs_avatar_draw(actor& a) {
 
 void vs_match_opponent_draw(actor& controller) {
     // Mirrored from the host's place on the screens: right of centre, turned toward the middle.
-    constexpr f32 place[3] = { 11.0f, -1.0f, -45.0f };
+    constexpr f32 place[3] = { 15.0f, -16.8f, -45.0f };
     constexpr s32 turn_z = 0x0280, turn_y = 0x7178;
     constexpr u32 stage_covered = hud_hidden | title_card_scenery_hidden;
     const versus_work* w = versus_work_of(controller);
@@ -196,7 +196,15 @@ void vs_match_opponent_draw(actor& controller) {
     actor* const current = g_current_actor;
     g_current_actor = figure;
     figure->flags |= actor_no_shadow;
+    // The avatar follows the eye in the world; here it stands in the view from the matrix alone,
+    // so its own place and turn are set aside for the draw.
+    const f32 pos[3] = { figure->pos[0], figure->pos[1], figure->pos[2] };
+    const u32 angles[3] = { figure->angle_x, figure->angle_y, figure->angle_z };
+    figure->pos[0] = figure->pos[1] = figure->pos[2] = 0.0f;
+    figure->angle_x = figure->angle_y = figure->angle_z = 0;
     model_update_draw(figure->model, figure->pos, figure->parts);
+    for (u32 k = 0; k < 3; ++k) figure->pos[k] = pos[k];
+    figure->angle_x = angles[0], figure->angle_y = angles[1], figure->angle_z = angles[2];
     ++figure->model.frame_counter;
     g_current_actor = current;
     light_apply_scene_light0();
