@@ -203,7 +203,10 @@ void player_avatar_game_over(task_header* task) {
     actor& a = *r->avatar;
     avatar_update_draw(a);
     const s32 start = g_typist_count >= 2 && player_index(*r) == 0 ? 80 : 60;
-    if (g_camera_path_frame >= start) ++a.model.frame_counter;
+    // The counter stops on the last frame: one step past it wraps to frame 0, and the figure
+    // held there would stand up again.
+    if (g_camera_path_frame >= start && a.model.frame_counter < motion_frame_count(a.model.motion_id))
+        ++a.model.frame_counter;
     if (a.model.motion_finished) r->state_hook = player_avatar_hold;
 }
 

@@ -3,6 +3,7 @@
 #include "frame_present.h"
 #include "framework_services.h"
 #include "frontend_services.h"
+#include "game_over_camera.h"
 #include "game_state.h"
 #include "game_update.h"
 #include "keyboard_input.h"
@@ -100,7 +101,8 @@ void game_over_scene_step() {
         if (g_game_mode == 4) wqSleep(1000);
         res_request_picture_group(game_over_picture_group);
         res_wait_models_pictures();
-        scene_root = task_start_tree(game_root_players);
+        // The stage's camera went with its tree: the scene brings its own, ahead of the players.
+        scene_root = task_start_tree(game_over_root_init);
         for (u32 p = 0; p < 2; ++p)
             if (g_players[p].state == player_state_continue) set_player_state(p, player_state_game_over);
         g_stage_flags &= ~0x2u;

@@ -159,6 +159,7 @@ void chara_match_update(task_header* task) {
     actor& a = *reinterpret_cast<actor*>(task);
     versus_work* w = versus_work_of(a);
     if (!w) return;
+    vs_match_opponent_draw(a);
     if (g_view_kind == 1) {
         w->idle_frames = 0;
         return;

@@ -9,6 +9,7 @@
 #include "typing_player.h"
 #include "typing_records.h"
 #include "versus_controller.h"
+#include "versus_screen.h"
 
 u16 g_clone_typist_params[clone_typist_param_count] = {};
 clone_typist_behaviour g_clone_typist_behaviour = {};
@@ -71,6 +72,7 @@ void update(task_header* task, void (*frame_fn)(actor&)) {
     actor& controller = *reinterpret_cast<actor*>(task);
     versus_work* w = versus_work_of(controller);
     if (!w || w->computer < 0 || w->computer > 1) return;
+    vs_match_opponent_draw(controller);
     if (typing_player_input_off(u32(w->computer))) {
         w->idle_frames = 0;
         return;

@@ -74,6 +74,11 @@ void vs_match_hand_over(actor& a, task_update_fn match_update);
 void vs_model_talk(actor& a);
 // The typist model beside the cards: it sinks out of view once the details panel shows.
 void vs_avatar_draw(actor& a);
+// The match's scripted moments (the bars in before the first fight and during the flights
+// between areas): the computer's typist stands in its own figure at the picture's right, in
+// front of the lens wherever the camera looks, so that the player sees whom the match is
+// against. Each mode's match update calls it first.
+void vs_match_opponent_draw(actor& controller);
 // 1 while the Yes/No question waits for its answer.
 u32 vs_question_pending();
 

@@ -4,6 +4,8 @@
 // figure, and nothing the run asked for lacked its entry in the tables.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -13,6 +15,8 @@
 #include "actor_services.h"
 #include "game_state.h"
 #include "model_bank.h"
+#include "motion_tracks.h"
+#include "player_figure_content.h"
 #include "player_records.h"
 #include "post_game_show.h"
 #include "rank_evaluation.h"
@@ -72,8 +76,29 @@ TEST(Stage0GameOver, TheNameTypedAfterTheLastLifeTopsTheBestPlayersList) {
     model_bank_set_draw_watch_for_test([](const char*, u32 id, f32) {
         if (model_slot_loaded(id)) g_drawn.insert(id);
     });
-    r.run_until([] { return g_scene != scene_game_over; }, 400);
+    // Every part drawn there lies in front of the eye and inside the view: the scene has a
+    // camera of its own, not the bare world at the figure's feet.
+    u32 parts_seen = 0, parts_out = 0;
+    std::string first_out;
+    s32 last_pose = -1;   // the figure's motion frame on the scene's last frame
+    for (u32 i = 0; i < 400 && g_scene == scene_game_over; ++i) {
+        r.run_until([] { return true; }, 1);
+        if (g_scene_state != 5) continue;
+        if (g_players[0].avatar) last_pose = g_players[0].avatar->model.motion_frame;
+        for (const std::string& line : r.last_draws()) {
+            f32 x = 0, y = 0, z = 0;
+            if (std::sscanf(line.c_str(), " load_matrix(%f,%f,%f)", &x, &y, &z) != 3) continue;
+            ++parts_seen;
+            if (z < -20.0f && std::fabs(x) < -z && std::fabs(y) < -z) continue;
+            if (!parts_out++) first_out = line;
+        }
+    }
     model_bank_set_draw_watch_for_test(nullptr);
+    EXPECT_GT(parts_seen, 0u) << "no part was placed at game over";
+    EXPECT_EQ(parts_out, 0u) << "parts outside the view, the first: " << first_out;
+    // The figure ends on its knees: the motion holds its last frame rather than wrapping to the
+    // standing frame 0.
+    EXPECT_EQ(last_pose, motion_frame_count(player_motion_game_over));
     std::set<u32> figure;
     tree_models(g_bone_tree_table[57], figure, 0);
     ASSERT_EQ(figure.size(), 15u);

@@ -6,10 +6,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 
 #include "actor_record.h"
+#include "actor_services.h"
 #include "app_shell.h"
 #include "clone_list.h"
 #include "clone_typist.h"
@@ -332,6 +334,80 @@ void host_watch(const char*, u32 model, f32) {
         g_host.head_y = sy;
     } else if (model == host.first_model) {
         g_host.body_y = sy;
+    }
+}
+
+// The computer's typist in its own figure: while the bars hold the stage still before the first
+// fight, every part of the computer's avatar is drawn, in the picture's right half.
+struct opponent_seen {
+    std::set<u32> tree, parts;
+    u32 draws = 0, on_right = 0;
+};
+opponent_seen g_opponent;
+void tree_models(const bone_tree_node* node, std::set<u32>& out, u32 depth) {
+    if (!node || depth > 32) return;
+    if (node->bone_id > 0) out.insert(node->model_id);
+    for (s16 i = 0; i < node->child_count; ++i) tree_models(node->children[i], out, depth + 1);
+}
+void opponent_watch(const char*, u32 model, f32) {
+    if (!g_opponent.tree.count(model)) return;
+    g_opponent.parts.insert(model);
+    ++g_opponent.draws;
+    f32 m[16];
+    matrix_get(m);
+    if (m[14] >= 0.0f) return;
+    const f32 sx = -m[12] * g_focal_scale / m[14], sy = -m[13] * g_focal_scale / m[14];
+    if (sx > 40.0f && sx < 320.0f && std::fabs(sy) < 240.0f) ++g_opponent.on_right;
+}
+
+TEST(VersusModesRun, TheComputersTypistIsShownBeforeTheFirstFight) {
+    // The five characters' mode draws the players' kinds as others (86, 87) that have no
+    // figure yet; the clone and the ten typists show theirs.
+    for (const ModeCase& c : { kModes[0], kModes[1] }) {
+        SCOPED_TRACE(int(c.game_mode));
+        Runner r;
+        open_screen(r, c);
+        if (HasFatalFailure()) return;
+        r.run(20);
+        give_an_opponent(c);
+        r.press(r.frame(), game_runner::scan_enter);
+        ASSERT_TRUE(r.run_until([] { return g_area == 0; }, 10)) << "the match did not start";
+        r.step();
+        ASSERT_NE(controller(), nullptr);
+        const s32 computer = versus_work_of(*controller())->computer;
+        ASSERT_TRUE(computer == 0 || computer == 1);
+        const actor* figure = g_players[computer].avatar;
+        ASSERT_NE(figure, nullptr);
+        const s16 kind = figure->model.model_type;
+        ASSERT_TRUE(kind >= 0 && kind < s16(std::size(g_bone_tree_table)));
+        g_opponent = {};
+        tree_models(g_bone_tree_table[kind], g_opponent.tree, 0);
+        ASSERT_GT(g_opponent.tree.size(), 0u) << "kind " << kind << " has no figure";
+        // Past the story's stage select, to the first frame the bars hold the stage still.
+        // The select's last Enter brings the stage's wipe (scenery hidden); an Enter after it
+        // would start the fight at once.
+        bool wipe = false;
+        for (u32 i = 0; i < 10 && !wipe; ++i) {
+            r.press(r.frame() + 1, game_runner::scan_enter);
+            wipe = r.run_until([] { return (g_stage_flags & 0x20) != 0; }, 60);
+        }
+        ASSERT_TRUE(wipe) << "the stage select never ended";
+        ASSERT_TRUE(r.run_until([] { return (g_stage_flags & 0x30) == 0 && !g_shot_allowed; }, 300)) << "no opening";
+        model_bank_set_draw_watch_for_test(opponent_watch);
+        r.run(20);
+        model_bank_set_draw_watch_for_test(nullptr);
+        EXPECT_EQ(g_opponent.parts, g_opponent.tree) << "every part of kind " << kind << " drawn";
+        EXPECT_GE(g_opponent.draws, 2 * g_opponent.tree.size()) << "more than one frame";
+        EXPECT_EQ(g_opponent.on_right, g_opponent.draws) << "in the picture's right half";
+        // Once the fight is on, the figure stands over nothing that takes keys: it is gone.
+        r.press(r.frame() + 1, game_runner::scan_enter);
+        ASSERT_TRUE(r.run_until([] { return g_shot_allowed != 0; }, 120)) << "the fight never started";
+        g_opponent.draws = 0;
+        model_bank_set_draw_watch_for_test(opponent_watch);
+        r.run(20);
+        model_bank_set_draw_watch_for_test(nullptr);
+        EXPECT_EQ(g_opponent.draws, 0u) << "drawn during the fight";
+        r.stop();
     }
 }
 
