@@ -29,6 +29,7 @@ void actor_kill(actor* a) {
         actor_drop_word_target(a);
         a->flags = (a->flags & ~actor_alive) | actor_ended | actor_no_collision;
         if ((a->aux_flags & actor_aux_has_target_index) && a->target_index != -1) target_slot_remove(a);
+        actor_focus_slot_release(a);
         // Ending the running task ends whoever runs: an actor killed from another's update
         // is marked and left for its own update to see, never the caller ended in its place.
         if (&a->task != task_get_current()) {

@@ -4,6 +4,7 @@
 
 #include "actor_camera_fixed.h"
 #include "actor_record.h"
+#include "actor_registry.h"
 #include "area_scenery.h"
 #include "camera_commands.h"
 #include "credits.h"
@@ -103,8 +104,11 @@ s16 cursor_chapter(const vs_boss_menu& m) {
     return m.count && m.cursor >= 0 && u32(m.cursor) < m.count ? m.entries[m.cursor].chapter : 0;
 }
 
+// The model set-up gave the presenter an entry of the word-target table; the fight that follows
+// in the same tree reads that table, so the entry goes with the presenter.
 void presenter_free(actor* a) {
     model_free_channels(*a);
+    target_slot_remove(a);
     task_end_current();
 }
 

@@ -45,6 +45,15 @@ void actor_focus_slot_release(actor* a) {
     if (!a) return;
     if (holds_slot(a)) g_actor_focus_table[a->focus_index] = {};
     a->focus_index = focus_none;
+    // The rebuild places an actor by its rank, not by the entry it was handed: every entry
+    // that holds it goes, and so does its place in this frame's list, or an ended actor is
+    // framed (and read) after its block is freed.
+    for (actor_focus_entry& e : g_actor_focus_table)
+        if (e.who == a) e = {};
+    u32 kept = 0;
+    for (u32 i = 0; i < g_nearest.count; ++i)
+        if (g_nearest.entries[i].who != a) g_nearest.entries[kept++] = g_nearest.entries[i];
+    g_nearest.count = kept;
 }
 
 void actor_focus_list_add(actor* a) {

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actor_registry.h"
 #include "large_zombie_attack_fixture.h"
+#include "stage_services.h"
 
 namespace {
 
@@ -99,6 +101,13 @@ TEST_F(ThrownArm, ItStrikesOnArrivalUnlessShotFirstAndAShotWhileClingingOnlySend
         ASSERT_NE(arm, nullptr) << c.what;
         const actor_ref ref = actor_ref_to(arm);
         walk();
+        // In flight it lists itself for the camera; the rebuild frames it.
+        actor_focus_rebuild();
+        const auto framed = [&] {
+            return std::any_of(std::begin(g_actor_focus_table), std::end(g_actor_focus_table),
+                               [&](const actor_focus_entry& e) { return e.used && e.who == arm; });
+        };
+        EXPECT_TRUE(framed()) << c.what;
         // 26 units at 1.2 x 0.15 a frame.
         const s32 flight = s32(std::ceil(arm->large.countdown));
         ASSERT_GT(flight, 100) << c.what;
@@ -110,6 +119,7 @@ TEST_F(ThrownArm, ItStrikesOnArrivalUnlessShotFirstAndAShotWhileClingingOnlySend
             if (f == c.shot_at) EXPECT_EQ(arm->state, 1) << c.what;
         }
         EXPECT_FALSE(alive(ref)) << c.what << ": it ends";
+        EXPECT_FALSE(framed()) << c.what << ": the camera must not aim at a freed arm";
         EXPECT_EQ(g_players[0].lives, c.lives) << c.what;
         EXPECT_EQ(g_players[0].prop_shots, c.prop_shots) << c.what;
         EXPECT_EQ(g_player_targeted[0], 0u) << c.what << ": the claim went back";

@@ -155,6 +155,7 @@ TEST_F(Carried, ARiderGoesWithItsMount) {
         for (actor* e : g_target_table)
             if (e && e->model.model_type == 9 && actor_ref_get(e->ridden) == mount) rider = e;
         ASSERT_NE(rider, nullptr);
+        const u32 rider_serial = rider->task.serial;
         walk();
         EXPECT_EQ(rider->task.update, zombie_update_rider);
         EXPECT_FLOAT_EQ(rider->pos[0], mount->pos[0]);
@@ -168,7 +169,8 @@ TEST_F(Carried, ARiderGoesWithItsMount) {
             task_free_ended();
         }
         walk();
-        EXPECT_EQ(rider->task.alive, 0u) << (finished ? "finished mount" : "ended mount");
+        // Asked of the heap: the rider's block may be freed by now.
+        EXPECT_EQ(task_checked(&rider->task, rider_serial), nullptr) << (finished ? "finished mount" : "ended mount");
         EXPECT_EQ(g_enemy_count, finished ? 1u : 0u);
         task_free_ended();
         for (actor*& e : g_target_table) e = nullptr;

@@ -233,4 +233,37 @@ TEST_F(Registry, FramingActorsCompeteForTheFirstTwoEntries) {
     EXPECT_EQ(actor_focus_list_count(), 0u);
 }
 
+// The rebuild places actors by rank, not by the entry they were handed: an actor that ends
+// leaves whatever entry it holds, and a place in this frame's list too, and the others stay.
+TEST_F(Registry, AnEndingActorLeavesEveryEntryAndTheList) {
+    actor& framed = at(0, 1.0f);
+    framed.focus_side = 0;
+    actor& listed = at(1, 2.0f);   // never handed an entry, as a thrown limb
+    listed.focus_side = -1;
+    actor& other = at(2, 3.0f);
+    other.focus_side = -1;
+    ASSERT_EQ(actor_focus_slot_take(&framed), 2u);
+    for (u32 i = 0; i < 3; ++i) actor_focus_list_add(&actors_[i]);
+    actor_focus_rebuild();
+    ASSERT_EQ(g_actor_focus_table[0].who, &framed);
+    ASSERT_EQ(g_actor_focus_table[2 + 1].who, &listed);
+    ASSERT_EQ(g_actor_focus_table[2 + 2].who, &other);
+    actor_focus_slot_release(&framed);
+    actor_focus_slot_release(&listed);
+    for (const actor_focus_entry& e : g_actor_focus_table) {
+        EXPECT_NE(e.who, &framed);
+        EXPECT_NE(e.who, &listed);
+    }
+    EXPECT_EQ(g_actor_focus_table[2 + 2].who, &other);
+    EXPECT_EQ(g_actor_focus_table[2 + 2].used, 1);
+
+    // Listed this frame and ended before the rebuild: the rebuild does not bring it back.
+    for (u32 i = 0; i < 3; ++i) actor_focus_list_add(&actors_[i]);
+    actor_focus_slot_release(&listed);
+    EXPECT_EQ(actor_focus_list_count(), 2u);
+    actor_focus_rebuild();
+    for (const actor_focus_entry& e : g_actor_focus_table) EXPECT_NE(e.who, &listed);
+    EXPECT_EQ(g_actor_focus_table[0].who, &framed);
+}
+
 } // namespace

@@ -103,10 +103,12 @@ TEST_F(StageLights, EachVariantHoldsItsRecordUntilItsEndThenGivesItBack) {
         }
         frame();
         EXPECT_TRUE(a->task.alive) << c.variant;
+        const u32 serial = a->task.serial;
 
         set_ending(c.variant, true);
         frame();
-        EXPECT_FALSE(a->task.alive) << c.variant;
+        // Ended and freed after its frame: asked of the heap, not read from the freed block.
+        EXPECT_EQ(task_checked(&a->task, serial), nullptr) << c.variant;
         EXPECT_EQ(g_point_lights[4].on, 0) << c.variant;
         EXPECT_EQ(g_point_lights[4].used, 0) << c.variant;
         EXPECT_EQ(g_point_lights[3].used, 1) << c.variant;   // only its own record goes back
@@ -119,8 +121,9 @@ TEST_F(StageLights, ALightWhoseEndHoldsAtOnceTakesNoRecord) {
         SetUp();
         set_ending(variant, true);
         actor* a = spawn_light(variant);
+        const u32 serial = a->task.serial;
         frame();
-        EXPECT_FALSE(a->task.alive) << variant;
+        EXPECT_EQ(task_checked(&a->task, serial), nullptr) << variant;
         EXPECT_EQ(records_used(), 0u) << variant;
         TearDown();
     }
@@ -141,11 +144,12 @@ TEST_F(StageLights, TheSpotLightsEndOnlyOnTheirPathsAndFrames) {
     for (const Case& c : cases) {
         SetUp();
         actor* a = spawn_light(c.variant);
+        const u32 serial = a->task.serial;
         frame();
         g_camera_path_id = c.path;
         g_camera_path_frame = c.frame;
         frame();
-        EXPECT_EQ(!a->task.alive, c.ends) << c.variant << " path " << c.path << " frame " << c.frame;
+        EXPECT_EQ(task_checked(&a->task, serial) == nullptr, c.ends) << c.variant << " path " << c.path << " frame " << c.frame;
         EXPECT_EQ(records_used(), c.ends ? 0u : 1u) << c.variant << " path " << c.path << " frame " << c.frame;
         TearDown();
     }
@@ -159,9 +163,10 @@ TEST_F(StageLights, WithNoFreeRecordNothingIsWrittenNorGivenBack) {
     for (u32 f = 0; f < 5; ++f) frame();
     EXPECT_TRUE(a->task.alive);
     EXPECT_EQ(std::memcmp(before, g_point_lights, sizeof before), 0);
+    const u32 serial = a->task.serial;
     g_event_flags[225] = 1;
     frame();
-    EXPECT_FALSE(a->task.alive);
+    EXPECT_EQ(task_checked(&a->task, serial), nullptr);
     EXPECT_EQ(std::memcmp(before, g_point_lights, sizeof before), 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "actor_registry.h"
 #include "game_update.h"
 #include "keyboard_input.h"
 #include "event_script.h"
@@ -32,6 +33,7 @@ class VsSelect : public Stage {
 protected:
     void SetUp() override {
         Stage::SetUp();
+        target_slots_clear();
         saved_user_.assign(g_user_data, g_user_data + user_data_size);
         std::memset(g_user_data, 0, user_data_size);
         std::memset(g_boss_levels, 0, sizeof g_boss_levels);
@@ -50,6 +52,7 @@ protected:
         std::memcpy(g_user_data, saved_user_.data(), user_data_size);
         std::memset(g_boss_levels, 0, sizeof g_boss_levels);
         g_scene_request = -1;
+        target_slots_clear();
         Stage::TearDown();
     }
     // The menu's first frame.
@@ -65,6 +68,10 @@ protected:
         g_pad_pressed = g_pad_held = 0;
     }
     bool menu_running() { return tasks_with(vs_boss_select_run) == 1; }
+    // The presenter's model set-up takes an entry of the word-target table; nothing else here does.
+    u32 target_entries() {
+        return u32(std::count_if(std::begin(g_target_table), std::end(g_target_table), [](const actor* a) { return a; }));
+    }
     u32 cues(u32 cue) { return u32(std::count(g_cues.begin(), g_cues.end(), cue)); }
     std::vector<u8> saved_user_;
 };
@@ -222,9 +229,11 @@ TEST_F(VsSelect, ConfirmAndBackWaitForTheScreenToSettle) {
     ASSERT_TRUE(menu_running()) << "back in the first frames";
     press(pad_confirm);
     ASSERT_TRUE(menu_running()) << "confirm in the first frames";
+    ASSERT_EQ(target_entries(), 1u);
     press(pad_back);
     EXPECT_FALSE(menu_running());
     EXPECT_EQ(g_scene_request, s32(scene_mode_select));
+    EXPECT_EQ(target_entries(), 0u) << "the presenter's entry goes with it";
 }
 
 TEST_F(VsSelect, ConfirmingAChapterPointsThePlayAtIt) {
@@ -255,7 +264,11 @@ TEST_F(VsSelect, ConfirmingAChapterPointsThePlayAtIt) {
         open();
         press(pad_down);   // level 2
         frame(), frame(), frame();
+        ASSERT_EQ(target_entries(), 1u) << c.chapter;
         press(pad_confirm);
+        // The fight follows in the same tree and reads the table: a freed presenter must not
+        // be left in it.
+        EXPECT_EQ(target_entries(), c.ends ? 0u : 1u) << c.chapter;
         EXPECT_EQ(menu_running(), !c.ends) << c.chapter;
         EXPECT_EQ(g_course, c.course) << c.chapter;
         EXPECT_EQ(g_area_resume, c.resume) << c.chapter;

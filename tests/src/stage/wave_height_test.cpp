@@ -143,13 +143,14 @@ TEST_F(WaveHeight, ANinthSourceWaitsAndABadKindEndsTheObject) {
     water(1.0f);
     for (u32 i = 0; i < 9; ++i) place(wave_source_type, 1, 1000.0f * f32(i), 0, 0, 0, 1.0f, 100.0f, 0.0f);
     actor* bad = place(wave_source_type, 2, 0, 0, 0, 0, 1.0f, 100.0f, 0.0f);
+    const u32 bad_serial = bad->task.serial;
     frame();
     frame();
     EXPECT_EQ(g_wave_list->used, 0xFFu);
     EXPECT_EQ(g_wave_list->started, 8);
     EXPECT_EQ(tasks_with(wave_source_add), 1u) << "the ninth keeps trying";
     EXPECT_EQ(tasks_with(wave_ripple_run), 8u);
-    EXPECT_EQ(bad->task.alive, 0u) << "kind 2 is outside the table";
+    EXPECT_EQ(task_checked(&bad->task, bad_serial), nullptr) << "kind 2 is outside the table";
     // Each ripple lifts its own centre by its amplitude; the ninth adds nothing.
     for (u32 i = 0; i < 8; ++i) EXPECT_EQ(height(1000.0f * f32(i), 0), 2.0f) << i;
     EXPECT_EQ(height(8000.0f, 0), 1.0f);
