@@ -60,10 +60,11 @@ TEST_F(NameEntryPictures, TheTypingFormAndTheQuestionShowOnTheDimmedScreen) {
     EXPECT_GT(count_in(typing, 357, 261, 510, 295, gold), 70u) << "the prompt";
     EXPECT_GT(count_in(typing, 192, 277, 320, 311, white), 70u) << "the key hint";
 
-    // The best-players list's prompt is the key hint itself: the hint shows at both places.
+    // The best-players list's prompt is the key hint itself: it shows once, at the hint's place,
+    // not a second time as the prompt ("ENTER OK" twice).
     const Frame best = draw(0x01, name_entry_variant_best_players, "name_entry_typing_best_players");
     EXPECT_EQ(count_in(best, 357, 261, 510, 295, gold), 0u) << "no tally prompt";
-    EXPECT_GT(count_in(best, 357, 261, 480, 295, white), 70u) << "the hint as the prompt";
+    EXPECT_EQ(count_in(best, 357, 261, 480, 295, white), 0u) << "no second hint as the prompt";
     EXPECT_GT(count_in(best, 192, 277, 320, 311, white), 70u) << "the hint";
 
     // The question with "no" marked, then with "yes": its own heading, both words, and the

@@ -106,7 +106,10 @@ TEST_F(TypingStage, AWordOverTheFigureIsTypedMissedAndGraded) {
     ASSERT_NO_FATAL_FAILURE(start_to_mode_select(folder));
 
     // Moment 1: the word's panel over the figure. The deck holds a few two-letter words, which
-    // earn no grade: such a draw is left through the title and the stage entered again.
+    // earn no grade, and words with N or J, whose keys the matcher may take in another spelling
+    // (a final ん is finished by its first N, so the word is done a key early): the moments below
+    // count the keys as the panel spells them, so such a draw is left through the title and the
+    // stage entered again.
     std::string panel_line, romaji;
     for (int draw = 0;; ++draw) {
         const std::string::size_type from = trace().size();
@@ -117,7 +120,8 @@ TEST_F(TypingStage, AWordOverTheFigureIsTypedMissedAndGraded) {
         const auto text_at = panel_line.find(" text: ");
         ASSERT_NE(text_at, std::string::npos) << trace();
         romaji = panel_line.substr(text_at + 7);
-        if (romaji.size() >= 3 || draw == 3) break;
+        const bool plain = romaji.find_first_of("NJ") == std::string::npos;
+        if ((romaji.size() >= 3 && plain) || draw == 9) break;
         ASSERT_TRUE(leave_through_title()) << trace();
     }
     Panel panel;

@@ -60,8 +60,10 @@ protected:
         clear_folder();
         save_set_folder(folder.c_str());
         g_user_data[user_data_input_method] = 0;
+        g_user_data[user_data_saving] = 1;   // a match result is kept only with saving on
     }
     void TearDown() override {
+        g_user_data[user_data_saving] = 0;
         save_set_folder(nullptr);
         clear_folder();
         RemoveDirectoryA(folder.c_str());

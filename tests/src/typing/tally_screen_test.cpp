@@ -265,15 +265,25 @@ TEST(TallyScreenStates, BothFormsRunTheirStatesWithTheirTimings) {
             ASSERT_NE(task, nullptr);
             EXPECT_EQ(cue_count(tally_stop_cue), 1u);
             const tally_state* s = task_work<tally_state>(task);
+            bool marks_seen = false;
+            u32 panel_frames = 0;
             for (u32 i = 0; i < 2000 && task->alive; ++i) {
                 g_calls.clear();
                 task_run_tree(task_get_root());
                 if (!task->alive) break;
                 if (s->state >= 4 && enemy_count_at_4 == 99) enemy_count_at_4 = g_enemy_count;
                 if (s->state < tally_done_state) add_run(runs, s->state);
-                EXPECT_EQ(count_calls("sprite_draw_uv", f64(picture_menu_panel)), 0u) << "the task draws no panel";
-                EXPECT_FALSE(drawn(picture_tally_win_mark0) || drawn(picture_tally_win_mark1)) << "nor win marks";
+                // Alone the task stands over the stage's scene bare; a two-player match's figures
+                // get the static tally's panel behind them, so the stage's pale walls cannot swallow them.
+                const u32 panels = count_calls("sprite_draw_uv", f64(picture_menu_panel));
+                if (!c.two) EXPECT_EQ(panels, 0u) << "the task draws no panel";
+                panel_frames += panels > 0 ? 1 : 0;
+                if (!c.two) EXPECT_FALSE(drawn(picture_tally_win_mark0) || drawn(picture_tally_win_mark1)) << "nor win marks";
+                marks_seen |= drawn(picture_tally_win_mark0) || drawn(picture_tally_win_mark1);
             }
+            // The winner of a match is named with the marks, as the static tally names it.
+            if (c.two) EXPECT_TRUE(marks_seen) << "a match's tally names its winner";
+            if (c.two) EXPECT_GT(panel_frames, 100u) << "a match's tally lies on its panel";
             EXPECT_FALSE(task->alive) << "state 10 ends the task";
             EXPECT_EQ(g_enemy_count, 0u);
             EXPECT_EQ(g_stage_flags & 0x10, 0u);
