@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "actor_camera_fixed.h"
 #include "actor_record.h"
 #include "app_shell.h"
 #include "camera_commands.h"
@@ -186,29 +187,16 @@ void vs_match_opponent_draw(actor& controller) {
     // never stands over a word that takes keys.
     if (!w || w->computer < 0 || w->computer > 1 || g_shot_allowed || (g_stage_flags & stage_covered)) return;
     actor* const figure = g_players[w->computer].avatar;
-    if (!figure || !matrix_push(nullptr)) return;
-    matrix_identity();
-    matrix_translate(place[0], place[1], place[2]);
-    matrix_rotate_z(turn_z);
-    matrix_rotate_y(turn_y);
-    const light_params& l = g_light_state;
-    light_apply_custom(l.tint_alpha, l.x_angle, l.y_angle, l.tint_red, l.tint_green, l.tint_blue);
-    actor* const current = g_current_actor;
-    g_current_actor = figure;
-    figure->flags |= actor_no_shadow;
+    if (!figure) return;
     // The avatar follows the eye in the world; here it stands in the view from the matrix alone,
     // so its own place and turn are set aside for the draw.
     const f32 pos[3] = { figure->pos[0], figure->pos[1], figure->pos[2] };
     const u32 angles[3] = { figure->angle_x, figure->angle_y, figure->angle_z };
     figure->pos[0] = figure->pos[1] = figure->pos[2] = 0.0f;
     figure->angle_x = figure->angle_y = figure->angle_z = 0;
-    model_update_draw(figure->model, figure->pos, figure->parts);
+    actor_draw_camera_at(figure, place, turn_z, turn_y);
     for (u32 k = 0; k < 3; ++k) figure->pos[k] = pos[k];
     figure->angle_x = angles[0], figure->angle_y = angles[1], figure->angle_z = angles[2];
-    ++figure->model.frame_counter;
-    g_current_actor = current;
-    light_apply_scene_light0();
-    matrix_pop(1);
 }
 
 void vs_host_words_draw(u32 intro) {

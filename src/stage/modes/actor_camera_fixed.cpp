@@ -13,8 +13,8 @@ constexpr s32 turn_z = 64896;
 constexpr s32 turn_y = 36488;
 } // namespace
 
-void actor_draw_camera_fixed(actor* a) {
-    if (!a || !matrix_push(nullptr)) return;
+void actor_draw_camera_at(actor* a, const f32 place[3], s32 turn_z, s32 turn_y) {
+    if (!a || !place || !matrix_push(nullptr)) return;
     // Models take the top of the stack as their camera-space matrix: starting from the identity
     // keeps the figure in front of the lens. Starting from the camera's view would stand it at a
     // place in the world, off screen wherever the stage's camera looks elsewhere.
@@ -25,7 +25,7 @@ void actor_draw_camera_fixed(actor* a) {
     matrix_rotate_y(turn_y);
     const light_params& l = g_light_state;
     light_apply_custom(l.tint_alpha, l.x_angle, l.y_angle, l.tint_red, l.tint_green, l.tint_blue);
-    // The model poses under the top of the stack; the presenter casts no shadow.
+    // The model poses under the top of the stack; the figure casts no shadow.
     actor* const current = g_current_actor;
     g_current_actor = a;
     a->flags |= actor_no_shadow;
@@ -35,3 +35,5 @@ void actor_draw_camera_fixed(actor* a) {
     matrix_pop(1);
     a->model.frame_counter += 1;
 }
+
+void actor_draw_camera_fixed(actor* a) { actor_draw_camera_at(a, place, turn_z, turn_y); }
