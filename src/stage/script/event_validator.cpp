@@ -7,6 +7,7 @@
 #include "area_transitions.h"
 #include "camera_commands.h"
 #include "event_commands.h"
+#include "event_script.h"
 #include "event_tables.h"
 #include "prop_placement.h"
 #include "script_words.h"
@@ -248,5 +249,8 @@ event_validation event_validate_stage(u32 stage) {
         });
     });
     check_transitions(v, stage, *entry, areas);
+    // The end of every stage jumps to the after-stage script's first section: it must be there.
+    if (stage == event_after_stage_entry && !v.result.errors && !event_script_address(stage, 0, 0))
+        fail(v, *entry, "the after-stage script has no first section");
     return v.result;
 }

@@ -23,6 +23,16 @@ void frame() {
     input_take_signals();
 }
 
+// Runs frames until `done` holds, pumping messages between them: under load Wine may deliver
+// xdotool's events later than the pump that follows it. False when they never come.
+template <typename Done> bool frames_until(Done done) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 5000; pump_messages(20)) {
+        frame();
+        if (done()) return true;
+    }
+    return false;
+}
+
 std::string held(u32 player) {
     std::string s;
     const u8* keys = key_held_keys(player);
@@ -61,7 +71,7 @@ TEST_F(KeyboardDevice, TypedKeysReachTheKeyRecords) {
     EXPECT_EQ(key_count_keyboards(), 1);
 
     ASSERT_TRUE(xdotool("keydown a"));
-    frame();
+    ASSERT_TRUE(frames_until([] { return !held(0).empty(); }));
     EXPECT_EQ(key_get_pressed(0), 0x04);
     EXPECT_EQ(held(0), "\x04");
     frame();
@@ -69,31 +79,28 @@ TEST_F(KeyboardDevice, TypedKeysReachTheKeyRecords) {
     EXPECT_EQ(held(0), "\x04");
     EXPECT_EQ(g_key_records[0].holds[0].frames, 1);
     ASSERT_TRUE(xdotool("keyup a"));
-    frame();
-    EXPECT_EQ(held(0), "");
+    EXPECT_TRUE(frames_until([] { return held(0).empty(); }));
 
     // Shift is a key of its own, then the digit under it gives its shifted character.
     ASSERT_TRUE(xdotool("keydown shift keydown 2"));
-    frame();
+    ASSERT_TRUE(frames_until([] { return key_get_modifiers(0) != 0; }));
     EXPECT_EQ(key_get_pressed(0), key_code_left_shift);
     EXPECT_EQ(key_get_modifiers(0), key_mod_left_shift);
-    frame();
+    ASSERT_TRUE(frames_until([] { return key_get_pressed(0) != 0; }));
     EXPECT_EQ(key_get_pressed(0), 0x1F);
     EXPECT_EQ(key_to_ascii(key_get_pressed(0), key_get_modifiers(0)), '"');
     EXPECT_EQ(held(0), std::string("\x1F\x90"));
     ASSERT_TRUE(xdotool("keyup 2 keyup shift"));
-    frame();
-    EXPECT_EQ(held(0), "");
+    EXPECT_TRUE(frames_until([] { return held(0).empty() && key_get_modifiers(0) == 0; }));
     EXPECT_EQ(key_get_modifiers(0), 0);
 
     // Arrows and Enter become pad bits of the keyboard's player.
     ASSERT_TRUE(xdotool("keydown Return"));
-    frame();
+    ASSERT_TRUE(frames_until([] { return g_pad_held != 0; }));
     EXPECT_EQ(g_pad_held, pad_bit_enter);
     EXPECT_EQ(g_pad_pressed, pad_bit_enter);
     ASSERT_TRUE(xdotool("keyup Return"));
-    frame();
-    EXPECT_EQ(g_pad_held, 0u);
+    EXPECT_TRUE(frames_until([] { return g_pad_held == 0; }));
 
     // Once released, the device is gone and the drains leave the key states alone.
     input_com_release();

@@ -147,6 +147,28 @@ TEST_F(EventValidator, AScriptThatRunsOffTheDataOrAListWithoutItsEndIsReported) 
     EXPECT_NE(std::string(v.first_error).find("runs past the event data"), std::string::npos) << v.first_error;
 }
 
+// Every stage's end jumps to the after-stage script's first section; a common table whose
+// after-stage list holds no section there would halt the game at a stage's end.
+TEST_F(EventValidator, TheAfterStageScriptMustHaveItsFirstSection) {
+    struct Case {
+        const char* what;
+        std::function<Label(EventAssembler&)> after;
+        u32 errors;
+    };
+    const Case cases[] = {
+        { "one section", [](EventAssembler& c) { const Label s = c.here(); c.halt(); return c.areaList({ c.sectionList({ s }) }); }, 0 },
+        { "no section", [](EventAssembler& c) { return c.areaList({ c.sectionList(std::vector<Label>{}) }); }, 1 },
+        { "no area", [](EventAssembler& c) { return c.areaList(std::vector<Label>{}); }, 1 },
+    };
+    for (const Case& c : cases) {
+        const std::vector<u8> common = wqcontent::assembleCommonTable(std::vector<u32>(17, 0), c.after);
+        event_tables_reset();
+        ASSERT_EQ(event_tables_place_common(common.data(), u32(common.size())), 1u) << c.what;
+        const event_validation v = event_validate_stage(event_after_stage_entry);
+        EXPECT_EQ(v.errors, c.errors) << c.what << ": " << v.first_error;
+    }
+}
+
 // A script that spawns one record, the record last in the file so that nothing of the file
 // follows its type data. Returns the validation of the script.
 event_validation validate_last_record(u32 opcode, const std::vector<u32>& record) {
