@@ -7,6 +7,8 @@
 #include "prop_kinds.h"
 #include "prop_record.h"
 #include "prop_swing_part.h"
+#include "scenery_props.h"
+#include "stage_props.h"
 #include "stage_services.h"
 #include "task_tree.h"
 #include "word_target.h"
@@ -62,7 +64,16 @@ void set_up_kind(prop_record* p, s32 kind, const actor* spawner) {
         p->anim.motion = 493;
         // Eight draws, one per figure; only the last is kept, but replays need all eight.
         for (u32 i = 0; i < 8; ++i) p->counters[0] = draw() % 100;
+        crowd_figures_set_up(p);
         break;
+    case 67: prop_path_swing_set_up(p, parameter); break;
+    case 6:
+    case 10:
+    case 12:
+    case 31:
+    case 36:
+    case 51:
+    case 53: scenery_prop_set_up(p, kind, spawner); break;
     case 69:
     case 76:
         p->head.radius = 3.0f;

@@ -7,7 +7,9 @@
 #include "prop_figures.h"
 #include "prop_kinds.h"
 #include "prop_showers.h"
+#include "scenery_props.h"
 #include "small_props.h"
+#include "stage_props.h"
 #include "task_tree.h"
 #include "wq_kernel.h"
 #include "wq_math.h"
@@ -36,7 +38,7 @@ const prop_ctor_fn g_prop_ctor_table[prop_kind_count] = {
     prop_create_pending,            // 0 box wall
     prop_create_pending,            // 1 shimmer
     nullptr,                        // 2
-    prop_create_pending,            // 3 scrolling texture
+    prop_create_uv_prep,            // 3
     prop_create_item_box,           // 4
     prop_create,                    // 5
     prop_create,                    // 6
@@ -62,7 +64,7 @@ const prop_ctor_fn g_prop_ctor_table[prop_kind_count] = {
     prop_create_water_ripples,      // 26
     prop_create,                    // 27
     prop_create,                    // 28
-    prop_create_pending,            // 29 wheel set
+    prop_create_wheel_set,          // 29
     prop_create,                    // 30
     prop_create,                    // 31
     prop_create,                    // 32
@@ -83,9 +85,9 @@ const prop_ctor_fn g_prop_ctor_table[prop_kind_count] = {
     prop_create_glow,               // 47
     prop_create_lantern,            // 48
     prop_create,                    // 49
-    prop_create_pending,            // 50 static set
+    prop_create_static_set,         // 50
     prop_create,                    // 51
-    prop_create_pending,            // 52 static pair
+    prop_create_static_pair,        // 52
     prop_create,                    // 53
     prop_create,                    // 54
     prop_create_particle_shower,    // 55
@@ -119,24 +121,24 @@ const prop_ctor_fn g_prop_ctor_table[prop_kind_count] = {
 // written for another record.
 void (*const g_prop_update_table[prop_kind_count])(task_header*) = {
     nullptr, nullptr, nullptr, nullptr, nullptr,                                   // 0..4
-    prop_pending_run, prop_pending_run, prop_pending_run, prop_pending_run,        // 5..8
-    prop_pending_run, prop_pending_run, prop_pending_run, prop_pending_run,        // 9..12
+    prop_static_until_flag_run, prop_flipbook_loop_run, prop_pending_run, prop_swing_run,   // 5..8
+    prop_pair_anim_run, prop_flipbook_loop_run, prop_pending_run, prop_static_run,         // 9..12
     prop_pending_run, prop_pending_run, nullptr, nullptr, nullptr,                 // 13..17
-    prop_pending_run, prop_pending_run, prop_pending_run, prop_pending_run,        // 18..21
+    prop_anim_on_flag_run, prop_pending_run, prop_pending_run, prop_loop_model_run,        // 18..21
     nullptr, nullptr, nullptr, prop_pending_run, nullptr,                          // 22..26
     prop_pending_run, prop_pending_run, nullptr, prop_pending_run,                 // 27..30
-    prop_pending_run, prop_pending_run, prop_pending_run, prop_pending_run,        // 31..34
-    prop_pending_run, prop_pending_run, nullptr, nullptr, nullptr, nullptr,        // 35..40
-    prop_pending_run, nullptr, prop_pending_run, nullptr, prop_pending_run,        // 41..45
-    nullptr, nullptr, nullptr, prop_pending_run, nullptr, prop_pending_run,        // 46..51
-    nullptr, prop_pending_run, prop_pending_run, nullptr,                          // 52..55
+    prop_frame_cycle_run, prop_pending_run, prop_flipbook_run, prop_pending_run,           // 31..34
+    prop_pending_run, prop_flames_run, nullptr, nullptr, nullptr, nullptr,         // 35..40
+    prop_pending_run, nullptr, prop_pending_run, nullptr, prop_flag_wave_run,      // 41..45
+    nullptr, nullptr, nullptr, prop_pending_run, nullptr, prop_static_offset_run,  // 46..51
+    nullptr, prop_fire_run, prop_drift_on_flag_run, nullptr,                       // 52..55
     prop_pending_run, prop_pending_run, prop_pending_run, prop_pending_run,        // 56..59
-    prop_pending_run, nullptr, prop_pending_run, reward_set_run,                   // 60..63
-    prop_pending_run, nullptr, nullptr, prop_pending_run, nullptr,                 // 64..68
+    prop_pending_run, nullptr, crowd_figures_run, reward_set_run,                  // 60..63
+    prop_pending_run, nullptr, nullptr, prop_path_swing_run, nullptr,              // 64..68
     prop_end_at_once_run, prop_end_at_once_run, prop_end_at_once_run,             // 69..71
     prop_end_at_once_run, prop_pending_run, prop_raise_flag_19_run,                // 72..74
     prop_raise_flag_20_run, prop_end_at_once_run, prop_stop_effects_run,           // 75..77
-    prop_pending_run,                                                              // 78
+    prop_preload_run,                                                              // 78
 };
 
 const u32 g_prop_word_class_table[prop_kind_count] = {

@@ -8,6 +8,7 @@
 #include "prop_services.h"
 #include "prop_showers.h"
 #include "prop_swing_part.h"
+#include "scenery_props.h"
 #include "small_props.h"
 #include "task_tree.h"
 #include "wq_kernel.h"
@@ -16,9 +17,7 @@ void prop_create_pending(actor* spawner) { wqTrace("props: kind %d is not built 
 void prop_pending_run(task_header* task) { prop_end(prop_of(task)); }
 void prop_swing_part_run(task_header*) { task_end_current(); }
 void water_ripples_run(task_header*) { task_end_current(); }
-void prop_world_model_run(task_header*) { task_end_current(); }
-void prop_glow_run(task_header*) { task_end_current(); }
 void particle_shower_run(task_header*) { task_end_current(); }
 void debris_shower_run(task_header*) { task_end_current(); }
-void prop_actor_static_run(task_header* task) { actor_kill(reinterpret_cast<actor*>(task)); }
+void car_texture_scroll_run(task_header*) { wqTrace("props: the car's texture scroll is not built yet; ended\n"); task_end_current(); }
 void bonus_character_run(task_header* task) { actor_kill(reinterpret_cast<actor*>(task)); }
