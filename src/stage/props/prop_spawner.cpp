@@ -7,6 +7,7 @@
 #include "prop_figures.h"
 #include "prop_kinds.h"
 #include "prop_showers.h"
+#include "route_props.h"
 #include "small_props.h"
 #include "task_tree.h"
 #include "wq_kernel.h"
@@ -121,16 +122,16 @@ void (*const g_prop_update_table[prop_kind_count])(task_header*) = {
     nullptr, nullptr, nullptr, nullptr, nullptr,                                   // 0..4
     prop_pending_run, prop_pending_run, prop_pending_run, prop_pending_run,        // 5..8
     prop_pending_run, prop_pending_run, prop_pending_run, prop_pending_run,        // 9..12
-    prop_pending_run, prop_pending_run, nullptr, nullptr, nullptr,                 // 13..17
-    prop_pending_run, prop_pending_run, prop_pending_run, prop_pending_run,        // 18..21
-    nullptr, nullptr, nullptr, prop_pending_run, nullptr,                          // 22..26
+    prop_pending_run, prop_route_beacon_run, nullptr, nullptr, nullptr,            // 13..17
+    prop_pending_run, prop_route_swing_run, prop_pending_run, prop_pending_run,    // 18..21
+    nullptr, nullptr, nullptr, prop_route_target_run, nullptr,                     // 22..26
     prop_pending_run, prop_pending_run, nullptr, prop_pending_run,                 // 27..30
     prop_pending_run, prop_pending_run, prop_pending_run, prop_pending_run,        // 31..34
     prop_pending_run, prop_pending_run, nullptr, nullptr, nullptr, nullptr,        // 35..40
     prop_pending_run, nullptr, prop_pending_run, nullptr, prop_pending_run,        // 41..45
     nullptr, nullptr, nullptr, prop_pending_run, nullptr, prop_pending_run,        // 46..51
     nullptr, prop_pending_run, prop_pending_run, nullptr,                          // 52..55
-    prop_pending_run, prop_pending_run, prop_pending_run, prop_pending_run,        // 56..59
+    prop_event_swing_run, prop_pending_run, prop_pending_run, prop_pending_run,    // 56..59
     prop_pending_run, nullptr, prop_pending_run, reward_set_run,                   // 60..63
     prop_pending_run, nullptr, nullptr, prop_pending_run, nullptr,                 // 64..68
     prop_end_at_once_run, prop_end_at_once_run, prop_end_at_once_run,             // 69..71
