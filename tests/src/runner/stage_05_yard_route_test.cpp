@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "actor_record.h"
 #include "framework_services.h"
 #include "game_runner.h"
 #include "game_state.h"
+#include "matrix_transforms.h"
+#include "model_bank.h"
 #include "prop_record.h"
 #include "route_props.h"
 #include "stage_services.h"
@@ -40,6 +43,24 @@ std::string sign_word(prop_record* sign) {
     return std::string(t->prompt.text, std::min<u32>(t->prompt.text_length, typing_text_capacity));
 }
 
+// Draws of the sign and its gallows, and those whose origin falls on the screen (320 by 240
+// pixels either side of its centre).
+struct seen {
+    u32 draws = 0;
+    u32 on_screen = 0;
+};
+seen g_sign, g_gallows;
+void watch(const char*, u32 model, f32) {
+    seen* s = model == route_hanging_model ? &g_sign : model == route_frame_model ? &g_gallows : nullptr;
+    if (!s) return;
+    f32 m[16];
+    matrix_get(m);
+    ++s->draws;
+    const f32 x = m[12], y = m[13], z = m[14];
+    if (z >= 0.0f) return;
+    if (std::fabs(-x * g_focal_scale / z) < 320.0f && std::fabs(-y * g_focal_scale / z) < 240.0f) ++s->on_screen;
+}
+
 struct yard_run {
     u32 next_area = 0;        // the area the stage went on to
     s32 route = -1;           // g_route_choice as the yard ended
@@ -63,6 +84,10 @@ yard_run play_yard(bool shoot) {
     }
     out.sign_seen = true;
     const u32 serial = sign->head.task.serial;
+    EXPECT_EQ(model_slot_loaded(route_hanging_model), 1u) << "the sign's model";
+    EXPECT_EQ(model_slot_loaded(route_frame_model), 1u) << "the gallows' model";
+    g_sign = g_gallows = {};
+    model_bank_set_draw_watch_for_test(watch);
     if (shoot) {
         std::string word;
         if (!r.run_until([&] { return !(word = sign_word(sign)).empty(); }, 400)) {
@@ -90,6 +115,7 @@ yard_run play_yard(bool shoot) {
         if (g_area == kYard) route = g_route_choice;
         return g_area != kYard;
     }, 1500);
+    model_bank_set_draw_watch_for_test(nullptr);
     out.next_area = g_area;
     out.route = route;
     out.frames_in_yard = r.frame() - start;
@@ -108,6 +134,10 @@ TEST(Stage5Yard, TypingTheSignsWordTakesTheAlleyAndLeavingItTakesTheStreet) {
 
     const yard_run left = play_yard(false);
     ASSERT_TRUE(left.sign_seen);
+    // Left alone, the sign swings in sight from the yard's start to its end.
+    EXPECT_GT(g_sign.draws, 150u);
+    EXPECT_EQ(g_sign.on_screen, g_sign.draws);
+    EXPECT_EQ(g_gallows.on_screen, g_gallows.draws);
     EXPECT_EQ(left.route, 0);
     EXPECT_EQ(left.next_area, kStreet) << "after " << left.frames_in_yard << " frames";
     EXPECT_NE(shot.next_area, left.next_area) << "the two runs took the same way";

@@ -32,7 +32,7 @@ constexpr std::int8_t kFloatingBox = 43, kFlagWave = 45, kSwingSign = 64;
 
 constexpr std::uint16_t kSectionLimit = 1;
 constexpr std::uint16_t kSignRoute = 0;            // the route the sign keeps when nobody shoots it
-constexpr float kSignPivot[3] = { 0.0f, 0.0f, -62.0f };
+constexpr float kSignPivot[3] = { 0.0f, 0.0f, -110.0f };
 
 // Item kinds (the parameter of the boxes).
 constexpr std::int8_t kItemExtraLife = 1, kItemPointsSmall = 3, kItemPointsLarge = 4;
@@ -49,28 +49,29 @@ struct YardProp {
 
 inline const std::vector<YardProp>& yardProps() {
     static const std::vector<YardProp> props = {
-        // The sign that chooses the way on.
+        // The sign that chooses the way on. The eye at the corridor's mouth looks down on the street:
+        // the yard lies 105 to 155 ahead, where the street's floor comes into sight.
         { kRouteSwing, { kSignPivot[0], kSignPivot[1], kSignPivot[2] }, { 0, 0, 0 }, kSignRoute, 0 },
         // Boxes: a wall (set 0, limit as parameter), two item boxes by the walls, a floating box,
         // a floating crate and a pair of stacked boxes.
-        { kBoxWall, { -30.0f, 0.0f, -100.0f }, { 0, 0, 0 }, 0, std::int8_t(kSectionLimit) },
-        { kItemBox, { -38.0f, 0.0f, -78.0f }, { 0, 0x1000, kWoodenCrate }, kSectionLimit, kItemPointsSmall },
-        { kItemBox, { 38.0f, 0.0f, -88.0f }, { 0, 0xF000, kPlainBox }, kSectionLimit, kItemPointsLarge },
-        { kFloatingBox, { 22.0f, 2.0f, -104.0f }, { 0, 0, kPlainBox }, kSectionLimit, kItemExtraLife },
-        { kFloatingCrate, { -22.0f, 7.5f, -112.0f }, { 0, 0, 0 }, kSectionLimit, kItemPointsSmall },
-        { kBoxPair, { 30.0f, 0.0f, -70.0f }, { 0, 0x2000, 0 }, kSectionLimit, kItemPointsLarge },
+        { kBoxWall, { -30.0f, 0.0f, -130.0f }, { 0, 0, 0 }, 0, std::int8_t(kSectionLimit) },
+        { kItemBox, { -38.0f, 0.0f, -112.0f }, { 0, 0x1000, kWoodenCrate }, kSectionLimit, kItemPointsSmall },
+        { kItemBox, { 38.0f, 0.0f, -122.0f }, { 0, 0xF000, kPlainBox }, kSectionLimit, kItemPointsLarge },
+        { kFloatingBox, { 22.0f, 2.0f, -136.0f }, { 0, 0, kPlainBox }, kSectionLimit, kItemExtraLife },
+        { kFloatingCrate, { -22.0f, 7.5f, -142.0f }, { 0, 0, 0 }, kSectionLimit, kItemPointsSmall },
+        { kBoxPair, { 30.0f, 0.0f, -106.0f }, { 0, 0x2000, 0 }, kSectionLimit, kItemPointsLarge },
         // Glass panes (variant 0 as parameter, limit as value).
-        { kGlass, { 0.0f, 0.0f, -120.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
+        { kGlass, { 0.0f, 0.0f, -150.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
         // Swinging, falling and toppling things.
-        { kPendulum, { -15.0f, 30.0f, -90.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
-        { kSwingSign, { 42.0f, 0.0f, -110.0f }, { 0, 0xC000, 0 }, kSectionLimit, 0 },
-        { kFallers, { 15.0f, 28.0f, -80.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
-        { kKnockOver, { 0.0f, 0.0f, -95.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
-        { kStacks, { 0.0f, 0.0f, -95.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
+        { kPendulum, { -15.0f, 30.0f, -120.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
+        { kSwingSign, { 42.0f, 0.0f, -140.0f }, { 0, 0xC000, 0 }, kSectionLimit, 0 },
+        { kFallers, { 15.0f, 28.0f, -112.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
+        { kKnockOver, { 0.0f, 0.0f, -128.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
+        { kStacks, { 0.0f, 0.0f, -128.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
         // Scenery that moves: a looping flipbook, flames and a waving flag.
-        { kFlipbook, { -45.0f, 12.0f, -115.0f }, { 0, 0x4000, 0 }, kSectionLimit, 0 },
-        { kFlames, { 40.0f, 0.0f, -125.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
-        { kFlagWave, { -42.0f, 20.0f, -70.0f }, { 0, 0x4000, 0 }, kSectionLimit, 0 },
+        { kFlipbook, { -45.0f, 12.0f, -145.0f }, { 0, 0x4000, 0 }, kSectionLimit, 0 },
+        { kFlames, { 40.0f, 0.0f, -152.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
+        { kFlagWave, { -42.0f, 20.0f, -104.0f }, { 0, 0x4000, 0 }, kSectionLimit, 0 },
     };
     return props;
 }
