@@ -7,6 +7,7 @@
 #include "prop_kinds.h"
 #include "prop_record.h"
 #include "prop_swing_part.h"
+#include "route_props.h"
 #include "scenery_props.h"
 #include "stage_props.h"
 #include "stage_services.h"
@@ -54,6 +55,12 @@ void set_up_kind(prop_record* p, s32 kind, const actor* spawner) {
     case 33:
         p->counters[1] = s32(spawner->angle_z);   // the end count
         break;
+    case 14:
+    case 19:
+    case 25:
+    case 56:
+        route_prop_set_up(p, kind, spawner);
+        break;
     case 54:
         p->velocity[0] = 5.0f, p->velocity[1] = 1.5f, p->velocity[2] = -4.0f;
         p->spins[0] = 0x300;
@@ -99,9 +106,17 @@ void set_up_kind(prop_record* p, s32 kind, const actor* spawner) {
 } // namespace
 
 void prop_give_word(prop_record* p, s32 kind, s16 parameter) {
+    if (!parameter) return;
+    prop_give_word_once(p, kind, parameter);
+}
+
+void prop_give_word_once(prop_record* p, s32 kind, s16 parameter) {
     if (!p || kind < 0 || kind >= prop_kind_count) return;
     const u32 word_class = g_prop_word_class_table[kind];
-    if (!word_class || !parameter) return;
+    if (!word_class) return;
+    const bool has_word = p->head.task.owner == actor_tag_word_target;
+    const bool has_entry = (p->head.aux_flags & actor_aux_has_target_index) && p->head.target_index != -1;
+    if (has_word || has_entry) return;   // a word is attached once
     if (scene_gives_words()) attach_word(p, word_class);
     target_slot_add(&p->head);   // a full table leaves the prop without an entry
     p->reward_kind = s8(parameter);

@@ -42,6 +42,9 @@ void prop_create(actor* spawner);
 // entry (in every scene; none when the table is full) and the parameter as its reward kind,
 // and in scenes 5, 6 and 9 a word-target child and the class as its word class.
 void prop_give_word(prop_record* p, s32 kind, s16 parameter);
+// The same whatever the parameter, for the kinds whose set-ups attach their word themselves;
+// a prop that took its word already (a word target or a table entry) keeps it, nothing more.
+void prop_give_word_once(prop_record* p, s32 kind, s16 parameter);
 
 // The spawner's fields as a constructor reads them.
 inline u16 prop_spawn_value(const actor* s) { return u16(s->hp); }

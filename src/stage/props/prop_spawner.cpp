@@ -7,6 +7,7 @@
 #include "prop_figures.h"
 #include "prop_kinds.h"
 #include "prop_showers.h"
+#include "route_props.h"
 #include "scenery_props.h"
 #include "small_props.h"
 #include "stage_props.h"
@@ -120,25 +121,26 @@ const prop_ctor_fn g_prop_ctor_table[prop_kind_count] = {
 // with no constructor or one of their own), so that a prop record never runs a behaviour
 // written for another record.
 void (*const g_prop_update_table[prop_kind_count])(task_header*) = {
-    nullptr, nullptr, nullptr, nullptr, nullptr,                                   // 0..4
-    prop_static_until_flag_run, prop_flipbook_loop_run, prop_pending_run, prop_swing_run,   // 5..8
-    prop_pair_anim_run, prop_flipbook_loop_run, prop_pending_run, prop_static_run,         // 9..12
-    prop_pending_run, prop_pending_run, nullptr, nullptr, nullptr,                 // 13..17
-    prop_anim_on_flag_run, prop_pending_run, prop_pending_run, prop_loop_model_run,        // 18..21
-    nullptr, nullptr, nullptr, prop_pending_run, nullptr,                          // 22..26
-    prop_pending_run, prop_pending_run, nullptr, prop_pending_run,                 // 27..30
-    prop_frame_cycle_run, prop_pending_run, prop_flipbook_run, prop_pending_run,           // 31..34
-    prop_pending_run, prop_flames_run, nullptr, nullptr, nullptr, nullptr,         // 35..40
-    prop_pending_run, nullptr, prop_pending_run, nullptr, prop_flag_wave_run,      // 41..45
-    nullptr, nullptr, nullptr, prop_pending_run, nullptr, prop_static_offset_run,  // 46..51
-    nullptr, prop_fire_run, prop_drift_on_flag_run, nullptr,                       // 52..55
-    prop_pending_run, prop_pending_run, prop_pending_run, prop_pending_run,        // 56..59
-    prop_pending_run, nullptr, crowd_figures_run, reward_set_run,                  // 60..63
-    prop_pending_run, nullptr, nullptr, prop_path_swing_run, nullptr,              // 64..68
-    prop_end_at_once_run, prop_end_at_once_run, prop_end_at_once_run,             // 69..71
-    prop_end_at_once_run, prop_pending_run, prop_raise_flag_19_run,                // 72..74
-    prop_raise_flag_20_run, prop_end_at_once_run, prop_stop_effects_run,           // 75..77
-    prop_preload_run,                                                              // 78
+    nullptr, nullptr, nullptr, nullptr,                                         // 0..3
+    nullptr, prop_static_until_flag_run, prop_flipbook_loop_run, prop_pending_run, // 4..7
+    prop_swing_run, prop_pair_anim_run, prop_flipbook_loop_run, prop_pending_run, // 8..11
+    prop_static_run, prop_pending_run, prop_route_beacon_run, nullptr,          // 12..15
+    nullptr, nullptr, prop_anim_on_flag_run, prop_route_swing_run,              // 16..19
+    prop_pending_run, prop_loop_model_run, nullptr, nullptr,                    // 20..23
+    nullptr, prop_route_target_run, nullptr, prop_pending_run,                  // 24..27
+    prop_pending_run, nullptr, prop_pending_run, prop_frame_cycle_run,          // 28..31
+    prop_pending_run, prop_flipbook_run, prop_pending_run, prop_pending_run,    // 32..35
+    prop_flames_run, nullptr, nullptr, nullptr,                                 // 36..39
+    nullptr, prop_pending_run, nullptr, prop_pending_run,                       // 40..43
+    nullptr, prop_flag_wave_run, nullptr, nullptr,                              // 44..47
+    nullptr, prop_pending_run, nullptr, prop_static_offset_run,                 // 48..51
+    nullptr, prop_fire_run, prop_drift_on_flag_run, nullptr,                    // 52..55
+    prop_event_swing_run, prop_pending_run, prop_pending_run, prop_pending_run, // 56..59
+    prop_pending_run, nullptr, crowd_figures_run, reward_set_run,               // 60..63
+    prop_pending_run, nullptr, nullptr, prop_path_swing_run,                    // 64..67
+    nullptr, prop_end_at_once_run, prop_end_at_once_run, prop_end_at_once_run,  // 68..71
+    prop_end_at_once_run, prop_pending_run, prop_raise_flag_19_run, prop_raise_flag_20_run, // 72..75
+    prop_end_at_once_run, prop_stop_effects_run, prop_preload_run,              // 76..78
 };
 
 const u32 g_prop_word_class_table[prop_kind_count] = {

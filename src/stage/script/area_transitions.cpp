@@ -35,7 +35,17 @@ constexpr area_row_at kStage1LaterRows[] = {
     { 37, { area_go_next_entry, stage1_past_the_list, { stage1_past_the_list, stage1_past_the_list } } },
     { 39, { area_go_next_entry, stage1_past_the_list, { stage1_past_the_list, stage1_past_the_list } } },
 };
-constexpr stage_rows kStageRows[event_stage_ids] = { { kStage0Rows, 3 }, { kStage1Rows, 3 } };
+// Stage 5: its props yard (area 1) goes on down the street (area 2) on route 0, or into the
+// alley (area 3) on route 1, the way its hanging sign left; either fight ends the stage.
+constexpr area_transition kStage5Rows[] = {
+    { area_go_following, 1, { 1, 1 } },
+    { area_go_by_route, 2, { 3, 3 } },
+    { area_go_next_entry, 4, { 4, 4 } },
+    { area_go_next_entry, 4, { 4, 4 } },
+};
+constexpr stage_rows kStageRows[event_stage_ids] = {
+    { kStage0Rows, 3 }, { kStage1Rows, 3 }, { nullptr, 0 }, { nullptr, 0 }, { nullptr, 0 }, { kStage5Rows, 4 },
+};
 } // namespace
 
 area_transition area_transition_row(u32 stage, u32 area) {

@@ -14,7 +14,9 @@
 //   2 night: a still, lowered sky, a blue light, the scripted entries (stage_02_entries.h);
 //   3 fog: no sky, grey fog closing in from 80 units, two areas of two and four;
 //   4 blood moon: the slow sky, a red light, the large zombies (stage_04_large.h), then five;
-//   5 last stand: the still sky, a sickly green light, two areas of three and four;
+//   5 last stand: the still sky, a sickly green light, a fight of three, the props yard
+//     (stage_05_props.h) whose hanging sign chooses the way on, then the street's four, or,
+//     with the sign shot down, the alley's five (area 3);
 //   6 morning after: the lowered sky turning slowly, a pale rose light, two areas of four and
 //     three. The last story stage, which a run reaches when the player answers No to the
 //     select's question: after its tally the run goes to the results. It shows stage 1's
@@ -31,6 +33,7 @@
 #include "../event_assembler.h"
 #include "stage_blocks.h"
 #include "stage_03_route.h"
+#include "stage_05_props.h"
 #include "stage_file.h"
 #include "stage_01_boss.h"
 #include "stage_01_path_entry.h"
@@ -139,6 +142,20 @@ inline EventAssembler::Label storyAreaFight(EventAssembler& a, std::uint32_t sta
     return start;
 }
 
+// Stage 5's alley (the other way from its props yard): five zombies closer in, and the tally.
+inline EventAssembler::Label storyAlleyFight(EventAssembler& a) {
+    const StoryStage& s = storyStage(stage05::kStage);
+    const std::vector<EventAssembler::Label> zombies = zombieRecords(a, 0.0f, stage05::alleyZombies());
+    const EventAssembler::Label tally = tallyRecord(a);
+    const EventAssembler::Label start = a.here();
+    a.areaStart();
+    storySetUp(a, s.look);
+    areaFightCore(a, firstPathOfFile(storyPathFile(stage05::kStage)), 0, zombies);
+    stageClearTally(a, tally);
+    a.nextSection();
+    return start;
+}
+
 // Section 0, where the modes that start mid-stage come in: section 1 sets everything up.
 inline EventAssembler::Label storyAreaSetUp(EventAssembler& a) {
     const EventAssembler::Label start = a.here();
@@ -161,9 +178,16 @@ inline StageFile storyStageFile(std::uint32_t stage) {
         if (stage == 3 && area == 1)   // the street crossing between the two fights
             sectionLists.push_back(a.sectionList(stage03::crossingSections(a, firstPathOfFile(storyPathFile(stage)),
                 [](EventAssembler& e) { storySetUp(e, storyStage(3).look); })));
+        if (stage == stage05::kStage && area == 1)   // the props yard between the two fights
+            sectionLists.push_back(a.sectionList(stage05::yardSections(a, firstPathOfFile(storyPathFile(stage)),
+                [](EventAssembler& e) { storySetUp(e, storyStage(stage05::kStage).look); })));
         const EventAssembler::Label setUp = storyAreaSetUp(a);
         const EventAssembler::Label fight = storyAreaFight(a, stage, area);
         sectionLists.push_back(a.sectionList({ setUp, fight }));
+    }
+    if (stage == stage05::kStage) {   // the alley, after the yard's sign was shot down
+        const EventAssembler::Label setUp = storyAreaSetUp(a);
+        sectionLists.push_back(a.sectionList({ setUp, storyAlleyFight(a) }));
     }
     if (stage == kBossStage)
         stage01BossAreas(a, sectionLists, storyAreaSetUp, [&](EventAssembler& e) { storyLook(e, storyStage(stage).look); });

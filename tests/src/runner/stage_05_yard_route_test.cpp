@@ -1,0 +1,146 @@
+// Stage 5's props yard played headless over the pack the build wrote, twice: once typing the
+// word of the sign that swings in the middle of the yard, once typing nothing. Typed, the sign
+// drops, the route turns to 1 and the stage goes into the alley (area 3); left alone, the sign
+// swings its four swings, leaves the enemy count and the stage goes down the street (area 2).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "actor_record.h"
+#include "framework_services.h"
+#include "game_runner.h"
+#include "game_state.h"
+#include "matrix_transforms.h"
+#include "model_bank.h"
+#include "prop_record.h"
+#include "route_props.h"
+#include "stage_services.h"
+#include "typing_player.h"
+#include "typing_records.h"
+#include "word_target.h"
+
+namespace {
+
+using game_runner::Runner;
+
+constexpr u32 kStage = 5, kYard = 1, kStreet = 2, kAlley = 3;
+
+// The sign: the one prop of the yard running the route swing.
+prop_record* find_sign() {
+    for (actor* a : g_target_table)
+        if (a && a->task.serial && a->task.update == prop_route_swing_run) return prop_of(&a->task);
+    return nullptr;
+}
+
+// The sign's word while it shows and can be typed, else "".
+std::string sign_word(prop_record* sign) {
+    if (!sign || !g_shot_allowed) return "";
+    const word_target* t = target_of_actor(&sign->head);
+    if (!t || t->prompt.text_length == 0 || (t->flags & target_flag_finished)) return "";
+    if (!(sign->head.word_class & word_class_always_active)) return "";
+    return std::string(t->prompt.text, std::min<u32>(t->prompt.text_length, typing_text_capacity));
+}
+
+// Draws of the sign and its gallows, and those whose origin falls on the screen (320 by 240
+// pixels either side of its centre).
+struct seen {
+    u32 draws = 0;
+    u32 on_screen = 0;
+};
+seen g_sign, g_gallows;
+void watch(const char*, u32 model, f32) {
+    seen* s = model == route_hanging_model ? &g_sign : model == route_frame_model ? &g_gallows : nullptr;
+    if (!s) return;
+    f32 m[16];
+    matrix_get(m);
+    ++s->draws;
+    const f32 x = m[12], y = m[13], z = m[14];
+    if (z >= 0.0f) return;
+    if (std::fabs(-x * g_focal_scale / z) < 320.0f && std::fabs(-y * g_focal_scale / z) < 240.0f) ++s->on_screen;
+}
+
+struct yard_run {
+    u32 next_area = 0;        // the area the stage went on to
+    s32 route = -1;           // g_route_choice as the yard ended
+    bool sign_seen = false;
+    bool typed = false;
+    u32 frames_in_yard = 0;
+};
+
+yard_run play_yard(bool shoot) {
+    yard_run out;
+    Runner r;
+    if (!r.start(21) || !r.boot_to_mode_select() || !r.enter_story_at_stage(kStage, s32(kYard))) {
+        ADD_FAILURE() << "never reached the yard";
+        return out;
+    }
+    const u32 start = r.frame();
+    prop_record* sign = nullptr;
+    if (!r.run_until([&] { return (sign = find_sign()) != nullptr; }, 600)) {
+        ADD_FAILURE() << "no sign in the yard";
+        return out;
+    }
+    out.sign_seen = true;
+    const u32 serial = sign->head.task.serial;
+    EXPECT_EQ(model_slot_loaded(route_hanging_model), 1u) << "the sign's model";
+    EXPECT_EQ(model_slot_loaded(route_frame_model), 1u) << "the gallows' model";
+    g_sign = g_gallows = {};
+    model_bank_set_draw_watch_for_test(watch);
+    if (shoot) {
+        std::string word;
+        if (!r.run_until([&] { return !(word = sign_word(sign)).empty(); }, 400)) {
+            ADD_FAILURE() << "the sign's word never showed";
+            return out;
+        }
+        // Key by key on the word the first key locked, as a player types.
+        const u32 first = r.type(word.substr(0, 1), r.frame() + 1, 4);
+        r.run(first - r.frame());
+        const word_target* locked = target_of_actor(&sign->head);
+        if (!locked) {
+            ADD_FAILURE() << "the sign lost its word";
+            return out;
+        }
+        word = std::string(locked->prompt.text, std::min<u32>(locked->prompt.text_length, typing_text_capacity));
+        for (size_t k = 1; k < word.size() && sign->head.task.serial == serial && !(locked->flags & target_flag_finished); ++k) {
+            const u32 next = r.type(word.substr(k, 1), r.frame() + 1, 4);
+            r.run(next - r.frame());
+        }
+        r.run(3);
+        out.typed = sign->head.task.serial == serial && (sign->head.flags & prop_flag_done);
+    }
+    s32 route = -1;
+    r.run_until([&] {
+        if (g_area == kYard) route = g_route_choice;
+        return g_area != kYard;
+    }, 1500);
+    model_bank_set_draw_watch_for_test(nullptr);
+    out.next_area = g_area;
+    out.route = route;
+    out.frames_in_yard = r.frame() - start;
+    EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
+    for (const char* fault : { "is missing", "cannot be read", "has no entry" })
+        EXPECT_TRUE(r.lines_with(fault).empty()) << r.lines_with(fault).front();
+    return out;
+}
+
+TEST(Stage5Yard, TypingTheSignsWordTakesTheAlleyAndLeavingItTakesTheStreet) {
+    const yard_run shot = play_yard(true);
+    ASSERT_TRUE(shot.sign_seen);
+    EXPECT_TRUE(shot.typed) << "the sign never took the shot";
+    EXPECT_EQ(shot.route, 1);
+    EXPECT_EQ(shot.next_area, kAlley) << "after " << shot.frames_in_yard << " frames";
+
+    const yard_run left = play_yard(false);
+    ASSERT_TRUE(left.sign_seen);
+    // Left alone, the sign swings in sight from the yard's start to its end.
+    EXPECT_GT(g_sign.draws, 150u);
+    EXPECT_EQ(g_sign.on_screen, g_sign.draws);
+    EXPECT_EQ(g_gallows.on_screen, g_gallows.draws);
+    EXPECT_EQ(left.route, 0);
+    EXPECT_EQ(left.next_area, kStreet) << "after " << left.frames_in_yard << " frames";
+    EXPECT_NE(shot.next_area, left.next_area) << "the two runs took the same way";
+}
+
+} // namespace

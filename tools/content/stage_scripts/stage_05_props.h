@@ -1,0 +1,121 @@
+// Stage 5's props yard, between its first fight and the last: no zombie comes; the street is
+// full of props to shoot. A wall of boxes to break, item boxes and crates (one floating, a pair
+// stacked), glass panes, things that swing, fall and topple, scenery that moves, and in the
+// middle of the street a sign hanging from a gallows that swings four times. Its word shows
+// from its second swing: typed, the sign drops and the stage takes the other way (area 3, the
+// alley fight); left alone, it stops swinging and the stage goes on down the street (area 2).
+//
+// The yard waits for the sign alone (the enemy count it holds): the other props count for
+// nothing the script waits on.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "item_box_content.h"
+#include "prop_content.h"
+#include "route_prop_content.h"
+#include "stage_blocks.h"
+#include "../event_assembler.h"
+
+namespace wqcontent::stage05 {
+
+constexpr std::uint32_t kStage = 5;
+constexpr std::uint32_t kYardArea = 1;             // the props yard
+constexpr std::uint32_t kStreetArea = 2;           // route 0: the sign left alone
+constexpr std::uint32_t kAlleyArea = 3;            // route 1: the sign shot down
+
+// Prop kinds placed in the yard.
+constexpr std::int8_t kBoxWall = 0, kItemBox = 4, kPendulum = 7, kFlipbook = 6, kFallers = 17, kRouteSwing = 19;
+constexpr std::int8_t kFloatingCrate = 34, kFlames = 36, kBoxPair = 37, kKnockOver = 38, kStacks = 39, kGlass = 40;
+constexpr std::int8_t kFloatingBox = 43, kFlagWave = 45, kSwingSign = 64;
+
+constexpr std::uint16_t kSectionLimit = 1;
+constexpr std::uint16_t kSignRoute = 0;            // the route the sign keeps when nobody shoots it
+constexpr float kSignPivot[3] = { 0.0f, 0.0f, -110.0f };
+
+// Item kinds (the parameter of the boxes).
+constexpr std::int8_t kItemExtraLife = 1, kItemPointsSmall = 3, kItemPointsLarge = 4;
+// Looks of the item box (its z angle) and the floating box.
+constexpr std::uint32_t kWoodenCrate = 2, kPlainBox = 3;
+
+struct YardProp {
+    std::int8_t kind;
+    float position[3];
+    std::uint32_t angles[3];   // x, yaw, z; some kinds read x or z as a number
+    std::uint16_t value;       // a set, a section limit, a model or a route
+    std::int8_t parameter;     // an item kind, a section limit or a variant
+};
+
+inline const std::vector<YardProp>& yardProps() {
+    static const std::vector<YardProp> props = {
+        // The sign that chooses the way on. The eye at the corridor's mouth looks down on the street:
+        // the yard lies 105 to 155 ahead, where the street's floor comes into sight.
+        { kRouteSwing, { kSignPivot[0], kSignPivot[1], kSignPivot[2] }, { 0, 0, 0 }, kSignRoute, 0 },
+        // Boxes: a wall (set 0, limit as parameter), two item boxes by the walls, a floating box,
+        // a floating crate and a pair of stacked boxes.
+        { kBoxWall, { -30.0f, 0.0f, -130.0f }, { 0, 0, 0 }, 0, std::int8_t(kSectionLimit) },
+        { kItemBox, { -38.0f, 0.0f, -112.0f }, { 0, 0x1000, kWoodenCrate }, kSectionLimit, kItemPointsSmall },
+        { kItemBox, { 38.0f, 0.0f, -122.0f }, { 0, 0xF000, kPlainBox }, kSectionLimit, kItemPointsLarge },
+        { kFloatingBox, { 22.0f, 2.0f, -136.0f }, { 0, 0, kPlainBox }, kSectionLimit, kItemExtraLife },
+        { kFloatingCrate, { -22.0f, 7.5f, -142.0f }, { 0, 0, 0 }, kSectionLimit, kItemPointsSmall },
+        { kBoxPair, { 30.0f, 0.0f, -106.0f }, { 0, 0x2000, 0 }, kSectionLimit, kItemPointsLarge },
+        // Glass panes (variant 0 as parameter, limit as value).
+        { kGlass, { 0.0f, 0.0f, -150.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
+        // Swinging, falling and toppling things.
+        { kPendulum, { -15.0f, 30.0f, -120.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
+        { kSwingSign, { 42.0f, 0.0f, -140.0f }, { 0, 0xC000, 0 }, kSectionLimit, 0 },
+        { kFallers, { 15.0f, 28.0f, -112.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
+        { kKnockOver, { 0.0f, 0.0f, -128.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
+        { kStacks, { 0.0f, 0.0f, -128.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
+        // Scenery that moves: a looping flipbook, flames and a waving flag.
+        { kFlipbook, { -45.0f, 12.0f, -145.0f }, { 0, 0x4000, 0 }, kSectionLimit, 0 },
+        { kFlames, { 40.0f, 0.0f, -152.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
+        { kFlagWave, { -42.0f, 20.0f, -104.0f }, { 0, 0x4000, 0 }, kSectionLimit, 0 },
+    };
+    return props;
+}
+
+inline void loadYardModels(EventAssembler& a) {
+    a.loadModelGroup(route_prop_model_group);
+    a.loadModelGroup(prop_tree_model_group);
+    a.loadModelGroup(item_box_model_group);
+    a.loadModelGroup(lantern_model_group);
+    a.loadMotionSet(prop_tree_motion_set);
+}
+
+// The yard's sections: the entry (modes that start mid-stage) and the yard itself. The eye
+// stands at the corridor's mouth; the props come as the bars leave; the area ends when the sign
+// has been shot or has swung its last (it leaves the enemy count either way), and the area
+// transitions take route 0 or 1 from what the sign left in g_route_choice.
+template <typename SetUp>
+inline std::vector<EventAssembler::Label> yardSections(EventAssembler& a, std::uint32_t pathId, SetUp setUp) {
+    std::vector<EventAssembler::Label> props;
+    for (const YardProp& p : yardProps()) props.push_back(a.propRecord(p.position, p.angles, p.value, p.parameter, p.kind));
+
+    const EventAssembler::Label entry = a.here();
+    a.nextSection();
+    const EventAssembler::Label yard = a.here();
+    a.areaStart();
+    loadYardModels(a);
+    setUp(a);
+    cameraPath(a, pathId, 0, 0);
+    a.waitFrames(kJoinFrames);                      // passes only while someone plays
+    a.letterbox(kBarsLeave);
+    a.onscreenRule(1);
+    a.spawnKinds(props);
+    a.waitFrames(kJoinFrames);                      // the sign counts itself in
+    a.waitEnemies(0);                               // shot down, or swung out
+    a.letterbox(kBarsCome);
+    a.waitFrames(kBarsFrames);
+    a.nextSection();
+    return { entry, yard };
+}
+
+// The alley, where the shot sign sends the players: a closer, tighter fight than the street's.
+inline const std::vector<Placement>& alleyZombies() {
+    static const std::vector<Placement> z = { { -14.0f, 62.0f }, { 14.0f, 66.0f }, { 0.0f, 78.0f }, { -28.0f, 90.0f }, { 28.0f, 94.0f } };
+    return z;
+}
+
+}  // namespace wqcontent::stage05
