@@ -4,9 +4,11 @@
 #include "box_rewards.h"
 #include "game_state.h"
 #include "lantern.h"
+#include "prop_falling.h"
 #include "prop_figures.h"
 #include "prop_kinds.h"
 #include "prop_showers.h"
+#include "prop_swinging.h"
 #include "small_props.h"
 #include "task_tree.h"
 #include "wq_kernel.h"
@@ -49,8 +51,8 @@ const prop_ctor_fn g_prop_ctor_table[prop_kind_count] = {
     prop_create,                    // 13
     prop_create,                    // 14
     nullptr,                        // 15
-    prop_create_pending,            // 16 water posts
-    prop_create_pending,            // 17 fallers
+    prop_create_water_posts,        // 16
+    prop_create_fallers,            // 17
     prop_create,                    // 18
     prop_create,                    // 19
     prop_create,                    // 20
@@ -71,8 +73,8 @@ const prop_ctor_fn g_prop_ctor_table[prop_kind_count] = {
     prop_create,                    // 35
     prop_create,                    // 36
     prop_create_pending,            // 37 box pair
-    prop_create_pending,            // 38 knock-over set
-    prop_create_pending,            // 39 stack set
+    prop_create_knockover_set,      // 38
+    prop_create_stack_set,          // 39
     prop_create_pending,            // 40 glass set
     prop_create,                    // 41
     prop_create_world_model,        // 42
@@ -99,7 +101,7 @@ const prop_ctor_fn g_prop_ctor_table[prop_kind_count] = {
     prop_create,                    // 63
     prop_create,                    // 64
     prop_create_debris_shower,      // 65
-    prop_create_pending,            // 66 scenery set
+    prop_create_scenery_set,        // 66
     prop_create,                    // 67
     prop_create_bonus_character,    // 68
     prop_create,                    // 69
@@ -119,20 +121,20 @@ const prop_ctor_fn g_prop_ctor_table[prop_kind_count] = {
 // written for another record.
 void (*const g_prop_update_table[prop_kind_count])(task_header*) = {
     nullptr, nullptr, nullptr, nullptr, nullptr,                                   // 0..4
-    prop_pending_run, prop_pending_run, prop_pending_run, prop_pending_run,        // 5..8
-    prop_pending_run, prop_pending_run, prop_pending_run, prop_pending_run,        // 9..12
+    prop_pending_run, prop_pending_run, prop_pendulum_run, prop_pending_run,       // 5..8
+    prop_pending_run, prop_pending_run, prop_flier_run, prop_pending_run,          // 9..12
     prop_pending_run, prop_pending_run, nullptr, nullptr, nullptr,                 // 13..17
-    prop_pending_run, prop_pending_run, prop_pending_run, prop_pending_run,        // 18..21
+    prop_pending_run, prop_pending_run, prop_spinner_run, prop_pending_run,        // 18..21
     nullptr, nullptr, nullptr, prop_pending_run, nullptr,                          // 22..26
     prop_pending_run, prop_pending_run, nullptr, prop_pending_run,                 // 27..30
     prop_pending_run, prop_pending_run, prop_pending_run, prop_pending_run,        // 31..34
     prop_pending_run, prop_pending_run, nullptr, nullptr, nullptr, nullptr,        // 35..40
-    prop_pending_run, nullptr, prop_pending_run, nullptr, prop_pending_run,        // 41..45
-    nullptr, nullptr, nullptr, prop_pending_run, nullptr, prop_pending_run,        // 46..51
+    prop_planks_run, nullptr, prop_pending_run, nullptr, prop_pending_run,         // 41..45
+    nullptr, nullptr, nullptr, prop_rocker_run, nullptr, prop_pending_run,         // 46..51
     nullptr, prop_pending_run, prop_pending_run, nullptr,                          // 52..55
-    prop_pending_run, prop_pending_run, prop_pending_run, prop_pending_run,        // 56..59
-    prop_pending_run, nullptr, prop_pending_run, reward_set_run,                   // 60..63
-    prop_pending_run, nullptr, nullptr, prop_pending_run, nullptr,                 // 64..68
+    prop_pending_run, prop_shaker_run, prop_tumbler_run, prop_hit_zone_run,        // 56..59
+    prop_popper_run, nullptr, prop_pending_run, reward_set_run,                    // 60..63
+    prop_swing_sign_run, nullptr, nullptr, prop_pending_run, nullptr,              // 64..68
     prop_end_at_once_run, prop_end_at_once_run, prop_end_at_once_run,             // 69..71
     prop_end_at_once_run, prop_pending_run, prop_raise_flag_19_run,                // 72..74
     prop_raise_flag_20_run, prop_end_at_once_run, prop_stop_effects_run,           // 75..77
