@@ -49,13 +49,13 @@ void knockover_settle(prop_record* p) {
     z_spin = s32(f32(z_spin) * spin_growth);
     p->angles[1] = prop_angle_add(p->angles[1], yaw_spin);
     p->angles[2] = prop_angle_add(p->angles[2], z_spin);
-    // A spin already stopped has done its step: it cannot count a second time.
-    if (yaw_spin != 0 && same_sign(p->angles[1], yaw_spin)) {
+    // A stopped spin (0) has no sign: its step cannot count a second time.
+    if (same_sign(p->angles[1], yaw_spin)) {
         p->angles[1] = 0;
         yaw_spin = 0;
         ++p->counters[0];
     }
-    if (z_spin != 0 && ((z_spin > 0 && p->angles[2] >= upright) || (z_spin < 0 && p->angles[2] <= upright))) {
+    if ((z_spin > 0 && p->angles[2] >= upright) || (z_spin < 0 && p->angles[2] <= upright)) {
         p->angles[2] = upright;
         z_spin = 0;
         ++p->counters[0];
