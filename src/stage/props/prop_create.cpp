@@ -4,9 +4,11 @@
 #include "actor_registry.h"
 #include "game_state.h"
 #include "items.h"
+#include "prop_falling.h"
 #include "prop_kinds.h"
 #include "prop_record.h"
 #include "prop_swing_part.h"
+#include "prop_swinging.h"
 #include "route_props.h"
 #include "scenery_props.h"
 #include "stage_props.h"
@@ -99,6 +101,8 @@ void set_up_kind(prop_record* p, s32 kind, const actor* spawner) {
         break;
     case 75: p->head.radius = 3.0f; break;
     case 77: p->head.radius = 6.0f; break;
+    case 11: case 49: case 58: case 60: prop_falling_set_up(p, kind); break;
+    case 7: case 20: case 41: case 57: case 59: case 64: prop_swinging_set_up(p, kind, parameter); break;
     default: break;
     }
 }

@@ -4,9 +4,11 @@
 #include "box_rewards.h"
 #include "game_state.h"
 #include "lantern.h"
+#include "prop_falling.h"
 #include "prop_figures.h"
 #include "prop_kinds.h"
 #include "prop_showers.h"
+#include "prop_swinging.h"
 #include "route_props.h"
 #include "scenery_props.h"
 #include "small_props.h"
@@ -52,8 +54,8 @@ const prop_ctor_fn g_prop_ctor_table[prop_kind_count] = {
     prop_create,                    // 13
     prop_create,                    // 14
     nullptr,                        // 15
-    prop_create_pending,            // 16 water posts
-    prop_create_pending,            // 17 fallers
+    prop_create_water_posts,        // 16
+    prop_create_fallers,            // 17
     prop_create,                    // 18
     prop_create,                    // 19
     prop_create,                    // 20
@@ -74,8 +76,8 @@ const prop_ctor_fn g_prop_ctor_table[prop_kind_count] = {
     prop_create,                    // 35
     prop_create,                    // 36
     prop_create_pending,            // 37 box pair
-    prop_create_pending,            // 38 knock-over set
-    prop_create_pending,            // 39 stack set
+    prop_create_knockover_set,      // 38
+    prop_create_stack_set,          // 39
     prop_create_pending,            // 40 glass set
     prop_create,                    // 41
     prop_create_world_model,        // 42
@@ -102,7 +104,7 @@ const prop_ctor_fn g_prop_ctor_table[prop_kind_count] = {
     prop_create,                    // 63
     prop_create,                    // 64
     prop_create_debris_shower,      // 65
-    prop_create_pending,            // 66 scenery set
+    prop_create_scenery_set,        // 66
     prop_create,                    // 67
     prop_create_bonus_character,    // 68
     prop_create,                    // 69
@@ -122,22 +124,22 @@ const prop_ctor_fn g_prop_ctor_table[prop_kind_count] = {
 // written for another record.
 void (*const g_prop_update_table[prop_kind_count])(task_header*) = {
     nullptr, nullptr, nullptr, nullptr,                                         // 0..3
-    nullptr, prop_static_until_flag_run, prop_flipbook_loop_run, prop_pending_run, // 4..7
-    prop_swing_run, prop_pair_anim_run, prop_flipbook_loop_run, prop_pending_run, // 8..11
+    nullptr, prop_static_until_flag_run, prop_flipbook_loop_run, prop_pendulum_run, // 4..7
+    prop_swing_run, prop_pair_anim_run, prop_flipbook_loop_run, prop_flier_run, // 8..11
     prop_static_run, prop_pending_run, prop_route_beacon_run, nullptr,          // 12..15
     nullptr, nullptr, prop_anim_on_flag_run, prop_route_swing_run,              // 16..19
-    prop_pending_run, prop_loop_model_run, nullptr, nullptr,                    // 20..23
+    prop_spinner_run, prop_loop_model_run, nullptr, nullptr,                    // 20..23
     nullptr, prop_route_target_run, nullptr, prop_pending_run,                  // 24..27
     prop_pending_run, nullptr, prop_pending_run, prop_frame_cycle_run,          // 28..31
     prop_pending_run, prop_flipbook_run, prop_pending_run, prop_pending_run,    // 32..35
     prop_flames_run, nullptr, nullptr, nullptr,                                 // 36..39
-    nullptr, prop_pending_run, nullptr, prop_pending_run,                       // 40..43
+    nullptr, prop_planks_run, nullptr, prop_pending_run,                        // 40..43
     nullptr, prop_flag_wave_run, nullptr, nullptr,                              // 44..47
-    nullptr, prop_pending_run, nullptr, prop_static_offset_run,                 // 48..51
+    nullptr, prop_rocker_run, nullptr, prop_static_offset_run,                  // 48..51
     nullptr, prop_fire_run, prop_drift_on_flag_run, nullptr,                    // 52..55
-    prop_event_swing_run, prop_pending_run, prop_pending_run, prop_pending_run, // 56..59
-    prop_pending_run, nullptr, crowd_figures_run, reward_set_run,               // 60..63
-    prop_pending_run, nullptr, nullptr, prop_path_swing_run,                    // 64..67
+    prop_event_swing_run, prop_shaker_run, prop_tumbler_run, prop_hit_zone_run, // 56..59
+    prop_popper_run, nullptr, crowd_figures_run, reward_set_run,                // 60..63
+    prop_swing_sign_run, nullptr, nullptr, prop_path_swing_run,                 // 64..67
     nullptr, prop_end_at_once_run, prop_end_at_once_run, prop_end_at_once_run,  // 68..71
     prop_end_at_once_run, prop_pending_run, prop_raise_flag_19_run, prop_raise_flag_20_run, // 72..75
     prop_end_at_once_run, prop_stop_effects_run, prop_preload_run,              // 76..78

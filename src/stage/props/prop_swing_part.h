@@ -14,6 +14,7 @@ struct prop_record;
 
 constexpr u32 prop_swing_part_count = 3;
 constexpr f32 prop_swing_part_radius = 2.5f;
+constexpr u32 prop_swing_part_model = 7651;
 
 struct prop_swing_part {
     actor head;                 // flags, radius and the shot fields, as a prop uses them
@@ -31,7 +32,10 @@ struct prop_swing_part {
 // Makes the three parts of `parent` under the current task's parent; a part the task heap
 // has no room for is left out.
 void prop_swing_parts_create(prop_record* parent);
-// The part's behaviour.
+// The part's behaviour: hangs from the parent's saved matrix (its draw leaves there where its
+// pivot lies in view space) until shot, then falls turning and bursts below height -25. A
+// falling part takes no more shots. It ends with the parent, at the twelfth section change,
+// or when it bursts.
 void prop_swing_part_run(task_header* task);
 // The parent a part hangs from, or null once that prop has ended.
 prop_record* prop_swing_part_parent(const prop_swing_part* part);

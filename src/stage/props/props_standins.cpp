@@ -15,7 +15,6 @@
 
 void prop_create_pending(actor* spawner) { wqTrace("props: kind %d is not built yet; nothing made\n", prop_spawn_kind(spawner)); }
 void prop_pending_run(task_header* task) { prop_end(prop_of(task)); }
-void prop_swing_part_run(task_header*) { task_end_current(); }
 void water_ripples_run(task_header*) { task_end_current(); }
 void particle_shower_run(task_header*) { task_end_current(); }
 void debris_shower_run(task_header*) { task_end_current(); }
