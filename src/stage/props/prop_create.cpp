@@ -3,6 +3,7 @@
 
 #include "actor_registry.h"
 #include "game_state.h"
+#include "item_crates.h"
 #include "items.h"
 #include "prop_kinds.h"
 #include "prop_record.h"
@@ -52,6 +53,8 @@ void set_up_kind(prop_record* p, s32 kind, const actor* spawner) {
     case 33:
         p->counters[1] = s32(spawner->angle_z);   // the end count
         break;
+    case 34: floating_crate_set_up(p, spawner); break;
+    case 43: floating_box_set_up(p, spawner); break;
     case 54:
         p->velocity[0] = 5.0f, p->velocity[1] = 1.5f, p->velocity[2] = -4.0f;
         p->spins[0] = 0x300;

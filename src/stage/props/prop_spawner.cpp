@@ -2,6 +2,8 @@
 
 #include "actor_class.h"
 #include "box_rewards.h"
+#include "glass_panes.h"
+#include "item_crates.h"
 #include "game_state.h"
 #include "lantern.h"
 #include "prop_figures.h"
@@ -70,10 +72,10 @@ const prop_ctor_fn g_prop_ctor_table[prop_kind_count] = {
     prop_create,                    // 34
     prop_create,                    // 35
     prop_create,                    // 36
-    prop_create_pending,            // 37 box pair
+    prop_create_box_pair,           // 37
     prop_create_pending,            // 38 knock-over set
     prop_create_pending,            // 39 stack set
-    prop_create_pending,            // 40 glass set
+    prop_create_glass_set,          // 40
     prop_create,                    // 41
     prop_create_world_model,        // 42
     prop_create,                    // 43
@@ -125,9 +127,9 @@ void (*const g_prop_update_table[prop_kind_count])(task_header*) = {
     prop_pending_run, prop_pending_run, prop_pending_run, prop_pending_run,        // 18..21
     nullptr, nullptr, nullptr, prop_pending_run, nullptr,                          // 22..26
     prop_pending_run, prop_pending_run, nullptr, prop_pending_run,                 // 27..30
-    prop_pending_run, prop_pending_run, prop_pending_run, prop_pending_run,        // 31..34
+    prop_pending_run, prop_pending_run, prop_pending_run, floating_crate_run,      // 31..34
     prop_pending_run, prop_pending_run, nullptr, nullptr, nullptr, nullptr,        // 35..40
-    prop_pending_run, nullptr, prop_pending_run, nullptr, prop_pending_run,        // 41..45
+    prop_pending_run, nullptr, floating_box_run, nullptr, prop_pending_run,        // 41..45
     nullptr, nullptr, nullptr, prop_pending_run, nullptr, prop_pending_run,        // 46..51
     nullptr, prop_pending_run, prop_pending_run, nullptr,                          // 52..55
     prop_pending_run, prop_pending_run, prop_pending_run, prop_pending_run,        // 56..59
