@@ -21,6 +21,8 @@
 #include "cutscene_card_pack.h"
 #include "effect_model_pack.h"
 #include "item_box_model_pack.h"
+#include "crate_model_pack.h"
+#include "glass_model_pack.h"
 #include "ending_pack.h"
 #include "figure_pack.h"
 #include "human_pack.h"
@@ -167,6 +169,10 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     // The props' model trees, debris pieces and flipbooks (model_tree_table.h).
     pack[archive_pol].items.push_back(propTreePackItem());
     pack[archive_mot].items.push_back(propTreeMotionSetItem());
+    // The floating crate, its lids and the box pair's puff (crate_content.h); the glass panes
+    // (glass_content.h).
+    pack[archive_pol].items.push_back(cratePackItem());
+    pack[archive_pol].items.push_back(glassPackItem());
     // The picture groups (picture_content.h): logo, panels, digits, HUD pieces.
     for (const wqfix::HabItemInput& item : pictureGroupItems(font)) pack[archive_tex].items.push_back(item);
     // The framework's layouts and the page-code table (layout_content.h).

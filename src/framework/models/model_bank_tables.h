@@ -12,11 +12,13 @@
 #include <iterator>
 
 #include "banner_model_content.h"
+#include "crate_content.h"
 #include "cutscene_card_content.h"
 #include "effect_model_content.h"
 #include "enemy_a_content.h"
 #include "ending_content.h"
 #include "figure_content.h"
+#include "glass_content.h"
 #include "human_content.h"
 #include "item_box_content.h"
 #include "lantern_content.h"
@@ -95,6 +97,8 @@ inline constexpr model_group_def model_group_defs[] = {
     { lantern_model_group, lantern_pack_name, "", lantern_model_ids.data(), lantern_model_count, nullptr, 0 },
     { route_prop_model_group, route_prop_pack_name, "", route_prop_model_ids.data(), u32(route_prop_model_ids.size()), nullptr, 0 },
     { prop_tree_model_group, prop_tree_pack_name, "", prop_tree_model_ids.data(), prop_tree_model_count, nullptr, 0 },
+    { crate_model_group, crate_model_pack_name, "", crate_model_ids.data(), crate_model_count, nullptr, 0 },
+    { glass_model_group, glass_model_pack_name, "", glass_model_ids.data(), glass_model_count, nullptr, 0 },
     { survivor_group, survivor_pack_name, "", survivor_model_ids.id, human_model_count, nullptr, 0 },
     { window_figure_group, window_figure_pack_name, "", window_figure_model_ids.id, human_model_count, nullptr, 0 },
     { enemy_a_group, enemy_a_pack_name, "", enemy_a_model_ids.data(), enemy_a_model_count, nullptr, 0 },

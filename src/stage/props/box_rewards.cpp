@@ -118,6 +118,11 @@ bool prop_item_count_hit(prop_record* box, s32 kind) {
     return true;
 }
 
+bool prop_item_count_hit_at(prop_record* box, s32 kind, f32 height) {
+    if (kind > 0 && kind < item_kind_count && g_prop_item_count[kind] == 1) box->position[1] = height;
+    return prop_item_count_hit(box, kind);
+}
+
 void box_reward_give(prop_record* box) {
     const s32 kind = box->reward_kind;
     if (kind < 0 || kind >= item_kind_count) {

@@ -24,6 +24,9 @@ s32 prop_item_count_setup(s32 kind, s32 boxes);
 // A box of item kind `kind` was hit: its kind's count goes down and at 0 the box's reward kind
 // becomes the kind and box_reward_give runs (true). Kinds outside 1..21 count nothing.
 bool prop_item_count_hit(prop_record* box, s32 kind);
+// The same for a box that brings its reward out at another height (a crate at its floor, a
+// pair's box at its base): when this hit runs the count out, the box moves to `height` first.
+bool prop_item_count_hit_at(prop_record* box, s32 kind, f32 height);
 
 // The reward's look by item kind: its model (0 none), draw scale and height above the box.
 struct reward_row {

@@ -6,6 +6,7 @@
 #include "camera_slots.h"
 #include "game_state.h"
 #include "item_box_content.h"
+#include "item_box_looks.h"
 #include "items.h"
 #include "matrix_transforms.h"
 #include "minigame_services.h"
@@ -24,20 +25,9 @@
 
 namespace {
 
-struct box_variant {
-    s16 tree;
-    s16 motion;
-    u32 cue;          // played when the box opens
-    s16 radius;
-    s16 height;       // of the shot point above the box's place
-};
-constexpr s32 box_variant_count = 12;
-const box_variant box_variant_table[box_variant_count] = {
-    { 5, 514, 0x2B16A9, 6, 6 },  { 17, 505, 0x1A16A9, 6, 6 }, { 7, 508, 0x1D16A9, 6, 6 },
-    { 0, 512, 0x1A16A9, 5, 5 },  { 19, 507, 0x1A16A9, 5, 5 }, { 22, 507, 0x1A16A9, 5, 5 },
-    { 20, 515, 0x2B16A9, 6, 6 }, { 6, 512, 0x1A16A9, 5, 5 },  { 26, 508, 0x1D16A9, 6, 6 },
-    { 27, 508, 0x1D16A9, 6, 6 }, { 23, 514, 0x2B16A9, 6, 6 }, { 0, 0, 0x2B16A9, 1, 1 },
-};
+using box_variant = item_box_look;
+constexpr s32 box_variant_count = item_box_look_count;
+const item_box_look (&box_variant_table)[item_box_look_count] = g_item_box_looks;
 constexpr s32 variant_shows_item = 11;   // in game modes 1 and 11: the item itself, no box
 constexpr s32 prop_kind_item_box = 4;
 constexpr u32 shadow_model_large = 4405;

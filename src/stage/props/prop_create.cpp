@@ -3,6 +3,7 @@
 
 #include "actor_registry.h"
 #include "game_state.h"
+#include "item_crates.h"
 #include "items.h"
 #include "prop_falling.h"
 #include "prop_kinds.h"
@@ -63,6 +64,8 @@ void set_up_kind(prop_record* p, s32 kind, const actor* spawner) {
     case 56:
         route_prop_set_up(p, kind, spawner);
         break;
+    case 34: floating_crate_set_up(p, spawner); break;
+    case 43: floating_box_set_up(p, spawner); break;
     case 54:
         p->velocity[0] = 5.0f, p->velocity[1] = 1.5f, p->velocity[2] = -4.0f;
         p->spins[0] = 0x300;

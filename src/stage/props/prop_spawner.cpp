@@ -3,6 +3,8 @@
 #include "actor_class.h"
 #include "box_rewards.h"
 #include "game_state.h"
+#include "glass_panes.h"
+#include "item_crates.h"
 #include "lantern.h"
 #include "prop_falling.h"
 #include "prop_figures.h"
@@ -75,10 +77,10 @@ const prop_ctor_fn g_prop_ctor_table[prop_kind_count] = {
     prop_create,                    // 34
     prop_create,                    // 35
     prop_create,                    // 36
-    prop_create_pending,            // 37 box pair
+    prop_create_box_pair,           // 37
     prop_create_knockover_set,      // 38
     prop_create_stack_set,          // 39
-    prop_create_pending,            // 40 glass set
+    prop_create_glass_set,          // 40
     prop_create,                    // 41
     prop_create_world_model,        // 42
     prop_create,                    // 43
@@ -131,9 +133,9 @@ void (*const g_prop_update_table[prop_kind_count])(task_header*) = {
     prop_spinner_run, prop_loop_model_run, nullptr, nullptr,                    // 20..23
     nullptr, prop_route_target_run, nullptr, prop_pending_run,                  // 24..27
     prop_pending_run, nullptr, prop_pending_run, prop_frame_cycle_run,          // 28..31
-    prop_pending_run, prop_flipbook_run, prop_pending_run, prop_pending_run,    // 32..35
+    prop_pending_run, prop_flipbook_run, floating_crate_run, prop_pending_run,  // 32..35
     prop_flames_run, nullptr, nullptr, nullptr,                                 // 36..39
-    nullptr, prop_planks_run, nullptr, prop_pending_run,                        // 40..43
+    nullptr, prop_planks_run, nullptr, floating_box_run,                        // 40..43
     nullptr, prop_flag_wave_run, nullptr, nullptr,                              // 44..47
     nullptr, prop_rocker_run, nullptr, prop_static_offset_run,                  // 48..51
     nullptr, prop_fire_run, prop_drift_on_flag_run, nullptr,                    // 52..55

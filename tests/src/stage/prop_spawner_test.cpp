@@ -219,7 +219,7 @@ TEST_F(PropSpawner, WordPropsTakeAnEntryInEverySceneAndAWordTargetInThePlayScene
     const Case cases[] = {
         { 34, 0, scene_stage_play, false, false, 0 },        // no parameter: no word
         { 34, 3, scene_stage_play, true, true, 0x400018 },
-        { 43, -2, scene_demo_play, true, true, 0x400018 },
+        { 43, 5, scene_demo_play, true, true, 0x400018 },
         { 14, 1, scene_timeline, true, true, 8 },
         { 56, 5, 7, true, false, 0 },                        // a scene without words: the entry only
         { 5, 3, scene_stage_play, false, false, 0 },         // a kind without a word class
