@@ -73,6 +73,9 @@ protected:
         event_command c{};
         refused_ = event_command_at(g_script_ptr, &c);
         if (refused_) return 0;
+        // The handler reads the command it is given, never the script pointer: it points away.
+        const u32 at = g_script_ptr;
+        g_script_ptr = 0;
         switch (c.w[0]) {
         case 20: light_event_point_lights(c); break;
         case 21: light_event_flag21(c); break;
@@ -81,9 +84,9 @@ protected:
         case 33: case 37: light_cmd_fade_step(c); break;
         case 34: case 38: light_cmd_stop(c); break;
         case 35: case 39: light_cmd_fade_frames(c); break;
-        default: ADD_FAILURE() << "no light command at 0x" << std::hex << g_script_ptr; return 0;
+        default: ADD_FAILURE() << "no light command at 0x" << std::hex << at; return 0;
         }
-        g_script_ptr += 4 * c.length;
+        g_script_ptr = at + 4 * c.length;
         return c.length;
     }
     void run_all() {
