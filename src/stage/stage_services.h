@@ -6,6 +6,7 @@
 #include "actor_ref.h"
 #include "hit_effects.h"
 #include "part_damage_table.h"
+#include "script_words.h"
 #include "wq_types.h"
 
 extern u32 g_event_value;        // non-zero while an event script holds the word range
@@ -28,12 +29,12 @@ extern s32 g_vs_chapter_player;  // VS Boss chapter 13: the player the chapter c
 
 s16 stage_level_current();       // g_typing_level, capped at 12 on stage 0 and 14 on stage 1 outside game mode 4
 
-// Spawn commands of the event script. Each reads the command at g_script_ptr (its opcode word
-// first) and moves g_script_ptr past it, lists and terminators included; a list whose end
-// does not lie in the loaded event data makes nothing and moves it past the opcode alone.
-void event_cmd_spawn();          // opcodes 1..13: spawn record lists and their player-count branches
-void event_cmd_model_groups();   // opcodes 73 (load) and 74 (unload): model groups of g_spawn_group
-void event_cmd_spawn_group();    // opcode 75: the records of group g_spawn_group
+// Spawn commands of the event script, each given its command as the interpreter sized it
+// (script_words.h). The spawn lists name records that must lie whole in the event data: false
+// when one does not (nothing is made then and the script halts), else true.
+bool event_cmd_spawn(const event_command& c);        // opcodes 1..13: spawn record lists and their player-count branches
+void event_cmd_model_groups(const event_command& c); // opcodes 73 (load) and 74 (unload): model groups of g_spawn_group
+bool event_cmd_spawn_group(const event_command& c);  // opcode 75: the records of group g_spawn_group
 
 // Area scenery: the script's preload (opcode 40) and switch (opcode 41) of a scenery area.
 void area_scenery_preload(s32 area);
@@ -111,11 +112,11 @@ extern s32 g_demo_row;            // the demo being played (scene 5)
 extern u32 g_message_number;      // the message the lessons' panel shows; 0 none
 u32 zombie_near_count();          // actors in this frame's nearest-actor list
 
-// Command tasks of the event script, each called with g_script_ptr on its command, which the
-// script has sized and whose records it has checked; the script moves the pointer past it.
-void event_cmd_wave_start();      // opcode 96
-void event_cmd_mission_banner();  // opcode 98
-void event_cmd_message_panel();   // opcode 105
+// Command tasks of the event script, each given its command as the interpreter sized it, whose
+// records the script has checked.
+void event_cmd_wave_start(const event_command& c);      // opcode 96
+void event_cmd_mission_banner(const event_command& c);  // opcode 98
+void event_cmd_message_panel(const event_command& c);   // opcode 105
 
 // Stage words the typing players, targets and items read and write.
 extern u32 g_shot_allowed;        // 1 while the players may type at targets and shoot

@@ -84,26 +84,11 @@ light_target light_of(u32 opcode) {
     return { &g_light_state, g_light_faders };
 }
 
-// The opcode and selector of the command at the script pointer; null (traced, the pointer
-// moved past both) when even they are not in the loaded event data.
-const u32* command_head() {
-    const u32* w = script_command_words(2);
-    if (!w) {
-        wqTrace("light command at 0x%08X lies outside the event data\n", g_script_ptr);
-        script_advance(2);
-    }
-    return w;
-}
-
-// The command's words when all `total` lie in the event data; else traced, the pointer moved
-// past them, and null.
-const u32* command_words(u32 total) {
-    const u32* w = script_command_words(total);
-    if (!w) {
-        wqTrace("light command at 0x%08X runs past the event data\n", g_script_ptr);
-        script_advance(total);
-    }
-    return w;
+// The command's words when it holds `total` (opcode and selector first); else traced and null.
+const u32* command_words(const event_command& c, u32 total) {
+    if (c.length >= total) return c.w;
+    wqTrace("light command at 0x%08X has %u words, not %u\n", c.address, c.length, total);
+    return nullptr;
 }
 
 void trace_bad_value(u32 opcode, u32 selector) {
@@ -122,20 +107,16 @@ u32 fade_target(u32 selector, u32 word, f32* out) {
 
 // Both fades: the selected faders run from their fields' present values toward the target.
 // by_frames: the last word is a frame count and each fader's step spans its own distance.
-void fade(bool by_frames) {
-    const u32* head = command_head();
+void fade(const event_command& c, bool by_frames) {
+    const u32* head = command_words(c, 2);
     if (!head) return;
     const u32 opcode = head[0], selector = head[1];
     const fader_range range = faders_of(selector);
-    if (range.count == 0) {
-        script_advance(2);
-        return;
-    }
-    const u32* w = command_words(4);
+    if (range.count == 0) return;
+    const u32* w = command_words(c, 4);
     if (!w) return;
     f32 target = 0.0f, step = 0.0f;
     const u32 ok = fade_target(selector, w[2], &target) && (by_frames || script_float_ref(w[3], &step));
-    script_advance(4);
     if (!ok) {
         trace_bad_value(opcode, selector);
         return;
@@ -221,18 +202,14 @@ void light_apply_fog(const light_params* light) {
     if (light && light->fog_enabled) light_apply_fog_range(light->fog_start, light->fog_end);
 }
 
-void light_cmd_set() {
-    const u32* head = command_head();
+void light_cmd_set(const event_command& c) {
+    const u32* head = command_words(c, 2);
     if (!head) return;
     const u32 opcode = head[0], selector = head[1];
     const fader_range range = faders_of(selector);
-    if (range.count == 0) {
-        script_advance(2);
-        return;
-    }
-    const u32* w = command_words(2 + range.count);
+    if (range.count == 0) return;
+    const u32* w = command_words(c, 2 + range.count);
     if (!w) return;
-    script_advance(2 + range.count);
     const light_target light = light_of(opcode);
     // Colours are signed integer words, every other value a float reference. All values are
     // read before any is stored, so that a bad reference changes nothing.
@@ -250,21 +227,20 @@ void light_cmd_set() {
     // The fader keeps running from the new value toward its old target.
     for (u32 k = 0; k < range.count; ++k) {
         const u32 i = range.first + k;
-        if (s32* c = colour_field(*light.record, i)) *c = colours[k];
+        if (s32* colour = colour_field(*light.record, i)) *colour = colours[k];
         else field_set(*light.record, i, values[k]);
         light.faders[i].current = values[k];
     }
 }
 
-void light_cmd_fade_step() { fade(false); }
+void light_cmd_fade_step(const event_command& c) { fade(c, false); }
 
-void light_cmd_fade_frames() { fade(true); }
+void light_cmd_fade_frames(const event_command& c) { fade(c, true); }
 
-void light_cmd_stop() {
-    const u32* head = command_head();
+void light_cmd_stop(const event_command& c) {
+    const u32* head = command_words(c, 2);
     if (!head) return;
     const light_target light = light_of(head[0]);
     const fader_range range = faders_of(head[1]);
-    script_advance(2);
     for (u32 i = range.first; i < range.first + range.count; ++i) light.faders[i].active = 0;
 }

@@ -7,6 +7,7 @@
 // Main thread only.
 #pragma once
 
+#include "script_words.h"
 #include "wq_types.h"
 
 struct task_header;
@@ -92,11 +93,11 @@ void light_apply_fog_range(f32 start, f32 end);
 // The record's fog range when its fog is enabled, else nothing. Null: nothing.
 void light_apply_fog(const light_params* light);
 
-// Event-script commands, entered with g_script_ptr on the opcode word and leaving it behind the
-// last word the command takes: opcodes 32..35 act on light 0, 36..39 on light 1. Words that lie
-// outside the loaded event data, or float references that do not resolve to a finite value,
-// make the command change nothing (traced); the pointer still moves past its words.
-void light_cmd_set();           // 32, 36: selector, then its value words
-void light_cmd_fade_step();     // 33, 37: selector, target, step per frame
-void light_cmd_stop();          // 34, 38: selector
-void light_cmd_fade_frames();   // 35, 39: selector, target, frame count
+// Event-script commands, given the command as the interpreter sized it (script_words.h):
+// opcodes 32..35 act on light 0, 36..39 on light 1. A command shorter than the words its
+// selector takes, or a float reference that does not resolve to a finite value, changes
+// nothing (traced).
+void light_cmd_set(const event_command& c);           // 32, 36: selector, then its value words
+void light_cmd_fade_step(const event_command& c);     // 33, 37: selector, target, step per frame
+void light_cmd_stop(const event_command& c);          // 34, 38: selector
+void light_cmd_fade_frames(const event_command& c);   // 35, 39: selector, target, frame count

@@ -17,13 +17,11 @@ namespace {
 
 constexpr s16 kPlayerStatePlaying = 5;
 
-// The command's words (opcode first) when they lie in the event data; else traced and null.
-// Either way the pointer moves past them.
-const u32* take_words(u32 count, const char* name) {
-    const u32* w = script_command_words(count);
-    if (!w) wqTrace("%s at 0x%08X lies outside the event data\n", name, g_script_ptr);
-    script_advance(count);
-    return w;
+// The command's words when it holds `count` (opcode first); else traced and null.
+const u32* take_words(const event_command& c, u32 count, const char* name) {
+    if (c.length >= count) return c.w;
+    wqTrace("%s at 0x%08X has %u words, not %u\n", name, c.address, c.length, count);
+    return nullptr;
 }
 
 } // namespace
@@ -90,16 +88,16 @@ void light_point_task_update(task_header*) {
     }
 }
 
-void light_event_point_lights() {
-    if (const u32* w = take_words(2, "point-light switch")) g_point_lights_on = static_cast<u8>(w[1]);
+void light_event_point_lights(const event_command& c) {
+    if (const u32* w = take_words(c, 2, "point-light switch")) g_point_lights_on = static_cast<u8>(w[1]);
 }
 
-void light_event_flag21() {
-    if (const u32* w = take_words(2, "player-light switch")) g_player_lights_on = static_cast<u8>(w[1]);
+void light_event_flag21(const event_command& c) {
+    if (const u32* w = take_words(c, 2, "player-light switch")) g_player_lights_on = static_cast<u8>(w[1]);
 }
 
-void light_event_ambient() {
-    const u32* w = take_words(4, "point-light ambient");
+void light_event_ambient(const event_command& c) {
+    const u32* w = take_words(c, 4, "point-light ambient");
     if (!w) return;
     f32 rgb[3];
     for (u32 k = 0; k < 3; ++k)

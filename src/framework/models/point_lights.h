@@ -14,6 +14,7 @@
 // Main thread only.
 #pragma once
 
+#include "script_words.h"
 #include "wq_types.h"
 
 struct task_header;
@@ -49,8 +50,8 @@ void light_point_task_update(task_header* task);
 // demo-play scene) while g_player_lights_on is 1.
 void light_update_player_lights();
 
-// Event-script commands, entered with g_script_ptr on the opcode word and leaving it behind
-// their last argument word (words outside the loaded event data change nothing, traced).
-void light_event_point_lights();   // 20: one word, its low byte to g_point_lights_on
-void light_event_flag21();         // 21: one word, its low byte to g_player_lights_on
-void light_event_ambient();        // 22: three float references, the ambient red, green, blue
+// Event-script commands, given the command as the interpreter sized it (script_words.h). A
+// command shorter than its words, or a colour that does not resolve, changes nothing (traced).
+void light_event_point_lights(const event_command& c);   // 20: one word, its low byte to g_point_lights_on
+void light_event_flag21(const event_command& c);         // 21: one word, its low byte to g_player_lights_on
+void light_event_ambient(const event_command& c);        // 22: three float references, the ambient red, green, blue

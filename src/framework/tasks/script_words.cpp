@@ -4,11 +4,6 @@
 #include <cstring>
 
 #include "event_tables.h"
-#include "stage_services.h"
-
-const u32* script_command_words(u32 count) { return event_words_at(g_script_ptr, count); }
-
-void script_advance(u32 count) { g_script_ptr += 4u * count; }
 
 u32 script_float_ref(u32 word, f32* out) {
     const void* at = event_address(word);

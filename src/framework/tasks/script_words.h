@@ -1,19 +1,21 @@
-// The words of the event-script command at g_script_ptr (stage_services.h), for the command
-// handlers of the framework. The script lives in the loaded event tables; every read goes
-// through their bounds check, so a damaged script or a stray float reference gives a refusal
-// instead of a read outside the tables.
+// An event-script command as the interpreter hands it to its handler, here and in the stage's
+// modules alike. The interpreter sizes each command once, through the shared command table,
+// before a word of it is read; a handler reads only the words it is given and never walks the
+// script again from g_script_ptr. The script lives in the loaded event tables; the float
+// references a command holds are resolved through their bounds check, so a damaged script or a
+// stray reference gives a refusal instead of a read outside the tables.
 //
 // Main thread only.
 #pragma once
 
 #include "wq_types.h"
 
-// The count words of the command starting at g_script_ptr (its opcode is word 0), or null when
-// they do not all lie inside the loaded event data.
-const u32* script_command_words(u32 count);
-
-// Moves g_script_ptr past count words.
-void script_advance(u32 count);
+// A command already sized by the shared table: all `length` words lie in the event data.
+struct event_command {
+    u32 address;      // of the opcode word
+    const u32* w;     // w[0] the opcode
+    u32 length;
+};
 
 // A float reference: the address of a 32-bit float inside the loaded event data. 1 with the
 // value in *out; 0 (*out untouched) when the address does not resolve or the value is not a

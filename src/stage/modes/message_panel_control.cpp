@@ -66,13 +66,11 @@ void message_panel_control(u32 control) {
     }
 }
 
-void event_cmd_message_panel() {
-    const u32* w = script_command_words(2);
-    if (w && w[1] == 0) w = script_command_words(3);
-    if (!w) {
-        wqTrace("message panel: the command does not lie in the event data\n");
+void event_cmd_message_panel(const event_command& c) {
+    if (c.length < 2 || (c.w[1] == 0 && c.length < 3)) {
+        wqTrace("message panel: the command at 0x%08X is short of its words\n", c.address);
         return;
     }
-    if (w[1] != 0) g_message_number = w[1];
-    else message_panel_control(w[2]);
+    if (c.w[1] != 0) g_message_number = c.w[1];
+    else message_panel_control(c.w[2]);
 }

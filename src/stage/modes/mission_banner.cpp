@@ -77,11 +77,10 @@ task_header* mission_banner_start(u32 picture_set, u32 hold_frames) {
     return task;
 }
 
-void event_cmd_mission_banner() {
-    const u32* w = script_command_words(3);
-    if (!w) {
-        wqTrace("mission banner: the command does not lie in the event data\n");
+void event_cmd_mission_banner(const event_command& c) {
+    if (c.length < 3) {
+        wqTrace("mission banner: the command at 0x%08X is short of its words\n", c.address);
         return;
     }
-    mission_banner_start(w[1], w[2]);
+    mission_banner_start(c.w[1], c.w[2]);
 }

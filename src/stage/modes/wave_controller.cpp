@@ -360,9 +360,8 @@ void wave_update(task_header* task) {
         wqTrace("wave: %s, %d spawned\n", w.state == wave_state_won ? "won" : "lost", w.spawned);
 }
 
-void event_cmd_wave_start() {
-    const u32 available = event_words_available(g_script_ptr);
+void event_cmd_wave_start(const event_command& c) {
     wave_setup setup;
-    if (!wave_read(available ? event_words_at(g_script_ptr, available) : nullptr, available, &setup)) return;
+    if (!wave_read(c.w, c.length, &setup)) return;
     wave_start(setup);
 }

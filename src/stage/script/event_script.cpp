@@ -150,6 +150,16 @@ event_step script_wait(bool holds) {
     return event_step::next;
 }
 
+const char* event_command_at(u32 address, event_command* out) {
+    *out = { address, nullptr, 0 };
+    const u32 available = words_available(address);
+    const u32* w = available ? event_words_at(address, available) : nullptr;
+    if (!w) return "the script address does not resolve";
+    out->w = w;
+    const event_measure m = event_command_length(w, available, &out->length);
+    return m == event_measure::ok ? nullptr : event_measure_text(m);
+}
+
 u32 event_area_sections(u32 stage, u32 area) {
     if (stage >= event_common_capacity / 4) return 0;
     const u32* entry = event_words_at(event_common_address + 4 * stage, 1);
@@ -245,27 +255,20 @@ void event_script_run() {
         }
         skip_demo_flag_wait();
         const u32 address = g_script_ptr;
-        const u32 available = words_available(address);
-        const u32* w = available ? event_words_at(address, available) : nullptr;
-        if (!w) {
-            script_halt_at(address, "the script address does not resolve");
+        event_command c{};
+        const char* refused = event_command_at(address, &c);
+        if (c.w) g_script_opcode = c.w[0];
+        if (refused) {
+            script_halt_at(address, refused);
             return;
         }
-        g_script_opcode = w[0];
-        u32 length = 0;
-        const event_measure m = event_command_length(w, available, &length);
-        if (m != event_measure::ok) {
-            script_halt_at(address, event_measure_text(m));
-            return;
-        }
-        const event_command_fn command = kCommands[w[0]];
+        const event_command_fn command = kCommands[c.w[0]];
         if (!command) {   // the shape table has a length for it but nothing runs it
             script_halt_at(address, "no command");
             return;
         }
-        const event_command c = { address, w, length };
         switch (command(c)) {
-        case event_step::next: g_script_ptr = address + 4 * length; break;
+        case event_step::next: g_script_ptr = address + 4 * c.length; break;
         case event_step::wait: g_script_yield = 1; g_script_ptr = address; break;
         case event_step::jumped: break;
         case event_step::halt: return;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "event_commands.h"
+#include "script_words.h"
 #include "wq_types.h"
 
 constexpr u32 event_frame_budget = 10000;       // commands a frame; a loop that never waits halts
@@ -59,6 +60,11 @@ void event_script_run();
 void event_script_reset_state();
 // The section to start at and its side effects on g_stage and g_stage_flags, by scene and mode.
 s16 event_script_choose_section();
+// The command at an address, sized once by the shared command table (event_commands.h): null
+// with *out set when it resolves and its length lies in the loaded data; else why not, with
+// out->w the words from the address on when they resolve at all (null otherwise). The
+// interpreter hands the command so sized to its handler, which reads only those words.
+const char* event_command_at(u32 address, event_command* out);
 // The section list of [stage][area], found by walking the stage's area list up to its end
 // marker: 0 when the area lies at or past the list's end or does not resolve. The one way an
 // area is looked up, so the data after a list never decides what an area past it is.
@@ -74,7 +80,5 @@ u32 event_script_jump(s16 section);
 // of the loaded file was restored.
 u32 event_cmd_return_to_mark();
 void event_set_enemy_wait_limit(s32 count);
-// Opcodes 1..4 run with one typist or in game mode 9, 5..8 with two typists, the others always.
-bool event_spawn_branch_runs(u32 opcode);
 // Clears the stage's area history (with the stage's play state).
 void event_area_history_reset();

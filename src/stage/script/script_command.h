@@ -3,14 +3,8 @@
 // script_loads, script_tasks); the dispatch table in event_script.cpp indexes them by opcode.
 #pragma once
 
+#include "script_words.h"
 #include "wq_types.h"
-
-// A command already sized by the shared table: all `length` words lie in the event data.
-struct event_command {
-    u32 address;      // of the opcode word
-    const u32* w;     // w[0] the opcode
-    u32 length;
-};
 
 enum class event_step : u8 {
     next,     // passed: the pointer moves past the command

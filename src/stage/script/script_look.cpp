@@ -117,21 +117,19 @@ event_step cmd_light(const event_command& c) {
             return script_halt(c, "a light fade step does not resolve");
         }
     }
-    // The light commands move the pointer past the words they read; the interpreter then puts it
-    // where the shared table says the command ends.
     switch (op) {
-    case 20: light_event_point_lights(); break;
-    case 21: light_event_flag21(); break;
-    case 22: light_event_ambient(); break;
+    case 20: light_event_point_lights(c); break;
+    case 21: light_event_flag21(c); break;
+    case 22: light_event_ambient(c); break;
     case 23: light_start_turn(s32(c.w[1]), s32(c.w[2]), s32(c.w[3])); break;
     case 24: light_set_angles_clamped(&g_light_state, s32(c.w[1]), s32(c.w[2])); break;
     case 25: light_set_angles_clamped(&g_light_state_b, s32(c.w[1]), s32(c.w[2])); break;
     default:
         switch ((op - 32) % 4) {
-        case 0: light_cmd_set(); break;
-        case 1: light_cmd_fade_step(); break;
-        case 2: light_cmd_stop(); break;
-        default: light_cmd_fade_frames(); break;
+        case 0: light_cmd_set(c); break;
+        case 1: light_cmd_fade_step(c); break;
+        case 2: light_cmd_stop(c); break;
+        default: light_cmd_fade_frames(c); break;
         }
         break;
     }

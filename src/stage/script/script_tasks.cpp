@@ -21,43 +21,20 @@ bool records_resolve(const event_command& c, u32 first, u32 end, char kind) {
     return true;
 }
 
-// The groups of 73..75, each ended by event_list_end and followed by a separator word.
-bool group_records_resolve(const event_command& c) {
-    u32 i = 1;
-    while (i < c.length && c.w[i] != event_groups_end) {
-        if (!records_resolve(c, i, c.length, operand_record)) return false;
-        while (c.w[i] != event_list_end) ++i;
-        i += 2;   // past the end and the separator (the groups' end after the last group)
-    }
-    return true;
-}
-
 } // namespace
 
-bool event_spawn_branch_runs(u32 opcode) {
-    if (opcode >= 1 && opcode <= 4) return g_typist_count == 1 || g_game_mode == 9;
-    if (opcode >= 5 && opcode <= 8) return g_typist_count == 2;
-    return true;
-}
-
 event_step cmd_spawn(const event_command& c) {
-    const u32 op = c.w[0];
-    if (!event_spawn_branch_runs(op)) return event_step::next;
-    if (op == 13 && g_event_skip) return event_step::next;
-    if (!records_resolve(c, 1, c.length, event_command_shapes[op].operands[0]))
-        return script_halt(c, "a spawn record does not lie in the event data");
-    event_cmd_spawn();
+    if (!event_cmd_spawn(c)) return script_halt(c, "a spawn record does not lie in the event data");
     return event_step::next;
 }
 
-event_step cmd_model_groups(const event_command&) {
-    event_cmd_model_groups();
+event_step cmd_model_groups(const event_command& c) {
+    event_cmd_model_groups(c);
     return event_step::next;
 }
 
 event_step cmd_spawn_group(const event_command& c) {
-    if (!group_records_resolve(c)) return script_halt(c, "a spawn record does not lie in the event data");
-    event_cmd_spawn_group();
+    if (!event_cmd_spawn_group(c)) return script_halt(c, "a spawn record does not lie in the event data");
     return event_step::next;
 }
 
@@ -87,17 +64,17 @@ event_step cmd_wave(const event_command& c) {
             return script_halt(c, "a wave's spawn record does not lie in the event data");
     }
     if (weights > event_wave_slots) return script_halt(c, "a wave's weights add up to more than 10");
-    event_cmd_wave_start();
+    event_cmd_wave_start(c);
     return event_step::next;
 }
 
-event_step cmd_mission_banner(const event_command&) {
-    event_cmd_mission_banner();
+event_step cmd_mission_banner(const event_command& c) {
+    event_cmd_mission_banner(c);
     return event_step::next;
 }
 
-event_step cmd_message_panel(const event_command&) {
-    event_cmd_message_panel();
+event_step cmd_message_panel(const event_command& c) {
+    event_cmd_message_panel(c);
     return event_step::next;
 }
 

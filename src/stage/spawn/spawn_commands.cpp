@@ -1,5 +1,6 @@
 #include "spawn_commands.h"
 
+#include "event_commands.h"
 #include "event_tables.h"
 #include "game_state.h"
 #include "resource_queue.h"
@@ -14,31 +15,38 @@ namespace {
 
 enum class record_form : u8 { kind, short_form, full, compact };
 
-// The command's words from its opcode on, as far as the loaded data reaches.
-const u32* command_words(u32* available) {
-    *available = event_words_available(g_script_ptr);
-    return *available ? event_words_at(g_script_ptr, *available) : nullptr;
+constexpr u32 record_words(record_form form) {
+    switch (form) {
+    case record_form::kind: return sizeof(spawn_kind_record) / 4;
+    case record_form::short_form: return sizeof(spawn_short_record) / 4;
+    default: return sizeof(spawn_record) / 4;   // the fixed head; the actor checks its type data
+    }
 }
 
-// Index of the first spawn_list_end at or after `from`, or 0 when there is none.
-u32 list_end(const u32* w, u32 available, u32 from) {
-    for (u32 i = from; i < available; ++i)
-        if (w[i] == spawn_list_end) return i;
-    return 0;
+// The validator and the interpreter's checks size these records through the command table.
+static_assert(record_words(record_form::kind) == kind_record_words);
+static_assert(record_words(record_form::short_form) == short_record_words);
+static_assert(record_words(record_form::full) == spawn_record_words);
+static_assert(spawn_list_end == event_list_end && spawn_groups_end == event_groups_end);
+
+// Every item of a list (words [first, end) of the command, up to its spawn_list_end) lies whole
+// in the event data.
+bool records_resolve(const event_command& c, u32 first, u32 end, record_form form) {
+    for (u32 i = first; i < end && c.w[i] != spawn_list_end; ++i)
+        if (!event_words_at(c.w[i], record_words(form))) return false;
+    return true;
 }
 
 void spawn_one(record_form form, u32 address) {
     switch (form) {
     case record_form::kind: {
-        const u32* r = event_words_at(address, sizeof(spawn_kind_record) / 4);
+        const u32* r = event_words_at(address, record_words(form));
         if (r) spawn_kind_actor(reinterpret_cast<const spawn_kind_record*>(r));
-        else wqTrace("spawn: the kind record at 0x%08X does not lie in the event data\n", address);
         break;
     }
     case record_form::short_form: {
-        const u32* r = event_words_at(address, sizeof(spawn_short_record) / 4);
+        const u32* r = event_words_at(address, record_words(form));
         if (r) spawn_short_actor(reinterpret_cast<const spawn_short_record*>(r));
-        else wqTrace("spawn: the short record at 0x%08X does not lie in the event data\n", address);
         break;
     }
     case record_form::full: spawn_actor_at(address); break;
@@ -46,13 +54,11 @@ void spawn_one(record_form form, u32 address) {
     }
 }
 
-// The groups' command at the script pointer: the chosen group's items, or nothing.
-bool group_at_pointer(const u32** w, spawn_group_span* span) {
-    u32 available = 0;
-    *w = command_words(&available);
-    if (*w && spawn_group_find(*w, available, g_spawn_group, span)) return true;
-    wqTrace("spawn: the group list at 0x%08X has no end in the event data\n", g_script_ptr);
-    g_script_ptr += 4;
+// The chosen group of a groups' command (73..75); false when the words do not hold the groups'
+// shape, which the interpreter's sizing already refused.
+bool group_of(const event_command& c, spawn_group_span* span) {
+    if (spawn_group_find(c.w, c.length, g_spawn_group, span)) return true;
+    wqTrace("spawn: the group list at 0x%08X has no end in its command\n", c.address);
     return false;
 }
 
@@ -73,8 +79,9 @@ bool spawn_group_find(const u32* w, u32 available, s32 group, spawn_group_span* 
             out->length = i + 1;
             return true;
         }
-        const u32 end = list_end(w, available, i);
-        if (end == 0 || end + 1 >= available) return false;
+        u32 end = i;
+        while (end < available && w[end] != spawn_list_end) ++end;
+        if (end + 1 >= available) return false;
         if (g == group) {
             out->first = i;
             out->count = end - i;
@@ -87,41 +94,39 @@ bool spawn_group_find(const u32* w, u32 available, s32 group, spawn_group_span* 
     }
 }
 
-void event_cmd_spawn() {
-    u32 available = 0;
-    const u32* w = command_words(&available);
-    const u32 end = w ? list_end(w, available, 1) : 0;
-    if (end == 0) {
-        wqTrace("spawn: the list at 0x%08X has no end in the event data\n", g_script_ptr);
-        g_script_ptr += 4;
-        return;
+bool event_cmd_spawn(const event_command& c) {
+    const u32 op = c.w[0];
+    if (op < 1 || op > 13) {
+        wqTrace("spawn: opcode %u is not a spawn command\n", op);
+        return true;
     }
-    const u32 op = w[0];
-    const bool runs = op >= 1 && op <= 13 && spawn_branch_runs(op) && !(op == 13 && g_event_skip);
-    if (op < 1 || op > 13) wqTrace("spawn: opcode %u is not a spawn command\n", op);
-    if (runs) {
-        const record_form form = op == 13 ? record_form::full : record_form((op - 1) % 4);
-        for (u32 i = 1; i < end; ++i) spawn_one(form, w[i]);
-    }
-    g_script_ptr += 4 * (end + 1);
+    if (!spawn_branch_runs(op) || (op == 13 && g_event_skip)) return true;
+    const record_form form = op == 13 ? record_form::full : record_form((op - 1) % 4);
+    if (!records_resolve(c, 1, c.length, form)) return false;
+    for (u32 i = 1; i < c.length && c.w[i] != spawn_list_end; ++i) spawn_one(form, c.w[i]);
+    return true;
 }
 
-void event_cmd_spawn_group() {
-    const u32* w = nullptr;
+bool event_cmd_spawn_group(const event_command& c) {
     spawn_group_span span{};
-    if (!group_at_pointer(&w, &span)) return;
-    for (u32 i = 0; i < span.count; ++i) spawn_actor_at(w[span.first + i]);
-    g_script_ptr += 4 * span.length;
+    if (!group_of(c, &span)) return false;
+    // Every group's records are checked, not only the chosen one's: a damaged list is refused
+    // whichever group the mode chose.
+    for (u32 i = 1; i < span.length && c.w[i] != spawn_groups_end;) {
+        if (!records_resolve(c, i, span.length, record_form::full)) return false;
+        while (c.w[i] != spawn_list_end) ++i;
+        i += 2;   // past the end and the separator (the groups' end after the last group)
+    }
+    for (u32 i = 0; i < span.count; ++i) spawn_actor_at(c.w[span.first + i]);
+    return true;
 }
 
-void event_cmd_model_groups() {
-    const u32* w = nullptr;
+void event_cmd_model_groups(const event_command& c) {
     spawn_group_span span{};
-    if (!group_at_pointer(&w, &span)) return;
-    const bool unload = w[0] == 74;
+    if (!group_of(c, &span)) return;
+    const bool unload = c.w[0] == 74;
     for (u32 i = 0; i < span.count; ++i) {
-        if (unload) res_request_model_group_unload(w[span.first + i]);
-        else res_request_model_group(w[span.first + i]);
+        if (unload) res_request_model_group_unload(c.w[span.first + i]);
+        else res_request_model_group(c.w[span.first + i]);
     }
-    g_script_ptr += 4 * span.length;
 }

@@ -1,6 +1,6 @@
 // The spawn commands of the event script (opcodes 1..13, 73..75; their entry points are in
-// stage_services.h) and the walks they share. Every walk is bounded by the loaded event data:
-// a list without its end makes nothing.
+// stage_services.h) and the walks they share. Each walks only the words of its command as the
+// interpreter sized it; the records they name are checked to lie in the event data first.
 #pragma once
 
 #include "wq_types.h"
@@ -9,7 +9,8 @@
 // or a negative one, makes and loads nothing.
 extern s8 g_spawn_group;
 
-// Opcodes 1..4 run with one typist or in game mode 9, 5..8 with two typists, 9..13 always.
+// Opcodes 1..4 run with one typist or in game mode 9, 5..8 with two typists, 9..13 always (13
+// not while the script is skipped). The one place of this rule.
 bool spawn_branch_runs(u32 opcode);
 
 // A list of groups in the words w[1..available) of a command (w[0] its opcode): where the

@@ -198,13 +198,14 @@ TEST_F(LightFaders, BadWordsChangeNothingAndTheScriptMovesOn) {
     EXPECT_EQ(step(), 5u);
     EXPECT_EQ(step(), 4u);
     EXPECT_EQ(step(), 4u);
-    EXPECT_EQ(step(), 3u);
+    EXPECT_EQ(step(), 0u) << "the sizing refuses a command past the data: no handler runs";
+    ASSERT_NE(refused_, nullptr);
+    EXPECT_STREQ(refused_, "runs past the event data");
     EXPECT_EQ(g_light_state.tint_red, before.tint_red);
     EXPECT_EQ(g_light_state.fog_start, before.fog_start);
     for (const light_fader& f : g_light_faders) EXPECT_EQ(f.active, 0u);
     const std::string trace = wqtest::TraceLog::take();
     EXPECT_NE(trace.find("selector 9"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("runs past the event data"), std::string::npos) << trace;
 }
 
 TEST_F(LightFaders, FogColourBeyondTheIntegerRangeStopsAtItsEnd) {

@@ -11,6 +11,7 @@
 
 #include "archive_loader.h"
 #include "data_folder_fixture.h"
+#include "event_script.h"
 #include "event_tables.h"
 #include "game_state.h"
 #include "light_faders.h"
@@ -65,23 +66,28 @@ protected:
         wqtest::TraceLog::take();
     }
 
-    // Runs the command at the script pointer through the handler of its opcode and returns
-    // the number of words it moved the pointer by.
+    // Sizes the command at the script pointer as the interpreter does and runs it through the
+    // handler of its opcode; returns its words (the pointer moves past them), or 0 when the
+    // sizing refused it (why in refused_; the interpreter halts there, no handler runs).
     u32 step() {
-        const u32 before = g_script_ptr;
-        const u32* opcode = event_words_at(g_script_ptr, 1);
-        const u32 op = opcode ? *opcode : 0;
-        switch (op) {
-        case 20: light_event_point_lights(); break;
-        case 21: light_event_flag21(); break;
-        case 22: light_event_ambient(); break;
-        case 32: case 36: light_cmd_set(); break;
-        case 33: case 37: light_cmd_fade_step(); break;
-        case 34: case 38: light_cmd_stop(); break;
-        case 35: case 39: light_cmd_fade_frames(); break;
-        default: ADD_FAILURE() << "no light command at 0x" << std::hex << g_script_ptr; return 0;
+        event_command c{};
+        refused_ = event_command_at(g_script_ptr, &c);
+        if (refused_) return 0;
+        // The handler reads the command it is given, never the script pointer: it points away.
+        const u32 at = g_script_ptr;
+        g_script_ptr = 0;
+        switch (c.w[0]) {
+        case 20: light_event_point_lights(c); break;
+        case 21: light_event_flag21(c); break;
+        case 22: light_event_ambient(c); break;
+        case 32: case 36: light_cmd_set(c); break;
+        case 33: case 37: light_cmd_fade_step(c); break;
+        case 34: case 38: light_cmd_stop(c); break;
+        case 35: case 39: light_cmd_fade_frames(c); break;
+        default: ADD_FAILURE() << "no light command at 0x" << std::hex << at; return 0;
         }
-        return (g_script_ptr - before) / 4;
+        g_script_ptr = at + 4 * c.length;
+        return c.length;
     }
     void run_all() {
         while (g_script_ptr < script_end_) {
@@ -89,6 +95,7 @@ protected:
         }
     }
 
+    const char* refused_ = nullptr;
     u32 script_end_ = 0;
     u32 saved_stage_ = 0;
 };

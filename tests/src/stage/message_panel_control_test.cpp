@@ -50,8 +50,7 @@ protected:
         a.halt();
         place(a);
         for (Label l : at) {
-            g_script_ptr = a.addressOf(l);
-            event_cmd_message_panel();
+            event_cmd_message_panel(sized(a.addressOf(l)));
         }
         res_wait_all();
     }

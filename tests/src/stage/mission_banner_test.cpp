@@ -117,8 +117,7 @@ TEST_F(Banner, TheOpcodeReadsItsSetAndHoldFromTheScript) {
     a.missionBanner(6, 5);
     a.halt();
     place(a);
-    g_script_ptr = a.addressOf(at);
-    event_cmd_mission_banner();
+    event_cmd_mission_banner(sized(a.addressOf(at)));
     ASSERT_EQ(tasks_with(mission_banner_update), 1u);
     const std::vector<BannerFrame> f = run();
     ASSERT_EQ(f.size(), 20u + 60u + 5u + fade_frames());

@@ -13,6 +13,7 @@
 #include "../../../tools/content/event_assembler.h"
 #include "../task_heap_environment.h"
 #include "actor_record.h"
+#include "event_script.h"
 #include "event_tables.h"
 #include "framework_services.h"
 #include "game_state.h"
@@ -159,6 +160,13 @@ protected:
     void place(const EventAssembler& a) {
         bytes_ = a.bytes();
         ASSERT_EQ(event_tables_place_stage(kStageFile, bytes_.data(), u32(bytes_.size())), 1u);
+    }
+
+    // The command at the address as the interpreter sizes it and hands it to its handler.
+    static event_command sized(u32 address) {
+        event_command c{};
+        if (const char* refused = event_command_at(address, &c)) ADD_FAILURE() << "the command is refused: " << refused;
+        return c;
     }
 
     // One frame of the tree; returns what it asked for.

@@ -9,6 +9,7 @@
 #include "../framework/data_folder_fixture.h"
 #include "actor_record.h"
 #include "archive_loader.h"
+#include "event_script.h"
 #include "event_tables.h"
 #include "game_state.h"
 #include "game_update.h"
@@ -90,14 +91,18 @@ protected:
         wqtest::TraceLog::take();
     }
 
-    // Runs the command at the address through its entry point; returns the words it moved by.
+    // Sizes the command at the address as the interpreter does and runs it through its entry
+    // point; returns its words, or 0 when the sizing or the command refused it (the script
+    // halts there).
     u32 run(u32 at) {
-        g_script_ptr = at;
-        const u32 op = *event_words_at(at, 1);
-        if (op == 75) event_cmd_spawn_group();
-        else if (op == 73 || op == 74) event_cmd_model_groups();
-        else event_cmd_spawn();
-        return (g_script_ptr - at) / 4;
+        event_command c{};
+        if (event_command_at(at, &c)) return 0;
+        const u32 op = c.w[0];
+        bool ran = true;
+        if (op == 75) ran = event_cmd_spawn_group(c);
+        else if (op == 73 || op == 74) event_cmd_model_groups(c);
+        else ran = event_cmd_spawn(c);
+        return ran ? c.length : 0;
     }
 
     // The actors made so far, in the order they were made (the root's list outside a walk).
@@ -270,15 +275,15 @@ TEST_F(SpawnCommands, ARecordOrListThatLeavesTheDataMakesNothing) {
     const u32 rec = f.add(placement(0x30));
     const u32 cmd = f.command({ 11, rec, 0x12345678, event_stage_address + 4 * 100000, rec });   // no end
     load(f);
-    EXPECT_EQ(run(cmd), 1u);
+    EXPECT_EQ(run(cmd), 0u);
     EXPECT_TRUE(made().empty());
 
     EventFile g;
     const u32 rec2 = g.add(placement(0x30));
-    const u32 cmd2 = g.command({ 11, 0x12345678, rec2, spawn_list_end });
+    const u32 cmd2 = g.command({ 11, rec2, 0x12345678, rec2, spawn_list_end });
     load(g);
-    EXPECT_EQ(run(cmd2), 4u);
-    EXPECT_EQ(made().size(), 1u);   // the stray address is skipped, the good record made
+    EXPECT_EQ(run(cmd2), 0u);
+    EXPECT_TRUE(made().empty()) << "a stray address refuses the whole list, the good records before it too";
     EXPECT_EQ(spawn_actor_at(g.here() - 8), nullptr);   // a record whose head runs past the file's end
 }
 
@@ -394,7 +399,7 @@ TEST_F(SpawnCommands, AGroupListWithoutItsEndMakesNothing) {
     const u32 cmd = f.command({ 75, a, spawn_list_end, 0, a, spawn_list_end });   // the data ends here
     load(f);
     g_spawn_group = 0;
-    EXPECT_EQ(run(cmd), 1u);
+    EXPECT_EQ(run(cmd), 0u);
     EXPECT_TRUE(made().empty());
 
     spawn_group_span span{};

@@ -39,8 +39,7 @@ protected:
         else a.wave(time, u32(interval), u32(cap), u32(count), {});
         a.halt();
         place(a);
-        g_script_ptr = a.addressOf(at);
-        event_cmd_wave_start();
+        event_cmd_wave_start(sized(a.addressOf(at)));
     }
 };
 
@@ -302,8 +301,7 @@ TEST_F(Wave, AnEmptySlotSpawnsTheFirstRecord) {
     a.raw({ event_list_end });
     a.halt();
     place(a);
-    g_script_ptr = a.addressOf(at);
-    event_cmd_wave_start();
+    event_cmd_wave_start(sized(a.addressOf(at)));
     ASSERT_NE(the_wave(), nullptr);
     for (u32 f = 0; f < 600 && the_wave()->state == wave_state_run; ++f) frame();
     EXPECT_EQ(the_wave()->spawned, 6);
@@ -362,8 +360,7 @@ TEST_F(Wave, ARefusedCommandStartsNothing) {
     a.raw({ event_list_end });
     a.halt();
     place(a);
-    g_script_ptr = a.addressOf(at);
-    event_cmd_wave_start();
+    event_cmd_wave_start(sized(a.addressOf(at)));
     EXPECT_EQ(the_wave(), nullptr);
     EXPECT_EQ(g_enemy_count, 0u);
     EXPECT_EQ(g_wave_clean, 0u);
