@@ -1,7 +1,7 @@
 // Story stages 1 to 6 as the data pack holds them: each file loads and passes the game's
 // validator; every area's fight section sets itself up (the select and story play enter there
 // from another stage's file), its zombies stand inside the corridor ahead of the eye, the last
-// area ends with the tally, and no two stages look alike.
+// area ends with the tally, and no two stages look alike; stage 5's props yard branches.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -110,6 +110,46 @@ TEST_F(StoryStages, EachStageSetsItselfUpFightsAndEndsWithTheTally) {
         looks.insert({ sky_kind, sky_mode, tint, zombies_total });
     }
     EXPECT_EQ(looks.size(), 6u) << "each stage looks and plays a little different";
+}
+
+// Stage 5's props yard branches: route 0 (the sign left alone) goes down the street, routes 1
+// and 2 into the alley; the yard places its props and waits for the sign's count, and the
+// alley is a last area of its own: its zombies, then the tally.
+TEST_F(StoryStages, StageFivesYardLeadsDownTheStreetOrIntoTheAlley) {
+    constexpr u32 stage = 5, yard = 1, street = 2, alley = 3;
+    g_stage = stage;
+    ASSERT_EQ(res_load_stage_events(), 1u);
+    EXPECT_EQ(area_transition_next(stage, 0, 0, 0), yard);
+    EXPECT_EQ(area_transition_next(stage, yard, 0, 0), street);
+    EXPECT_EQ(area_transition_next(stage, yard, 1, 0), alley);
+    EXPECT_EQ(area_transition_next(stage, yard, 2, 0), alley);
+    for (const u32 last : { street, alley }) {
+        const u32 after = area_transition_next(stage, last, 1, 0);
+        EXPECT_EQ(event_script_address(stage, after, 1), 0u) << last << ": the stage ends after it";
+    }
+
+    const std::vector<Command> cs = commands_of(event_script_address(stage, yard, 1));
+    const size_t props = find(cs, 9);
+    ASSERT_LT(props, cs.size()) << "the yard places its props";
+    bool sign = false;
+    for (size_t i = 1; i + 1 < cs[props].size(); ++i) {
+        const u32* w = event_words_at(cs[props][i], u32(sizeof(spawn_kind_record) / 4));
+        ASSERT_NE(w, nullptr);
+        const spawn_kind_record& k = *reinterpret_cast<const spawn_kind_record*>(w);
+        EXPECT_EQ(k.head.type, 0x41u);
+        sign |= k.class_value == 19;
+    }
+    EXPECT_TRUE(sign) << "the route sign";
+    EXPECT_LT(find(cs, 67, props), cs.size()) << "the yard waits for the sign's count";
+
+    const std::vector<Command> alley_cs = commands_of(event_script_address(stage, alley, 1));
+    const size_t spawn = find(alley_cs, 11);
+    ASSERT_LT(spawn, alley_cs.size());
+    EXPECT_EQ(record_at(alley_cs[spawn][1]).type, 0x30u);
+    size_t tally = alley_cs.size();
+    for (size_t i = find(alley_cs, 11, spawn + 1); i < alley_cs.size(); i = find(alley_cs, 11, i + 1))
+        if (record_at(alley_cs[i][1]).type == 0x61u) tally = i;
+    EXPECT_LT(tally, alley_cs.size()) << "the alley ends with the tally";
 }
 
 } // namespace
