@@ -25,6 +25,7 @@
 #include "figure_pack.h"
 #include "human_pack.h"
 #include "enemy_a_pack.h"
+#include "fall_swing_model_pack.h"
 #include "lantern_model_pack.h"
 #include "layout_content.h"
 #include "menu_mode_model_pack.h"
@@ -161,6 +162,8 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_mot].items.push_back(endingDanceSetItem());
     // The lantern, its remains and the shards of broken props (lantern_content.h).
     pack[archive_pol].items.push_back(lanternPackItem());
+    // The falling and swinging props (fall_swing_model_content.h).
+    pack[archive_pol].items.push_back(fallSwingModelPackItem());
     // The props' model trees, debris pieces and flipbooks (model_tree_table.h).
     pack[archive_pol].items.push_back(propTreePackItem());
     pack[archive_mot].items.push_back(propTreeMotionSetItem());
