@@ -27,6 +27,7 @@
 #include "figure_pack.h"
 #include "human_pack.h"
 #include "enemy_a_pack.h"
+#include "fall_swing_model_pack.h"
 #include "lantern_model_pack.h"
 #include "route_prop_model_pack.h"
 #include "layout_content.h"
@@ -166,6 +167,8 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_pol].items.push_back(lanternPackItem());
     // The swinging word props' frames and sign (route_prop_content.h).
     pack[archive_pol].items.push_back(routePropPackItem());
+    // The falling and swinging props (fall_swing_model_content.h).
+    pack[archive_pol].items.push_back(fallSwingModelPackItem());
     // The props' model trees, debris pieces and flipbooks (model_tree_table.h).
     pack[archive_pol].items.push_back(propTreePackItem());
     pack[archive_mot].items.push_back(propTreeMotionSetItem());

@@ -21,6 +21,7 @@
 #include "glass_content.h"
 #include "human_content.h"
 #include "item_box_content.h"
+#include "fall_swing_model_content.h"
 #include "lantern_content.h"
 #include "menu_mode_model_content.h"
 #include "model_content.h"
@@ -96,6 +97,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { ending_set_group, ending_set_pack_name, "", ending_set_model_ids, ending_set_model_count, nullptr, 0 },
     { lantern_model_group, lantern_pack_name, "", lantern_model_ids.data(), lantern_model_count, nullptr, 0 },
     { route_prop_model_group, route_prop_pack_name, "", route_prop_model_ids.data(), u32(route_prop_model_ids.size()), nullptr, 0 },
+    { fall_swing_model_group, fall_swing_model_pack_name, "", fall_swing_model_ids.data(), u32(fall_swing_model_ids.size()), nullptr, 0 },
     { prop_tree_model_group, prop_tree_pack_name, "", prop_tree_model_ids.data(), prop_tree_model_count, nullptr, 0 },
     { crate_model_group, crate_model_pack_name, "", crate_model_ids.data(), crate_model_count, nullptr, 0 },
     { glass_model_group, glass_model_pack_name, "", glass_model_ids.data(), glass_model_count, nullptr, 0 },

@@ -1,6 +1,7 @@
 // The flier, the water posts, the fallers, the tumbler and the popper (prop_falling.h).
 #include "prop_falling.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "actor_record.h"

@@ -1,5 +1,6 @@
 // The knock-over set, the stacks and the rocking drum (prop_falling.h): props a shot tips over
 // about a point of their hull, or brings down into a row.
+#include <cstdint>
 #include <cstring>
 
 #include "actor_record.h"
