@@ -39,10 +39,12 @@ protected:
     // its first N, so a last key typed blind would start another word (and lock a crate's word
     // beginning with N): the driver waits until the trace has caught up with the keys it typed
     // and types the last one only while the word still wants it. A key the rig's input lost or
-    // doubled under load is typed again from where the trace says the word stands. True once the
-    // word's grade is traced.
+    // doubled under load is typed again from where the trace says the word stands; a loaded rig
+    // may hold the game up for seconds (an area's loads), so the word is tried for as long as a
+    // trace line is waited for, not a count of times. True once the word's grade is traced.
     bool finish_word(int serial, const std::string& romaji, const std::string& graded) {
-        for (int attempt = 0; attempt < 4 && !seen(graded); ++attempt) {
+        const DWORD begun = GetTickCount();
+        for (int attempt = 0; (attempt < 4 || GetTickCount() - begun < kTraceMs) && !seen(graded); ++attempt) {
             KeyLine at = key_line(serial);
             for (int i = 0; i < 10 && !at.seen && !seen(graded); ++i) {   // the first key's line is not in yet
                 Sleep(200);
@@ -193,14 +195,23 @@ TEST_F(Stage0Play, ElevenWordsTypedKillTheirZombiesAndTheStageClears) {
     // after the loop as well as in it.
     if (!gate_lost) gate_lost = seen("wave: lost");
 
-    // The tally's screens step on with Enter; then the stage has cleared.
-    for (int i = 0; i < 40 && !seen("stage 0: its last area has ended"); ++i) {
+    // The tally's screens step on with Enter; then the stage has cleared. A lost wave may end
+    // the run instead: once the game-over scene (7) has come, Enter would type on its post-game
+    // screen and walk on into a new run, so none is pressed after it.
+    const std::string ended = "stage 0: its last area has ended";
+    const auto game_over = [&] { return seen("scene 7\n"); };
+    for (int i = 0; i < 40 && !seen(ended) && !game_over(); ++i) {
         type("Return");
         Sleep(1000);
     }
-    EXPECT_TRUE(seen("stage 0: its last area has ended")) << trace();
-    if (gate_lost) std::printf("the gate's wave was lost: the rig typed too slowly to keep up\n");
-    else EXPECT_TRUE(seen("wave: won, 5 spawned")) << "the gate's mission was not won:\n" << trace();
+    if (gate_lost) {
+        std::printf("the gate's wave was lost: the rig typed too slowly to keep up\n");
+        EXPECT_TRUE(seen(ended) || game_over()) << "neither the stage's end nor the game over:\n" << trace();
+    } else {
+        EXPECT_FALSE(game_over()) << trace();
+        EXPECT_TRUE(seen(ended)) << trace();
+        EXPECT_TRUE(seen("wave: won, 5 spawned")) << "the gate's mission was not won:\n" << trace();
+    }
     EXPECT_EQ(trace().find("event script halted"), std::string::npos) << trace();
 }
 
