@@ -19,6 +19,45 @@ function(wq_wine_test name exe)
     ENVIRONMENT "WQ_RIG_SHARED=1")
 endfunction()
 
+# A Wine test program whose tests together run long, run as pieces: one CTest entry for each
+# GoogleTest filter (GTEST_FILTER, which Wine passes on), so that no entry nears a minute on
+# an idle core and a loaded rig stays far from the limit. Each piece is "suffix=filter"; the
+# first keeps the program's test name, the others are NAME.suffix, and every piece takes the
+# properties the program's test was given. Call once the test's properties are set.
+function(wq_wine_test_pieces name exe)
+  if(NOT TEST ${name})
+    return()
+  endif()
+  # The pieces of one program never run side by side, as its tests never did.
+  set(copied RESOURCE_LOCK ${name})
+  foreach(property TIMEOUT RUN_SERIAL FIXTURES_REQUIRED)
+    get_test_property(${name} ${property} value)
+    if(value)
+      list(APPEND copied ${property} "${value}")
+    endif()
+  endforeach()
+  get_test_property(${name} ENVIRONMENT environment)
+  if(NOT environment)
+    set(environment)
+  endif()
+  set(first TRUE)
+  foreach(piece IN LISTS ARGN)
+    string(FIND "${piece}" "=" at)
+    string(SUBSTRING "${piece}" 0 ${at} suffix)
+    math(EXPR from "${at} + 1")
+    string(SUBSTRING "${piece}" ${from} -1 filter)
+    if(first)
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment};GTEST_FILTER=${filter}"
+        RESOURCE_LOCK ${name})
+      set(first FALSE)
+    else()
+      add_test(NAME ${name}.${suffix} COMMAND ${exe})
+      set_tests_properties(${name}.${suffix} PROPERTIES ${copied})
+      set_tests_properties(${name}.${suffix} PROPERTIES ENVIRONMENT "${environment};GTEST_FILTER=${filter}")
+    endif()
+  endforeach()
+endfunction()
+
 # An engine library: <dir>/*.cpp, <dir>/<dir>.def for the ordinals, <dir>/<dir>.rc.
 function(wq_engine_library dir output_name)
   wq_collect_sources(${dir} pure platform)
@@ -230,6 +269,28 @@ if(has_game)
     endif()
   endforeach()
 endif()
+
+# The long Wine programs, in pieces of a few tests each.
+wq_wine_test_pieces(wine.installer.kelvex_wine_test win_installer_kelvex_wine_test
+  "extract=Kelvex.ABareStub*:Kelvex.Extracts*:Kelvex.RunsTheSetup*"
+  "setup=Kelvex.DoesNotWait*:Kelvex.TemporaryFolder*:Kelvex.InstallsAnInf*:Kelvex.ACrcMismatch*"
+  "hostile=Kelvex.HostileEntry*")
+wq_wine_test_pieces(wine.src.game_boot_wine_test win_src_game_boot_wine_test
+  "boot=GameBoot.BootsToTheModeSelect*"
+  "stage=GameBoot.EnterReachesTheStage*"
+  "reset=GameBoot.TheResetSwitch*"
+  "missing=GameBoot.AMissingArchive*")
+# The front end's second run reads the name the first run saved: it runs after it.
+wq_wine_test_pieces(wine.src.front_end_wine_test win_src_front_end_wine_test
+  "first_run=FrontEnd.ANameEnteredAfterStage0IsSaved*"
+  "restart=FrontEnd.TheSavedNameShowsInTheRankings*")
+if(TEST wine.src.front_end_wine_test.restart)
+  set_tests_properties(wine.src.front_end_wine_test PROPERTIES FIXTURES_SETUP front_end_saved_name)
+  set_tests_properties(wine.src.front_end_wine_test.restart PROPERTIES FIXTURES_REQUIRED "wine_rig;front_end_saved_name")
+endif()
+wq_wine_test_pieces(wine.src.typing_stage_wine_test win_src_typing_stage_wine_test
+  "word=TypingStage.AWordOverTheFigure*"
+  "pause=TypingStage.PauseDims*")
 
 add_subdirectory(tools)
 

@@ -1,8 +1,9 @@
 // The front end in the real game program, played through its window with the rig's X tools. A
 // new player loses stage 0, types a name on the result panels, passes the title to the mode
-// select, looks into the options and leaves them untouched (they save nothing), and quits from
-// the mode select's Exit entry. Started again, the program shows that name on top of the
-// best-players page of the rankings, reached through the options.
+// select and quits from its Exit entry. Started again, the program looks into the options and
+// leaves them untouched (they save nothing), and shows that name on top of the best-players
+// page of the rankings, reached through the options. The two runs are two tests, each its own
+// CTest piece, the second after the first.
 // With WQ_SHOT_DIR set, the rankings page is saved there as a BMP file.
 #include <gtest/gtest.h>
 
@@ -47,12 +48,13 @@ bool press(HWND window, const char* name) {
     return ok;
 }
 
-TEST_F(FrontEnd, ANameEnteredAfterStage0ShowsInTheRankingsAfterARestart) {
+// The first run: stage 0 lost, the name typed and saved, the title, Exit. It leaves the saved
+// name in the settings folder for the next test (its CTest piece runs after this one).
+TEST_F(FrontEnd, ANameEnteredAfterStage0IsSavedAndTheTitleLeadsToExit) {
     std::error_code ignored;
     std::filesystem::remove(gamerun::settings_folder() / "user.bin", ignored);
     const auto folder = gamerun::copy_game_folder("kavxj-front-end");
 
-    // ---- First run: stage 0 lost, the name typed, the title, the options, Exit.
     ASSERT_NO_FATAL_FAILURE(start_to_mode_select(folder));
     ASSERT_NO_FATAL_FAILURE(enter_arcade());
     ASSERT_TRUE(wait("post-game: a name for best-players row 0", kStageLostMs)) << trace();
@@ -70,6 +72,22 @@ TEST_F(FrontEnd, ANameEnteredAfterStage0ShowsInTheRankingsAfterARestart) {
     ASSERT_TRUE(press(window_, "Return"));
     ASSERT_TRUE(wait_nth("scene 4\n", 2, 10000)) << "the title did not lead to the mode select:\n" << trace();
 
+    // E turns the drum to Exit; confirming it ends the program.
+    Sleep(600);
+    ASSERT_TRUE(press(window_, "e"));
+    Sleep(600);
+    ASSERT_TRUE(press(window_, "Return"));
+    ASSERT_EQ(game_.wait_exit(20000), 0u) << "Exit did not end the program:\n" << trace();
+}
+
+// The program started again over the saved name: the options opened and left untouched save
+// nothing, and the options' Rankings show the name on top of the best-players page.
+TEST_F(FrontEnd, TheSavedNameShowsInTheRankingsAfterARestart) {
+    ASSERT_TRUE(std::filesystem::exists(gamerun::settings_folder() / "user.bin"))
+        << "no saved name: the first run's test did not run before this one";
+    const auto folder = gamerun::copy_game_folder("kavxj-front-end");
+    ASSERT_NO_FATAL_FAILURE(start_to_mode_select(folder));
+
     // O turns the drum to Options; the game settings are opened and left as they were.
     Sleep(600);
     ASSERT_TRUE(press(window_, "o"));
@@ -82,47 +100,34 @@ TEST_F(FrontEnd, ANameEnteredAfterStage0ShowsInTheRankingsAfterARestart) {
     ASSERT_TRUE(press(window_, "Escape"));   // back, the working values dropped
     ASSERT_TRUE(wait_nth("options: page 0", 2, 5000)) << trace();
     ASSERT_TRUE(press(window_, "Escape"));   // leaves the options
-    ASSERT_TRUE(wait_nth("scene 4\n", 3, 10000)) << trace();
+    ASSERT_TRUE(wait_nth("scene 4\n", 2, 10000)) << trace();
     // (Entering the mode select writes the system data whatever happened; the options' own save
     // is the one that names itself.)
     EXPECT_FALSE(seen("options: the user data changed")) << "the options saved settings nobody changed:\n" << trace();
 
-    // E turns the drum to Exit; confirming it ends the program.
-    Sleep(600);
-    ASSERT_TRUE(press(window_, "e"));
-    Sleep(600);
-    ASSERT_TRUE(press(window_, "Return"));
-    ASSERT_EQ(game_.wait_exit(20000), 0u) << "Exit did not end the program:\n" << trace();
-
-    // ---- Second run: the options' Rankings, the best-players page.
-    gamerun::GameProcess again;
-    ASSERT_TRUE(again.start(folder));
-    const auto trace2 = [&] { return monitor_.text(again.pid()); };
-    ASSERT_GE(monitor_.wait_for(again.pid(), "scene 4\n", boot_ms), 0) << trace2();
-    window_ = again.window(window_class, 5000);
-    ASSERT_NE(window_, nullptr);
-    Sleep(600);
-    ASSERT_TRUE(press(window_, "o"));
+    // The options' Rankings, the best-players page. The drum came back on Options (where O
+    // would turn it on to the next entry of that letter).
+    const std::string::size_type reopened = trace().size();
     Sleep(600);
     ASSERT_TRUE(press(window_, "Return"));
-    ASSERT_GE(monitor_.wait_for(again.pid(), "options: page 0", 20000), 0) << trace2();
+    ASSERT_TRUE(wait_past("options: page 0", reopened)) << trace();
     ASSERT_TRUE(press(window_, "Down"));
     ASSERT_TRUE(press(window_, "Down"));
     ASSERT_TRUE(press(window_, "Return"));   // Rankings
-    ASSERT_GE(monitor_.wait_for(again.pid(), "scene 17\n", 20000), 0) << trace2();
+    ASSERT_TRUE(wait("scene 17\n")) << trace();
     Sleep(500);
     ASSERT_TRUE(press(window_, "Down"));
     ASSERT_TRUE(press(window_, "Down"));
     ASSERT_TRUE(press(window_, "Return"));   // the best-players category
     const std::string row = std::string("rank page: players row 0: ") + kTarou;
-    ASSERT_GE(monitor_.wait_for(again.pid(), row, 20000), 0) << "the name is not on the page:\n" << trace2();
+    ASSERT_TRUE(wait(row)) << "the name is not on the page:\n" << trace();
     Sleep(1200);   // the page has opened
     wincap::Shot page;
     ASSERT_TRUE(wincap::capture(window_, "kavxj-front-end", page));
     page.save("front_end_rankings_players");
     EXPECT_GT(wincap::count(page, 0, 0, 640, 480, [](wincap::Rgb c) { return c.r + c.g + c.b > 200; }), 500)
         << "the page is blank";
-    TerminateProcess(again.handle(), 0);
+    TerminateProcess(game_.handle(), 0);
 }
 
 } // namespace

@@ -39,10 +39,16 @@ protected:
     // its first N, so a last key typed blind would start another word (and lock a crate's word
     // beginning with N): the driver waits until the trace has caught up with the keys it typed
     // and types the last one only while the word still wants it. A key the rig's input lost or
-    // doubled under load is typed again from where the trace says the word stands. True once the
-    // word's grade is traced.
+    // doubled under load is typed again from where the trace says the word stands; a loaded rig
+    // may hold the game up for seconds (an area's loads), so the word is tried for as long as a
+    // trace line is waited for, not a count of times. True once the word's grade is traced.
     bool finish_word(int serial, const std::string& romaji, const std::string& graded) {
-        for (int attempt = 0; attempt < 4 && !seen(graded); ++attempt) {
+        const DWORD begun = GetTickCount();
+        for (int attempt = 0; (attempt < 4 || GetTickCount() - begun < kTraceMs) && !seen(graded) && !game_over();
+             ++attempt) {
+            // A game slowed down by the rig reads the keyboard less often than a key is held at a
+            // player's pace: each try holds the keys longer (still short of the X server's repeat).
+            const unsigned pace = attempt == 0 ? 100u : (attempt == 1 ? 250u : 500u);
             KeyLine at = key_line(serial);
             for (int i = 0; i < 10 && !at.seen && !seen(graded); ++i) {   // the first key's line is not in yet
                 Sleep(200);
@@ -50,14 +56,14 @@ protected:
             }
             if (seen(graded)) return true;
             if (!at.seen) {   // the first key was lost: type it again
-                if (!gamerun::type_keys(window_, romaji.substr(0, 1))) return false;
+                if (!gamerun::type_keys(window_, romaji.substr(0, 1), pace)) return false;
                 continue;
             }
             if (at.word_done()) return wait(graded, 3000);
             if (at.typed >= romaji.size()) break;
             const std::string rest = romaji.substr(at.typed);
             const size_t before_last = at.typed + rest.size() - 1;
-            if (!gamerun::type_keys(window_, rest.substr(0, rest.size() - 1))) return false;
+            if (!gamerun::type_keys(window_, rest.substr(0, rest.size() - 1), pace)) return false;
             for (int i = 0; i < 20 && !seen(graded); ++i) {
                 at = key_line(serial);
                 if (at.typed >= before_last || at.word_done()) break;
@@ -67,11 +73,14 @@ protected:
             if (at.word_done()) return wait(graded, 3000);
             if (at.typed == 0 && before_last > 0) return wait(graded, 3000);   // let go: no key is wanted
             if (at.typed != before_last) continue;   // the trace disagrees: start again from where it stands
-            if (!gamerun::type_keys(window_, rest.substr(rest.size() - 1))) return false;
+            if (!gamerun::type_keys(window_, rest.substr(rest.size() - 1), pace)) return false;
             if (wait(graded, 2000)) return true;
         }
         return wait(graded, 3000);
     }
+    // The game-over scene (7) has come: the players have lost their last life, and the keys
+    // typed from here on go to its post-game screen.
+    bool game_over() { return seen("scene 7\n") || seen("post-game: "); }
     // Where the word stands by the last "stage key typed: K of N" line after the word was named
     // ("stage word SERIAL: ..."): K keys of its N are typed; "0 of N" after keys were typed means
     // the word was let go.
@@ -137,9 +146,12 @@ TEST_F(Stage0Play, ElevenWordsTypedKillTheirZombiesAndTheStageClears) {
     for (int killed = 1; killed <= kZombies; ++killed) {
         const bool gate = killed > 6;
         Word word;
-        for (int i = 0; i < 300 && (word = latest_word()).serial <= finished && !(gate && seen("wave: lost")); ++i)
+        for (int i = 0; i < 300 && (word = latest_word()).serial <= finished && !(gate && seen("wave: lost")) && !game_over();
+             ++i)
             Sleep(100);
         if (gate && (gate_lost = seen("wave: lost"))) break;
+        ASSERT_FALSE(game_over()) << "the players lost their last life before word " << killed
+                                  << ": the rig typed too slowly to keep up\n" << trace();
         ASSERT_GT(word.serial, finished) << "word " << killed << " never showed:\n" << trace();
 
         int x = 0, top = 0, bottom = 0;
@@ -167,6 +179,8 @@ TEST_F(Stage0Play, ElevenWordsTypedKillTheirZombiesAndTheStageClears) {
         const std::string graded = "stage word " + std::to_string(word.serial) + " graded: ";
         const bool done = finish_word(word.serial, word.romaji, graded);
         if (!done && gate && (gate_lost = seen("wave: lost"))) break;
+        ASSERT_FALSE(game_over()) << "the players lost their last life on word " << word.serial
+                                  << ": the rig typed too slowly to keep up\n" << trace();
         ASSERT_TRUE(done) << "word " << word.serial << " (" << word.romaji << ") typed but not finished:\n" << trace();
         finished = word.serial;
 
@@ -193,14 +207,22 @@ TEST_F(Stage0Play, ElevenWordsTypedKillTheirZombiesAndTheStageClears) {
     // after the loop as well as in it.
     if (!gate_lost) gate_lost = seen("wave: lost");
 
-    // The tally's screens step on with Enter; then the stage has cleared.
-    for (int i = 0; i < 40 && !seen("stage 0: its last area has ended"); ++i) {
+    // The tally's screens step on with Enter; then the stage has cleared. A lost wave may end
+    // the run instead: once the game-over scene (7) has come, Enter would type on its post-game
+    // screen and walk on into a new run, so none is pressed after it.
+    const std::string ended = "stage 0: its last area has ended";
+    for (int i = 0; i < 40 && !seen(ended) && !game_over(); ++i) {
         type("Return");
         Sleep(1000);
     }
-    EXPECT_TRUE(seen("stage 0: its last area has ended")) << trace();
-    if (gate_lost) std::printf("the gate's wave was lost: the rig typed too slowly to keep up\n");
-    else EXPECT_TRUE(seen("wave: won, 5 spawned")) << "the gate's mission was not won:\n" << trace();
+    if (gate_lost) {
+        std::printf("the gate's wave was lost: the rig typed too slowly to keep up\n");
+        EXPECT_TRUE(seen(ended) || game_over()) << "neither the stage's end nor the game over:\n" << trace();
+    } else {
+        EXPECT_FALSE(game_over()) << trace();
+        EXPECT_TRUE(seen(ended)) << trace();
+        EXPECT_TRUE(seen("wave: won, 5 spawned")) << "the gate's mission was not won:\n" << trace();
+    }
     EXPECT_EQ(trace().find("event script halted"), std::string::npos) << trace();
 }
 

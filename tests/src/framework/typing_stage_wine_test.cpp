@@ -171,8 +171,14 @@ TEST_F(TypingStage, AWordOverTheFigureIsTypedMissedAndGraded) {
         ASSERT_TRUE(type(romaji.substr(size_t(k - 1), 1)));
         ASSERT_TRUE(wait("stage key typed: " + std::to_string(k) + " of " + std::to_string(letters))) << trace();
     }
+    // (A frame caught while the panel still settles may show a letter thinner: the capture is
+    // taken again until the frame shows the whole state asked for, or the first is judged.)
     const Shot typed = capture_until("kavxj-typing-2", [&](const Shot& s) {
-        return letter_pixels(s, panel, 0) <= 2 && letter_pixels(s, panel, 1) <= 2;
+        if (letter_pixels(s, panel, 0) > 2 || letter_pixels(s, panel, 1) > 2) return false;
+        for (int i = 2; i < letters; ++i)
+            if (letter_pixels(s, panel, i) < 8 || letter_pixels(s, panel, i) * 5 < letter_pixels(shown, panel, i) * 4)
+                return false;
+        return true;
     });
     typed.save("typing_stage_2_typed");
     for (int i = 0; i < 2; ++i) EXPECT_LE(letter_pixels(typed, panel, i), 2) << "typed letter " << i << " still shown";
