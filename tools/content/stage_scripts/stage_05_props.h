@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "crate_content.h"
+#include "fall_swing_model_content.h"
+#include "glass_content.h"
 #include "item_box_content.h"
 #include "prop_content.h"
 #include "route_prop_content.h"
@@ -80,7 +83,10 @@ inline void loadYardModels(EventAssembler& a) {
     a.loadModelGroup(route_prop_model_group);
     a.loadModelGroup(prop_tree_model_group);
     a.loadModelGroup(item_box_model_group);
-    a.loadModelGroup(lantern_model_group);
+    a.loadModelGroup(lantern_model_group);   // and the shards of broken props
+    a.loadModelGroup(fall_swing_model_group);
+    a.loadModelGroup(crate_model_group);
+    a.loadModelGroup(glass_model_group);
     a.loadMotionSet(prop_tree_motion_set);
 }
 
