@@ -26,6 +26,7 @@
 #include "human_pack.h"
 #include "enemy_a_pack.h"
 #include "lantern_model_pack.h"
+#include "scenery_prop_model_pack.h"
 #include "layout_content.h"
 #include "menu_mode_model_pack.h"
 #include "model_pack.h"
@@ -161,6 +162,8 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_mot].items.push_back(endingDanceSetItem());
     // The lantern, its remains and the shards of broken props (lantern_content.h).
     pack[archive_pol].items.push_back(lanternPackItem());
+    // The scenery and standing props' signs, pillars, wheels, yard pieces and flags (scenery_prop_content.h).
+    pack[archive_pol].items.push_back(sceneryPropPackItem());
     // The props' model trees, debris pieces and flipbooks (model_tree_table.h).
     pack[archive_pol].items.push_back(propTreePackItem());
     pack[archive_mot].items.push_back(propTreeMotionSetItem());

@@ -27,6 +27,7 @@
 #include "rank_chart_content.h"
 #include "picture_texture.h"
 #include "player_figure_content.h"
+#include "scenery_prop_content.h"
 #include "scenery_tables.h"
 #include "text_glyph_models.h"
 #include "title_content.h"
@@ -92,6 +93,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { ending_lamp_group, ending_lamp_pack_name, "", ending_lamp_model_ids.data(), u32(ending_lamp_model_ids.size()), nullptr, 0 },
     { ending_set_group, ending_set_pack_name, "", ending_set_model_ids, ending_set_model_count, nullptr, 0 },
     { lantern_model_group, lantern_pack_name, "", lantern_model_ids.data(), lantern_model_count, nullptr, 0 },
+    { scenery_prop_model_group, scenery_prop_pack_name, "", scenery_prop_model_ids.data(), scenery_prop_model_count, nullptr, 0 },
     { prop_tree_model_group, prop_tree_pack_name, "", prop_tree_model_ids.data(), prop_tree_model_count, nullptr, 0 },
     { survivor_group, survivor_pack_name, "", survivor_model_ids.id, human_model_count, nullptr, 0 },
     { window_figure_group, window_figure_pack_name, "", window_figure_model_ids.id, human_model_count, nullptr, 0 },
