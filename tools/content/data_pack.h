@@ -30,6 +30,7 @@
 #include "fall_swing_model_pack.h"
 #include "lantern_model_pack.h"
 #include "route_prop_model_pack.h"
+#include "scenery_prop_model_pack.h"
 #include "layout_content.h"
 #include "menu_mode_model_pack.h"
 #include "model_pack.h"
@@ -169,6 +170,8 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_pol].items.push_back(routePropPackItem());
     // The falling and swinging props (fall_swing_model_content.h).
     pack[archive_pol].items.push_back(fallSwingModelPackItem());
+    // The scenery and standing props' signs, pillars, wheels, yard pieces and flags (scenery_prop_content.h).
+    pack[archive_pol].items.push_back(sceneryPropPackItem());
     // The props' model trees, debris pieces and flipbooks (model_tree_table.h).
     pack[archive_pol].items.push_back(propTreePackItem());
     pack[archive_mot].items.push_back(propTreeMotionSetItem());

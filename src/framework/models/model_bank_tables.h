@@ -31,6 +31,7 @@
 #include "route_prop_content.h"
 #include "picture_texture.h"
 #include "player_figure_content.h"
+#include "scenery_prop_content.h"
 #include "scenery_tables.h"
 #include "text_glyph_models.h"
 #include "title_content.h"
@@ -98,6 +99,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { lantern_model_group, lantern_pack_name, "", lantern_model_ids.data(), lantern_model_count, nullptr, 0 },
     { route_prop_model_group, route_prop_pack_name, "", route_prop_model_ids.data(), u32(route_prop_model_ids.size()), nullptr, 0 },
     { fall_swing_model_group, fall_swing_model_pack_name, "", fall_swing_model_ids.data(), u32(fall_swing_model_ids.size()), nullptr, 0 },
+    { scenery_prop_model_group, scenery_prop_pack_name, "", scenery_prop_model_ids.data(), scenery_prop_model_count, nullptr, 0 },
     { prop_tree_model_group, prop_tree_pack_name, "", prop_tree_model_ids.data(), prop_tree_model_count, nullptr, 0 },
     { crate_model_group, crate_model_pack_name, "", crate_model_ids.data(), crate_model_count, nullptr, 0 },
     { glass_model_group, glass_model_pack_name, "", glass_model_ids.data(), glass_model_count, nullptr, 0 },

@@ -501,7 +501,7 @@ TEST_F(PropSpawner, TheFigureRowIsNineActorsThatHoldNoWordEntry) {
     EXPECT_EQ(i, 9u);
     // The model set-up's word-target entries are given back, not left to actors without words.
     EXPECT_EQ(table_entries(), 0u);
-    frame();   // they end (stood in) and are freed
+    frame();   // they stand and draw until event flag 0
     EXPECT_EQ(table_entries(), 0u);
 }
 
