@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../fixtures/hab_writer.h"
+#include "box_wall_model_pack.h"
 #include "item_box_content.h"
 #include "lz_packer.h"
 #include "model_pack.h"
@@ -38,7 +39,6 @@ inline void itemBoxBand(ModelPlan& plan, float h, float y0, float y1, float t, c
 inline ModelPlan itemBoxModel(std::uint32_t id) {
     ModelPlan plan;
     const ItemBoxColour wood = { 0.62f, 0.42f, 0.22f }, plank = { 0.45f, 0.29f, 0.14f }, lid = { 0.72f, 0.52f, 0.3f };
-    const ItemBoxColour card = { 0.8f, 0.66f, 0.44f }, tape = { 0.6f, 0.48f, 0.3f }, inside = { 0.25f, 0.18f, 0.1f };
     const float foot = -0.8f;
     float radius = 6.0f;
     if (id == item_gem_model) {
@@ -85,23 +85,8 @@ inline ModelPlan itemBoxModel(std::uint32_t id) {
         itemBoxPart(plan, -1.6f, 4.9f, -0.5f, -0.2f, 6.0f, 0.5f, ribbon);
         itemBoxPart(plan, 0.2f, 4.9f, -0.5f, 1.6f, 6.0f, 0.5f, ribbon);
     } else if (id == item_box_plain_model || id == item_box_plain_open_model) {
-        // A cardboard box as tall as a box wall's step (7.54), taped over the top; opened, its
-        // flaps lie folded out and its dark inside shows.
-        const float h = 3.77f, top = 7.54f;
-        if (id == item_box_plain_model) {
-            itemBoxPart(plan, -h, 0, -h, h, top, h, card);
-            itemBoxPart(plan, -0.5f, top, -h - 0.05f, 0.5f, top + 0.05f, h + 0.05f, tape);
-            itemBoxPart(plan, -0.5f, top - 1.5f, h, 0.5f, top, h + 0.05f, tape);
-            itemBoxPart(plan, -0.5f, top - 1.5f, -h - 0.05f, 0.5f, top, -h, tape);
-        } else {
-            itemBoxPart(plan, -h, 0, -h, h, top - 0.1f, h, card);
-            itemBoxPart(plan, -h + 0.3f, top - 0.1f, -h + 0.3f, h - 0.3f, top, h - 0.3f, inside);
-            itemBoxPart(plan, -h, top - 0.1f, h, h, top, h + h, card);
-            itemBoxPart(plan, -h, top - 0.1f, -h - h, h, top, -h, card);
-            itemBoxPart(plan, h, top - 0.1f, -h, h + h * 0.9f, top, h, tape);
-            itemBoxPart(plan, -h - h * 0.9f, top - 0.1f, -h, -h, top, h, tape);
-        }
-        radius = 8.0f;
+        // The box walls' wooden box, whole and cracked.
+        return wallBoxModel(id == item_box_plain_open_model);
     }
     plan.bounds[1] = 3.0f;
     plan.bounds[3] = radius;

@@ -1,11 +1,11 @@
 // The props' model trees and flipbooks (src/stage/props/model_tree_table.h): the wooden crate
-// that bursts into its planks (tree 7, motion 508), the barrel in 15 pieces in two looks
-// (trees 0 and 6, also the debris pieces, motion 512 rocks it), the spark's and the blast's
-// frames; one model pack for "POL.HAB" and the tree motions' set for "MOT.HAB". Used by the
-// data-pack generator and the tests; not part of the game.
+// that bursts into its planks (tree 7, motion 508), the box walls' wooden box in 15 pieces in
+// two looks (trees 0 and 6, also the debris pieces; motion 512 breaks it), the spark's and the
+// blast's frames; one model pack for "POL.HAB" and the tree motions' set for "MOT.HAB". Used by
+// the data-pack generator and the tests; not part of the game.
 //
-// The barrel's pieces are drawn by the debris in the frames of the piece table (debris.h), so
-// each piece is modelled where it stands in the barrel and carried into its own frame.
+// The box's pieces are drawn by the debris in the frames of the piece table (debris.h), so
+// each piece is modelled where it stands in the box and carried into its own frame.
 #pragma once
 
 #include <algorithm>
@@ -31,8 +31,6 @@ namespace wqcontent {
 
 constexpr float kCrateHalf = 3.5f;        // the crate: 7 units a side (a zombie stands 17), on y = 0
 constexpr float kPlank = 0.35f;           // plank thickness
-constexpr float kBarrelRadius = 2.5f;     // the barrel: 7.54 units high
-constexpr float kBarrelTop = 7.54f;
 
 struct Tone {
     float r, g, b;
@@ -199,19 +197,101 @@ inline MotionTreeKey crateKey(std::uint32_t key) {
     return out;
 }
 
-// ---- The barrel (trees 0 and 6, the debris pieces) -----------------------------------------
+// ---- The wooden box in 15 pieces (trees 0 and 6, the debris pieces) -------------------------
 
-// The staves' places round the barrel: the pieces that are staves, in the order of their
-// offsets round the barrel's axis.
-inline std::vector<std::uint32_t> barrelStaves() {
-    std::vector<std::uint32_t> staves;
-    for (std::uint32_t i = 0; i < debris_piece_count; ++i)
-        if (i > 2 && i != 11) staves.push_back(i);
-    std::sort(staves.begin(), staves.end(), [](std::uint32_t a, std::uint32_t b) {
-        const debris_piece &pa = g_debris_pieces[a], &pb = g_debris_pieces[b];
-        return std::atan2(float(pa.offset[0]), float(pa.offset[2])) < std::atan2(float(pb.offset[0]), float(pb.offset[2]));
-    });
-    return staves;
+// The box the walls are built of (box_wall_model_pack.h): 7.54 a side on y = 0, its shell of
+// boards 0.35 thick. Each piece is a patch of the shell: the three lid pieces and the floor,
+// and the side pieces, each on the side its place in the piece table faces, taking the cells of
+// that side nearest to it.
+constexpr float kBoxHalf = 3.77f;
+constexpr float kBoxTop = 7.54f;
+constexpr float kBoxBoard = 0.35f;
+constexpr int kBoxCells = 6;                 // cells along each edge of a side, the lid and the floor
+
+struct BoxCell {
+    float lo[3], hi[3];
+};
+
+// 0 +x, 1 -x, 2 +z, 3 -z, 4 the lid, 5 the floor.
+inline int boxPieceFace(std::uint32_t i) {
+    if (i <= 2) return 4;
+    if (i == 11) return 5;
+    const debris_piece& p = g_debris_pieces[i];
+    const int x = p.offset[0], z = p.offset[2];
+    if (std::abs(x) > std::abs(z)) return x > 0 ? 0 : 1;
+    return z > 0 ? 2 : 3;
+}
+
+// The outward normal of a side (0..3).
+inline std::array<float, 3> boxFaceNormal(int face) {
+    switch (face) {
+    case 0: return { 1, 0, 0 };
+    case 1: return { -1, 0, 0 };
+    case 2: return { 0, 0, 1 };
+    case 3: return { 0, 0, -1 };
+    default: return { 0, 1, 0 };
+    }
+}
+
+// A face's cells. The x sides lie between the z sides' boards, and the sides between the lid
+// and the floor, so that no two cells overlap.
+inline std::vector<BoxCell> boxFaceCells(int face) {
+    const float h = kBoxHalf, t = kBoxBoard, n = float(kBoxCells);
+    std::vector<BoxCell> cells;
+    for (int a = 0; a < kBoxCells; ++a)
+        for (int b = 0; b < kBoxCells; ++b) {
+            BoxCell c{};
+            if (face <= 3) {
+                const bool x_side = face <= 1;
+                const bool plus = face % 2 == 0;
+                const int normal = x_side ? 0 : 2, along = x_side ? 2 : 0;
+                const float s0 = x_side ? -h + t : -h, s1 = x_side ? h - t : h;
+                const float y0 = t, y1 = kBoxTop - t;
+                c.lo[normal] = plus ? h - t : -h;
+                c.hi[normal] = plus ? h : -h + t;
+                c.lo[along] = s0 + (s1 - s0) * float(a) / n;
+                c.hi[along] = s0 + (s1 - s0) * float(a + 1) / n;
+                c.lo[1] = y0 + (y1 - y0) * float(b) / n;
+                c.hi[1] = y0 + (y1 - y0) * float(b + 1) / n;
+            } else {
+                c.lo[0] = -h + 2 * h * float(a) / n, c.hi[0] = -h + 2 * h * float(a + 1) / n;
+                c.lo[2] = -h + 2 * h * float(b) / n, c.hi[2] = -h + 2 * h * float(b + 1) / n;
+                c.lo[1] = face == 4 ? kBoxTop - t : 0.0f;
+                c.hi[1] = face == 4 ? kBoxTop : t;
+            }
+            cells.push_back(c);
+        }
+    return cells;
+}
+
+// Piece i's cells: those of its face lying nearer its place than any other piece of the face.
+inline std::vector<BoxCell> boxPieceCells(std::uint32_t i) {
+    const int face = boxPieceFace(i);
+    std::vector<BoxCell> out;
+    for (const BoxCell& c : boxFaceCells(face)) {
+        std::uint32_t best = debris_piece_count;
+        float best_d = 0;
+        for (std::uint32_t j = 0; j < debris_piece_count; ++j) {
+            if (boxPieceFace(j) != face) continue;
+            float d = 0;
+            for (int k = 0; k < 3; ++k) {
+                const float m = 0.5f * (c.lo[k] + c.hi[k]) - g_debris_pieces[j].offset[k] / 1000.0f;
+                d += m * m;
+            }
+            if (best == debris_piece_count || d < best_d) best = j, best_d = d;
+        }
+        if (best == i) out.push_back(c);
+    }
+    return out;
+}
+
+// The middle of a piece's cells where it stands in the box.
+inline std::array<float, 3> boxPieceCentre(std::uint32_t i) {
+    const std::vector<BoxCell> cells = boxPieceCells(i);
+    std::array<float, 3> c = { 0, 0, 0 };
+    for (const BoxCell& cell : cells)
+        for (int k = 0; k < 3; ++k) c[k] += 0.5f * (cell.lo[k] + cell.hi[k]) / float(cells.size());
+    return c;
 }
 
 // Leaves the piece's frame (where the debris and the tree place it) on the top.
@@ -222,71 +302,98 @@ inline void pieceFrame(const debris_piece& p) {
     matrix_rotate_x(p.angles[0]);
 }
 
-// Piece i of the barrel in its own frame: modelled where it stands, then carried back by the
-// inverse of its frame. Look 0 is a wooden barrel with iron hoops, look 1 a red oil drum.
-inline ModelPlan barrelPieceModel(std::uint32_t i, int look) {
-    const Tone wood = look == 0 ? Tone{ 0.62f, 0.4f, 0.2f } : Tone{ 0.7f, 0.12f, 0.1f };
-    const Tone wood2 = look == 0 ? Tone{ 0.55f, 0.35f, 0.17f } : Tone{ 0.62f, 0.1f, 0.08f };
-    const Tone hoop = look == 0 ? Tone{ 0.25f, 0.25f, 0.28f } : Tone{ 0.85f, 0.8f, 0.2f };
+// Piece i in its own frame: its cells modelled where they stand in the box, then carried back
+// by the inverse of its frame. Look 0 is bare wood, look 1 a box painted green.
+inline ModelPlan boxPieceModel(std::uint32_t i, int look) {
+    const Tone wood[3] = { { 0.66f, 0.45f, 0.23f }, { 0.58f, 0.39f, 0.19f }, { 0.72f, 0.52f, 0.28f } };
+    const Tone paint[3] = { { 0.28f, 0.48f, 0.24f }, { 0.24f, 0.42f, 0.2f }, { 0.33f, 0.54f, 0.28f } };
+    const Tone tone = look == 0 ? wood[i % 3] : paint[i % 3];
     ModelPlan plan;
     matrix_push(nullptr);
     matrix_identity();
     pieceFrame(g_debris_pieces[i]);
     matrix_invert(nullptr);
-    const float r = kBarrelRadius;
-    if (i <= 2) {
-        // The lid in three boards across z.
-        const float w = (2.0f * r * 0.86f) / 3.0f, x0 = -r * 0.86f + w * float(i);
-        const float half_z = std::sqrt(std::max(0.2f, r * r - std::pow(std::max(std::fabs(x0), std::fabs(x0 + w)), 2.0f)));
-        const float lo[3] = { x0 + 0.03f, kBarrelTop - 0.25f, -half_z }, hi[3] = { x0 + w - 0.03f, kBarrelTop, half_z };
-        plan.parts.push_back(carriedBox(lo, hi, i == 1 ? wood2 : wood));
-    } else if (i == 11) {
-        // The floor: two crossed boards.
-        const float a_lo[3] = { -r * 0.9f, 0.0f, -r * 0.5f }, a_hi[3] = { r * 0.9f, 0.25f, r * 0.5f };
-        const float b_lo[3] = { -r * 0.5f, 0.0f, -r * 0.9f }, b_hi[3] = { r * 0.5f, 0.25f, r * 0.9f };
-        plan.parts.push_back(carriedBox(a_lo, a_hi, wood2));
-        plan.parts.push_back(carriedBox(b_lo, b_hi, wood2));
-    } else {
-        // A stave: an upright board round the axis, turned to face out, with two hoop bands.
-        const std::vector<std::uint32_t> staves = barrelStaves();
-        const std::size_t slot = std::size_t(std::find(staves.begin(), staves.end(), i) - staves.begin());
-        const s32 around = s32(65536.0f * float(slot) / float(staves.size()));
-        const float half_w = 3.14159265f * r / float(staves.size()) + 0.02f;
-        matrix_rotate_y(around);   // local: the stave stands on +z
-        const float lo[3] = { -half_w, 0.1f, r - 0.3f }, hi[3] = { half_w, kBarrelTop - 0.2f, r };
-        plan.parts.push_back(carriedBox(lo, hi, slot % 2 ? wood : wood2));
-        for (const float y : { 1.3f, kBarrelTop - 1.5f }) {
-            const float h_lo[3] = { -half_w, y, r - 0.02f }, h_hi[3] = { half_w, y + 0.4f, r + 0.08f };
-            plan.parts.push_back(carriedBox(h_lo, h_hi, hoop));
-        }
-    }
+    for (const BoxCell& c : boxPieceCells(i)) plan.parts.push_back(carriedBox(c.lo, c.hi, tone));
     matrix_pop(1);
     fitBounds(plan);
     return plan;
 }
 
-// The barrel rocking on its base and back, a turn of the rock in the motion's keys.
-inline MotionTreeKey barrelKey(std::uint32_t key, std::uint32_t keys) {
+// The break: still, a shudder, then every piece flies out from the box, tumbles and lands
+// lying flat on the ground, where it lies to the end.
+constexpr std::uint32_t kBoxStillKeys = 1;
+constexpr std::uint32_t kBoxShudderKeys = 2;
+constexpr std::uint32_t kBoxFlightKeys = 12;
+
+inline MotionTreeKey boxBreakKey(std::uint32_t key) {
     const s32 channels = model_tree_shapes[0].node_count - 1;
     MotionTreeKey out;
-    const s32 rock = s32(900.0f * std::sin(6.2831853f * float(key) / float(keys - 1)));
     for (s32 c = 1; c <= channels; ++c) {
         std::array<float, 3> at = { 0, 0, 0 };
         std::array<std::int16_t, 3> turn = { 0, 0, 0 };
         const std::uint32_t model = model_tree_channel_model(0, c);
         for (std::uint32_t i = 0; model && i < debris_piece_count; ++i) {
             if (g_debris_pieces[i].model_a != model) continue;
+            const int face = boxPieceFace(i);
+            const std::array<float, 3> c0 = boxPieceCentre(i);
             matrix_push(nullptr);
             matrix_identity();
-            matrix_rotate_z(rock);
+            if (key >= kBoxStillKeys && key < kBoxStillKeys + kBoxShudderKeys) {
+                const float s = (key % 2 == 0 ? 1.0f : -1.0f) * 0.08f;
+                matrix_translate(s * (crateNoise(i, 10) - 0.5f), s * 0.5f, s * (crateNoise(i, 11) - 0.5f));
+            } else if (key >= kBoxStillKeys + kBoxShudderKeys) {
+                const float t =
+                    std::min(1.0f, float(key - kBoxStillKeys - kBoxShudderKeys + 1) / float(kBoxFlightKeys));
+                // Out from the box's axis: a side along its normal, spread a little along it; the
+                // lid and the floor from their middle.
+                float dir[3] = { c0[0], 0.0f, c0[2] };
+                if (face <= 3) {
+                    const std::array<float, 3> n = boxFaceNormal(face);
+                    const float spread = (crateNoise(i, 12) - 0.5f) * 0.8f;
+                    dir[0] = n[0] + spread * n[2], dir[2] = n[2] + spread * n[0];
+                }
+                const float len = std::sqrt(dir[0] * dir[0] + dir[2] * dir[2]);
+                if (len < 0.3f) {
+                    const float a = 6.2831853f * crateNoise(i, 13);
+                    dir[0] = std::cos(a), dir[2] = std::sin(a);
+                } else {
+                    dir[0] /= len, dir[2] /= len;
+                }
+                const float reach = face == 5 ? 0.0f : 3.0f + 4.0f * crateNoise(i, 14);
+                const float rise = face == 5 ? 0.0f : 2.0f + 3.0f * crateNoise(i, 15);
+                const float rest_y = kBoxBoard * 0.5f;
+                const float x = c0[0] + dir[0] * reach * t, z = c0[2] + dir[2] * reach * t;
+                const float y = c0[1] + (rest_y - c0[1]) * t + rise * 4.0f * t * (1.0f - t);
+                matrix_translate(x, y, z);
+                matrix_rotate_y(s32((crateNoise(i, 16) - 0.5f) * 24000.0f * t));
+                // A side falls outward onto its face: its top turns toward its normal.
+                if (face <= 3) {
+                    const std::array<float, 3> n = boxFaceNormal(face);
+                    const bool about_x = face >= 2;
+                    s32 tip = 16384;
+                    matrix_push(nullptr);
+                    matrix_identity();
+                    if (about_x) matrix_rotate_x(tip);
+                    else matrix_rotate_z(tip);
+                    const f32 up[3] = { 0, 1, 0 };
+                    f32 v[3];
+                    matrix_transform_vector(up, v);
+                    matrix_pop(1);
+                    if (v[0] * n[0] + v[2] * n[2] < 0) tip = -tip;
+                    const s32 now = s32(float(tip) * t);
+                    if (about_x) matrix_rotate_x(now);
+                    else matrix_rotate_z(now);
+                }
+                matrix_translate(-c0[0], -c0[1], -c0[2]);
+            }
             pieceFrame(g_debris_pieces[i]);
             f32 p[3];
             matrix_get_position(p);
-            s32 x = 0, y = 0, z = 0;
-            math_matrix_to_angles_zyx(&x, &y, &z);
+            s32 ax = 0, ay = 0, az = 0;
+            math_matrix_to_angles_zyx(&ax, &ay, &az);
             matrix_pop(1);
             at = { p[0], p[1], p[2] };
-            turn = { std::int16_t(x), std::int16_t(y), std::int16_t(z) };
+            turn = { std::int16_t(ax), std::int16_t(ay), std::int16_t(az) };
         }
         out.positions.push_back(at);
         out.angles.push_back(turn);
@@ -322,8 +429,8 @@ inline ModelPlan propTreeModel(std::uint32_t id) {
     auto time = [&](const model_tree_run& r) { return r.count > 1 ? float(id - r.first) / float(r.count - 1) : 0.0f; };
     if (in(crate)) return cratePlankModel(id - crate.first);
     for (std::uint32_t i = 0; i < debris_piece_count; ++i) {
-        if (g_debris_pieces[i].model_a == id) return barrelPieceModel(i, 0);
-        if (g_debris_pieces[i].model_b == id) return barrelPieceModel(i, 1);
+        if (g_debris_pieces[i].model_a == id) return boxPieceModel(i, 0);
+        if (g_debris_pieces[i].model_b == id) return boxPieceModel(i, 1);
     }
     if (in(prop_spark_run))
         return effectBurst(time(prop_spark_run), 8, 1.1f, 0.35f, { 1.0f, 1.0f, 0.75f }, { 1.0f, 0.78f, 0.2f });
@@ -350,7 +457,7 @@ inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
     const std::uint32_t keys = motion_data_frames(motionTableFrameCount(motion));
     const bool crate = motion == model_tree_motion_crate_burst;
     plan.bones = std::uint32_t(model_tree_shapes[crate ? 7 : 0].node_count - 1);
-    for (std::uint32_t k = 0; k < keys; ++k) plan.keys.push_back(crate ? crateKey(k) : barrelKey(k, keys));
+    for (std::uint32_t k = 0; k < keys; ++k) plan.keys.push_back(crate ? crateKey(k) : boxBreakKey(k));
     return writeMotion(plan);
 }
 

@@ -1,4 +1,4 @@
-// The debris burst of a breaking barrel (model trees 0 and 6): its 15 pieces fly out from
+// The debris burst of a breaking wall box (model trees 0 and 6): its 15 pieces fly out from
 // where they stood, tumble, bounce on the ground and are gone after debris_frames frames.
 // debris_spawn is declared in prop_services.h; the task is here for the tests.
 //
@@ -26,8 +26,8 @@ struct debris_task {
 
 void debris_run(task_header* task);
 
-// Where each piece stands in the barrel (thousandths of a unit, angle16 x, y, z) and which
-// model it is in either set. The barrel's models are authored in these frames.
+// Where each piece stands in the box (thousandths of a unit, angle16 x, y, z) and which
+// model it is in either set. The box's pieces are authored in these frames.
 struct debris_piece {
     s16 offset[3];
     u16 angles[3];

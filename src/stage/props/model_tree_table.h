@@ -22,13 +22,13 @@ struct model_tree_shape {
 };
 
 inline constexpr model_tree_shape model_tree_shapes[30] = {
-    { 18, 1, 6847, 0, true, false },      // 0: a barrel in 15 pieces (debris set A)
+    { 18, 1, 6847, 0, true, false },      // 0: the wall box in 15 pieces (debris set A)
     { 29, 2, 2165, 0, false, false },
     { 3, 1, 5221, 1, false, false },
     { 3, 1, 5222, 1, false, false },
     { 22, 1, 6862, 0, false, false },
     { 13, 2, 7578, 0, false, false },
-    { 18, 1, 6886, 0, true, false },      // 6: the barrel's second look (debris set B)
+    { 18, 1, 6886, 0, true, false },      // 6: the box's painted look (debris set B)
     { 39, 1, 4437, 0, false, false },     // 7: a wooden crate that bursts into its slats
     { 145, 1, 5523, 0, false, false },
     { 25, 1, 7695, 0, false, false },
@@ -91,8 +91,10 @@ constexpr s32 model_tree_model_channel(s32 tree, u32 model) {
 // The props' tree motions (motion set prop_tree_motion_set) and their frame counts.
 inline constexpr u16 model_tree_motion_crate_burst = 508;   // tree 7: the crate bursts open
 inline constexpr s16 model_tree_crate_burst_frames = 60;
-inline constexpr u16 model_tree_motion_barrel = 512;        // trees 0 and 6: the barrel rocks
-inline constexpr s16 model_tree_barrel_frames = 40;
+// Trees 0 and 6: the box breaks and its pieces come to lie round it; long enough for the 72
+// frames a wall box's break plays without starting over.
+inline constexpr u16 model_tree_motion_barrel = 512;
+inline constexpr s16 model_tree_barrel_frames = 76;
 
 // The flipbook effects' model runs: the spark's and the blast's frames live in the trees'
 // group; the flash and the explosion draw the hit effects' models.

@@ -2,6 +2,7 @@
 
 #include "actor_class.h"
 #include "box_rewards.h"
+#include "box_wall.h"
 #include "game_state.h"
 #include "glass_panes.h"
 #include "item_crates.h"
@@ -40,7 +41,7 @@ s32 draw_percent() { return wqRand(0, 32767) % 100; }
 // Rows whose constructor or behaviour another module builds name it; prop_create_pending and
 // prop_pending_run hold their places until it arrives.
 const prop_ctor_fn g_prop_ctor_table[prop_kind_count] = {
-    prop_create_pending,            // 0 box wall
+    prop_create_box_wall,           // 0
     prop_create_pending,            // 1 shimmer
     nullptr,                        // 2
     prop_create_uv_prep,            // 3

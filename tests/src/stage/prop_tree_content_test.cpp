@@ -1,6 +1,6 @@
 // The props' trees and flipbooks in the data pack: the group loads whole, the tree motions'
 // set passes the bank's check, the crate stands assembled and then lies in planks on the
-// ground, and the barrel's tree places every piece where the debris starts it.
+// ground, and the wall box's tree places every piece where the debris starts it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -94,7 +94,7 @@ TEST_F(PropTreeMotions, TheCrateStandsThenLiesInPlanksOnTheGround) {
     EXPECT_GT(far, 30u) << "the planks lie spread round the crate";
 }
 
-TEST_F(PropTreeMotions, TheBarrelTreePlacesEachPieceWhereTheDebrisStartsIt) {
+TEST_F(PropTreeMotions, TheBoxTreePlacesEachPieceWhereTheDebrisStartsIt) {
     for (s32 tree : { 0, 6 }) {
         model_tree_anim a{};
         a.tree = tree;
