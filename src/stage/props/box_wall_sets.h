@@ -42,10 +42,10 @@ inline constexpr box_wall_row box_wall_set_0[] = {
 inline constexpr box_wall_row box_wall_set_1[] = {
     { -1000, -5450, 0, 0, 0, 0, { 0, 0 } }, { -910, -5450, 3, 0, 0, 0, { 0, 0 } },
 };
-// Set 2: one box on two.
+// Set 2: one box on two, in stage 5's props yard.
 inline constexpr box_wall_row box_wall_set_2[] = {
-    { -1000, -5850, 0, 0, 0, 0, { 0, 0 } }, { -915, -5850, 0, 0, 0, 0, { 0, 0 } },
-    { -957, -5850, 8, 0, 1, 2, { 0, 1 } },
+    { -300, -1300, 0, 0, 0, 0, { 0, 0 } }, { -215, -1300, 0, 0, 0, 0, { 0, 0 } },
+    { -257, -1300, 8, 0, 1, 2, { 0, 1 } },
 };
 // Set 3: a pyramid, four on the ground, three on them, two on top.
 inline constexpr box_wall_row box_wall_set_3[] = {

@@ -18,6 +18,7 @@
 #include "item_box_content.h"
 #include "prop_content.h"
 #include "route_prop_content.h"
+#include "scenery_prop_content.h"
 #include "stage_blocks.h"
 #include "../event_assembler.h"
 
@@ -35,6 +36,7 @@ constexpr std::int8_t kFloatingCrate = 34, kBoxPair = 37, kKnockOver = 38, kStac
 constexpr std::int8_t kFloatingBox = 43, kLoopModel = 21, kSwingSign = 64;
 
 constexpr std::uint16_t kSectionLimit = 1;
+constexpr std::uint16_t kYardWallSet = 2;         // the box wall set that stands in the yard
 constexpr std::uint16_t kSignRoute = 0;            // the route the sign keeps when nobody shoots it
 constexpr float kSignPivot[3] = { 0.0f, 0.0f, -110.0f };
 
@@ -56,9 +58,9 @@ inline const std::vector<YardProp>& yardProps() {
         // The sign that chooses the way on. The eye at the corridor's mouth looks down on the street:
         // the yard lies 105 to 155 ahead, where the street's floor comes into sight.
         { kRouteSwing, { kSignPivot[0], kSignPivot[1], kSignPivot[2] }, { 0, 0, 0 }, kSignRoute, 0 },
-        // Boxes: a wall (set 0, limit as parameter), two item boxes by the walls, a floating box,
-        // a floating crate and a pair of stacked boxes.
-        { kBoxWall, { -30.0f, 0.0f, -130.0f }, { 0, 0, 0 }, 0, std::int8_t(kSectionLimit) },
+        // Boxes: a wall (set 2, which stands here; limit as parameter), two item boxes by the
+        // walls, a floating box, a floating crate and a pair of stacked boxes.
+        { kBoxWall, { -30.0f, 0.0f, -130.0f }, { 0, 0, 0 }, kYardWallSet, std::int8_t(kSectionLimit) },
         { kItemBox, { -38.0f, 0.0f, -112.0f }, { 0, 0x1000, kWoodenCrate }, kSectionLimit, kItemPointsSmall },
         { kItemBox, { 38.0f, 0.0f, -122.0f }, { 0, 0xF000, kPlainBox }, kSectionLimit, kItemPointsLarge },
         { kFloatingBox, { 22.0f, 2.0f, -136.0f }, { 0, 0, kPlainBox }, kSectionLimit, kItemExtraLife },
@@ -87,6 +89,7 @@ inline void loadYardModels(EventAssembler& a) {
     a.loadModelGroup(fall_swing_model_group);
     a.loadModelGroup(crate_model_group);
     a.loadModelGroup(glass_model_group);
+    a.loadModelGroup(scenery_prop_model_group);
     a.loadMotionSet(prop_tree_motion_set);
 }
 
