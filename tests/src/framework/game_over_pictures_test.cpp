@@ -56,6 +56,19 @@ TEST(GameOverArt, TheWordsAreRedAndCentredAndTheMarksAreThreeDifferentShapes) {
     EXPECT_GT(words.x1 - words.x0, 400) << "GAME OVER spans the picture";
     EXPECT_NEAR((words.x0 + words.x1) / 2.0, 255.5, 4.0);
     EXPECT_GT(words.red, words.texels / 2) << "blood red, its outline black";
+    {
+        // Every letter is there: across the words, the one wide run of columns without ink is
+        // the space between them.
+        const wqcontent::PictureCanvas c = wqcontent::drawPicture(game_over_pictures[0]);
+        u32 wide_gaps = 0, run = 0;
+        for (int x = words.x0; x <= words.x1; ++x) {
+            bool inked = false;
+            for (int y = 0; y < c.height(); ++y) inked = inked || (c.at(x, y) & 0x8000);
+            run = inked ? 0 : run + 1;
+            wide_gaps += run == 30;
+        }
+        EXPECT_EQ(wide_gaps, 1u) << "a letter of GAME OVER is missing";
+    }
     std::set<std::vector<u16>> shapes;
     for (u32 k = 1; k < 4; ++k) {
         const wqcontent::PictureCanvas c = wqcontent::drawPicture(game_over_pictures[k]);
