@@ -11,7 +11,10 @@
 #include "player_records.h"
 #include "menu_mode_model_content.h"
 #include "menu_mode_pictures.h"
+#include "model_bank.h"
+#include "picture_groups.h"
 #include "resource_queue.h"
+#include "splash_scene.h"
 #include "sound_cues.h"
 #include "stage_services.h"
 #include "task_tree.h"
@@ -69,6 +72,23 @@ menu_mode_work* menu_mode_task_work() {
     return t ? task_work<menu_mode_work>(t) : nullptr;
 }
 
+u8 g_menu_mode_preloaded = 0;
+
+void menu_mode_request_groups() {
+    res_request_picture_group(picture_mode_ring_group_number);
+    res_request_picture_group(picture_mode_strip_group_number);
+    res_request_picture_group(picture_mode_text_group_number);
+    res_request_picture_group(picture_mode_explain_group_number);
+    res_request_model_group(menu_mode_model_group);
+}
+
+u32 menu_mode_groups_loaded() {
+    for (u32 g : { picture_mode_ring_group_number, picture_mode_strip_group_number, picture_mode_text_group_number,
+                   picture_mode_explain_group_number })
+        if (picture_group_state(g) != picture_group_loaded) return 0;
+    return model_group_state(menu_mode_model_group) == 4 ? 1 : 0;   // 4: loaded
+}
+
 void menu_mode_select_setup() {
     g_start_player = 0;
     g_menu_start_armed = 0;
@@ -76,8 +96,17 @@ void menu_mode_select_setup() {
     // player's own confirm counts again.
     g_pair_start_flags[0] = g_pair_start_flags[1] = 0;
     task_free_all();
-    res_release_all();
-    res_wait_all_if_pending();
+    // Coming from the splash, which loaded the drum's groups while its picture showed, they are
+    // kept: releasing them here would leave the screen black while they load again.
+    const bool preloaded = g_menu_mode_preloaded && menu_mode_groups_loaded();
+    g_menu_mode_preloaded = 0;
+    if (preloaded) {
+        res_wait_all_if_pending();
+        res_request_picture_group_unload(splash_picture_group);
+    } else {
+        res_release_all();
+        res_wait_all_if_pending();
+    }
     // A mini game that asked to be played again goes straight back into the hub.
     if (g_menu_mode_entered == entered_mark && minigame_return_request == minigame_return_restart) {
         scene_goto(scene_stage_play);
@@ -90,11 +119,7 @@ void menu_mode_select_setup() {
     key_set_keyboard_player(0);
     frame_request_skip_flip();
 
-    res_request_picture_group(picture_mode_ring_group_number);
-    res_request_picture_group(picture_mode_strip_group_number);
-    res_request_picture_group(picture_mode_text_group_number);
-    res_request_picture_group(picture_mode_explain_group_number);
-    res_request_model_group(menu_mode_model_group);
+    menu_mode_request_groups();
     res_wait_all();
     sound_stop_all();
 

@@ -105,3 +105,10 @@ void menu_mode_sub_draw_backdrop();
 void menu_mode_confirm(menu_mode_work& w);
 void menu_mode_start_code(menu_mode_work& w, u32 code);
 void menu_mode_panel_step(menu_mode_work& w);   // the "not yet" panel: drawn, closed by confirm or back
+
+// The drum's picture and model groups. The splash requests them while its picture shows and
+// marks them preloaded; the scene change and the drum's set-up then keep them instead of
+// releasing and loading them again over a black screen.
+extern u8 g_menu_mode_preloaded;
+void menu_mode_request_groups();     // queued, not waited for
+u32 menu_mode_groups_loaded();       // 1 when every one of them is loaded

@@ -39,6 +39,8 @@ struct drawn_panels {
     const word_target* targets[panel_queue_size];
     hud_placement placements[panel_queue_size];
     u32 count;
+    screen_rect rects[panel_queue_size];   // where their frames lie on the screen
+    u32 rect_count;
 };
 drawn_panels last_drawn = {};
 
@@ -175,6 +177,11 @@ u32 panel_drawn_placement(const word_target* target, hud_placement* out) {
     return 0;
 }
 
+u32 panel_last_drawn_rects(const screen_rect** out) {
+    if (out) *out = last_drawn.rects;
+    return last_drawn.rect_count;
+}
+
 void panel_layout_set_observer(panel_layout_observer observer) { layout_observer = observer; }
 
 u32 target_is_word_actor(const task_header* task) {
@@ -205,6 +212,7 @@ u32 target_panel_count() { return g_panel_queue.count; }
 void panel_layout_and_draw() {
     const u32 n = g_panel_queue.count < panel_queue_size ? g_panel_queue.count : panel_queue_size;
     last_drawn.count = 0;
+    last_drawn.rect_count = 0;
     if (n == 0) return;
     word_target** q = g_panel_queue.entries;
     std::stable_sort(q, q + n, [](const word_target* a, const word_target* b) {
@@ -223,9 +231,10 @@ void panel_layout_and_draw() {
         keep_clear_of_hud(*q[i], hud);
         last_drawn.targets[last_drawn.count] = q[i];
         last_drawn.placements[last_drawn.count++] = drawn_placement(*q[i]);
-        if (layout_observer) {
-            screen_rect r;
-            if (panel_screen_rect(q[i], &r)) layout_observer(*q[i], r);
+        screen_rect r;
+        if (panel_screen_rect(q[i], &r)) {
+            last_drawn.rects[last_drawn.rect_count++] = r;
+            if (layout_observer) layout_observer(*q[i], r);
         }
         draw_one(*q[i], i);
     }

@@ -33,6 +33,9 @@ u32 panel_screen_rect(const word_target* target, screen_rect* out);
 // 0 for a target the last layout did not draw. Readers that report where a word lies use it: the
 // panel's own point follows its enemy again before the next layout.
 u32 panel_drawn_placement(const word_target* target, hud_placement* out);
+// Where the frames of the last layout's panels lie on the screen: their count, the rectangles in
+// *out (kept until the next layout). A paused game shows that frame again: its panel keeps clear.
+u32 panel_last_drawn_rects(const screen_rect** out);
 // Called with each panel the layout draws and where it lies; tests watch the layout with it.
 using panel_layout_observer = void (*)(const word_target& target, const screen_rect& rect);
 void panel_layout_set_observer(panel_layout_observer observer);

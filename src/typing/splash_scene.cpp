@@ -5,6 +5,7 @@
 #include "frame_present.h"
 #include "game_state.h"
 #include "game_update.h"
+#include "menu_mode_select.h"
 #include "player_records.h"
 #include "render_states.h"
 #include "resource_queue.h"
@@ -29,6 +30,7 @@ void splash_scene_init() {
     frame_skip_flip();
     res_request_picture_group(splash_picture_group);
     g_splash_root = task_start_tree(game_root_players);
+    g_menu_mode_preloaded = 0;
     res_wait_all();
     camera_reset_all();
     // The boot test and the logs find the splash by this line.
@@ -58,6 +60,12 @@ void splash_scene_run() {
     }
     render_override_cull(-1);
     if (t == splash_frames - splash_fade_frames) sound_play_cue(splash_voice_cue);
+    // The drum's groups load while the picture holds, so that the drum follows the fade at once
+    // instead of after a wait on a black screen.
+    if (t == splash_preload_frame && scene_route_next(g_route, g_scene) == s32(scene_mode_select)) {
+        g_menu_mode_preloaded = 1;
+        menu_mode_request_groups();
+    }
     // A timer that is already 0 (a state set from outside) must not wrap to four billion frames.
     if (t != 0) g_scene_timer = t - 1;
     if (t <= 1) {

@@ -13,6 +13,7 @@ constexpr u32 splash_last_blank_frames = 4;     // the picture is gone before th
 constexpr u32 splash_picture_group = 445;
 constexpr u32 splash_picture = 3233;
 constexpr u32 splash_voice_cue = 0x20000331;
+constexpr u32 splash_preload_frame = 170;       // frames left when the drum's groups are requested
 
 extern task_header* g_splash_root;
 

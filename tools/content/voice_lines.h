@@ -60,6 +60,7 @@ inline constexpr VoiceCall voice_calls[] = {
     { 0x18D, "しっぱい" },           // a wave lost
     { 0x19A, "やったぞ！" },         // a wave won
     { 0x199, "ミッションクリア" },   // the mission banner's last
+    { sound_voice_row_splash, "ゴルヴァルーン" },   // the splash: the game's name
     { 0x186, nullptr },              // the title
     { 0x192, nullptr },              // the extra stage's tally
     { 0x1A3, nullptr },              // a failed stage

@@ -4,6 +4,7 @@
 #include "framework_services.h"
 #include "frontend_services.h"
 #include "game_over_camera.h"
+#include "game_over_pictures.h"
 #include "game_state.h"
 #include "game_update.h"
 #include "keyboard_input.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr u32 game_over_picture_group = 370;
 constexpr u32 game_over_music = 0x10000009;
 constexpr u32 skip_bits = 0x2 | 0x20000;
 constexpr s16 player_state_join = 0;
@@ -40,13 +40,13 @@ struct mover_row {
     u32 flag_a, flag_b;
 };
 constexpr mover_row game_over_movers[] = {
-    { 0, 1362, 320.0f, 240.0f, 1.0f, 1.0f, 0.0f, 300, 0, 2 },
-    { 290, 1363, 340.0f, 260.0f, 1.0f, 1.0f, 1.0f, 20, 0, 0 },
-    { 295, 1364, 310.0f, 250.0f, 2.0f, 1.5f, 1.0f, 20, 0, 0 },
-    { 300, 1365, 320.0f, 230.0f, 1.0f, 1.0f, 1.0f, 20, 0, 0 },
-    { 305, 1363, 290.0f, 210.0f, 1.0f, 1.0f, 1.0f, 20, 0, 0 },
-    { 310, 1365, 350.0f, 270.0f, 1.0f, 1.0f, 1.0f, 20, 0, 0 },
-    { 315, 1362, 320.0f, 240.0f, 1.0f, 1.0f, 1.0f, 20, 1, 1 },
+    { 0, picture_game_over_words, 320.0f, 240.0f, 1.0f, 1.0f, 0.0f, 300, 0, 2 },
+    { 290, picture_game_over_claws, 340.0f, 260.0f, 1.0f, 1.0f, 1.0f, 20, 0, 0 },
+    { 295, picture_game_over_splash, 310.0f, 250.0f, 2.0f, 1.5f, 1.0f, 20, 0, 0 },
+    { 300, picture_game_over_crack, 320.0f, 230.0f, 1.0f, 1.0f, 1.0f, 20, 0, 0 },
+    { 305, picture_game_over_claws, 290.0f, 210.0f, 1.0f, 1.0f, 1.0f, 20, 0, 0 },
+    { 310, picture_game_over_crack, 350.0f, 270.0f, 1.0f, 1.0f, 1.0f, 20, 0, 0 },
+    { 315, picture_game_over_words, 320.0f, 240.0f, 1.0f, 1.0f, 1.0f, 20, 1, 1 },
 };
 
 bool password_20_24_awarded() {

@@ -15,6 +15,7 @@
 #include "game_state.h"
 #include "keyboard_input.h"
 #include "light_faders.h"
+#include "menu_mode_select.h"
 #include "minigame_services.h"
 #include "model_bank.h"
 #include "motion_figure.h"
@@ -299,10 +300,14 @@ void scene_apply_request() {
 
     g_stage_play_word = 0;
     res_wait_all();
+    // The splash hands the drum the groups it loaded while its picture showed (menu_mode_select.h).
+    const bool drum_preloaded = g_scene == scene_splash && r == static_cast<s32>(scene_mode_select) &&
+                                g_menu_mode_preloaded && menu_mode_groups_loaded();
+    if (!drum_preloaded) g_menu_mode_preloaded = 0;
     if (r != static_cast<s32>(scene_keep_tree)) {
         target_slots_clear();
         task_free_all();
-        res_release_all();
+        if (!drum_preloaded) res_release_all();
         res_wait_all_if_pending();
     }
     g_stage_flags = (g_stage_flags & ~0x38u) | 0x02u;
@@ -382,7 +387,11 @@ void game_pause_step() {
         pause_screen_open();
         wqTrace("pause on: player %d, the window lost the focus\n", g_pause_player);
     }
-    if (g_paused && frame_is_drawn()) pause_screen_draw(g_pause_player);
+    if (g_paused && frame_is_drawn()) {
+        const screen_rect* words = nullptr;
+        const u32 count = panel_last_drawn_rects(&words);
+        pause_screen_draw(g_pause_player, words, count);
+    }
 }
 
 void game_pause_clear() {

@@ -17,7 +17,7 @@ u32 finish(int n, char* out, u32 size) {
 }
 
 // The first 440 rows have a second take for game mode 7 (files 820 and on); the last five
-// rows are silent.
+// rows are silent, but for the splash's, which says the game's name.
 constexpr u32 mode7_rows = 440;
 constexpr u32 silent_from = sound_voice_rows - 5;
 
@@ -46,7 +46,7 @@ u32 sound_voice_name(u32 index, char* out, u32 size) {
 }
 
 sound_voice_row sound_voice_row_of(u32 row) {
-    if (row >= silent_from) return { -1, -1 };
+    if (row >= silent_from && row != sound_voice_row_splash) return { -1, -1 };
     const s16 index = static_cast<s16>(row);
     return { index, row < mode7_rows ? static_cast<s16>(sound_voice_rows + row) : index };
 }

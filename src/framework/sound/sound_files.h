@@ -28,5 +28,6 @@ struct sound_voice_row {
     s16 index_mode7;
 };
 sound_voice_row sound_voice_row_of(u32 row);   // {-1, -1} outside the table
+constexpr u32 sound_voice_row_splash = 0x331;   // the splash's voice cue (0x20000331): the game's name
 
 constexpr u32 sound_effect_rate = 22050;   // the rate tag of every effect name

@@ -30,8 +30,8 @@ inline std::filesystem::path program_folder() {
     return std::filesystem::path(path).parent_path();
 }
 
-// A private copy of the program folder: the game, the engine libraries and the data pack,
-// without the archives named in `leave_out`.
+// A private copy of the program folder: the game, the engine libraries and the data pack (the
+// archives and the SOUND folder), without the archives or folder named in `leave_out`.
 inline std::filesystem::path copy_game_folder(const std::string& name, const std::vector<std::string>& leave_out = {}) {
     const std::filesystem::path from = program_folder();
     const std::filesystem::path to = std::filesystem::temp_directory_path() / name;
@@ -42,8 +42,13 @@ inline std::filesystem::path copy_game_folder(const std::string& name, const std
         const std::string file = entry.path().filename().string();
         const bool wanted = file == "KaVXJDoroz.exe" || (file.rfind("WQL-", 0) == 0 && entry.path().extension() == ".dll") ||
                             entry.path().extension() == ".HAB";
-        if (!wanted || std::find(leave_out.begin(), leave_out.end(), file) != leave_out.end()) continue;
-        std::filesystem::copy_file(entry.path(), to / file, std::filesystem::copy_options::overwrite_existing);
+        const bool sounds = file == "SOUND" && entry.is_directory();
+        if (!(wanted || sounds) || std::find(leave_out.begin(), leave_out.end(), file) != leave_out.end()) continue;
+        if (sounds)
+            std::filesystem::copy(entry.path(), to / file,
+                                  std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        else
+            std::filesystem::copy_file(entry.path(), to / file, std::filesystem::copy_options::overwrite_existing);
     }
     return to;
 }

@@ -76,6 +76,8 @@ TEST_F(ModeSelect, TheDrumShowsItsPlateAndTheStripItsFramesAndExplanation) {
     EXPECT_GE(capture_until(back, "kavxj-modesel-back", 0, 0, 90, 480, red_ring, 3000), 3000) << "not back on the drum";
     ASSERT_TRUE(tap("Escape"));
     EXPECT_EQ(game_.wait_exit(20000), 0u) << trace();
+    // The splash's voice and the drum's and strip's cues all found their files in the copy.
+    EXPECT_EQ(trace().find("cannot be read"), std::string::npos) << trace();
 }
 
 } // namespace

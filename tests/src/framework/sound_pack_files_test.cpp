@@ -12,8 +12,10 @@
 
 #include "../../../tools/content/sound_effects.h"
 #include "../../../tools/content/sound_pack.h"
+#include "../../../tools/content/voice_lines.h"
 #include "sound_cue_tables.h"
 #include "sound_files.h"
+#include "splash_scene.h"
 
 namespace {
 
@@ -125,6 +127,22 @@ TEST(SoundPackFiles, EveryVoiceOfTheVoiceTableIsThereAndSounds) {
     }
     EXPECT_GT(files, sound_voice_rows);
     EXPECT_TRUE(faults.empty()) << faults.size() << " voices, the first " << faults.front();
+}
+
+// The splash's voice line is spoken: its cue's row names a file of the pack, which the
+// speech synthesiser wrote with the game's name.
+TEST(SoundPackFiles, TheSplashsVoiceCueSaysTheGamesName) {
+    const u32 row = splash_voice_cue & 0xFFF;
+    ASSERT_EQ(splash_voice_cue >> 28, 2u) << "a voice cue";
+    const sound_voice_row r = sound_voice_row_of(row);
+    ASSERT_GE(r.index, 0) << "row " << row << " is silent";
+    char name[sound_name_size];
+    ASSERT_TRUE(sound_voice_name(static_cast<u32>(r.index), name, sizeof name));
+    EXPECT_EQ(wavFault(name), "") << name;
+    const wqcontent::VoiceLine line = wqcontent::voiceLineOfRow(row);
+    EXPECT_EQ(line.kind, wqcontent::VoiceKind::speech);
+    EXPECT_NE(line.reading.find("ゴルヴァルーン"), std::string::npos);
+    EXPECT_LT(sound_voice_row_of(row + 1).index, 0) << "the rows beside it stay silent";
 }
 
 } // namespace

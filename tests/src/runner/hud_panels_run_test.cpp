@@ -18,11 +18,13 @@
 #include "name_entry.h"
 #include "menu_mode_select.h"
 #include "panel_layout.h"
+#include "pause_screen.h"
 #include "player_records.h"
 #include "render_queue.h"
 #include "stage_progress.h"
 #include "stage_services.h"
 #include "task_tree.h"
+#include "game_state.h"
 #include "user_data.h"
 #include "vs_boss_select.h"
 #include "vs_result.h"
@@ -114,6 +116,88 @@ TEST(HudPanelsRun, StageOneWordsStayClearOfTheHud) {
     EXPECT_TRUE(g_check.faults.empty()) << faults();
     EXPECT_GT(g_check.panels, 300u);
     EXPECT_TRUE(g_check.elements.count(hud_element_lives));
+}
+
+// The rectangle of the pause panel in one paused frame: the union of the vertices of the draws at
+// the panel's sprite depth; false when none is drawn.
+bool paused_panel_rect(game_runner::Runner& r, screen_rect* out) {
+    render_recorder::g.primitives.clear();
+    render_recorder::g.keep_primitives = true;
+    r.run(1);
+    render_recorder::g.keep_primitives = false;
+    const std::vector<std::vector<u8>> draws = std::move(render_recorder::g.primitives);
+    const f32 z = render_sprite_z(pause_panel_depth);
+    bool found = false;
+    for (const std::vector<u8>& d : draws) {
+        for (size_t at = 0; at + sizeof(render_screen_vertex) <= d.size(); at += sizeof(render_screen_vertex)) {
+            render_screen_vertex v;
+            std::memcpy(&v, d.data() + at, sizeof v);
+            if (std::fabs(v.z - z) > 1e-6f) break;
+            const screen_rect p = { v.x, v.y, v.x, v.y };
+            *out = found ? screen_rect_union(*out, p) : p;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// The pause shows the frame it stopped on again; its panel lies clear of every word panel of that
+// frame. The run pauses again and again while words come near, so that panels stand where the
+// pause panel lies by default (the middle of the pausing player's half).
+TEST(HudPanelsRun, ThePausePanelLeavesEveryWordPanelOfTheStoppedFrameInSight) {
+    Runner r;
+    ASSERT_TRUE(r.start(11));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    ASSERT_TRUE(r.enter_story_play());
+    // The word panels of the last frame the layout drew.
+    static std::vector<screen_rect> shown;
+    static u32 shown_frame = 0;
+    shown.clear();
+    struct Observer {
+        Observer() {
+            panel_layout_set_observer([](const word_target&, const screen_rect& rect) {
+                if (g_frame_count != shown_frame) shown.clear();
+                shown_frame = g_frame_count;
+                shown.push_back(rect);
+            });
+        }
+        ~Observer() { panel_layout_set_observer(nullptr); }
+    } observer;
+    const screen_rect home = screen_rect_centred(160, 240, 256, 128);
+    u32 pauses = 0, home_covered = 0;
+    for (u32 n = 0; n < 14 && g_players[0].lives > 0 && r.frame() < 9000;) {
+        if (game_runner::typable_word().empty()) {
+            r.run(1);
+            continue;
+        }
+        for (u32 k = 0; k < 4 && g_players[0].lives > 0; ++k) {
+            shown.clear();
+            r.run(15);
+            if (!game_is_stage_playing() || shown.empty() || shown_frame != g_frame_count) continue;
+            const std::vector<screen_rect> stopped = shown;
+            r.press(r.frame(), game_runner::scan_pause);
+            r.run(1);
+            ASSERT_EQ(g_paused, 1u) << "frame " << r.frame() << ": no pause";
+            screen_rect panel{};
+            ASSERT_TRUE(paused_panel_rect(r, &panel)) << "frame " << r.frame() << ": no pause panel";
+            ++pauses;
+            bool covered = false;
+            for (const screen_rect& w : stopped) {
+                covered = covered || screen_rects_meet(home, w);
+                EXPECT_FALSE(screen_rects_meet(panel, w))
+                    << "frame " << r.frame() << ": the pause panel " << panel.left << "," << panel.top << "-" << panel.right << ","
+                    << panel.bottom << " covers a word panel at " << w.left << "," << w.top << "-" << w.right << "," << w.bottom;
+            }
+            home_covered += covered;
+            r.press(r.frame(), game_runner::scan_pause);
+            r.run(1);
+            ASSERT_EQ(g_paused, 0u) << "frame " << r.frame() << ": the pause did not end";
+        }
+        game_runner::type_next_word(r);
+        ++n;
+    }
+    EXPECT_GT(pauses, 20u);
+    EXPECT_GT(home_covered, 0u) << "no word panel ever stood where the pause panel lies by default";
 }
 
 actor* vs_menu_actor() {
