@@ -60,20 +60,13 @@ inline ModelPlan flier(bool up) {
     return plan;
 }
 
-// The water post: a tarred pile; the whole post, the stump left in the water, the top that flies.
-inline ModelPlan waterPost(int piece) {
+// The water post's top that flies when shot: a piece of tarred pile (the post and its stump
+// are the floating crate's models, which share their ids).
+inline ModelPlan waterPostTop() {
     ModelPlan plan;
-    if (piece == 0) {
-        drum(plan, 0.9f, -6.0f, 3.0f, kDarkWood, 8);
-        drum(plan, 1.0f, 2.6f, 3.2f, kIron, 8);
-    } else if (piece == 1) {
-        drum(plan, 0.9f, 0.0f, 4.1f, kDarkWood, 8);
-        drum(plan, 0.95f, 3.6f, 4.1f, kWood, 8);   // the splintered break
-    } else {
-        drum(plan, 0.9f, -1.5f, 3.0f, kDarkWood, 8);
-        drum(plan, 1.0f, 2.6f, 3.2f, kIron, 8);
-        drum(plan, 0.95f, -1.5f, -1.0f, kWood, 8);
-    }
+    drum(plan, 0.9f, -1.5f, 3.0f, kDarkWood, 8);
+    drum(plan, 1.0f, 2.6f, 3.2f, kIron, 8);
+    drum(plan, 0.95f, -1.5f, -1.0f, kWood, 8);
     return plan;
 }
 
@@ -243,9 +236,7 @@ inline ModelPlan model(std::uint32_t id) {
     case 528: plan = fan(); break;
     case 2169: case 2170: case 2171: plan = fallerTile(int(id - 2169)); break;
     case 2407: plan = plank(); break;
-    case 2695: plan = waterPost(0); break;
-    case 2700: plan = waterPost(1); break;
-    case 2701: plan = waterPost(2); break;
+    case 2701: plan = waterPostTop(); break;
     case 3172: plan = signBoard(); break;
     case 7536: plan = signPost(); break;
     case 3461: plan = cabinet(); break;

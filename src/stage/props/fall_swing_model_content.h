@@ -11,11 +11,13 @@
 inline constexpr u32 fall_swing_model_group = 256;
 inline constexpr const char* fall_swing_model_pack_name = "polfallswing.bin";   // in "POL.HAB"
 
-inline constexpr std::array<u32, 27> fall_swing_model_ids = {
+inline constexpr std::array<u32, 25> fall_swing_model_ids = {
     509,  510,  511,  512,  518,  528,               // flier (two frames), tumbler, drum, popper, fan
     2169, 2170, 2171,                                // the fallers' roof tiles
     2407,                                            // a plank
-    2695, 2700, 2701,                                // the water post, its stump, its top
+    2701,                                            // the water post's top that flies (the post
+                                                     // and its stump are the floating crate's
+                                                     // 2695 and lid 2700: crate_content.h)
     3172, 7536,                                      // the swinging sign's board and post
     3461, 3462,                                      // the shaking pair
     4374, 4417, 4418, 4419, 4420, 4421,              // the scenery set

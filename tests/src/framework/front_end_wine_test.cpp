@@ -19,6 +19,15 @@ namespace {
 
 constexpr DWORD kStageLostMs = 120000;   // three strikes of stage 0's zombies, words left untyped
 constexpr const char* kSaved = "save: \"user.bin\" written";
+// Where the first run keeps its saved settings for the second: other Wine tests that run between
+// the two pieces write or remove the shared settings file.
+std::filesystem::path kept_settings() { return std::filesystem::temp_directory_path() / "kavxj-front-end-user.bin"; }
+// Replaces `to` by a copy of `from` (the runtime's overwriting copy refuses an existing file).
+void copy_over(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code ignored;
+    std::filesystem::remove(to, ignored);
+    std::filesystem::copy_file(from, to);
+}
 // たろう in Shift-JIS: what "tarou" types in the name line.
 constexpr const char* kTarou = "\x82\xbd\x82\xeb\x82\xa4";
 
@@ -53,6 +62,7 @@ bool press(HWND window, const char* name) {
 TEST_F(FrontEnd, ANameEnteredAfterStage0IsSavedAndTheTitleLeadsToExit) {
     std::error_code ignored;
     std::filesystem::remove(gamerun::settings_folder() / "user.bin", ignored);
+    std::filesystem::remove(kept_settings(), ignored);
     const auto folder = gamerun::copy_game_folder("kavxj-front-end");
 
     ASSERT_NO_FATAL_FAILURE(start_to_mode_select(folder));
@@ -78,13 +88,14 @@ TEST_F(FrontEnd, ANameEnteredAfterStage0IsSavedAndTheTitleLeadsToExit) {
     Sleep(600);
     ASSERT_TRUE(press(window_, "Return"));
     ASSERT_EQ(game_.wait_exit(20000), 0u) << "Exit did not end the program:\n" << trace();
+    copy_over(gamerun::settings_folder() / "user.bin", kept_settings());
 }
 
 // The program started again over the saved name: the options opened and left untouched save
 // nothing, and the options' Rankings show the name on top of the best-players page.
 TEST_F(FrontEnd, TheSavedNameShowsInTheRankingsAfterARestart) {
-    ASSERT_TRUE(std::filesystem::exists(gamerun::settings_folder() / "user.bin"))
-        << "no saved name: the first run's test did not run before this one";
+    ASSERT_TRUE(std::filesystem::exists(kept_settings())) << "no saved name: the first run's test did not run before this one";
+    copy_over(kept_settings(), gamerun::settings_folder() / "user.bin");
     const auto folder = gamerun::copy_game_folder("kavxj-front-end");
     ASSERT_NO_FATAL_FAILURE(start_to_mode_select(folder));
 

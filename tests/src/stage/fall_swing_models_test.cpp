@@ -10,6 +10,7 @@
 #include "stage_fixture.h"
 
 #include "effect_model_content.h"
+#include "crate_content.h"
 #include "fall_swing_model_content.h"
 #include "prop_falling.h"
 #include "prop_content.h"
@@ -28,7 +29,7 @@ void watch(const char*, u32 model, f32) { g_drawn.insert(model); }
 using FallSwingModels = wqtest::PackModels;
 
 TEST_F(FallSwingModels, EveryModelTheseKindsDrawIsLoadedWithTheirGroup) {
-    for (u32 group : { fall_swing_model_group, effect_model_group, prop_tree_model_group }) res_request_model_group(group);
+    for (u32 group : { fall_swing_model_group, crate_model_group, effect_model_group, prop_tree_model_group }) res_request_model_group(group);
     res_wait_all();
     for (u32 model : fall_swing_model_ids) EXPECT_EQ(model_slot_loaded(model), 1u) << model;
 
