@@ -2,6 +2,7 @@
 // word of the sign that swings in the middle of the yard, once typing nothing. Typed, the sign
 // drops, the route turns to 1 and the stage goes into the alley (area 3); left alone, the sign
 // swings its four swings, leaves the enemy count and the stage goes down the street (area 2).
+// Whatever the yard shows to be shot stands in sight of the eye.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "framework_services.h"
 #include "game_runner.h"
 #include "game_state.h"
+#include "glass_places.h"
 #include "matrix_transforms.h"
 #include "model_bank.h"
 #include "prop_record.h"
@@ -43,15 +45,21 @@ std::string sign_word(prop_record* sign) {
     return std::string(t->prompt.text, std::min<u32>(t->prompt.text_length, typing_text_capacity));
 }
 
-// Draws of the sign and its gallows, and those whose origin falls on the screen (320 by 240
-// pixels either side of its centre).
+// Draws of the sign, its gallows and the glass panes, and those whose origin falls on the
+// screen (320 by 240 pixels either side of its centre).
 struct seen {
     u32 draws = 0;
     u32 on_screen = 0;
 };
-seen g_sign, g_gallows;
+seen g_sign, g_gallows, g_glass;
+bool is_glass_pane(u32 model) {
+    return std::find(std::begin(glass_models), std::end(glass_models), model) != std::end(glass_models);
+}
 void watch(const char*, u32 model, f32) {
-    seen* s = model == route_hanging_model ? &g_sign : model == route_frame_model ? &g_gallows : nullptr;
+    seen* s = model == route_hanging_model ? &g_sign
+            : model == route_frame_model   ? &g_gallows
+            : is_glass_pane(model)         ? &g_glass
+                                           : nullptr;
     if (!s) return;
     f32 m[16];
     matrix_get(m);
@@ -86,7 +94,7 @@ yard_run play_yard(bool shoot) {
     const u32 serial = sign->head.task.serial;
     EXPECT_EQ(model_slot_loaded(route_hanging_model), 1u) << "the sign's model";
     EXPECT_EQ(model_slot_loaded(route_frame_model), 1u) << "the gallows' model";
-    g_sign = g_gallows = {};
+    g_sign = g_gallows = g_glass = {};
     model_bank_set_draw_watch_for_test(watch);
     if (shoot) {
         std::string word;
@@ -138,6 +146,9 @@ TEST(Stage5Yard, TypingTheSignsWordTakesTheAlleyAndLeavingItTakesTheStreet) {
     EXPECT_GT(g_sign.draws, 150u);
     EXPECT_EQ(g_sign.on_screen, g_sign.draws);
     EXPECT_EQ(g_gallows.on_screen, g_gallows.draws);
+    // The yard's glass stands where the players look (a set's panes stand at its own places).
+    EXPECT_GT(g_glass.draws, 0u);
+    EXPECT_EQ(g_glass.on_screen, g_glass.draws);
     EXPECT_EQ(left.route, 0);
     EXPECT_EQ(left.next_area, kStreet) << "after " << left.frames_in_yard << " frames";
     EXPECT_NE(shot.next_area, left.next_area) << "the two runs took the same way";

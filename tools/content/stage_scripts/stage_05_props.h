@@ -29,14 +29,16 @@ constexpr std::uint32_t kYardArea = 1;             // the props yard
 constexpr std::uint32_t kStreetArea = 2;           // route 0: the sign left alone
 constexpr std::uint32_t kAlleyArea = 3;            // route 1: the sign shot down
 
-// Prop kinds placed in the yard. The box wall (its rows), the knock-over and stack sets and the
-// glass panes stand where their kinds' tables put them; the others stand where they are placed.
+// Prop kinds placed in the yard. The box wall (its rows) and the glass panes stand where their
+// kinds' tables put them; the others stand where they are placed. The tyre rows (kinds 38 and
+// 39) are not here: their rows stand at the street's mouth, under and behind the eye.
 constexpr std::int8_t kBoxWall = 0, kItemBox = 4, kPendulum = 7, kFlipbook = 6, kFallers = 17, kRouteSwing = 19;
-constexpr std::int8_t kFloatingCrate = 34, kBoxPair = 37, kKnockOver = 38, kStacks = 39, kGlass = 40;
+constexpr std::int8_t kFloatingCrate = 34, kBoxPair = 37, kGlass = 40;
 constexpr std::int8_t kFloatingBox = 43, kLoopModel = 21, kSwingSign = 64;
 
 constexpr std::uint16_t kSectionLimit = 1;
 constexpr std::uint16_t kYardWallSet = 2;         // the box wall set that stands in the yard
+constexpr std::int8_t kYardGlassSet = 5;          // the glass set whose screens stand in the yard
 constexpr std::uint16_t kSignRoute = 0;            // the route the sign keeps when nobody shoots it
 constexpr float kSignPivot[3] = { 0.0f, 0.0f, -110.0f };
 
@@ -66,14 +68,13 @@ inline const std::vector<YardProp>& yardProps() {
         { kFloatingBox, { 22.0f, 2.0f, -136.0f }, { 0, 0, kPlainBox }, kSectionLimit, kItemExtraLife },
         { kFloatingCrate, { -22.0f, 7.5f, -142.0f }, { 0, 0, 0 }, kSectionLimit, kItemPointsSmall },
         { kBoxPair, { 30.0f, 0.0f, -106.0f }, { 0, 0x2000, 0 }, kSectionLimit, kItemPointsLarge },
-        // Glass panes (variant 0 as parameter, limit as value).
-        { kGlass, { 0.0f, 0.0f, -150.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
+        // Glass: the two screens of set 5, which stand in the yard behind the sign (a set's panes
+        // stand at its own places; the parameter names the set, the value is the limit).
+        { kGlass, { 0.0f, 0.0f, -130.0f }, { 0, 0, 0 }, kSectionLimit, kYardGlassSet },
         // Swinging, falling and toppling things.
         { kPendulum, { -15.0f, 75.0f, -120.0f }, { 0, 0, 0 }, kSectionLimit, 0 },   // hangs 57 below
         { kSwingSign, { 42.0f, 0.0f, -140.0f }, { 0, 0xC000, 0 }, kSectionLimit, 0 },
         { kFallers, { 15.0f, 28.0f, -112.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
-        { kKnockOver, { 0.0f, 0.0f, -128.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
-        { kStacks, { 0.0f, 0.0f, -128.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
         // Scenery that moves where it is placed: a looping flipbook and a looping model.
         { kFlipbook, { -45.0f, 12.0f, -145.0f }, { 0, 0x4000, 0 }, kSectionLimit, 0 },
         { kLoopModel, { 40.0f, 0.0f, -152.0f }, { 0, 0xC000, 0 }, kSectionLimit, 0 },
