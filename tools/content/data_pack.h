@@ -152,6 +152,7 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     // The VS Boss menu's host and level marker (vs_presenter_content.h).
     pack[archive_pol].items.push_back(vsHostPackItem());
     pack[archive_pol].items.push_back(vsMarkerPackItem());
+    pack[archive_pol].items.push_back(vsResultPackItem());
     pack[archive_mot].items.push_back(vsHostMotionSetItem());
     // The versus modes' host and typists (versus_figure_content.h); they play the host's motions.
     for (wqfix::HabItemInput& item : versusFigurePackItems()) pack[archive_pol].items.push_back(std::move(item));

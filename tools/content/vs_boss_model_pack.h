@@ -97,6 +97,8 @@ inline ModelPlan vsMarker() {
     return plan;
 }
 inline wqfix::HabItemInput vsMarkerPackItem() { return { vs_marker_pack_name, lzPackItem(writeModelPack({ writeModel(vsMarker()) })) }; }
+// The VS Boss result's group: no model (vs_presenter_content.h).
+inline wqfix::HabItemInput vsResultPackItem() { return { vs_result_pack_name, lzPackItem(writeModelPack({})) }; }
 
 // ---- Motions --------------------------------------------------------------------------------
 

@@ -81,6 +81,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { title_set_group, title_set_pack_name, "", title_set_model_ids, title_set_model_count, nullptr, 0 },
     { vs_presenter_group, vs_presenter_pack_name, "", vs_presenter_model_ids.data(), vs_presenter_model_count, nullptr, 0 },
     { vs_marker_group, vs_marker_pack_name, "", vs_marker_model_ids, 1, nullptr, 0 },
+    { vs_result_model_group, vs_result_pack_name, "", nullptr, 0, nullptr, 0 },
     // The versus modes' host and typists (versus_figure_content.h).
     { versus_figures[versus_host].group, versus_figures[versus_host].pack_name, "", versus_host_ids.id.data(),
       versus_host_ids.count, nullptr, 0 },

@@ -70,3 +70,8 @@ inline const bone_tree_node hips = { vs_presenter_model_of(9), { 0, 0, 0 }, 9, 2
 inline const bone_tree_node* const root_children[] = { &body, &hips };
 inline const bone_tree_node root = { 0, { 0, 0, 0 }, 0, 2, root_children };
 } // namespace vs_presenter_tree
+
+// The VS Boss result asks for group 244 beside the figures' and the cards' groups; our result
+// screen draws only pictures, so the group is known to the tables and holds no model.
+inline constexpr u32 vs_result_model_group = 244;
+inline constexpr const char* vs_result_pack_name = "polvsres.bin";   // in "POL.HAB"

@@ -143,6 +143,9 @@ TEST(VsBossRun, TheMenuTheFightTheResultAndBackToTheMenu) {
     ASSERT_TRUE(r.run_until([] { return menu_running(); }, 600)) << "not back at the menu; state " << g_scene_state;
     EXPECT_EQ(g_area, 16u);
     EXPECT_EQ(g_vs_menu.count, 5u);
+    // Everything the menu, the fight and the result ask for is in the pack, and loads.
+    for (const char* fault : { "is missing", "cannot be read", "has no entry", "refused" })
+        EXPECT_TRUE(r.lines_with(fault).empty()) << r.lines_with(fault).front();
 }
 
 // The host stands in the screen's lower left, beside the cards, wherever the stage's camera is:
