@@ -76,9 +76,6 @@ u32 g_leaper_attack_slots[leaper_attack_slot_count] = {};
 
 // The orb boss's minions: each ends at once, which lets the orbs and the boss go on.
 #include "orb_boss.h"
-#include "hud_picture_text.h"
-#include "stage_progress.h"
-#include "stage_services.h"
 #include "actor_class.h"
 namespace {
 void orb_boss_minion_standin(task_header* task) {
@@ -88,19 +85,8 @@ void orb_boss_minion_standin(task_header* task) {
     g_orb_boss_minion_alive = 0;
     actor_kill(m);
 }
-// The final phase and the defeat: the fight ends and the boss goes with its orbs.
-void orb_boss_finish_standin(actor* a) {
-    if (orb_boss_block* b = orb_boss_block_of(a)) b->orb_signal = orb_signal_end;
-    g_boss_fight = 0;
-    g_boss_gauge = 0.0f;
-    if (g_enemy_count) --g_enemy_count;
-    if (g_enemy_count_b) --g_enemy_count_b;
-    orb_boss_end(a);
-}
 } // namespace
 void orb_boss_minion0_init(task_header* task) { orb_boss_minion_standin(task); }
 void orb_boss_minion1_init(task_header* task) { orb_boss_minion_standin(task); }
 void orb_boss_minion2_init(task_header* task) { orb_boss_minion_standin(task); }
 void orb_boss_minion3_init(task_header* task) { orb_boss_minion_standin(task); }
-void orb_boss_state_final(actor* a) { orb_boss_finish_standin(a); }
-void orb_boss_state_defeat(actor* a) { orb_boss_finish_standin(a); }

@@ -187,3 +187,32 @@ void orb_boss_minion0_init(task_header* task);
 void orb_boss_minion1_init(task_header* task);
 void orb_boss_minion2_init(task_header* task);
 void orb_boss_minion3_init(task_header* task);
+
+// Final phase, bonus letters and defeat.
+struct orb_boss_route_row {
+    f32 step;               // route time per frame
+    s16 end_time;
+    s16 strike_time;
+    s16 check_time;
+    s16 by_players[3];      // recoil frames (0 players), hits needed with 1 and 2 players
+};
+extern const orb_boss_route_row orb_boss_routes[8];
+constexpr u32 orb_boss_letter_count = 3;
+constexpr s16 orb_boss_defeat_points = 1500;
+
+// A letter's class block: the boss it was made for, kept as a checked handle.
+struct orb_boss_letter_block {
+    actor_ref boss;
+    f32 bounce_speed;
+};
+extern actor_ref g_orb_boss_letters[orb_boss_letter_count];
+extern struct word_target* g_orb_boss_letter_banner;
+extern u8 g_orb_boss_letter_banner_done;
+
+void orb_boss_route_point(actor* boss, s32 path, f32 t);   // writes the boss's goal
+void orb_boss_letters_request(actor* boss);
+void orb_boss_letters_clear();
+void orb_boss_letters_reset();
+void orb_boss_letter_update(task_header* task);
+void orb_boss_blast_run(task_header* task);
+s16 orb_boss_hits_needed(s32 route);   // of g_player_count
