@@ -73,20 +73,3 @@ u32 g_attack_claim = 0;
 
 // No leaping creature yet: nobody takes an attack point.
 u32 g_leaper_attack_slots[leaper_attack_slot_count] = {};
-
-// The orb boss's minions: each ends at once, which lets the orbs and the boss go on.
-#include "orb_boss.h"
-#include "actor_class.h"
-namespace {
-void orb_boss_minion_standin(task_header* task) {
-    actor* m = actor_of(task);
-    g_current_actor = m;
-    if (m->route) m->route->flags &= ~u32(actor_no_focus);
-    g_orb_boss_minion_alive = 0;
-    actor_kill(m);
-}
-} // namespace
-void orb_boss_minion0_init(task_header* task) { orb_boss_minion_standin(task); }
-void orb_boss_minion1_init(task_header* task) { orb_boss_minion_standin(task); }
-void orb_boss_minion2_init(task_header* task) { orb_boss_minion_standin(task); }
-void orb_boss_minion3_init(task_header* task) { orb_boss_minion_standin(task); }

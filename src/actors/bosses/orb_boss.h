@@ -216,3 +216,44 @@ void orb_boss_letters_reset();
 void orb_boss_letter_update(task_header* task);
 void orb_boss_blast_run(task_header* task);
 s16 orb_boss_hits_needed(s32 route);   // of g_player_count
+
+// Minions: one at each waypoint of the summon phase.
+struct orb_boss_minion_block {
+    actor_ref boss;         // checked each frame: a minion whose boss has gone ends
+    s32 kind;               // 0..4
+    s32 motion_on;          // 1: the model clock advances
+    s32 revealed;           // 0: shown as a portal
+    s32 timer;
+    s32 count;
+    f32 path_time;
+    f32 path_start;
+    s32 path_choice;        // kind 0: path 436 or 437
+    actor* rider;           // kind 0: a task-heap block in the actor layout, cleared and freed with the minion
+    f32 goal[3];
+};
+
+struct orb_boss_minion_kind {
+    s16 model_type;
+    s32 motion;
+    s32 clock;
+    f32 radius;
+    s32 portal_bone;
+    s32 hit_part;           // -1: hits on the body
+    u32 hit_cue;
+    s32 strike_value;
+};
+extern const orb_boss_minion_kind orb_boss_minion_kinds[5];
+extern const f32 orb_boss_minion0_speed[16];
+extern const f32 orb_boss_minion1_jump[16];
+extern const s16 orb_boss_minion2_slowness[16];
+extern const s16 orb_boss_minion3_slowness[16];
+extern const s8 orb_boss_minion_orb_of_bone[16];   // -1 none
+
+orb_boss_minion_block* orb_boss_minion_block_of(const actor* m);
+void orb_boss_minion0_update(task_header* task);
+void orb_boss_minion1_update(task_header* task);
+void orb_boss_minion2_update(task_header* task);
+void orb_boss_minion3_update(task_header* task);
+void orb_boss_minion_draw_part(const bone_tree_node* node);
+u32 orb_boss_minion_take_hits(actor* m);   // kinds 1-4: 1 when a player's hit counted
+void orb_boss_minion_end(actor* m);
