@@ -23,6 +23,7 @@
 #include "wandering_body.h"
 #include "vehicle_rider.h"
 #include "leaping_creature.h"
+#include "orb_boss_content.h"
 
 // Nobody has been rescued.
 s16 g_stage_bonus_count[stage_id_count] = {};
@@ -56,6 +57,7 @@ struct project_trees {
         g_bone_tree_table[survivor_model_type] = &survivor_tree::root;
         g_bone_tree_table[window_figure_model_type] = &window_figure_tree::root;
         g_bone_tree_table[enemy_a_model_type] = &enemy_a_tree::root;
+        g_bone_tree_table[orb_boss_kind] = &orb_boss_tree::root;
         for (u32 f = 0; f < versus_figure_count; ++f)
             g_bone_tree_table[versus_figures[f].kind] = &versus_figure_trees[f].nodes[0];
         g_bone_tree_table[versus_host_mode7_kind] = &versus_figure_trees[versus_host].nodes[0];

@@ -27,6 +27,7 @@
 #include "figure_pack.h"
 #include "human_pack.h"
 #include "enemy_a_pack.h"
+#include "orb_boss_pack.h"
 #include "fall_swing_model_pack.h"
 #include "lantern_model_pack.h"
 #include "route_prop_model_pack.h"
@@ -128,6 +129,10 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_pol].items.push_back(enemyAPackItem());
     pack[archive_pol].items.push_back(enemyADefeatPackItem());
     pack[archive_mot].items.push_back(enemyAMotionSetItem());
+    // The orb boss and the hoppers (orb_boss_content.h, hopper_content.h).
+    pack[archive_pol].items.push_back(orbBossPackItem());
+    pack[archive_mot].items.push_back(orbBossMotionSetItem());
+    pack[archive_pol].items.push_back(hopperPackItem());
     // The cut-scene controller's cards (cutscene_card_content.h).
     pack[archive_pol].items.push_back(cutsceneCardPackItem());
     // The item banners' models (banner_model_content.h).

@@ -39,6 +39,8 @@
 #include "vs_presenter_content.h"
 #include "wq_types.h"
 #include "large_zombie_content.h"
+#include "orb_boss_content.h"
+#include "hopper_content.h"
 #include "zombie_content.h"
 #include "zombie_thrower_content.h"
 #include "rider_vehicle_content.h"
@@ -107,6 +109,8 @@ inline constexpr model_group_def model_group_defs[] = {
     { survivor_group, survivor_pack_name, "", survivor_model_ids.id, human_model_count, nullptr, 0 },
     { window_figure_group, window_figure_pack_name, "", window_figure_model_ids.id, human_model_count, nullptr, 0 },
     { enemy_a_group, enemy_a_pack_name, "", enemy_a_model_ids.data(), enemy_a_model_count, nullptr, 0 },
+    { orb_boss_group, orb_boss_pack_name, "", orb_boss_model_ids.data(), orb_boss_model_count, nullptr, 0 },
+    { hopper_group, hopper_pack_name, "", hopper_model_ids.data(), hopper_model_count, nullptr, 0 },
     { player_props_group, player_props_pack_name, "", player_props_model_ids, player_props_model_count, nullptr, 0 },
     { enemy_a_defeat_group, enemy_a_defeat_pack_name, "", enemy_a_defeat_model_ids.data(),
       u32(enemy_a_defeat_model_ids.size()), nullptr, 0 },
@@ -162,6 +166,7 @@ inline constexpr motion_set_def motion_set_defs[] = {
     { survivor_motion_set, "msurviv.bin" },
     { window_figure_motion_set, "mwfigure.bin" },
     { enemy_a_motion_set, enemy_a_motion_set_name },
+    { orb_boss_motion_set, orb_boss_motion_set_name },
     { player_figure_motion_set, player_figure_motion_set_name },
 };
 
@@ -415,6 +420,15 @@ inline constexpr motion_def motion_defs[] = {
     { 58, enemy_a_motion_set, 70 },     // climbing back in from the left: a splash at 10
     { 59, enemy_a_motion_set, 70 },     // from the right
     { 60, enemy_a_motion_set, 60 },     // staggering back to the water's edge, the root moving back
+    // The orb boss (orb_boss_content.h): each at least as long as the frames its states read.
+    { 163, orb_boss_motion_set, 80 }, { 165, orb_boss_motion_set, 60 }, { 166, orb_boss_motion_set, 30 },
+    { 153, orb_boss_motion_set, 60 }, { 155, orb_boss_motion_set, 60 }, { 156, orb_boss_motion_set, 60 },
+    { 157, orb_boss_motion_set, 60 }, { 159, orb_boss_motion_set, 100 }, { 160, orb_boss_motion_set, 80 },
+    { 161, orb_boss_motion_set, 60 }, { 164, orb_boss_motion_set, 60 }, { 167, orb_boss_motion_set, 60 },
+    { 168, orb_boss_motion_set, 45 }, { 169, orb_boss_motion_set, 40 }, { 170, orb_boss_motion_set, 45 },
+    { 171, orb_boss_motion_set, 30 }, { 172, orb_boss_motion_set, 60 }, { 173, orb_boss_motion_set, 70 },
+    { 174, orb_boss_motion_set, 35 }, { 175, orb_boss_motion_set, 60 }, { 176, orb_boss_motion_set, 65 },
+    { 177, orb_boss_motion_set, 60 }, { 178, orb_boss_motion_set, 60 },
     { vs_motion_idle, vs_presenter_motion_set, 60 },         // the VS Boss host: a sway, turning at 49
     { vs_motion_turn, vs_presenter_motion_set, 40 },         // a look over the shoulder at the cards
     { vs_motion_point, vs_presenter_motion_set, 140 },       // points at the cards, back from 133
@@ -494,6 +508,7 @@ inline constexpr model_type_def model_type_defs[] = {
     { u16(survivor_model_type), s16(human_bones) },
     { u16(window_figure_model_type), s16(human_bones) },
     { u16(enemy_a_model_type), s16(enemy_a_bones) },
+    { u16(orb_boss_kind), s16(orb_boss_bones) },
 };
 
 // The motion sets queued at a stage start (motion_queue_mode_sets): each list is selected by

@@ -211,6 +211,13 @@ inline constexpr enemy_part_row enemy_parts_kind24[] = {
     { enemy_part_list_end, { 0.0f, 0.0f, 0.0f }, 0.0f },
 };
 
+// Kind 76, the orb boss: rows for bones 1..5 (the core, the crest, the two hit zones the fight
+// opens and closes, the mouth); the hull and the fins take no hits.
+inline constexpr enemy_part_row enemy_parts_kind76[] = {
+    { 2042, { 0.0f, 0.0f, 0.0f }, 4.0f }, { 2026, { 0.0f, 0.0f, 0.0f }, 0.0f }, { 2032, { 0.0f, 0.0f, 0.0f }, 6.0f },
+    { 2033, { 0.0f, 0.0f, 0.0f }, 6.0f }, { 2047, { 0.0f, 0.0f, 0.0f }, 0.0f }, { enemy_part_list_end, { 0, 0, 0 }, 0 },
+};
+
 // By kind (null: the kind has no rows). Kinds 7 and 11, the ones that kinds without rows of
 // their own borrow from, share the common zombie's list.
 struct enemy_part_table_set {
@@ -223,6 +230,7 @@ struct enemy_part_table_set {
         lists[23] = enemy_parts_kind22;   // kind 23 wears the brute's body
         lists[24] = enemy_parts_kind24;
         lists[25] = enemy_parts_kind24;   // kind 25 wears the crawler's body
+        lists[76] = enemy_parts_kind76;
         lists[7] = enemy_parts_kind0;
         lists[11] = enemy_parts_kind0;
     }

@@ -33,6 +33,7 @@
 #include "../event_assembler.h"
 #include "stage_blocks.h"
 #include "stage_03_route.h"
+#include "stage_03_orb_boss.h"
 #include "stage_05_props.h"
 #include "stage_file.h"
 #include "stage_01_boss.h"
@@ -121,7 +122,8 @@ inline void storySetUp(EventAssembler& a, const StoryLook& look) {
 inline EventAssembler::Label storyAreaFight(EventAssembler& a, std::uint32_t stage, std::uint32_t area) {
     const StoryStage& s = storyStage(stage);
     const std::vector<EventAssembler::Label> zombies = zombieRecords(a, 0.0f, s.areas[area]);
-    const bool last = area + 1 == s.areas.size() && stage != kBossStage;   // stage 1 ends with its boss
+    const bool last = area + 1 == s.areas.size() && stage != kBossStage &&   // stage 1 ends with its boss,
+                      stage != stage03orb::kStage;                           // stage 3 with the orb boss
     const EventAssembler::Label tally = last ? tallyRecord(a) : EventAssembler::Label{};
     const bool pathEntry = stage == kBossStage && area == kPathEntryStoryArea;
     const EventAssembler::Label entry = pathEntry ? pathEntryRecord(a) : EventAssembler::Label{};
@@ -189,6 +191,9 @@ inline StageFile storyStageFile(std::uint32_t stage) {
         const EventAssembler::Label setUp = storyAreaSetUp(a);
         sectionLists.push_back(a.sectionList({ setUp, storyAlleyFight(a) }));
     }
+    if (stage == stage03orb::kStage)
+        stage03orb::stage03OrbBossAreas(a, sectionLists, firstPathOfFile(storyPathFile(stage)), storyAreaSetUp,
+            [](EventAssembler& e) { storySetUp(e, storyStage(3).look); }, [](EventAssembler& e) { storyLook(e, storyStage(3).look); });
     if (stage == kBossStage)
         stage01BossAreas(a, sectionLists, storyAreaSetUp, [&](EventAssembler& e) { storyLook(e, storyStage(stage).look); });
     const EventAssembler::Label areas = a.areaList(sectionLists);

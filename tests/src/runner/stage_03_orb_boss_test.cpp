@@ -1,0 +1,86 @@
+// Story stage 3's orb boss played headless over the pack the build wrote: the run resumes at the
+// boss's area, where the boss hangs over its arena with its eight orbs, drops and lands as the
+// intro's camera comes round, wakes and fights. Typing the words that show (its orbs', its
+// minions', its letters') brings it down: its defeat leaves the enemy count once, the orbs and
+// the boss end with the exit's blast, and the stage ends with its tally. The hoppers' area
+// before it makes its group.
+#include <gtest/gtest.h>
+
+#include "../../../tools/content/stage_scripts/stage_03_orb_boss.h"
+#include "actor_record.h"
+#include "game_runner.h"
+#include "hopper_group.h"
+#include "orb_boss.h"
+#include "stage_services.h"
+#include "task_tree.h"
+#include "typing_records.h"
+#include "word_typing.h"
+
+namespace {
+
+using game_runner::Runner;
+
+actor* the_boss() {
+    for (task_header* t = task_get_root()->first_pre; t; t = t->next)
+        if (t->alive && t->update == orb_boss_update) return reinterpret_cast<actor*>(t);
+    return nullptr;
+}
+
+u32 live_tasks(task_update_fn update) {
+    u32 n = 0;
+    for (task_header* t = task_get_root()->first_pre; t; t = t->next)
+        if (t->alive && t->update == update) ++n;
+    return n;
+}
+
+void enter(Runner& r, u32 area, u32 seed) {
+    ASSERT_TRUE(r.start(seed));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    ASSERT_TRUE(r.enter_story_at_stage(3, s32(area))) << "area " << g_area;
+}
+
+TEST(Stage3OrbBoss, TheBossIsFoughtToItsDefeatByTypingTheWordsThatShow) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(enter(r, wqcontent::stage03orb::kOrbBossArea, 53));
+    ASSERT_TRUE(r.run_until([] { return the_boss() != nullptr; }, 600)) << "no boss came";
+    EXPECT_EQ(live_tasks(orb_boss_orb_update), 8u) << "its eight orbs";
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[50] != 0; }, 1200)) << "it never landed";
+    ASSERT_TRUE(r.run_until([] { return the_boss() && the_boss()->state == 3; }, 400)) << "it never woke";
+    EXPECT_EQ(g_enemy_count, 1u);
+    g_players[0].lives = 99;   // the run tests the fight's end, not the players' endurance
+    const u32 cap = r.frame() + 20000;
+    u32 seen_state = 0;
+    while (the_boss() && the_boss()->state < 6 && r.frame() < cap) {
+        seen_state |= 1u << the_boss()->state;
+        game_runner::type_next_word(r);
+        if (g_players[0].lives < 50) g_players[0].lives = 99;
+    }
+    actor* b = the_boss();
+    ASSERT_TRUE(b == nullptr || b->state == 6) << "not defeated by frame " << r.frame() << "; state "
+                                              << (b ? b->state : -1) << " hp " << (b ? b->hp : 0);
+    EXPECT_NE(seen_state & (1u << 4), 0u) << "it summoned";
+    EXPECT_NE(seen_state & (1u << 5), 0u) << "it ran its final phase";
+    EXPECT_GE(g_players[0].points[0], 1500) << "the defeat's points";
+    RecordProperty("fight_frames", int(r.frame()));
+    ASSERT_TRUE(r.run_until([] { return g_enemy_count == 0; }, 600)) << "it never left the count";
+    ASSERT_TRUE(r.run_until([] { return the_boss() == nullptr; }, 1200)) << "it never ended";
+    EXPECT_EQ(live_tasks(orb_boss_orb_update), 0u) << "the orbs went with it";
+    EXPECT_EQ(g_enemy_count, 0u);
+    EXPECT_TRUE(r.lines_with("is missing").empty());
+    EXPECT_TRUE(r.lines_with("has no entry").empty());
+}
+
+TEST(Stage3OrbBoss, TheHoppersAreaMakesItsGroup) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(enter(r, wqcontent::stage03orb::kHopperArea, 59));
+    ASSERT_TRUE(r.run_until([] { return live_tasks(hopper_update) > 0; }, 900)) << "no hoppers came";
+    EXPECT_EQ(live_tasks(hopper_update), 4u);
+    EXPECT_EQ(g_hopper_count, 4);
+    const u32 cap = r.frame() + 6000;
+    while (live_tasks(hopper_update) > 0 && r.frame() < cap) game_runner::type_next_word(r);
+    EXPECT_EQ(live_tasks(hopper_update), 0u) << "the hoppers were typed down";
+    ASSERT_TRUE(r.run_until([] { return g_enemy_count == 0 && g_area != wqcontent::stage03orb::kHopperArea; }, 1200))
+        << "the stage did not go on";
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// The orb boss (src/actors/bosses/orb_boss_content.h) and the hoppers
+// (src/actors/creatures/hopper_content.h) for the data pack: their models, one pack each for
+// "POL.HAB", and the boss's motions, one set for "MOT.HAB". Used by the data-pack generator and
+// the tests; not part of the game.
+//
+// The boss: a violet hull of plates with a glowing amber core at its front, two pale flank
+// plates (the hit zones), a dark mouth under the core and fins round it; the orbs are small
+// cyan gems. The hoppers: squat green frogs with a dark shadow disc.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "hopper_content.h"
+#include "model_bank_tables.h"
+#include "model_pack.h"
+#include "motion_set_writer.h"
+#include "orb_boss_content.h"
+
+namespace wqcontent {
+
+struct OrbBossColour {
+    float r, g, b;
+};
+inline constexpr OrbBossColour orbBossHull = { 0.36f, 0.22f, 0.48f };
+inline constexpr OrbBossColour orbBossDark = { 0.16f, 0.08f, 0.22f };
+inline constexpr OrbBossColour orbBossCore = { 1.00f, 0.72f, 0.18f };
+inline constexpr OrbBossColour orbBossZone = { 0.86f, 0.80f, 0.92f };
+inline constexpr OrbBossColour orbBossShell = { 0.70f, 0.60f, 0.95f };
+inline constexpr OrbBossColour orbBossGem = { 0.35f, 0.95f, 1.00f };
+inline constexpr OrbBossColour hopperSkin = { 0.30f, 0.62f, 0.22f };
+inline constexpr OrbBossColour hopperBelly = { 0.78f, 0.82f, 0.45f };
+inline constexpr OrbBossColour hopperShadow = { 0.05f, 0.05f, 0.05f };
+inline constexpr OrbBossColour hopperBlood = { 0.55f, 0.05f, 0.04f };
+
+inline void orbBossBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, OrbBossColour c) {
+    const float lo[3] = { x0, y0, z0 }, hi[3] = { x1, y1, z1 };
+    plan.parts.push_back(boxPart(lo, hi, model_texture_none, c.r, c.g, c.b));
+}
+
+inline ModelPlan orbBossBounded(ModelPlan plan) {
+    VertexBox box;
+    for (const ModelPart& p : plan.parts)
+        for (const ModelBlock& b : p.blocks) box.add(b);
+    box.sphere(plan.bounds);
+    return plan;
+}
+
+// A box of half sizes (hx, hy, hz) round the origin.
+inline ModelPlan orbBossBlock(float hx, float hy, float hz, OrbBossColour c) {
+    ModelPlan p;
+    orbBossBox(p, -hx, -hy, -hz, hx, hy, hz, c);
+    return orbBossBounded(p);
+}
+
+// A gem: a cross of three boxes.
+inline ModelPlan orbBossGemModel(float r, OrbBossColour c) {
+    ModelPlan p;
+    orbBossBox(p, -r, -r * 0.4f, -r * 0.4f, r, r * 0.4f, r * 0.4f, c);
+    orbBossBox(p, -r * 0.4f, -r, -r * 0.4f, r * 0.4f, r, r * 0.4f, c);
+    orbBossBox(p, -r * 0.4f, -r * 0.4f, -r, r * 0.4f, r * 0.4f, r, c);
+    return orbBossBounded(p);
+}
+
+// The ring frames: four bars round the centre, turned a little more each frame.
+inline ModelPlan orbBossRing(std::uint32_t frame) {
+    ModelPlan p;
+    const float a = 6.2831853f * float(frame) / float(orb_boss_ring_frames) / 4.0f;
+    for (int k = 0; k < 4; ++k) {
+        const float t = a + 1.5707963f * float(k), cx = std::cos(t) * 0.8f, cy = std::sin(t) * 0.8f;
+        orbBossBox(p, cx - 0.2f, cy - 0.2f, -0.05f, cx + 0.2f, cy + 0.2f, 0.05f, k % 2 ? orbBossGem : orbBossCore);
+    }
+    return orbBossBounded(p);
+}
+
+// The part model of a bone, and its shell (the same form a little larger, pale).
+inline ModelPlan orbBossPart(std::uint32_t bone, float grow, bool shell) {
+    const OrbBossColour body = shell ? orbBossShell : orbBossHull;
+    switch (bone) {
+    case 0: {   // the hull: a flattened block with a ridge
+        ModelPlan p;
+        orbBossBox(p, -14.0f * grow, -7.0f * grow, -9.0f * grow, 14.0f * grow, 7.0f * grow, 14.0f * grow, body);
+        orbBossBox(p, -5.0f * grow, 7.0f * grow, -6.0f * grow, 5.0f * grow, 9.0f * grow, 10.0f * grow, shell ? body : orbBossDark);
+        return orbBossBounded(p);
+    }
+    case 1: return orbBossBlock(3.5f * grow, 3.5f * grow, 3.5f * grow, shell ? body : orbBossCore);
+    case 2: return orbBossBlock(3.0f * grow, 3.0f * grow, 7.0f * grow, shell ? body : orbBossDark);
+    case 3:
+    case 4: return orbBossBlock(2.0f * grow, 6.0f * grow, 8.0f * grow, shell ? body : orbBossZone);
+    case 5: return orbBossBlock(5.0f * grow, 2.0f * grow, 3.0f * grow, shell ? body : orbBossDark);
+    case 14: return orbBossBlock(2.5f * grow, 2.5f * grow, 6.0f * grow, body);
+    default: return orbBossBlock(3.0f * grow, 1.2f * grow, 5.0f * grow, shell ? body : orbBossDark);
+    }
+}
+
+inline ModelPlan orbBossModel(std::uint32_t id) {
+    for (std::uint32_t b = 0; b < orb_boss_part_models.size(); ++b)
+        if (orb_boss_part_models[b] == id) return orbBossPart(b, 1.0f, false);
+    // Shells in the order of the class's part table: by bone 0, 2, then the rest; the core's
+    // two (2069, 2077) both lie over bone 1.
+    static const std::uint32_t shell_bones[16] = { 0, 2, 3, 4, 6, 7, 8, 9, 10, 11, 1, 12, 5, 13, 14, 1 };
+    for (std::uint32_t s = 0; s < orb_boss_shell_models.size(); ++s)
+        if (orb_boss_shell_models[s] == id) return orbBossPart(shell_bones[s], s == 15 ? 1.25f : 1.08f, true);
+    if (id == orb_boss_core_glow) return orbBossGemModel(2.0f, orbBossCore);
+    if (id == orb_boss_orb_model) return orbBossGemModel(1.8f, orbBossGem);
+    if (id == orb_boss_trail_model) return orbBossGemModel(1.0f, orbBossGem);
+    if (id == orb_boss_linked_model) return orbBossGemModel(2.7f, orbBossShell);
+    return orbBossRing(id - orb_boss_ring_first);
+}
+
+inline wqfix::HabItemInput orbBossPackItem() {
+    std::vector<std::vector<std::uint8_t>> models;
+    for (u32 id : orb_boss_model_ids) models.push_back(writeModel(orbBossModel(id)));
+    return { orb_boss_pack_name, lzPackItem(writeModelPack(models)) };
+}
+
+// The boss's motions: the body hangs still with a slow bob of its root and a flutter of its
+// fins; the lunge and the flinch lean it.
+inline MotionFrame orbBossFrame(std::uint32_t motion, std::uint32_t data_frame, std::uint32_t bones) {
+    MotionFrame f;
+    f.angles.resize(bones);
+    const double t = double(data_frame) / 30.0;
+    f.root[1] = float(std::sin(t * 3.14159) * 1.5);
+    const std::int16_t flutter = std::int16_t(std::sin(t * 6.28318) * 1200.0);
+    for (std::uint32_t b = 6; b < 10 && b < bones; ++b) f.angles[b][2] = std::int16_t((b % 2 ? 1 : -1) * flutter);
+    if (motion == 157 || motion == 178) f.angles[0][0] = std::int16_t(motion == 157 ? -1800 : 1400);
+    return f;
+}
+
+inline wqfix::HabItemInput orbBossMotionSetItem() {
+    std::map<std::uint16_t, std::vector<std::uint8_t>> out;
+    for (std::uint16_t id : motionSetList(orb_boss_motion_set))
+        out[id] = writeMotion(motionFrames(id, u16(orb_boss_kind),
+                                           [id](std::uint32_t d, std::uint32_t bones) { return orbBossFrame(id, d, bones); }));
+    return motionSetItem(orb_boss_motion_set, out);
+}
+
+// ---- The hoppers -------------------------------------------------------------------------------
+
+inline ModelPlan hopperBody(float squash) {
+    ModelPlan p;
+    orbBossBox(p, -2.0f, 0.0f, -2.2f, 2.0f, 2.2f * squash, 2.0f, hopperSkin);
+    orbBossBox(p, -1.6f, 0.0f, -2.4f, 1.6f, 1.2f * squash, -1.8f, hopperBelly);
+    orbBossBox(p, -1.5f, 2.0f * squash, -2.0f, -0.7f, 2.8f * squash, -1.2f, hopperBelly);   // the eyes
+    orbBossBox(p, 0.7f, 2.0f * squash, -2.0f, 1.5f, 2.8f * squash, -1.2f, hopperBelly);
+    orbBossBox(p, -2.6f, 0.0f, 0.5f, -1.8f, 1.0f, 2.4f, hopperSkin);                     // the legs
+    orbBossBox(p, 1.8f, 0.0f, 0.5f, 2.6f, 1.0f, 2.4f, hopperSkin);
+    return orbBossBounded(p);
+}
+
+inline ModelPlan hopperModel(std::uint32_t id) {
+    if (id == hopper_model_body || id == hopper_model_drop) return hopperBody(1.0f);
+    if (id == hopper_model_shadow) return orbBossBlock(2.4f, 0.1f, 2.4f, hopperShadow);
+    if (id == hopper_model_half || id == hopper_model_half + 1) {
+        ModelPlan p;
+        const float x0 = id == hopper_model_half ? -2.0f : 0.0f;
+        orbBossBox(p, x0, 0.0f, -2.2f, x0 + 2.0f, 2.2f, 2.0f, hopperSkin);
+        return orbBossBounded(p);
+    }
+    if (id == hopper_model_half_core) return orbBossBlock(0.2f, 1.0f, 1.8f, hopperBlood);
+    const float k = 1.0f - 0.04f * float(id - hopper_model_collapse);   // flatter each frame
+    return hopperBody(k);
+}
+
+inline wqfix::HabItemInput hopperPackItem() {
+    std::vector<std::vector<std::uint8_t>> models;
+    for (u32 id : hopper_model_ids) models.push_back(writeModel(hopperModel(id)));
+    return { hopper_pack_name, lzPackItem(writeModelPack(models)) };
+}
+
+}  // namespace wqcontent

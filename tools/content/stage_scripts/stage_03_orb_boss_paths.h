@@ -1,0 +1,135 @@
+// The camera and object paths of story stage 3's orb boss (stage_03_orb_boss.h), in the path
+// files 11 and 21 that the stage loads besides its own: 242 the intro's camera, which ends on
+// the fight's eye at its frame 1810; 244 the introduction's flight round the boss; 245 the view
+// of its exit; 422 its hanging height, 423 its descent, 424 its exit; 426..433 the final phase's
+// routes (offsets from the fight's eye); 434 and 435 the blast's scales; 436 and 437 the flights
+// of the minion of kind 0 (in a frame at the eye, -z toward the boss).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "../camera_path_writer.h"
+#include "camera_paths.h"
+#include "orb_boss.h"
+#include "stage_01_boss_paths.h"
+
+namespace wqcontent {
+
+constexpr std::uint32_t kOrbIntroPath = 242, kOrbCutscenePath = 244, kOrbExitCameraPath = 245;
+constexpr std::uint32_t kOrbHangPath = 422, kOrbDescendPath = 423, kOrbExitPath = 424;
+constexpr std::uint32_t kOrbRouteFirst = 426, kOrbBlastShellPath = 434, kOrbBlastFlashPath = 435;
+constexpr std::uint32_t kOrbMinionPathA = 436, kOrbMinionPathB = 437;
+constexpr float kOrbIntroStart = 1300.0f, kOrbLanded = 1810.0f, kOrbIntroEnd = 1830.0f;
+constexpr float kOrbExitFrames = 240.0f;
+// The fight's eye (path 242 from frame 1810) and the point it looks at.
+constexpr float kOrbEye[3] = { 1053.0f, 2812.0f, -9520.0f };
+constexpr float kOrbLook[3] = { 1053.0f, 2805.0f, -9770.0f };
+constexpr float kOrbHangX = 752.8753f, kOrbHangZ = -9872.09f, kOrbHangY = 2830.0f;
+
+inline PathInput orbPath(PathChannelKeys x, PathChannelKeys y, PathChannelKeys z, PathChannelKeys lx,
+                         PathChannelKeys ly, PathChannelKeys lz, float end) {
+    PathInput p;
+    p.channel[0] = x, p.channel[1] = y, p.channel[2] = z;
+    p.channel[3] = lx, p.channel[4] = ly, p.channel[5] = lz;
+    p.channel[6] = path_constant(0.0f, end);
+    return p;
+}
+
+inline PathInput orbIntroPath() {
+    const float a = kOrbIntroStart, b = 1577.0f, c = kOrbLanded, e = kOrbIntroEnd;
+    return orbPath(pathEased({ { a, 880.0f }, { b, 900.0f }, { c, kOrbEye[0] }, { e, kOrbEye[0] } }),
+                   pathEased({ { a, 2800.0f }, { b, 2815.0f }, { c, kOrbEye[1] }, { e, kOrbEye[1] } }),
+                   pathEased({ { a, -9640.0f }, { b, -9620.0f }, { c, kOrbEye[2] }, { e, kOrbEye[2] } }),
+                   pathEased({ { a, kOrbHangX }, { b, kOrbHangX }, { c, kOrbLook[0] }, { e, kOrbLook[0] } }),
+                   pathEased({ { a, kOrbHangY + 40.0f }, { b, kOrbHangY + 20.0f }, { c, kOrbLook[1] }, { e, kOrbLook[1] } }),
+                   pathEased({ { a, kOrbHangZ }, { b, kOrbHangZ }, { c, kOrbLook[2] }, { e, kOrbLook[2] } }), e);
+}
+
+inline PathInput orbHangPath() {
+    return orbPath(path_constant(kOrbHangX, 1630.0f), pathEased({ { 0.0f, kOrbHangY }, { 1310.0f, kOrbHangY }, { 1630.0f, kOrbHangY - 12.0f } }),
+                   path_constant(kOrbHangZ, 1630.0f), path_constant(0.0f, 1630.0f), path_constant(0.0f, 1630.0f),
+                   path_constant(0.0f, 1630.0f), 1630.0f);
+}
+
+// From under its hanging place down and across to waypoint 0, turned to the fight's eye.
+inline PathInput orbDescendPath() {
+    const float* w = orb_boss_waypoints[0];
+    return orbPath(pathEased({ { 1577.0f, kOrbHangX }, { kOrbLanded, w[0] } }),
+                   pathEased({ { 1577.0f, kOrbHangY + 40.763f - 38.0f }, { 1700.0f, 2790.0f }, { kOrbLanded, w[1] } }),
+                   pathEased({ { 1577.0f, kOrbHangZ }, { kOrbLanded, w[2] } }), path_constant(0.0f, kOrbLanded),
+                   pathEased({ { 1577.0f, 35360.0f }, { kOrbLanded, 32768.0f } }), path_constant(0.0f, kOrbLanded), kOrbLanded);
+}
+
+inline PathInput orbCutscenePath() {
+    const float* w = orb_boss_waypoints[0];
+    const float n = 300.0f;
+    return orbPath(pathEased({ { 0.0f, w[0] - 70.0f }, { 150.0f, w[0] + 60.0f }, { n, kOrbEye[0] } }),
+                   pathEased({ { 0.0f, w[1] - 10.0f }, { 150.0f, w[1] + 15.0f }, { n, kOrbEye[1] } }),
+                   pathEased({ { 0.0f, w[2] + 60.0f }, { 150.0f, w[2] + 70.0f }, { n, kOrbEye[2] } }),
+                   path_constant(w[0], n), path_constant(w[1], n), path_constant(w[2], n), n);
+}
+
+inline PathInput orbExitPose() {
+    const float n = 200.0f;
+    return orbPath(pathEased({ { 0.0f, kOrbLook[0] }, { n, kOrbLook[0] + 20.0f } }),
+                   pathEased({ { 0.0f, kOrbLook[1] }, { n, kOrbLook[1] + 60.0f } }),
+                   pathEased({ { 0.0f, kOrbLook[2] + 60.0f }, { n, kOrbLook[2] } }), path_constant(0.0f, n),
+                   pathEased({ { 0.0f, 32768.0f }, { n, 40960.0f } }), path_constant(0.0f, n), n);
+}
+
+inline PathInput orbExitCamera() {
+    const float n = kOrbExitFrames;
+    return orbPath(path_constant(kOrbEye[0], n), pathEased({ { 0.0f, kOrbEye[1] }, { n, kOrbEye[1] - 10.0f } }),
+                   path_constant(kOrbEye[2], n), path_constant(kOrbLook[0], n),
+                   pathEased({ { 0.0f, kOrbLook[1] }, { 200.0f, kOrbLook[1] + 60.0f }, { n, kOrbLook[1] + 60.0f } }),
+                   path_constant(kOrbLook[2], n), n);
+}
+
+// Route r: an offset from the eye (the class lowers it by 37.2) that sweeps across the view.
+inline PathInput orbRoute(std::uint32_t r) {
+    const float n = 300.0f, side = (r % 2 ? -1.0f : 1.0f) * (30.0f + 4.0f * float(r));
+    return orbPath(pathEased({ { 0.0f, -side }, { n * 0.5f, side * 0.3f }, { n, side } }),
+                   pathEased({ { 0.0f, 45.0f }, { n * 0.5f, 37.0f + float(r % 3) * 4.0f }, { n, 40.0f } }),
+                   pathEased({ { 0.0f, -140.0f }, { n, -70.0f - float(r) * 3.0f } }), path_constant(0.0f, n),
+                   path_constant(0.0f, n), path_constant(0.0f, n), n);
+}
+
+// The blast's scales: 435's eye the flash's, its look-at the first frames' sphere; 434's look-at
+// the shell's.
+inline PathInput orbBlastScales(bool flash) {
+    const float n = 100.0f;
+    if (flash)
+        return orbPath(pathEased({ { 0.0f, 1.0f }, { n, 6.0f } }), pathEased({ { 0.0f, 1.0f }, { n, 6.0f } }),
+                       pathEased({ { 0.0f, 1.0f }, { n, 6.0f } }), pathEased({ { 0.0f, 0.5f }, { 26.0f, 3.0f }, { n, 3.0f } }),
+                       pathEased({ { 0.0f, 0.5f }, { 26.0f, 3.0f }, { n, 3.0f } }),
+                       pathEased({ { 0.0f, 0.5f }, { 26.0f, 3.0f }, { n, 3.0f } }), n);
+    return orbPath(path_constant(0.0f, n), path_constant(0.0f, n), path_constant(0.0f, n),
+                   pathEased({ { 0.0f, 1.0f }, { n, 8.0f } }), pathEased({ { 0.0f, 1.0f }, { n, 8.0f } }),
+                   pathEased({ { 0.0f, 1.0f }, { n, 8.0f } }), n);
+}
+
+inline PathInput orbMinionFlight(bool second) {
+    const float t0 = second ? 56.0f : 70.0f, t1 = second ? 120.0f : 130.0f, s = second ? -1.0f : 1.0f;
+    return orbPath(pathEased({ { 0.0f, -35.0f * s }, { t0, -35.0f * s }, { t1, 25.0f * s } }),
+                   pathEased({ { 0.0f, 8.0f }, { t0, 8.0f }, { t1, -2.0f } }),
+                   pathEased({ { 0.0f, -75.0f }, { t0, -75.0f }, { t1, 6.0f } }), path_constant(0.0f, t1),
+                   path_constant(0.0f, t1), path_constant(0.0f, t1), t1);
+}
+
+inline void stage03OrbBossPaths(std::uint32_t file, std::vector<PathInput>& paths) {
+    auto put = [&](std::uint32_t id, const PathInput& p) { path_put_in_file(file, paths, id, p); };
+    put(kOrbIntroPath, orbIntroPath());
+    put(kOrbCutscenePath, orbCutscenePath());
+    put(kOrbExitCameraPath, orbExitCamera());
+    put(kOrbHangPath, orbHangPath());
+    put(kOrbDescendPath, orbDescendPath());
+    put(kOrbExitPath, orbExitPose());
+    for (std::uint32_t r = 0; r < 8; ++r) put(kOrbRouteFirst + r, orbRoute(r));
+    put(kOrbBlastShellPath, orbBlastScales(false));
+    put(kOrbBlastFlashPath, orbBlastScales(true));
+    put(kOrbMinionPathA, orbMinionFlight(false));
+    put(kOrbMinionPathB, orbMinionFlight(true));
+}
+
+}  // namespace wqcontent
