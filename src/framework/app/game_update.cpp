@@ -21,6 +21,7 @@
 #include "motion_figure.h"
 #include "route_character.h"
 #include "vehicle_rider.h"
+#include "boss45.h"
 #include "enemy_a.h"
 #include "large_zombie.h"
 #include "wandering_body.h"
@@ -140,7 +141,7 @@ const object_type_entry object_type_table[] = {
     { 0x2C, stage_object_standin },    { 0x2D, actor_object_standin },    { 0x30, zombie_init },
     { 0x31, large_zombie_init },    { 0x32, actor_object_standin },    { 0x33, stage_object_standin },
     { 0x40, actor_object_standin },    { 0x41, prop_spawn_run },         { 0x42, actor_object_standin },
-    { 0x43, actor_object_standin },    { 0x44, stage_object_standin },    { 0x45, actor_object_standin },
+    { 0x43, actor_object_standin },    { 0x44, stage_object_standin },    { 0x45, boss45_init },
     { 0x46, actor_object_standin },    { 0x47, actor_object_standin },    { 0x48, actor_object_standin },
     { 0x50, frontend_object_standin }, { 0x51, actor_object_standin },    { 0x52, stage_object_standin },
     { 0x53, motion_figure_init },      { 0x54, game_nop },                { 0x55, game_nop },
