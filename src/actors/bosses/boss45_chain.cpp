@@ -416,7 +416,7 @@ void boss45_chain_init(task_header* task) {
     a->model.frame_counter = 0;
     a->model.motion_frame = 0;
     a->radius = 95.0f;
-    a->flags |= 0x80080000u;
+    a->flags |= actor_no_shadow;   // the record's top bit means ended here, so only the shadow bit is taken
     model_init(a->model, a->pos, a->parts);
     a->model.draw_bone = nullptr;
     a->pos[1] += 3.0f;
