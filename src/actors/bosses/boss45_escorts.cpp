@@ -167,9 +167,7 @@ void boss45_rider_update(task_header* task) {
     g_boss45.members[0] = a;
     draw_model(a);
     const actor* mount = g_boss45.escorts[0];
-    // Once leaving, the rider keeps its own count: the mount may end first in the same frame.
-    if (mount && mount->state == mount_leave) a->state = mount_leave;
-    const s16 mount_state = a->state == mount_leave ? s16(mount_leave) : (mount ? mount->state : s16(mount_wait));
+    const s16 mount_state = mount ? mount->state : s16(mount_wait);
     if (mount_state == mount_leap) {
         if (g_boss45.form == 0) {
             a->flash *= 0.95f;

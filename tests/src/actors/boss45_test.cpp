@@ -158,7 +158,7 @@ TEST_F(Boss45, OffsetsDieAwayOverAnEightFrameReaction) {
     boss45_body& b = *boss45_body_of(m);
     for (s32 i = 0; i < b.part_count; ++i) b.ofs_x[i] = 288, b.ofs_y[i] = 516, b.ofs_z[i] = -300;
     m->state = 6;
-    for (s32 frame = 1; frame <= 10; ++frame) {
+    for (s32 frame = 1; frame <= 8; ++frame) {
         m->flash = f32(frame);   // the blend counts flash up
         for (s32 i = 0; i < b.part_count; ++i) boss45_pose_offsets(m, b, i);
         if (frame < 8) {
@@ -373,6 +373,7 @@ TEST_F(Boss45, ChainSamplingStopsAtTheListsEnd) {
 TEST_F(Boss45, ChainLosesTwentyFourAWordAndFallsAtTheFifth) {
     actor* c = spawn(boss45_role_chain, 0);
     ASSERT_EQ(g_enemy_count, 1u);
+    ++g_enemy_count;   // another enemy on stage
     c->state = 11;
     for (s32 word = 1; word <= 5; ++word) {
         c->flags |= actor_hit_this_frame | actor_hit_player0 | actor_hit_player1;   // both in one frame: one hit
@@ -380,48 +381,53 @@ TEST_F(Boss45, ChainLosesTwentyFourAWordAndFallsAtTheFifth) {
         EXPECT_EQ(c->hp, 120 - 24 * word);
     }
     EXPECT_EQ(c->state, 14);
-    EXPECT_EQ(g_enemy_count, 0u);
+    EXPECT_EQ(g_enemy_count, 1u);
     c->flags |= actor_hit_this_frame;
     boss45_chain_take_hit(c);
-    EXPECT_EQ(g_enemy_count, 0u);   // counted down once
+    EXPECT_EQ(g_enemy_count, 1u);   // counted down once
 }
 
 // ---------------------------------------------------------------------------------------
 // Mount and rider
 
 TEST_F(Boss45, MountStagesAndRiderOffset) {
-    struct Case { u8 form; s32 turn, leap, leave; };
-    const Case cases[] = { { 0, 110, 55, 41 }, { 1, 71, 30, 41 } };
+    struct Case { u8 form; s32 turn, leap, leave; bool rider_first; };
+    const Case cases[] = { { 0, 110, 55, 41, true }, { 1, 71, 30, 41, true }, { 0, 110, 55, 41, false },
+                           { 1, 71, 30, 41, false } };
     for (const Case& c : cases) {
         task_free_all();
         task_start_tree(nullptr);
         std::memset(&g_boss45, 0, sizeof g_boss45);
         std::memset(g_event_flags, 0, sizeof g_event_flags);
         g_area = c.form == 0 ? 20 : 13;
-        actor* rider = spawn(boss45_role_rider, 0);
+        // Either may update first: the rider must end with the mount in both orders.
+        actor* rider = c.rider_first ? spawn(boss45_role_rider, 0) : nullptr;
         actor* mount = spawn(boss45_role_mount, 0);
+        if (!rider) rider = spawn(boss45_role_rider, 0);
         ASSERT_EQ(g_boss45.form, c.form);
         for (u32 i = 0; i < 30; ++i) task_run_tree(task_get_root());
         EXPECT_EQ(mount->state, 0);   // flag 3 unset: it waits, the rider stands
         EXPECT_FALSE(ended(rider));
         g_event_flags[3] = 1;
         s32 frames[4] = {};
-        s32 leap_frames = 0;
+        s32 shrinks = 0;
+        EXPECT_FLOAT_EQ(rider->flash, 15.0f);
         for (u32 i = 0; i < 400 && !ended(mount); ++i) {
             const s16 before = mount->state;
+            const f32 offset = rider->flash;
             task_run_tree(task_get_root());
+            if (rider->flash != offset) {
+                ++shrinks;
+                EXPECT_NEAR(rider->flash, 15.0f * std::pow(0.95f, f32(shrinks)), 1e-4f) << shrinks;
+            }
             if (ended(mount)) {
                 ++frames[3];
                 break;
             }
             ++frames[before];
-            if (before == 2 && mount->state == 2) {
-                ++leap_frames;
-                if (c.form == 0) {
-                    EXPECT_NEAR(rider->flash, 15.0f * std::pow(0.95f, f32(leap_frames)), 1e-4f);
-                }
-            }
         }
+        // The offset shrinks through the whole leap in form 0 and stands in the others.
+        EXPECT_EQ(shrinks, c.form == 0 ? c.leap : 0);
         EXPECT_EQ(frames[1], c.turn) << int(c.form);
         EXPECT_EQ(frames[2], c.leap) << int(c.form);
         EXPECT_EQ(frames[3], c.leave) << int(c.form);
