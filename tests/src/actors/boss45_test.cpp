@@ -438,3 +438,87 @@ TEST_F(Boss45, MountStagesAndRiderOffset) {
 }
 
 } // namespace
+
+namespace {
+
+class Chain : public Boss45 {
+protected:
+    void SetUp() override {
+        Boss45::SetUp();
+        chain = spawn(boss45_role_chain, 0);
+        ASSERT_FALSE(ended(chain));
+        body = boss45_body_of(chain);
+        body->point_count = 2313;
+        body->path_frame = 100;
+        chain->timer = 2;
+        g_boss45.form = 0;
+    }
+    void frame() { task_run_tree(task_get_root()); }
+    actor* chain = nullptr;
+    boss45_body* body = nullptr;
+};
+
+TEST_F(Chain, AWordInTheBuildUpOrTheStrikeCostsTwentyFourAndHurtsNobody) {
+    for (s16 state : { s16(11), s16(12) }) {
+        chain->state = state;
+        body->attack_index = 2;
+        body->root_point = 1000;
+        body->hit_frame = 500;   // far off: the strike is not landing this frame
+        const s16 hp = chain->hp;
+        chain->flags |= actor_hit_this_frame | actor_hit_player0;
+        frame();
+        EXPECT_EQ(chain->hp, hp - 24) << state;
+        EXPECT_EQ(chain->state, 10) << state;
+        EXPECT_EQ(body->attack_index, 3) << state;
+        EXPECT_EQ(g_players[0].hits_taken + g_players[1].hits_taken, 0u) << state;
+    }
+}
+
+TEST_F(Chain, ALandedStrikeHitsBothPlayersAndHoldsTheCamera) {
+    struct Case { s16 players; s16 state0, state1; u32 hits0, hits1; };
+    const Case cases[] = {
+        { 2, player_state_playing, player_state_playing, 1, 1 },
+        { 2, player_state_continue, player_state_playing, 1, 1 },   // either playing: both take it
+        { 1, player_state_playing, player_state_game_over, 1, 0 },
+        { 2, player_state_game_over, player_state_game_over, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        g_players[0].hits_taken = g_players[1].hits_taken = 0;
+        g_invulnerable_timer[0] = g_invulnerable_timer[1] = 0;
+        g_player_count = c.players;
+        g_active_player = c.players == 2 ? 2 : 0;
+        g_players[0].state = c.state0;
+        g_players[1].state = c.state1;
+        chain->state = 12;
+        body->attack_index = 1;
+        body->root_point = 700;
+        body->hit_frame = s16(chain->model.motion_frame);   // the strike lands in this frame
+        body->camera_hold = 0;
+        frame();
+        EXPECT_EQ(chain->state, 10);
+        EXPECT_EQ(body->attack_index, 2);
+        EXPECT_EQ(g_players[0].hits_taken, c.hits0) << c.players << "," << c.state0;
+        EXPECT_EQ(g_players[1].hits_taken, c.hits1) << c.players << "," << c.state1;
+        // The camera holds the strike's route position for 30 frames while the route goes on.
+        EXPECT_EQ(body->camera_hold, 30);
+        const s32 saved_frame = body->saved_camera_frame;
+        for (u32 i = 0; i < 5; ++i) frame();
+        EXPECT_EQ(body->camera_hold, 25);
+        EXPECT_EQ(body->saved_camera_frame, saved_frame);
+        EXPECT_EQ(body->path_frame, saved_frame + 5);
+    }
+}
+
+TEST_F(Chain, TheBuildUpBecomesAStrikeAtTheRowsEndPoint) {
+    chain->state = 11;
+    body->attack_index = 1;
+    body->root_point = 773;   // the row ends at 775; each frame moves the root on first
+    frame();
+    EXPECT_EQ(chain->state, 11);
+    frame();
+    EXPECT_EQ(chain->state, 12);
+    EXPECT_EQ(body->hit_frame, 47);   // odd rows strike with motion 61
+    EXPECT_EQ(chain->word_class & word_class_word_off, 0u);
+}
+
+} // namespace
