@@ -66,21 +66,20 @@ void splash_update(task_header* task) {
     if (++s.model > last) task_end_current();
 }
 
-// The plane of a raised polygon from its four corners (Newell's sum), so that the queries see
-// the surface they test where it now lies.
+// The plane of a raised polygon, made as the collision writer makes it (the cross product of
+// its first two edges, not normalised, and the projection axis of its largest component), so
+// that the queries see the surface where it now lies.
 void replane(collision_polygon& p) {
-    f32 n[3] = {};
-    for (u32 k = 0; k < 4; ++k) {
-        const f32* a = p.vertex[k];
-        const f32* b = p.vertex[(k + 1) & 3];
-        n[0] += (a[1] - b[1]) * (a[2] + b[2]);
-        n[1] += (a[2] - b[2]) * (a[0] + b[0]);
-        n[2] += (a[0] - b[0]) * (a[1] + b[1]);
-    }
-    const f32 len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (!(len > 0.0f)) return;
-    for (u32 c = 0; c < 3; ++c) p.normal[c] = n[c] / len;
-    p.d = -(p.normal[0] * p.vertex[0][0] + p.normal[1] * p.vertex[0][1] + p.normal[2] * p.vertex[0][2]);
+    const f32* v0 = p.vertex[0];
+    const f32 e1[3] = { p.vertex[1][0] - v0[0], p.vertex[1][1] - v0[1], p.vertex[1][2] - v0[2] };
+    const f32 e2[3] = { p.vertex[2][0] - v0[0], p.vertex[2][1] - v0[1], p.vertex[2][2] - v0[2] };
+    const f32 n[3] = { e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0] };
+    if (n[0] == 0.0f && n[1] == 0.0f && n[2] == 0.0f) return;   // degenerate now: keep the old plane
+    std::memcpy(p.normal, n, sizeof n);
+    p.d = -(n[0] * v0[0] + n[1] * v0[1] + n[2] * v0[2]);
+    p.axis = 0;
+    for (u32 c = 1; c < 3; ++c)
+        if (std::fabs(n[c]) > std::fabs(n[p.axis])) p.axis = c;
 }
 
 u32 bump_mesh(u8* mesh, const f32 point[3]) {
