@@ -522,3 +522,46 @@ TEST_F(Chain, TheBuildUpBecomesAStrikeAtTheRowsEndPoint) {
 }
 
 } // namespace
+
+namespace {
+
+// Where a stored part matrix puts its origin (row 3).
+void origin_of(const f32* m, f32 out[3]) { out[0] = m[12], out[1] = m[13], out[2] = m[14]; }
+
+TEST_F(Boss45, ThePoserHangsBothBranchesOnTheFrontEnd) {
+    for (s32 slot : { 2, 0 }) {
+        actor* m = spawn(boss45_role_member, s16(slot));
+        boss45_body& b = *boss45_body_of(m);
+        m->state = 4;
+        matrix_init_stack(32);
+        boss45_body_pose(m);
+        const s32 bones = slot == 2 ? 27 : 20;
+        ASSERT_EQ(b.part_count, bones);
+        // The chain runs along +x one segment a bone from the actor's place.
+        f32 front[3], head[3], crest[3];
+        origin_of(m->parts[b.chain_end].bone_matrix, front);
+        EXPECT_NEAR(front[0], m->pos[0] + 6.0f * f32(b.chain_end), 1e-3f) << slot;
+        origin_of(m->parts[b.part_a].bone_matrix, head);
+        origin_of(m->parts[b.part_b].bone_matrix, crest);
+        EXPECT_NEAR(head[0], front[0] + 4.0f, 1e-3f) << slot;
+        EXPECT_NEAR(crest[0], front[0], 1e-3f) << slot;   // not on the head: on the front end
+        EXPECT_NEAR(crest[1], front[1] + 3.0f, 1e-3f) << slot;
+        EXPECT_EQ(matrix_depth(), 0u);
+    }
+}
+
+TEST_F(Boss45, ThePoserStopsWhereTheTreeEnds) {
+    actor* m = spawn(boss45_role_member, 0);   // kind 73: 20 bones
+    boss45_body& b = *boss45_body_of(m);
+    b.part_count = 27;                          // more parts than the tree holds
+    m->state = 4;
+    for (u32 i = 20; i < 27; ++i) std::memset(m->parts[i].bone_matrix, 0, sizeof m->parts[i].bone_matrix);
+    boss45_body_pose(m);
+    for (u32 i = 20; i < 27; ++i)
+        for (f32 v : m->parts[i].bone_matrix) EXPECT_EQ(v, 0.0f) << i;
+    f32 crest[3];
+    origin_of(m->parts[19].bone_matrix, crest);
+    EXPECT_NEAR(crest[1], m->pos[1] + 3.0f, 1e-3f);
+}
+
+} // namespace
