@@ -4,6 +4,8 @@
 // before; the front end (chain_end) carries the two branch bones.
 #pragma once
 
+#include <array>
+
 #include "actor_services.h"
 #include "wq_types.h"
 
@@ -12,7 +14,25 @@ inline constexpr u32 boss45_short_bones = 20;
 // One part model per bone from bone 1: kind 72 from 9401, kind 73 from 9431.
 inline constexpr u32 boss45_long_first_model = 9401;
 inline constexpr u32 boss45_short_first_model = 9431;
-inline constexpr f32 boss45_segment_length = 6.0f;   // along the body's local +x
+inline constexpr f32 boss45_segment_length = 3.5f;   // along the body's local +x
+
+// The models: kind 72's 26 parts and kind 73's 19, one group.
+inline constexpr u32 boss45_group = 473;
+inline constexpr const char* boss45_pack_name = "polboss45.bin";   // in "POL.HAB"; no texture file
+inline constexpr u32 boss45_model_count = (boss45_long_bones - 1) + (boss45_short_bones - 1);
+constexpr std::array<u32, boss45_model_count> boss45_make_model_ids() {
+    std::array<u32, boss45_model_count> out{};
+    u32 k = 0;
+    for (u32 b = 1; b < boss45_long_bones; ++b) out[k++] = boss45_long_first_model + b - 1;
+    for (u32 b = 1; b < boss45_short_bones; ++b) out[k++] = boss45_short_first_model + b - 1;
+    return out;
+}
+inline constexpr auto boss45_model_ids = boss45_make_model_ids();
+
+// Their motions: one set (model_bank_tables.h lists them with their frame counts, each
+// longer than the frames the roles read: the attacks past their hit frames 50, 61, 68, 70).
+inline constexpr u16 boss45_motion_set = 20;
+inline constexpr const char* boss45_motion_set_name = "mboss45.bin";   // in "MOT.HAB"
 
 struct boss45_tree {
     bone_tree_node nodes[boss45_long_bones] = {};

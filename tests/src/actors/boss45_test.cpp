@@ -540,7 +540,7 @@ TEST_F(Boss45, ThePoserHangsBothBranchesOnTheFrontEnd) {
         // The chain runs along +x one segment a bone from the actor's place.
         f32 front[3], head[3], crest[3];
         origin_of(m->parts[b.chain_end].bone_matrix, front);
-        EXPECT_NEAR(front[0], m->pos[0] + 6.0f * f32(b.chain_end), 1e-3f) << slot;
+        EXPECT_NEAR(front[0], m->pos[0] + 3.5f * f32(b.chain_end), 1e-3f) << slot;
         origin_of(m->parts[b.part_a].bone_matrix, head);
         origin_of(m->parts[b.part_b].bone_matrix, crest);
         EXPECT_NEAR(head[0], front[0] + 4.0f, 1e-3f) << slot;
