@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "../stage/stage_fixture.h"
 #include "actor_record.h"
@@ -119,6 +120,21 @@ TEST_F(Boss45, SlotsOutsideTheSharedRecordAreRefused) {
     for (const actor* m : g_boss45.members) EXPECT_EQ(m, nullptr);
     for (const actor* e : g_boss45.escorts) EXPECT_EQ(e, nullptr);
     EXPECT_EQ(g_enemy_count, 0u);
+}
+
+TEST_F(Boss45, WithoutRoomForItsBodyBlockNoMemberOrChainIsMade) {
+    for (s32 role : { s32(boss45_role_member), s32(boss45_role_chain) }) {
+        actor* a = spawn(role, 2, 1);   // constructed; its set-up runs on the next walk
+        std::vector<void*> held;        // every block of 1 KB or more the heap can give
+        for (u32 size = 1u << 20; size >= 1024; size /= 2)
+            while (void* b = task_alloc(size)) held.push_back(b);
+        task_run_tree(task_get_root());
+        for (void* b : held) task_free_block(b);
+        EXPECT_TRUE(ended(a)) << role;
+        EXPECT_EQ(a->class_block, nullptr) << role;
+        EXPECT_EQ(g_boss45.members[role == boss45_role_chain ? 0 : 2], nullptr) << role;
+        EXPECT_EQ(g_enemy_count, 0u) << role;
+    }
 }
 
 TEST_F(Boss45, AnEndedRoleLeavesTheSharedRecord) {
