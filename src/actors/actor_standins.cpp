@@ -4,6 +4,7 @@
 #include "actor_record.h"
 #include "actor_registry.h"
 #include "enemy_a_content.h"
+#include "boss45_content.h"
 #include "motion_tracks.h"
 #include "actor_toolbox.h"
 #include "stage_services.h"
@@ -58,6 +59,8 @@ struct project_trees {
         g_bone_tree_table[window_figure_model_type] = &window_figure_tree::root;
         g_bone_tree_table[enemy_a_model_type] = &enemy_a_tree::root;
         g_bone_tree_table[orb_boss_kind] = &orb_boss_tree::root;
+        g_bone_tree_table[72] = &boss45_long_tree.nodes[0];    // boss type 0x45's long body
+        g_bone_tree_table[73] = &boss45_short_tree.nodes[0];   // and its short one
         for (u32 f = 0; f < versus_figure_count; ++f)
             g_bone_tree_table[versus_figures[f].kind] = &versus_figure_trees[f].nodes[0];
         g_bone_tree_table[versus_host_mode7_kind] = &versus_figure_trees[versus_host].nodes[0];

@@ -26,6 +26,7 @@
 #include "ending_pack.h"
 #include "figure_pack.h"
 #include "human_pack.h"
+#include "boss45_pack.h"
 #include "enemy_a_pack.h"
 #include "orb_boss_pack.h"
 #include "fall_swing_model_pack.h"
@@ -133,6 +134,9 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_pol].items.push_back(orbBossPackItem());
     pack[archive_mot].items.push_back(orbBossMotionSetItem());
     pack[archive_pol].items.push_back(hopperPackItem());
+    // Boss type 0x45 (boss45_content.h): its two bodies' parts and its motions.
+    pack[archive_pol].items.push_back(boss45PackItem());
+    pack[archive_mot].items.push_back(boss45MotionSetItem());
     // The cut-scene controller's cards (cutscene_card_content.h).
     pack[archive_pol].items.push_back(cutsceneCardPackItem());
     // The item banners' models (banner_model_content.h).

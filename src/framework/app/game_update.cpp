@@ -21,6 +21,7 @@
 #include "motion_figure.h"
 #include "route_character.h"
 #include "vehicle_rider.h"
+#include "boss45.h"
 #include "enemy_a.h"
 #include "orb_boss.h"
 #include "hopper_group.h"
@@ -131,18 +132,18 @@ void set_both_players_state(s16 state) {
 // Object types and their constructors: the stage play's, the actors', the front end's and the
 // mini games'. Types 0x54..0x56 have none.
 const object_type_entry object_type_table[] = {
-    { 0x10, route_char_init },    { 0x11, actor_object_standin },    { 0x12, stage_object_standin },
-    { 0x13, stage_object_standin },    { 0x14, enemy_a_init },    { 0x15, stage_object_standin },
-    { 0x16, wave_list_init },    { 0x17, wave_source_add },    { 0x18, zombie_rider_init },
+    { 0x10, route_char_init },         { 0x11, actor_object_standin },    { 0x12, stage_object_standin },
+    { 0x13, stage_object_standin },    { 0x14, enemy_a_init },            { 0x15, stage_object_standin },
+    { 0x16, wave_list_init },          { 0x17, wave_source_add },         { 0x18, zombie_rider_init },
     { 0x19, actor_object_standin },    { 0x1A, frontend_object_standin }, { 0x1B, frontend_object_standin },
-    { 0x20, wandering_body_init },    { 0x21, rider_init },    { 0x22, actor_object_standin },
+    { 0x20, wandering_body_init },     { 0x21, rider_init },              { 0x22, actor_object_standin },
     { 0x23, stage_object_standin },    { 0x24, actor_object_standin },    { 0x25, actor_object_standin },
     { 0x26, stage_object_standin },    { 0x27, stage_object_standin },    { 0x28, stage_object_standin },
     { 0x29, stage_object_standin },    { 0x2A, stage_object_standin },    { 0x2B, stage_light_init },
-    { 0x2C, stage_object_standin },    { 0x2D, orb_boss_init },    { 0x30, zombie_init },
-    { 0x31, large_zombie_init },    { 0x32, actor_object_standin },    { 0x33, stage_object_standin },
-    { 0x40, actor_object_standin },    { 0x41, prop_spawn_run },         { 0x42, hopper_group_init },
-    { 0x43, actor_object_standin },    { 0x44, stage_object_standin },    { 0x45, actor_object_standin },
+    { 0x2C, stage_object_standin },    { 0x2D, orb_boss_init },           { 0x30, zombie_init },
+    { 0x31, large_zombie_init },       { 0x32, actor_object_standin },    { 0x33, stage_object_standin },
+    { 0x40, actor_object_standin },    { 0x41, prop_spawn_run },          { 0x42, hopper_group_init },
+    { 0x43, actor_object_standin },    { 0x44, stage_object_standin },    { 0x45, boss45_init },
     { 0x46, actor_object_standin },    { 0x47, actor_object_standin },    { 0x48, actor_object_standin },
     { 0x50, frontend_object_standin }, { 0x51, actor_object_standin },    { 0x52, stage_object_standin },
     { 0x53, motion_figure_init },      { 0x54, game_nop },                { 0x55, game_nop },
@@ -151,12 +152,12 @@ const object_type_entry object_type_table[] = {
     { 0x65, stage_route_choice_run },  { 0x66, stage_model_row_run },     { 0x67, vs_fight_marker_run },
     { 0x68, stage_question_init },     { 0x69, stage_ring_init },         { 0x6A, stage_ring_control_init },
     { 0x6B, stage_tally_host_init },   { 0x6C, vs_boss_select_run },      { 0x6D, frontend_object_standin },
-    { 0x6E, chara_mode_create },
-    { 0x6F, frontend_object_standin }, { 0x70, frontend_object_standin }, { 0x71, stage_object_standin },
-    { 0x72, typist_mode_create }, { 0x73, minigame_object_standin }, { 0x74, minigame_object_standin },
-    { 0x75, minigame_object_standin }, { 0x76, minigame_object_standin }, { 0x77, minigame_object_standin },
-    { 0x78, minigame_object_standin }, { 0x79, minigame_object_standin }, { 0x7A, minigame_object_standin },
-    { 0x7B, minigame_object_standin }, { 0x7C, minigame_object_standin }, { 0x7D, clone_mode_create },
+    { 0x6E, chara_mode_create },       { 0x6F, frontend_object_standin }, { 0x70, frontend_object_standin },
+    { 0x71, stage_object_standin },    { 0x72, typist_mode_create },      { 0x73, minigame_object_standin },
+    { 0x74, minigame_object_standin }, { 0x75, minigame_object_standin }, { 0x76, minigame_object_standin },
+    { 0x77, minigame_object_standin }, { 0x78, minigame_object_standin }, { 0x79, minigame_object_standin },
+    { 0x7A, minigame_object_standin }, { 0x7B, minigame_object_standin }, { 0x7C, minigame_object_standin },
+    { 0x7D, clone_mode_create },
     { -1, nullptr },
 };
 // 0x67 is ours: stage 0's VS Boss fight until the story's bosses exist (vs_fight_marker.h).

@@ -15,6 +15,7 @@
 #include "crate_content.h"
 #include "cutscene_card_content.h"
 #include "effect_model_content.h"
+#include "boss45_content.h"
 #include "enemy_a_content.h"
 #include "ending_content.h"
 #include "figure_content.h"
@@ -111,6 +112,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { enemy_a_group, enemy_a_pack_name, "", enemy_a_model_ids.data(), enemy_a_model_count, nullptr, 0 },
     { orb_boss_group, orb_boss_pack_name, "", orb_boss_model_ids.data(), orb_boss_model_count, nullptr, 0 },
     { hopper_group, hopper_pack_name, "", hopper_model_ids.data(), hopper_model_count, nullptr, 0 },
+    { boss45_group, boss45_pack_name, "", boss45_model_ids.data(), boss45_model_count, nullptr, 0 },
     { player_props_group, player_props_pack_name, "", player_props_model_ids, player_props_model_count, nullptr, 0 },
     { enemy_a_defeat_group, enemy_a_defeat_pack_name, "", enemy_a_defeat_model_ids.data(),
       u32(enemy_a_defeat_model_ids.size()), nullptr, 0 },
@@ -167,6 +169,7 @@ inline constexpr motion_set_def motion_set_defs[] = {
     { window_figure_motion_set, "mwfigure.bin" },
     { enemy_a_motion_set, enemy_a_motion_set_name },
     { orb_boss_motion_set, orb_boss_motion_set_name },
+    { boss45_motion_set, boss45_motion_set_name },
     { player_figure_motion_set, player_figure_motion_set_name },
 };
 
@@ -429,6 +432,24 @@ inline constexpr motion_def motion_defs[] = {
     { 171, orb_boss_motion_set, 30 }, { 172, orb_boss_motion_set, 60 }, { 173, orb_boss_motion_set, 70 },
     { 174, orb_boss_motion_set, 35 }, { 175, orb_boss_motion_set, 60 }, { 176, orb_boss_motion_set, 65 },
     { 177, orb_boss_motion_set, 60 }, { 178, orb_boss_motion_set, 60 },
+    // Boss type 0x45 (boss45_content.h): the chain's and member 2's (kind 72), then members 0 and
+    // 4's (kind 73), each longer than the frames the roles read.
+    { 61, boss45_motion_set, 80 }, { 62, boss45_motion_set, 80 }, { 63, boss45_motion_set, 90 },    // lunges, 47/38; 63 to 55
+    { 64, boss45_motion_set, 80 }, { 65, boss45_motion_set, 60 }, { 66, boss45_motion_set, 80 },    // 64 at 45; member 2 hits at 50
+    { 67, boss45_motion_set, 130 }, { 68, boss45_motion_set, 60 },                                  // deaths (frame 112), the glide
+    { 69, boss45_motion_set, 60 }, { 70, boss45_motion_set, 60 }, { 71, boss45_motion_set, 60 },    // member 2's idles
+    { 72, boss45_motion_set, 60 }, { 73, boss45_motion_set, 60 }, { 74, boss45_motion_set, 60 },
+    { 75, boss45_motion_set, 40 },                                                                  // its hit reaction
+    { 76, boss45_motion_set, 100 }, { 77, boss45_motion_set, 90 }, { 78, boss45_motion_set, 80 },   // attacks 68, 61; death (56)
+    { 79, boss45_motion_set, 100 }, { 80, boss45_motion_set, 90 }, { 81, boss45_motion_set, 40 },   // attacks 70, 61; stance change
+    { 82, boss45_motion_set, 60 }, { 83, boss45_motion_set, 60 }, { 84, boss45_motion_set, 60 },    // stance 1 idles
+    { 85, boss45_motion_set, 60 }, { 86, boss45_motion_set, 60 },
+    { 87, boss45_motion_set, 40 }, { 88, boss45_motion_set, 40 },                                   // stance 1 reactions
+    { 89, boss45_motion_set, 80 }, { 90, boss45_motion_set, 60 }, { 91, boss45_motion_set, 120 },   // throws (33, 73), waiting
+    { 92, boss45_motion_set, 60 }, { 93, boss45_motion_set, 60 }, { 94, boss45_motion_set, 40 },    // the rider's; stance change
+    { 95, boss45_motion_set, 60 }, { 96, boss45_motion_set, 60 }, { 97, boss45_motion_set, 60 },    // stance 0 idles
+    { 98, boss45_motion_set, 60 }, { 99, boss45_motion_set, 60 }, { 100, boss45_motion_set, 60 },
+    { 101, boss45_motion_set, 40 }, { 102, boss45_motion_set, 40 },                                 // stance 0 reactions
     { vs_motion_idle, vs_presenter_motion_set, 60 },         // the VS Boss host: a sway, turning at 49
     { vs_motion_turn, vs_presenter_motion_set, 40 },         // a look over the shoulder at the cards
     { vs_motion_point, vs_presenter_motion_set, 140 },       // points at the cards, back from 133
@@ -509,6 +530,8 @@ inline constexpr model_type_def model_type_defs[] = {
     { u16(window_figure_model_type), s16(human_bones) },
     { u16(enemy_a_model_type), s16(enemy_a_bones) },
     { u16(orb_boss_kind), s16(orb_boss_bones) },
+    { 72, s16(boss45_long_bones) },    // boss type 0x45's long body
+    { 73, s16(boss45_short_bones) },   // and its short one
 };
 
 // The motion sets queued at a stage start (motion_queue_mode_sets): each list is selected by

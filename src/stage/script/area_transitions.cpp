@@ -35,6 +35,10 @@ constexpr area_row_at kStage1LaterRows[] = {
     { 37, { area_go_next_entry, stage1_past_the_list, { stage1_past_the_list, stage1_past_the_list } } },
     { 39, { area_go_next_entry, stage1_past_the_list, { stage1_past_the_list, stage1_past_the_list } } },
 };
+// Stage 2: its scripted entries (area 0) lead to its boss (area 2), whose tally ends it.
+constexpr area_transition kStage2Rows[] = {
+    { area_go_next_entry, 2, { 2, 2 } },
+};
 // Stage 5: its props yard (area 1) goes on down the street (area 2) on route 0, or into the
 // alley (area 3) on route 1, the way its hanging sign left; either fight ends the stage.
 constexpr area_transition kStage5Rows[] = {
@@ -44,7 +48,7 @@ constexpr area_transition kStage5Rows[] = {
     { area_go_next_entry, 4, { 4, 4 } },
 };
 constexpr stage_rows kStageRows[event_stage_ids] = {
-    { kStage0Rows, 3 }, { kStage1Rows, 3 }, { nullptr, 0 }, { nullptr, 0 }, { nullptr, 0 }, { kStage5Rows, 4 },
+    { kStage0Rows, 3 }, { kStage1Rows, 3 }, { kStage2Rows, 1 }, { nullptr, 0 }, { nullptr, 0 }, { kStage5Rows, 4 },
 };
 } // namespace
 

@@ -3,13 +3,14 @@
 // leaping, pouncing and emerging zombies and the thrower, with the thrown objects' own words),
 // each wave's enemy counts come back to none (the script's waits pass) and never drop below,
 // the zombie waiting for its flag is counted only once the script raises it, and the stage
-// clears with its tally (which holds the count up itself).
+// goes on to its boss's area (stage_02_boss_test.cpp plays that).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
 
+#include "../../../tools/content/stage_scripts/story_stages.h"   // the boss area of stage 2
 #include "actor_record.h"
 #include "event_script.h"
 #include "game_runner.h"
@@ -68,16 +69,16 @@ TEST(Stage2Entries, EveryEntryComesIsTypedDownAndTheCountsComeBackToNone) {
     });
     r.watch("enemies b", [] { return s64(s32(g_enemy_count_b)); });
 
-    // Typed down wave by wave until the last has fallen; the tally's screens step on with Enter.
+    // Typed down wave by wave until the last has fallen.
     const u32 cap = r.frame() + 12000;
     while (g_stage == 2 && !cleared_after_flag && r.frame() < cap) {
         game_runner::type_next_word(r, dying);
     }
     ASSERT_TRUE(g_event_flags[kAppearFlag]) << "the script never raised the flag; enemies " << s32(g_enemy_count)
                                            << "\n" << r.trace_text().substr(r.trace_text().size() > 4000 ? r.trace_text().size() - 4000 : 0);
-    for (u32 f = r.frame() + 60; f < r.frame() + 3000; f += 60) r.press(f, game_runner::scan_enter);
-    r.run_until([] { return g_stage_end == 1; }, 3000);
-    EXPECT_EQ(g_stage_end, 1u) << "the stage never cleared";
+    r.run_until([] { return g_area == wqcontent::kStage02BossArea; }, 3000);
+    EXPECT_EQ(g_area, wqcontent::kStage02BossArea) << "the stage never went on to its boss";
+    EXPECT_EQ(g_stage_end, 0u) << "no tally before the boss";
 
     EXPECT_EQ(zombies, kZombies) << "every entry came with a word";
     EXPECT_EQ(throwers, 1u);

@@ -9,7 +9,8 @@
 //      camera, each carrying a word of its own.
 // Each wave's zombies are waited for (the enemy count back at 0) before the next; the zombie
 // waiting for its flag is not counted until it appears, so the second wave's wait passes with
-// it still hidden. The stage-clear tally ends the area.
+// it still hidden. The area then hands on to the stage's boss (stage_02_boss.h), whose tally
+// ends the stage; area 1 between them is never entered.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "stage_file.h"
 #include "stage_opening.h"
 #include "story_stages.h"
+#include "stage_02_boss.h"
 
 namespace wqcontent {
 
@@ -51,7 +53,7 @@ inline spawn_record entryPlace(float x, float y, float z, std::uint32_t flags = 
 
 struct Stage02Records {
     std::vector<EventAssembler::Label> first, second, third;
-    EventAssembler::Label hidden, tally;
+    EventAssembler::Label hidden;
 };
 
 // Every record's type data is as long as its states read (type_data_size.cpp).
@@ -84,12 +86,11 @@ inline Stage02Records stage02Records(EventAssembler& a) {
     r.third.push_back(a.spawnRecord(entryPlace(0.0f, 0.0f, -95.0f),
                                     { typeDataHead(zombie_kind1, kThrowerVariant, 1, 1), 60, 90, 120, typeDataFloat(40.0f),
                                       typeDataFloat(0.0f), typeDataFloat(-120.0f), 60, typeDataFloat(0.06f) }));
-    r.tally = tallyRecord(a);
     return r;
 }
 
-// Section 1: the set-up (the select comes from another stage's file), the title card, the
-// three waves and the tally.
+// Section 1: the set-up (the select comes from another stage's file), the title card and the
+// three waves.
 inline EventAssembler::Label stage02Fight(EventAssembler& a, const StoryLook& look, std::uint32_t pathId) {
     const Stage02Records r = stage02Records(a);
     const EventAssembler::Label start = a.here();
@@ -113,7 +114,6 @@ inline EventAssembler::Label stage02Fight(EventAssembler& a, const StoryLook& lo
     a.cameraView(kFollowView);
     a.letterbox(kBarsCome);
     a.waitFrames(kBarsFrames);
-    stageClearTally(a, r.tally);
     a.nextSection();
     return start;
 }
@@ -123,7 +123,11 @@ inline StageFile stage02EntriesFile(const StoryLook& look, std::uint32_t pathId)
     const EventAssembler::Label setUp = a.here();
     a.nextSection();
     const EventAssembler::Label fight = stage02Fight(a, look, pathId);
-    const EventAssembler::Label areas = a.areaList({ a.sectionList({ setUp, fight }) });
+    const EventAssembler::Label passing = a.here();   // area 1: never entered, no section 1
+    a.nextSection();
+    const EventAssembler::Label boss = stage02BossFight(a, look, pathId);
+    const EventAssembler::Label areas =
+        a.areaList({ a.sectionList({ setUp, fight }), a.sectionList({ passing }), a.sectionList({ setUp, boss }) });
     return { a.bytes(), a.addressOf(areas) };
 }
 

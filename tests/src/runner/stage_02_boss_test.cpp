@@ -1,0 +1,105 @@
+// Story stage 2's boss played headless over the pack the build wrote: the run resumes at the
+// trio's area, the three members stand with their models and motions loaded, the script's flag
+// starts the fight; left alone the real member attacks and costs a life, and typed down (the
+// real word each round) the trio falls after eight words, its middle member leaves the count
+// once and the tally ends the stage.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "../../../tools/content/stage_scripts/story_stages.h"   // and with it the boss area of stage 2
+#include "actor_record.h"
+#include "boss45.h"
+#include "boss45_content.h"
+#include "event_script.h"
+#include "game_runner.h"
+#include "model_bank.h"
+#include "motion_bank.h"
+#include "stage_services.h"
+#include "task_tree.h"
+#include "typing_records.h"
+#include "word_typing.h"
+
+namespace {
+
+using game_runner::Runner;
+
+u32 members_alive() {
+    u32 n = 0;
+    for (task_header* t = task_get_root()->first_pre; t; t = t->next)
+        if (t->alive && t->update == boss45_member_update) ++n;
+    return n;
+}
+
+// Only the real word is typed: a decoy would turn the next attack on the player.
+bool not_real(const actor* a) {
+    return a->task.update != boss45_member_update || !(a->word_class & boss45_word_real) ||
+           (a->word_class & word_class_word_off);
+}
+
+// Skips every word but a decoy whose first key is that of `real`.
+std::string g_real_word;
+bool not_sharing(const actor* a) {
+    if (a->task.update != boss45_member_update || (a->word_class & boss45_word_real) || (a->word_class & word_class_word_off))
+        return true;
+    const word_target* t = target_of_actor(const_cast<actor*>(a));
+    return !t || t->prompt.text_length == 0 || g_real_word.empty() || t->prompt.text[0] != g_real_word[0];
+}
+game_runner::actor_filter not_decoy_sharing(const std::string& real) {
+    g_real_word = real;
+    return not_sharing;
+}
+
+TEST(Stage2Boss, TheTrioAttacksWhenLeftAloneAndFallsToEightRealWords) {
+    Runner r;
+    ASSERT_TRUE(r.start(45));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    ASSERT_TRUE(r.enter_story_at_stage(2, wqcontent::kStage02BossArea)) << "area " << g_area;
+    s32 lowest = 0, drops = 0, last = -1;
+    r.watch("enemies", [&] {
+        lowest = std::min({ lowest, s32(g_enemy_count), s32(g_enemy_count_b) });
+        if (last > 0 && s32(g_enemy_count) < last) ++drops;
+        last = s32(g_enemy_count);
+        return s64(last);
+    });
+    ASSERT_TRUE(r.run_until([] { return members_alive() == 3; }, 600)) << "the trio never came";
+    EXPECT_EQ(g_boss45.form, 2);
+    EXPECT_EQ(g_boss45.life, 150);
+    EXPECT_EQ(g_enemy_count, 1u) << "the middle member counts for the trio";
+    for (u32 id : boss45_model_ids) EXPECT_TRUE(model_slot_flags(id) & model_slot_drawable) << id;
+    EXPECT_EQ(motion_set_state(boss45_motion_set), u32(motion_set_loaded));
+    ASSERT_TRUE(r.run_until([] { return g_boss45.phase == boss45_phase_fight; }, 1200)) << "the fight never started";
+
+    // Left alone, the real member attacks once its countdown runs out.
+    const s16 lives = g_players[0].lives;
+    ASSERT_TRUE(r.run_until([&] { return g_players[0].lives < lives; }, 1500)) << "no attack landed";
+
+    u32 words = 0;
+    const u32 cap = r.frame() + 20000;
+    while (g_boss45.phase == boss45_phase_fight && r.frame() < cap && g_players[0].lives > 0) {
+        const s16 life = g_boss45.life;
+        // A player types the real word when its first key cannot lock a decoy instead.
+        const std::string real = game_runner::typable_word(not_real);
+        const std::string any = game_runner::typable_word(not_decoy_sharing(real));
+        if (!real.empty() && any.empty()) game_runner::type_next_word(r, not_real);
+        else r.run(1);
+        if (g_boss45.life < life) ++words;
+    }
+    ASSERT_GE(g_boss45.phase, boss45_phase_defeat) << "not defeated after " << words << " words; lives "
+                                                   << g_players[0].lives;
+    EXPECT_EQ(words, 8u) << "150 life at 21 a word";
+    ASSERT_TRUE(r.run_until([] { return g_enemy_count == 0; }, 1200)) << "the trio never left the count";
+    ASSERT_TRUE(r.run_until([] { return members_alive() == 0; }, 600)) << "the members never left";
+    EXPECT_EQ(drops, 1);
+    EXPECT_EQ(lowest, 0) << "no count below none";
+    for (u32 f = r.frame() + 60; f < r.frame() + 3000; f += 60) r.press(f, game_runner::scan_enter);
+    r.run_until([] { return g_stage_end == 1; }, 3000);
+    EXPECT_EQ(g_stage_end, 1u) << "the tally never ended the stage";
+    EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
+    EXPECT_TRUE(r.lines_with("boss 0x45").empty()) << r.lines_with("boss 0x45").front();
+    EXPECT_TRUE(r.lines_with("is missing").empty()) << r.lines_with("is missing").front();
+    EXPECT_TRUE(r.lines_with("cannot be read").empty()) << r.lines_with("cannot be read").front();
+}
+
+} // namespace
