@@ -21,6 +21,7 @@
 #include "motion_figure.h"
 #include "route_character.h"
 #include "vehicle_rider.h"
+#include "boss19.h"
 #include "enemy_a.h"
 #include "large_zombie.h"
 #include "wandering_body.h"
@@ -132,7 +133,7 @@ const object_type_entry object_type_table[] = {
     { 0x10, route_char_init },    { 0x11, actor_object_standin },    { 0x12, stage_object_standin },
     { 0x13, stage_object_standin },    { 0x14, enemy_a_init },    { 0x15, stage_object_standin },
     { 0x16, wave_list_init },    { 0x17, wave_source_add },    { 0x18, zombie_rider_init },
-    { 0x19, actor_object_standin },    { 0x1A, frontend_object_standin }, { 0x1B, frontend_object_standin },
+    { 0x19, boss19_init },    { 0x1A, frontend_object_standin }, { 0x1B, frontend_object_standin },
     { 0x20, wandering_body_init },    { 0x21, rider_init },    { 0x22, actor_object_standin },
     { 0x23, stage_object_standin },    { 0x24, actor_object_standin },    { 0x25, actor_object_standin },
     { 0x26, stage_object_standin },    { 0x27, stage_object_standin },    { 0x28, stage_object_standin },
