@@ -307,7 +307,6 @@ void boss19_end(actor* a) {
         if (!(c->out_of_count & left_count) && g_enemy_count > 0) --g_enemy_count;
         if (!(c->out_of_count & left_count_b) && g_enemy_count_b > 0) --g_enemy_count_b;
         c->out_of_count = left_count | left_count_b;
-        if (c->move_step != 0.0f || (c->ctl_flags & boss19_move_pending)) g_camera_override = 0;
         a->class_block = nullptr;
         if (g_boss19 == c) g_boss19 = nullptr;
         task_free_block(c);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "../stage/stage_fixture.h"
 #include "actor_record.h"
@@ -14,6 +16,8 @@
 #include "camera_slots.h"
 #include "game_state.h"
 #include "hud_picture_text.h"
+#include "motion_bank.h"
+#include "word_target.h"
 #include "player_records.h"
 #include "stage_services.h"
 #include "stage_view_camera.h"
@@ -75,8 +79,12 @@ protected:
         g_boss19 = nullptr;
         g_boss19_actor = nullptr;
         for (actor_ref& r : g_boss19_blocks) r = {};
+        for (player_record& p : g_players) p.state = player_state_playing;
+        g_invulnerable_timer[0] = g_invulnerable_timer[1] = 0;
+        g_player_targeted[0] = g_player_targeted[1] = 0;
     }
     void TearDown() override {
+        for (auto& [id, n] : saved_counts_) g_motion_frame_counts[id] = n;
         g_bone_tree_table[kKind] = saved_tree_;
         for (auto& e : g_target_table) e = nullptr;
         g_boss19 = nullptr;
@@ -111,6 +119,16 @@ protected:
     static bool ended(const actor* a) { return (a->flags & actor_ended) != 0; }
     static void walk() { task_run_tree(task_get_root()); }
 
+    // Motion m gets frames 0..n for the test; restored at the end.
+    void set_length(s32 m, s16 n) {
+        saved_counts_.push_back({ m, g_motion_frame_counts[m] });
+        g_motion_frame_counts[m] = n;
+    }
+    // The word target a block carries, or null.
+    static word_target* target(actor* block) { return target_of_actor(block); }
+    static actor* block(u32 slot) { return actor_ref_get(g_boss19_blocks[slot]); }
+
+    std::vector<std::pair<s32, s16>> saved_counts_;
     boss19_type_record data_{};
     const bone_tree_node* saved_tree_ = nullptr;
 };
