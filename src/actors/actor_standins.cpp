@@ -23,6 +23,8 @@
 #include "wandering_body.h"
 #include "vehicle_rider.h"
 #include "leaping_creature.h"
+#include "wq_kernel.h"
+#include "pack.h"
 
 // Nobody has been rescued.
 s16 g_stage_bonus_count[stage_id_count] = {};
@@ -73,3 +75,7 @@ u32 g_attack_claim = 0;
 
 // No leaping creature yet: nobody takes an attack point.
 u32 g_leaper_attack_slots[leaper_attack_slot_count] = {};
+
+// No pool surface and no flip target yet: the pack plays without them.
+void pack_water_create(actor*) {}
+void flip_target_create(f32) { wqTrace("pack: the flip target is not built yet; nothing made\n"); }

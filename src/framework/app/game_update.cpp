@@ -24,6 +24,7 @@
 #include "boss19.h"
 #include "enemy_a.h"
 #include "large_zombie.h"
+#include "pack.h"
 #include "wandering_body.h"
 #include "wave_list.h"
 #include "zombie.h"
@@ -140,9 +141,9 @@ const object_type_entry object_type_table[] = {
     { 0x29, stage_object_standin },    { 0x2A, stage_object_standin },    { 0x2B, stage_light_init },
     { 0x2C, stage_object_standin },    { 0x2D, actor_object_standin },    { 0x30, zombie_init },
     { 0x31, large_zombie_init },    { 0x32, actor_object_standin },    { 0x33, stage_object_standin },
-    { 0x40, actor_object_standin },    { 0x41, prop_spawn_run },         { 0x42, actor_object_standin },
+    { 0x40, pack_init },    { 0x41, prop_spawn_run },         { 0x42, actor_object_standin },
     { 0x43, actor_object_standin },    { 0x44, stage_object_standin },    { 0x45, actor_object_standin },
-    { 0x46, actor_object_standin },    { 0x47, actor_object_standin },    { 0x48, actor_object_standin },
+    { 0x46, actor_object_standin },    { 0x47, pack_single_init },    { 0x48, actor_object_standin },
     { 0x50, frontend_object_standin }, { 0x51, actor_object_standin },    { 0x52, stage_object_standin },
     { 0x53, motion_figure_init },      { 0x54, game_nop },                { 0x55, game_nop },
     { 0x56, game_nop },                { 0x60, stage_title_card_run },    { 0x61, stage_tally_actor_run },
