@@ -13,6 +13,7 @@
 #include "hit_effects.h"
 #include "hud_picture_text.h"
 #include "matrix_transforms.h"
+#include "model_bank.h"
 #include "motion_tracks.h"
 #include "player_records.h"
 #include "player_shots.h"
@@ -79,6 +80,18 @@ struct walk_schedule {
     s32 on[5];
     s32 off[5];
 };
+// The two attachments (model 973) and where they sit on their parts.
+struct decor_row {
+    f32 offset[3];
+    s32 angle[3];
+    s16 part;
+};
+const decor_row decor_rows[2] = {
+    { { 4.46897f, -7.17477f, 1.97047f }, { 30229, 53341, 38188 }, 13 },
+    { { -4.05353f, 6.64823f, 3.68815f }, { 40704, 62912, 32411 }, 1 },
+};
+constexpr u32 decor_model = 973;
+
 const walk_schedule walk_schedules[] = {
     { 219, { 460, 810, 960, 1110, 1280 }, { 395, 785, 930, 1075, 1235 } },
     { 220, { 310, 520, 760, 960, 1120 }, { 240, 500, 700, 900, 1070 } },
@@ -521,6 +534,18 @@ void boss19_draw(actor* a) {
     if (c->ctl_flags & boss19_part5_animates) {
         u32& m = a->parts[5].part_model;
         m = m >= part5_first_model + 3 || m < part5_first_model ? part5_first_model : m + 1;
+    }
+    for (u32 i = 0; i < 2; ++i) {
+        if (c->decor_hidden & (1u << i)) continue;
+        const decor_row& d = decor_rows[i];
+        matrix_push(nullptr);
+        matrix_set(a->parts[d.part].bone_matrix);
+        matrix_translate(d.offset[0], d.offset[1], d.offset[2]);
+        matrix_rotate_x(d.angle[0]);
+        matrix_rotate_y(d.angle[1]);
+        matrix_rotate_z(d.angle[2]);
+        model_draw(decor_model);
+        matrix_pop(1);
     }
     light_apply_scene_light0();
 }

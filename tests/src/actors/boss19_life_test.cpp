@@ -1,6 +1,7 @@
 // The giant walker's life: what the constructor makes of its type data, the hits the word
 // chain hands it, the head's damage models, the footsteps, and the leave point.
 #include "boss19_fixture.h"
+#include "player_shots.h"
 #include "task_tree.h"
 #include "wq_kernel.h"
 
@@ -131,6 +132,48 @@ TEST_F(Boss19Life, LeavePointEndsBossBlocksMarksAndCameraOverride) {
     walk();   // the blocks see the boss gone
     for (actor* b : blocks) EXPECT_TRUE(ended(b));
     task_free_ended();
+}
+
+TEST_F(Boss19Life, SurfaceKindDecidesTheHitEffectAndMarksStayOnTheHead) {
+    data_ = type_data(4);
+    data_.part_values[1] = 3;   // the head carries a spawn value: shots report their own surface
+    actor* a = reinterpret_cast<actor*>(task_create(boss19_init, sizeof(actor)));
+    task_clear_work(&a->task);
+    a->flags = actor_alive;
+    a->target_index = -1;
+    a->hp = a->hp_initial = 100;
+    a->spawn_data = reinterpret_cast<const u8*>(&data_);
+    a->spawn_data_size = boss19_type_data;
+    walk();
+    ctl(a).row = 3;
+    auto draws_of = [](u32 model) {
+        u32 n = 0;
+        for (const auto& d : stage_test::g_draws) n += d.model == model ? 1 : 0;
+        return n;
+    };
+    auto cues_of = [](u32 cue) {
+        u32 n = 0;
+        for (u32 c : stage_test::g_cues) n += c == cue ? 1 : 0;
+        return n;
+    };
+    struct Case {
+        u32 surface;
+        u32 cue;
+        bool mark;
+    };
+    const Case cases[] = { { 61, 0x216a9, true }, { 53, 0, false }, { 7, 0x316a9, false } };
+    for (const Case& k : cases) {
+        stage_test::g_cues.clear();
+        stage_test::g_draws.clear();
+        g_shot_impacts[0].hit_id = k.surface;
+        a->flags |= actor_hit_this_frame | actor_hit_player0;
+        walk();
+        walk();   // a mark made in this frame draws from the next
+        if (k.cue) EXPECT_EQ(cues_of(k.cue), 1u) << k.surface;
+        EXPECT_EQ(cues_of(0x216a9) + cues_of(0x316a9), k.cue ? 1u : 0u) << k.surface;
+        EXPECT_EQ(draws_of(973), 4u) << "two attachments a frame";
+        if (k.mark) EXPECT_GE(draws_of(1028), 1u) << "the mark is drawn on the head";
+    }
 }
 
 TEST_F(Boss19Life, SideOfLineHoldsOnTheLeftAndOnTheLine) {
