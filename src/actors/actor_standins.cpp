@@ -3,6 +3,7 @@
 #include "actor_services.h"
 #include "actor_record.h"
 #include "actor_registry.h"
+#include "boss19_content.h"
 #include "enemy_a_content.h"
 #include "motion_tracks.h"
 #include "actor_toolbox.h"
@@ -58,6 +59,7 @@ struct project_trees {
         g_bone_tree_table[survivor_model_type] = &survivor_tree::root;
         g_bone_tree_table[window_figure_model_type] = &window_figure_tree::root;
         g_bone_tree_table[enemy_a_model_type] = &enemy_a_tree::root;
+        g_bone_tree_table[boss19_model_type] = &enemy_a_tree::root;   // the giant walker wears enemy A's body
         for (u32 f = 0; f < versus_figure_count; ++f)
             g_bone_tree_table[versus_figures[f].kind] = &versus_figure_trees[f].nodes[0];
         g_bone_tree_table[versus_host_mode7_kind] = &versus_figure_trees[versus_host].nodes[0];

@@ -14,6 +14,7 @@
 #include "stage_scripts/stage_01_path_entry_paths.h"
 #include "stage_scripts/stage_01_marsh_paths.h"
 #include "stage_scripts/stage_01_rider_paths.h"
+#include "stage_scripts/stage_04_boss19_paths.h"
 #include "title_pack.h"
 #include "tunnel_content.h"
 
@@ -35,6 +36,7 @@ inline std::vector<PathInput> cameraPathInputs(std::uint32_t file) {
     stage01PathEntryPaths(file, paths);
     if (path_file_of(kTunnelWalkPath) == file) paths[kTunnelWalkPath - path_first_id(file)] = tunnelWalkPath();
     stage01MarshPaths(file, paths);
+    stage04Boss19Paths(file, paths);
     return paths;
 }
 

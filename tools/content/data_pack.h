@@ -26,6 +26,7 @@
 #include "ending_pack.h"
 #include "figure_pack.h"
 #include "human_pack.h"
+#include "boss19_pack.h"
 #include "enemy_a_pack.h"
 #include "fall_swing_model_pack.h"
 #include "lantern_model_pack.h"
@@ -128,6 +129,9 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_pol].items.push_back(enemyAPackItem());
     pack[archive_pol].items.push_back(enemyADefeatPackItem());
     pack[archive_mot].items.push_back(enemyAMotionSetItem());
+    // The giant walker (boss19_content.h): its own models and its motions.
+    pack[archive_pol].items.push_back(boss19PackItem());
+    pack[archive_mot].items.push_back(boss19MotionSetItem());
     // The cut-scene controller's cards (cutscene_card_content.h).
     pack[archive_pol].items.push_back(cutsceneCardPackItem());
     // The item banners' models (banner_model_content.h).
