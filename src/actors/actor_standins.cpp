@@ -3,6 +3,7 @@
 #include "actor_services.h"
 #include "actor_record.h"
 #include "actor_registry.h"
+#include "boss19_content.h"
 #include "enemy_a_content.h"
 #include "boss45_content.h"
 #include "motion_tracks.h"
@@ -25,6 +26,8 @@
 #include "vehicle_rider.h"
 #include "leaping_creature.h"
 #include "orb_boss_content.h"
+#include "wq_kernel.h"
+#include "pack.h"
 
 // Nobody has been rescued.
 s16 g_stage_bonus_count[stage_id_count] = {};
@@ -61,6 +64,7 @@ struct project_trees {
         g_bone_tree_table[orb_boss_kind] = &orb_boss_tree::root;
         g_bone_tree_table[72] = &boss45_long_tree.nodes[0];    // boss type 0x45's long body
         g_bone_tree_table[73] = &boss45_short_tree.nodes[0];   // and its short one
+        g_bone_tree_table[boss19_model_type] = &enemy_a_tree::root;   // the giant walker wears enemy A's body
         for (u32 f = 0; f < versus_figure_count; ++f)
             g_bone_tree_table[versus_figures[f].kind] = &versus_figure_trees[f].nodes[0];
         g_bone_tree_table[versus_host_mode7_kind] = &versus_figure_trees[versus_host].nodes[0];
@@ -78,3 +82,7 @@ u32 g_attack_claim = 0;
 
 // No leaping creature yet: nobody takes an attack point.
 u32 g_leaper_attack_slots[leaper_attack_slot_count] = {};
+
+// No pool surface and no flip target yet: the pack plays without them.
+void pack_water_create(actor*) {}
+void flip_target_create(f32) { wqTrace("pack: the flip target is not built yet; nothing made\n"); }

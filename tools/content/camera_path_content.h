@@ -15,6 +15,7 @@
 #include "stage_scripts/stage_01_marsh_paths.h"
 #include "stage_scripts/stage_01_rider_paths.h"
 #include "stage_scripts/stage_03_orb_boss_paths.h"
+#include "stage_scripts/stage_04_boss19_paths.h"
 #include "title_pack.h"
 #include "tunnel_content.h"
 
@@ -37,6 +38,7 @@ inline std::vector<PathInput> cameraPathInputs(std::uint32_t file) {
     if (path_file_of(kTunnelWalkPath) == file) paths[kTunnelWalkPath - path_first_id(file)] = tunnelWalkPath();
     stage01MarshPaths(file, paths);
     stage03OrbBossPaths(file, paths);
+    stage04Boss19Paths(file, paths);
     return paths;
 }
 

@@ -22,10 +22,12 @@
 #include "route_character.h"
 #include "vehicle_rider.h"
 #include "boss45.h"
+#include "boss19.h"
 #include "enemy_a.h"
 #include "orb_boss.h"
 #include "hopper_group.h"
 #include "large_zombie.h"
+#include "pack.h"
 #include "wandering_body.h"
 #include "wave_list.h"
 #include "zombie.h"
@@ -135,16 +137,16 @@ const object_type_entry object_type_table[] = {
     { 0x10, route_char_init },         { 0x11, actor_object_standin },    { 0x12, stage_object_standin },
     { 0x13, stage_object_standin },    { 0x14, enemy_a_init },            { 0x15, stage_object_standin },
     { 0x16, wave_list_init },          { 0x17, wave_source_add },         { 0x18, zombie_rider_init },
-    { 0x19, actor_object_standin },    { 0x1A, frontend_object_standin }, { 0x1B, frontend_object_standin },
+    { 0x19, boss19_init },             { 0x1A, frontend_object_standin }, { 0x1B, frontend_object_standin },
     { 0x20, wandering_body_init },     { 0x21, rider_init },              { 0x22, actor_object_standin },
     { 0x23, stage_object_standin },    { 0x24, actor_object_standin },    { 0x25, actor_object_standin },
     { 0x26, stage_object_standin },    { 0x27, stage_object_standin },    { 0x28, stage_object_standin },
     { 0x29, stage_object_standin },    { 0x2A, stage_object_standin },    { 0x2B, stage_light_init },
     { 0x2C, stage_object_standin },    { 0x2D, orb_boss_init },           { 0x30, zombie_init },
     { 0x31, large_zombie_init },       { 0x32, actor_object_standin },    { 0x33, stage_object_standin },
-    { 0x40, actor_object_standin },    { 0x41, prop_spawn_run },          { 0x42, hopper_group_init },
+    { 0x40, pack_init },               { 0x41, prop_spawn_run },          { 0x42, hopper_group_init },
     { 0x43, actor_object_standin },    { 0x44, stage_object_standin },    { 0x45, boss45_init },
-    { 0x46, actor_object_standin },    { 0x47, actor_object_standin },    { 0x48, actor_object_standin },
+    { 0x46, actor_object_standin },    { 0x47, pack_single_init },        { 0x48, actor_object_standin },
     { 0x50, frontend_object_standin }, { 0x51, actor_object_standin },    { 0x52, stage_object_standin },
     { 0x53, motion_figure_init },      { 0x54, game_nop },                { 0x55, game_nop },
     { 0x56, game_nop },                { 0x60, stage_title_card_run },    { 0x61, stage_tally_actor_run },

@@ -16,6 +16,7 @@
 #include "cutscene_card_content.h"
 #include "effect_model_content.h"
 #include "boss45_content.h"
+#include "boss19_content.h"
 #include "enemy_a_content.h"
 #include "ending_content.h"
 #include "figure_content.h"
@@ -113,6 +114,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { orb_boss_group, orb_boss_pack_name, "", orb_boss_model_ids.data(), orb_boss_model_count, nullptr, 0 },
     { hopper_group, hopper_pack_name, "", hopper_model_ids.data(), hopper_model_count, nullptr, 0 },
     { boss45_group, boss45_pack_name, "", boss45_model_ids.data(), boss45_model_count, nullptr, 0 },
+    { boss19_group, boss19_pack_name, "", boss19_model_ids.data(), boss19_model_count, nullptr, 0 },
     { player_props_group, player_props_pack_name, "", player_props_model_ids, player_props_model_count, nullptr, 0 },
     { enemy_a_defeat_group, enemy_a_defeat_pack_name, "", enemy_a_defeat_model_ids.data(),
       u32(enemy_a_defeat_model_ids.size()), nullptr, 0 },
@@ -170,6 +172,7 @@ inline constexpr motion_set_def motion_set_defs[] = {
     { enemy_a_motion_set, enemy_a_motion_set_name },
     { orb_boss_motion_set, orb_boss_motion_set_name },
     { boss45_motion_set, boss45_motion_set_name },
+    { boss19_motion_set, boss19_motion_set_name },
     { player_figure_motion_set, player_figure_motion_set_name },
 };
 
@@ -384,6 +387,25 @@ inline constexpr motion_def motion_defs[] = {
     { 1081, motion_set_title, 120 },    // title zombie: a slow sway while it turns
     { 1002, motion_set_title, 120 },    // title figure forming: it hangs and turns in the air
     { 1064, motion_set_title, 120 },    // title figure standing: it rises and raises its arms
+    // The giant walker (boss19_content.h): each at least as long as the frames its states read.
+    { 126, boss19_motion_set, 90 },     // the first motion and the roar
+    { 103, boss19_motion_set, 80 },     // strikes: hit at 55, 48, 38
+    { 124, boss19_motion_set, 70 },
+    { 125, boss19_motion_set, 60 },
+    { 107, boss19_motion_set, 200 },    // death: down by 70, the fall's crash at 130
+    { 109, boss19_motion_set, 60 },     // the chase's stride, the root moving forward
+    { 110, boss19_motion_set, 90 },     // walks
+    { 112, boss19_motion_set, 90 },
+    { 118, boss19_motion_set, 90 },
+    { 119, boss19_motion_set, 120 },    // the entrance on foot (118 from frame 90)
+    { 122, boss19_motion_set, 90 },
+    { 113, boss19_motion_set, 50 },     // reels
+    { 117, boss19_motion_set, 60 },
+    { 114, boss19_motion_set, 80 },     // the ambush: crouched, turning up by 66
+    { 115, boss19_motion_set, 90 },     // knocked down: frozen at 25 in the fall
+    { 116, boss19_motion_set, 100 },    // rising
+    { 120, boss19_motion_set, 60 },     // turning on the spot
+    { 127, boss19_motion_set, 60 },     // the pause
     // Special enemy A (enemy_a_content.h): each at least as long as the frames its states read.
     { 35, enemy_a_motion_set, 60 },     // the first motion: standing, breathing
     { 21, enemy_a_motion_set, 90 },     // stalk gaits, the root moving forward (foot modes to 60)
@@ -532,6 +554,7 @@ inline constexpr model_type_def model_type_defs[] = {
     { u16(orb_boss_kind), s16(orb_boss_bones) },
     { 72, s16(boss45_long_bones) },    // boss type 0x45's long body
     { 73, s16(boss45_short_bones) },   // and its short one
+    { u16(boss19_model_type), s16(enemy_a_bones) },   // the giant walker wears enemy A's body
 };
 
 // The motion sets queued at a stage start (motion_queue_mode_sets): each list is selected by

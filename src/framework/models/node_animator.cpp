@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "actor_record.h"
+#include "actor_registry.h"
 #include "actor_services.h"
 #include "framework_services.h"
 #include "game_state.h"
@@ -392,12 +393,9 @@ void model_node_init(model_node_anim& a, const f32* position, model_node_record*
     }
     if (actor* act = g_current_actor) {
         act->draw_hook = model_node_draw_hook;
-        for (u32 e = 0; e < target_table_size; ++e) {
-            if (g_target_table[e]) continue;
-            g_target_table[e] = act;
-            act->target_index = s32(e);
-            break;
-        }
+        // An actor that already holds an entry keeps it; with the table full it holds none (-1),
+        // never a stale index that would later clear another actor's entry.
+        target_slot_add(act);
     }
     if (pushed) matrix_pop(1);
 }

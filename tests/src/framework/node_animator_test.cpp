@@ -64,6 +64,27 @@ TEST_F(NodeAnimator, FourBlendFramesThenTheMotionGoesOnFromItsStart) {
     EXPECT_EQ(anim_.flags & node_blend_finished, 0);   // cleared on the next advance
 }
 
+TEST_F(NodeAnimator, StartKeepsAnEntryTheActorHoldsAndTakesNoneFromAFullTable) {
+    actor other{};
+    for (auto& e : g_target_table) e = nullptr;
+    g_current_actor = &owner();
+    owner().target_index = -1;
+    start(1);
+    const s32 first = owner().target_index;
+    ASSERT_GE(first, 0);
+    start(1);
+    u32 held = 0;
+    for (const actor* e : g_target_table) held += e == &owner() ? 1 : 0;
+    EXPECT_EQ(held, 1u) << "a second start took a second entry";
+    EXPECT_EQ(owner().target_index, first);
+    // A full table: a cleared record (index 0) must not keep pointing at another actor's entry.
+    for (auto& e : g_target_table) e = &other;
+    owner().target_index = 0;
+    start(1);
+    EXPECT_EQ(owner().target_index, -1);
+    for (auto& e : g_target_table) e = nullptr;
+}
+
 TEST_F(NodeAnimator, MotionFramesWrapAtTheFrameCount) {
     start(kShort);
     struct Case { s32 counter, frame; };

@@ -7,8 +7,8 @@
 //   2. a crawler already on the right-hand wall, crawling along it at the camera, and one
 //      leaping down off the left-hand wall into the street.
 // Each wave is waited for (the enemy count back at 0). The second area is the tunnel, where they
-// have a ceiling (stage_04_tunnel.h); the third is the stage's five common zombies and the
-// stage-clear tally.
+// have a ceiling (stage_04_tunnel.h); the third is the stage's five common zombies; the fourth
+// is the stage's boss, the giant walker, and the stage-clear tally (stage_04_boss19.h).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,7 @@
 #include "stage_blocks.h"
 #include "stage_file.h"
 #include "stage_opening.h"
+#include "stage_04_boss19.h"
 #include "stage_04_tunnel.h"
 #include "story_stages.h"
 
@@ -75,16 +76,14 @@ inline EventAssembler::Label stage04LargeFight(EventAssembler& a, const StoryLoo
     return start;
 }
 
-// Section 1 of the second area: the street's common zombies and the tally.
+// Section 1 of the third area: the street's common zombies (the boss's area has the tally).
 inline EventAssembler::Label stage04StreetFight(EventAssembler& a, const StoryLook& look, std::uint32_t pathId,
                                                 const std::vector<Placement>& zombies) {
     const std::vector<EventAssembler::Label> records = zombieRecords(a, 0.0f, zombies);
-    const EventAssembler::Label tally = tallyRecord(a);
     const EventAssembler::Label start = a.here();
     a.areaStart();
     storySetUp(a, look);
     areaFightCore(a, pathId, 0, records);
-    stageClearTally(a, tally);
     a.nextSection();
     return start;
 }
@@ -101,6 +100,9 @@ inline StageFile stage04LargeFile(const StoryStage& stage, std::uint32_t pathId)
     const EventAssembler::Label streetSetUp = a.here();
     a.nextSection();
     sectionLists.push_back(a.sectionList({ streetSetUp, stage04StreetFight(a, stage.look, pathId, stage.areas.front()) }));
+    const EventAssembler::Label bossSetUp = a.here();
+    a.nextSection();
+    sectionLists.push_back(a.sectionList({ bossSetUp, stage04Boss19Fight(a, [&stage](EventAssembler& e) { storyLook(e, stage.look); }) }));
     const EventAssembler::Label areas = a.areaList(sectionLists);
     return { a.bytes(), a.addressOf(areas) };
 }

@@ -1,0 +1,82 @@
+// Story stage 4's boss played headless over the pack the build wrote: the run resumes at the
+// giant walker's area. It walks in while its show plays, the fight starts, and from then on it
+// drives the camera round its route (the chase) while its chain of four word blocks slides in;
+// typing the chain's words three times over fells it. Its death sets flag 32, it leaves the
+// counts once each, and the tally clears the stage.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "../../../tools/content/stage_scripts/stage_04_boss19_paths.h"
+#include "actor_record.h"
+#include "boss19.h"
+#include "boss19_content.h"
+#include "camera_slots.h"
+#include "game_runner.h"
+#include "model_bank.h"
+#include "motion_bank.h"
+#include "stage_services.h"
+#include "word_typing.h"
+
+namespace {
+
+using game_runner::Runner;
+using game_runner::type_next_word;
+using game_runner::typable_word;
+
+constexpr u32 kBossArea = 3;
+
+void enter_boss_area(Runner& r, u32 seed) {
+    ASSERT_TRUE(r.start(seed));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    ASSERT_TRUE(r.enter_story_at_stage(4, kBossArea)) << "area " << g_area;
+}
+
+TEST(Stage4Boss19, TheChaseRunsAndThreeChainsFellTheBossAndClearTheStage) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(enter_boss_area(r, 53));
+    s32 lowest = 0;
+    r.watch("enemies", [&] {
+        lowest = std::min({ lowest, s32(g_enemy_count), s32(g_enemy_count_b) });
+        return s64(s32(g_enemy_count));
+    });
+    ASSERT_TRUE(r.run_until([] { return g_boss19_actor != nullptr; }, 600)) << "no boss came";
+    actor* boss = g_boss19_actor;
+    EXPECT_EQ(boss->model.model_type, boss19_model_type);
+    for (u32 id : boss19_model_ids) EXPECT_TRUE(model_slot_flags(id) & model_slot_drawable) << id;
+    EXPECT_EQ(motion_set_state(boss19_motion_set), u32(motion_set_loaded));
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[wqcontent::kBoss19FightFlag] == 1; }, 900)) << "the fight never started";
+
+    // The chase: the boss holds the camera and carries it along route A.
+    ASSERT_TRUE(r.run_until([] { return g_boss19 && g_boss19->move_step != 0.0f; }, 120));
+    const f32 first_frame = g_boss19->move_frame;
+    r.run(60);
+    ASSERT_NE(g_boss19, nullptr);
+    EXPECT_EQ(g_camera_override, 1u);
+    EXPECT_EQ(g_boss19->move_path, s16(wqcontent::kBoss19RouteAPath));
+    EXPECT_GT(g_boss19->move_frame, first_frame + 30.0f) << "the camera runs along the route";
+    EXPECT_EQ(g_camera_path_frame, s32(g_boss19->move_frame));
+
+    u32 chains = 0;
+    const u32 cap = r.frame() + 30000;
+    while (g_stage == 4 && g_stage_end != 1 && r.frame() < cap) {
+        const u32 before = g_boss19_actor ? g_boss19_actor->hp : 0;
+        type_next_word(r);
+        if (g_boss19_actor && u32(g_boss19_actor->hp) < before) ++chains;
+        if (g_event_flags[wqcontent::kBoss19DeathFlag] && typable_word().empty())
+            r.press(r.frame() + 1, game_runner::scan_enter);   // the tally's screens
+    }
+    EXPECT_EQ(chains, 3u) << "three chains of four words take 34 per cent each";
+    EXPECT_EQ(g_event_flags[wqcontent::kBoss19DeathFlag], 1) << "the boss never died\n"
+                                                             << r.trace_text().substr(r.trace_text().size() > 3000 ? r.trace_text().size() - 3000 : 0);
+    EXPECT_EQ(lowest, 0) << "a count fell below none";
+    EXPECT_EQ(g_stage_end, 1u) << "the stage never cleared";
+    EXPECT_EQ(g_camera_override, 0u);
+    EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
+    EXPECT_TRUE(r.lines_with("giant walker").empty()) << r.lines_with("giant walker").front();
+    EXPECT_TRUE(r.lines_with("cannot be read").empty()) << r.lines_with("cannot be read").front();
+    EXPECT_TRUE(r.lines_with("is missing").empty()) << r.lines_with("is missing").front();
+}
+
+} // namespace
