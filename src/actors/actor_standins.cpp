@@ -23,6 +23,7 @@
 #include "wandering_body.h"
 #include "vehicle_rider.h"
 #include "leaping_creature.h"
+#include "flip_target.h"
 
 // Nobody has been rescued.
 s16 g_stage_bonus_count[stage_id_count] = {};
@@ -73,3 +74,6 @@ u32 g_attack_claim = 0;
 
 // No leaping creature yet: nobody takes an attack point.
 u32 g_leaper_attack_slots[leaper_attack_slot_count] = {};
+
+// No pack yet: nothing starts to move.
+u32 g_pack_started = 0;
