@@ -66,9 +66,6 @@ struct project_trees {
 
 s32 g_chosen_model = -1;
 
-// Nothing bursts out.
-void emerge_spawn(actor*) {}
-
 // No claim until the actor classes take it.
 u32 g_attack_claim = 0;
 
