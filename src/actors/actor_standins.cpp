@@ -22,7 +22,6 @@
 #include "route_character.h"
 #include "wandering_body.h"
 #include "vehicle_rider.h"
-#include "leaping_creature.h"
 #include "flip_target.h"
 
 // Nobody has been rescued.
@@ -68,9 +67,6 @@ s32 g_chosen_model = -1;
 
 // No claim until the actor classes take it.
 u32 g_attack_claim = 0;
-
-// No leaping creature yet: nobody takes an attack point.
-u32 g_leaper_attack_slots[leaper_attack_slot_count] = {};
 
 // No pack yet: nothing starts to move.
 u32 g_pack_started = 0;
