@@ -26,6 +26,7 @@
 #include "wandering_body.h"
 #include "leaping_creature.h"
 #include "flying_creatures.h"
+#include "diving_flyers.h"
 #include "wave_list.h"
 #include "zombie.h"
 #include "pause_screen.h"
@@ -142,7 +143,7 @@ const object_type_entry object_type_table[] = {
     { 0x2C, stage_object_standin },    { 0x2D, actor_object_standin },    { 0x30, zombie_init },
     { 0x31, large_zombie_init },    { 0x32, actor_object_standin },    { 0x33, stage_object_standin },
     { 0x40, actor_object_standin },    { 0x41, prop_spawn_run },         { 0x42, actor_object_standin },
-    { 0x43, actor_object_standin },    { 0x44, stage_object_standin },    { 0x45, actor_object_standin },
+    { 0x43, minor_enemy_init },    { 0x44, stage_object_standin },    { 0x45, actor_object_standin },
     { 0x46, enemy_type46_init },    { 0x47, actor_object_standin },    { 0x48, enemy_type48_init },
     { 0x50, frontend_object_standin }, { 0x51, leaper_init },    { 0x52, stage_object_standin },
     { 0x53, motion_figure_init },      { 0x54, game_nop },                { 0x55, game_nop },
