@@ -23,6 +23,7 @@
 #include "wandering_body.h"
 #include "vehicle_rider.h"
 #include "flip_target.h"
+#include "pack_water.h"
 
 // Nobody has been rescued.
 s16 g_stage_bonus_count[stage_id_count] = {};
@@ -70,3 +71,8 @@ u32 g_attack_claim = 0;
 
 // No pack yet: nothing starts to move.
 u32 g_pack_started = 0;
+
+// No pack members and no pool mesh yet: the water surface stays flat.
+const actor* pack_member(u32) { return nullptr; }
+const u8* g_pack_water_mesh = nullptr;
+u32 g_pack_water_mesh_size = 0;
