@@ -151,7 +151,6 @@ constexpr u32 actor_focus_table_size = 18;   // 2..17: the other listed actors, 
 extern actor_focus_entry g_actor_focus_table[actor_focus_table_size];
 extern u32 g_enemy_count;         // enemies on stage as the event script's waits count them
 extern u32 g_enemy_count_b;       // enemies on stage as the free camera counts them
-extern s8 g_spawn_variation;       // spawn group of event opcode 75; passing actors go 0.02 faster a step
 extern s32 g_route_choice;        // 0..2: the route whose camera path the free camera starts
 extern u32 g_player_targeted[2];  // per player: an enemy chose that player as its target
 // Ground kinds the actors' ground effects read (the rain, g_rain_on, is above).

@@ -64,6 +64,3 @@ u32 g_offscreen_attacker = 0;
 actor* g_current_enemy = nullptr;
 actor_ref g_carrier = {};
 actor_ref g_rider_carrier = {};
-
-// No spawn variation until the script sets one.
-s8 g_spawn_variation = 0;

@@ -47,6 +47,7 @@ const s16 type46_paths[flyer_path_sets][3][4][3] = {
 
 actor_ref g_flyer_table[flyer_variants][flyer_group_size] = {};
 actor_ref g_flyer_single = {};
+s8 g_spawn_variation = 0;
 
 namespace {
 

@@ -61,6 +61,9 @@ struct flyer {
 // The live creatures of type 0x46 by (variant, index): checked, emptied when one ends.
 extern actor_ref g_flyer_table[flyer_variants][flyer_group_size];
 extern actor_ref g_flyer_single;   // the live type 0x48 creature
+// The stage's spawn variation (the event script's spawn groups): each step makes passing
+// actors 0.02 faster. 0 until the script's command that sets it exists.
+extern s8 g_spawn_variation;
 
 void enemy_type46_init(task_header* task);   // constructors through the object type table
 void enemy_type48_init(task_header* task);
