@@ -24,10 +24,11 @@
 #include "route_character.h"
 #include "wandering_body.h"
 #include "vehicle_rider.h"
-#include "leaping_creature.h"
 #include "orb_boss_content.h"
 #include "wq_kernel.h"
 #include "pack.h"
+#include "flip_target.h"
+#include "pack_water.h"
 
 // Nobody has been rescued.
 s16 g_stage_bonus_count[stage_id_count] = {};
@@ -74,15 +75,16 @@ struct project_trees {
 
 s32 g_chosen_model = -1;
 
-// Nothing bursts out.
-void emerge_spawn(actor*) {}
-
 // No claim until the actor classes take it.
 u32 g_attack_claim = 0;
 
-// No leaping creature yet: nobody takes an attack point.
-u32 g_leaper_attack_slots[leaper_attack_slot_count] = {};
 
 // No pool surface and no flip target yet: the pack plays without them.
 void pack_water_create(actor*) {}
 void flip_target_create(f32) { wqTrace("pack: the flip target is not built yet; nothing made\n"); }
+// No pack yet: nothing starts to move.
+u32 g_pack_started = 0;
+// No pack members and no pool mesh yet: the water surface stays flat.
+const actor* pack_member(u32) { return nullptr; }
+const u8* g_pack_water_mesh = nullptr;
+u32 g_pack_water_mesh_size = 0;

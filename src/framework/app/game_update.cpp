@@ -29,6 +29,9 @@
 #include "large_zombie.h"
 #include "pack.h"
 #include "wandering_body.h"
+#include "leaping_creature.h"
+#include "flying_creatures.h"
+#include "diving_flyers.h"
 #include "wave_list.h"
 #include "zombie.h"
 #include "pause_screen.h"
@@ -145,9 +148,9 @@ const object_type_entry object_type_table[] = {
     { 0x2C, stage_object_standin },    { 0x2D, orb_boss_init },           { 0x30, zombie_init },
     { 0x31, large_zombie_init },       { 0x32, actor_object_standin },    { 0x33, stage_object_standin },
     { 0x40, pack_init },               { 0x41, prop_spawn_run },          { 0x42, hopper_group_init },
-    { 0x43, actor_object_standin },    { 0x44, stage_object_standin },    { 0x45, boss45_init },
-    { 0x46, actor_object_standin },    { 0x47, pack_single_init },        { 0x48, actor_object_standin },
-    { 0x50, frontend_object_standin }, { 0x51, actor_object_standin },    { 0x52, stage_object_standin },
+    { 0x43, minor_enemy_init },        { 0x44, stage_object_standin },    { 0x45, boss45_init },
+    { 0x46, enemy_type46_init },       { 0x47, pack_single_init },        { 0x48, enemy_type48_init },
+    { 0x50, frontend_object_standin }, { 0x51, leaper_init },             { 0x52, stage_object_standin },
     { 0x53, motion_figure_init },      { 0x54, game_nop },                { 0x55, game_nop },
     { 0x56, game_nop },                { 0x60, stage_title_card_run },    { 0x61, stage_tally_actor_run },
     { 0x62, stage_null_actor_run },    { 0x63, hud_skip_prompt_start },   { 0x64, stage_route_clear_run },

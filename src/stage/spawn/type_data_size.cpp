@@ -4,6 +4,7 @@
 
 #include "enemy_a.h"
 #include "large_zombie_scripted.h"
+#include "leaping_creature.h"
 #include "motion_figure.h"
 #include "route_control.h"
 #include "wandering_body.h"
@@ -72,6 +73,7 @@ u32 type_data_size(u32 type, const u8* data, u32 available) {
     case enemy_a_object_type: return enemy_a_type_data;
     case wave_source_type: return wave_source_type_data;
     case large_zombie_type: return large_zombie_type_data_bytes(data, available);
+    case leaper_type: return leaper_type_data_size;
     default: return 0;   // the other types read nothing behind their record
     }
 }
