@@ -22,6 +22,7 @@
 #include "route_character.h"
 #include "vehicle_rider.h"
 #include "enemy_a.h"
+#include "enemy_b.h"
 #include "large_zombie.h"
 #include "wandering_body.h"
 #include "wave_list.h"
@@ -138,7 +139,7 @@ const object_type_entry object_type_table[] = {
     { 0x26, stage_object_standin },    { 0x27, stage_object_standin },    { 0x28, stage_object_standin },
     { 0x29, stage_object_standin },    { 0x2A, stage_object_standin },    { 0x2B, stage_light_init },
     { 0x2C, stage_object_standin },    { 0x2D, actor_object_standin },    { 0x30, zombie_init },
-    { 0x31, large_zombie_init },    { 0x32, actor_object_standin },    { 0x33, stage_object_standin },
+    { 0x31, large_zombie_init },    { 0x32, enemy_b_init },    { 0x33, stage_object_standin },
     { 0x40, actor_object_standin },    { 0x41, prop_spawn_run },         { 0x42, actor_object_standin },
     { 0x43, actor_object_standin },    { 0x44, stage_object_standin },    { 0x45, actor_object_standin },
     { 0x46, actor_object_standin },    { 0x47, actor_object_standin },    { 0x48, actor_object_standin },
