@@ -8,6 +8,7 @@
 
 #include "../stage/stage_fixture.h"
 #include "actor_record.h"
+#include "actor_ref.h"
 #include "actor_toolbox.h"
 #include "enemy_b.h"
 #include "game_state.h"
@@ -140,13 +141,15 @@ TEST_F(EnemyB, EachFlinchAdvancesAtMostOnePhaseUntilTheFinalPhase) {
         EXPECT_EQ(a->state, s.state) << s.hp;
         a->flags &= ~enemy_b_guarded;
     }
-    // The final phase is never left by threshold, however low the hit points.
-    a->hp = 1;
+    // The final phase is never left by threshold, even by hit points below 0 that no defeat
+    // took (its threshold is 0; the row after it has no state).
+    a->hp = -5;
     block(a).phase = enemy_b_last_phase;
     a->state = enemy_b_flinch;
     a->step = 1;
     walk();
     EXPECT_EQ(block(a).phase, enemy_b_last_phase);
+    EXPECT_FALSE(ended(a));
 }
 
 TEST_F(EnemyB, DestroyingTheLargeProjectileCostsFortyWithBothPlayers) {
@@ -315,10 +318,11 @@ TEST_F(EnemyB, ProjectilesAndEffectsEndWithTheirBoss) {
     actor* a = spawn(100, 12);
     enemy_b_shot* s = enemy_b_shot_spawn(a, enemy_b_shot_right);
     ASSERT_NE(s, nullptr);
-    enemy_b_aura_spawn(a);
+    enemy_b_spark_spawn(a);
     a->behaviour_flags |= enemy_b_aura_shown;
     walk();
-    EXPECT_FALSE(ended(&s->a)) << s->a.state << " " << s->a.step;
+    const actor_ref shot = actor_ref_to(&s->a);
+    ASSERT_NE(actor_ref_get(shot), nullptr);
     a->state = enemy_b_defeat;
     a->step = 4;
     a->timer = 1;
@@ -326,8 +330,9 @@ TEST_F(EnemyB, ProjectilesAndEffectsEndWithTheirBoss) {
     ASSERT_TRUE(ended(a));
     EXPECT_EQ(g_event_flags[30], 1);
     EXPECT_EQ(g_enemy_count, 0u);
+    EXPECT_EQ(g_enemy_count_b, 0u);
     walk();
-    EXPECT_EQ(task_get_root()->first_child, nullptr);
+    EXPECT_EQ(actor_ref_get(shot), nullptr);
 }
 
 } // namespace
