@@ -134,8 +134,7 @@ TEST_F(ScriptedHuman, MalformedScriptsCostAFrameAndChangeNothingTheyShouldNot) {
         s.op(9, 0, 10).op(9, 3, 0).op(9, -1, 0).op(11, 1, 5, 15).op(11, 2, 5, -1).op(16, 16, 0).op(16, 2, 6)
             .op(4, 3, 300).op(-1, 0);
         actor* a = spawn(s);
-        const u32 face = a->parts[5].part_model;
-        EXPECT_EQ(a->parts[5].part_model, face);
+        for (s16 face : human_face_table) EXPECT_NE(a->parts[5].part_model, u32(face));
         EXPECT_EQ(block(a).path_mode, 0);
         EXPECT_EQ(block(a).halted, 0);   // waiting on flag 300, which never comes
         walk();
