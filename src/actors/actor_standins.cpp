@@ -23,6 +23,7 @@
 #include "wandering_body.h"
 #include "vehicle_rider.h"
 #include "leaping_creature.h"
+#include "giant_partner.h"
 
 // Nobody has been rescued.
 s16 g_stage_bonus_count[stage_id_count] = {};
@@ -73,3 +74,6 @@ u32 g_attack_claim = 0;
 
 // No leaping creature yet: nobody takes an attack point.
 u32 g_leaper_attack_slots[leaper_attack_slot_count] = {};
+
+// The giant keeps nothing of its partner until its module arrives.
+void giant_partner_attach(actor*, actor_ref) {}

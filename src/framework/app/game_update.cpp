@@ -26,6 +26,7 @@
 #include "pouncing_critter.h"
 #include "scene_human.h"
 #include "scripted_human.h"
+#include "mounted_boss.h"
 #include "large_zombie.h"
 #include "wandering_body.h"
 #include "wave_list.h"
@@ -137,7 +138,7 @@ const object_type_entry object_type_table[] = {
     { 0x13, stage_object_standin },    { 0x14, enemy_a_init },    { 0x15, stage_object_standin },
     { 0x16, wave_list_init },    { 0x17, wave_source_add },    { 0x18, zombie_rider_init },
     { 0x19, actor_object_standin },    { 0x1A, frontend_object_standin }, { 0x1B, frontend_object_standin },
-    { 0x20, wandering_body_init },    { 0x21, rider_init },    { 0x22, actor_object_standin },
+    { 0x20, wandering_body_init },    { 0x21, rider_init },    { 0x22, mounted_boss_init },
     { 0x23, stage_object_standin },    { 0x24, human_init },    { 0x25, human_script_init },
     { 0x26, stage_object_standin },    { 0x27, stage_object_standin },    { 0x28, stage_object_standin },
     { 0x29, stage_object_standin },    { 0x2A, stage_object_standin },    { 0x2B, stage_light_init },
