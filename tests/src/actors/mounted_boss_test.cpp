@@ -197,9 +197,11 @@ TEST_F(MountedBoss, TheAngryFlagStays) {
     }
     EXPECT_EQ(a->hp, 120);
     EXPECT_EQ(block(a).angry, 1);
-    a->hp = 190;   // nothing brings it back
+    a->hp = 190;   // a later hit above the angry line does not bring it back
     a->flags &= ~(mounted_boss_flinching | mounted_boss_guarded);
+    word(a, true, false);
     walk();
+    EXPECT_EQ(a->hp, 150);
     EXPECT_EQ(block(a).angry, 1);
 }
 
