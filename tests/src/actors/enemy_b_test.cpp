@@ -366,7 +366,7 @@ TEST_F(EnemyB, FoughtFromItsReadyStateToItsEnd) {
         walk();
         if (actor_ref_get(boss)) phase_seen = block(a).phase > phase_seen ? block(a).phase : phase_seen;
     }
-    EXPECT_EQ(actor_ref_get(boss), nullptr);
+    ASSERT_EQ(actor_ref_get(boss), nullptr) << a->state << " " << a->step << " hp " << a->hp << " live " << block(a).live_shots;
     EXPECT_TRUE(dying_seen);
     EXPECT_EQ(phase_seen, enemy_b_last_phase);
     EXPECT_GE(shots_hit, 5 * 4);   // three aimed and one large, five hits each, at least
