@@ -230,6 +230,12 @@ void mounted_boss_adjust_level(actor* a) {
 
 u32 mounted_boss_fight_hits(actor* a) {
     mounted_boss_block& b = block(a);
+    // A word finished in the entrance's last frame would land before the fight has set itself
+    // up and leave it flinching in a step that never ends a flinch: it is not taken.
+    if (a->step == 0) {
+        a->flags &= ~(actor_hit_this_frame | actor_hit_player0 | actor_hit_player1);
+        return 0;
+    }
     if (word_target* t = target_of_actor(a))
         if ((t->flags & target_flag_finished) && !(a->flags & (mounted_boss_flinching | mounted_boss_guarded)) &&
             !(a->flags & actor_hit_this_frame))

@@ -18,6 +18,7 @@
 #include "mounted_boss.h"
 #include "player_records.h"
 #include "spawn_record.h"
+#include "stage_progress.h"
 #include "stage_services.h"
 #include "stage_view_camera.h"
 #include "typing_records.h"
@@ -296,6 +297,45 @@ TEST_F(MountedBoss, TheDeathShoutsUntilItsLastFrameAndGivesTheCameraBack) {
     EXPECT_TRUE(gone());
     EXPECT_EQ(g_camera_override, 0u);
     EXPECT_EQ(g_enemy_count, 0u);
+}
+
+} // namespace
+
+namespace {
+
+// Variant 2 fought from its entrance to its end beside the fixture giant: words whenever they
+// can land (its word on and neither flinching nor guarded in the fight; during a run in the
+// attack phase), the death camera, the end point.
+TEST_F(MountedBoss, FoughtFromItsEntranceToItsEnd) {
+    for (auto& p : g_players) p.lives = 99;
+    place_companion(giant_object_type);
+    actor* a = spawn(2, 200, 120, 80);
+    const actor_ref boss = actor_ref_to(a);
+    bool runs = false, death = false, flag_seen = false;
+    g_focus_clear = 1;
+    for (s32 f = 0; f < 20000 && actor_ref_get(boss); ++f) {
+        g_camera_path_frame = a->state == mounted_boss_entrance && a->step == 1 ? 445 : 0;
+        const bool can_hit = (a->state == mounted_boss_fight && !(a->word_class & word_class_word_off) &&
+                              !(a->flags & (mounted_boss_flinching | mounted_boss_guarded))) ||
+                             (a->state == mounted_boss_attack_runs && a->step == 4 && a->timer > 20 &&
+                              !(a->flags & mounted_boss_flinching));
+        if (can_hit) word(a, true, false);
+        runs |= a->state == mounted_boss_attack_runs;
+        death |= a->state == mounted_boss_death;
+        if (g_event_flags[0] == 1) {
+            flag_seen = true;
+            g_camera_path_id = 9;   // the end point follows the death
+            g_camera_path_frame = 100;
+        }
+        walk();
+    }
+    ASSERT_EQ(actor_ref_get(boss), nullptr) << a->state << " " << a->step << " hp " << a->hp << std::hex << " flags " << a->flags << " wc " << a->word_class << " giant " << (mounted_boss_companion(a) ? mounted_boss_companion(a)->step : -9);
+    EXPECT_TRUE(runs);
+    EXPECT_TRUE(death);
+    EXPECT_TRUE(flag_seen);
+    EXPECT_EQ(g_enemy_count, 0u);
+    EXPECT_EQ(g_camera_override, 0u);
+    EXPECT_EQ(g_boss_fight, 0);
 }
 
 } // namespace
