@@ -29,6 +29,7 @@
 #include "pack.h"
 #include "flip_target.h"
 #include "pack_water.h"
+#include "giant_partner.h"
 
 // Nobody has been rescued.
 s16 g_stage_bonus_count[stage_id_count] = {};
@@ -88,3 +89,5 @@ u32 g_pack_started = 0;
 const actor* pack_member(u32) { return nullptr; }
 const u8* g_pack_water_mesh = nullptr;
 u32 g_pack_water_mesh_size = 0;
+// The giant keeps nothing of its partner until its module arrives.
+void giant_partner_attach(actor*, actor_ref) {}

@@ -26,6 +26,11 @@
 #include "enemy_a.h"
 #include "orb_boss.h"
 #include "hopper_group.h"
+#include "enemy_b.h"
+#include "pouncing_critter.h"
+#include "scene_human.h"
+#include "scripted_human.h"
+#include "mounted_boss.h"
 #include "large_zombie.h"
 #include "pack.h"
 #include "wandering_body.h"
@@ -137,16 +142,16 @@ void set_both_players_state(s16 state) {
 // Object types and their constructors: the stage play's, the actors', the front end's and the
 // mini games'. Types 0x54..0x56 have none.
 const object_type_entry object_type_table[] = {
-    { 0x10, route_char_init },         { 0x11, actor_object_standin },    { 0x12, stage_object_standin },
+    { 0x10, route_char_init },         { 0x11, critter_init },            { 0x12, stage_object_standin },
     { 0x13, stage_object_standin },    { 0x14, enemy_a_init },            { 0x15, stage_object_standin },
     { 0x16, wave_list_init },          { 0x17, wave_source_add },         { 0x18, zombie_rider_init },
     { 0x19, boss19_init },             { 0x1A, frontend_object_standin }, { 0x1B, frontend_object_standin },
-    { 0x20, wandering_body_init },     { 0x21, rider_init },              { 0x22, actor_object_standin },
-    { 0x23, stage_object_standin },    { 0x24, actor_object_standin },    { 0x25, actor_object_standin },
+    { 0x20, wandering_body_init },     { 0x21, rider_init },              { 0x22, mounted_boss_init },
+    { 0x23, stage_object_standin },    { 0x24, human_init },              { 0x25, human_script_init },
     { 0x26, stage_object_standin },    { 0x27, stage_object_standin },    { 0x28, stage_object_standin },
     { 0x29, stage_object_standin },    { 0x2A, stage_object_standin },    { 0x2B, stage_light_init },
     { 0x2C, stage_object_standin },    { 0x2D, orb_boss_init },           { 0x30, zombie_init },
-    { 0x31, large_zombie_init },       { 0x32, actor_object_standin },    { 0x33, stage_object_standin },
+    { 0x31, large_zombie_init },       { 0x32, enemy_b_init },            { 0x33, stage_object_standin },
     { 0x40, pack_init },               { 0x41, prop_spawn_run },          { 0x42, hopper_group_init },
     { 0x43, minor_enemy_init },        { 0x44, stage_object_standin },    { 0x45, boss45_init },
     { 0x46, enemy_type46_init },       { 0x47, pack_single_init },        { 0x48, enemy_type48_init },

@@ -1,0 +1,259 @@
+// Scripted humans: scripts assembled into the stage's event buffer and run frame by frame. The
+// malformed ones (a jump loop without a wait, a script that runs off its data, indexes outside
+// their tables) cost at most a frame's budget and change nothing they should not.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "../stage/stage_fixture.h"
+#include "actor_record.h"
+#include "actor_ref.h"
+#include "camera_slots.h"
+#include "event_tables.h"
+#include "game_state.h"
+#include "model_data.h"
+#include "scene_human.h"
+#include "scripted_human.h"
+#include "skip_prompt.h"
+#include "stage_services.h"
+#include "stage_view_camera.h"
+
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
+
+constexpr u32 kStageFile = 3;
+
+// A script as it lies in the event data: the header, then commands of 8 or 16 bytes.
+class Script {
+public:
+    Script() { words_ = { 0, pack(900, 0) }; }   // no model option, motion 900, clock 0
+    Script& op(s16 op, s16 sub, s16 a = 0, s16 b = 0) {
+        words_.push_back(pack(op, sub));
+        words_.push_back(pack(a, b));
+        return *this;
+    }
+    Script& op_xz(s16 op, s16 sub, f32 x, f32 z) {
+        this->op(op, sub);
+        u32 w[2];
+        std::memcpy(&w[0], &x, 4);
+        std::memcpy(&w[1], &z, 4);
+        words_.push_back(w[0]);
+        words_.push_back(w[1]);
+        return *this;
+    }
+    Script& jump(u32 address) {
+        words_.push_back(pack(15, 0));
+        words_.push_back(address);
+        return *this;
+    }
+    u32 next_address() const { return event_stage_address + u32(words_.size() * 4); }
+    const std::vector<u32>& words() const { return words_; }
+
+private:
+    static u32 pack(s16 lo, s16 hi) { return u32(u16(lo)) | (u32(u16(hi)) << 16); }
+    std::vector<u32> words_;
+};
+
+class ScriptedHuman : public stage_test::Stage {
+protected:
+    void SetUp() override {
+        Stage::SetUp();
+        event_tables_reset();
+        g_camera_path_id = 7;
+        g_camera_path_frame = 0;
+        g_stage_mode_flags = 0;
+        g_game_mode = 0;
+        g_active_player = 0;
+        g_skip_prompt_used = 0;
+        std::memset(g_event_flags, 0, sizeof g_event_flags);
+    }
+    void TearDown() override {
+        event_tables_reset();
+        g_skip_prompt_used = 0;
+        Stage::TearDown();
+    }
+
+    actor* spawn(const Script& s, s8 character = 32) {
+        EXPECT_EQ(event_tables_place_stage(kStageFile, s.words().data(), u32(s.words().size() * 4)), 1u);
+        data_ = {};
+        data_.character = character;
+        data_.end_path = 7;
+        data_.end_frame = 1000;
+        data_.script = event_stage_address;
+        actor* a = reinterpret_cast<actor*>(task_create(human_script_init, sizeof(actor)));
+        EXPECT_NE(a, nullptr);
+        task_clear_work(&a->task);
+        a->flags = actor_alive;
+        a->spawn_data = reinterpret_cast<const u8*>(&data_);
+        a->spawn_data_size = human_script_type_data;
+        walk();
+        ref_ = actor_ref_to(a);
+        return a;
+    }
+    static void walk() { task_run_tree(task_get_root()); }
+    bool gone() const { return actor_ref_get(ref_) == nullptr; }
+    static human_script_block& block(actor* a) { return *human_script_block_of(a); }
+
+    human_script_type_record data_{};
+    actor_ref ref_{};
+};
+
+TEST_F(ScriptedHuman, MalformedScriptsCostAFrameAndChangeNothingTheyShouldNot) {
+    // A jump back to itself with no wait: each frame returns within the budget.
+    {
+        Script s;
+        s.jump(event_stage_address + 8);
+        actor* a = spawn(s);
+        walk();
+        EXPECT_FALSE(gone());
+        EXPECT_EQ(block(a).halted, 0);
+    }
+    // No end: the script runs off the loaded data and stops; the person stays.
+    {
+        Script s;
+        s.op(6, 1);
+        actor* a = spawn(s);
+        walk();
+        EXPECT_FALSE(gone());
+        EXPECT_EQ(block(a).halted, 1);
+        EXPECT_EQ(block(a).facing_mode, 2);   // what came before the end ran
+    }
+    // A jump that does not resolve stops the script.
+    {
+        Script s;
+        s.jump(0x1234).op(6, 1);
+        actor* a = spawn(s);
+        EXPECT_EQ(block(a).halted, 1);
+        EXPECT_EQ(block(a).facing_mode, 0);
+    }
+    // Indexes outside their tables complete with no effect: face, path row, flag, part and step.
+    {
+        Script s;
+        s.op(9, 0, 10).op(9, 3, 0).op(9, -1, 0).op(11, 1, 5, 15).op(11, 2, 5, -1).op(16, 16, 0).op(16, 2, 6)
+            .op(4, 3, 300).op(-1, 0);
+        actor* a = spawn(s);
+        for (s16 face : human_face_table) EXPECT_NE(a->parts[5].part_model, u32(face));
+        EXPECT_EQ(block(a).path_mode, 0);
+        EXPECT_EQ(block(a).halted, 0);   // waiting on flag 300, which never comes
+        walk();
+        EXPECT_EQ(block(a).halted, 0);
+    }
+}
+
+TEST_F(ScriptedHuman, ATurnWithNoFramesIsMadeAtOnce) {
+    Script s;
+    s.op(5, 1, 0, 0x2000).op(5, 0, -4, 0x1000).op(-1, 0);
+    actor* a = spawn(s);
+    EXPECT_EQ(a->angle_y, 0x1000u);   // +0x2000, then -0x1000, both at once
+    EXPECT_EQ(block(a).facing_mode, 0);
+
+    Script t;
+    t.op(5, 1, 4, 0x2000).op(0, 0, 1000);
+    actor* b = spawn(t);   // its first frame turns once
+    for (s32 f = 0; f < 3; ++f) walk();
+    EXPECT_EQ(b->angle_y, 0x2000u);
+    EXPECT_EQ(block(b).facing_mode, 0);
+}
+
+TEST_F(ScriptedHuman, HoldsFreezesAndTheFirstCommand) {
+    // A first op 1 starts frozen at its first clock value.
+    Script s;
+    s.op(1, -1).op(-1, 0);
+    actor* a = spawn(s);
+    EXPECT_EQ(block(a).frozen, 1);
+    const s32 clock = a->model.frame_counter;
+    walk();
+    EXPECT_EQ(a->model.frame_counter, clock);
+
+    // Op 1 sub 2 with a = -1 freezes on the motion's last frame (0 frames: -1 is never shown,
+    // so it waits), op 0 sub 0 counts frames of the command.
+    Script t;
+    t.op(0, 0, 3).op(6, 1).op(-1, 0);
+    actor* b = spawn(t);
+    EXPECT_EQ(block(b).facing_mode, 0);
+    walk();
+    walk();
+    walk();
+    EXPECT_EQ(block(b).facing_mode, 2);
+}
+
+TEST_F(ScriptedHuman, ABlockForBothPlayersRunsOnlyWithBoth) {
+    for (s32 active : { 0, 2 }) {
+        g_active_player = active;
+        Script s;
+        s.op(10, 2).op(6, 1).op(12, -2).op(11, 1, 3, 0).op(-1, 0);
+        actor* a = spawn(s);
+        EXPECT_EQ(block(a).facing_mode, active == 2 ? 2 : 0) << active;
+        // The closing command (sub -2) runs as a normal command when the block runs.
+        EXPECT_EQ(block(a).path_mode, 1) << active;
+    }
+}
+
+TEST_F(ScriptedHuman, PassingTheNearestPointEndsTheWait) {
+    Script s;
+    s.op_xz(4, 4, 0.0f, -10.0f).op(6, 1).op(-1, 0);
+    actor* a = spawn(s);
+    walk();
+    EXPECT_EQ(block(a).facing_mode, 0);   // standing still: waits
+    a->pos[2] = -25.0f;                   // farther than the previous frame
+    walk();
+    EXPECT_EQ(block(a).facing_mode, 2);
+}
+
+TEST_F(ScriptedHuman, TheSkipPromptAndOp18EndIt) {
+    Script s;
+    s.op(0, 0, 1000).op(-1, 0);
+    spawn(s);
+    ASSERT_FALSE(gone());
+    g_skip_prompt_used = 1;
+    walk();
+    EXPECT_TRUE(gone());
+    g_skip_prompt_used = 0;
+
+    Script t;
+    t.op(0, 0, 2).op(18, 0);
+    spawn(t);
+    walk();
+    EXPECT_FALSE(gone());
+    walk();
+    EXPECT_TRUE(gone());
+}
+
+TEST(ModelMorph, BlendsVerticesOfOneLayoutOnly) {
+    // One part of one triangle block: header, part header, block header, three vertices.
+    auto model = [](f32 x) {
+        std::vector<u8> m(sizeof(model_header) + sizeof(model_part_header) + sizeof(model_block_header) +
+                          3 * sizeof(model_vertex) + 4);
+        model_header h{ u32(m.size()), 0, {} };
+        std::memcpy(m.data(), &h, sizeof h);
+        model_part_header p{};
+        p.pass[0] = model_part_marker;
+        p.size = sizeof(model_block_header) + 3 * sizeof(model_vertex);
+        std::memcpy(m.data() + sizeof h, &p, sizeof p);
+        model_block_header b{ model_block_triangles, 1 };
+        std::memcpy(m.data() + sizeof h + sizeof p, &b, sizeof b);
+        for (u32 v = 0; v < 3; ++v) {
+            model_vertex vx{ x + f32(v), 1, 2, 0, 1, 0, 0.25f, 0.5f };
+            std::memcpy(m.data() + sizeof h + sizeof p + sizeof b + v * sizeof vx, &vx, sizeof vx);
+        }
+        return m;
+    };
+    std::vector<u8> target = model(0), a = model(10), b = model(20);
+    ASSERT_EQ(model_morph_data(target.data(), a.data(), b.data(), u32(target.size()), 0.25f), 1u);
+    model_vertex out;
+    std::memcpy(&out, target.data() + sizeof(model_header) + sizeof(model_part_header) + sizeof(model_block_header) +
+                          sizeof(model_vertex), sizeof out);
+    EXPECT_FLOAT_EQ(out.x, 13.5f);   // 11 x 0.75 + 21 x 0.25
+    EXPECT_FLOAT_EQ(out.u, 0.25f);   // texture coordinates are not blended
+
+    // A different layout (another block count) is left alone.
+    std::vector<u8> other = model(20);
+    other[sizeof(model_header) + sizeof(model_part_header) + 4] = 2;
+    std::vector<u8> before = target;
+    EXPECT_EQ(model_morph_data(target.data(), a.data(), other.data(), u32(target.size()), 0.5f), 0u);
+    EXPECT_EQ(target, before);
+}
+
+} // namespace
