@@ -17,6 +17,9 @@ struct task_header;
 constexpr u32 minigame_stage = 16;
 constexpr u32 minigame_countdown_frames = 160;
 constexpr s32 minigame_timer_cap = 215999;
+// The type data of the hub's and the games' spawn records: the continuation's event address
+// (u32) and section (u16), padded to a word.
+constexpr u32 minigame_spawn_data_bytes = 8;
 
 // Event flags of the round (g_event_flags).
 enum : u32 {
