@@ -27,9 +27,6 @@ s32 minigame9_zombie_range(actor*) { return 2; }
 s32 minigame9_zombie_action(actor*) { return 7; }
 void minigame9_set_focus(actor* a) { if (a) a->victim = -1; }
 
-// The who-starts sequence is not built: it stays open and a box's shot decides nothing.
-u32 vs_first_turn_open() { return 1; }
-void vs_first_turn_take_life(actor*) {}
 
 // The game objects 0x74..0x7c: a controller with parameter 1 that runs the stand-in states.
 void minigame_object_standin(task_header* task) { minigame_game_object_create(task); }

@@ -11,6 +11,10 @@
 #include "game_state.h"
 #include "minigame_hub.h"
 #include "minigame_services.h"
+#include "prop_record.h"
+#include "typing_player.h"
+#include "vs_first_turn.h"
+#include "wq_math.h"
 #include "player_records.h"
 #include "save_data.h"
 #include "stage_services.h"
@@ -301,6 +305,87 @@ TEST_F(Controller, Game27BonusInItsFirstSecondDoesNotEndThePlay) {
     for (u32 f = 0; f < 80; ++f) frame();
     EXPECT_GE(a->timer, 0);
     EXPECT_EQ(a->task.update, minigame_timed_game_step);
+}
+
+// ---- Who starts a versus game.
+
+class FirstTurn : public stage_test::Stage {
+protected:
+    void SetUp() override {
+        Stage::SetUp();
+        std::memset(g_players, 0, sizeof g_players);
+        g_players[0].lives = g_players[1].lives = 3;
+        g_typing_player_flags[0] = g_typing_player_flags[1] = 0;
+        ASSERT_TRUE(vs_first_turn_begin());
+    }
+    void TearDown() override {
+        vs_first_turn_end();
+        Stage::TearDown();
+    }
+    // A life box shot by the player, whose variant names the taker's side (1) or the other.
+    static prop_record box(u32 player, s8 variant) {
+        prop_record p{};
+        p.head.flags = player == 0 ? actor_hit_player0 : actor_hit_player1;
+        p.variant = variant;
+        return p;
+    }
+};
+
+TEST_F(FirstTurn, TheComputerIsSilentFor120FramesThenActsNowAndThen) {
+    wqRandomize(7);
+    u32 acts = 0, first = 0;
+    for (u32 frame = 1; frame <= 6000; ++frame) {
+        vs_first_turn_step(1);
+        if (g_typing_player_flags[1] & typing_flag_autolock) {
+            if (!first) first = frame;
+            ++acts;
+            g_typing_player_flags[1] = 0;
+        }
+    }
+    EXPECT_GE(first, 120u) << "never in the prompt's first 120 frames";
+    // Once every 67 frames or so after each wait of 120: about 6000 / 187.
+    EXPECT_GT(acts, 20u);
+    EXPECT_LT(acts, 45u);
+    // Without the computer the state only waits.
+    vs_first_turn_end();
+    ASSERT_TRUE(vs_first_turn_begin());
+    for (u32 frame = 0; frame < 2000; ++frame) vs_first_turn_step(0);
+    EXPECT_EQ(g_typing_player_flags[1], 0u);
+    EXPECT_EQ(g_vs_first_turn.state, 1u);
+}
+
+TEST_F(FirstTurn, TheBoxDecidesTheSideUntilTheAnnouncement) {
+    vs_first_turn_step(0);
+    ASSERT_EQ(g_vs_first_turn.state, 1u);
+    prop_record taker = box(0, 1);
+    vs_first_turn_take_life(&taker.head);
+    EXPECT_EQ(g_vs_first_turn.state, 2u);
+    EXPECT_EQ(g_vs_first_turn.side, 1u);
+    // A second box in state 2 changes the side, not the state.
+    prop_record other = box(1, 0);
+    vs_first_turn_take_life(&other.head);
+    EXPECT_EQ(g_vs_first_turn.state, 2u);
+    EXPECT_EQ(g_vs_first_turn.side, 1u) << "player 2's box of variant 0 gives the turn to player 1";
+    prop_record mine = box(1, 1);
+    vs_first_turn_take_life(&mine.head);
+    EXPECT_EQ(g_vs_first_turn.side, 2u);
+    while (g_vs_first_turn.state == 2) vs_first_turn_step(0);
+    ASSERT_EQ(g_vs_first_turn.state, 3u);
+    EXPECT_EQ(vs_first_turn_open(), 0u);
+    // A hit in state 3 is ignored.
+    prop_record late = box(0, 1);
+    vs_first_turn_take_life(&late.head);
+    EXPECT_EQ(g_vs_first_turn.side, 2u);
+    EXPECT_EQ(g_vs_first_turn.state, 3u);
+    // The side gives up a life and the script steps one word on the frame that ends it.
+    const u32 script = g_script_ptr = 0x1000;
+    u32 side = 0;
+    for (u32 frame = 0; frame < 200 && !side; ++frame) side = vs_first_turn_step(0);
+    EXPECT_EQ(side, 2u);
+    EXPECT_EQ(g_players[1].lives, 2);
+    EXPECT_EQ(g_players[0].lives, 3);
+    EXPECT_EQ(g_script_ptr, script + 4);
+    EXPECT_EQ(vs_first_turn_open(), 1u);
 }
 
 } // namespace
