@@ -209,7 +209,7 @@ void menu_step(task_header* task) {
     draw_ring(m);
     draw_caption(m);
     draw_presenter(a);
-    menu_draw_panel(minigame_menu_selected_index(m) == minigame_rankings_index ? 1 : 0, 1.0f);
+    // No menu panel: ours is an opaque window at the front, which would hide the ring.
 
     if (a->state < lead_in_frames) {
         if (a->state == 0) sound_play_cue(cue_music);

@@ -49,7 +49,7 @@ namespace minigame_picture_lists {
 inline constexpr auto all = [] {
     std::array<picture_def, 81> out{};
     u32 k = 0;
-    for (u32 i = 0; i < 15; ++i) out[k++] = { minigame_icon_pictures[i], 64, 64, 0 };
+    for (u32 i = 0; i < 15; ++i) out[k++] = { minigame_icon_pictures[i], 256, 128, 0 };
     for (u32 i = 0; i < 15; ++i) out[k++] = { minigame_caption_pictures[i], 256, 32, 0 };
     for (u32 i = 0; i < 15; ++i) out[k++] = { minigame_description_pictures[i], 512, 64, 0 };
     out[k++] = { minigame_picture_title, 256, 64, 0 };

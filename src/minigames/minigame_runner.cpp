@@ -45,8 +45,9 @@ constexpr u32 cue_go_voice = 0x20000190;
 constexpr u32 after_wait_frames = 180;
 constexpr s32 quit_wait_frames = 61;
 constexpr s32 game5_fade_frames = 252;
-// Group 433 of the result pictures is not authored: the after-states draw from 472 and ours.
-constexpr u32 result_groups[] = { 472, minigame_picture_group };
+// Group 433 of the result pictures is not authored: the after-states draw from 472 and ours,
+// and the timed games' tally from its own group.
+constexpr u32 result_groups[] = { 472, minigame_picture_group, tally_picture_group };
 constexpr u32 timed_setup_groups[] = { 497, 472, minigame_picture_group };
 constexpr u32 invulnerable_frames = 300;
 constexpr s32 calm_from_frame = 20;

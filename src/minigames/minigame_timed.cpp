@@ -123,7 +123,7 @@ void minigame_draw_hud_value(u32 kind, s32 value) {
         sprite_draw(minigame_picture_count_unit, 358.0f, 43.0f, 0.2f, 1.0f, 1.0f, 0, hud_flags);
         // Our pack's count digits are the time digits (4134.. belong to the VS clock's group).
         sprite_draw_number(u32(std::clamp(value, 0, 999)), 3, 26, minigame_picture_time_digit0, 278.0f, 43.0f, 0.2f, 1.0f,
-                           1.0f, 0, hud_flags);
+                           1.0f, 1.0f, hud_flags);
         return;
     }
     if (kind != 7) return;
@@ -135,7 +135,7 @@ void minigame_draw_hud_value(u32 kind, s32 value) {
     const u32 parts[3] = { c.minutes, c.seconds, c.hundredths };
     for (u32 i = 0; i < 3; ++i)
         sprite_draw_number(std::min(parts[i], 99u), 2, 24, minigame_picture_time_digit0, 220.0f + 72.0f * f32(i), 420.0f,
-                           0.2f, 1.0f, 1.0f, 0, hud_flags);
+                           0.2f, 1.0f, 1.0f, 1.0f, hud_flags);
 }
 
 void minigame_draw_score_digits(s32 digits, f32 x, f32 y, s32 value) {

@@ -14,24 +14,28 @@
 namespace wqcontent {
 
 // Our names of the fourteen games by menu index, and the rankings entry.
+// Our names of the fourteen games by menu index, and the rankings entry, in the block letters
+// the canvas has (no J, Q, W or Z).
 inline constexpr const char* kMinigameNames[15] = {
-    "PICTURE QUIZ", "PASSAGE TYPING", "BOOK OF WORDS", "HEADINGS", "WORD CHAIN", "CARD QUIZ", "THEME DUEL",
-    "MARATHON", "FALLING WORDS", "THIRTY DOWN", "TWO MINUTES", "STREET FIGHT", "LAST STAND", "ONE LINE",
+    "PICTURE GUESS", "PASSAGE TYPING", "BOOK OF TEXT", "HEADINGS", "CHAIN DUEL", "CARD GAME", "THEME DUEL",
+    "MARATHON", "FALLING TEXT", "THIRTY HITS", "TIME RUN", "STREET FIGHT", "LAST STAND", "ONE LINE",
     "RANKINGS",
 };
 inline constexpr const char* kMinigameHints[15] = {
-    "NAME WHAT YOU SEE", "TYPE THE PASSAGE", "A BOOK OF WORDS", "READ THE HEADINGS", "CHAIN THE WORDS",
-    "TURN THE CARDS", "A THEME FOR TWO", "TYPE AND KEEP GOING", "CATCH THE WORDS", "DOWN THIRTY ZOMBIES",
-    "LAST TWO MINUTES", "HOLD THE STREET", "DO NOT BE HIT", "HITS COST TIME", "THE BEST RESULTS",
+    "NAME THE PICTURE", "TYPE THE PASSAGE", "TYPE A BOOK", "READ THE HEADINGS", "CHAIN THE TERMS",
+    "TURN THE CARDS", "A THEME FOR A PAIR", "TYPE AND KEEP GOING", "CATCH THE LETTERS", "STOP THIRTY FOES",
+    "SURVIVE THE TIME", "HOLD THE STREET", "DO NOT BE HIT", "HITS COST TIME", "THE BEST RESULTS",
 };
 
 inline void minigameIcon(PictureCanvas& c, std::uint32_t index) {
     const std::uint16_t grounds[5] = { argb1555(40, 90, 170), argb1555(150, 40, 40), argb1555(40, 130, 60),
                                        argb1555(150, 110, 30), argb1555(100, 50, 140) };
-    c.fill(0, 0, c.width(), c.height(), grounds[index % 5]);
-    c.border(0, 0, c.width(), c.height(), 3, kPictureInk);
-    const std::string label = index == 14 ? "R" : std::to_string(2 * index + 1);
-    vsTextCentred(c, (c.height() - 21) / 2, label, 3, kPictureInk);
+    // Drawn 24 pixels left of the ring's frame: the tile fills the frame's inside.
+    constexpr int left = 30, right = 228, top = 4, bottom = 124;
+    c.fill(left, top, right, bottom, grounds[index % 5]);
+    c.border(left, top, right, bottom, 3, kPictureInk);
+    const std::string label = index == 14 ? "RANK" : std::to_string(2 * index + 1);
+    vsText(c, (left + right - vsTextWidth(label, 6)) / 2, (top + bottom - 42) / 2, label, 6, kPictureInk);
 }
 
 inline bool drawMinigamePicture(PictureCanvas& c, const picture_def& p, PictureFont) {
@@ -49,7 +53,7 @@ inline bool drawMinigamePicture(PictureCanvas& c, const picture_def& p, PictureF
     case minigame_picture_title: return vsTextCentred(c, (c.height() - 28) / 2, "MINI GAMES", 4, kPictureLogoInk), true;
     case minigame_picture_intro:
         c.panel(0, 0, c.width(), c.height(), 3);
-        vsTextCentred(c, (c.height() - 14) / 2, "LEFT RIGHT CHOOSE  ENTER PLAY  SPACE OPTIONS", 2, kPictureInk);
+        vsTextCentred(c, (c.height() - 14) / 2, "CHOOSE A GAME", 2, kPictureInk);
         return true;
     case minigame_picture_ready: return vsTextCentred(c, (c.height() - 35) / 2, "READY", 5, kPictureLogoInk), true;
     case minigame_picture_go: return vsTextCentred(c, (c.height() - 35) / 2, "GO", 5, kPictureLogoInk), true;

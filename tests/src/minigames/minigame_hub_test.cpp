@@ -9,6 +9,7 @@
 #include "../stage/stage_fixture.h"
 #include "actor_record.h"
 #include "game_state.h"
+#include "keyboard_input.h"
 #include "minigame_hub.h"
 #include "minigame_services.h"
 #include "prop_record.h"
@@ -305,6 +306,112 @@ TEST_F(Controller, Game27BonusInItsFirstSecondDoesNotEndThePlay) {
     for (u32 f = 0; f < 80; ++f) frame();
     EXPECT_GE(a->timer, 0);
     EXPECT_EQ(a->task.update, minigame_timed_game_step);
+}
+
+// ---- The shared services: target walks, the owner table, the stage callback, the results.
+
+class Services : public stage_test::Stage {
+protected:
+    void SetUp() override {
+        Stage::SetUp();
+        std::memset(g_target_table, 0, sizeof g_target_table);
+    }
+    void TearDown() override {
+        minigame_owner_table_free();
+        minigame_stage_callback_set(nullptr);
+        std::memset(g_target_table, 0, sizeof g_target_table);
+        Stage::TearDown();
+    }
+    actor* word_actor(s32 entry) {
+        actor* a = make_actor(0, 1);
+        a->task.owner = actor_tag_word_target;
+        a->target_index = entry;
+        g_target_table[entry] = a;
+        return a;
+    }
+};
+
+TEST_F(Services, TargetWalkVisitsEveryWordAndStopsAtAOne) {
+    for (s32 e : { 0, 4, 15 }) word_actor(e);
+    g_target_table[7] = make_actor(0, 1);   // in the table, but carries no word
+    struct visit {
+        std::vector<s32> entries;
+        s32 stop_at;
+    } v{ {}, -1 };
+    const auto note = [](actor* a, void* arg) -> u32 {
+        visit& w = *static_cast<visit*>(arg);
+        w.entries.push_back(a->target_index);
+        return a->target_index == w.stop_at ? 1u : 2u;
+    };
+    EXPECT_EQ(target_slots_for_each(note, &v), 2u) << "the last entry's result";
+    EXPECT_EQ(v.entries, (std::vector<s32>{ 0, 4, 15 }));
+    v = { {}, 4 };
+    EXPECT_EQ(target_slots_for_each(note, &v), 1u);
+    EXPECT_EQ(v.entries, (std::vector<s32>{ 0, 4 }));
+    g_target_table[15] = nullptr;   // the last entry carries no word: 0
+    v = { {}, -1 };
+    EXPECT_EQ(target_slots_for_each(note, &v), 0u);
+    EXPECT_EQ(minigame_targets_count(), 2u);
+}
+
+TEST_F(Services, OwnerTableKeepsValuesOnlyWhileMadeAndForValidEntries) {
+    actor* a = word_actor(3);
+    minigame_target_owner_set(a, 9);
+    EXPECT_EQ(minigame_target_owner_get(a), -1) << "no table yet";
+    ASSERT_TRUE(minigame_owner_table_create());
+    EXPECT_EQ(minigame_target_owner_get(a), 0);
+    minigame_target_owner_set(a, 9);
+    EXPECT_EQ(minigame_target_owner_get(a), 9);
+    actor* stray = make_actor(0, 1);
+    for (s32 bad : { -1, 16, 1000 }) {
+        stray->target_index = bad;
+        minigame_target_owner_set(stray, 5);   // ignored, nothing written past the table
+        EXPECT_EQ(minigame_target_owner_get(stray), -1) << bad;
+    }
+    minigame_owner_table_fill(4);
+    EXPECT_EQ(minigame_target_owner_get(a), 4);
+    minigame_owner_table_free();
+    EXPECT_EQ(minigame_target_owner_get(a), -1);
+}
+
+TEST_F(Services, StageCallbackRunsOnlyInAreas9And13OfStage16) {
+    static u32 calls;
+    calls = 0;
+    minigame_stage_callback_set([](actor*) { ++calls; });
+    actor* a = make_actor(0, 1);
+    struct where { u16 stage, area; u32 runs; };
+    for (const where w : { where{ 16, 9, 1 }, where{ 16, 13, 1 }, where{ 16, 7, 0 }, where{ 0, 9, 0 } }) {
+        calls = 0;
+        g_stage = w.stage;
+        g_area = w.area;
+        minigame_stage_callback_call(a);
+        EXPECT_EQ(calls, w.runs) << w.stage << "/" << w.area;
+    }
+    minigame_stage_callback_clear();
+    g_stage = 16;
+    g_area = 9;
+    minigame_stage_callback_call(a);
+    EXPECT_EQ(calls, 0u);
+}
+
+TEST_F(Services, ResultsNeverLeaveAPageThatIsNotComplete) {
+    static u32 page1_ready;
+    page1_ready = 0;
+    actor* c = make_actor(0, 1);
+    const minigame_page_fn page1 = [](actor*, f32) -> u32 { return page1_ready; };
+    const minigame_page_fn page2 = [](actor*, f32) -> u32 { return 1; };
+    for (u32 f = 0; f < 60; ++f) {
+        g_pad_pressed = 0x80008;   // Enter held down every frame
+        minigame_results_run(c, nullptr, page1, page2, nullptr);
+    }
+    EXPECT_EQ(c->state, 2) << "faded in, page 1 not complete";
+    EXPECT_FLOAT_EQ(minigame_results_fade(), 1.0f);
+    page1_ready = 1;
+    minigame_results_run(c, nullptr, page1, page2, nullptr);
+    EXPECT_EQ(c->state, 3);
+    minigame_results_run(c, nullptr, page1, page2, nullptr);
+    EXPECT_EQ(c->state, 4);
+    g_pad_pressed = 0;
 }
 
 // ---- Who starts a versus game.
