@@ -37,7 +37,7 @@ constexpr u8 playable_modes[13] = {
     1,   // 7 VS KAV characters: the five characters' screen, then a story stage
     0,   // 8 Expert Drill
     0,   // 9
-    0,   // 10 Mini Game
+    1,   // 10 Mini Game: the hub on stage 16
     1,   // 11 Doubles
     1,   // 12 Kids: the clone screen, then a story stage
 };

@@ -7,6 +7,7 @@
 #include "wq_types.h"
 
 struct actor;
+struct task_header;
 
 // Set by the mini-game hub before it leaves stage play: 4 asks the mode select to start the
 // hub again at once.
@@ -39,7 +40,33 @@ u32 minigame9_target_prepare(actor* a, void* argument);  // mini game 9's hook f
 s32 minigame9_zombie_range(actor* a);
 s32 minigame9_zombie_action(actor* a);
 void minigame9_set_focus(actor* a);
-void target_slots_for_each(u32 (*callback)(actor* a, void* argument), void* argument);   // stops at a 1
+// Calls back each word-carrying target in table order; stops at a 1 and returns 1, else the
+// last entry's result (0 when it carries no word).
+u32 target_slots_for_each(u32 (*callback)(actor* a, void* argument), void* argument);
+void minigame_targets_retire_all();        // words off and out of the table; kind 25 killed
+void minigame_targets_retire_all_calm();   // the same, every actor to its calm state
+u32 minigame_targets_count();              // word targets, else the table's non-null entries
+
+// The owner table: made by a game at its start (1, or 0 with a trace when the task heap has no
+// room), freed at its end. Without a table, or for an actor without a target entry, a read
+// answers -1 and a store is ignored.
+u32 minigame_owner_table_create();
+void minigame_owner_table_free();
+void minigame_owner_table_clear();
+void minigame_owner_table_fill(s32 value);
+
+// The stage callback of games 9 and 13 and the common two-page result screen.
+using minigame_callback_fn = void (*)(actor* a);
+using minigame_page_fn = u32 (*)(actor* controller, f32 fade);   // nonzero: the page may be left
+void minigame_stage_callback_set(minigame_callback_fn fn);
+void minigame_results_run(actor* controller, minigame_callback_fn begin, minigame_page_fn page1, minigame_page_fn page2,
+                          minigame_callback_fn finish);
+f32 minigame_results_fade();
+
+// The dispatch table's states for the games whose modules have not arrived (stand-ins): the
+// round ends at once, and the after-state returns to the hub.
+void minigame_game_standin_main(task_header* task);
+void minigame_game_standin_after(task_header* task);
 
 // Mini game 17's score.
 u32 minigame17_takes_score();
@@ -54,9 +81,11 @@ u32 vs_first_turn_open();
 void vs_first_turn_take_life(actor* box);
 
 // Scene control.
-struct task_header;
 void minigame_stage_callback_clear();   // the full reset drops the mini-game stage callback
-// Constructor of the mini games' object types until their modules arrive: ends the object.
+// Object type 0x73: the hub menu, or with a nonzero parameter a game's controller.
+void minigame_hub_create(task_header* task);
+// Constructor of the game objects 0x74..0x7c until their modules arrive: a controller whose
+// dispatch row holds the stand-in states.
 void minigame_object_standin(task_header* task);
 
 // Sound: while mini game 17 runs with its replacing flag, its shots play a cue of their own;

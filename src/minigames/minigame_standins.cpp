@@ -2,11 +2,12 @@
 // need, and goes when its module arrives.
 #include "actor_record.h"
 #include "minigame_services.h"
+#include "game_state.h"
+#include "minigame_hub.h"
+#include "model_channels.h"
+#include "stage_services.h"
 #include "task_tree.h"
-
-namespace {
-s32 owners[target_table_size] = { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
-} // namespace
+#include "wq_kernel.h"
 
 // Mini game 17 has no words and never takes the score.
 s32 minigame17_word_count() { return 0; }
@@ -18,14 +19,6 @@ s32 minigame17_score_get(u32) { return 0; }
 void minigame17_score_set(u32, s32) {}
 void minigame17_hit_count_add(u32) {}
 
-// The owner table keeps what it is given.
-void minigame_target_owner_set(actor* a, s32 value) {
-    if (a && a->target_index >= 0 && a->target_index < s32(target_table_size)) owners[a->target_index] = value;
-}
-s32 minigame_target_owner_get(actor* a) {
-    return a && a->target_index >= 0 && a->target_index < s32(target_table_size) ? owners[a->target_index] : -1;
-}
-s32 minigame_target_owner_of(actor* a) { return minigame_target_owner_get(a); }
 u32 minigame13_target_available(s32, actor*) { return 1; }
 void minigame9_count_word(s32) {}
 u32 minigame9_target_prepare(actor*, void*) { return 0; }
@@ -33,27 +26,29 @@ u32 minigame9_target_prepare(actor*, void*) { return 0; }
 s32 minigame9_zombie_range(actor*) { return 2; }
 s32 minigame9_zombie_action(actor*) { return 7; }
 void minigame9_set_focus(actor* a) { if (a) a->victim = -1; }
-void target_slots_for_each(u32 (*callback)(actor* a, void* argument), void* argument) {
-    if (!callback) return;
-    for (actor* a : g_target_table) {
-        if (a && a->task.owner == actor_tag_word_target && callback(a, argument) == 1) return;
-    }
+
+
+// The game objects 0x74..0x7c: a controller with parameter 1 that runs the stand-in states.
+void minigame_object_standin(task_header* task) { minigame_game_object_create(task); }
+
+// A game without its module: the round ends as soon as it starts, and the after-state goes
+// back to the hub, so that the mode stays playable.
+void minigame_game_standin_main(task_header* task) {
+    wqTrace("mini game %u is not built yet: its round ends at once\n", u32(g_area));
+    minigame_round_end(reinterpret_cast<actor*>(task));
+    task->update = minigame_runner_end_step;
 }
-
-// The who-starts sequence is not built: it stays open and a box's shot decides nothing.
-u32 vs_first_turn_open() { return 1; }
-void vs_first_turn_take_life(actor*) {}
-
-// Scene control: no mini-game stage callback is set; object types end their objects.
-void minigame_stage_callback_clear() {}
-void minigame_object_standin(task_header*) { task_end_current(); }
+void minigame_game_standin_after(task_header* task) {
+    g_event_flags[minigame_flag_back] = 1;
+    minigame_sound_archive_release();
+    g_area = 0;
+    g_area_resume = 0;
+    g_scene_state = 1;
+    frame_request_skip_flip();
+    model_free_channels(*reinterpret_cast<actor*>(task));
+    minigame_hub_leave_task();
+}
 
 // Sound: no mini game replaces cues or names a bank yet.
 u32 minigame17_replaces_cues() { return 0; }
 s32 minigame_current_number() { return -1; }
-
-// No mini game registers a stage callback yet.
-void minigame_stage_callback_call(actor*) {}
-
-// No hub leaves stage play yet, so nothing asks to come back.
-u32 minigame_return_request = 0;

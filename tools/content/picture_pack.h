@@ -21,6 +21,7 @@
 #include "lz_packer.h"
 #include "menu_mode_picture_art.h"
 #include "menu_picture_art.h"
+#include "minigame_picture_art.h"
 #include "mission_picture_art.h"
 #include "name_entry_picture_art.h"
 #include "options_picture_art.h"
@@ -80,7 +81,7 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
         drawRankScreenPicture(c, p, font) || drawOptionsPicture(c, p, font) || drawTitleCardPicture(c, p, font) ||
         drawMissionPicture(c, p, font) || drawVsBossPicture(c, p, font) || drawEndingPicture(c, p, font) ||
         drawEnemyAPicture(c, p, font) || drawPasswordPicture(c, p, font) || drawVersusPicture(c, p, font) ||
-        drawGameOverPicture(c, p, font))
+        drawGameOverPicture(c, p, font) || drawMinigamePicture(c, p, font))
         return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {

@@ -21,6 +21,7 @@
 #include "ending_pictures.h"
 #include "menu_mode_pictures.h"
 #include "menu_pictures.h"
+#include "minigame_pictures.h"
 #include "mission_pictures.h"
 #include "name_entry_pictures.h"
 #include "options_pictures.h"
@@ -160,6 +161,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     vs_clone_group,
     vs_typist_group,
     picture_game_over_group,
+    minigame_picture_group_def,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 

@@ -5,6 +5,7 @@
 #include "enemy_a.h"
 #include "large_zombie_scripted.h"
 #include "leaping_creature.h"
+#include "minigame_hub.h"
 #include "motion_figure.h"
 #include "route_control.h"
 #include "wandering_body.h"
@@ -74,6 +75,8 @@ u32 type_data_size(u32 type, const u8* data, u32 available) {
     case wave_source_type: return wave_source_type_data;
     case large_zombie_type: return large_zombie_type_data_bytes(data, available);
     case leaper_type: return leaper_type_data_size;
+    case 0x73: case 0x74: case 0x75: case 0x76: case 0x77: case 0x78: case 0x79: case 0x7A: case 0x7B: case 0x7C:
+        return minigame_spawn_data_bytes;
     default: return 0;   // the other types read nothing behind their record
     }
 }

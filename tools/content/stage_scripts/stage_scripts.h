@@ -8,6 +8,7 @@
 #include "stage_13.h"
 #include "stage_14.h"
 #include "stage_15.h"
+#include "stage_16.h"
 #include "stage_file.h"
 #include "story_stages.h"
 
@@ -20,6 +21,7 @@ inline StageFile stageScriptFile(std::uint32_t stage) {
     case 13: return stage13::stageFile();
     case 14: return stage14::stageFile();
     case 15: return stage15::stageFile();
+    case 16: return stage16::stageFile();
     default: return emptyStageFile();
     }
 }
