@@ -63,4 +63,3 @@ u32 g_player_targeted[2] = {};
 u32 g_offscreen_attacker = 0;
 actor* g_current_enemy = nullptr;
 actor_ref g_carrier = {};
-actor_ref g_rider_carrier = {};

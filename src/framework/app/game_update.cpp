@@ -36,6 +36,7 @@
 #include "stage_select.h"
 #include "stage_services.h"
 #include "stage_small_objects.h"
+#include "gimmicks.h"
 #include "stage_dressing.h"
 #include "stage_lights.h"
 #include "stage_title_card.h"
@@ -139,7 +140,7 @@ const object_type_entry object_type_table[] = {
     { 0x26, stage_object_standin },    { 0x27, car_prop_run },    { 0x28, wreck_prop_init },
     { 0x29, stage_prop_list_run },    { 0x2A, stage_object_standin },    { 0x2B, stage_light_init },
     { 0x2C, route_switch_init },    { 0x2D, actor_object_standin },    { 0x30, zombie_init },
-    { 0x31, large_zombie_init },    { 0x32, actor_object_standin },    { 0x33, stage_object_standin },
+    { 0x31, large_zombie_init },    { 0x32, actor_object_standin },    { 0x33, gimmick_init },
     { 0x40, actor_object_standin },    { 0x41, prop_spawn_run },         { 0x42, actor_object_standin },
     { 0x43, actor_object_standin },    { 0x44, stage_object_standin },    { 0x45, actor_object_standin },
     { 0x46, actor_object_standin },    { 0x47, actor_object_standin },    { 0x48, actor_object_standin },
