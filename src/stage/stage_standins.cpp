@@ -7,9 +7,11 @@
 #include "game_state.h"
 #include "game_update.h"
 #include "keyboard_input.h"
+#include "linked_props.h"
 #include "stage_services.h"
 #include "stage_word_figure.h"
 #include "thrown_object.h"
+#include "wq_kernel.h"
 
 s8 g_course = 0;
 u8 g_round_mark = 0;   // the modes that save on it are not built yet
@@ -63,3 +65,11 @@ u32 g_player_targeted[2] = {};
 u32 g_offscreen_attacker = 0;
 actor* g_current_enemy = nullptr;
 actor_ref g_carrier = {};
+
+// The gates, doors and the collapsing structure of the linked props (type 0x44 variants 1, 2,
+// 4, 5, 6 and 8) until their module arrives: nothing made.
+void linked_create_gate(actor*) { wqTrace("linked props: the gates are not built yet; nothing made\n"); }
+void linked_create_gate_pair(actor*) { wqTrace("linked props: the gate pair is not built yet; nothing made\n"); }
+void linked_create_door_frame(actor*) { wqTrace("linked props: the door frame is not built yet; nothing made\n"); }
+void linked_create_torn_door(actor*) { wqTrace("linked props: the torn door is not built yet; nothing made\n"); }
+void linked_create_collapse(actor*) { wqTrace("linked props: the collapse is not built yet; nothing made\n"); }

@@ -37,6 +37,7 @@
 #include "stage_services.h"
 #include "stage_small_objects.h"
 #include "gimmicks.h"
+#include "linked_props.h"
 #include "stage_dressing.h"
 #include "stage_lights.h"
 #include "stage_title_card.h"
@@ -142,7 +143,7 @@ const object_type_entry object_type_table[] = {
     { 0x2C, route_switch_init },    { 0x2D, actor_object_standin },    { 0x30, zombie_init },
     { 0x31, large_zombie_init },    { 0x32, actor_object_standin },    { 0x33, gimmick_init },
     { 0x40, actor_object_standin },    { 0x41, prop_spawn_run },         { 0x42, actor_object_standin },
-    { 0x43, actor_object_standin },    { 0x44, stage_object_standin },    { 0x45, actor_object_standin },
+    { 0x43, actor_object_standin },    { 0x44, linked_prop_create },    { 0x45, actor_object_standin },
     { 0x46, actor_object_standin },    { 0x47, actor_object_standin },    { 0x48, actor_object_standin },
     { 0x50, frontend_object_standin }, { 0x51, actor_object_standin },    { 0x52, stage_object_standin },
     { 0x53, motion_figure_init },      { 0x54, game_nop },                { 0x55, game_nop },
