@@ -66,10 +66,5 @@ u32 g_offscreen_attacker = 0;
 actor* g_current_enemy = nullptr;
 actor_ref g_carrier = {};
 
-// The gates, doors and the collapsing structure of the linked props (type 0x44 variants 1, 2,
-// 4, 5, 6 and 8) until their module arrives: nothing made.
-void linked_create_gate(actor*) { wqTrace("linked props: the gates are not built yet; nothing made\n"); }
-void linked_create_gate_pair(actor*) { wqTrace("linked props: the gate pair is not built yet; nothing made\n"); }
-void linked_create_door_frame(actor*) { wqTrace("linked props: the door frame is not built yet; nothing made\n"); }
+// The torn door of the linked props (type 0x44 variant 6) until it is built: nothing made.
 void linked_create_torn_door(actor*) { wqTrace("linked props: the torn door is not built yet; nothing made\n"); }
-void linked_create_collapse(actor*) { wqTrace("linked props: the collapse is not built yet; nothing made\n"); }
