@@ -49,6 +49,9 @@
 #include "stage_select.h"
 #include "stage_services.h"
 #include "stage_small_objects.h"
+#include "gimmicks.h"
+#include "linked_props.h"
+#include "stage_dressing.h"
 #include "stage_lights.h"
 #include "stage_title_card.h"
 #include "text_font.h"
@@ -148,12 +151,12 @@ const object_type_entry object_type_table[] = {
     { 0x19, boss19_init },             { 0x1A, frontend_object_standin }, { 0x1B, frontend_object_standin },
     { 0x20, wandering_body_init },     { 0x21, rider_init },              { 0x22, mounted_boss_init },
     { 0x23, stage_object_standin },    { 0x24, human_init },              { 0x25, human_script_init },
-    { 0x26, stage_object_standin },    { 0x27, stage_object_standin },    { 0x28, stage_object_standin },
-    { 0x29, stage_object_standin },    { 0x2A, stage_object_standin },    { 0x2B, stage_light_init },
-    { 0x2C, stage_object_standin },    { 0x2D, orb_boss_init },           { 0x30, zombie_init },
-    { 0x31, large_zombie_init },       { 0x32, enemy_b_init },            { 0x33, stage_object_standin },
+    { 0x26, stage_object_standin },    { 0x27, car_prop_run },            { 0x28, wreck_prop_init },
+    { 0x29, stage_prop_list_run },     { 0x2A, stage_object_standin },    { 0x2B, stage_light_init },
+    { 0x2C, route_switch_init },       { 0x2D, orb_boss_init },           { 0x30, zombie_init },
+    { 0x31, large_zombie_init },       { 0x32, enemy_b_init },            { 0x33, gimmick_init },
     { 0x40, pack_init },               { 0x41, prop_spawn_run },          { 0x42, hopper_group_init },
-    { 0x43, minor_enemy_init },        { 0x44, stage_object_standin },    { 0x45, boss45_init },
+    { 0x43, minor_enemy_init },        { 0x44, linked_prop_create },      { 0x45, boss45_init },
     { 0x46, enemy_type46_init },       { 0x47, pack_single_init },        { 0x48, enemy_type48_init },
     { 0x50, frontend_object_standin }, { 0x51, leaper_init },             { 0x52, stage_object_standin },
     { 0x53, motion_figure_init },      { 0x54, game_nop },                { 0x55, game_nop },

@@ -58,7 +58,8 @@ struct sprite_draw_record {
 };
 
 constexpr u64 render_round16(u64 n) { return (n + 15) & ~u64(15); }
-constexpr u32 render_queue_capacity = 1024;   // records a frame
+constexpr u32 render_queue_capacity = 2048;   // records a frame: the fountain of 800 translucent shards and the
+                                              // 300 falling pieces with a stage's own (prop_showers.h)
 constexpr u64 render_queue_block_size_for(u32 capacity) {
     return 16 + render_round16(u64(capacity) * sizeof(void*)) + u64(capacity) * render_round16(sizeof(model_draw_record));
 }

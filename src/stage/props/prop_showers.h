@@ -19,6 +19,7 @@ constexpr u32 shower_base_point_count = 48;
 struct shower_piece {
     f32 position[3];
     f32 velocity[3];
+    s16 angles[3];              // angle16 about x, y, z
     s16 spins[3];               // angle16 steps about x, y, z per frame
     f32 scale;
 };
@@ -26,6 +27,7 @@ struct shower_piece {
 struct shower_work {
     f32 origin[3];
     u32 count;                  // pieces in use
+    s32 counter;                // frames run (the fountain's from event flag 49 on)
     shower_piece pieces[shower_piece_capacity];
 };
 
@@ -41,5 +43,15 @@ void prop_create_particle_shower(actor* spawner);
 // y = (rand % 101) / 100 - 1.5, z = (rand % 101) / 100 + 0.5, spins as above, scale 1.5.
 void prop_create_debris_shower(actor* spawner);
 
+// Kind 55: nothing until event flag 49; then the pieces fall under gravity and bounce off the
+// floor at 2782.09 with a random damping and new spins, drawn translucent for 111 frames; the
+// task ends after 141.
 void particle_shower_run(task_header* task);
+// Kind 65: the pieces fall for 301 frames, drawn, then the task ends.
 void debris_shower_run(task_header* task);
+
+constexpr s32 particle_shower_drawn_frames = 110;   // drawn while the counter before the frame is at most this
+constexpr s32 particle_shower_last_frame = 140;     // ends when the counter before a frame exceeds this
+constexpr s32 debris_shower_last_frame = 300;
+constexpr u32 particle_shower_start_flag = 49;
+constexpr f32 particle_shower_floor = 2782.09f;
