@@ -25,6 +25,7 @@
 #include "large_zombie.h"
 #include "wandering_body.h"
 #include "wave_list.h"
+#include "ambient_critter.h"
 #include "zombie.h"
 #include "pause_screen.h"
 #include "prop_kinds.h"
@@ -142,7 +143,7 @@ const object_type_entry object_type_table[] = {
     { 0x40, actor_object_standin },    { 0x41, prop_spawn_run },         { 0x42, actor_object_standin },
     { 0x43, actor_object_standin },    { 0x44, stage_object_standin },    { 0x45, actor_object_standin },
     { 0x46, actor_object_standin },    { 0x47, actor_object_standin },    { 0x48, actor_object_standin },
-    { 0x50, frontend_object_standin }, { 0x51, actor_object_standin },    { 0x52, stage_object_standin },
+    { 0x50, frontend_object_standin }, { 0x51, actor_object_standin },    { 0x52, ambient_critter_init },
     { 0x53, motion_figure_init },      { 0x54, game_nop },                { 0x55, game_nop },
     { 0x56, game_nop },                { 0x60, stage_title_card_run },    { 0x61, stage_tally_actor_run },
     { 0x62, stage_null_actor_run },    { 0x63, hud_skip_prompt_start },   { 0x64, stage_route_clear_run },

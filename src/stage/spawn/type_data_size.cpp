@@ -8,6 +8,7 @@
 #include "route_control.h"
 #include "wandering_body.h"
 #include "wave_list.h"
+#include "ambient_critter.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ u32 type_data_size(u32 type, const u8* data, u32 available) {
     case motion_figure_type: return motion_figure_type_data;
     case enemy_a_object_type: return enemy_a_type_data;
     case wave_source_type: return wave_source_type_data;
+    case ambient_critter_type: return ambient_critter_type_data;
     case large_zombie_type: return large_zombie_type_data_bytes(data, available);
     default: return 0;   // the other types read nothing behind their record
     }
