@@ -9,6 +9,7 @@
 #include "wandering_body.h"
 #include "wave_list.h"
 #include "ambient_critter.h"
+#include "scripted_props.h"
 
 namespace {
 
@@ -73,6 +74,8 @@ u32 type_data_size(u32 type, const u8* data, u32 available) {
     case enemy_a_object_type: return enemy_a_type_data;
     case wave_source_type: return wave_source_type_data;
     case ambient_critter_type: return ambient_critter_type_data;
+    case scripted_flip_type: return scripted_flip_type_data;
+    case scripted_prop_type: return scripted_prop_type_data_bytes(data, available);
     case large_zombie_type: return large_zombie_type_data_bytes(data, available);
     default: return 0;   // the other types read nothing behind their record
     }
