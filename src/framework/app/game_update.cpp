@@ -27,6 +27,7 @@
 #include "wave_list.h"
 #include "ambient_critter.h"
 #include "scripted_props.h"
+#include "floating_planks.h"
 #include "zombie.h"
 #include "pause_screen.h"
 #include "prop_kinds.h"
@@ -132,7 +133,7 @@ void set_both_players_state(s16 state) {
 // mini games'. Types 0x54..0x56 have none.
 const object_type_entry object_type_table[] = {
     { 0x10, route_char_init },    { 0x11, actor_object_standin },    { 0x12, scripted_prop_flip_init },
-    { 0x13, scripted_prop_init },    { 0x14, enemy_a_init },    { 0x15, stage_object_standin },
+    { 0x13, scripted_prop_init },    { 0x14, enemy_a_init },    { 0x15, float_row_init },
     { 0x16, wave_list_init },    { 0x17, wave_source_add },    { 0x18, zombie_rider_init },
     { 0x19, actor_object_standin },    { 0x1A, frontend_object_standin }, { 0x1B, frontend_object_standin },
     { 0x20, wandering_body_init },    { 0x21, rider_init },    { 0x22, actor_object_standin },

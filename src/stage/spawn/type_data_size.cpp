@@ -10,6 +10,7 @@
 #include "wave_list.h"
 #include "ambient_critter.h"
 #include "scripted_props.h"
+#include "floating_planks.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ u32 type_data_size(u32 type, const u8* data, u32 available) {
     case ambient_critter_type: return ambient_critter_type_data;
     case scripted_flip_type: return scripted_flip_type_data;
     case scripted_prop_type: return scripted_prop_type_data_bytes(data, available);
+    case float_row_type: return sizeof(float_row_data);
     case large_zombie_type: return large_zombie_type_data_bytes(data, available);
     default: return 0;   // the other types read nothing behind their record
     }
