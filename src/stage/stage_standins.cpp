@@ -12,6 +12,7 @@
 #include "stage_word_figure.h"
 #include "thrown_object.h"
 #include "wq_kernel.h"
+#include "juggle_ball.h"
 
 s8 g_course = 0;
 u8 g_round_mark = 0;   // the modes that save on it are not built yet
@@ -51,8 +52,17 @@ void prop_path_init(task_header* task) {
     target_slot_remove(reinterpret_cast<actor*>(task));
     task_end_current();
 }
-// No scripted props yet: the flipbook effects show nothing.
-void prop_spawn_flipbook(const prop_place&, s32, f32) {}
+// The thrown objects' holds and flights: not built; an object that reaches one ends.
+void thrown_hold_two_hands(task_header*) { task_end_current(); }
+void thrown_hold_one_hand(task_header*) { task_end_current(); }
+void thrown_flight_head_run(task_header*) { task_end_current(); }
+void thrown_flight_aimed_run(task_header*) { task_end_current(); }
+void thrown_flight_bounce_run(task_header*) { task_end_current(); }
+// The juggling ball: not built; a prop that would be one ends.
+f32 g_juggle_speed = 0.3f;
+f32 g_juggle_speed_step = 0.015f;
+s32 g_juggle_hits = 0;
+void juggle_ball_run(task_header*) { task_end_current(); }
 
 
 // The camera's view of the stage: no enemies, the first route.

@@ -32,6 +32,7 @@
 #include "orb_boss_pack.h"
 #include "fall_swing_model_pack.h"
 #include "lantern_model_pack.h"
+#include "water_area_model_pack.h"
 #include "route_prop_model_pack.h"
 #include "scenery_prop_model_pack.h"
 #include "layout_content.h"
@@ -180,6 +181,8 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_mot].items.push_back(endingDanceSetItem());
     // The lantern, its remains and the shards of broken props (lantern_content.h).
     pack[archive_pol].items.push_back(lanternPackItem());
+    // The water area's plank, water sheet and critter (water_area_content.h).
+    pack[archive_pol].items.push_back(waterAreaPackItem());
     // The swinging word props' frames and sign (route_prop_content.h).
     pack[archive_pol].items.push_back(routePropPackItem());
     // The falling and swinging props (fall_swing_model_content.h).

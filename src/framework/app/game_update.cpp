@@ -38,6 +38,9 @@
 #include "flying_creatures.h"
 #include "diving_flyers.h"
 #include "wave_list.h"
+#include "ambient_critter.h"
+#include "scripted_props.h"
+#include "floating_planks.h"
 #include "zombie.h"
 #include "pause_screen.h"
 #include "prop_kinds.h"
@@ -145,8 +148,8 @@ void set_both_players_state(s16 state) {
 // Object types and their constructors: the stage play's, the actors', the front end's and the
 // mini games'. Types 0x54..0x56 have none.
 const object_type_entry object_type_table[] = {
-    { 0x10, route_char_init },         { 0x11, critter_init },            { 0x12, stage_object_standin },
-    { 0x13, stage_object_standin },    { 0x14, enemy_a_init },            { 0x15, stage_object_standin },
+    { 0x10, route_char_init },         { 0x11, critter_init },            { 0x12, scripted_prop_flip_init },
+    { 0x13, scripted_prop_init },      { 0x14, enemy_a_init },            { 0x15, float_row_init },
     { 0x16, wave_list_init },          { 0x17, wave_source_add },         { 0x18, zombie_rider_init },
     { 0x19, boss19_init },             { 0x1A, frontend_object_standin }, { 0x1B, frontend_object_standin },
     { 0x20, wandering_body_init },     { 0x21, rider_init },              { 0x22, mounted_boss_init },
@@ -158,7 +161,7 @@ const object_type_entry object_type_table[] = {
     { 0x40, pack_init },               { 0x41, prop_spawn_run },          { 0x42, hopper_group_init },
     { 0x43, minor_enemy_init },        { 0x44, linked_prop_create },      { 0x45, boss45_init },
     { 0x46, enemy_type46_init },       { 0x47, pack_single_init },        { 0x48, enemy_type48_init },
-    { 0x50, frontend_object_standin }, { 0x51, leaper_init },             { 0x52, stage_object_standin },
+    { 0x50, frontend_object_standin }, { 0x51, leaper_init },             { 0x52, ambient_critter_init },
     { 0x53, motion_figure_init },      { 0x54, game_nop },                { 0x55, game_nop },
     { 0x56, game_nop },                { 0x60, stage_title_card_run },    { 0x61, stage_tally_actor_run },
     { 0x62, stage_null_actor_run },    { 0x63, hud_skip_prompt_start },   { 0x64, stage_route_clear_run },

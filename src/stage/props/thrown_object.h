@@ -18,3 +18,10 @@ struct thrown_object {
 };
 
 void prop_path_init(task_header* task);
+
+// The object's updates while held and in flight: behaviours 1..5 of the prop behaviour table.
+void thrown_hold_two_hands(task_header* task);
+void thrown_hold_one_hand(task_header* task);
+void thrown_flight_head_run(task_header* task);
+void thrown_flight_aimed_run(task_header* task);
+void thrown_flight_bounce_run(task_header* task);

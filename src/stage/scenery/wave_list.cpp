@@ -2,6 +2,7 @@
 
 #include "actor_record.h"
 #include "stage_services.h"
+#include "stage_view_camera.h"
 #include "task_tree.h"
 
 wave_list* g_wave_list = nullptr;
@@ -20,7 +21,7 @@ void wave_list_init(task_header* task) {
 
 f32 stage_wave_height(const f32 point[3]) {
     const wave_list* list = g_wave_list;
-    if (!list) return wave_height_none;
+    if (!list) return g_ground_height;   // a stage without water: its ground
     f32 sum = list->base;
     s32 n = 0;
     for (u32 i = 0; i < wave_source_slots && n < list->started; ++i) {

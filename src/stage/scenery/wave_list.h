@@ -5,7 +5,7 @@
 //
 // The list and the sources live in the task heap and go with it at the end of the stage:
 // stage_reset_play_state forgets the list, so a later stage never reads a freed one. With no
-// list the height is the stand-in answer of a stage without water: far below everything.
+// list the height is the stage's ground height (g_ground_height).
 #pragma once
 
 #include "task_tree.h"
@@ -17,7 +17,6 @@ constexpr u32 wave_source_slots = 8;
 constexpr u32 wave_source_type_data = 12;   // f32 amplitude, wavelength, speed
 constexpr u32 wave_kind_count = 2;          // 0 planar wave, 1 moving ripple
 constexpr f32 wave_ripple_reach = 100.0f;   // a ripple adds nothing this far from its centre
-constexpr f32 wave_height_none = -100000.0f;
 
 struct wave_source;
 using wave_value_fn = f32 (*)(const wave_source& s, const f32 point[3]);

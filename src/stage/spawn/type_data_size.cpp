@@ -10,6 +10,9 @@
 #include "route_control.h"
 #include "wandering_body.h"
 #include "wave_list.h"
+#include "ambient_critter.h"
+#include "scripted_props.h"
+#include "floating_planks.h"
 
 namespace {
 
@@ -73,6 +76,10 @@ u32 type_data_size(u32 type, const u8* data, u32 available) {
     case motion_figure_type: return motion_figure_type_data;
     case enemy_a_object_type: return enemy_a_type_data;
     case wave_source_type: return wave_source_type_data;
+    case ambient_critter_type: return ambient_critter_type_data;
+    case scripted_flip_type: return scripted_flip_type_data;
+    case scripted_prop_type: return scripted_prop_type_data_bytes(data, available);
+    case float_row_type: return sizeof(float_row_data);
     case large_zombie_type: return large_zombie_type_data_bytes(data, available);
     case leaper_type: return leaper_type_data_size;
     case 0x73: case 0x74: case 0x75: case 0x76: case 0x77: case 0x78: case 0x79: case 0x7A: case 0x7B: case 0x7C:

@@ -202,6 +202,8 @@ TEST_F(EnemyAFight, DefeatsLeaveTheEnemyCountOnceAndKeepTheirBodyOutOfFocus) {
         b().arena_axis[2] = 1.0f;
         a().flags = actor_alive | flag_reaction | flag_defeated | actor_no_part_damage;
         const f32 body_y = c.under_water ? -300000.0f : 300000.0f;
+        // No water list: the surface is the stage's ground, here far below the body.
+        g_ground_height = -100000.0f;
         a().parts[1].bone_matrix[13] = a().parts[2].bone_matrix[13] = body_y;
         enter(c.state);
         u32 lowest = 3;

@@ -12,6 +12,7 @@
 #include "spawn_record.h"
 #include "stage_services.h"
 #include "type_data_size.h"
+#include "stage_view_camera.h"
 #include "wave_list.h"
 
 using namespace stage_test;
@@ -38,6 +39,7 @@ protected:
         Stage::SetUp();
         object_type_handlers_fill(object_type_table);
         g_wave_list = nullptr;
+        g_ground_height = 0.0f;
         placements_.clear();
         placements_.reserve(16);   // the actors keep pointers into it
     }
@@ -70,8 +72,9 @@ protected:
     std::vector<placement> placements_;
 };
 
-TEST_F(WaveHeight, WithoutSourcesTheSurfaceIsTheBaseAndWithoutAListFarBelow) {
-    EXPECT_EQ(height(0, 0), wave_height_none) << "a stage without water";
+TEST_F(WaveHeight, WithoutSourcesTheSurfaceIsTheBaseAndWithoutAListTheGround) {
+    g_ground_height = -42.0f;
+    EXPECT_EQ(height(0, 0), -42.0f) << "a stage without water: its ground";
     water(-7.5f);
     EXPECT_EQ(tasks_with(wave_list_init), 0u) << "the list object ends";
     for (const f32 x : { -300.0f, 0.0f, 55.5f })
@@ -178,13 +181,15 @@ TEST_F(WaveHeight, TheStageResetForgetsTheListSoALaterStageNeverReadsIt) {
     water(4.0f);
     place(wave_source_type, 0, 0, 0, 0, 0, 1.0f, 64.0f, 0.0f);
     frame();
-    ASSERT_NE(height(0, 0), wave_height_none);
+    g_ground_height = -42.0f;
+    ASSERT_NE(height(0, 0), -42.0f);
     // The next stage: its task heap starts again and its play state is reset.
     task_free_all();
     task_start_tree(nullptr);
     stage_reset_play_state();
     EXPECT_EQ(g_wave_list, nullptr);
-    EXPECT_EQ(height(0, 0), wave_height_none);
+    g_ground_height = -42.0f;
+    EXPECT_EQ(height(0, 0), -42.0f);
 }
 
 TEST_F(WaveHeight, ASourcePlacementNeedsItsTwelveBytesOfParameters) {

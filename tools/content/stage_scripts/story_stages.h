@@ -34,6 +34,7 @@
 #include "stage_blocks.h"
 #include "stage_03_route.h"
 #include "stage_03_orb_boss.h"
+#include "stage_03_water.h"
 #include "stage_05_props.h"
 #include "stage_file.h"
 #include "stage_01_boss.h"
@@ -179,6 +180,9 @@ inline StageFile storyStageFile(std::uint32_t stage) {
             sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage01RiderFight(a, [&](EventAssembler& e) { storySetUp(e, storyStage(stage).look); }) }));
         if (stage == 3 && area == 1)   // the street crossing between the two fights
             sectionLists.push_back(a.sectionList(stage03::crossingSections(a, firstPathOfFile(storyPathFile(stage)),
+                [](EventAssembler& e) { storySetUp(e, storyStage(3).look); })));
+        if (stage == 3 && area == 1)   // the flooded crossing, its planks and its rat
+            sectionLists.push_back(a.sectionList(stage03water::waterSections(a, firstPathOfFile(storyPathFile(stage)),
                 [](EventAssembler& e) { storySetUp(e, storyStage(3).look); })));
         if (stage == stage05::kStage && area == 1)   // the props yard between the two fights
             sectionLists.push_back(a.sectionList(stage05::yardSections(a, firstPathOfFile(storyPathFile(stage)),

@@ -1,0 +1,85 @@
+// The water area's models (src/stage/props/water_area_content.h): a plank of weathered boards
+// 40 long and 10 wide (the span its float samples cover), a wide sheet of blue-green water, and
+// the critter: a small grey rat whose legs swing through its ten frames. Used by the data-pack
+// generator and the tests; not part of the game.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "../fixtures/hab_writer.h"
+#include "lz_packer.h"
+#include "model_pack.h"
+#include "water_area_content.h"
+
+namespace wqcontent {
+
+inline void waterBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, float r, float g, float b,
+                     float alpha = 1.0f) {
+    const float lo[3] = { x0, y0, z0 }, hi[3] = { x1, y1, z1 };
+    ModelPart part = boxPart(lo, hi, model_texture_none, r, g, b);
+    if (alpha < 1.0f) {
+        part.pass[2] = kPassTranslucentWord2;
+        part.colour[0] = alpha;
+    }
+    plan.parts.push_back(part);
+}
+
+inline void waterBounds(ModelPlan& plan) {
+    VertexBox all;
+    for (const ModelPart& p : plan.parts)
+        for (const ModelBlock& b : p.blocks) all.add(b);
+    all.sphere(plan.bounds);
+}
+
+inline ModelPlan waterPlankModel() {
+    ModelPlan plan;
+    // Three boards side by side on two cross battens.
+    for (int i = 0; i < 3; ++i) {
+        const float z0 = -5.0f + 3.4f * float(i);
+        const float shade = 0.55f + 0.07f * float(i);
+        waterBox(plan, -20.0f, -0.4f, z0, 20.0f, 0.4f, z0 + 3.1f, shade, shade * 0.72f, shade * 0.45f);
+    }
+    for (const float x : { -14.0f, 14.0f }) waterBox(plan, x - 1.2f, -1.2f, -5.2f, x + 1.2f, -0.4f, 5.2f, 0.35f, 0.24f, 0.14f);
+    waterBounds(plan);
+    return plan;
+}
+
+inline ModelPlan waterSheetModel() {
+    ModelPlan plan;
+    waterBox(plan, -160.0f, -0.6f, -220.0f, 160.0f, 0.0f, 40.0f, 0.12f, 0.38f, 0.5f, 0.8f);
+    waterBounds(plan);
+    return plan;
+}
+
+// Frame f of the critter's walk: a body, a head and a tail, and legs that swing with the frame.
+inline ModelPlan waterCritterModel(std::uint32_t frame) {
+    ModelPlan plan;
+    waterBox(plan, -0.9f, 0.6f, -1.6f, 0.9f, 1.7f, 1.4f, 0.45f, 0.42f, 0.4f);
+    waterBox(plan, -0.6f, 0.9f, 1.4f, 0.6f, 1.7f, 2.5f, 0.5f, 0.46f, 0.44f);
+    waterBox(plan, -0.15f, 0.9f, -3.4f, 0.15f, 1.1f, -1.6f, 0.7f, 0.55f, 0.55f);
+    const float swing = 0.5f * std::sin(float(frame) * 6.2831853f / 10.0f);
+    for (int side = 0; side < 2; ++side) {
+        const float x = side ? 0.5f : -0.8f;
+        const float s = side ? swing : -swing;
+        waterBox(plan, x, 0.0f, 0.8f + s - 0.15f, x + 0.3f, 0.7f, 0.8f + s + 0.15f, 0.35f, 0.32f, 0.3f);
+        waterBox(plan, x, 0.0f, -1.0f - s - 0.15f, x + 0.3f, 0.7f, -1.0f - s + 0.15f, 0.35f, 0.32f, 0.3f);
+    }
+    waterBounds(plan);
+    return plan;
+}
+
+inline std::vector<std::vector<std::uint8_t>> waterAreaModels() {
+    std::vector<std::vector<std::uint8_t>> out;
+    out.push_back(writeModel(waterPlankModel()));
+    out.push_back(writeModel(waterSheetModel()));
+    for (std::uint32_t f = 0; f < water_critter_frames; ++f) out.push_back(writeModel(waterCritterModel(f)));
+    return out;
+}
+
+inline wqfix::HabItemInput waterAreaPackItem() {
+    return { water_area_pack_name, lzPackItem(writeModelPack(waterAreaModels())) };
+}
+
+}  // namespace wqcontent
