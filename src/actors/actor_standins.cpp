@@ -26,10 +26,8 @@
 #include "vehicle_rider.h"
 #include "orb_boss_content.h"
 #include "wq_kernel.h"
-#include "pack.h"
-#include "flip_target.h"
-#include "pack_water.h"
 #include "giant_partner.h"
+#include "pack_water.h"
 
 // Nobody has been rescued.
 s16 g_stage_bonus_count[stage_id_count] = {};
@@ -79,14 +77,7 @@ s32 g_chosen_model = -1;
 // No claim until the actor classes take it.
 u32 g_attack_claim = 0;
 
-
-// No pool surface and no flip target yet: the pack plays without them.
-void pack_water_create(actor*) {}
-void flip_target_create(f32) { wqTrace("pack: the flip target is not built yet; nothing made\n"); }
-// No pack yet: nothing starts to move.
-u32 g_pack_started = 0;
-// No pack members and no pool mesh yet: the water surface stays flat.
-const actor* pack_member(u32) { return nullptr; }
+// No pool mesh in the pack yet: the pack's water surface stays flat.
 const u8* g_pack_water_mesh = nullptr;
 u32 g_pack_water_mesh_size = 0;
 // The giant keeps nothing of its partner until its module arrives.

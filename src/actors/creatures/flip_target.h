@@ -19,7 +19,7 @@ enum : s32 { flip_lying = 0, flip_rising = 1, flip_flying = 2, flip_tipping = 3,
 
 // Raised by the pack when a member leaves its start delay (the pack's); the flip target clears
 // it at its creation and flips up when it is set.
-extern u32 g_pack_started;
+extern u8 g_pack_started;
 
 // Corners of the board in its own plane (z = 0): the order decides which of two corners that
 // touch the ground in one frame it pivots on (the later one).

@@ -100,6 +100,5 @@ void pack_single_dying(task_header* task);
 void pack_pass_attack(u32 from, s32 member_count);
 void pack_roam_target(actor* m);              // a new roaming target in the member's cell
 
-// Parts of the stage not built yet (actor_standins.cpp until they arrive).
-void pack_water_create(actor* member);        // the pool surface of the layout-2 pack
-void flip_target_create(f32 x);               // variant 2: the flip target
+// The pack's first members by index (null when absent or ended): the pool surface follows them.
+const actor* pack_member(u32 index);

@@ -10,7 +10,9 @@
 #include "framework_services.h"
 #include "game_state.h"
 #include "matrix_transforms.h"
+#include "flip_target.h"
 #include "pack.h"
+#include "pack_water.h"
 #include "player_records.h"
 #include "spline_weights.h"
 #include "stage_services.h"
@@ -26,6 +28,8 @@ s32 g_pack_live_count = 0;
 u32 g_pack_attacker = 0;
 u32 g_pack_attack_frame = 0;
 u8 g_pack_started = 0;
+
+const actor* pack_member(u32 index) { return index < pack_member_max ? actor_ref_get(g_pack_members[index]) : nullptr; }
 
 namespace {
 
@@ -165,7 +169,7 @@ void pack_member_start(task_header* task) {
         pack_layout_for(g_stage, g_area, &w->layout, &w->dead_look);
         if (w->layout == 2) {
             m->armour = 0.55f;
-            if (i == 0) pack_water_create(m);
+            if (i == 0) pack_water_create(*m);
         }
     }
     f32 start[2];

@@ -8,6 +8,7 @@
 #include "framework_services.h"
 #include "matrix_transforms.h"
 #include "model_bank.h"
+#include "pack.h"
 #include "scene_lights.h"
 #include "stage_services.h"
 #include "task_tree.h"

@@ -82,8 +82,6 @@ void pack_water_create(const actor& member0);
 void pack_water_wait(task_header* task);
 void pack_water_update(task_header* task);
 
-// The pack's first three members by index (the pack's table); null when absent.
-const actor* pack_member(u32 index);
 // The pool model's mesh block (null until the content provides one: the surface stays flat).
 extern const u8* g_pack_water_mesh;
 extern u32 g_pack_water_mesh_size;

@@ -22,8 +22,8 @@
 namespace wqcontent::stage03orb {
 
 constexpr std::uint32_t kStage = 3;
-constexpr std::uint32_t kHopperArea = 3;              // after the stage's second fight
-constexpr std::uint32_t kOrbBossArea = 4;             // the stage's last area
+constexpr std::uint32_t kHopperArea = 4;              // after the stage's second fight (the water comes before it)
+constexpr std::uint32_t kOrbBossArea = 5;             // the stage's last area
 constexpr std::uint32_t kBossType = orb_boss_object_type;
 constexpr std::uint32_t kHopperType = hopper_object_type;
 constexpr std::uint16_t kBossHitPoints = 240;         // the gauge's full bar
