@@ -78,18 +78,18 @@ inline EventAssembler::Label hopperFight(EventAssembler& a, std::uint32_t pathId
     return start;
 }
 
-// Section 1 of the boss's area: its models and motions, the intro, the fight, the exit, the tally.
-template <typename Look>
-inline EventAssembler::Label orbBossFight(EventAssembler& a, Look look) {
+// Section 1 of the boss's area: its models and motions with the stage's set-up (the street far
+// below stays out of sight in the fog), the intro, the fight, the exit, the tally.
+template <typename SetUp>
+inline EventAssembler::Label orbBossFight(EventAssembler& a, SetUp setUp) {
     const EventAssembler::Label boss = bossRecord(a);
     const EventAssembler::Label tally = tallyRecord(a);
     const EventAssembler::Label start = a.here();
     a.areaStart();
     a.loadModelGroup(orb_boss_group);
     a.loadMotionSet(orb_boss_motion_set);
-    a.runAllLoads();
+    setUp(a);
     a.groundHeight(a.floatValue(kOrbLook[1] - 60.0f));
-    look(a);
     cameraPath(a, kOrbIntroPath, std::uint32_t(kOrbIntroStart), std::uint32_t(kOrbIntroEnd));
     a.cameraView(kFollowView);
     a.waitFrames(kJoinFrames);                        // passes only while someone plays
@@ -110,13 +110,13 @@ inline EventAssembler::Label orbBossFight(EventAssembler& a, Look look) {
 }
 
 // Appends the two areas to the stage's area list; `setUp` is section 0's script, `street` the
-// street's set-up for the hoppers, `look` the stage's light.
-template <typename SetUp, typename Street, typename Look>
+// stage's set-up of an area (its street, ground and look).
+template <typename SetUp, typename Street>
 inline void stage03OrbBossAreas(EventAssembler& a, std::vector<EventAssembler::Label>& sectionLists, std::uint32_t pathId,
-                                SetUp setUp, Street street, Look look) {
+                                SetUp setUp, Street street) {
     while (sectionLists.size() < kHopperArea) sectionLists.push_back(sectionLists.back());
     sectionLists.push_back(a.sectionList({ setUp(a), hopperFight(a, pathId, street) }));
-    sectionLists.push_back(a.sectionList({ setUp(a), orbBossFight(a, look) }));
+    sectionLists.push_back(a.sectionList({ setUp(a), orbBossFight(a, street) }));
 }
 
 }  // namespace wqcontent::stage03orb

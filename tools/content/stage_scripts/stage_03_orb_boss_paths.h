@@ -1,9 +1,10 @@
 // The camera and object paths of story stage 3's orb boss (stage_03_orb_boss.h), in the path
 // files 11 and 21 that the stage loads besides its own: 242 the intro's camera, which ends on
-// the fight's eye at its frame 1810; 244 the introduction's flight round the boss; 245 the view
-// of its exit; 422 its hanging height, 423 its descent, 424 its exit; 426..433 the final phase's
-// routes (offsets from the fight's eye); 434 and 435 the blast's scales; 436 and 437 the flights
-// of the minion of kind 0 (in a frame at the eye, -z toward the boss).
+// the fight's eye at its frame 1810 and holds there; 244 the introduction's flight round the
+// boss; 245 the view of its exit; 422 its hanging height, 423 its descent, 424 its exit;
+// 426..433 the final phase's routes (offsets from the fight's eye); 434 and 435 the blast's
+// scales; 436 and 437 the flights of the minion of kind 0 (in a frame at the eye, -z toward the
+// boss).
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,7 @@ constexpr std::uint32_t kOrbIntroPath = 242, kOrbCutscenePath = 244, kOrbExitCam
 constexpr std::uint32_t kOrbHangPath = 422, kOrbDescendPath = 423, kOrbExitPath = 424;
 constexpr std::uint32_t kOrbRouteFirst = 426, kOrbBlastShellPath = 434, kOrbBlastFlashPath = 435;
 constexpr std::uint32_t kOrbMinionPathA = 436, kOrbMinionPathB = 437;
-constexpr float kOrbIntroStart = 1300.0f, kOrbLanded = 1810.0f, kOrbIntroEnd = 1830.0f;
+constexpr float kOrbIntroStart = 1300.0f, kOrbLanded = 1810.0f, kOrbIntroEnd = kOrbLanded;   // it holds there
 constexpr float kOrbExitFrames = 240.0f;
 // The fight's eye (path 242 from frame 1810) and the point it looks at.
 constexpr float kOrbEye[3] = { 1053.0f, 2812.0f, -9520.0f };
@@ -37,13 +38,13 @@ inline PathInput orbPath(PathChannelKeys x, PathChannelKeys y, PathChannelKeys z
 }
 
 inline PathInput orbIntroPath() {
-    const float a = kOrbIntroStart, b = 1577.0f, c = kOrbLanded, e = kOrbIntroEnd;
-    return orbPath(pathEased({ { a, 880.0f }, { b, 900.0f }, { c, kOrbEye[0] }, { e, kOrbEye[0] } }),
-                   pathEased({ { a, 2800.0f }, { b, 2815.0f }, { c, kOrbEye[1] }, { e, kOrbEye[1] } }),
-                   pathEased({ { a, -9640.0f }, { b, -9620.0f }, { c, kOrbEye[2] }, { e, kOrbEye[2] } }),
-                   pathEased({ { a, kOrbHangX }, { b, kOrbHangX }, { c, kOrbLook[0] }, { e, kOrbLook[0] } }),
-                   pathEased({ { a, kOrbHangY + 40.0f }, { b, kOrbHangY + 20.0f }, { c, kOrbLook[1] }, { e, kOrbLook[1] } }),
-                   pathEased({ { a, kOrbHangZ }, { b, kOrbHangZ }, { c, kOrbLook[2] }, { e, kOrbLook[2] } }), e);
+    const float a = kOrbIntroStart, b = 1577.0f, c = kOrbLanded;
+    return orbPath(pathEased({ { a, 880.0f }, { b, 900.0f }, { c, kOrbEye[0] } }),
+                   pathEased({ { a, 2800.0f }, { b, 2815.0f }, { c, kOrbEye[1] } }),
+                   pathEased({ { a, -9640.0f }, { b, -9620.0f }, { c, kOrbEye[2] } }),
+                   pathEased({ { a, kOrbHangX }, { b, kOrbHangX }, { c, kOrbLook[0] } }),
+                   pathEased({ { a, kOrbHangY + 40.0f }, { b, kOrbHangY + 20.0f }, { c, kOrbLook[1] } }),
+                   pathEased({ { a, kOrbHangZ }, { b, kOrbHangZ }, { c, kOrbLook[2] } }), c);
 }
 
 inline PathInput orbHangPath() {

@@ -197,7 +197,7 @@ inline StageFile storyStageFile(std::uint32_t stage) {
     }
     if (stage == stage03orb::kStage)
         stage03orb::stage03OrbBossAreas(a, sectionLists, firstPathOfFile(storyPathFile(stage)), storyAreaSetUp,
-            [](EventAssembler& e) { storySetUp(e, storyStage(3).look); }, [](EventAssembler& e) { storyLook(e, storyStage(3).look); });
+            [](EventAssembler& e) { storySetUp(e, storyStage(3).look); });
     if (stage == kBossStage)
         stage01BossAreas(a, sectionLists, storyAreaSetUp, [&](EventAssembler& e) { storyLook(e, storyStage(stage).look); });
     const EventAssembler::Label areas = a.areaList(sectionLists);
