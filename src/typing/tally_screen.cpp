@@ -407,7 +407,10 @@ constexpr f32 tally_backing_depth = tally_depth + 1.0f;
 bool names_winner(const tally_state& s) { return s.form == tally_form_static || s.players == 2; }
 
 void step(tally_state* s) {
-    if (s->form == tally_form_static) menu_draw_panel(tally_panel, tally_fade(*s));
+    // The static tally's panel lies behind its rows too: the menu panel's own depth is in front
+    // of everything and would hide them.
+    if (s->form == tally_form_static)
+        sprite_draw_all_parts_at_depth(picture_menu_panel, menu_panel_layout(tally_panel), tally_fade(*s), tally_backing_depth);
     else if (s->players == 2 && s->state < tally_done_state)
         sprite_draw_all_parts_at_depth(picture_menu_panel, menu_panel_layout(tally_panel), tally_fade(*s), tally_backing_depth);
     switch (s->state) {

@@ -290,14 +290,19 @@ TEST(TallyScreenStates, BothFormsRunTheirStatesWithTheirTimings) {
             EXPECT_EQ(g_event_flags[0xFE], 1);
         } else {
             tally_begin(nullptr);
+            bool panel_in_front = false;
             for (u32 i = 0; i < 2000; ++i) {
                 const s32 state = frame_static();
                 EXPECT_EQ(count_calls("sprite_draw_uv", f64(picture_menu_panel)), u32(menu_panel_layout(tally_panel)->part_count))
                     << "panel 3 every frame";
+                for (const call& k : g_calls)
+                    if (k.name == "sprite_draw_uv" && k.args[0] == f64(picture_menu_panel) && k.args[3] <= 1.0) panel_in_front = true;
                 if (state == s32(tally_done_state)) break;
                 if (state >= 4 && enemy_count_at_4 == 99) enemy_count_at_4 = g_enemy_count;
                 add_run(runs, u32(state));
             }
+            // Behind the rows (depth 1): a panel in front would hide the whole result.
+            EXPECT_FALSE(panel_in_front);
             EXPECT_EQ(frame_static(), s32(tally_done_state)) << "the static tally stays done until tally_end";
             EXPECT_EQ(g_enemy_count, 1u) << "until tally_end";
             tally_end();
