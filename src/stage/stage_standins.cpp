@@ -7,11 +7,9 @@
 #include "game_state.h"
 #include "game_update.h"
 #include "keyboard_input.h"
-#include "linked_props.h"
 #include "stage_services.h"
 #include "stage_word_figure.h"
 #include "thrown_object.h"
-#include "wq_kernel.h"
 #include "juggle_ball.h"
 
 s8 g_course = 0;
@@ -75,6 +73,3 @@ u32 g_player_targeted[2] = {};
 u32 g_offscreen_attacker = 0;
 actor* g_current_enemy = nullptr;
 actor_ref g_carrier = {};
-
-// The torn door of the linked props (type 0x44 variant 6) until it is built: nothing made.
-void linked_create_torn_door(actor*) { wqTrace("linked props: the torn door is not built yet; nothing made\n"); }

@@ -222,3 +222,91 @@ void linked_door_frame_run(task_header* task) {
     }
     matrix_pop(1);
 }
+
+// The torn door (variant 6): it opens on curve 1 until event flag 99 rips it off its hinges,
+// when it spins away slowing by 0.85 a frame; event flag 100 starts its second motion.
+namespace {
+
+constexpr u32 torn_flag = 99, torn_second_flag = 100;
+constexpr s16 torn_first_model = 374, torn_last_model = 378;
+constexpr s32 torn_spin = 256;
+
+void draw_tree(const prop_record* p, s32 tree, s32 motion) {
+    model_tree_anim a = p->anim;
+    a.tree = tree;
+    a.motion = motion;
+    model_tree_draw_alt_lights(&a);
+}
+
+} // namespace
+
+void linked_create_torn_door(actor* s) {
+    prop_record* p = new_gate(s);
+    if (!p) return;
+    prop_task(p)->update = linked_torn_door_run;
+    gate_from_data(p, s, linked_at_swing, linked_at_word16);
+    for (u32 c = 0; c < 3; ++c) p->scale[c] = data<f32>(s, linked_at_scale + 4 * c);
+    p->anim.tree = 13;
+    p->anim.motion = 494;
+    // Only its own flag: the two further flags the data never names would be flag 0, which
+    // other set pieces read as their end.
+    set_piece_flag_set(torn_flag, 0);
+}
+
+void linked_torn_door_run(task_header* task) {
+    prop_record* p = prop_of(task);
+    if (linked_end_flag_rule(p, false) || linked_flag_119_rule(p)) return;
+    const bool torn = set_piece_flag(torn_flag) == 1;
+    s32 x = 0, yaw = 0, z = 0;
+    if (linked_trigger(p) == 1 && !torn && open_counter(p) < 60 && gate_curve_row(1, open_counter(p), &x, &yaw, &z)) {
+        const s32 value = float_to_int(f32(yaw) * p->amplitude);
+        p->angles[1] = swing(p) >= 1 ? value : -value;
+        ++open_counter(p);
+    }
+    if (torn) {
+        if (p->anim.frame == 0) p->model = torn_first_model;
+        if (p->anim.frame < model_tree_frame_count(&p->anim) - 2) {
+            ++p->anim.frame;
+            if (!(p->head.flags & gate_wobbling)) {
+                swing(p) = torn_spin;
+                p->head.flags |= gate_wobbling;
+            } else {
+                p->target_angle = prop_angle_add(p->target_angle, swing(p));
+                swing(p) = float_to_int(f32(swing(p)) * 0.85f);
+            }
+        }
+        if (set_piece_flag(torn_second_flag) == 1 && !(p->head.flags & gate_second_stage)) {
+            p->head.flags |= gate_second_stage;
+            p->anim.motion = 494;
+            p->anim.frame = 0;
+        }
+    }
+    if (ready(p) && matrix_push(nullptr)) {
+        matrix_translate(p->position[0], p->position[1], p->position[2]);
+        matrix_rotate_y(p->target_angle);
+        matrix_rotate_z(p->angles[2]);
+        matrix_rotate_y(p->angles[1]);
+        matrix_rotate_x(p->angles[0]);
+        matrix_rotate_y(32768);
+        const bool second = set_piece_flag(torn_second_flag) == 1;
+        if (!torn) {
+            matrix_translate(-10.877f, 0.0f, 0.0f);
+            model_draw_alt_lights(u32(u16(p->model)));
+            matrix_get(p->head.matrix);
+        } else if (!second) {
+            model_draw(u32(u16(p->model)));
+            if (p->model < torn_last_model) ++p->model;
+            matrix_get(p->head.matrix);
+            draw_tree(p, 13, 494);
+            draw_tree(p, 14, 495);
+        } else {
+            draw_tree(p, 15, 497);
+            matrix_get(p->head.matrix);
+        }
+        matrix_pop(1);
+    }
+    if (p->head.mesh_id != -1) {
+        for (u32 c = 0; c < 3; ++c) p->head.hit_pos[c] = p->position[c];
+        set_piece_register_body(p->head);
+    }
+}

@@ -1,5 +1,5 @@
-// The linked gates and doors (type 0x44 variants 1, 2, 4 and 5) and the collapsing structure
-// (variant 8). Gate fields beyond linked_props.h's: variant (the curve, 0..4), counters[2]
+// The linked gates and doors (type 0x44 variants 1, 2, 4 and 5), the torn door (6) and the
+// collapsing structure (8). Gate fields beyond linked_props.h's: variant (the curve, 0..4), counters[2]
 // (the open counter), counters[3] (the cue-once word), counters[4] (the swing: its sign the
 // opening direction, its size the wobble's), amplitude (the yaw factor), phase and light_phase
 // (the wobble's phase and base yaw).
@@ -34,6 +34,7 @@ struct collapse_work {
 
 void linked_gate_run(task_header* task);
 void linked_door_frame_run(task_header* task);
+void linked_torn_door_run(task_header* task);
 void linked_collapse_run(task_header* task);
 
 // The curve's row n: x offset, yaw and z offset; false past the curve's rows or for a curve

@@ -59,7 +59,7 @@ void take_angles(prop_record* p, s32 channel) {
     for (u32 i = 0; i < 3; ++i) p->angles[i] = c[i];
 }
 
-bool ends_on_camera(prop_record* p) {
+bool ends_on_camera() {
     if (g_camera_path_id == u32(linked_slider_end_path) && g_camera_path_frame == linked_slider_end_frame) {
         task_end_current();
         return true;
@@ -201,7 +201,7 @@ void linked_lift_run(task_header* task) {
 
 void linked_slider_run(task_header* task) {
     prop_record* p = prop_of(task);
-    if (linked_end_flag_rule(p, false) || ends_on_camera(p)) return;
+    if (linked_end_flag_rule(p, false) || ends_on_camera()) return;
     if (linked_trigger(p) == 1) {
         p->amplitude += std::sqrt(p->velocity[0] * p->velocity[0] + p->velocity[2] * p->velocity[2]);
         if (std::fabs(p->amplitude) < p->base[1]) {
@@ -236,7 +236,7 @@ void linked_slider_run(task_header* task) {
 
 void linked_riser_run(task_header* task) {
     prop_record* p = prop_of(task);
-    if (linked_end_flag_rule(p, false) || ends_on_camera(p)) return;
+    if (linked_end_flag_rule(p, false) || ends_on_camera()) return;
     if (linked_trigger(p) == 1 && p->position[1] < p->floor) p->position[1] += 1.0f;
     if (!matrix_push(nullptr)) return;
     matrix_translate(p->position[0], p->position[1], p->position[2]);

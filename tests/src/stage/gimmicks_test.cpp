@@ -65,8 +65,12 @@ TEST_F(Gimmicks, AnExplosionShows60FramesAndItsSecondCueOnIts20thFrame) {
             g_draws.clear();
             frame();
             for (const draw& d : g_draws) shown.push_back(d.model);
-            if (f == 19) EXPECT_EQ(cues_of(gimmick_cue_explosion_second), 0u) << kind;
-            if (f == 20) EXPECT_EQ(cues_of(gimmick_cue_explosion_second), 1u) << kind;
+            if (f == 19) {
+                EXPECT_EQ(cues_of(gimmick_cue_explosion_second), 0u) << kind;
+            }
+            if (f == 20) {
+                EXPECT_EQ(cues_of(gimmick_cue_explosion_second), 1u) << kind;
+            }
         }
         ASSERT_EQ(shown.size(), 60u) << kind;
         EXPECT_EQ(shown.front(), 6175u);
@@ -101,10 +105,12 @@ TEST_F(Gimmicks, ACarrierWithBlastTimeMinus1NeverBlowsButItsRidersStillLeave) {
     actor* a = spawn(gimmick_kind_carrier, d);
     for (u32 f = 0; f < 300; ++f, ++g_camera_path_frame) {
         frame();
-        if (f == 4) EXPECT_EQ(a->flags & gimmick_riders_off, 0u);
+        if (f == 4) {
+            EXPECT_EQ(a->flags & gimmick_riders_off, 0u);
+        }
     }
     EXPECT_NE(a->flags & gimmick_riders_off, 0u);   // time 15 was reached
-    EXPECT_EQ(a->flags & (gimmick_blasted | actor_burning), 0u);
+    EXPECT_EQ(a->flags & (u32(gimmick_blasted) | actor_burning), 0u);
     EXPECT_EQ(drawn_between(gimmick_fire_first, gimmick_fire_last), 0u);
     EXPECT_EQ(actor_ref_get(g_rider_carrier), a);
 }
@@ -168,7 +174,9 @@ TEST_F(Gimmicks, TimersFireOnTheirFrameAndFlagNumbersOutsideTheTableWriteNothing
     EXPECT_EQ(g_event_flags[200], 1);
     EXPECT_EQ(g_cues, (std::vector<u32>{ 0x555, 0x444 }));
     for (u32 i = 0; i < 256; ++i)
-        if (i != 200) EXPECT_EQ(g_event_flags[i], 0) << i;
+        if (i != 200) {
+            EXPECT_EQ(g_event_flags[i], 0) << i;
+        }
     (void)a;
     (void)b;
     // A fire ends at its camera frame with the loop's stop.

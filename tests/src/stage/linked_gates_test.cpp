@@ -8,6 +8,7 @@
 #include "game_state.h"
 #include "linked_gates.h"
 #include "linked_props.h"
+#include "motion_bank.h"
 #include "prop_record.h"
 #include "stage_services.h"
 
@@ -104,12 +105,16 @@ TEST_F(LinkedGates, AGateShotAfterOpeningWobbles16FramesAndReturnsExactly) {
     for (s32 n = 0; n < 20; ++n) {
         frame();
         if (stopped < 0 && !(p->head.flags & gate_wobbling)) stopped = n;
-        if (n == 3) EXPECT_EQ(p->angles[1], open - 1024 * 2) << "a quarter turn of the phase, swing 2";
-        if (n == 11) EXPECT_EQ(p->angles[1], open + 1024 * 2) << "three quarters";
+        if (n == 3) {
+            EXPECT_EQ(p->angles[1], open - 1024 * 2) << "a quarter turn of the phase, swing 2";
+        }
+        if (n == 11) {
+            EXPECT_EQ(p->angles[1], open + 1024 * 2) << "three quarters";
+        }
     }
     EXPECT_EQ(stopped, 15) << "the 16th frame ends the wobble";
     EXPECT_EQ(p->angles[1], open);
-    EXPECT_EQ(p->head.flags & (gate_wobbling | actor_hit_this_frame | actor_hit_player0), 0u);
+    EXPECT_EQ(p->head.flags & (u32(gate_wobbling) | actor_hit_this_frame | actor_hit_player0), 0u);
 }
 
 TEST_F(LinkedGates, ThePairsLeavesOpenInOppositeDirectionsFromOneFlag) {
@@ -182,6 +187,46 @@ TEST_F(LinkedGates, TheCollapsesPiecesFallBounceAndVanishAtFrame80) {
     EXPECT_EQ(g_draws.size(), 0u);
     // The floor: 5 scaled units above the ground relative to the origin (ground 0, origin 0).
     EXPECT_FLOAT_EQ(lowest, 5.0f);
+}
+
+TEST_F(LinkedGates, TheTornDoorClearsOnlyItsFlagThenSpinsAwaySlowingBy085) {
+    g_event_flags[0] = 1;    // another set piece's end flag
+    g_event_flags[99] = 1;
+    const s16 saved_count = g_motion_frame_counts[494];
+    g_motion_frame_counts[494] = 100;
+    block d{};
+    d.at(linked_at_model, s32(370)).at(linked_at_mesh, s32(-1)).at(linked_at_swing, s32(1)).at(linked_at_word16, u8(10))
+        .at(linked_at_word16 + 1, u8(11)).at(linked_at_scale, 1.0f);
+    spawn(6, d);
+    frame();
+    EXPECT_EQ(g_event_flags[99], 0);
+    EXPECT_EQ(g_event_flags[0], 1);
+    std::vector<prop_record*> doors = all(linked_torn_door_run);
+    ASSERT_EQ(doors.size(), 1u);
+    prop_record* p = doors[0];
+    g_event_flags[10] = 1;
+    for (u32 n = 0; n < 10; ++n) frame();
+    EXPECT_EQ(p->angles[1], 4206);   // curve 1's row 9
+    const s32 yaw0 = p->target_angle;
+    g_event_flags[99] = 1;
+    frame();
+    EXPECT_EQ(p->model, 374);
+    EXPECT_EQ(p->target_angle, yaw0);   // the spin starts
+    std::vector<s32> steps;
+    for (u32 n = 0; n < 60; ++n) {
+        const s32 before = p->target_angle;
+        frame();
+        steps.push_back(p->target_angle - before);
+    }
+    EXPECT_EQ(steps[0], 256);
+    EXPECT_EQ(steps[1], 217);
+    EXPECT_EQ(steps[2], 184);
+    EXPECT_EQ(steps.back(), 0);
+    const s32 total = p->target_angle - yaw0;
+    EXPECT_GT(total, 1600);
+    EXPECT_LE(total, 1707);   // about 256 / 0.15, less the truncations
+    EXPECT_EQ(p->angles[1], 4206) << "no more opening once torn";
+    g_motion_frame_counts[494] = saved_count;
 }
 
 } // namespace

@@ -132,7 +132,9 @@ TEST_F(Showers, TheBonusCharacterGives400PointsToOneShooterAndShowsItsPopup) {
         EXPECT_EQ(p0 + p1, 400u) << c.hit_bits;
         EXPECT_TRUE(p0 == 0 || p1 == 0) << c.hit_bits;
         const u32 who = p0 ? 0 : 1;
-        if (c.shooter < 2) EXPECT_EQ(who, c.shooter) << c.hit_bits;
+        if (c.shooter < 2) {
+            EXPECT_EQ(who, c.shooter) << c.hit_bits;
+        }
         EXPECT_EQ(g_cues, std::vector<u32>{ 0x3B17A9 });
         const u32 base = who == 0 ? 4571 : 4621;
         EXPECT_EQ(draws_of(base).size(), 1u) << c.hit_bits;
