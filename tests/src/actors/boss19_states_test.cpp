@@ -1,6 +1,7 @@
 // The giant walker's states: the strike table, the player test that holds it back, the
 // knockdown's landing, the death countdown and the pause.
 #include "boss19_fixture.h"
+#include "motion_tracks.h"
 #include "task_tree.h"
 
 namespace {
@@ -160,7 +161,7 @@ TEST_F(Boss19States, PauseTakesExtraCyclesAboveTheThresholdAndHoldsWhileTheRowIs
         run(a);
         s32 cycles = 0;
         for (; cycles < 10 && ctl(a).ctl_state == 6; ++cycles) {
-            a->model.motion_frame = 79;
+            a->model.motion_frame = motion_frame_count(a->model.motion_id) - 1;
             run(a);
         }
         EXPECT_EQ(cycles, k.cycles + 1) << k.hp;   // the last frame of each cycle, then the one that leaves
@@ -170,7 +171,7 @@ TEST_F(Boss19States, PauseTakesExtraCyclesAboveTheThresholdAndHoldsWhileTheRowIs
     ctl(a).ctl_step = 1;
     ctl(a).ctl_count = 0;
     ctl(a).ctl_flags |= boss19_row_done;
-    a->model.motion_frame = 79;
+    a->model.motion_frame = motion_frame_count(a->model.motion_id) - 1;
     run(a);
     EXPECT_EQ(ctl(a).ctl_state, 6) << "a done row keeps the pause going";
 }
