@@ -328,7 +328,9 @@ void mounted_boss_draw(actor* a) {
             advance = false;
         }
     }
-    g_current_actor = nullptr;   // the rider is drawn as no actor of the task tree
+    // The rider is the drawn model's owner (its place and turn); its model set-up gave it no
+    // word-target entry, and drawing takes none.
+    g_current_actor = &r;
     model_update_draw(r.model, r.pos, r.parts);
     if (advance) ++r.model.frame_counter;
     light_apply_scene_light0();

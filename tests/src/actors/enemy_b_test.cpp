@@ -173,6 +173,18 @@ TEST_F(EnemyB, DestroyingTheLargeProjectileCostsFortyWithBothPlayers) {
     EXPECT_EQ(g_enemy_b_shots_destroyed, 0);
 }
 
+TEST_F(EnemyB, InVsBossTheIntroWaitsOnlyForItsSecondFlag) {
+    g_game_mode = 4;
+    actor* a = spawn(100, enemy_b_intro);
+    EXPECT_EQ(g_event_flags[22], 1);
+    EXPECT_EQ(a->step, 3);
+    walk();
+    EXPECT_EQ(a->state, enemy_b_intro);
+    g_event_flags[23] = 1;
+    walk();
+    EXPECT_EQ(a->state, enemy_b_ready);
+}
+
 TEST_F(EnemyB, TheDefeatIsTakenOnce) {
     actor* a = spawn(15, enemy_b_circle);
     walk();
