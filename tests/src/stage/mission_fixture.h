@@ -30,7 +30,7 @@ namespace mission_test {
 using wqcontent::EventAssembler;
 using Label = EventAssembler::Label;
 
-constexpr u32 kEnemyType = 0x12;   // a type without a word: no word target, no table entry
+constexpr u32 kEnemyType = 0x2A;   // a type without a word or type data: no word target, no table entry
 constexpr s32 kStageFile = 5;
 
 struct recorded_call {

@@ -45,8 +45,8 @@ inline EventAssembler::Label boss19Record(EventAssembler& a) {
 }
 
 // Section 1 of the boss's area: its own set-up, the boss, its show, the fight, and the tally.
-template <typename Look>
-inline EventAssembler::Label stage04Boss19Fight(EventAssembler& a, Look look) {
+template <typename SetUp>
+inline EventAssembler::Label stage04Boss19Fight(EventAssembler& a, SetUp setUp) {
     const EventAssembler::Label boss = boss19Record(a);
     const EventAssembler::Label tally = tallyRecord(a);
     const EventAssembler::Label start = a.here();
@@ -55,8 +55,8 @@ inline EventAssembler::Label stage04Boss19Fight(EventAssembler& a, Look look) {
     a.loadModelGroup(boss19_group);
     a.loadMotionSet(boss19_motion_set);
     a.runAllLoads();
-    a.groundHeight(a.floatValue(kBoss19Ground));
-    look(a);
+    setUp(a);                                         // the stage's street, its ground and look
+    a.groundHeight(a.floatValue(kBoss19Ground));      // the boss's ground, above the street's
     cameraPath(a, kBoss19CutscenePath, 0, 0);
     a.cameraView(kFollowView);
     a.waitFrames(kJoinFrames);                        // passes only while someone plays

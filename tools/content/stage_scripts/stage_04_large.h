@@ -102,7 +102,7 @@ inline StageFile stage04LargeFile(const StoryStage& stage, std::uint32_t pathId)
     sectionLists.push_back(a.sectionList({ streetSetUp, stage04StreetFight(a, stage.look, pathId, stage.areas.front()) }));
     const EventAssembler::Label bossSetUp = a.here();
     a.nextSection();
-    sectionLists.push_back(a.sectionList({ bossSetUp, stage04Boss19Fight(a, [&stage](EventAssembler& e) { storyLook(e, stage.look); }) }));
+    sectionLists.push_back(a.sectionList({ bossSetUp, stage04Boss19Fight(a, [&stage](EventAssembler& e) { storySetUp(e, stage.look); }) }));
     const EventAssembler::Label areas = a.areaList(sectionLists);
     return { a.bytes(), a.addressOf(areas) };
 }
