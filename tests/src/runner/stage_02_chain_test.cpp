@@ -17,6 +17,7 @@
 #include "game_runner.h"
 #include "model_bank.h"
 #include "motion_bank.h"
+#include "picture_groups.h"
 #include "stage_services.h"
 #include "task_tree.h"
 #include "word_typing.h"
@@ -56,6 +57,11 @@ TEST(Stage2Chain, RidesItsRouteWithTheCameraStrikesWhenLeftAloneAndFallsToFiveWo
     EXPECT_LT(std::hypot(last.x - wrap.x, last.z - wrap.z), 2.0f);
     for (u32 id : boss45_model_ids) EXPECT_TRUE(model_slot_flags(id) & model_slot_drawable) << id;
     EXPECT_EQ(g_enemy_count, 1u);
+    // The banner it lays across the screen as it comes, a picture of a loaded group each part.
+    for (s32 p = 4109; p <= 4112; ++p) {
+        u32 group = 0, entry = 0;
+        EXPECT_TRUE(picture_lookup_id(p, &group, &entry)) << "picture " << p;
+    }
 
     // The camera rides beside the chain's route.
     r.run(60);
