@@ -14,6 +14,7 @@
 #include "stage_scripts/stage_01_path_entry_paths.h"
 #include "stage_scripts/stage_01_marsh_paths.h"
 #include "stage_scripts/stage_01_rider_paths.h"
+#include "stage_scripts/stage_02_chain_paths.h"
 #include "stage_scripts/stage_03_orb_boss_paths.h"
 #include "stage_scripts/stage_04_boss19_paths.h"
 #include "title_pack.h"
@@ -39,6 +40,7 @@ inline std::vector<PathInput> cameraPathInputs(std::uint32_t file) {
     stage01MarshPaths(file, paths);
     stage03OrbBossPaths(file, paths);
     stage04Boss19Paths(file, paths);
+    stage02ChainPaths(file, paths);
     return paths;
 }
 

@@ -17,6 +17,7 @@
 #include "banner_pictures.h"
 #include "caption_pictures.h"
 #include "enemy_a_pictures.h"
+#include "boss45_pictures.h"
 #include "game_over_pictures.h"
 #include "ending_pictures.h"
 #include "menu_mode_pictures.h"
@@ -162,6 +163,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     vs_typist_group,
     picture_game_over_group,
     minigame_picture_group_def,
+    boss45_picture_group_def,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 

@@ -35,7 +35,8 @@ constexpr area_row_at kStage1LaterRows[] = {
     { 37, { area_go_next_entry, stage1_past_the_list, { stage1_past_the_list, stage1_past_the_list } } },
     { 39, { area_go_next_entry, stage1_past_the_list, { stage1_past_the_list, stage1_past_the_list } } },
 };
-// Stage 2: its scripted entries (area 0) lead to its boss (area 2), whose tally ends it.
+// Stage 2: its scripted entries (area 0) lead to its boss's trio (area 2), then its chain
+// (area 3), whose tally ends it.
 constexpr area_transition kStage2Rows[] = {
     { area_go_next_entry, 2, { 2, 2 } },
 };

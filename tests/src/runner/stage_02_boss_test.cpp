@@ -93,9 +93,8 @@ TEST(Stage2Boss, TheTrioAttacksWhenLeftAloneAndFallsToEightRealWords) {
     ASSERT_TRUE(r.run_until([] { return members_alive() == 0; }, 600)) << "the members never left";
     EXPECT_EQ(drops, 1);
     EXPECT_EQ(lowest, 0) << "no count below none";
-    for (u32 f = r.frame() + 60; f < r.frame() + 3000; f += 60) r.press(f, game_runner::scan_enter);
-    r.run_until([] { return g_stage_end == 1; }, 3000);
-    EXPECT_EQ(g_stage_end, 1u) << "the tally never ended the stage";
+    EXPECT_TRUE(r.run_until([] { return g_area == wqcontent::kStage02ChainArea; }, 1200)) << "the chain's area never came";
+    EXPECT_EQ(g_stage_end, 0u) << "the trio's area ended the stage";
     EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
     EXPECT_TRUE(r.lines_with("boss 0x45").empty()) << r.lines_with("boss 0x45").front();
     EXPECT_TRUE(r.lines_with("is missing").empty()) << r.lines_with("is missing").front();

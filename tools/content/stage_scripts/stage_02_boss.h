@@ -3,7 +3,7 @@
 // area hands on to it (area_transitions.cpp). The three members stand across the street ahead
 // of the eye, the long one in the middle; the bars leave, the script raises flag 0 and the
 // fight begins; once the trio has fallen and the middle member has left the count, the bars
-// come and the tally ends the stage.
+// come and the area hands on to the chain's (stage_02_chain.h).
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,6 @@ constexpr std::uint32_t kStage02BossFightFlag = 0;   // the trio's entrance ends
 
 struct Stage02BossRecords {
     std::vector<EventAssembler::Label> members;
-    EventAssembler::Label tally;
 };
 
 // A member: object type 0x45, variant 2 (the trio role), its slot in the hit points.
@@ -40,11 +39,10 @@ inline Stage02BossRecords stage02BossRecords(EventAssembler& a) {
     r.members.push_back(stage02Member(a, -45.0f, -150.0f, 0));
     r.members.push_back(stage02Member(a, 0.0f, -170.0f, 2));
     r.members.push_back(stage02Member(a, 45.0f, -150.0f, 4));
-    r.tally = tallyRecord(a);
     return r;
 }
 
-// Section 1 of area 2: its own set-up, the trio, the fight, the tally.
+// Section 1 of area 2: its own set-up, the trio and the fight.
 inline EventAssembler::Label stage02BossFight(EventAssembler& a, const StoryLook& look, std::uint32_t pathId) {
     const Stage02BossRecords r = stage02BossRecords(a);
     const EventAssembler::Label start = a.here();
@@ -64,7 +62,6 @@ inline EventAssembler::Label stage02BossFight(EventAssembler& a, const StoryLook
     a.cameraView(kFollowView);
     a.letterbox(kBarsCome);
     a.waitFrames(kBarsFrames);
-    stageClearTally(a, r.tally);
     a.nextSection();
     return start;
 }

@@ -24,6 +24,7 @@
 #include "stage_opening.h"
 #include "story_stages.h"
 #include "stage_02_boss.h"
+#include "stage_02_chain.h"
 
 namespace wqcontent {
 
@@ -126,8 +127,9 @@ inline StageFile stage02EntriesFile(const StoryLook& look, std::uint32_t pathId)
     const EventAssembler::Label passing = a.here();   // area 1: never entered, no section 1
     a.nextSection();
     const EventAssembler::Label boss = stage02BossFight(a, look, pathId);
-    const EventAssembler::Label areas =
-        a.areaList({ a.sectionList({ setUp, fight }), a.sectionList({ passing }), a.sectionList({ setUp, boss }) });
+    const EventAssembler::Label chain = stage02ChainFight(a, look, pathId);
+    const EventAssembler::Label areas = a.areaList({ a.sectionList({ setUp, fight }), a.sectionList({ passing }),
+                                                     a.sectionList({ setUp, boss }), a.sectionList({ setUp, chain }) });
     return { a.bytes(), a.addressOf(areas) };
 }
 

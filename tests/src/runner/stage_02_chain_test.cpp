@@ -1,0 +1,95 @@
+// Story stage 2's chain played headless over the pack the build wrote: the run resumes at the
+// chain's area; the chain samples its whole route from the pack's paths (the lap closing where
+// the point list wraps), takes the camera and rides with it; left alone its charge lands and
+// costs a life; typed down in its charges it falls to five words, leaves the count, is ended
+// by the script's flag, and the tally ends the stage.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "../../../tools/content/stage_scripts/story_stages.h"   // and with it the chain's area of stage 2
+#include "actor_record.h"
+#include "boss45.h"
+#include "boss45_content.h"
+#include "camera_slots.h"
+#include "event_script.h"
+#include "game_runner.h"
+#include "model_bank.h"
+#include "motion_bank.h"
+#include "picture_groups.h"
+#include "stage_services.h"
+#include "task_tree.h"
+#include "word_typing.h"
+
+namespace {
+
+using game_runner::Runner;
+
+actor* the_chain() {
+    for (task_header* t = task_get_root()->first_pre; t; t = t->next)
+        if (t->alive && t->update == boss45_chain_update) return actor_of(t);
+    return nullptr;
+}
+
+bool not_chain(const actor* a) { return a->task.update != boss45_chain_update || (a->word_class & word_class_word_off); }
+
+f32 flat_distance(const f32* p, f32 x, f32 z) { return std::hypot(p[0] - x, p[2] - z); }
+
+TEST(Stage2Chain, RidesItsRouteWithTheCameraStrikesWhenLeftAloneAndFallsToFiveWords) {
+    Runner r;
+    ASSERT_TRUE(r.start(53));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    ASSERT_TRUE(r.enter_story_at_stage(2, wqcontent::kStage02ChainArea)) << "area " << g_area;
+    ASSERT_TRUE(r.run_until([] { const actor* c = the_chain(); return c && c->state == 10; }, 900))
+        << "the chain never travelled";
+    actor* c = the_chain();
+    boss45_body* b = boss45_body_of(c);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(g_boss45.form, 0);
+    EXPECT_EQ(b->point_count, 2313);
+    // Every point came from a loaded path (an unloaded one samples the origin), and the lap
+    // closes where the list wraps.
+    for (s32 p = 0; p < b->point_count; p += 97)
+        EXPECT_GT(std::hypot(b->points[p].x, b->points[p].z), 1000.0f) << "point " << p;
+    const boss45_point& last = b->points[b->point_count - 1];
+    const boss45_point& wrap = b->points[286];
+    EXPECT_LT(std::hypot(last.x - wrap.x, last.z - wrap.z), 2.0f);
+    for (u32 id : boss45_model_ids) EXPECT_TRUE(model_slot_flags(id) & model_slot_drawable) << id;
+    EXPECT_EQ(g_enemy_count, 1u);
+    // The banner it lays across the screen as it comes, a picture of a loaded group each part.
+    for (s32 p = 4109; p <= 4112; ++p) {
+        u32 group = 0, entry = 0;
+        EXPECT_TRUE(picture_lookup_id(p, &group, &entry)) << "picture " << p;
+    }
+
+    // The camera rides beside the chain's route.
+    r.run(60);
+    EXPECT_EQ(g_camera_override, 1u);
+    EXPECT_LT(flat_distance(g_camera_slots[0].pose.eye, c->pos[0], c->pos[2]), 160.0f);
+    EXPECT_GT(flat_distance(g_camera_slots[0].pose.eye, c->pos[0], c->pos[2]), 20.0f);
+
+    // Left alone, its first charge lands.
+    const s16 lives = g_players[0].lives;
+    ASSERT_TRUE(r.run_until([&] { return g_players[0].lives < lives; }, 900)) << "no strike landed";
+
+    u32 words = 0;
+    const u32 cap = r.frame() + 20000;
+    while (c->hp > 0 && r.frame() < cap && g_players[0].lives > 0) {
+        const s16 hp = c->hp;
+        game_runner::type_next_word(r, not_chain);
+        if (c->hp < hp) ++words;
+    }
+    ASSERT_LE(c->hp, 0) << "not beaten after " << words << " words; lives " << g_players[0].lives;
+    EXPECT_EQ(words, 5u) << "120 hit points at 24 a word";
+    EXPECT_EQ(c->state, 14);
+    EXPECT_EQ(g_enemy_count, 0u);
+    ASSERT_TRUE(r.run_until([] { return the_chain() == nullptr; }, 900)) << "the flag never ended the chain";
+    for (u32 f = r.frame() + 60; f < r.frame() + 3000; f += 60) r.press(f, game_runner::scan_enter);
+    r.run_until([] { return g_stage_end == 1; }, 3000);
+    EXPECT_EQ(g_stage_end, 1u) << "the tally never ended the stage";
+    for (const char* bad : { "event script halted", "boss 0x45", "is missing", "cannot be read", "has no entry" })
+        EXPECT_TRUE(r.lines_with(bad).empty()) << r.lines_with(bad).front();
+}
+
+} // namespace
