@@ -26,6 +26,7 @@
 #include "fall_swing_model_content.h"
 #include "lantern_content.h"
 #include "water_area_content.h"
+#include "diver_model_content.h"
 #include "menu_mode_model_content.h"
 #include "model_content.h"
 #include "model_tree_table.h"
@@ -104,6 +105,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { ending_set_group, ending_set_pack_name, "", ending_set_model_ids, ending_set_model_count, nullptr, 0 },
     { lantern_model_group, lantern_pack_name, "", lantern_model_ids.data(), lantern_model_count, nullptr, 0 },
     { water_area_model_group, water_area_pack_name, "", water_area_model_ids.data(), water_area_model_count, nullptr, 0 },
+    { diver_model_group, diver_pack_name, "", diver_model_ids.data(), diver_model_count, nullptr, 0 },
     { route_prop_model_group, route_prop_pack_name, "", route_prop_model_ids.data(), u32(route_prop_model_ids.size()), nullptr, 0 },
     { fall_swing_model_group, fall_swing_model_pack_name, "", fall_swing_model_ids.data(), u32(fall_swing_model_ids.size()), nullptr, 0 },
     { scenery_prop_model_group, scenery_prop_pack_name, "", scenery_prop_model_ids.data(), scenery_prop_model_count, nullptr, 0 },

@@ -1,6 +1,7 @@
 // Story stage 6 played headless over the pack the build wrote: Arcade's question answered No
-// (Left, Enter) starts stage 6 at its area 0 with the script at its first fight; its zombies are
-// typed down word by word through both areas to the stage-clear tally, the camera on a path of a
+// (Left, Enter) starts stage 6 at its area 0 with the script at its first fight; its zombies, and
+// the flock of diving flyers between its two fights, are typed down word by word through every
+// area to the stage-clear tally, the camera on a path of a
 // file the stage loaded, and once the tally's screens are stepped through the run goes to the
 // results: stage 6 is the last story stage, so neither the ending nor another stage follows it,
 // and no script halts on the way.
@@ -11,8 +12,10 @@
 #include <string>
 
 #include "actor_record.h"
+#include "../../../tools/content/stage_scripts/stage_06_flyers.h"
 #include "camera_paths.h"
 #include "camera_slots.h"
+#include "diving_flyers.h"
 #include "event_script.h"
 #include "game_runner.h"
 #include "game_state.h"
@@ -29,7 +32,8 @@ namespace {
 
 using game_runner::Runner;
 
-constexpr u32 kZombies = 4 + 3;   // its two areas
+constexpr u32 kZombies = 4 + 3;   // its two fights
+constexpr u32 kFlyers = wqcontent::stage06flyers::kFlyerCount;   // the flock's area between them
 
 std::string tail(const Runner& r) {
     const std::string t = r.trace_text();
@@ -57,13 +61,18 @@ TEST(Stage6Play, AnsweringNoStartsStage6WhoseZombiesAreTypedDownToItsTallyAndThe
     EXPECT_EQ(g_script_ptr, event_script_address(6, 0, 1)) << "the script stands at stage 6's first fight";
 
     std::set<const actor*> held;
-    u32 zombies = 0;
+    u32 zombies = 0, flyers = 0;
     bool ending = false;
     u32 tally_shown = 0;   // the most the tally's rows added up to on stage 6
     u32 fight_frames = 0, fight_frames_on_path = 0;   // frames with zombies up; of them, with the camera's path loaded
     r.watch("enemies", [&] {
         std::set<const actor*> now;
         for (actor* a : g_target_table) {
+            if (a && a->task.update == minor_enemy_update) {
+                if (!held.count(a)) ++flyers;
+                now.insert(a);
+                continue;
+            }
             if (!a || a->task.update != zombie_update) continue;
             now.insert(a);
             if (!held.count(a)) ++zombies;
@@ -87,7 +96,8 @@ TEST(Stage6Play, AnsweringNoStartsStage6WhoseZombiesAreTypedDownToItsTallyAndThe
         if (zombies == kZombies && g_enemy_count <= 2 && game_runner::typable_word().empty())
             r.press(r.frame() + 1, game_runner::scan_enter);
     }
-    EXPECT_EQ(zombies, kZombies) << "every zombie of both areas came\n" << tail(r);
+    EXPECT_EQ(zombies, kZombies) << "every zombie of both fights came\n" << tail(r);
+    EXPECT_EQ(flyers, kFlyers) << "every creature of the flock came";
     ASSERT_EQ(g_stage_end, 1u) << "stage 6 never cleared; area " << g_area << "\n" << tail(r);
     EXPECT_GT(tally_shown, 0u) << "the tally counted the stage in";
     EXPECT_GT(fight_frames, 0u);

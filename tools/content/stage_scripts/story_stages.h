@@ -36,6 +36,7 @@
 #include "stage_03_orb_boss.h"
 #include "stage_03_water.h"
 #include "stage_05_props.h"
+#include "stage_06_flyers.h"
 #include "stage_file.h"
 #include "stage_01_boss.h"
 #include "stage_01_path_entry.h"
@@ -184,6 +185,9 @@ inline StageFile storyStageFile(std::uint32_t stage) {
         if (stage == 3 && area == 1)   // the flooded crossing, its planks and its rat
             sectionLists.push_back(a.sectionList(stage03water::waterSections(a, firstPathOfFile(storyPathFile(stage)),
                 [](EventAssembler& e) { storySetUp(e, storyStage(3).look); })));
+        if (stage == stage06flyers::kStage && area == stage06flyers::kFlyerArea)   // the flock, before the last fight
+            sectionLists.push_back(a.sectionList(stage06flyers::flyerSections(a, firstPathOfFile(storyPathFile(stage)),
+                [](EventAssembler& e) { storySetUp(e, storyStage(stage06flyers::kStage).look); })));
         if (stage == stage05::kStage && area == 1)   // the props yard between the two fights
             sectionLists.push_back(a.sectionList(stage05::yardSections(a, firstPathOfFile(storyPathFile(stage)),
                 [](EventAssembler& e) { storySetUp(e, storyStage(stage05::kStage).look); })));
