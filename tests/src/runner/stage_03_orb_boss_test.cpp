@@ -68,6 +68,7 @@ TEST(Stage3OrbBoss, TheBossIsFoughtToItsDefeatByTypingTheWordsThatShow) {
     EXPECT_EQ(g_enemy_count, 0u);
     EXPECT_TRUE(r.lines_with("is missing").empty());
     EXPECT_TRUE(r.lines_with("has no entry").empty());
+    EXPECT_TRUE(r.lines_with("cannot be read").empty());
 }
 
 TEST(Stage3OrbBoss, TheHoppersAreaMakesItsGroup) {

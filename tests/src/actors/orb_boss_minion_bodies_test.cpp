@@ -1,0 +1,120 @@
+// The orb boss's minions have bodies in the running game: each kind's model type has a bone
+// tree whose part models lie in a group the boss's area loads, whose bones reach the bones the
+// minion reads (its portal, its hit part, the big one's strike bone), and whose first motion
+// is written in a set the area loads, with the type's bone count, long enough for the frames
+// the minion holds or strikes at. The big minion's strike and ring frames are in the boss's
+// group too.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../../../tools/content/boss45_pack.h"
+#include "../../../tools/content/enemy_a_pack.h"
+#include "../../../tools/content/orb_boss_pack.h"
+#include "../../../tools/content/stage_scripts/stage_03_orb_boss.h"
+#include "archive_loader.h"
+#include "../framework/data_folder_fixture.h"
+#include "model_bank_tables.h"
+#include "motion_bank.h"
+#include "motion_tracks.h"
+#include "orb_boss.h"
+#include "orb_boss_minion_content.h"
+#include "resource_queue.h"
+
+namespace {
+
+namespace area = wqcontent::stage03orb;
+
+bool in_area_group(u32 model) {
+    for (const model_group_def& g : model_group_defs) {
+        if (std::find(std::begin(area::kOrbBossGroups), std::end(area::kOrbBossGroups), u32(g.group)) ==
+            std::end(area::kOrbBossGroups))
+            continue;
+        for (u32 i = 0; i < g.model_count; ++i)
+            if (g.model_ids[i] == model) return true;
+    }
+    return false;
+}
+
+// The tree's highest bone id, and every drawn part model that no loaded group holds.
+void walk(const bone_tree_node* n, s32& top, std::vector<u32>& absent) {
+    if (!n) return;
+    top = std::max<s32>(top, n->bone_id);
+    if (n->model_id != 0 && !in_area_group(n->model_id)) absent.push_back(n->model_id);
+    for (s16 c = 0; c < n->child_count; ++c) walk(n->children[c], top, absent);
+}
+
+s16 table_bones(s16 type) {
+    for (const model_type_def& d : model_type_defs)
+        if (d.type == u16(type)) return d.bones;
+    return 0;
+}
+
+u16 set_of(s32 motion) {
+    for (const motion_def& d : motion_defs)
+        if (d.motion == u16(motion)) return d.set;
+    return 0xFFFF;
+}
+
+struct body_case {
+    const char* what;
+    s16 type;
+    s32 motion;
+    s32 reads_bone;    // the highest bone the minion reads
+    s32 reads_frame;   // the last motion frame it holds or strikes at
+};
+
+class MinionBodies : public wqtest::DataFolder {
+protected:
+    void SetUp() override {
+        DataFolder::SetUp();
+        motion_bank_reset();
+        res_queue_reset();
+        addArchive("MOT.HAB", { wqcontent::orbBossMotionSetItem(), wqcontent::enemyAMotionSetItem(),
+                                wqcontent::boss45MotionSetItem() });
+        hab_open_archives();
+    }
+    void TearDown() override {
+        res_queue_reset();
+        motion_bank_reset();
+        hab_close_archives();
+        DataFolder::TearDown();
+    }
+};
+
+TEST_F(MinionBodies, EachKindHasATreeItsGroupsAndAMotionTheAreaLoads) {
+    const orb_boss_minion_kind* k = orb_boss_minion_kinds;
+    const body_case cases[] = {
+        { "flyer", k[0].model_type, k[0].motion, k[0].portal_bone, 0 },
+        { "rider", orb_boss_rider_type, orb_boss_rider_motion, 1, 0 },
+        { "leaper", k[1].model_type, k[1].motion, k[1].hit_part, 85 },
+        { "big one", k[2].model_type, k[2].motion, 24, 50 },
+        { "crawler", k[3].model_type, k[3].motion, k[3].hit_part, 44 },
+        { "last kind", k[4].model_type, k[4].motion, k[4].hit_part, 44 },
+    };
+    for (const body_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.type >= 0 && u32(c.type) < bone_tree_kind_count);
+        const bone_tree_node* tree = g_bone_tree_table[c.type];
+        ASSERT_NE(tree, nullptr) << "no bone tree for type " << c.type;
+        s32 top = -1;
+        std::vector<u32> absent;
+        walk(tree, top, absent);
+        EXPECT_TRUE(absent.empty()) << "model " << (absent.empty() ? 0 : absent[0]) << " is in no loaded group";
+        EXPECT_GE(top, c.reads_bone);
+        EXPECT_EQ(table_bones(c.type), s16(top + 1)) << "the type's bones are its tree's";
+        const u16 set = set_of(c.motion);
+        EXPECT_NE(std::find(std::begin(area::kOrbBossMotionSets), std::end(area::kOrbBossMotionSets), set),
+                  std::end(area::kOrbBossMotionSets))
+            << "motion " << c.motion << " is in set " << set;
+        EXPECT_GT(motion_frame_count(c.motion), c.reads_frame);
+        EXPECT_NE(motion_get_frame(c.type, c.motion, 0), nullptr) << "motion " << c.motion << " for type " << c.type;
+    }
+}
+
+TEST(MinionEffects, TheStrikeAndEveryRingFrameTheMinionsDrawAreInTheBossGroup) {
+    for (u32 f = 0; f < orb_boss_strike_frames; ++f) EXPECT_TRUE(in_area_group(orb_boss_strike_first + f)) << f;
+    for (u32 f = 0; f < orb_boss_strike_ring_frames; ++f) EXPECT_TRUE(in_area_group(orb_boss_ring_first + f)) << f;
+}
+
+}  // namespace
