@@ -159,7 +159,60 @@ inline ModelPlan orbBossStrike(std::uint32_t frame) {
     return orbBossBounded(p);
 }
 
+// The effects, frame k of n: sparks are a burst of chips flying out and shrinking; the flash
+// a white plate that grows then thins; the core's cage a ring of bars turning; the mouth's
+// glow an amber gem swelling; a linking orb a cyan gem gaining its shell; the blast a white
+// core, a pale shell, a burst and debris thrown out.
+inline ModelPlan orbBossBurstChips(float t, float reach, float size, OrbBossColour c, int chips) {
+    ModelPlan p;
+    const float r = reach * t, h = size * (1.0f - 0.8f * t);
+    for (int k = 0; k < chips; ++k) {
+        const float a = 6.2831853f * float(k) / float(chips), e = float(k % 3 - 1) * 0.6f;
+        const float x = std::cos(a) * r, y = std::sin(a) * r, z = e * r;
+        orbBossBox(p, x - h, y - h, z - h, x + h, y + h, z + h, c);
+    }
+    return orbBossBounded(p);
+}
+
+inline ModelPlan orbBossEffect(const orb_boss_effect_run& run, std::uint32_t k) {
+    const float t = run.frames > 1 ? float(k) / float(run.frames - 1) : 0.0f;
+    const OrbBossColour white = { 1.0f, 0.97f, 0.88f };
+    if (run.first == orb_boss_spark.first) return orbBossBurstChips(t, 6.0f, 0.9f, k % 2 ? white : orbBossCore, 8);
+    if (run.first == orb_boss_hit_spark.first) return orbBossBurstChips(t, 3.0f, 0.6f, orbBossGem, 6);
+    if (run.first == orb_boss_flash.first) {
+        const float w = 2.0f + 6.0f * t, h = 6.0f * (1.0f - t) + 0.3f;
+        return orbBossBlock(w, h, 0.05f, white);
+    }
+    if (run.first == orb_boss_core_spin.first) {
+        ModelPlan p;
+        const float a = 6.2831853f * t / 6.0f;
+        for (int b = 0; b < 6; ++b) {
+            const float u = a + 1.0471976f * float(b), x = std::cos(u) * 4.5f, z = std::sin(u) * 4.5f;
+            orbBossBox(p, x - 0.3f, -2.5f, z - 0.3f, x + 0.3f, 2.5f, z + 0.3f, b % 2 ? orbBossCore : white);
+        }
+        return orbBossBounded(p);
+    }
+    if (run.first == orb_boss_glow.first) return orbBossGemModel(1.0f + 3.0f * t, orbBossCore);
+    if (run.first == orb_boss_link.first) {
+        ModelPlan p = orbBossGemModel(1.8f, orbBossGem);
+        const float s = 1.8f + 0.9f * t;
+        orbBossBox(p, -s, -s * 0.15f, -s * 0.15f, s, s * 0.15f, s * 0.15f, orbBossShell);
+        return orbBossBounded(p);
+    }
+    if (run.first == orb_boss_blast_core.first) return orbBossGemModel(4.0f, white);
+    if (run.first == orb_boss_blast_shell.first) {
+        ModelPlan p = orbBossGemModel(6.0f, orbBossShell);
+        orbBossBox(p, -4.0f, -4.0f, -4.0f, 4.0f, 4.0f, 4.0f, orbBossShell);
+        return orbBossBounded(p);
+    }
+    if (run.first == orb_boss_burst.first)
+        return k == 0 ? orbBossGemModel(5.0f, white) : orbBossRing(orb_boss_ring_frames / 2);
+    return orbBossBurstChips(t, 40.0f, 1.5f, k % 3 ? orbBossHull : orbBossCore, 12);   // the debris
+}
+
 inline ModelPlan orbBossModel(std::uint32_t id) {
+    for (const orb_boss_effect_run& r : orb_boss_effect_runs)
+        if (id >= r.first && id < r.first + r.frames) return orbBossEffect(r, id - r.first);
     for (u32 m : orb_boss_minion_part_models)
         if (m == id) return orbBossMinionPart(id);
     if (id >= orb_boss_strike_first && id < orb_boss_strike_first + orb_boss_strike_frames)

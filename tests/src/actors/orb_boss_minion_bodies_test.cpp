@@ -2,8 +2,7 @@
 // tree whose part models lie in a group the boss's area loads, whose bones reach the bones the
 // minion reads (its portal, its hit part, the big one's strike bone), and whose first motion
 // is written in a set the area loads, with the type's bone count, long enough for the frames
-// the minion holds or strikes at. The big minion's strike and ring frames are in the boss's
-// group too.
+// the minion holds or strikes at. Every effect frame drawn is in the boss's group too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "motion_bank.h"
 #include "motion_tracks.h"
 #include "orb_boss.h"
+#include "orb_boss_effect_content.h"
 #include "orb_boss_minion_content.h"
 #include "resource_queue.h"
 
@@ -112,9 +112,18 @@ TEST_F(MinionBodies, EachKindHasATreeItsGroupsAndAMotionTheAreaLoads) {
     }
 }
 
-TEST(MinionEffects, TheStrikeAndEveryRingFrameTheMinionsDrawAreInTheBossGroup) {
-    for (u32 f = 0; f < orb_boss_strike_frames; ++f) EXPECT_TRUE(in_area_group(orb_boss_strike_first + f)) << f;
-    for (u32 f = 0; f < orb_boss_strike_ring_frames; ++f) EXPECT_TRUE(in_area_group(orb_boss_ring_first + f)) << f;
+// Every frame of every effect the boss, its orbs, its blast and its minions draw (a linking
+// orb's last two are the linked orb and the glow's first).
+TEST(OrbBossEffects, EveryFrameDrawnIsInTheBossGroup) {
+    const orb_boss_effect_run runs[] = {
+        orb_boss_spark,      orb_boss_hit_spark,  orb_boss_flash,
+        orb_boss_core_spin,  orb_boss_glow,       { orb_boss_link.first, orb_boss_link_drawn },
+        orb_boss_blast_core, orb_boss_blast_shell, orb_boss_burst,
+        { orb_boss_debris_base + 26, 97 - 26 }, { orb_boss_strike_first, orb_boss_strike_frames },
+        { orb_boss_ring_first, orb_boss_strike_ring_frames },
+    };
+    for (const orb_boss_effect_run& r : runs)
+        for (u32 f = 0; f < r.frames; ++f) EXPECT_TRUE(in_area_group(r.first + f)) << "model " << r.first + f;
 }
 
 }  // namespace
