@@ -2,7 +2,8 @@
 // tree whose part models lie in a group the boss's area loads, whose bones reach the bones the
 // minion reads (its portal, its hit part, the big one's strike bone), and whose first motion
 // is written in a set the area loads, with the type's bone count, long enough for the frames
-// the minion holds or strikes at. Every effect frame drawn is in the boss's group too.
+// the minion holds or strikes at. Every effect frame drawn is in the boss's group too, and the
+// introduction's name halves are in stage 3's picture group, drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "../../../tools/content/boss45_pack.h"
 #include "../../../tools/content/enemy_a_pack.h"
 #include "../../../tools/content/orb_boss_pack.h"
+#include "../../../tools/content/picture_pack.h"
 #include "../../../tools/content/stage_scripts/stage_03_orb_boss.h"
 #include "archive_loader.h"
 #include "../framework/data_folder_fixture.h"
@@ -19,6 +21,9 @@
 #include "orb_boss.h"
 #include "orb_boss_effect_content.h"
 #include "orb_boss_minion_content.h"
+#include "orb_boss_pictures.h"
+#include "picture_content.h"
+#include "stage_play.h"
 #include "resource_queue.h"
 
 namespace {
@@ -124,6 +129,33 @@ TEST(OrbBossEffects, EveryFrameDrawnIsInTheBossGroup) {
     };
     for (const orb_boss_effect_run& r : runs)
         for (u32 f = 0; f < r.frames; ++f) EXPECT_TRUE(in_area_group(r.first + f)) << "model " << r.first + f;
+}
+
+// The cut-scene's name halves lie in the group story play loads with stage 3, in no other,
+// and each is drawn with its block letters.
+TEST(OrbBossPictures, TheNameHalvesAreStageThreesGroupAndDrawn) {
+    ASSERT_GE(stage_picture_group(area::kStage), 0);
+    for (u16 id : { orb_boss_picture_name_left, orb_boss_picture_name_right }) {
+        SCOPED_TRACE(id);
+        u32 homes = 0;
+        const picture_def* def = nullptr;
+        for (u32 d = 0; d < picture_groups_defined_count; ++d)
+            for (u32 k = 0; k < picture_groups_defined[d].count; ++k)
+                if (picture_groups_defined[d].pictures[k].id == id) {
+                    ++homes;
+                    def = &picture_groups_defined[d].pictures[k];
+                    EXPECT_EQ(picture_groups_defined[d].group, u32(stage_picture_group(area::kStage)));
+                }
+        ASSERT_EQ(homes, 1u);
+        const wqcontent::PictureCanvas c = wqcontent::drawPicture(*def);
+        u32 inked = 0;
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x) inked += c.at(x, y) != 0;
+        EXPECT_GT(inked, u32(c.width() * c.height() / 20)) << "drawn";
+    }
+    for (const char* word : { wqcontent::kOrbBossWordLeft, wqcontent::kOrbBossWordRight })
+        for (const char* c = word; *c; ++c)
+            if (*c != ' ') EXPECT_NE(wqcontent::blockGlyph(*c), nullptr) << word << ": '" << *c << "'";
 }
 
 }  // namespace
