@@ -271,9 +271,32 @@ inline MotionFrame orbBossMinionFrame(std::uint32_t motion, std::uint32_t data_f
     return f;
 }
 
+// A split hopper's half: thrown out to its side and up, it tumbles and falls past the ground
+// (the hopper lands it where its height meets the ground).
+inline MotionPlan hopperHalfFlight(std::uint32_t half) {
+    MotionPlan plan;
+    plan.kind = motion_kind_entries;
+    const float side = half == 0 ? -1.0f : 1.0f;
+    for (std::uint32_t f = 0; f < hopper_half_entries; ++f) {
+        MotionEntry e;
+        const float t = float(f);
+        e.position[0] = side * 0.12f * t;
+        e.position[1] = 0.35f * t - 0.012f * t * t;
+        e.position[2] = -0.03f * t;
+        e.angles[1] = std::int16_t(side * 90.0f * t);
+        e.angles[2] = std::int16_t(-side * 420.0f * t);
+        plan.entries.push_back(e);
+    }
+    return plan;
+}
+
 inline wqfix::HabItemInput orbBossMotionSetItem() {
     std::map<std::uint16_t, std::vector<std::uint8_t>> out;
     for (std::uint16_t id : motionSetList(orb_boss_motion_set)) {
+        if (id == hopper_half_motion || id == hopper_half_motion + 1) {
+            out[id] = writeMotion(hopperHalfFlight(id - hopper_half_motion));
+            continue;
+        }
         const s16 type = id == orb_boss_flyer_motion   ? orb_boss_flyer_type
                          : id == orb_boss_rider_motion ? orb_boss_rider_type
                          : id == orb_boss_crawler_motion ? orb_boss_crawler_type

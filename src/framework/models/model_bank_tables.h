@@ -458,6 +458,7 @@ inline constexpr motion_def motion_defs[] = {
     { 177, orb_boss_motion_set, 60 }, { 178, orb_boss_motion_set, 60 },
     { orb_boss_flyer_motion, orb_boss_motion_set, 60 }, { orb_boss_rider_motion, orb_boss_motion_set, 60 },   // the minions
     { orb_boss_crawler_motion, orb_boss_motion_set, 70 },   // held at 13, strikes at 44
+    { hopper_half_motion, orb_boss_motion_set, hopper_half_entries - 1 }, { u16(hopper_half_motion + 1), orb_boss_motion_set, hopper_half_entries - 1 },
     // Boss type 0x45 (boss45_content.h): the chain's and member 2's (kind 72), then members 0 and
     // 4's (kind 73), each longer than the frames the roles read.
     { 61, boss45_motion_set, 80 }, { 62, boss45_motion_set, 80 }, { 63, boss45_motion_set, 90 },    // lunges, 47/38; 63 to 55

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "../../../tools/content/boss45_pack.h"
 #include "../../../tools/content/enemy_a_pack.h"
@@ -15,7 +16,9 @@
 #include "../../../tools/content/stage_scripts/stage_03_orb_boss.h"
 #include "archive_loader.h"
 #include "../framework/data_folder_fixture.h"
+#include "hopper_content.h"
 #include "model_bank_tables.h"
+#include "motion_set_format.h"
 #include "motion_bank.h"
 #include "motion_tracks.h"
 #include "orb_boss.h"
@@ -115,6 +118,23 @@ TEST_F(MinionBodies, EachKindHasATreeItsGroupsAndAMotionTheAreaLoads) {
         EXPECT_GT(motion_frame_count(c.motion), c.reads_frame);
         EXPECT_NE(motion_get_frame(c.type, c.motion, 0), nullptr) << "motion " << c.motion << " for type " << c.type;
     }
+}
+
+// A split hopper's halves fly apart, one to each side, and fall back below where they split.
+TEST_F(MinionBodies, TheHopperHalvesFlyApartAndFall) {
+    ASSERT_NE(motion_get_frame(orb_boss_kind, 163, 0), nullptr) << "the boss's set loads at once";
+    motion_entry first[2]{}, last[2]{};
+    for (s32 k = 0; k < 2; ++k) {
+        const u8* a = motion_get_entry(hopper_half_motion + k, 0);
+        const u8* z = motion_get_entry(hopper_half_motion + k, hopper_half_entries - 1);
+        ASSERT_NE(a, nullptr) << k;
+        ASSERT_NE(z, nullptr) << k;
+        std::memcpy(&first[k], a, sizeof first[k]);
+        std::memcpy(&last[k], z, sizeof last[k]);
+    }
+    EXPECT_LT(last[0].x, first[0].x - 3.0f);
+    EXPECT_GT(last[1].x, first[1].x + 3.0f);
+    for (s32 k = 0; k < 2; ++k) EXPECT_LT(last[k].y, first[k].y - 10.0f) << "half " << k << " falls";
 }
 
 // Every frame of every effect the boss, its orbs, its blast and its minions draw (a linking

@@ -73,6 +73,7 @@ inline EventAssembler::Label hopperFight(EventAssembler& a, std::uint32_t pathId
     const EventAssembler::Label start = a.here();
     a.areaStart();
     a.loadModelGroup(hopper_group);
+    a.loadMotionSet(orb_boss_motion_set);             // the split halves' flights
     setUp(a);
     areaFightCore(a, pathId, 0, [&](EventAssembler& e) {
         e.letterbox(kBarsLeave);
