@@ -62,6 +62,7 @@ struct project_trees {
         g_bone_tree_table[window_figure_model_type] = &window_figure_tree::root;
         g_bone_tree_table[enemy_a_model_type] = &enemy_a_tree::root;
         g_bone_tree_table[orb_boss_kind] = &orb_boss_tree::root;
+        for (const orb_boss_minion_body& m : orb_boss_minion_bodies) g_bone_tree_table[m.type] = m.tree;
         g_bone_tree_table[72] = &boss45_long_tree.nodes[0];    // boss type 0x45's long body
         g_bone_tree_table[73] = &boss45_short_tree.nodes[0];   // and its short one
         g_bone_tree_table[boss19_model_type] = &enemy_a_tree::root;   // the giant walker wears enemy A's body

@@ -18,6 +18,7 @@
 #include "ending_picture_art.h"
 #include "enemy_a_picture_art.h"
 #include "boss45_picture_art.h"
+#include "orb_boss_picture_art.h"
 #include "game_over_picture_art.h"
 #include "lz_packer.h"
 #include "menu_mode_picture_art.h"
@@ -83,6 +84,8 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
         drawMissionPicture(c, p, font) || drawVsBossPicture(c, p, font) || drawEndingPicture(c, p, font) ||
         drawEnemyAPicture(c, p, font) || drawPasswordPicture(c, p, font) || drawVersusPicture(c, p, font) ||
         drawGameOverPicture(c, p, font) || drawMinigamePicture(c, p, font) || drawBoss45Picture(c, p, font))
+        drawGameOverPicture(c, p, font) || drawMinigamePicture(c, p, font) ||
+        drawOrbBossPicture(c, p, font))
         return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {

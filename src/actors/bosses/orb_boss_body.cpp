@@ -2,6 +2,8 @@
 // 0 to 2, the tail of the fighting states, the hits on its body, its aggression, the drawing
 // of its parts with their shells, and its small effects (hit spark, intro flash).
 #include "orb_boss.h"
+#include "orb_boss_effect_content.h"
+#include "orb_boss_pictures.h"
 
 #include <cstring>
 
@@ -73,16 +75,16 @@ constexpr u32 sound_archive = 7;
 constexpr u32 orb_word_class = 0x38000008;
 constexpr u32 core_model = 2042;
 constexpr u32 mouth_model = 2047;
-constexpr u32 spark_first = 685;
-constexpr s32 spark_frames = 25;
-constexpr u32 flash_first = 5869;
-constexpr s32 flash_frames = 17;
+constexpr u32 spark_first = orb_boss_spark.first;
+constexpr s32 spark_frames = s32(orb_boss_spark.frames);
+constexpr u32 flash_first = orb_boss_flash.first;
+constexpr s32 flash_frames = s32(orb_boss_flash.frames);
 constexpr s32 flash_shake_frame = 7;   // the eighth frame of the flash
 
 // The boss's introduction, as the cut-scene controller reads it.
 constexpr cutscene_block intro_block = {
     50, 244, 300, 6651, 0.18f, -0.07f, -1.0f, 0.06f, 0.01f, -1.0f,
-    { { 361, 310.0f, 80.0f, 1.0f }, { 375, 526.0f, 84.0f, 1.0f } },
+    { { orb_boss_picture_name_left, 310.0f, 80.0f, 1.0f }, { orb_boss_picture_name_right, 526.0f, 84.0f, 1.0f } },
 };
 
 struct shell_row {
@@ -429,7 +431,7 @@ void orb_boss_draw_part(const bone_tree_node* node) {
             matrix_rotate_x(s);
             matrix_rotate_y(s);
             matrix_rotate_z(s);
-            model_draw_alpha(1993 + g_frame_count % 30, 1.0f);
+            model_draw_alpha(orb_boss_core_spin.first + g_frame_count % orb_boss_core_spin.frames, 1.0f);
             matrix_pop(1);
         }
         matrix_pop(1);
@@ -447,8 +449,8 @@ void orb_boss_draw_part(const bone_tree_node* node) {
     if (m == mouth_model) {
         if (b->glow_mode == 1) {
             if (b->glow < 59) ++b->glow;
-            model_update_envmap(1932 + b->glow);
-            model_draw_alpha(1932 + b->glow, alpha);
+            model_update_envmap(orb_boss_glow.first + b->glow);
+            model_draw_alpha(orb_boss_glow.first + b->glow, alpha);
             if (matrix_push(nullptr)) {
                 matrix_scale(0.5f, f32(b->glow) * 2.5f / 59.0f, 0.5f);
                 model_draw_alpha(6792 - g_stage_frame_count % 24, alpha);
@@ -459,8 +461,8 @@ void orb_boss_draw_part(const bone_tree_node* node) {
         if (b->glow_mode == 2) {
             if (b->glow < 1) b->glow_mode = 0, b->glow = 0;
             else --b->glow;
-            model_update_envmap(1932 + b->glow);
-            model_draw_alpha(1932 + b->glow, alpha);
+            model_update_envmap(orb_boss_glow.first + b->glow);
+            model_draw_alpha(orb_boss_glow.first + b->glow, alpha);
         }
     }
     if (m == 0 || !matrix_push(nullptr)) return;

@@ -10,6 +10,8 @@
 #include <array>
 
 #include "actor_services.h"
+#include "orb_boss_effect_content.h"
+#include "orb_boss_minion_content.h"
 #include "wq_types.h"
 
 inline constexpr s16 orb_boss_kind = 76;
@@ -27,7 +29,9 @@ inline constexpr u32 orb_boss_ring_frames = 24;
 
 inline constexpr u32 orb_boss_group = 330;
 inline constexpr const char* orb_boss_pack_name = "polorbb.bin";   // in "POL.HAB"; no texture file
-inline constexpr u32 orb_boss_model_count = 15 + 16 + 4 + orb_boss_ring_frames;
+inline constexpr u32 orb_boss_model_count = 15 + 16 + 4 + orb_boss_ring_frames + u32(orb_boss_minion_part_models.size()) +
+                                           orb_boss_strike_frames + (orb_boss_strike_ring_frames - orb_boss_ring_frames) +
+                                           orb_boss_effect_model_count();
 constexpr std::array<u32, orb_boss_model_count> orb_boss_make_model_ids() {
     std::array<u32, orb_boss_model_count> out{};
     u32 n = 0;
@@ -38,6 +42,11 @@ constexpr std::array<u32, orb_boss_model_count> orb_boss_make_model_ids() {
     out[n++] = orb_boss_trail_model;
     out[n++] = orb_boss_linked_model;
     for (u32 i = 0; i < orb_boss_ring_frames; ++i) out[n++] = orb_boss_ring_first + i;
+    for (u32 id : orb_boss_minion_part_models) out[n++] = id;
+    for (u32 i = 0; i < orb_boss_strike_frames; ++i) out[n++] = orb_boss_strike_first + i;
+    for (u32 i = orb_boss_ring_frames; i < orb_boss_strike_ring_frames; ++i) out[n++] = orb_boss_ring_first + i;
+    for (const orb_boss_effect_run& r : orb_boss_effect_runs)
+        for (u32 i = 0; i < r.frames; ++i) out[n++] = r.first + i;
     return out;
 }
 inline constexpr auto orb_boss_model_ids = orb_boss_make_model_ids();

@@ -20,6 +20,7 @@
 #include "model_bank.h"
 #include "motion_tracks.h"
 #include "orb_boss.h"
+#include "orb_boss_effect_content.h"
 #include "panel_frame.h"
 #include "player_records.h"
 #include "resource_queue.h"
@@ -55,7 +56,7 @@ constexpr u32 exit_path = 245;
 constexpr u32 exit_pose_path = 424;
 constexpr u32 letter_word_class = 0x34100008;
 constexpr u32 letter_picture_group = 450;
-constexpr u32 blast_model = 6027;
+constexpr u32 blast_model = orb_boss_blast_shell.first;
 constexpr f32 blast_fade_per_frame = 0.005f;
 
 struct letter_spawn_task {
@@ -380,13 +381,13 @@ void orb_boss_blast_run(task_header* task) {
         }
         if (n < 25 && matrix_push(nullptr)) {
             matrix_scale(B[0], B[1], B[2]);
-            model_draw(2877);
+            model_draw(orb_boss_blast_core.first);
             matrix_pop(1);
         }
         if (n > 26) {
             if (matrix_push(nullptr)) {
                 matrix_scale(A[0], A[1], A[2]);
-                model_draw_alpha(2877, a);
+                model_draw_alpha(orb_boss_blast_core.first, a);
                 matrix_pop(1);
             }
             if (matrix_push(nullptr)) {
@@ -400,16 +401,16 @@ void orb_boss_blast_run(task_header* task) {
         if (n > 25) {
             if (matrix_push(nullptr)) {
                 if (n == 26) {
-                    model_draw(6553);
+                    model_draw(orb_boss_burst.first);
                 } else {
                     const f32 s = f32(n - 27) * 4.5f / 69.0f + 1.0f;
                     matrix_scale(s, s, s);
-                    model_draw_alpha(6554, a);
+                    model_draw_alpha(orb_boss_burst.first + 1, a);
                 }
                 matrix_pop(1);
             }
             if (matrix_push(nullptr)) {
-                model_draw_alpha(6626 + u32(n), a);
+                model_draw_alpha(orb_boss_debris_base + u32(n), a);
                 matrix_pop(1);
             }
         }

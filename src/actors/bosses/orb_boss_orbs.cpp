@@ -16,6 +16,7 @@
 #include "matrix_transforms.h"
 #include "model_bank.h"
 #include "orb_boss.h"
+#include "orb_boss_effect_content.h"
 #include "player_records.h"
 #include "scene_lights.h"
 #include "sound_cues.h"
@@ -41,8 +42,8 @@ constexpr u32 cue_link = 0xe25a9;
 constexpr u32 orb_model = 1891;
 constexpr u32 linked_model = 1931;
 constexpr u32 trail_model = 1890;
-constexpr u32 hit_spark_first = 6277;
-constexpr s32 hit_spark_frames = 5;
+constexpr u32 hit_spark_first = orb_boss_hit_spark.first;
+constexpr s32 hit_spark_frames = s32(orb_boss_hit_spark.frames);
 constexpr s32 trail_length = 20;
 constexpr f32 core_offset[3] = { 2.3121f, 0.1097f, 0.0f };
 constexpr f32 no_offset[3] = { 0.0f, 0.0f, 0.0f };
@@ -472,7 +473,7 @@ void orb_boss_orb_state_link(actor* orb) {
                 matrix_rotate_x(pitch);
                 matrix_rotate_x(0x4000);
                 matrix_translate(0.0f, 2.0f * f32(40 - b.timer) / 40.0f, 0.0f);
-                const u32 link = 1892 + u32(b.timer < 0 ? 0 : (b.timer > 40 ? 40 : b.timer));
+                const u32 link = orb_boss_link.first + u32(b.timer < 0 ? 0 : (b.timer > 40 ? 40 : b.timer));
                 model_update_envmap(link);
                 model_draw(link);
                 matrix_pop(1);

@@ -1,5 +1,6 @@
 // The hopper group: the spawner, the hoppers' modes (drop, landing, hop-in, idle, leap, bounce),
 // their deaths (split in the air, collapse on the ground) and the falling hopper of variant 1.
+#include "hopper_content.h"
 #include "hopper_group.h"
 
 #include <cmath>
@@ -111,7 +112,7 @@ void view_of(actor* h, f32 lift) {
 void half_heights(actor* h, hopper_block& b) {
     for (u32 k = 0; k < 2; ++k) {
         f32 y = 0.0f;
-        if (const u8* e = motion_get_entry(193 + s32(k), 0)) std::memcpy(&y, e + offsetof(motion_entry, y), sizeof y);
+        if (const u8* e = motion_get_entry(hopper_half_motion + s32(k), 0)) std::memcpy(&y, e + offsetof(motion_entry, y), sizeof y);
         b.half_height[k] = y + h->pos[1];
     }
 }
@@ -121,7 +122,7 @@ u32 draw_halves(actor* h, hopper_block& b, bool land) {
     const f32 unit[3] = { 1.0f, 1.0f, 1.0f };
     for (u32 k = 0; k < 2; ++k) {
         motion_entry e{};
-        if (const u8* p = motion_get_entry(193 + s32(k), b.half_frame[k])) std::memcpy(&e, p, sizeof e);
+        if (const u8* p = motion_get_entry(hopper_half_motion + s32(k), b.half_frame[k])) std::memcpy(&e, p, sizeof e);
         const f32 y = b.half_landed[k] ? b.half_height[k] : h->pos[1] + e.y;
         if (land && !b.half_landed[k] && y < b.ground_y + 1.5f) {
             b.half_landed[k] = 1;

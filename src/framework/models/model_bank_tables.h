@@ -458,6 +458,9 @@ inline constexpr motion_def motion_defs[] = {
     { 171, orb_boss_motion_set, 30 }, { 172, orb_boss_motion_set, 60 }, { 173, orb_boss_motion_set, 70 },
     { 174, orb_boss_motion_set, 35 }, { 175, orb_boss_motion_set, 60 }, { 176, orb_boss_motion_set, 65 },
     { 177, orb_boss_motion_set, 60 }, { 178, orb_boss_motion_set, 60 },
+    { orb_boss_flyer_motion, orb_boss_motion_set, 60 }, { orb_boss_rider_motion, orb_boss_motion_set, 60 },   // the minions
+    { orb_boss_crawler_motion, orb_boss_motion_set, 70 },   // held at 13, strikes at 44
+    { hopper_half_motion, orb_boss_motion_set, hopper_half_entries - 1 }, { u16(hopper_half_motion + 1), orb_boss_motion_set, hopper_half_entries - 1 },
     // Boss type 0x45 (boss45_content.h): the chain's and member 2's (kind 72), then members 0 and
     // 4's (kind 73), each longer than the frames the roles read.
     { 61, boss45_motion_set, 80 }, { 62, boss45_motion_set, 80 }, { 63, boss45_motion_set, 90 },    // lunges, 47/38; 63 to 55
@@ -556,6 +559,9 @@ inline constexpr model_type_def model_type_defs[] = {
     { u16(window_figure_model_type), s16(human_bones) },
     { u16(enemy_a_model_type), s16(enemy_a_bones) },
     { u16(orb_boss_kind), s16(orb_boss_bones) },
+    { u16(orb_boss_flyer_type), s16(orb_boss_flyer_bones) }, { u16(orb_boss_rider_type), s16(orb_boss_rider_bones) },
+    { u16(orb_boss_leaper_type), s16(enemy_a_bones) }, { u16(orb_boss_big_type), s16(boss45_long_bones) },
+    { u16(orb_boss_crawler_type), s16(orb_boss_crawler_bones) },   // the orb boss's minions
     { 72, s16(boss45_long_bones) },    // boss type 0x45's long body
     { 73, s16(boss45_short_bones) },   // and its short one
     { u16(boss19_model_type), s16(enemy_a_bones) },   // the giant walker wears enemy A's body

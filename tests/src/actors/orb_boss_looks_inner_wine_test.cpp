@@ -7,7 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#include "../../../tools/content/boss45_pack.h"
+#include "../../../tools/content/enemy_a_pack.h"
 #include "../../../tools/content/orb_boss_pack.h"
+#include "../../../tools/content/stage_scripts/stage_03_orb_boss.h"
 #include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
 #include "../framework/game_device_fixture.h"
@@ -40,12 +43,14 @@ void identity(f32* m) {
 class OrbBossOnDevice : public GameOnDevice {
 protected:
     std::vector<Archive> archives() const override {
-        return { { "POL.HAB", { wqcontent::orbBossPackItem() } }, { "MOT.HAB", { wqcontent::orbBossMotionSetItem() } } };
+        return { { "POL.HAB", { wqcontent::orbBossPackItem(), wqcontent::enemyAPackItem(), wqcontent::boss45PackItem() } },
+                 { "MOT.HAB",
+                   { wqcontent::orbBossMotionSetItem(), wqcontent::enemyAMotionSetItem(), wqcontent::boss45MotionSetItem() } } };
     }
     void SetUp() override {
         GameOnDevice::SetUp();
-        res_request_model_group(orb_boss_group);
-        res_request_motion_set(orb_boss_motion_set);
+        for (u32 g : wqcontent::stage03orb::kOrbBossGroups) res_request_model_group(g);
+        for (u16 m : wqcontent::stage03orb::kOrbBossMotionSets) res_request_motion_set(m);
         res_wait_all();
         task_free_all();
         task_start_tree(nullptr);
@@ -91,6 +96,58 @@ u32 cyan(const Frame& f) {
             n += c.b > 120 && c.g > 120 && c.r < c.g - 40;
         }
     return n;
+}
+
+actor* make_boss(orb_boss_type_record& data, f32 z) {
+    data.variant = 1;
+    data.first_motion = 165;
+    data.fight_hp = 300;
+    actor* a = reinterpret_cast<actor*>(task_create(orb_boss_init, sizeof(actor)));
+    if (!a) return nullptr;
+    task_clear_work(&a->task);
+    a->flags = actor_alive;
+    a->target_index = -1;
+    a->pos[2] = z;
+    a->angle_y = 0x8000;   // its front toward the viewer
+    a->hp = a->hp_initial = 300;
+    a->spawn_data = reinterpret_cast<const u8*>(&data);
+    a->spawn_data_size = orb_boss_type_data;
+    return a;
+}
+
+// The minions in front of their boss: each kind waits as a portal until it is revealed, then
+// shows its body (the flyer with its rider, the leaper, the big one, the crawler).
+TEST_F(OrbBossOnDevice, ItsMinionsShowTheirBodiesOnceRevealed) {
+    actor* boss = make_boss(data_, -260.0f);
+    ASSERT_NE(boss, nullptr);
+    walk();
+    const task_update_fn inits[4] = { orb_boss_minion0_init, orb_boss_minion1_init, orb_boss_minion2_init,
+                                      orb_boss_minion3_init };
+    const f32 at[4][3] = { { -38.0f, 14.0f, -95.0f }, { -14.0f, -22.0f, -90.0f }, { 30.0f, -20.0f, -150.0f },
+                           { 14.0f, -16.0f, -70.0f } };
+    actor* minions[4] = {};
+    for (u32 k = 0; k < 4; ++k) {
+        actor* m = reinterpret_cast<actor*>(task_create(inits[k], sizeof(actor)));
+        ASSERT_NE(m, nullptr);
+        task_clear_work(&m->task);
+        m->flags = actor_alive;
+        m->target_index = -1;
+        std::memcpy(m->pos, at[k], sizeof m->pos);
+        m->angle_y = 0x8000;
+        m->route = boss;
+        minions[k] = m;
+    }
+    const Frame hidden = walk();
+    for (actor* m : minions) {
+        orb_boss_minion_block* b = orb_boss_minion_block_of(m);
+        ASSERT_NE(b, nullptr);
+        b->revealed = 1;
+        b->motion_on = 1;
+    }
+    Frame f = hidden;
+    for (int i = 0; i < 20; ++i) f = walk();
+    saveShot(f, "h1-orb-boss-minions");
+    EXPECT_GT(litPixels(f, 0, 240, 640, 480), litPixels(hidden, 0, 240, 640, 480) + 3000u) << "their bodies show";
 }
 
 TEST_F(OrbBossOnDevice, ItsOrbsRingTheCoreOnceTheyHaveEmerged) {

@@ -9,7 +9,9 @@
 #include "../../../tools/content/stage_scripts/stage_03_orb_boss.h"
 #include "actor_record.h"
 #include "game_runner.h"
+#include "hopper_content.h"
 #include "hopper_group.h"
+#include "motion_bank.h"
 #include "orb_boss.h"
 #include "stage_services.h"
 #include "task_tree.h"
@@ -68,6 +70,7 @@ TEST(Stage3OrbBoss, TheBossIsFoughtToItsDefeatByTypingTheWordsThatShow) {
     EXPECT_EQ(g_enemy_count, 0u);
     EXPECT_TRUE(r.lines_with("is missing").empty());
     EXPECT_TRUE(r.lines_with("has no entry").empty());
+    EXPECT_TRUE(r.lines_with("cannot be read").empty());
 }
 
 TEST(Stage3OrbBoss, TheHoppersAreaMakesItsGroup) {
@@ -76,6 +79,8 @@ TEST(Stage3OrbBoss, TheHoppersAreaMakesItsGroup) {
     ASSERT_TRUE(r.run_until([] { return live_tasks(hopper_update) > 0; }, 900)) << "no hoppers came";
     EXPECT_EQ(live_tasks(hopper_update), 4u);
     EXPECT_EQ(g_hopper_count, 4);
+    for (s32 half = 0; half < 2; ++half)
+        EXPECT_NE(motion_get_entry(hopper_half_motion + half, hopper_half_entries - 1), nullptr) << "half " << half << "'s flight";
     const u32 cap = r.frame() + 6000;
     while (live_tasks(hopper_update) > 0 && r.frame() < cap) game_runner::type_next_word(r);
     EXPECT_EQ(live_tasks(hopper_update), 0u) << "the hoppers were typed down";

@@ -34,6 +34,10 @@ constexpr std::uint32_t kDropFlag = 49, kLandedFlag = 50;
 constexpr std::uint32_t kDropFrame = 1580;
 constexpr std::uint32_t kWakeFrames = 300;
 constexpr float kHopperAhead = 60.0f, kHopperHeight = 30.0f;
+// What the boss's area loads: its own group and set (its minions' bodies of their own among
+// them), and the two bosses' whose bodies the leaper and the big minion wear.
+constexpr std::uint32_t kOrbBossGroups[] = { orb_boss_group, enemy_a_group, boss45_group };
+constexpr std::uint16_t kOrbBossMotionSets[] = { orb_boss_motion_set, enemy_a_motion_set, boss45_motion_set };
 
 inline EventAssembler::Label bossRecord(EventAssembler& a) {
     spawn_record r{};
@@ -69,6 +73,7 @@ inline EventAssembler::Label hopperFight(EventAssembler& a, std::uint32_t pathId
     const EventAssembler::Label start = a.here();
     a.areaStart();
     a.loadModelGroup(hopper_group);
+    a.loadMotionSet(orb_boss_motion_set);             // the split halves' flights
     setUp(a);
     areaFightCore(a, pathId, 0, [&](EventAssembler& e) {
         e.letterbox(kBarsLeave);
@@ -86,8 +91,8 @@ inline EventAssembler::Label orbBossFight(EventAssembler& a, SetUp setUp) {
     const EventAssembler::Label tally = tallyRecord(a);
     const EventAssembler::Label start = a.here();
     a.areaStart();
-    a.loadModelGroup(orb_boss_group);
-    a.loadMotionSet(orb_boss_motion_set);
+    for (std::uint32_t g : kOrbBossGroups) a.loadModelGroup(g);
+    for (std::uint16_t m : kOrbBossMotionSets) a.loadMotionSet(m);
     setUp(a);
     a.groundHeight(a.floatValue(kOrbLook[1] - 60.0f));
     cameraPath(a, kOrbIntroPath, std::uint32_t(kOrbIntroStart), std::uint32_t(kOrbIntroEnd));
