@@ -83,8 +83,7 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
         drawRankScreenPicture(c, p, font) || drawOptionsPicture(c, p, font) || drawTitleCardPicture(c, p, font) ||
         drawMissionPicture(c, p, font) || drawVsBossPicture(c, p, font) || drawEndingPicture(c, p, font) ||
         drawEnemyAPicture(c, p, font) || drawPasswordPicture(c, p, font) || drawVersusPicture(c, p, font) ||
-        drawGameOverPicture(c, p, font) || drawMinigamePicture(c, p, font) || drawBoss45Picture(c, p, font))
-        drawGameOverPicture(c, p, font) || drawMinigamePicture(c, p, font) ||
+        drawGameOverPicture(c, p, font) || drawMinigamePicture(c, p, font) || drawBoss45Picture(c, p, font) ||
         drawOrbBossPicture(c, p, font))
         return c;
     const u16 id = p.id;
