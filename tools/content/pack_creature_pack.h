@@ -1,6 +1,6 @@
 // The pack creatures' models and motions for the data pack (pack_content.h): a low four-legged
-// runner of boxes (a long body, a head with two jaws, four legs and a tail) in two coats, a flat
-// shadow, and the leap, run and death on bone tree 29.
+// runner of boxes (a long body, a head with two jaws, four legs and a tail) in two coats, and the
+// leap, run and death on bone tree 29.
 #pragma once
 
 #include <cmath>
@@ -28,10 +28,6 @@ inline ModelPlan packBox(const float lo[3], const float hi[3], float r, float g,
 
 // Each node's box about its joint, facing -z; coat 1 is darker and redder.
 inline ModelPlan packModel(std::uint32_t id) {
-    if (id == pack_model_shadow) {
-        const float lo[3] = { -0.5f, 0.02f, -0.5f }, hi[3] = { 0.5f, 0.05f, 0.5f };
-        return packBox(lo, hi, 0.05f, 0.05f, 0.05f);
-    }
     static constexpr float box[pack_bones][6] = {
         { 0, 0, 0, 0, 0, 0 },
         { -1.2f, -0.9f, -3.2f, 1.2f, 0.9f, 3.2f },     // the body

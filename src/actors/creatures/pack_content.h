@@ -2,7 +2,8 @@
 // (tools/content/pack_creature_pack.h): bone tree 29, a four-legged runner of ten nodes. The node
 // animator draws bones 1..9 with the models of model_node_variant_models (two coats, by the
 // member's selection word); bones 8 and 9 are the jaws it opens while a member leaps. The shadow
-// is drawn under each member. One model group and one motion set: the leap, the run, the death.
+// under each member (0x1135) is a resident model of group 237, not of this group. One model
+// group and one motion set: the leap, the run, the death.
 #pragma once
 
 #include <array>
@@ -19,15 +20,14 @@ inline constexpr u32 pack_node_models[2][pack_bones] = {
     { 0, 5089, 5091, 5093, 5095, 5097, 5099, 5085, 5103, 5101 },
     { 0, 5090, 5092, 5094, 5096, 5098, 5100, 5086, 5104, 5102 },
 };
-inline constexpr u32 pack_model_count = 1 + 2 * (pack_bones - 1);
+inline constexpr u32 pack_model_count = 2 * (pack_bones - 1);
 constexpr std::array<u32, pack_model_count> pack_make_model_ids() {
     std::array<u32, pack_model_count> out{};
-    out[0] = pack_model_shadow;
-    for (u32 b = 1; b < pack_bones; ++b) out[2 * b - 1] = pack_node_models[0][b], out[2 * b] = pack_node_models[1][b];
+    for (u32 b = 1; b < pack_bones; ++b) out[2 * b - 2] = pack_node_models[0][b], out[2 * b - 1] = pack_node_models[1][b];
     return out;
 }
 inline constexpr auto pack_model_ids = pack_make_model_ids();
-inline constexpr u32 pack_model_group = 557;
+inline constexpr u32 pack_model_group = 555;   // 557 and 558 are marked loaded from the start
 inline constexpr const char* pack_model_pack_name = "polpack.bin";   // in "POL.HAB"; no texture file
 inline constexpr u16 pack_motion_set = 43;
 inline constexpr const char* pack_motion_set_name = "mpack.bin";     // in "MOT.HAB"

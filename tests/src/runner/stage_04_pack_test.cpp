@@ -1,7 +1,7 @@
 // Story stage 4's street played headless over the pack the build wrote: after the common
-// zombies, the pack of small runners comes in, its motions loaded from the pack; typed through,
-// every member is seen and typed down, the counts come back to none and the stage goes on to
-// its boss.
+// zombies, the pack of small runners comes in, its body and motions loaded from the pack; typed
+// through, every member is seen and typed down, the counts come back to none and the stage goes
+// on to its boss.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "../../../tools/content/stage_scripts/stage_04_pack.h"
 #include "actor_record.h"
 #include "game_runner.h"
+#include "model_bank.h"
 #include "motion_bank.h"
 #include "pack.h"
 #include "stage_services.h"
@@ -31,7 +32,7 @@ TEST(Stage4Pack, TypedThroughEveryMemberIsSeenAndTheStageGoesOnToTheBoss) {
     ASSERT_TRUE(r.boot_to_mode_select());
     ASSERT_TRUE(r.enter_story_at_stage(4, wqcontent::kStage04PackArea)) << "area " << g_area;
     std::set<const actor*> members;
-    bool body_checked = false;   // the body's motions, looked at when the first member runs
+    bool body_checked = false;   // the body's models and motions, looked at when the first member runs
     s32 lowest = 0;
     r.watch("enemies", [&] {
         for (u32 i = 0; i < pack_member_max; ++i) {
@@ -40,6 +41,7 @@ TEST(Stage4Pack, TypedThroughEveryMemberIsSeenAndTheStageGoesOnToTheBoss) {
             members.insert(m);
             if (body_checked || !is_member(m) || !m->class_block) continue;
             body_checked = true;
+            for (u32 id : pack_model_ids) EXPECT_TRUE(model_slot_flags(id) & model_slot_drawable) << id;
             EXPECT_EQ(motion_set_state(pack_motion_set), u32(motion_set_loaded));
             for (s32 motion : { pack_motion_leap, pack_motion_run, pack_motion_death })   // the last data frame of each
                 EXPECT_NE(motion_get_frame(pack_bone_tree, motion, pack_motion_frames / 2 - 1), nullptr) << motion;
