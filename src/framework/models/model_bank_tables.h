@@ -48,6 +48,7 @@
 #include "zombie_content.h"
 #include "zombie_thrower_content.h"
 #include "rider_vehicle_content.h"
+#include "pack_content.h"
 
 // ---- Model groups --------------------------------------------------------------------------
 
@@ -119,6 +120,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { hopper_group, hopper_pack_name, "", hopper_model_ids.data(), hopper_model_count, nullptr, 0 },
     { boss45_group, boss45_pack_name, "", boss45_model_ids.data(), boss45_model_count, nullptr, 0 },
     { boss19_group, boss19_pack_name, "", boss19_model_ids.data(), boss19_model_count, nullptr, 0 },
+    { pack_model_group, pack_model_pack_name, "", pack_model_ids.data(), pack_model_count, nullptr, 0 },
     { player_props_group, player_props_pack_name, "", player_props_model_ids, player_props_model_count, nullptr, 0 },
     { enemy_a_defeat_group, enemy_a_defeat_pack_name, "", enemy_a_defeat_model_ids.data(),
       u32(enemy_a_defeat_model_ids.size()), nullptr, 0 },
@@ -177,6 +179,7 @@ inline constexpr motion_set_def motion_set_defs[] = {
     { orb_boss_motion_set, orb_boss_motion_set_name },
     { boss45_motion_set, boss45_motion_set_name },
     { boss19_motion_set, boss19_motion_set_name },
+    { pack_motion_set, pack_motion_set_name },
     { player_figure_motion_set, player_figure_motion_set_name },
 };
 
@@ -479,6 +482,8 @@ inline constexpr motion_def motion_defs[] = {
     { 95, boss45_motion_set, 60 }, { 96, boss45_motion_set, 60 }, { 97, boss45_motion_set, 60 },    // stance 0 idles
     { 98, boss45_motion_set, 60 }, { 99, boss45_motion_set, 60 }, { 100, boss45_motion_set, 60 },
     { 101, boss45_motion_set, 40 }, { 102, boss45_motion_set, 40 },                                 // stance 0 reactions
+    { pack_motion_leap, pack_motion_set, pack_motion_frames }, { pack_motion_run, pack_motion_set, pack_motion_frames },   // the pack creatures
+    { pack_motion_death, pack_motion_set, pack_motion_frames },
     { vs_motion_idle, vs_presenter_motion_set, 60 },         // the VS Boss host: a sway, turning at 49
     { vs_motion_turn, vs_presenter_motion_set, 40 },         // a look over the shoulder at the cards
     { vs_motion_point, vs_presenter_motion_set, 140 },       // points at the cards, back from 133
@@ -565,6 +570,7 @@ inline constexpr model_type_def model_type_defs[] = {
     { 72, s16(boss45_long_bones) },    // boss type 0x45's long body
     { 73, s16(boss45_short_bones) },   // and its short one
     { u16(boss19_model_type), s16(enemy_a_bones) },   // the giant walker wears enemy A's body
+    { u16(pack_bone_tree), s16(pack_bones) },          // the pack creatures (pack_content.h)
 };
 
 // The motion sets queued at a stage start (motion_queue_mode_sets): each list is selected by
