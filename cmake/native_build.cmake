@@ -143,10 +143,10 @@ add_custom_target(frame_mark_table
     ${WQ_SOURCE_ROOT}/src/framework/camera/frame_mark_table.h
   DEPENDS make_frame_mark_table
   COMMENT "Writing the frame mark table from the camera paths")
-# The headless game runs (tests/src/runner/game_runner.h) read that pack: the tests of the
-# runner's and the stage's folders find it through WQ_GAME_FOLDER and build it first.
-file(GLOB_RECURSE WQ_PACK_TESTS CONFIGURE_DEPENDS
-  ${WQ_SOURCE_ROOT}/tests/src/runner/*_test.cpp ${WQ_SOURCE_ROOT}/tests/src/stage/*_test.cpp)
+# The headless game runs (tests/src/runner/game_runner.h) and the tests of the pack's own
+# content read that pack rather than drawing it again: the game's tests find it through
+# WQ_GAME_FOLDER and build it first.
+file(GLOB_RECURSE WQ_PACK_TESTS CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tests/src/*_test.cpp)
 foreach(t IN LISTS WQ_PACK_TESTS)
   get_filename_component(name ${t} NAME_WE)
   if(TARGET native_src_${name})

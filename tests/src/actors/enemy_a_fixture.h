@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "../stage/stage_fixture.h"
+#include "fight_fixture.h"
 #include "actor_record.h"
 #include "actor_services.h"
 #include "enemy_a.h"
@@ -62,19 +63,7 @@ protected:
         Stage::SetUp();
         saved_tree_ = g_bone_tree_table[kKind];
         g_bone_tree_table[kKind] = &kRoot;
-        for (auto& e : g_target_table) e = nullptr;
-        std::memset(g_players, 0, sizeof g_players);
-        g_players[0].lives = g_players[1].lives = 3;
-        g_game_mode = 0;
-        g_stage = 2;
-        g_area = 0;
-        g_typing_level = 0;
-        g_player_count = 1;
-        g_active_player = 0;
-        g_enemy_count = g_enemy_count_b = 0;
-        g_ground_height = 0.0f;
-        g_camera_path_id = 0;
-        g_camera_path_frame = 0;
+        fight_test::reset_play(2);
         g_enemy_a_block = nullptr;
         g_enemy_a_actor = nullptr;
     }
@@ -89,19 +78,7 @@ protected:
     // Spawned at (0, 0, -200) with the hit points given and constructed by one walk.
     actor* spawn(s16 hit_points = 300, u8 initial_state = 0, u32 data_size = enemy_a_type_data) {
         data_ = type_data(initial_state);
-        actor* a = reinterpret_cast<actor*>(task_create(enemy_a_init, sizeof(actor)));
-        EXPECT_NE(a, nullptr);
-        task_clear_work(&a->task);
-        a->flags = actor_alive;
-        a->target_index = -1;
-        a->focus_index = 255;
-        a->pos[2] = -200.0f;
-        a->hp = a->hp_initial = hit_points;
-        a->word_class = 0x4040004;
-        a->spawn_data = reinterpret_cast<const u8*>(&data_);
-        a->spawn_data_size = data_size;
-        task_run_tree(task_get_root());
-        return a;
+        return fight_test::spawn_constructed(enemy_a_init, hit_points, 0x4040004, &data_, data_size);
     }
     static enemy_a_block& block(actor* a) { return *enemy_a_block_of(a); }
     // Makes the enemy the running one, as its update does before any routine of the class.

@@ -7,7 +7,9 @@
 #include <set>
 #include <vector>
 
-#include "../../../tools/content/data_pack.h"
+#include "../../../tools/content/motion_set_writer.h"
+#include "../../../tools/content/rider_vehicle_pack.h"
+#include "../../../tools/content/thrower_pack.h"
 #include "actor_services.h"
 #include "model_bank.h"
 #include "part_damage_table.h"
@@ -67,7 +69,9 @@ TEST(ThrowerContent, EachHandHoldsAndThrowsModelsTheGroupHolds) {
         for (u32 i = 0; rows[i].model_id != enemy_part_list_end; ++i) EXPECT_TRUE(group.count(rows[i].model_id));
     for (const auto& row : part_damage_kind1.row)
         for (u16 v : row)
-            if (v > 2) EXPECT_TRUE(group.count(v)) << v;
+            if (v > 2) {
+                EXPECT_TRUE(group.count(v)) << v;
+            }
     for (u32 id = 631; id <= 638; ++id) EXPECT_TRUE(group.count(id)) << "kinds 19 and 20 throw " << id;
 }
 

@@ -5,13 +5,14 @@
 
 #include <string>
 
-#include "../../../tools/content/data_pack.h"
-#include "generated_pack.h"
+#include "../../../tools/content/camera_path_content.h"
+#include "../../../tools/content/corridor_content.h"
 #include "archive_loader.h"
 #include "camera_paths.h"
 #include "collision_meshes.h"
 #include "data_folder_fixture.h"
 #include "data_item_names.h"
+#include "event_tables.h"
 #include "game_state.h"
 #include "resource_queue.h"
 #include "task_tree.h"
@@ -26,8 +27,7 @@ protected:
         path_bank_reset();
         res_queue_reset();
         saved_stage_ = g_stage;
-        for (const wqcontent::PackArchive& archive : wqtest::generated_pack())
-            if (archive.name == "CAM.HAB") addArchive("CAM.HAB", archive.items);
+        addBuiltArchive("CAM.HAB");
         hab_open_archives();
         wqtest::TraceLog::take();
     }

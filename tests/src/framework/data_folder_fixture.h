@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -122,6 +123,23 @@ protected:
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 #endif
     }
+
+#ifdef WQ_GAME_FOLDER
+    // Puts an archive of the data pack the build wrote into the data folder: the tests of the
+    // pack's own content read the very bytes the game ships instead of drawing the pack again.
+    void addBuiltArchive(const char* name) {
+        const std::filesystem::path from = std::filesystem::path(WQ_GAME_FOLDER) / name;
+        std::ifstream in(from, std::ios::binary);
+        ASSERT_TRUE(in) << from.string() << " is missing: the data pack is built with the tests";
+        const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+#if WQ_NATIVE
+        wqfix::MemoryFiles::instance().add(std::string("/data/") + name, bytes);
+#else
+        std::ofstream out(folder_ / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+#endif
+    }
+#endif
 
 private:
     std::filesystem::path folder_;

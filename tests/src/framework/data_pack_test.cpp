@@ -12,14 +12,18 @@
 #include "archive_loader.h"
 #include "collision_meshes.h"
 #include "data_folder_fixture.h"
-#include "generated_pack.h"
 #include "data_item_names.h"
 #include "event_tables.h"
 #include "game_state.h"
 
 namespace {
 
-using wqtest::generated_pack;
+// The pack as the generator makes it, made once for this program: drawing every picture takes
+// many seconds under the sanitizers.
+const std::vector<wqcontent::PackArchive>& generated_pack() {
+    static const std::vector<wqcontent::PackArchive> pack = wqcontent::dataPack();
+    return pack;
+}
 
 class DataPack : public wqtest::DataFolder {
 protected:

@@ -9,8 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "../../../tools/content/data_pack.h"
-#include "generated_pack.h"
+#include "../../../tools/content/figure_pack.h"
 #include "actor_record.h"
 #include "archive_loader.h"
 #include "model_folder_fixture.h"
@@ -50,8 +49,8 @@ class FigurePack : public wqtest::ModelFolder {
 protected:
     void SetUp() override {
         ModelFolder::SetUp();
-        for (const wqcontent::PackArchive& archive : wqtest::generated_pack())
-            if (archive.name == "POL.HAB" || archive.name == "MOT.HAB") addArchive(archive.name.c_str(), archive.items);
+        addBuiltArchive("POL.HAB");
+        addBuiltArchive("MOT.HAB");
         hab_open_archives();
         owner_.reset(new actor{});
         g_current_actor = owner_.get();

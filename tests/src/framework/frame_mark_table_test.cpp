@@ -7,8 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "../../../tools/content/data_pack.h"
-#include "generated_pack.h"
+#include "../../../tools/content/camera_path_content.h"
 #include "../../../tools/content/frame_mark_table_writer.h"
 #include "archive_loader.h"
 #include "camera_paths.h"
@@ -46,11 +45,10 @@ protected:
         task_free_all();
         path_bank_reset();
         res_queue_reset();
-        for (const wqcontent::PackArchive& archive : wqtest::generated_pack())
-            if (archive.name == "CAM.HAB") {
-                items_ = archive.items;
-                addArchive(archive.name.c_str(), archive.items);
-            }
+        // The camera archive as the generator writes it: the test reads its keys back.
+        for (u32 file = 1; file < camera_path_name_count; ++file)
+            items_.push_back({ camera_path_names[file], wqcontent::cameraPathFile(file) });
+        addArchive("CAM.HAB", items_);
         hab_open_archives();
         for (u32 file = 1; file < path_file_count; ++file) res_request_path(file);
         res_wait_all();

@@ -1,9 +1,7 @@
-// The data pack's "POL.HAB" in a mounted folder, the model bank and the resource queue empty:
+// The data pack's "POL.HAB", as the build wrote it, in a mounted folder, the model bank and the resource queue empty:
 // for the tests that load the pack's own models through the bank as the game does.
 #pragma once
 
-#include "../../../tools/content/data_pack.h"
-#include "generated_pack.h"
 #include "archive_loader.h"
 #include "data_folder_fixture.h"
 #include "model_bank.h"
@@ -21,8 +19,7 @@ protected:
         model_bank_draw_reset();
         model_bank_shutdown();
         res_queue_reset();
-        for (const wqcontent::PackArchive& archive : wqtest::generated_pack())
-            if (archive.name == "POL.HAB") addArchive(archive.name.c_str(), archive.items);
+        addBuiltArchive("POL.HAB");
         hab_open_archives();
     }
     void TearDown() override {

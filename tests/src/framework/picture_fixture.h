@@ -1,5 +1,5 @@
-// What the picture, sprite, layout and credit tests share: the data folder with a "TEX.HAB" of
-// the data pack's own picture groups (or the test's items), the texture table and renderer
+// What the picture, sprite, layout and credit tests share: the data folder with the data pack's
+// "TEX.HAB" (or one of the test's items), the texture table and renderer
 // over a recording of the draw library, and a reading of the recording as (picture, x, y)
 // draws.
 #pragma once
@@ -45,13 +45,6 @@ inline std::ostream& operator<<(std::ostream& os, const Drawn& d) {
     return os << "{" << d.picture << " at " << d.x << "," << d.y << "}";
 }
 
-// The pack's picture groups, drawn once per test program: drawing every group under the
-// sanitizers takes many seconds, and every test of a program reads the same bytes.
-inline const std::vector<wqfix::HabItemInput>& pack_picture_groups() {
-    static const std::vector<wqfix::HabItemInput> items = wqcontent::pictureGroupItems();
-    return items;
-}
-
 class Pictures : public wqtest::DataFolder {
 protected:
     rr::Install recorder_;
@@ -75,9 +68,16 @@ protected:
         task_free_all();
         DataFolder::TearDown();
     }
-    // "TEX.HAB" with the pack's picture groups (or the given items), and the loader started.
-    void open(const std::vector<wqfix::HabItemInput>& items = pack_picture_groups()) {
+    // "TEX.HAB" as the build wrote it (or of the given items), and the loader started.
+    void open() {
+        addBuiltArchive("TEX.HAB");
+        start_loader();
+    }
+    void open(const std::vector<wqfix::HabItemInput>& items) {
         addArchive("TEX.HAB", items);
+        start_loader();
+    }
+    static void start_loader() {
         hab_open_archives();
         wqtest::TraceLog::take();
     }

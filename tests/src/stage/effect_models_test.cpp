@@ -8,6 +8,7 @@
 #include "src/framework/pack_models_fixture.h"
 #include "stage_fixture.h"
 
+#include "actor_services.h"
 #include "actor_toolbox.h"
 #include "effect_model_content.h"
 #include "hit_effects.h"

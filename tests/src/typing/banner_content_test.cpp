@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <set>
 
-#include "../../../tools/content/data_pack.h"
 #include "src/framework/pack_models_fixture.h"
 #include "banner_model_content.h"
 #include "banner_pictures.h"

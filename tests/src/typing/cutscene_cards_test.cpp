@@ -3,7 +3,6 @@
 // their own colours, and both gone again after the controller's release.
 #include <gtest/gtest.h>
 
-#include "../../../tools/content/data_pack.h"
 #include "archive_loader.h"
 #include "cutscene_card_content.h"
 #include "src/framework/pack_models_fixture.h"
