@@ -57,6 +57,7 @@ struct project_trees {
         g_bone_tree_table[25] = &large_zombie_crawler_tree.nodes[0];   // kind 25 wears the crawler's body
         g_bone_tree_table[title_kind] = &title_tree::root;
         g_bone_tree_table[vs_presenter_kind] = &vs_presenter_tree::root;
+        g_bone_tree_table[vs_presenter_mode7_kind] = &vs_presenter_tree::root;
         g_bone_tree_table[model_type_figure] = &figure_tree::root;
         g_bone_tree_table[model_type_banner] = &figure_tree::banner_root;
         g_bone_tree_table[survivor_model_type] = &survivor_tree::root;

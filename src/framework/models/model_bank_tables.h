@@ -553,6 +553,7 @@ inline constexpr model_type_def model_type_defs[] = {
     { 25, s16(large_zombie_bones) },   // kind 25 plays the crawler's motions
     { u16(title_kind), s16(title_kind_bones) },
     { u16(vs_presenter_kind), s16(vs_presenter_bones) },
+    { u16(vs_presenter_mode7_kind), s16(vs_presenter_bones) },
     // The versus figures play the VS Boss host's motions on its tree.
     { u16(versus_figures[versus_host].kind), s16(versus_figure_bones) },
     { u16(versus_host_mode7_kind), s16(versus_figure_bones) },

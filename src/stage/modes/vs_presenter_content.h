@@ -11,6 +11,9 @@
 #include "wq_types.h"
 
 inline constexpr s16 vs_presenter_kind = 58;
+// In game mode 7 model_init turns kind 58 into 87: the five characters' mode dresses the host's
+// body with its own part list.
+inline constexpr s16 vs_presenter_mode7_kind = 87;
 // The host is drawn fixed in camera space with its feet below the screen's bottom edge: a third
 // again the common zombie's size, it shows from the head to the hips beside the cards.
 inline constexpr f32 vs_presenter_scale = 1.4f;

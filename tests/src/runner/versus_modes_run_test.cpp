@@ -361,9 +361,9 @@ void opponent_watch(const char*, u32 model, f32) {
 }
 
 TEST(VersusModesRun, TheComputersTypistIsShownBeforeTheFirstFight) {
-    // The five characters' mode draws the players' kinds as others (86, 87) that have no
-    // figure yet; the clone and the ten typists show theirs.
-    for (const ModeCase& c : { kModes[0], kModes[1] }) {
+    // The clone, the ten typists and the five characters (whose mode draws kinds 57 and 58 as
+    // 86 and 87) show theirs.
+    for (const ModeCase& c : kModes) {
         SCOPED_TRACE(int(c.game_mode));
         Runner r;
         open_screen(r, c);
