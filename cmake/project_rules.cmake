@@ -58,5 +58,13 @@ function(wq_add_googletest)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  # Shared on the host: some three hundred sanitized test programs would otherwise each carry
+  # their own instrumented copy (several megabytes apiece). The Windows tests keep it static, so
+  # each runs under Wine from its own folder with nothing beside it.
+  if(NOT CMAKE_CROSSCOMPILING)
+    set(BUILD_SHARED_LIBS ON)
+    # Its own minimum version would otherwise have option() drop the variable above.
+    set(CMAKE_POLICY_DEFAULT_CMP0077 NEW)
+  endif()
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 endfunction()

@@ -49,6 +49,7 @@
 #include "zombie_content.h"
 #include "zombie_thrower_content.h"
 #include "rider_vehicle_content.h"
+#include "pack_content.h"
 
 // ---- Model groups --------------------------------------------------------------------------
 
@@ -121,6 +122,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { boss45_group, boss45_pack_name, "", boss45_model_ids.data(), boss45_model_count, nullptr, 0 },
     { boss19_group, boss19_pack_name, "", boss19_model_ids.data(), boss19_model_count, nullptr, 0 },
     { enemy_b_group, enemy_b_pack_name, "", enemy_b_model_ids.data(), enemy_b_model_count, nullptr, 0 },
+    { pack_model_group, pack_model_pack_name, "", pack_model_ids.data(), pack_model_count, nullptr, 0 },
     { player_props_group, player_props_pack_name, "", player_props_model_ids, player_props_model_count, nullptr, 0 },
     { enemy_a_defeat_group, enemy_a_defeat_pack_name, "", enemy_a_defeat_model_ids.data(),
       u32(enemy_a_defeat_model_ids.size()), nullptr, 0 },
@@ -180,6 +182,7 @@ inline constexpr motion_set_def motion_set_defs[] = {
     { boss45_motion_set, boss45_motion_set_name },
     { boss19_motion_set, boss19_motion_set_name },
     { enemy_b_motion_set, enemy_b_motion_set_name },
+    { pack_motion_set, pack_motion_set_name },
     { player_figure_motion_set, player_figure_motion_set_name },
 };
 
@@ -489,6 +492,8 @@ inline constexpr motion_def motion_defs[] = {
     { 95, boss45_motion_set, 60 }, { 96, boss45_motion_set, 60 }, { 97, boss45_motion_set, 60 },    // stance 0 idles
     { 98, boss45_motion_set, 60 }, { 99, boss45_motion_set, 60 }, { 100, boss45_motion_set, 60 },
     { 101, boss45_motion_set, 40 }, { 102, boss45_motion_set, 40 },                                 // stance 0 reactions
+    { pack_motion_leap, pack_motion_set, pack_motion_frames }, { pack_motion_run, pack_motion_set, pack_motion_frames },   // the pack creatures
+    { pack_motion_death, pack_motion_set, pack_motion_frames },
     { vs_motion_idle, vs_presenter_motion_set, 60 },         // the VS Boss host: a sway, turning at 49
     { vs_motion_turn, vs_presenter_motion_set, 40 },         // a look over the shoulder at the cards
     { vs_motion_point, vs_presenter_motion_set, 140 },       // points at the cards, back from 133
@@ -576,6 +581,7 @@ inline constexpr model_type_def model_type_defs[] = {
     { 73, s16(boss45_short_bones) },   // and its short one
     { u16(boss19_model_type), s16(enemy_a_bones) },   // the giant walker wears enemy A's body
     { u16(enemy_b_model_type), s16(enemy_a_bones) },  // and so does special enemy B
+    { u16(pack_bone_tree), s16(pack_bones) },          // the pack creatures (pack_content.h)
 };
 
 // The motion sets queued at a stage start (motion_queue_mode_sets): each list is selected by

@@ -119,7 +119,7 @@ void prop_give_word(prop_record* p, s32 kind, s16 parameter) {
 
 void prop_give_word_once(prop_record* p, s32 kind, s16 parameter) {
     if (!p || kind < 0 || kind >= prop_kind_count) return;
-    const u32 word_class = g_prop_word_class_table[kind];
+    const u32 word_class = g_prop_kinds[kind].word_class;
     if (!word_class) return;
     const bool has_word = p->head.task.owner == actor_tag_word_target;
     const bool has_entry = (p->head.aux_flags & actor_aux_has_target_index) && p->head.target_index != -1;
@@ -131,11 +131,11 @@ void prop_give_word_once(prop_record* p, s32 kind, s16 parameter) {
 
 void prop_create(actor* spawner) {
     const s32 kind = prop_spawn_kind(spawner);
-    if (kind < 0 || kind >= prop_kind_count || !g_prop_update_table[kind]) {
+    if (kind < 0 || kind >= prop_kind_count || !g_prop_kinds[kind].update) {
         wqTrace("props: the generic constructor does not make kind %d; nothing made\n", kind);
         return;
     }
-    prop_record* p = prop_new(g_prop_update_table[kind]);
+    prop_record* p = prop_new(g_prop_kinds[kind].update);
     if (!p) return;   // the task heap traced it
     prop_give_word(p, kind, prop_spawn_parameter(spawner));
     std::memcpy(p->position, spawner->pos, sizeof p->position);

@@ -20,11 +20,14 @@ struct prop_record;
 
 using prop_ctor_fn = void (*)(actor* spawner);
 
-// By prop kind. A null constructor makes nothing; a null behaviour marks a kind the generic
-// constructor does not make.
-extern const prop_ctor_fn g_prop_ctor_table[prop_kind_count];
-extern void (*const g_prop_update_table[prop_kind_count])(task_header*);
-extern const u32 g_prop_word_class_table[prop_kind_count];
+// A prop kind: its constructor (null makes nothing), the behaviour the generic constructor
+// installs (null marks a kind the generic constructor does not make) and its word class.
+struct prop_kind_row {
+    prop_ctor_fn create;
+    void (*update)(task_header*);
+    u32 word_class;
+};
+extern const prop_kind_row g_prop_kinds[prop_kind_count];
 
 // Object type 0x41's constructor: runs the kind's constructor (a kind outside 0..78 makes
 // nothing, traced) and ends the spawner. In game mode 8, area 3, a kind-4 placement makes its

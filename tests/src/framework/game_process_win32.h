@@ -30,6 +30,23 @@ inline std::filesystem::path program_folder() {
     return std::filesystem::path(path).parent_path();
 }
 
+// The private copies a test program made, removed when it ends: each holds the whole data pack
+// (about a hundred megabytes), and a dozen runs' copies left in the rig's temporary folder would
+// fill a small disk.
+struct CopiedFolders {
+    std::mutex lock;
+    std::vector<std::filesystem::path> folders;
+    ~CopiedFolders() {
+        std::error_code ignored;
+        for (const auto& folder : folders) std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+inline CopiedFolders& copied_folders() {
+    static CopiedFolders copies;
+    return copies;
+}
+
 // A private copy of the program folder: the game, the engine libraries and the data pack (the
 // archives and the SOUND folder), without the archives or folder named in `leave_out`.
 inline std::filesystem::path copy_game_folder(const std::string& name, const std::vector<std::string>& leave_out = {}) {
@@ -38,6 +55,10 @@ inline std::filesystem::path copy_game_folder(const std::string& name, const std
     std::error_code ignored;
     std::filesystem::remove_all(to, ignored);
     std::filesystem::create_directories(to);
+    {
+        std::lock_guard<std::mutex> hold(copied_folders().lock);
+        copied_folders().folders.push_back(to);
+    }
     for (const auto& entry : std::filesystem::directory_iterator(from)) {
         const std::string file = entry.path().filename().string();
         const bool wanted = file == "KaVXJDoroz.exe" || (file.rfind("WQL-", 0) == 0 && entry.path().extension() == ".dll") ||

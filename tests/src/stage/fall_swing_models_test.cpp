@@ -50,7 +50,7 @@ TEST_F(FallSwingModels, EveryModelTheseKindsDrawIsLoadedWithTheirGroup) {
             s->hp = 3;
             s->model.model_type = parameter;
             s->pos[1] = 5.0f;
-            g_prop_ctor_table[kind](s);
+            g_prop_kinds[kind].create(s);
         }
     prop_record* parent = prop_new(nullptr);
     ASSERT_NE(parent, nullptr);

@@ -46,7 +46,7 @@ protected:
     static std::vector<glass_pane*> place(s16 variant, u16 limit = 3) {
         actor* s = make_actor(variant, s16(limit));
         s->variant = 40;
-        g_prop_ctor_table[40](s);
+        g_prop_kinds[40].create(s);
         std::vector<glass_pane*> out;
         for (task_header* t = task_get_root()->first_pre; t; t = t->next)
             if (t->update == prop_glass_run) out.push_back(glass_pane_of(t));

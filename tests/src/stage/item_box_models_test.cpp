@@ -87,7 +87,7 @@ void place(s32 kind, s16 parameter, u32 angle_z, f32 x) {
     s->angle_z = angle_z;
     s->pos[0] = x;
     s->pos[1] = 8.0f;
-    g_prop_ctor_table[kind](s);
+    g_prop_kinds[kind].create(s);
 }
 
 TEST_F(ItemBoxModels, EveryModelTheCratesAndPanesDrawIsLoadedWithTheStage) {

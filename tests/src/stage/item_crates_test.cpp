@@ -72,7 +72,7 @@ protected:
         s->pos[0] = 5.0f;
         s->pos[1] = y;
         s->pos[2] = -40.0f;
-        g_prop_ctor_table[kind](s);
+        g_prop_kinds[kind].create(s);
         task_end_current();   // outside a walk: nothing
     }
     static std::vector<prop_record*> all(task_update_fn update) {

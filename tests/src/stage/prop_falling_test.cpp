@@ -90,7 +90,7 @@ TEST_F(Falling, SetConstructorsMakeOnePropPerRowFromTheirTables) {
     for (const Case& c : cases) {
         task_free_all();
         task_start_tree(nullptr);
-        g_prop_ctor_table[c.kind](spawner(c.kind, 0x0107));
+        g_prop_kinds[c.kind].create(spawner(c.kind, 0x0107));
         const std::vector<prop_record*> made = running(c.update);
         ASSERT_EQ(made.size(), c.made) << c.kind;
         for (u32 i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(made[0]->position[i], c.first[i]) << c.kind;

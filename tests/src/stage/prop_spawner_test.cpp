@@ -285,7 +285,7 @@ TEST_F(PropSpawner, TheGenericSetUpCopiesTheSpawnerAndSetsEachKindsFields) {
         g_stage = c.stage;
         prop_record* p = create(still(c.kind, 9, 4321));
         ASSERT_NE(p, nullptr) << c.kind;
-        EXPECT_EQ(prop_task(p)->update, g_prop_update_table[c.kind]) << c.kind;
+        EXPECT_EQ(prop_task(p)->update, g_prop_kinds[c.kind].update) << c.kind;
         EXPECT_EQ(p->position[0], 10.0f) << c.kind;
         EXPECT_EQ(p->position[1], -2.5f) << c.kind;
         EXPECT_EQ(p->position[2], -40.0f) << c.kind;

@@ -38,7 +38,7 @@ protected:
         s->variant = s8(kind);
         s->pos[0] = 10.0f, s->pos[1] = 20.0f, s->pos[2] = -30.0f;
         task_header* before = task_get_root()->last_pre;
-        g_prop_ctor_table[kind](s);
+        g_prop_kinds[kind].create(s);
         task_header* made = before ? before->next : task_get_root()->first_pre;
         return made ? prop_of(made) : nullptr;
     }

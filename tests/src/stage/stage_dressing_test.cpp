@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "game_state.h"
-#include "set_piece_common.h"
+#include "stage_set_common.h"
 #include "skip_prompt.h"
 #include "stage_dressing.h"
 #include "stage_services.h"

@@ -7,7 +7,8 @@
 //   2. a crawler already on the right-hand wall, crawling along it at the camera, and one
 //      leaping down off the left-hand wall into the street.
 // Each wave is waited for (the enemy count back at 0). The second area is the tunnel, where they
-// have a ceiling (stage_04_tunnel.h); the third is the stage's five common zombies; the fourth
+// have a ceiling (stage_04_tunnel.h); the third is the stage's five common zombies and then a
+// pack of small runners (stage_04_pack.h); the fourth
 // is the stage's boss, the giant walker, and the stage-clear tally (stage_04_boss19.h).
 #pragma once
 
@@ -22,6 +23,7 @@
 #include "stage_file.h"
 #include "stage_opening.h"
 #include "stage_04_boss19.h"
+#include "stage_04_pack.h"
 #include "stage_04_tunnel.h"
 #include "story_stages.h"
 
@@ -80,10 +82,17 @@ inline EventAssembler::Label stage04LargeFight(EventAssembler& a, const StoryLoo
 inline EventAssembler::Label stage04StreetFight(EventAssembler& a, const StoryLook& look, std::uint32_t pathId,
                                                 const std::vector<Placement>& zombies) {
     const std::vector<EventAssembler::Label> records = zombieRecords(a, 0.0f, zombies);
+    const EventAssembler::Label pack = stage04PackRecord(a);
     const EventAssembler::Label start = a.here();
     a.areaStart();
+    stage04PackLoads(a);
     storySetUp(a, look);
-    areaFightCore(a, pathId, 0, records);
+    areaFightCore(a, pathId, 0, [&](EventAssembler& e) {   // the zombies, then the pack
+        e.letterbox(kBarsLeave);
+        e.spawnRecords(records);
+        e.waitEnemies(0);
+        e.spawnKinds({ pack });
+    });
     a.nextSection();
     return start;
 }

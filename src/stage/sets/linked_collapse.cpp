@@ -13,7 +13,7 @@
 #include "motion_bank.h"
 #include "prop_record.h"
 #include "prop_services.h"
-#include "set_piece_common.h"
+#include "stage_set_common.h"
 #include "stage_services.h"
 #include "stage_view_camera.h"
 #include "task_tree.h"

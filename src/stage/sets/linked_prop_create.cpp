@@ -12,7 +12,7 @@
 #include "prop_kinds.h"
 #include "prop_record.h"
 #include "scenery_props.h"
-#include "set_piece_common.h"
+#include "stage_set_common.h"
 #include "stage_services.h"
 #include "wq_kernel.h"
 #include "wq_math.h"

@@ -14,7 +14,7 @@
 #include "motion_bank.h"
 #include "point_lights.h"
 #include "prop_record.h"
-#include "set_piece_common.h"
+#include "stage_set_common.h"
 #include "sound_cues.h"
 #include "stage_services.h"
 #include "task_tree.h"

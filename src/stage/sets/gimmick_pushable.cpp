@@ -7,7 +7,7 @@
 #include "framework_services.h"
 #include "gimmicks.h"
 #include "matrix_transforms.h"
-#include "set_piece_common.h"
+#include "stage_set_common.h"
 #include "wq_kernel.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "prop_services.h"
 #include "render_states.h"
 #include "scene_lights.h"
-#include "set_piece_common.h"
+#include "stage_set_common.h"
 #include "skip_prompt.h"
 #include "sound_cues.h"
 #include "stage_services.h"

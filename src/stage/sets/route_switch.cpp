@@ -7,7 +7,7 @@
 #include "game_state.h"
 #include "matrix_transforms.h"
 #include "model_bank.h"
-#include "set_piece_common.h"
+#include "stage_set_common.h"
 #include "stage_dressing.h"
 #include "stage_services.h"
 

@@ -10,7 +10,7 @@
 #include "hit_effects.h"
 #include "matrix_transforms.h"
 #include "model_bank.h"
-#include "set_piece_common.h"
+#include "stage_set_common.h"
 #include "sound_cues.h"
 #include "stage_services.h"
 #include "wq_kernel.h"

@@ -1,4 +1,4 @@
-#include "set_piece_common.h"
+#include "stage_set_common.h"
 
 #include "actor_record.h"
 #include "camera_paths.h"
