@@ -77,10 +77,13 @@ bool boss_plays(const actor* boss, s32 motion, s32 frame) {
     return boss->model.motion_id == motion && boss->model.frame_counter == frame;
 }
 
+// A finished word marks the projectile once and the mark stays: it then loses a hit point every
+// frame until it falls, so one word destroys it a few frames later. (Taking the mark away would
+// ask five words of an aimed projectile, each after the last one's grade has cleared: more than
+// its whole flight lasts.)
 void take_hits(enemy_b_shot* s) {
     actor& a = s->a;
     if (!(a.flags & actor_hit_this_frame)) return;
-    a.flags &= ~(actor_hit_this_frame | actor_hit_player0 | actor_hit_player1);
     s->w.hit_now = 1;
     if (--a.hp >= 1) return;
     ++g_enemy_b_shots_destroyed;
