@@ -2,7 +2,8 @@
 // The eye stands at the corridor's mouth on path 417 while the enemy flies in down the street
 // on path 418 (its intro reads the camera's frame: it flies from frame 420 and stops in front
 // of the eye after 598); flag 22 then starts its entrance show, seen from the side on path 230,
-// and flag 23, once the show is over, starts the fight. Beaten, it raises flag 24 and falls to
+// and flag 23, once the show is over, starts the fight in the players' view (the free camera;
+// the scripted view takes no words and lands no hits). Beaten, it raises flag 24 and falls to
 // the street on path 419 while the camera's frame runs again from 0; its ground blast comes at
 // frame 170, and 300 frames later it raises flag 30 and leaves: the tally ends the stage.
 //
@@ -70,10 +71,15 @@ inline EventAssembler::Label enemyBFight(EventAssembler& a, SetUp setUp) {
     a.setFlag(kShowFlag);
     a.waitFrames(kShowFrames);
     a.setFlag(kFightFlag);
+    // Words are typed, and hits land, only in the players' view: the free camera's. The view
+    // switch ends the still path the intro read its frames from.
+    a.cameraView(kFollowView);
+    a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });
     a.waitFlag(kBeatenFlag);
+    a.waitEnemies(0);                                 // it left the counts as it fell; the free camera lets go
+    a.cameraView(kFollowView);
     cameraPath(a, kViewPath, 0, std::uint32_t(kViewFrames));                   // the fall reads the camera's frame from 0
     a.waitFlag(kGoneFlag);
-    a.waitEnemies(0);
     stageClearTally(a, tally);
     a.nextSection();
     return start;
