@@ -1,10 +1,12 @@
 // Story stage 5's last area played headless over the pack the build wrote: the run resumes at
 // special enemy B's area. It flies in down the street to hover in front of the eye, its show
-// plays, and the fight starts: it circles the eye, and nothing the area needs is missing.
+// plays, and the fight starts: it circles the eye, and nothing the area needs is missing. Typed
+// down, it falls and the stage ends with its tally.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "../../../tools/content/stage_scripts/stage_05_enemy_b.h"
 #include "../../../tools/content/stage_scripts/stage_05_props.h"
@@ -13,20 +15,16 @@
 #include "enemy_b.h"
 #include "enemy_b_content.h"
 #include "game_runner.h"
+#include "game_state.h"
 #include "model_bank.h"
 #include "motion_bank.h"
-#include "stage_services.h"
-#include "task_tree.h"
-#include "event_script.h"
-#include "camera_slots.h"
-#include "game_state.h"
 #include "player_records.h"
 #include "stage_play.h"
+#include "stage_services.h"
+#include "task_tree.h"
+#include "typing_records.h"
 #include "word_target.h"
 #include "word_typing.h"
-#include "typing_records.h"
-#include <set>
-#include <vector>
 
 namespace {
 
