@@ -43,14 +43,6 @@ void extra_stage_state_show() { g_scene_state = 1; }
 
 void frontend_object_standin(task_header*) { task_end_current(); }
 
-// The lessons' panel draws nothing: once the script closes it, its message is cleared and it ends.
-void event_message_panel_update(task_header*) {
-    if (g_message_panel_open && !g_message_panel_closing) return;
-    g_message_number = 0;
-    task_end_current();
-}
-
-u32 g_message_panel_done = 0;
 
 // The tutorial's letters are reported, not made.
 void tutorial_letter_spawn(const tutorial_letter_record* record) {

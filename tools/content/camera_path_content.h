@@ -17,6 +17,7 @@
 #include "stage_scripts/stage_02_chain_paths.h"
 #include "stage_scripts/stage_03_orb_boss_paths.h"
 #include "stage_scripts/stage_04_boss19_paths.h"
+#include "stage_scripts/stage_05_enemy_b_paths.h"
 #include "title_pack.h"
 #include "tunnel_content.h"
 
@@ -40,6 +41,7 @@ inline std::vector<PathInput> cameraPathInputs(std::uint32_t file) {
     stage01MarshPaths(file, paths);
     stage03OrbBossPaths(file, paths);
     stage04Boss19Paths(file, paths);
+    stage05b::stage05EnemyBPaths(file, paths);
     stage02ChainPaths(file, paths);
     return paths;
 }

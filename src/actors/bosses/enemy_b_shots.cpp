@@ -10,6 +10,7 @@
 #include "camera_slots.h"
 #include "collision_manager.h"
 #include "enemy_b.h"
+#include "enemy_b_content.h"
 #include "framework_services.h"
 #include "game_state.h"
 #include "matrix_transforms.h"
@@ -24,6 +25,9 @@
 #include "wq_kernel.h"
 #include "wq_math.h"
 #include "zombie_bits.h"
+
+// The pack writes the projectile's frames from the content header's copy of the range.
+static_assert(enemy_b_shot_models_first == enemy_b_shot_first_model && enemy_b_shot_models_last == enemy_b_shot_last_model);
 
 const s32 enemy_b_shot_flight_frames[enemy_b_level_count] = { 400, 390, 390, 380, 380, 370, 370, 360,
                                                               360, 350, 340, 330, 320, 310, 300, 280 };
@@ -73,10 +77,13 @@ bool boss_plays(const actor* boss, s32 motion, s32 frame) {
     return boss->model.motion_id == motion && boss->model.frame_counter == frame;
 }
 
+// A finished word marks the projectile once and the mark stays: it then loses a hit point every
+// frame until it falls, so one word destroys it a few frames later. (Taking the mark away would
+// ask five words of an aimed projectile, each after the last one's grade has cleared: more than
+// its whole flight lasts.)
 void take_hits(enemy_b_shot* s) {
     actor& a = s->a;
     if (!(a.flags & actor_hit_this_frame)) return;
-    a.flags &= ~(actor_hit_this_frame | actor_hit_player0 | actor_hit_player1);
     s->w.hit_now = 1;
     if (--a.hp >= 1) return;
     ++g_enemy_b_shots_destroyed;

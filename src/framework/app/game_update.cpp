@@ -11,6 +11,7 @@
 #include "frame_present.h"
 #include "framework_services.h"
 #include "frontend_services.h"
+#include "sign_pop.h"
 #include "game_over.h"
 #include "game_state.h"
 #include "keyboard_input.h"
@@ -161,7 +162,7 @@ const object_type_entry object_type_table[] = {
     { 0x40, pack_init },               { 0x41, prop_spawn_run },          { 0x42, hopper_group_init },
     { 0x43, minor_enemy_init },        { 0x44, linked_prop_create },      { 0x45, boss45_init },
     { 0x46, enemy_type46_init },       { 0x47, pack_single_init },        { 0x48, enemy_type48_init },
-    { 0x50, frontend_object_standin }, { 0x51, leaper_init },             { 0x52, ambient_critter_init },
+    { 0x50, sign_pop_create }, { 0x51, leaper_init },             { 0x52, ambient_critter_init },
     { 0x53, motion_figure_init },      { 0x54, game_nop },                { 0x55, game_nop },
     { 0x56, game_nop },                { 0x60, stage_title_card_run },    { 0x61, stage_tally_actor_run },
     { 0x62, stage_null_actor_run },    { 0x63, hud_skip_prompt_start },   { 0x64, stage_route_clear_run },

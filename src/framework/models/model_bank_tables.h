@@ -18,6 +18,7 @@
 #include "boss45_content.h"
 #include "boss19_content.h"
 #include "enemy_a_content.h"
+#include "enemy_b_content.h"
 #include "ending_content.h"
 #include "figure_content.h"
 #include "glass_content.h"
@@ -120,6 +121,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { hopper_group, hopper_pack_name, "", hopper_model_ids.data(), hopper_model_count, nullptr, 0 },
     { boss45_group, boss45_pack_name, "", boss45_model_ids.data(), boss45_model_count, nullptr, 0 },
     { boss19_group, boss19_pack_name, "", boss19_model_ids.data(), boss19_model_count, nullptr, 0 },
+    { enemy_b_group, enemy_b_pack_name, "", enemy_b_model_ids.data(), enemy_b_model_count, nullptr, 0 },
     { pack_model_group, pack_model_pack_name, "", pack_model_ids.data(), pack_model_count, nullptr, 0 },
     { player_props_group, player_props_pack_name, "", player_props_model_ids, player_props_model_count, nullptr, 0 },
     { enemy_a_defeat_group, enemy_a_defeat_pack_name, "", enemy_a_defeat_model_ids.data(),
@@ -179,6 +181,7 @@ inline constexpr motion_set_def motion_set_defs[] = {
     { orb_boss_motion_set, orb_boss_motion_set_name },
     { boss45_motion_set, boss45_motion_set_name },
     { boss19_motion_set, boss19_motion_set_name },
+    { enemy_b_motion_set, enemy_b_motion_set_name },
     { pack_motion_set, pack_motion_set_name },
     { player_figure_motion_set, player_figure_motion_set_name },
 };
@@ -413,6 +416,13 @@ inline constexpr motion_def motion_defs[] = {
     { 116, boss19_motion_set, 100 },    // rising
     { 120, boss19_motion_set, 60 },     // turning on the spot
     { 127, boss19_motion_set, 60 },     // the pause
+    // Special enemy B (enemy_b_content.h): throws release at 70 (both hands at 90), the summoning
+    // at 165, the death is read up to 56.
+    { enemy_b_motion_hover, enemy_b_motion_set, 60 }, { enemy_b_motion_throw_right, enemy_b_motion_set, 90 },
+    { enemy_b_motion_throw_left, enemy_b_motion_set, 90 }, { enemy_b_motion_throw_both, enemy_b_motion_set, 110 },
+    { enemy_b_motion_charge, enemy_b_motion_set, 60 }, { enemy_b_motion_flinch_light, enemy_b_motion_set, 40 },
+    { enemy_b_motion_flinch_heavy, enemy_b_motion_set, 50 }, { enemy_b_motion_recover, enemy_b_motion_set, 60 },
+    { enemy_b_motion_death, enemy_b_motion_set, 80 }, { enemy_b_motion_summon, enemy_b_motion_set, 190 },
     // Special enemy A (enemy_a_content.h): each at least as long as the frames its states read.
     { 35, enemy_a_motion_set, 60 },     // the first motion: standing, breathing
     { 21, enemy_a_motion_set, 90 },     // stalk gaits, the root moving forward (foot modes to 60)
@@ -571,6 +581,7 @@ inline constexpr model_type_def model_type_defs[] = {
     { 72, s16(boss45_long_bones) },    // boss type 0x45's long body
     { 73, s16(boss45_short_bones) },   // and its short one
     { u16(boss19_model_type), s16(enemy_a_bones) },   // the giant walker wears enemy A's body
+    { u16(enemy_b_model_type), s16(enemy_a_bones) },  // and so does special enemy B
     { u16(pack_bone_tree), s16(pack_bones) },          // the pack creatures (pack_content.h)
 };
 

@@ -41,7 +41,7 @@ constexpr area_transition kStage2Rows[] = {
     { area_go_next_entry, 2, { 2, 2 } },
 };
 // Stage 5: its props yard (area 1) goes on down the street (area 2) on route 0, or into the
-// alley (area 3) on route 1, the way its hanging sign left; either fight ends the stage.
+// alley (area 3) on route 1, the way its hanging sign left; either fight leads to special enemy B (area 4).
 constexpr area_transition kStage5Rows[] = {
     { area_go_following, 1, { 1, 1 } },
     { area_go_by_route, 2, { 3, 3 } },

@@ -136,7 +136,7 @@ TEST_F(EnemyB, EachFlinchAdvancesAtMostOnePhaseUntilTheFinalPhase) {
         walk();
         EXPECT_EQ(a->hp, s.hp);
         ASSERT_EQ(a->state, enemy_b_flinch) << s.hp;
-        walk();
+        for (s32 f = 0; f < 400 && a->state == enemy_b_flinch; ++f) walk();   // the flinch motion plays out
         EXPECT_EQ(block(a).phase, s.phase) << s.hp;
         EXPECT_EQ(a->state, s.state) << s.hp;
         a->flags &= ~enemy_b_guarded;
@@ -310,6 +310,24 @@ TEST_F(EnemyB, AHitThatTakesNoLifeDissolvesEightTimesFaster) {
         EXPECT_EQ(s->a.state, enemy_b_shot_dissolving);
         EXPECT_FLOAT_EQ(s->a.flash, took ? 6.0f : 51.0f) << took;   // (255 - 0) div 40, div 40 / 8
         g_invulnerable_timer[0] = 0;
+    }
+}
+
+// A word is finished on a projectile once, as the typing marks it: the aimed and the large
+// projectile (five hit points each) fall within five frames of it and are counted destroyed.
+TEST_F(EnemyB, OneFinishedWordDestroysAnAimedProjectileInFlight) {
+    actor* a = spawn(100, 12);
+    for (s32 kind : { enemy_b_shot_final, enemy_b_shot_large }) {
+        g_enemy_b_shots_destroyed = 0;
+        enemy_b_shot* s = enemy_b_shot_spawn(a, kind);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->a.hp, 5);
+        s->a.state = enemy_b_shot_scatter_flight;
+        walk();
+        s->a.flags |= actor_hit_this_frame | actor_hit_player0;   // the word's one mark
+        for (s32 f = 0; f < 5; ++f) walk();
+        EXPECT_EQ(g_enemy_b_shots_destroyed, 1) << kind << " hp " << s->a.hp;
+        EXPECT_EQ(s->a.state, enemy_b_shot_dissolving) << kind;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../../../tools/content/corridor_content.h"
+#include "../../../tools/content/stage_scripts/stage_05_enemy_b.h"
 #include "packed_scripts_fixture.h"
 #include "area_transitions.h"
 #include "event_commands.h"
@@ -113,8 +114,8 @@ TEST_F(StoryStages, EachStageSetsItselfUpFightsAndEndsWithTheTally) {
 }
 
 // Stage 5's props yard branches: route 0 (the sign left alone) goes down the street, routes 1
-// and 2 into the alley; the yard places its props and waits for the sign's count, and the
-// alley is a last area of its own: its zombies, then the tally.
+// and 2 into the alley; the yard places its props and waits for the sign's count. Street and
+// alley both lead to special enemy B's area, which holds the enemy and the tally.
 TEST_F(StoryStages, StageFivesYardLeadsDownTheStreetOrIntoTheAlley) {
     constexpr u32 stage = 5, yard = 1, street = 2, alley = 3;
     g_stage = stage;
@@ -123,10 +124,8 @@ TEST_F(StoryStages, StageFivesYardLeadsDownTheStreetOrIntoTheAlley) {
     EXPECT_EQ(area_transition_next(stage, yard, 0, 0), street);
     EXPECT_EQ(area_transition_next(stage, yard, 1, 0), alley);
     EXPECT_EQ(area_transition_next(stage, yard, 2, 0), alley);
-    for (const u32 last : { street, alley }) {
-        const u32 after = area_transition_next(stage, last, 1, 0);
-        EXPECT_EQ(event_script_address(stage, after, 1), 0u) << last << ": the stage ends after it";
-    }
+    for (const u32 fight : { street, alley })
+        EXPECT_EQ(area_transition_next(stage, fight, 1, 0), wqcontent::stage05b::kArea) << fight;
 
     const std::vector<Command> cs = commands_of(event_script_address(stage, yard, 1));
     const size_t props = find(cs, 9);
@@ -146,10 +145,14 @@ TEST_F(StoryStages, StageFivesYardLeadsDownTheStreetOrIntoTheAlley) {
     const size_t spawn = find(alley_cs, 11);
     ASSERT_LT(spawn, alley_cs.size());
     EXPECT_EQ(record_at(alley_cs[spawn][1]).type, 0x30u);
-    size_t tally = alley_cs.size();
-    for (size_t i = find(alley_cs, 11, spawn + 1); i < alley_cs.size(); i = find(alley_cs, 11, i + 1))
-        if (record_at(alley_cs[i][1]).type == 0x61u) tally = i;
-    EXPECT_LT(tally, alley_cs.size()) << "the alley ends with the tally";
+    const auto spawned = [](const std::vector<Command>& list, u32 type) {
+        for (size_t i = find(list, 11); i < list.size(); i = find(list, 11, i + 1))
+            if (record_at(list[i][1]).type == type) return true;
+        return false;
+    };
+    EXPECT_FALSE(spawned(alley_cs, 0x61u)) << "the alley no longer ends the stage";
+    const std::vector<Command> last_cs = commands_of(event_script_address(stage, wqcontent::stage05b::kArea, 1));
+    EXPECT_TRUE(spawned(last_cs, 0x61u)) << "enemy B's area ends with the tally";
 }
 
 } // namespace

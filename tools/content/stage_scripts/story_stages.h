@@ -36,6 +36,7 @@
 #include "stage_03_orb_boss.h"
 #include "stage_03_water.h"
 #include "stage_05_props.h"
+#include "stage_05_enemy_b.h"
 #include "stage_06_flyers.h"
 #include "stage_file.h"
 #include "stage_01_boss.h"
@@ -125,7 +126,8 @@ inline EventAssembler::Label storyAreaFight(EventAssembler& a, std::uint32_t sta
     const StoryStage& s = storyStage(stage);
     const std::vector<EventAssembler::Label> zombies = zombieRecords(a, 0.0f, s.areas[area]);
     const bool last = area + 1 == s.areas.size() && stage != kBossStage &&   // stage 1 ends with its boss,
-                      stage != stage03orb::kStage;                           // stage 3 with the orb boss
+                      stage != stage03orb::kStage &&                         // stage 3 with the orb boss,
+                      stage != stage05::kStage;                              // stage 5 with enemy B
     const EventAssembler::Label tally = last ? tallyRecord(a) : EventAssembler::Label{};
     const bool pathEntry = stage == kBossStage && area == kPathEntryStoryArea;
     const EventAssembler::Label entry = pathEntry ? pathEntryRecord(a) : EventAssembler::Label{};
@@ -146,16 +148,14 @@ inline EventAssembler::Label storyAreaFight(EventAssembler& a, std::uint32_t sta
     return start;
 }
 
-// Stage 5's alley (the other way from its props yard): five zombies closer in, and the tally.
+// Stage 5's alley (the other way from its props yard): five zombies closer in.
 inline EventAssembler::Label storyAlleyFight(EventAssembler& a) {
     const StoryStage& s = storyStage(stage05::kStage);
     const std::vector<EventAssembler::Label> zombies = zombieRecords(a, 0.0f, stage05::alleyZombies());
-    const EventAssembler::Label tally = tallyRecord(a);
     const EventAssembler::Label start = a.here();
     a.areaStart();
     storySetUp(a, s.look);
     areaFightCore(a, firstPathOfFile(storyPathFile(stage05::kStage)), 0, zombies);
-    stageClearTally(a, tally);
     a.nextSection();
     return start;
 }
@@ -198,6 +198,7 @@ inline StageFile storyStageFile(std::uint32_t stage) {
     if (stage == stage05::kStage) {   // the alley, after the yard's sign was shot down
         const EventAssembler::Label setUp = storyAreaSetUp(a);
         sectionLists.push_back(a.sectionList({ setUp, storyAlleyFight(a) }));
+        sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage05b::enemyBFight(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage05::kStage).look); }) }));
     }
     if (stage == stage03orb::kStage)
         stage03orb::stage03OrbBossAreas(a, sectionLists, firstPathOfFile(storyPathFile(stage)), storyAreaSetUp,

@@ -1,0 +1,143 @@
+// Special enemy B on a real Direct3D 8 device, from the data pack's writers: it hovers in front
+// of the viewer in special enemy A's body, and the final phase's projectiles, full grown,
+// tumble round it. With WQ_SHOT_DIR set, the frame is saved there as a BMP file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "../../../tools/content/enemy_a_pack.h"
+#include "../../../tools/content/enemy_b_pack.h"
+#include "../../draw/frame_shot.h"
+#include "../../draw/wine_frame.h"
+#include "../framework/game_device_fixture.h"
+#include "actor_record.h"
+#include "camera_slots.h"
+#include "enemy_a_content.h"
+#include "enemy_b.h"
+#include "enemy_b_content.h"
+#include "framework_services.h"
+#include "game_state.h"
+#include "light_faders.h"
+#include "matrix_transforms.h"
+#include "model_bank.h"
+#include "motion_bank.h"
+#include "render_queue.h"
+#include "render_states.h"
+#include "resource_queue.h"
+#include "stage_services.h"
+#include "task_tree.h"
+
+namespace {
+
+using namespace wine_frame;
+
+const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
+
+void identity(f32* m) {
+    std::memset(m, 0, 16 * sizeof(f32));
+    m[0] = m[5] = m[10] = m[15] = 1.0f;
+}
+
+class EnemyBOnDevice : public GameOnDevice {
+protected:
+    std::vector<Archive> archives() const override {
+        return { { "POL.HAB", { wqcontent::enemyAPackItem(), wqcontent::enemyBPackItem() } },
+                 { "MOT.HAB", { wqcontent::enemyAMotionSetItem(), wqcontent::enemyBMotionSetItem() } } };
+    }
+    void SetUp() override {
+        GameOnDevice::SetUp();
+        res_request_model_group(enemy_a_group);
+        res_request_model_group(enemy_b_group);
+        res_request_motion_set(enemy_b_motion_set);
+        res_wait_all();
+        task_free_all();
+        task_start_tree(nullptr);
+        std::memset(g_camera_slots, 0, sizeof g_camera_slots);
+        for (camera_slot& s : g_camera_slots) {
+            s.command = camera_command_idle;
+            identity(s.view);
+            identity(s.world);
+        }
+        g_camera_index = 0;
+        for (auto& e : g_target_table) e = nullptr;
+        g_scene = 0;   // no words: the look only
+        g_game_mode = 0;
+        light_params_init(&g_light_state);     // it is drawn under scene light 1
+        light_params_init(&g_light_state_b);
+    }
+    void TearDown() override {
+        task_free_all();
+        for (auto& e : g_target_table) e = nullptr;
+        g_current_actor = nullptr;
+        g_enemy_b_actor = nullptr;
+        GameOnDevice::TearDown();
+    }
+    Frame walk() {
+        beginFrame(0, 0, 0);
+        render_frame_reset();
+        matrix_identity();
+        task_run_tree(task_get_root());
+        task_free_ended();
+        render_flush_queue();
+        EXPECT_EQ(wqEndScene(), 0);
+        ++g_frame_count;
+        ++g_stage_frame_count;
+        return capture();
+    }
+    enemy_b_type_record data_{};
+};
+
+// Bright, warm pixels: the projectiles' glow.
+u32 glow(const Frame& f) {
+    u32 n = 0;
+    for (u32 y = 0; y < 480; ++y)
+        for (u32 x = 0; x < 640; ++x) {
+            const Rgb c = f.at(x, y);
+            n += c.r > 150 && c.g > 90;
+        }
+    return n;
+}
+
+TEST_F(EnemyBOnDevice, ItHoversWithItsProjectilesAroundIt) {
+    for (u32 id : enemy_b_model_ids) ASSERT_NE(model_get_handle(id), nullptr) << id;
+    data_.model_type = u8(enemy_b_model_type);
+    data_.initial_state = 12;   // it stands still where it is put
+    data_.shot_hp = 1;
+    data_.shot_radius_factor = 1.0f;
+    data_.fade_steps = 8;
+    actor* a = reinterpret_cast<actor*>(task_create(enemy_b_init, sizeof(actor)));
+    ASSERT_NE(a, nullptr);
+    task_clear_work(&a->task);
+    a->flags = actor_alive;
+    a->target_index = -1;
+    a->focus_index = 255;
+    a->pos[1] = -40.0f;
+    a->pos[2] = -110.0f;
+    a->hp = a->hp_initial = 100;
+    a->spawn_data = reinterpret_cast<const u8*>(&data_);
+    a->spawn_data_size = enemy_b_type_data;
+    Frame alone = walk();
+    for (int i = 0; i < 3; ++i) alone = walk();   // made, then posed
+    EXPECT_GT(litPixels(alone, 220, 100, 420, 400), 3000u) << "its body";
+
+    const f32 at[4][3] = { { -24.0f, 12.0f, -80.0f }, { 24.0f, 10.0f, -80.0f }, { -16.0f, -12.0f, -70.0f }, { 18.0f, -10.0f, -70.0f } };
+    for (const auto& p : at) {
+        enemy_b_shot* s = enemy_b_shot_spawn(a, enemy_b_shot_final);
+        ASSERT_NE(s, nullptr);
+        std::memcpy(s->a.pos, p, sizeof s->a.pos);
+        s->a.state = enemy_b_shot_aimed_flight;
+        s->a.step = 1;                // in flight, standing where it is
+        s->w.flight_frames = 10000;
+        s->a.base_motion = enemy_b_shot_last_model;
+        s->a.draw_scale = 0.8f;
+        s->a.flags &= ~actor_no_collision;
+    }
+    Frame f = alone;
+    for (int i = 0; i < 10; ++i) f = walk();
+    saveShot(f, "h6-enemy-b-projectiles");
+    EXPECT_GT(glow(f), glow(alone) + 500u) << "the projectiles show";
+    EXPECT_GT(litPixels(f, 220, 100, 420, 400), 3000u) << "round its body";
+}
+
+}  // namespace
