@@ -30,6 +30,7 @@
 #include "pouncing_critter.h"
 #include "scene_human.h"
 #include "scripted_human.h"
+#include "goal_controller.h"
 #include "mounted_boss.h"
 #include "large_zombie.h"
 #include "pack.h"
@@ -169,7 +170,7 @@ const object_type_entry object_type_table[] = {
     { 0x68, stage_question_init },     { 0x69, stage_ring_init },         { 0x6A, stage_ring_control_init },
     { 0x6B, stage_tally_host_init },   { 0x6C, vs_boss_select_run },      { 0x6D, frontend_object_standin },
     { 0x6E, chara_mode_create },       { 0x6F, frontend_object_standin }, { 0x70, frontend_object_standin },
-    { 0x71, stage_object_standin },    { 0x72, typist_mode_create },      { 0x73, minigame_hub_create },
+    { 0x71, goal_controller_init },    { 0x72, typist_mode_create },      { 0x73, minigame_hub_create },
     { 0x74, minigame_object_standin }, { 0x75, minigame_object_standin }, { 0x76, minigame_object_standin },
     { 0x77, minigame_object_standin }, { 0x78, minigame_object_standin }, { 0x79, minigame_object_standin },
     { 0x7A, minigame_object_standin }, { 0x7B, minigame_object_standin }, { 0x7C, minigame_object_standin },
