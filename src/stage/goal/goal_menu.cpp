@@ -253,6 +253,8 @@ void goal_menu_run(task_header* task) {
     goal_carousel& s = g_goal_state;
     g_current_actor = a;
     const s32 course = w.card >= 0 && w.card < s32(goal_card_count) ? w.card : 0;
+    // Ready from the frame after the count reached 5: the first four frames take no confirm.
+    const bool ready = w.menu_frame >= goal_menu_ready_frame;
 
     if (w.menu_frame == 0) {
         sound_play_cue(cue_menu_music);
@@ -295,7 +297,6 @@ void goal_menu_run(task_header* task) {
     goal_carousel_draw();
     guide_panel_draw(course);
 
-    const bool ready = w.menu_frame >= goal_menu_ready_frame;
     if (ready && (g_pad_pressed & pad_confirm)) {
         confirm(a, course);
         return;
