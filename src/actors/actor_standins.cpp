@@ -27,7 +27,6 @@
 #include "vehicle_rider.h"
 #include "orb_boss_content.h"
 #include "wq_kernel.h"
-#include "giant_partner.h"
 #include "pack_water.h"
 
 // Nobody has been rescued.
@@ -83,5 +82,3 @@ u32 g_attack_claim = 0;
 // No pool mesh in the pack yet: the pack's water surface stays flat.
 const u8* g_pack_water_mesh = nullptr;
 u32 g_pack_water_mesh_size = 0;
-// The giant keeps nothing of its partner until its module arrives.
-void giant_partner_attach(actor*, actor_ref) {}

@@ -30,6 +30,7 @@
 #include "pouncing_critter.h"
 #include "scene_human.h"
 #include "scripted_human.h"
+#include "giant.h"
 #include "goal_controller.h"
 #include "mounted_boss.h"
 #include "large_zombie.h"
@@ -154,7 +155,7 @@ const object_type_entry object_type_table[] = {
     { 0x16, wave_list_init },          { 0x17, wave_source_add },         { 0x18, zombie_rider_init },
     { 0x19, boss19_init },             { 0x1A, frontend_object_standin }, { 0x1B, frontend_object_standin },
     { 0x20, wandering_body_init },     { 0x21, rider_init },              { 0x22, mounted_boss_init },
-    { 0x23, stage_object_standin },    { 0x24, human_init },              { 0x25, human_script_init },
+    { 0x23, giant_init },              { 0x24, human_init },              { 0x25, human_script_init },
     { 0x26, stage_object_standin },    { 0x27, car_prop_run },            { 0x28, wreck_prop_init },
     { 0x29, stage_prop_list_run },     { 0x2A, stage_object_standin },    { 0x2B, stage_light_init },
     { 0x2C, route_switch_init },       { 0x2D, orb_boss_init },           { 0x30, zombie_init },
