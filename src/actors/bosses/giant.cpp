@@ -139,7 +139,8 @@ void giant_walk_step(actor* a, f32 speed, bool turn) {
     }
     if (!matrix_push(nullptr)) return;
     matrix_identity();
-    matrix_rotate_y(s32((a->angle_y + 32768u) & 0xFFFF));
+    // The yaw is the eye's bearing from behind the giant; turned by it, -z points at the eye.
+    matrix_rotate_y(s32(a->angle_y & 0xFFFF));
     const f32 forward[3] = { 0.0f, 0.0f, -1.0f };
     f32 v[3];
     matrix_transform_point(forward, v);

@@ -70,7 +70,9 @@ player_record* count_shot() {
     player_record* r = goal_acting_record();
     g_players[0].prop_shots = u16(g_players[0].prop_shots + 1);
     g_players[1].prop_shots = u16(g_players[1].prop_shots + 1);
-    r->prop_shots = u16(r->prop_shots + (g_active_player >= 2 ? 2 : 1));
+    // The combined record of two players is a copy: it takes both shots. A player's own record
+    // has its shot already.
+    if (r != &g_players[0] && r != &g_players[1]) r->prop_shots = u16(r->prop_shots + 2);
     const u32 n = r->prop_shots;
     g_typing_level = s16(n < 20 ? 0 : n < 40 ? 4 : n < 60 ? 6 : n < 80 ? 8 : n < 255 ? 10 : 15);
     return r;
