@@ -50,7 +50,9 @@ namespace {
 
 constexpr u32 pad_left = 0x400040, pad_right = 0x800080, pad_confirm = 0x80008, pad_cancel = 0x20002;
 constexpr u32 cue_menu_music = 0x10000027, cue_move = 0xA9, cue_confirm = 0x121A9, cue_cancel = 0x500A9;
-constexpr u32 menu_picture_groups[] = { 472, 430, 434 };
+// The mode select's groups, and the mini-game group that holds the courses' titles, help
+// pictures and time panel.
+constexpr u32 menu_picture_groups[] = { 472, 430, 434, 436 };
 constexpr u32 guide_model_group = 196, guide_motion_set = 48;
 constexpr s16 guide_kind = 57;
 constexpr s32 motion_guide = 835, motion_guide_idle = 837;

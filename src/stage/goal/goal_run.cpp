@@ -116,7 +116,8 @@ void goal_run_setup(actor* a) {
     g_goal_card_count = 0;
     goal_acting_record()->escaper_count = 0;
     a->task.update = goal_intro_run;
-    for (u32 g : { 433u, 497u, 472u }) res_request_picture_group(g);
+    // Our pack has no result group of its own: the mini-game group holds the run's panels.
+    for (u32 g : { 436u, 497u, 472u }) res_request_picture_group(g);
     res_wait_all();
 }
 
@@ -263,7 +264,7 @@ void goal_clear_run(task_header* task) {
             res_reset_models();
             sprite_reset_draw_options();
             res_wait_all();
-            res_request_picture_group(433);
+            res_request_picture_group(436);
             res_request_picture_group(472);
             res_wait_all();
         }
