@@ -4,6 +4,7 @@
 #include "actor_record.h"
 #include "actor_registry.h"
 #include "boss19_content.h"
+#include "giant_content.h"
 #include "enemy_a_content.h"
 #include "boss45_content.h"
 #include "pack_content.h"
@@ -66,6 +67,7 @@ struct project_trees {
         g_bone_tree_table[72] = &boss45_long_tree.nodes[0];    // boss type 0x45's long body
         g_bone_tree_table[73] = &boss45_short_tree.nodes[0];   // and its short one
         g_bone_tree_table[boss19_model_type] = &enemy_a_tree::root;   // the giant walker wears enemy A's body
+        g_bone_tree_table[giant_model_type] = &enemy_a_tree::root;    // and the giant
         g_bone_tree_table[pack_bone_tree] = &pack_tree.nodes[0];      // the pack creatures
         for (u32 f = 0; f < versus_figure_count; ++f)
             g_bone_tree_table[versus_figures[f].kind] = &versus_figure_trees[f].nodes[0];

@@ -29,6 +29,7 @@
 #include "boss45_pack.h"
 #include "pack_creature_pack.h"
 #include "boss19_pack.h"
+#include "giant_pack.h"
 #include "enemy_a_pack.h"
 #include "orb_boss_pack.h"
 #include "fall_swing_model_pack.h"
@@ -146,6 +147,7 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     // The giant walker (boss19_content.h): its own models and its motions.
     pack[archive_pol].items.push_back(boss19PackItem());
     pack[archive_mot].items.push_back(boss19MotionSetItem());
+    pack[archive_mot].items.push_back(giantMotionSetItem());   // the giant (giant_content.h)
     // The cut-scene controller's cards (cutscene_card_content.h).
     pack[archive_pol].items.push_back(cutsceneCardPackItem());
     // The item banners' models (banner_model_content.h).

@@ -7,7 +7,9 @@
 
 #include "game_runner.h"
 #include "game_state.h"
+#include "giant.h"
 #include "goal_controller.h"
+#include "task_tree.h"
 #include "menu_mode_lists.h"
 #include "menu_mode_select.h"
 #include "player_records.h"
@@ -95,6 +97,33 @@ TEST(GoalCourseRun, ATimedCourseIsLostOnTheFirstHit) {
     EXPECT_LT(g_goal.timer, s32(goal_limit(1)));
     ASSERT_TRUE(back_to_menu(r));
     EXPECT_EQ(g_goal.card, 1);
+}
+
+// The giant of the running course, null while none runs.
+actor* find_giant() {
+    for (task_header* t = task_get_root()->first_pre; t; t = t->next)
+        if (t->update == giant_update) return reinterpret_cast<actor*>(t);
+    return nullptr;
+}
+
+TEST(GoalCourseRun, TheSequenceGiantSwingsAtThePlayersAndEndsItsCourse) {
+    Runner r;
+    to_menu(r);
+    if (HasFatalFailure()) return;
+    start_course(r, 3);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(r.run_until([] { return find_giant() && find_giant()->state == giant_state_combat; }, 600))
+        << "no giant came to fight";
+    // Nobody types: its word's time runs out and it swings.
+    ASSERT_TRUE(r.run_until([] { return find_giant() && (find_giant()->flags & actor_attacking); }, 3000))
+        << "the giant never swung";
+    EXPECT_GE(find_giant()->model.motion_id, giant_motion_attack_a);
+    EXPECT_LE(find_giant()->model.motion_id, giant_motion_attack_c);
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[goal_flag_ended] != 0; }, 600)) << "its swing did not end the course";
+    EXPECT_GT(g_players[0].hits_taken, 0u);
+    for (const char* trouble : { "cannot be read", "is missing", "has no entry", "halted", "no script" })
+        for (const std::string& line : r.lines_with(trouble)) ADD_FAILURE() << line;
+    ASSERT_TRUE(back_to_menu(r));
 }
 
 } // namespace

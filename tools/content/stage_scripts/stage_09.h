@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "enemy_a_content.h"
+#include "giant_content.h"
 #include "stage_16.h"
 #include "stage_file.h"
 
@@ -25,6 +27,22 @@ inline constexpr std::uint32_t kStartedFlag = 0xF1;
 inline constexpr std::uint32_t kEndedFlag = 0xF4;
 inline constexpr std::uint32_t kMayGoOnFlag = 0xF5;
 inline constexpr std::uint32_t kEndingFrames = 60;
+inline constexpr std::uint32_t kGiantType = 0x23;
+inline constexpr std::uint32_t kGiantArea = 7;           // course 3: the sequence giant
+inline constexpr std::uint32_t kGiantVariant = 3;
+inline constexpr float kGiantAhead = 46.0f;              // within its swing's reach of the eye
+inline constexpr std::uint16_t kGiantHitPoints = 60;
+
+// The sequence giant, standing in the street in front of the players. Its type data: byte 1
+// the variant, and no camera path that ends it.
+inline EventAssembler::Label giant(EventAssembler& a) {
+    spawn_record r{};
+    r.type = kGiantType;
+    r.position[2] = -kGiantAhead;
+    r.angles[1] = stage16::kFacingTheCamera;
+    r.hit_points = kGiantHitPoints;
+    return a.spawnRecord(r, { kGiantVariant << 8, 0xFFFFu << 16, 0 });
+}
 
 inline EventAssembler::Label controllerRecord(EventAssembler& a, std::uint16_t mode, EventAssembler::Label ending) {
     spawn_record r{};
@@ -44,14 +62,20 @@ inline EventAssembler::Label menuArea(EventAssembler& a) {
     return a.sectionList({ start, start });
 }
 
-inline EventAssembler::Label courseArea(EventAssembler& a) {
+inline EventAssembler::Label courseArea(EventAssembler& a, bool with_giant) {
     const EventAssembler::Label end = a.label();
     const EventAssembler::Label controller = controllerRecord(a, 1, end);
+    const EventAssembler::Label boss = with_giant ? giant(a) : EventAssembler::Label{};
     const EventAssembler::Label left = stage16::zombie(a, -18.0f, 70.0f);
     const EventAssembler::Label right = stage16::zombie(a, 18.0f, 80.0f);
     const EventAssembler::Label start = a.here();
+    if (with_giant) {
+        a.loadModelGroup(enemy_a_group);
+        a.loadMotionSet(giant_motion_set);
+    }
     stage16::streetSetUp(a);
-    a.spawnRecords({ controller });
+    if (with_giant) a.spawnRecords({ controller, boss });
+    else a.spawnRecords({ controller });
     a.waitFlag(kStartedFlag);
     a.letterbox(stage16::kBarsLeave);
     a.mark();
@@ -73,7 +97,7 @@ inline StageFile stageFile() {
     std::vector<EventAssembler::Label> areas;
     for (std::uint32_t area = 0; area <= kLastArea; ++area) {
         if (area == kMenuArea) areas.push_back(menuArea(a));
-        else if (area & 1) areas.push_back(courseArea(a));
+        else if (area & 1) areas.push_back(courseArea(a, area == kGiantArea));
         else areas.push_back(unusedArea(a));
     }
     const EventAssembler::Label list = a.areaList(areas);
