@@ -30,7 +30,7 @@ inline constexpr std::uint32_t kEndingFrames = 60;
 inline constexpr std::uint32_t kGiantType = 0x23;
 inline constexpr std::uint32_t kGiantArea = 7;           // course 3: the sequence giant
 inline constexpr std::uint32_t kGiantVariant = 3;
-inline constexpr float kGiantAhead = 46.0f;              // within its swing's reach of the eye
+inline constexpr float kGiantAhead = 70.0f;              // it walks into its swing's reach
 inline constexpr std::uint16_t kGiantHitPoints = 60;
 
 // The sequence giant, standing in the street in front of the players. Its type data: byte 1
