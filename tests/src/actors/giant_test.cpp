@@ -278,6 +278,30 @@ TEST_F(Giant, ItFallsWhenThePartnerIsDownToItsHitPointsAndCountsOnce) {
     EXPECT_EQ(g_enemy_count_b, 0u);
 }
 
+TEST_F(Giant, AHeadHitIsShownAtPartNineAndClearsItsBits) {
+    g_game_mode = 9;
+    actor* a = spawn(1);
+    giant_block& b = block(a);
+    a->state = giant_state_combat;
+    b.sub_state = 4;
+    a->part_hit[0] = 2;
+    a->parts[9].part_flags = actor_part_hit_this_frame | actor_part_hit_player0 | actor_part_body;
+    a->parts[2].part_flags = actor_part_hit_this_frame | actor_part_hit_player0 | actor_part_body;
+    a->flags |= actor_hit_this_frame | actor_hit_player0;
+    giant_hit_react(a);
+    EXPECT_EQ(a->parts[9].part_flags, u32(actor_part_body));
+    EXPECT_NE(a->parts[2].part_flags & actor_part_hit_this_frame, 0u);   // the head part is not the one shown
+    EXPECT_EQ(a->part_hit[0], 0);
+    EXPECT_EQ(a->flags & actor_hit_player0, 0u);
+    EXPECT_EQ(b.sub_state, 6);
+    // A hit that costs nothing only clears its mark.
+    b.sub_state = 4;
+    a->flags |= actor_hit_this_frame | actor_hit_no_hp_loss;
+    giant_hit_react(a);
+    EXPECT_EQ(b.sub_state, 4);
+    EXPECT_EQ(a->flags & actor_hit_no_hp_loss, 0u);
+}
+
 TEST_F(Giant, TheGaugeOfAStartOfZeroIsZero) {
     actor a{};
     a.hp = 0;

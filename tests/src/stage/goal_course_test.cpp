@@ -278,6 +278,46 @@ TEST_F(Goal, AnExtraLifeInCourseFourGivesThreeSecondsAndIsTakenBack) {
     EXPECT_EQ(g_goal.timer, 1000 + 81 - 180);
 }
 
+TEST_F(Goal, CourseFourHoldsItsWordCarriersInTheCorridor) {
+    course(9);
+    struct Case {
+        f32 x;
+        u32 flags;
+        u32 word_class;
+        f32 x_after;
+        f32 z_after;
+    };
+    const Case cases[] = {
+        { -1090.0f, actor_alive, 0, -1084.0f, -2975.1f },
+        { -1070.0f, actor_alive, 0, -1075.7f, -2975.1f },
+        { -1080.0f, actor_alive, 0, -1080.0f, -10.0f },                      // inside: left alone
+        { -1090.0f, actor_alive | actor_attacking, 0, -1090.0f, -10.0f },    // bit 28
+        { -1090.0f, actor_alive, word_class_word_off, -1090.0f, -10.0f },
+        { -1090.0f, 0, 0, -1090.0f, -10.0f },                                 // not alive
+    };
+    std::vector<actor*> actors;
+    for (u32 i = 0; i < std::size(cases); ++i) {
+        actor* t = make_actor(0, 1);
+        t->pos[0] = cases[i].x;
+        t->pos[2] = -10.0f;
+        t->flags = cases[i].flags;
+        t->word_class = cases[i].word_class;
+        g_target_table[i + 1] = t;
+        actors.push_back(t);
+    }
+    actor* entry0 = make_actor(0, 1);
+    entry0->pos[0] = -1090.0f;
+    g_target_table[0] = entry0;   // entry 0 is not looked at
+    frame();
+    for (u32 i = 0; i < std::size(cases); ++i) {
+        EXPECT_FLOAT_EQ(actors[i]->pos[0], cases[i].x_after) << i;
+        EXPECT_FLOAT_EQ(actors[i]->pos[2], cases[i].z_after) << i;
+    }
+    EXPECT_FLOAT_EQ(entry0->pos[0], -1090.0f);
+    EXPECT_EQ(g_typing_level, 13);
+    for (actor*& t : g_target_table) t = nullptr;
+}
+
 TEST_F(Goal, TheClearPhaseWaitsForTheStagesSignalThenTallies) {
     actor* a = course(3);
     g_players[0].hits_taken = 1;
