@@ -4,6 +4,7 @@
 #include "actor_record.h"
 #include "actor_registry.h"
 #include "boss19_content.h"
+#include "giant_content.h"
 #include "enemy_a_content.h"
 #include "enemy_b_content.h"
 #include "boss45_content.h"
@@ -28,7 +29,6 @@
 #include "vehicle_rider.h"
 #include "orb_boss_content.h"
 #include "wq_kernel.h"
-#include "giant_partner.h"
 #include "pack_water.h"
 
 // Nobody has been rescued.
@@ -70,6 +70,7 @@ struct project_trees {
         g_bone_tree_table[73] = &boss45_short_tree.nodes[0];   // and its short one
         g_bone_tree_table[boss19_model_type] = &enemy_a_tree::root;   // the giant walker wears enemy A's body
         g_bone_tree_table[enemy_b_model_type] = &enemy_a_tree::root;  // and so does special enemy B
+        g_bone_tree_table[giant_model_type] = &enemy_a_tree::root;    // and the giant
         g_bone_tree_table[pack_bone_tree] = &pack_tree.nodes[0];      // the pack creatures
         for (u32 f = 0; f < versus_figure_count; ++f)
             g_bone_tree_table[versus_figures[f].kind] = &versus_figure_trees[f].nodes[0];
@@ -86,5 +87,3 @@ u32 g_attack_claim = 0;
 // No pool mesh in the pack yet: the pack's water surface stays flat.
 const u8* g_pack_water_mesh = nullptr;
 u32 g_pack_water_mesh_size = 0;
-// The giant keeps nothing of its partner until its module arrives.
-void giant_partner_attach(actor*, actor_ref) {}

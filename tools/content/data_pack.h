@@ -30,6 +30,7 @@
 #include "pack_creature_pack.h"
 #include "boss19_pack.h"
 #include "enemy_b_pack.h"
+#include "giant_pack.h"
 #include "enemy_a_pack.h"
 #include "orb_boss_pack.h"
 #include "fall_swing_model_pack.h"
@@ -150,6 +151,7 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     // Special enemy B (enemy_b_content.h): its projectile's frames and its motions.
     pack[archive_pol].items.push_back(enemyBPackItem());
     pack[archive_mot].items.push_back(enemyBMotionSetItem());
+    pack[archive_mot].items.push_back(giantMotionSetItem());   // the giant (giant_content.h)
     // The cut-scene controller's cards (cutscene_card_content.h).
     pack[archive_pol].items.push_back(cutsceneCardPackItem());
     // The item banners' models (banner_model_content.h).

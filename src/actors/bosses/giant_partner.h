@@ -7,6 +7,9 @@
 // - `step`: the giant's phase word (giant_phase_*);
 // - `flags`: actor_hit_reaction while it flinches, actor_attacking while it charges;
 // - `pos` and `angle_y`: the frame the boss's flight paths are placed in.
+// What the giant reads of the boss: `state` (it fights from mounted_boss_fight on, its death is
+// mounted_boss_death), `hp` (the giant falls when it is down to the giant's own), `flags`
+// (mounted_boss_flinching: the giant reels too) and the phase word below.
 // What the giant tells the boss: its horizontal distance from the eye, each frame, and each
 // attack it lands (a report: the boss becomes three levels harder and recoils).
 #pragma once
@@ -26,9 +29,11 @@ enum : s16 {
 };
 
 // Made by the boss right after it spawns the giant: the giant keeps `boss` for the calls below.
-// The giant's module stores it; until that module exists its stand-in keeps nothing.
 void giant_partner_attach(actor* giant, actor_ref boss);
 
 // The giant's side. A boss handle that has gone (or is not a mounted boss) takes nothing.
 void mounted_boss_partner_distance(actor_ref boss, f32 distance);
 void mounted_boss_partner_report(actor_ref boss);
+// The boss's phase word: 1 once it is angry (the giant then swings with its second column of
+// motions), 0 before and for a boss that has gone.
+s32 mounted_boss_partner_phase(actor_ref boss);

@@ -179,6 +179,11 @@ void mounted_boss_partner_report(actor_ref boss) {
     if (mounted_boss_block* b = mounted_boss_block_of(actor_ref_get(boss))) ++b->companion_reports;
 }
 
+s32 mounted_boss_partner_phase(actor_ref boss) {
+    const mounted_boss_block* b = mounted_boss_block_of(actor_ref_get(boss));
+    return b && b->angry ? 1 : 0;
+}
+
 void mounted_boss_init(task_header* task) {
     actor* a = actor_of(task);
     g_current_actor = a;

@@ -31,6 +31,8 @@
 #include "pouncing_critter.h"
 #include "scene_human.h"
 #include "scripted_human.h"
+#include "giant.h"
+#include "goal_controller.h"
 #include "mounted_boss.h"
 #include "large_zombie.h"
 #include "pack.h"
@@ -154,7 +156,7 @@ const object_type_entry object_type_table[] = {
     { 0x16, wave_list_init },          { 0x17, wave_source_add },         { 0x18, zombie_rider_init },
     { 0x19, boss19_init },             { 0x1A, frontend_object_standin }, { 0x1B, frontend_object_standin },
     { 0x20, wandering_body_init },     { 0x21, rider_init },              { 0x22, mounted_boss_init },
-    { 0x23, stage_object_standin },    { 0x24, human_init },              { 0x25, human_script_init },
+    { 0x23, giant_init },              { 0x24, human_init },              { 0x25, human_script_init },
     { 0x26, stage_object_standin },    { 0x27, car_prop_run },            { 0x28, wreck_prop_init },
     { 0x29, stage_prop_list_run },     { 0x2A, stage_object_standin },    { 0x2B, stage_light_init },
     { 0x2C, route_switch_init },       { 0x2D, orb_boss_init },           { 0x30, zombie_init },
@@ -170,7 +172,7 @@ const object_type_entry object_type_table[] = {
     { 0x68, stage_question_init },     { 0x69, stage_ring_init },         { 0x6A, stage_ring_control_init },
     { 0x6B, stage_tally_host_init },   { 0x6C, vs_boss_select_run },      { 0x6D, frontend_object_standin },
     { 0x6E, chara_mode_create },       { 0x6F, frontend_object_standin }, { 0x70, frontend_object_standin },
-    { 0x71, stage_object_standin },    { 0x72, typist_mode_create },      { 0x73, minigame_hub_create },
+    { 0x71, goal_controller_init },    { 0x72, typist_mode_create },      { 0x73, minigame_hub_create },
     { 0x74, minigame_object_standin }, { 0x75, minigame_object_standin }, { 0x76, minigame_object_standin },
     { 0x77, minigame_object_standin }, { 0x78, minigame_object_standin }, { 0x79, minigame_object_standin },
     { 0x7A, minigame_object_standin }, { 0x7B, minigame_object_standin }, { 0x7C, minigame_object_standin },

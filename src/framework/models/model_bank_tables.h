@@ -17,6 +17,7 @@
 #include "effect_model_content.h"
 #include "boss45_content.h"
 #include "boss19_content.h"
+#include "giant_content.h"
 #include "enemy_a_content.h"
 #include "enemy_b_content.h"
 #include "ending_content.h"
@@ -182,6 +183,7 @@ inline constexpr motion_set_def motion_set_defs[] = {
     { boss45_motion_set, boss45_motion_set_name },
     { boss19_motion_set, boss19_motion_set_name },
     { enemy_b_motion_set, enemy_b_motion_set_name },
+    { giant_motion_set, giant_motion_set_name },
     { pack_motion_set, pack_motion_set_name },
     { player_figure_motion_set, player_figure_motion_set_name },
 };
@@ -403,6 +405,13 @@ inline constexpr motion_def motion_defs[] = {
     { 124, boss19_motion_set, 70 },
     { 125, boss19_motion_set, 60 },
     { 107, boss19_motion_set, 200 },    // death: down by 70, the fall's crash at 130
+    // The giant (giant_content.h): swings, rise, staggers, fall, stand, roars, recoveries, walks.
+    { 942, giant_motion_set, 180 }, { 943, giant_motion_set, 150 }, { 944, giant_motion_set, 165 },
+    { 945, giant_motion_set, 179 }, { 947, giant_motion_set, 129 }, { 948, giant_motion_set, 103 },
+    { 949, giant_motion_set, 149 }, { 950, giant_motion_set, 69 },  { 951, giant_motion_set, 55 },
+    { 952, giant_motion_set, 60 },  { 953, giant_motion_set, 118 }, { 954, giant_motion_set, 103 },
+    { 955, giant_motion_set, 178 }, { 956, giant_motion_set, 142 }, { 958, giant_motion_set, 304 },
+    { 959, giant_motion_set, 243 },
     { 109, boss19_motion_set, 60 },     // the chase's stride, the root moving forward
     { 110, boss19_motion_set, 90 },     // walks
     { 112, boss19_motion_set, 90 },
@@ -582,6 +591,7 @@ inline constexpr model_type_def model_type_defs[] = {
     { 73, s16(boss45_short_bones) },   // and its short one
     { u16(boss19_model_type), s16(enemy_a_bones) },   // the giant walker wears enemy A's body
     { u16(enemy_b_model_type), s16(enemy_a_bones) },  // and so does special enemy B
+    { u16(giant_model_type), s16(enemy_a_bones) },    // the giant too
     { u16(pack_bone_tree), s16(pack_bones) },          // the pack creatures (pack_content.h)
 };
 

@@ -21,6 +21,7 @@
 #include "stage_services.h"
 #include "enemy_a.h"
 #include "boss19.h"
+#include "goal_controller.h"
 #include "enemy_b.h"
 #include "large_zombie.h"
 #include "zombie.h"
@@ -428,7 +429,7 @@ TEST_F(SceneControl, ObjectTypesTakeTheirConstructorsAndOthersDoNothing) {
     EXPECT_EQ(g_object_type_handlers[0x14], enemy_a_init);
     EXPECT_EQ(g_object_type_handlers[0x32], enemy_b_init);
     EXPECT_EQ(g_object_type_handlers[0x19], boss19_init);
-    EXPECT_EQ(g_object_type_handlers[0x71], stage_object_standin);
+    EXPECT_EQ(g_object_type_handlers[0x71], goal_controller_init);
     EXPECT_EQ(g_object_type_handlers[0x73], minigame_hub_create);
     EXPECT_EQ(g_object_type_handlers[0x74], minigame_object_standin);
     for (u32 id : { 0x00u, 0x0Fu, 0x1Cu, 0x54u, 0x56u, 0x7Du + 0u }) {

@@ -139,22 +139,22 @@ TEST(ModeSelect, ATwoEntryStripRepeatsItsEntriesAndItsSlotsConfirmByListPosition
     EXPECT_EQ(items, std::vector<u32>({ 0, 1, 0, 1, 0, 1 }));
     EXPECT_EQ(xs, std::vector<u32>({ 0, 210, 420, 630, u32(-420), u32(-210) }));
 
-    // Three slides right: ten frames each, the slots move 21 a frame and wrap.
-    for (u32 k = 0; k < 3; ++k) press_and_settle(r, scan_right, 30);
-    EXPECT_EQ(g_menu_mode_cursor, 3);
-    EXPECT_FLOAT_EQ(g_menu_mode_slots[3].x, 0.0f);
-    EXPECT_NEAR(g_menu_mode_slots[3].tint, 1.0f, 1e-4f);
-    EXPECT_NEAR(g_menu_mode_slots[2].tint, 0.3f, 1e-4f);
+    // Two slides right: ten frames each, the slots move 21 a frame and wrap.
+    for (u32 k = 0; k < 2; ++k) press_and_settle(r, scan_right, 30);
+    EXPECT_EQ(g_menu_mode_cursor, 2);
+    EXPECT_FLOAT_EQ(g_menu_mode_slots[2].x, 0.0f);
+    EXPECT_NEAR(g_menu_mode_slots[2].tint, 1.0f, 1e-4f);
+    EXPECT_NEAR(g_menu_mode_slots[1].tint, 0.3f, 1e-4f);
 
-    // Slot 3 is list position 1: Expert Drill, whose stages are not built: its panel shows,
+    // Slot 2 is list position 0: the Drill, whose stages are not built: its panel shows,
     // nothing starts and no credit is taken.
     credit_set(2);
     r.press(r.frame(), game_runner::scan_enter);
     r.run(30);
     EXPECT_EQ(g_scene, u32(scene_mode_select));
     EXPECT_EQ(work().panel_open, 1);
-    EXPECT_EQ(work().panel_code, menu_code_expert_drill);
-    EXPECT_EQ(g_menu_mode_cursor, 1);
+    EXPECT_EQ(work().panel_code, menu_code_drill);
+    EXPECT_EQ(g_menu_mode_cursor, 0);
     EXPECT_EQ(credit_count(0), 2u);
     EXPECT_EQ(g_game_mode, 0u);
     EXPECT_EQ(g_mode_select_last_code, 0u);

@@ -1,0 +1,129 @@
+// The goal courses played headless from the mode select over the pack the build wrote: the
+// course menu on stage 9, the counted course played to its clear, a timed course lost on the
+// first hit, each through its tally back to the menu.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game_runner.h"
+#include "game_state.h"
+#include "giant.h"
+#include "goal_controller.h"
+#include "task_tree.h"
+#include "menu_mode_lists.h"
+#include "menu_mode_select.h"
+#include "player_records.h"
+#include "stage_play.h"
+#include "stage_services.h"
+#include "typing_records.h"
+#include "user_data.h"
+#include "word_typing.h"
+
+namespace {
+
+using game_runner::Runner;
+
+constexpr u32 goal_stage = 9;
+
+void set_limit(u32 course, u32 value) {
+    std::memcpy(g_user_data + offsetof(user_data, course_limits_a) + 4 * course, &value, sizeof value);
+}
+
+bool in_menu() { return g_stage == goal_stage && g_area == 0 && g_goal_card_count == s32(goal_card_count) && g_goal.menu_frame >= 5; }
+
+// Boots to the mode select on the course entry and opens the course menu.
+void to_menu(Runner& r) {
+    ASSERT_TRUE(r.start(17));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    const u32 progress = 0x200;   // the course entry shown
+    std::memcpy(g_user_data + user_data_progress_flags, &progress, sizeof progress);
+    g_mode_select_last_code = menu_code_expert_drill;
+    scene_goto(scene_mode_select);
+    r.run(2);
+    ASSERT_EQ(menu_list_code_at(*menu_mode_task_work()->list, g_menu_mode_cursor), menu_code_expert_drill);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until(in_menu, 900)) << "no course menu; stage " << g_stage << " area " << g_area;
+    EXPECT_EQ(g_game_mode, 8u);
+}
+
+// Enter on the menu's card, and the course's area past its intro.
+void start_course(Runner& r, u32 course) {
+    for (u32 turns = 0; g_goal.card != s32(course); ++turns) {
+        ASSERT_LT(turns, 5u);
+        r.press(r.frame(), game_runner::scan_right);
+        r.run(12);
+    }
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([course] { return g_area == goal_course_areas[course] && g_event_flags[goal_flag_intro_done]; }, 900))
+        << "course " << course << " did not start; area " << g_area;
+}
+
+// Through the clear phase and the tally back to the menu.
+bool back_to_menu(Runner& r) {
+    for (u32 n = 0; n < 80 && !in_menu(); ++n) {
+        r.press(r.frame(), game_runner::scan_enter);
+        r.run_until(in_menu, 60);
+    }
+    return in_menu();
+}
+
+TEST(GoalCourseRun, TheCountedCourseIsPlayedToItsClear) {
+    Runner r;
+    to_menu(r);
+    if (HasFatalFailure()) return;
+    set_limit(0, 2);
+    start_course(r, 0);
+    if (HasFatalFailure()) return;
+    for (u32 f = 0; !g_event_flags[goal_flag_ended] && f < 4000; ++f) game_runner::type_next_word(r);
+    ASSERT_EQ(g_event_flags[goal_flag_ended], 1) << "the course did not end";
+    EXPECT_EQ(g_players[0].awards[0], 2);
+    EXPECT_EQ(g_players[0].hits_taken, 0u);
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[goal_flag_clear] != 0; }, 600)) << "the stage never let the clear go on";
+    ASSERT_TRUE(back_to_menu(r)) << "no menu after the tally; area " << g_area;
+    EXPECT_EQ(g_goal.card, 0) << "the menu opens on the card played";
+    for (const char* trouble : { "cannot be read", "is missing", "has no entry", "halted", "no script" })
+        for (const std::string& line : r.lines_with(trouble)) ADD_FAILURE() << line;
+}
+
+TEST(GoalCourseRun, ATimedCourseIsLostOnTheFirstHit) {
+    Runner r;
+    to_menu(r);
+    if (HasFatalFailure()) return;
+    start_course(r, 1);
+    if (HasFatalFailure()) return;
+    // Nobody types: the first zombie to reach the players ends the course.
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[goal_flag_ended] != 0; }, 6000)) << "no hit ended the course";
+    EXPECT_GT(g_players[0].hits_taken, 0u);
+    EXPECT_LT(g_goal.timer, s32(goal_limit(1)));
+    ASSERT_TRUE(back_to_menu(r));
+    EXPECT_EQ(g_goal.card, 1);
+}
+
+// The giant of the running course, null while none runs.
+actor* find_giant() {
+    for (task_header* t = task_get_root()->first_pre; t; t = t->next)
+        if (t->update == giant_update) return reinterpret_cast<actor*>(t);
+    return nullptr;
+}
+
+TEST(GoalCourseRun, TheSequenceGiantSwingsAtThePlayersAndEndsItsCourse) {
+    Runner r;
+    to_menu(r);
+    if (HasFatalFailure()) return;
+    start_course(r, 3);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(r.run_until([] { return find_giant() && find_giant()->state == giant_state_combat; }, 600))
+        << "no giant came to fight";
+    // Nobody types: its word's time runs out and it swings.
+    ASSERT_TRUE(r.run_until([] { return find_giant() && (find_giant()->flags & actor_attacking); }, 3000))
+        << "the giant never swung";
+    EXPECT_GE(find_giant()->model.motion_id, giant_motion_attack_a);
+    EXPECT_LE(find_giant()->model.motion_id, giant_motion_attack_c);
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[goal_flag_ended] != 0; }, 600)) << "its swing did not end the course";
+    EXPECT_GT(g_players[0].hits_taken, 0u);
+    for (const char* trouble : { "cannot be read", "is missing", "has no entry", "halted", "no script" })
+        for (const std::string& line : r.lines_with(trouble)) ADD_FAILURE() << line;
+    ASSERT_TRUE(back_to_menu(r));
+}
+
+} // namespace
