@@ -9,7 +9,6 @@
 #include "keyboard_input.h"
 #include "stage_services.h"
 #include "stage_word_figure.h"
-#include "juggle_ball.h"
 
 s8 g_course = 0;
 u8 g_round_mark = 0;   // the modes that save on it are not built yet
@@ -43,11 +42,6 @@ void pause_debug_print(s32) {}
 
 
 void stage_object_standin(task_header*) { task_end_current(); }
-// The juggling ball: not built; a prop that would be one ends.
-f32 g_juggle_speed = 0.3f;
-f32 g_juggle_speed_step = 0.015f;
-s32 g_juggle_hits = 0;
-void juggle_ball_run(task_header*) { task_end_current(); }
 
 
 // The camera's view of the stage: no enemies, the first route.
