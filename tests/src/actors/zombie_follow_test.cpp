@@ -536,8 +536,9 @@ TEST_F(Followers, TheHeldObjectsWordByStageAndScene) {
                           g_target_table[o->target_index] == o;
         EXPECT_EQ(slot, c.slot) << c.name;
         if (!c.slot) EXPECT_EQ(o->target_index, -1) << c.name;
-        // The object's behaviour is not built: it ends at its first update, and its entry goes
-        // with it (the typing reads the table every frame).
+        // The object reads its throw record from the loaded event data, which holds none here:
+        // it ends at its first update, and its entry goes with it (the typing reads the table
+        // every frame).
         walk();
         EXPECT_EQ(actor_ref_get(a->held_prop), nullptr) << c.name;
         for (const actor* e : g_target_table) EXPECT_NE(e, o) << c.name << ": the ended object kept its entry";
