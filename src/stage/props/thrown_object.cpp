@@ -205,7 +205,9 @@ void prop_path_init(task_header* task) {
     a.radius = k.radius;
     a.height = k.height;
     a.hp = a.hp_initial = k.hit_points;
-    o->path_block[thrown_path_release] = thrown_release_held;
+    // The holder may have reached its release frame (and written the mode) before this first
+    // update, which runs after the holder's in the same frame: only an unwritten word is held.
+    if (o->path_block[thrown_path_release] == 0) o->path_block[thrown_path_release] = thrown_release_held;
     std::memcpy(a.pos, r.position, sizeof a.pos);
     a.angle_x = a.angle_y = a.angle_z = 0;
     std::memcpy(a.vel, r.launch, sizeof a.vel);
