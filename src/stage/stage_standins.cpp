@@ -9,8 +9,6 @@
 #include "keyboard_input.h"
 #include "stage_services.h"
 #include "stage_word_figure.h"
-#include "thrown_object.h"
-#include "juggle_ball.h"
 
 s8 g_course = 0;
 u8 g_round_mark = 0;   // the modes that save on it are not built yet
@@ -44,23 +42,6 @@ void pause_debug_print(s32) {}
 
 
 void stage_object_standin(task_header*) { task_end_current(); }
-// The thrown object held by a follower: not built, it ends at once, giving back the word-target
-// entry its holder took for it.
-void prop_path_init(task_header* task) {
-    target_slot_remove(reinterpret_cast<actor*>(task));
-    task_end_current();
-}
-// The thrown objects' holds and flights: not built; an object that reaches one ends.
-void thrown_hold_two_hands(task_header*) { task_end_current(); }
-void thrown_hold_one_hand(task_header*) { task_end_current(); }
-void thrown_flight_head_run(task_header*) { task_end_current(); }
-void thrown_flight_aimed_run(task_header*) { task_end_current(); }
-void thrown_flight_bounce_run(task_header*) { task_end_current(); }
-// The juggling ball: not built; a prop that would be one ends.
-f32 g_juggle_speed = 0.3f;
-f32 g_juggle_speed_step = 0.015f;
-s32 g_juggle_hits = 0;
-void juggle_ball_run(task_header*) { task_end_current(); }
 
 
 // The camera's view of the stage: no enemies, the first route.

@@ -104,6 +104,7 @@ void zombie_state_hold_prop(actor* a) {
             o->holder = actor_ref_to(a);
             o->list = list;
             o->victim = -1;
+            o->path_block[thrown_path_release] = thrown_release_held;
             p->head.target_index = -1;
             if (g_stage != 0) give_word(p);
             a->held_prop = actor_ref_to(&p->head);

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "actor_registry.h"
+#include "event_props.h"
 #include "game_state.h"
 #include "item_crates.h"
 #include "items.h"
@@ -78,7 +79,8 @@ void set_up_kind(prop_record* p, s32 kind, const actor* spawner) {
         for (u32 i = 0; i < 8; ++i) p->counters[0] = draw() % 100;
         crowd_figures_set_up(p);
         break;
-    case 67: prop_path_swing_set_up(p, parameter); break;
+    case 67: prop_path_swing_set_up(p, parameter), prop_cargo_load(p, parameter); break;
+    case 13: case 27: case 28: case 32: case 73: event_prop_set_up(p, kind); break;
     case 6:
     case 10:
     case 12:

@@ -3,6 +3,7 @@
 #include "actor_class.h"
 #include "box_rewards.h"
 #include "box_wall.h"
+#include "event_props.h"
 #include "game_state.h"
 #include "glass_panes.h"
 #include "item_crates.h"
@@ -56,7 +57,7 @@ const prop_kind_row g_prop_kinds[prop_kind_count] = {
     { prop_create, prop_flipbook_loop_run, 0 },                                       // 10
     { prop_create, prop_flier_run, 0 },                                               // 11
     { prop_create, prop_static_run, 0 },                                              // 12
-    { prop_create, prop_pending_run, 0 },                                             // 13
+    { prop_create, prop_falling_sign_run, 0 },                                        // 13
     { prop_create, prop_route_beacon_run, word_class_route },                         // 14
     { nullptr, nullptr, 0 },                                                          // 15
     { prop_create_water_posts, nullptr, 0 },                                          // 16
@@ -70,15 +71,15 @@ const prop_kind_row g_prop_kinds[prop_kind_count] = {
     { prop_create_chain, nullptr, 0 },                                                // 24
     { prop_create, prop_route_target_run, word_class_route },                         // 25
     { prop_create_water_ripples, nullptr, 0 },                                        // 26
-    { prop_create, prop_pending_run, 0 },                                             // 27
-    { prop_create, prop_pending_run, 0 },                                             // 28
+    { prop_create, prop_flag_anim_run, 0 },                                           // 27
+    { prop_create, prop_topple_on_flag_run, 0 },                                      // 28
     { prop_create_wheel_set, nullptr, 0 },                                            // 29
-    { prop_create, prop_pending_run, 0 },                                             // 30
+    { prop_create, prop_fly_off_run, 0 },                                             // 30
     { prop_create, prop_frame_cycle_run, 0 },                                         // 31
-    { prop_create, prop_pending_run, 0 },                                             // 32
+    { prop_create, prop_gate_run, 0 },                                                // 32
     { prop_create, prop_flipbook_run, 0 },                                            // 33
     { prop_create, floating_crate_run, word_class_box },                              // 34
-    { prop_create, prop_pending_run, 0 },                                             // 35
+    { prop_create, prop_fixed_swing_run, 0 },                                         // 35
     { prop_create, prop_flames_run, 0 },                                              // 36
     { prop_create_box_pair, nullptr, word_class_box },                                // 37
     { prop_create_knockover_set, nullptr, 0 },                                        // 38
@@ -87,7 +88,7 @@ const prop_kind_row g_prop_kinds[prop_kind_count] = {
     { prop_create, prop_planks_run, 0 },                                              // 41
     { prop_create_world_model, nullptr, 0 },                                          // 42
     { prop_create, floating_box_run, word_class_box },                                // 43
-    { prop_create_pending, nullptr, 0 },                                              // 44 animated set
+    { prop_create_anim_set, nullptr, 0 },                                             // 44 animated set
     { prop_create, prop_flag_wave_run, 0 },                                           // 45
     { nullptr, nullptr, 0 },                                                          // 46
     { prop_create_glow, nullptr, 0 },                                                 // 47
@@ -116,7 +117,7 @@ const prop_kind_row g_prop_kinds[prop_kind_count] = {
     { prop_create, prop_end_at_once_run, 0 },                                         // 70
     { prop_create, prop_end_at_once_run, 0 },                                         // 71
     { prop_create, prop_end_at_once_run, 0 },                                         // 72
-    { prop_create, prop_pending_run, 0 },                                             // 73
+    { prop_create, prop_path_pose_run, 0 },                                           // 73
     { prop_create, prop_raise_flag_19_run, 0 },                                       // 74
     { prop_create, prop_raise_flag_20_run, 0 },                                       // 75
     { prop_create, prop_end_at_once_run, 0 },                                         // 76

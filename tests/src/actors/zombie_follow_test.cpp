@@ -16,6 +16,7 @@
 #include "prop_record.h"
 #include "route_control.h"
 #include "task_tree.h"
+#include "thrown_object.h"
 #include "word_target.h"
 #include "zombie_class_fixture.h"
 #include "zombie_follow.h"
@@ -536,12 +537,46 @@ TEST_F(Followers, TheHeldObjectsWordByStageAndScene) {
                           g_target_table[o->target_index] == o;
         EXPECT_EQ(slot, c.slot) << c.name;
         if (!c.slot) EXPECT_EQ(o->target_index, -1) << c.name;
-        // The object's behaviour is not built: it ends at its first update, and its entry goes
-        // with it (the typing reads the table every frame).
+        // The object reads its throw record from the loaded event data, which holds none here:
+        // it ends at its first update, and its entry goes with it (the typing reads the table
+        // every frame).
         walk();
         EXPECT_EQ(actor_ref_get(a->held_prop), nullptr) << c.name;
         for (const actor* e : g_target_table) EXPECT_NE(e, o) << c.name << ": the ended object kept its entry";
     }
+}
+
+// The holder and its object meet through the list: the object reads its throw record there,
+// and a release mode the holder writes at its hit frame in the frame the object is made (the
+// holder runs first) is kept by the object's first update and throws it on the next.
+TEST_F(Followers, TheHeldObjectReadsTheListAndKeepsAnEarlyRelease) {
+    g_words.assign(16, 0);
+    g_words[1] = 1;                          // held in two hands
+    g_words[2] = 4;                          // thrown at a player
+    g_words[9] = float_word(20.0f);          // in 20 frames
+    g_words[10] = float_word(-0.05f);
+    g_words[12] = half_pair(kMotion, 0);
+    g_words[13] = half_pair(1, -1);
+    ASSERT_EQ(event_tables_place_stage(3, g_words.data(), u32(g_words.size() * 4)), 1u);
+    actor* a = follower(37, 1, kList);
+    run(a);   // the object is made, held
+    for (u32 part : { 5u, 8u }) {
+        std::memset(a->parts[part].bone_matrix, 0, sizeof a->parts[part].bone_matrix);
+        for (u32 d = 0; d < 16; d += 5) a->parts[part].bone_matrix[d] = 1.0f;
+        a->parts[part].bone_matrix[12] = part == 5 ? -3.0f : 3.0f;
+        a->parts[part].bone_matrix[14] = -30.0f;
+    }
+    auto* o = reinterpret_cast<thrown_object*>(actor_ref_get(a->held_prop));
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->path_block[thrown_path_release], thrown_release_held);
+    o->path_block[thrown_path_release] = a->attack_quota;   // the holder's hit frame, this frame
+    walk();   // the object's first update: the record's kind and hold
+    EXPECT_EQ(o->prop.head.task.update, thrown_hold_two_hands);
+    EXPECT_EQ(o->prop.head.hp, thrown_kinds[0].hit_points);
+    EXPECT_EQ(o->path_block[thrown_path_release], 4);
+    walk();
+    EXPECT_EQ(o->prop.head.task.update, thrown_flight_aimed_run);
+    event_tables_reset();
 }
 
 // In game mode 3, while its signal is 1, a follower whose held row has run out idles in motion
