@@ -76,6 +76,7 @@ void minigame1_box_move(f32 width, f32 height);     // one frame of the box's mo
 void minigame1_draw_question_box(actor* a);
 void minigame1_draw_hud();
 void minigame1_draw_question_count();
+void minigame1_draw_question_count_of(s32 count, s32 q);   // Q - q questions left
 void minigame1_draw_answer_panels();
 void minigame1_draw_answer();
 void minigame1_draw_result_page1();

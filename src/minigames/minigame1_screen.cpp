@@ -199,11 +199,12 @@ void minigame1_draw_hud() {
     quiz_draw_hud({ g.remaining, g.count, g_quiz.com.on, g_quiz.length_limit, g.frame_counter, g.state == 5 });
 }
 
-void minigame1_draw_question_count() {
-    const minigame1_state& g = g_minigame1;
+void minigame1_draw_question_count_of(s32 count, s32 q) {
     sprite_draw_alpha(quiz_picture_count_frame, 300.0f, 240.0f, 0.01f, 1.0f, 1.0f, 1.0f, anchor_centre);
-    draw_digits(g.count - g.q, 1, 420.0f, 240.0f, 0.01f, 1.0f, false);
+    draw_digits(count - q, 1, 420.0f, 240.0f, 0.01f, 1.0f, false);
 }
+
+void minigame1_draw_question_count() { minigame1_draw_question_count_of(g_minigame1.count, g_minigame1.q); }
 
 void quiz_draw_answer_panels(const quiz_hud_view& v) {
     const u32 boxes = v.limit > 9 ? 16 : 9;

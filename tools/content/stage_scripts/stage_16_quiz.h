@@ -37,4 +37,22 @@ inline EventAssembler::Label pictureQuizArea(EventAssembler& a) {
     return a.sectionList({ start, start });
 }
 
+// The card quiz's area: the game needs no zombies; the script only waits through one halt per
+// question, which the game steps over, until the match's end resumes it at the ending.
+inline constexpr std::uint32_t kCardQuizArea = 11;
+
+inline EventAssembler::Label cardQuizArea(EventAssembler& a) {
+    const EventAssembler::Label end = a.label();
+    const EventAssembler::Label game = controllerRecord(a, kFirstGameObjectType + (kCardQuizArea - 1) / 2, 0, end);
+    const EventAssembler::Label start = a.here();
+    streetSetUp(a);
+    a.spawnRecords({ game });
+    a.waitFlag(kStartedFlag);
+    a.letterbox(kBarsLeave);
+    for (std::uint32_t q = 0; q <= kQuizQuestionsAtMost; ++q) a.halt();
+    a.bind(end);
+    ending(a);
+    return a.sectionList({ start, start });
+}
+
 }  // namespace wqcontent::stage16
