@@ -11,6 +11,7 @@
 #include "menu_mode_lists.h"
 #include "menu_mode_select.h"
 #include "minigame1.h"
+#include "minigame11.h"
 #include "minigame_hub.h"
 #include "minigame_quiz.h"
 #include "minigame_services.h"
@@ -105,6 +106,45 @@ TEST(MinigameQuizRun, PictureQuizAgainstTheComputerToItsResult) {
     EXPECT_EQ(minigame_menu_selected_index(g_minigame_menu), 0);
     EXPECT_TRUE(r.lines_with("cannot be read").empty()) << r.lines_with("cannot be read")[0];
     EXPECT_TRUE(r.lines_with("is missing").empty());
+    EXPECT_TRUE(r.lines_with("halted").empty());
+}
+
+TEST(MinigameQuizRun, CardQuizAgainstTheComputerToItsResult) {
+    Runner r;
+    to_hub(r);
+    if (HasFatalFailure()) return;
+    const u16 all = 0x3FFF;
+    std::memcpy(g_user_data + user_data_minigame_unlock, &all, sizeof all);
+    minigame_option_set(5, 6, 1);   // a grid of 2 x 2
+    minigame_option_set(5, 1, 0);   // level 0: a slow computer
+    g_scene_state = stage_state_restart;   // the hub again, with every game
+    g_minigame_menu.count = 0;
+    ASSERT_TRUE(r.run_until(in_hub, 300));
+    start_game(r, 11);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(r.run_until([] { return g_minigame11.state == 3; }, 600)) << "state " << g_minigame11.state;
+    EXPECT_EQ(g_minigame11.n, 2);
+    EXPECT_EQ(g_quiz.length_limit, 5);
+
+    answer(r, "zz");
+    EXPECT_EQ(g_quiz.players[0].state, quiz_locked);
+    r.run_until([] { return g_minigame11.state != 3; }, 4000);
+
+    for (u32 questions = 0; g_minigame11.state < 6 && questions < 6; ++questions) {
+        ASSERT_TRUE(r.run_until([] { return g_minigame11.state == 3 || g_minigame11.state >= 6; }, 3000))
+            << "state " << g_minigame11.state;
+        if (g_minigame11.state >= 6) break;
+        const typing_prompt& p = g_minigame11.joined_prompt;
+        answer(r, std::string(p.text, p.text_length));
+        r.run_until([] { return g_minigame11.state != 3 && g_minigame11.state != 4; }, 1500);
+    }
+    ASSERT_TRUE(r.run_until([] { return g_minigame11.state >= 6; }, 4000)) << "the match did not end";
+    EXPECT_EQ(g_quiz.players[0].right_answers, 3u);
+    EXPECT_EQ(g_minigame11.answer_ms[0][0], -1) << "the first question was not answered by player 1";
+    EXPECT_GT(g_minigame11.answer_ms[0][g_minigame11.q - 1], 0);
+    ASSERT_TRUE(r.run_until([] { return g_minigame11.state == 7; }, 900)) << "no result page";
+    ASSERT_TRUE(back_to_hub(r)) << "the hub did not come back; state " << g_minigame11.state;
+    EXPECT_TRUE(r.lines_with("cannot be read").empty()) << r.lines_with("cannot be read")[0];
     EXPECT_TRUE(r.lines_with("halted").empty());
 }
 
