@@ -443,7 +443,6 @@ void minigame1_question_setup() {
 void minigame1_create(task_header* task) {
     actor* a = as_actor(task);
     g_current_actor = a;
-    target_set_glyph_slot_count(minigame1_glyph_slots);
     minigame_runner_setup(a);
     for (u32 group : picture_groups) res_request_picture_group(group);
     res_wait_all();

@@ -13,10 +13,13 @@ struct task_header;
 
 constexpr u32 minigame1_places = 9;
 constexpr u32 minigame1_text_size = 128;
-constexpr s32 minigame1_glyph_slots = 840;
-constexpr s32 minigame1_glyph_base = 7721 + minigame1_glyph_slots;   // 8561: the typed answers
-constexpr s32 minigame1_text_ring_base = 8625;
-constexpr s32 minigame1_text_ring_size = 96;
+// Glyph models: the bank has 256 glyph slots (7721..7976). The word targets keep their 127
+// from 7721; the typed answers take 7849 + 32 x player + character, and the question's and
+// the answer's texts a ring of the last 64.
+constexpr s32 minigame1_glyph_base = 7849;
+constexpr s32 minigame1_text_ring_base = 7913;
+constexpr s32 minigame1_text_ring_size = 64;
+static_assert(minigame1_text_ring_base + minigame1_text_ring_size == 7977, "the last glyph slot is 7976");
 constexpr u32 minigame1_unlock_bit = 0x10;
 
 struct minigame1_box {

@@ -132,7 +132,8 @@ bool answering_key(u32 p, u8 key, u8 modifiers, u8 c) {
     if (key == key_code_enter) {
         q.lock_counter = 0;
         for (u32 i = 0; i < g_quiz.accepted_count && i < quiz_answer_max; ++i) {
-            if (!minigame_quiz_match_answer(g_quiz.accepted[i], q.line.text)) continue;
+            // An answer of no characters (a question the tables lack) is never right.
+            if (!g_quiz.accepted[i][0] || !minigame_quiz_match_answer(g_quiz.accepted[i], q.line.text)) continue;
             sound_play_cue(cue_right);
             q.state = quiz_right;
             ++q.right_answers;

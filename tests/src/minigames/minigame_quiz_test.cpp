@@ -145,6 +145,9 @@ TEST(MinigameQuiz, AWrongAnswerLocksThePlayerFor300Frames) {
     EXPECT_NE(g_typing_player_flags[0] & typing_flag_input_off, 0u) << "no shooting while answering";
     EXPECT_EQ(press(0, key_code_enter), 0u);
     EXPECT_EQ(g_quiz.players[0].state, quiz_answering) << "an empty line is ignored";
+    g_quiz.accepted[1][0] = 0;   // a question without its answers: an empty line is not right either
+    g_quiz.accepted_count = 2;
+    EXPECT_EQ(press(0, key_code_enter), 0u);
     EXPECT_EQ(type(0, "inu\n"), 0u);
     ASSERT_EQ(g_quiz.players[0].state, quiz_locked);
     // Locked: Enter does not claim the turn again until the counter reaches 300.

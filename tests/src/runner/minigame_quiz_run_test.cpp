@@ -82,7 +82,9 @@ TEST(MinigameQuizRun, PictureQuizAgainstTheComputerToItsResult) {
     answer(r, "zzz");
     ASSERT_EQ(g_quiz.players[0].state, quiz_locked);
     r.run_until([] { return g_minigame1.state != open; }, 290);
-    if (g_minigame1.state == open) EXPECT_EQ(g_quiz.players[0].state, quiz_locked);
+    if (g_minigame1.state == open) {
+        EXPECT_EQ(g_quiz.players[0].state, quiz_locked);
+    }
 
     // Then each question answered right as soon as it opens, until the third right answer.
     for (u32 questions = 0; g_minigame1.state < 9 && questions < 6; ++questions) {
