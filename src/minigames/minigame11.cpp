@@ -88,8 +88,8 @@ void make_glyphs(const char* text, u16* list, s32 style) {
 void draw_glyph(u16 id, f32 sx, f32 sy, f32 scale) {
     if (!id || g_focal_scale == 0 || !model_slot_loaded(id) || !matrix_push(nullptr)) return;
     matrix_identity();
-    // Screen to view space as the word panels' captions do: both axes by -depth / focal.
-    matrix_translate((sx - 320.0f) * -glyph_depth / g_focal_scale, (sy - 240.0f) * -glyph_depth / g_focal_scale, -glyph_depth);
+    // Screen to view space at the glyph depth: y grows upwards there.
+    matrix_translate((sx - 320.0f) * glyph_depth / g_focal_scale, (sy - 240.0f) * -glyph_depth / g_focal_scale, -glyph_depth);
     matrix_rotate_x(16384);
     matrix_scale(3.4667f * scale, 4.5333f * scale, 4.5333f * scale);
     render_override_depth_func(8);

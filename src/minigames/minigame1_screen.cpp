@@ -146,8 +146,8 @@ void minigame1_draw_glyph_row(const u16* list, f32 x, f32 y, u32 count) {
         if (!model_slot_loaded(list[i]) || !matrix_push(nullptr)) continue;
         const f32 sx = x + glyph_step * f32(i) + 12.0f, sy = y + 12.0f;
         matrix_identity();
-        // Screen to view space as the word panels' captions do: both axes by -depth / focal.
-        matrix_translate((sx - 320.0f) * -glyph_depth / g_focal_scale, (sy - 240.0f) * -glyph_depth / g_focal_scale, -glyph_depth);
+        // Screen to view space at the glyph depth: y grows upwards there.
+        matrix_translate((sx - 320.0f) * glyph_depth / g_focal_scale, (sy - 240.0f) * -glyph_depth / g_focal_scale, -glyph_depth);
         matrix_rotate_x(16384);
         matrix_scale(3.4667f, 4.5333f, 4.5333f);
         render_override_depth_func(8);   // over the street, whatever stands in front
