@@ -64,7 +64,7 @@ void minigame1_countdown_hook(actor* a);
 void minigame1_main_step(task_header* task);
 void minigame1_result_step(task_header* task);
 
-// Parts of the rules the states build on.
+// Pieces of the rules the states build on.
 void minigame1_pick_groups();                       // 9 places from G groups, different while G >= 9
 void minigame1_question_setup();                    // question q from its group
 s32 minigame1_question_count(u8 length_byte, s32 previous);   // 5, 7, 9; other bytes keep the previous

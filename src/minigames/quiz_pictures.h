@@ -1,6 +1,6 @@
 // The quiz games' pictures (group 476): the question pictures of game 1 and their board, the
 // question box, the HUD's labels, marks and digits, the answer panels, game 11's card faces and
-// the result pages' titles. Part of the project's picture table (picture_content.h); the data
+// the result pages' titles. Listed in the project's picture table (picture_content.h); the data
 // pack draws them in tools/content/quiz_picture_art.h.
 #pragma once
 
