@@ -12,6 +12,8 @@
 #include "game_state.h"
 #include "keyboard_input.h"
 #include "light_faders.h"
+#include "minigame1.h"
+#include "minigame11.h"
 #include "minigame_hub.h"
 #include "minigame_pictures.h"
 #include "minigame_services.h"
@@ -66,12 +68,12 @@ struct dispatch_row {
 // Games 1..17 run their own objects' states; until a game's module arrives its row holds the
 // stand-in states of minigame_standins.cpp, which end the round and return to the hub.
 const dispatch_row dispatch_rows[] = {
-    { 1, minigame_game_standin_main, 0x10000030, minigame_game_standin_after, 0, 0x10000003 },
+    { 1, minigame1_main_step, 0x10000030, minigame1_result_step, 0, 0x10000003 },
     { 3, minigame_game_standin_main, 0x10000032, minigame_game_standin_after, 0, 0x10000025 },
     { 5, minigame_game_standin_main, 0x10000033, minigame_game_standin_after, 0, 0x10000025 },
     { 7, minigame_game_standin_main, 0x1000002c, minigame_game_standin_after, 1, 0x10000025 },
     { 9, minigame_game_standin_main, 0x10000031, minigame_game_standin_after, 1, 0x10000003 },
-    { 11, minigame_game_standin_main, 0x1000002d, minigame_game_standin_after, 0, 0x10000003 },
+    { 11, minigame11_main_step, 0x1000002d, minigame11_result_step, 0, 0x10000003 },
     { 13, minigame_game_standin_main, 0x1000002a, minigame_game_standin_after, 1, 0x10000003 },
     { 15, minigame_game_standin_main, 0x1000002b, minigame_game_standin_after, 0, 0x10000025 },
     { 17, minigame_game_standin_main, 0, minigame_game_standin_after, 1, 0x10000003 },
@@ -89,8 +91,9 @@ bool is_game_object(s32 game) { return &row_of(game) != &timed_row; }
 
 actor* as_actor(task_header* task) { return reinterpret_cast<actor*>(task); }
 
-void countdown_hook(actor*) {
-    // Games 1 and 11 run their own hooks here; neither has its module yet.
+void countdown_hook(actor* a) {
+    if (g_area == 1) minigame1_countdown_hook(a);
+    if (g_area == 11) minigame11_countdown_hook(a);
 }
 
 void light_setup() {

@@ -40,6 +40,7 @@
 #include "route_prop_model_pack.h"
 #include "scenery_prop_model_pack.h"
 #include "layout_content.h"
+#include "quiz_table_writer.h"
 #include "menu_mode_model_pack.h"
 #include "model_pack.h"
 #include "panel_model_pack.h"
@@ -211,6 +212,7 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     for (const wqfix::HabItemInput& item : pictureGroupItems(font)) pack[archive_tex].items.push_back(item);
     // The framework's layouts and the page-code table (layout_content.h).
     pack[archive_sys].items.push_back({ layout_file_name, layoutFile() });
+    pack[archive_sys].items.push_back(quizTablePackItem());   // the quiz games' tables (quiz_content.h)
     return pack;
 }
 

@@ -41,6 +41,7 @@
 #include "versus_picture_art.h"
 #include "title_card_picture_art.h"
 #include "vs_boss_picture_art.h"
+#include "quiz_picture_art.h"
 
 namespace wqcontent {
 
@@ -84,7 +85,7 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
         drawMissionPicture(c, p, font) || drawVsBossPicture(c, p, font) || drawEndingPicture(c, p, font) ||
         drawEnemyAPicture(c, p, font) || drawPasswordPicture(c, p, font) || drawVersusPicture(c, p, font) ||
         drawGameOverPicture(c, p, font) || drawMinigamePicture(c, p, font) || drawBoss45Picture(c, p, font) ||
-        drawOrbBossPicture(c, p, font))
+        drawOrbBossPicture(c, p, font) || drawQuizPicture(c, p, font))
         return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {

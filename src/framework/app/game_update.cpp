@@ -17,6 +17,8 @@
 #include "keyboard_input.h"
 #include "light_faders.h"
 #include "menu_mode_select.h"
+#include "minigame1.h"
+#include "minigame11.h"
 #include "minigame_services.h"
 #include "model_bank.h"
 #include "motion_figure.h"
@@ -164,7 +166,7 @@ const object_type_entry object_type_table[] = {
     { 0x40, pack_init },               { 0x41, prop_spawn_run },          { 0x42, hopper_group_init },
     { 0x43, minor_enemy_init },        { 0x44, linked_prop_create },      { 0x45, boss45_init },
     { 0x46, enemy_type46_init },       { 0x47, pack_single_init },        { 0x48, enemy_type48_init },
-    { 0x50, sign_pop_create }, { 0x51, leaper_init },             { 0x52, ambient_critter_init },
+    { 0x50, sign_pop_create },         { 0x51, leaper_init },             { 0x52, ambient_critter_init },
     { 0x53, motion_figure_init },      { 0x54, game_nop },                { 0x55, game_nop },
     { 0x56, game_nop },                { 0x60, stage_title_card_run },    { 0x61, stage_tally_actor_run },
     { 0x62, stage_null_actor_run },    { 0x63, hud_skip_prompt_start },   { 0x64, stage_route_clear_run },
@@ -173,8 +175,8 @@ const object_type_entry object_type_table[] = {
     { 0x6B, stage_tally_host_init },   { 0x6C, vs_boss_select_run },      { 0x6D, frontend_object_standin },
     { 0x6E, chara_mode_create },       { 0x6F, frontend_object_standin }, { 0x70, frontend_object_standin },
     { 0x71, goal_controller_init },    { 0x72, typist_mode_create },      { 0x73, minigame_hub_create },
-    { 0x74, minigame_object_standin }, { 0x75, minigame_object_standin }, { 0x76, minigame_object_standin },
-    { 0x77, minigame_object_standin }, { 0x78, minigame_object_standin }, { 0x79, minigame_object_standin },
+    { 0x74, minigame1_create },        { 0x75, minigame_object_standin }, { 0x76, minigame_object_standin },
+    { 0x77, minigame_object_standin }, { 0x78, minigame_object_standin }, { 0x79, minigame11_create },
     { 0x7A, minigame_object_standin }, { 0x7B, minigame_object_standin }, { 0x7C, minigame_object_standin },
     { 0x7D, clone_mode_create },
     { -1, nullptr },

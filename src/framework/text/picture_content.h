@@ -30,6 +30,7 @@
 #include "password_pictures.h"
 #include "picture_defs.h"
 #include "picture_texture.h"
+#include "quiz_pictures.h"
 #include "rank_pictures.h"
 #include "rank_screen_pictures.h"
 #include "score_entry_pictures.h"
@@ -166,6 +167,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     minigame_picture_group_def,
     boss45_picture_group_def,
     orb_boss_picture_group_def,
+    quiz_picture_group_def,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 

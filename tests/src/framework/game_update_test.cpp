@@ -10,6 +10,8 @@
 #include "credits.h"
 #include "frontend_services.h"
 #include "game_update.h"
+#include "minigame1.h"
+#include "minigame11.h"
 #include "minigame_services.h"
 #include "pause_screen.h"
 #include "picture_content.h"
@@ -431,7 +433,9 @@ TEST_F(SceneControl, ObjectTypesTakeTheirConstructorsAndOthersDoNothing) {
     EXPECT_EQ(g_object_type_handlers[0x19], boss19_init);
     EXPECT_EQ(g_object_type_handlers[0x71], goal_controller_init);
     EXPECT_EQ(g_object_type_handlers[0x73], minigame_hub_create);
-    EXPECT_EQ(g_object_type_handlers[0x74], minigame_object_standin);
+    EXPECT_EQ(g_object_type_handlers[0x74], minigame1_create);
+    EXPECT_EQ(g_object_type_handlers[0x79], minigame11_create);
+    EXPECT_EQ(g_object_type_handlers[0x75], minigame_object_standin);
     for (u32 id : { 0x00u, 0x0Fu, 0x1Cu, 0x54u, 0x56u, 0x7Du + 0u }) {
         if (id == 0x7D) {
             EXPECT_NE(object_type_handler(id), game_nop);
