@@ -5,6 +5,10 @@
 
 #include "typing_kana_table.h"
 
+namespace {
+constexpr u16 long_vowel = 285;   // ー
+}
+
 u32 romaji_reading(const char* romaji, u16* out, u32 size) {
     if (!out || size == 0) return 0;
     out[0] = 0;
@@ -12,8 +16,8 @@ u32 romaji_reading(const char* romaji, u16* out, u32 size) {
     const u32 length = u32(std::strlen(romaji));
     u32 n = 0;
     for (u32 i = 0; i < length;) {
-        u16 code = kana_not_found;
-        u32 used = 0;
+        u16 code = romaji[i] == '-' ? long_vowel : kana_not_found;   // outside the romaji search's codes
+        u32 used = code == long_vowel ? 1 : 0;
         for (u32 l = length - i < 3 ? length - i : 3; l >= 1 && code == kana_not_found; --l) {
             const u16 found = kana_unit_from_romaji(romaji + i, l);
             if (found == kana_not_found) continue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "passage_layout.h"
+#include "passage_texts.h"
 #include "romaji_reading.h"
 #include "typing_matcher.h"
 
@@ -179,8 +180,38 @@ TEST(RomajiReading, SpellingsBecomeUnits) {
     EXPECT_EQ(out[2], 177);
     EXPECT_EQ(romaji_reading("RINNGO", out, 16), 1u);
     EXPECT_EQ(out[1], 202);
+    EXPECT_EQ(romaji_reading("KE-KI", out, 16), 1u);
+    EXPECT_EQ(out[1], 285) << "the long vowel mark";
     EXPECT_EQ(romaji_reading("Q", out, 16), 0u) << "a letter that spells nothing is refused";
     EXPECT_EQ(romaji_reading("AIUEOAIUEO", out, 4), 0u) << "no room";
+}
+
+} // namespace
+
+namespace {
+
+// Every chunk of our passages converts, and every passage lays out within the book.
+TEST(PassageTexts, EveryPassageConvertsAndLaysOut) {
+    static passage_layout layout;
+    typing_set_input_mode('A');
+    ASSERT_GE(passage_text_count, 10u);
+    for (u32 p = 0; p < passage_text_count; ++p) {
+        SCOPED_TRACE(p);
+        const s32 n = passage_word_count(s32(p));
+        ASSERT_GT(n, 10);
+        ASSERT_LE(u32(n), passage_chunks_max);
+        for (s32 i = 0; i < n; ++i) ASSERT_NE(passage_word_entry(s32(p), i), nullptr) << passage_texts[p].chunks[i].romaji;
+        EXPECT_EQ(passage_word_entry(s32(p), n), nullptr);
+        static s32 current;
+        current = s32(p);
+        const s32 pages = passage_layout_build(layout, area, [](s32 i) { return passage_word_entry(current, i); }, 999, nullptr);
+        EXPECT_GE(pages, 1);
+        EXPECT_LT(pages, 16);
+        s32 placed = 0;
+        for (s32 pg = 0; pg < pages; ++pg)
+            for (s32 l = 0; l < layout.pages[pg].line_count; ++l) placed += layout.pages[pg].word_counts[l];
+        EXPECT_EQ(placed, n) << "every chunk has a place";
+    }
 }
 
 } // namespace
