@@ -19,6 +19,7 @@
 #include "model_bank.h"
 #include "model_channels.h"
 #include "panel_layout.h"
+#include "passage_game.h"
 #include "render_calls.h"
 #include "player_records.h"
 #include "resource_queue.h"
@@ -67,7 +68,7 @@ struct dispatch_row {
 // stand-in states of minigame_standins.cpp, which end the round and return to the hub.
 const dispatch_row dispatch_rows[] = {
     { 1, minigame_game_standin_main, 0x10000030, minigame_game_standin_after, 0, 0x10000003 },
-    { 3, minigame_game_standin_main, 0x10000032, minigame_game_standin_after, 0, 0x10000025 },
+    { 3, minigame3_main_step, 0x10000032, minigame3_result_step, 0, 0x10000025 },
     { 5, minigame_game_standin_main, 0x10000033, minigame_game_standin_after, 0, 0x10000025 },
     { 7, minigame_game_standin_main, 0x1000002c, minigame_game_standin_after, 1, 0x10000025 },
     { 9, minigame_game_standin_main, 0x10000031, minigame_game_standin_after, 1, 0x10000003 },

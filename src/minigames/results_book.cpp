@@ -77,11 +77,7 @@ u32 results_book_step(results_book& b, actor* controller) {
         return 0;
     }
     if (b.timer < 215999) ++b.timer;
-    if (b.flip_timer == turn_frames - 1 && b.phase == 2 && b.hold_last_turn && b.hold_last_turn(b)) {
-        b.page_alpha = render_draw_page_flip(b.pages, f32(b.page) + f32(b.flip_timer) / f32(turn_frames), 4);
-    } else {
-        flip(b);
-    }
+    flip(b);
     const s32 v = results_book_visible_page(b);
     if ((v == 0 || v == 1) && b.draw) b.draw(b, v);
     if (b.flip_timer != 0) return 0;

@@ -28,9 +28,6 @@ struct results_book {
     const ui_page_list* pages;
     results_book_draw_fn draw;   // may be null
     kana_input_line name;
-    // Called once on the last turn's frame 59 while it returns 1: the passage game's unlock
-    // notice holds the turn there.
-    u32 (*hold_last_turn)(results_book& book);
 };
 
 // Before the first step: the result and the list it entered.
