@@ -18,6 +18,7 @@
 #include "minigame_sheet.h"
 #include "model_bank.h"
 #include "model_channels.h"
+#include "marathon_game.h"
 #include "panel_layout.h"
 #include "passage_game.h"
 #include "render_calls.h"
@@ -69,7 +70,7 @@ struct dispatch_row {
 const dispatch_row dispatch_rows[] = {
     { 1, minigame_game_standin_main, 0x10000030, minigame_game_standin_after, 0, 0x10000003 },
     { 3, minigame3_main_step, 0x10000032, minigame3_result_step, 0, 0x10000025 },
-    { 5, minigame_game_standin_main, 0x10000033, minigame_game_standin_after, 0, 0x10000025 },
+    { 5, minigame5_main_step, 0x10000033, minigame5_result_step, 0, 0x10000025 },
     { 7, minigame_game_standin_main, 0x1000002c, minigame_game_standin_after, 1, 0x10000025 },
     { 9, minigame_game_standin_main, 0x10000031, minigame_game_standin_after, 1, 0x10000003 },
     { 11, minigame_game_standin_main, 0x1000002d, minigame_game_standin_after, 0, 0x10000003 },
