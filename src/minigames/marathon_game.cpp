@@ -19,6 +19,7 @@
 #include "stage_services.h"
 #include "task_tree.h"
 #include "text_font.h"
+#include "text_glyph_models.h"
 #include "typing_player.h"
 #include "typing_score.h"
 #include "user_data.h"
@@ -32,8 +33,9 @@ marathon_word g_marathon_words[marathon_words_max];
 namespace {
 
 constexpr u32 typist = 0;
-constexpr u32 first_model_slot = 7721;
-constexpr u16 model_slots = 999;
+// The glyph models' slots (256 in the bank): words scrolled out give theirs up.
+constexpr u32 first_model_slot = text_glyph_model_first;
+constexpr u16 model_slots = u16(text_glyph_model_count);
 // The ribbon's items of our HUD layout: the caption and reading rows' centres (items 18 and
 // 19), the ribbon origin and the fail line (items 25 and 26, centre and width).
 constexpr s32 item18_y = 316, item19_y = 360;

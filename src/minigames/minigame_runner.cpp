@@ -20,6 +20,7 @@
 #include "model_channels.h"
 #include "marathon_game.h"
 #include "panel_layout.h"
+#include "phrase_quiz_game.h"
 #include "passage_game.h"
 #include "render_calls.h"
 #include "player_records.h"
@@ -75,7 +76,7 @@ const dispatch_row dispatch_rows[] = {
     { 9, minigame_game_standin_main, 0x10000031, minigame_game_standin_after, 1, 0x10000003 },
     { 11, minigame_game_standin_main, 0x1000002d, minigame_game_standin_after, 0, 0x10000003 },
     { 13, minigame_game_standin_main, 0x1000002a, minigame_game_standin_after, 1, 0x10000003 },
-    { 15, minigame_game_standin_main, 0x1000002b, minigame_game_standin_after, 0, 0x10000025 },
+    { 15, minigame15_main_step, 0x1000002b, minigame15_result_step, 0, 0x10000025 },
     { 17, minigame_game_standin_main, 0, minigame_game_standin_after, 1, 0x10000003 },
 };
 // Every other id: the timed play and the stage tally.

@@ -18,6 +18,7 @@
 #include "stage_services.h"
 #include "task_tree.h"
 #include "text_font.h"
+#include "text_glyph_models.h"
 #include "typing_matcher.h"
 #include "typing_player.h"
 #include "typing_score.h"
@@ -30,8 +31,8 @@ passage_layout g_passage_layout;
 namespace {
 
 constexpr u32 typist = 0;
-constexpr u32 first_model_slot = 7721;
-constexpr u16 models_per_page = 256;
+constexpr u32 first_model_slot = text_glyph_model_first;   // 7721
+constexpr u16 models_per_page = u16(text_glyph_model_count);
 constexpr u8 key_escape = 0x29;
 constexpr u32 confirm_bits = 0x80008, cancel_bits = 0x20002;
 // The text area's corner items: centres and sizes of items 0 and 39 of our layout.

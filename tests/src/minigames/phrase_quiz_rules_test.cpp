@@ -79,3 +79,30 @@ TEST(PhraseQuiz, AMeaningTakesA17thCharacterOnlyWhenItIsTheComma) {
 }
 
 } // namespace
+
+#include "phrase_texts.h"
+
+namespace {
+
+// Our phrases: every word converts, one word of each is marked, and every meaning fits two lines.
+TEST(PhraseTexts, EveryPhraseHasAMarkedWordAndAMeaning) {
+    for (s32 q = 0; q < phrase_word_count(); q += s32(phrase_length)) {
+        SCOPED_TRACE(q);
+        for (s32 k = 0; k < s32(phrase_length); ++k) ASSERT_NE(phrase_word_entry(q + k), nullptr);
+        quiz_phrase p;
+        ASSERT_EQ(phrase_layout_show(p, q), 1u);
+        s32 marked = 0;
+        for (s32 k = 0; k < p.word_count; ++k) marked += p.marked[k];
+        EXPECT_EQ(marked, 1);
+        const char* meaning = phrase_meaning(q, 0);
+        ASSERT_NE(meaning, nullptr);
+        EXPECT_LE(std::strlen(meaning), 52u);
+    }
+    EXPECT_EQ(phrase_meaning(s32(phrase_short_count * phrase_length), 1), nullptr) << "past the short table";
+    EXPECT_EQ(phrase_meaning(phrase_word_count(), 0), nullptr);
+    quiz_phrase p;
+    EXPECT_EQ(phrase_layout_show(p, 3), 0u) << "not the start of a phrase";
+    EXPECT_EQ(p.question_id, -1);
+}
+
+} // namespace

@@ -129,12 +129,19 @@ inline EventAssembler::Label gameObjectArea(EventAssembler& a, std::uint32_t typ
     return a.sectionList({ start, start });
 }
 
+}  // namespace wqcontent::stage16
+
+#include "stage_16_phrase_quiz.h"
+
+namespace wqcontent::stage16 {
+
 inline StageFile stageFile() {
     EventAssembler a;
     std::vector<EventAssembler::Label> areas;
     for (std::uint32_t area = 0; area <= kLastArea; ++area) {
         if (area == kHubArea) areas.push_back(hubArea(a));
         else if (area >= 19 && (area & 1)) areas.push_back(timedArea(a));
+        else if (area == kPhraseQuizArea) areas.push_back(phraseQuizArea(a));
         else if (area & 1) areas.push_back(gameObjectArea(a, kFirstGameObjectType + (area - 1) / 2));
         else areas.push_back(unusedArea(a));
     }
