@@ -79,3 +79,29 @@ TEST(PassageGameRun, Level0TypedToTheBookUnlocksLevel3AndTheMarathon) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace minigame_play;
+
+TEST(PassageGameRun, EscapeDuringPlayLeavesWithoutResults) {
+    Runner r;
+    to_hub(r);
+    if (HasFatalFailure()) return;
+    start_game(r, 3);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(r.run_until(playing, 30));
+    const rank_record before = *passage_rank_list(0);
+    r.run(r.type("asa", r.frame() + 1, 2) - r.frame() + 1);
+    EXPECT_GT(g_passage_game.correct_keys, 0);
+    r.press(r.frame(), game_runner::scan_escape, 3);
+    ASSERT_TRUE(r.run_until(in_hub, 900)) << "the quit did not return to the hub";
+    const rank_record* list = passage_rank_list(0);
+    EXPECT_EQ(list->plays, 0) << "no history byte";
+    EXPECT_EQ(std::memcmp(list, &before, sizeof before), 0) << "no ranking row";
+    u16 unlock;
+    std::memcpy(&unlock, g_user_data + user_data_minigame_unlock, 2);
+    EXPECT_EQ(unlock & passage_game5_unlock_bit, 0) << "no unlock";
+}
+
+} // namespace
