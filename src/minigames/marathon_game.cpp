@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "actor_record.h"
+#include "book_hud.h"
 #include "framework_services.h"
 #include "game_state.h"
 #include "keyboard_input.h"
@@ -239,6 +240,7 @@ void record_and_open_book() {
 } // namespace
 
 void minigame5_setup_course() {
+    book_hud_request_pictures();
     G.caption_y = s32(f32(item18_y) - 18.7f + 4.0f);
     G.reading_y = s32(f32(item19_y) + 4.0f - (g_typing_input_mode == 'K' ? 16.83f : 8.16f));
     G.origin_x = f32(item25_x - item25_w / 2);
@@ -369,6 +371,11 @@ void minigame5_main_step(task_header* task) {
     minigame5_update_distance();
     const s32 k2 = s32(G.km);
     if (k2 > k1 && k2 % 5 == 0) G.milestone = 1;
+    // The HUD: the run's time and the distance as kk.mmm.
+    book_hud_draw_time(book_time_of(marathon_time_cs(G.run_frames, G.reference)), 400.0f, 40.0f, 1.0f);
+    const s32 metres = s32(G.km * 1000.0f + 0.5f);
+    book_hud_draw_number((metres / 1000) % 100, 2, 40.0f, 40.0f);
+    book_hud_draw_number(metres % 1000, 3, 80.0f, 40.0f, true);
     draw_words();
 }
 

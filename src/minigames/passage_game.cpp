@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "actor_record.h"
+#include "book_hud.h"
 #include "framework_services.h"
 #include "game_state.h"
 #include "keyboard_input.h"
@@ -189,6 +190,7 @@ void minigame3_setup_passage() {
     if (G.target_mode > 4) G.target_mode = 1;
     const passage_area area = passage_area_from_corners(corner0[0], corner0[1], corner0[2], corner0[3], corner39[0],
                                                         corner39[1], corner39[2], corner39[3]);
+    book_hud_request_pictures();
     typing_context_init(&context());
     passage_layout_build(g_passage_layout, area, passage_entry, passage_chunks_max, &context());
     G.total_frames = 0;
@@ -205,7 +207,7 @@ u32 minigame3_type_step() {
     passage_word* w = current_word();
     if (w) {
         const s32 typed = typed_count(*w);
-        const f32 x = w->reading_x + typed_x(*w, 1) * (f32(typed) + 0.5f) / 1.0f;
+        const f32 x = w->reading_x + typed_x(*w, 1) * (f32(typed) + 0.5f);
         const f32 y = w->reading_y + (g_typing_input_mode == 'K' ? 13.86f : 6.72f);
         g_input_aims[typist].x = s16(x - 320.0f);
         g_input_aims[typist].y = s16(240.0f - y);
@@ -305,6 +307,15 @@ void minigame3_main_step(task_header* task) {
         return;
     }
     G.page_alpha = 1.0f;
+    // The HUD: page n of m, the total time, and the difference to the targets after a split.
+    book_hud_draw_number(G.page + 1, 3, 40.0f, 40.0f);
+    book_hud_draw_number(g_passage_layout.page_count, 2, 104.0f, 40.0f);
+    book_hud_draw_time(book_time_of(minigame_time_cs(G.total_frames)), 400.0f, 40.0f, 1.0f);
+    const bool recent = G.page > 0 && G.total_frames - G.splits.last_split_time < 300;
+    if ((recent || (G.state == 2 && a->timer < 300)) && (a->timer & 8) == 0) {
+        const s32 d = G.splits.difference;
+        book_hud_draw_time(book_time_of(minigame_time_cs(d < 0 ? -d : d)), 400.0f, 72.0f, d < 0 ? 1.0f : 0.6f);
+    }
     render_override_depth_func(8);
     draw_passage();
     render_override_depth_func(-1);

@@ -76,6 +76,8 @@ TEST(PassageGameRun, Level0TypedToTheBookUnlocksLevel3AndTheMarathon) {
     EXPECT_EQ(bits & 0x8, 0x8);
     EXPECT_TRUE(r.lines_with("halted").empty());
     EXPECT_TRUE(r.lines_with("does not convert").empty());
+    EXPECT_TRUE(r.lines_with("is missing").empty()) << r.lines_with("is missing")[0];
+    EXPECT_TRUE(r.lines_with("cannot be read").empty()) << r.lines_with("cannot be read")[0];
 }
 
 } // namespace
