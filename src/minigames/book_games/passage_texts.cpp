@@ -1,4 +1,4 @@
-// Our passages for the passage game and the marathon: ten short pieces of prose, one for each
+// Our passages for the passage game and the marathon: ten short texts of prose, one for each
 // level of the passage game, split into the chunks the player types. A chunk's text may begin
 // with the layout's markup ("％Ｃ" centres a title, "＾" starts a paragraph, a leading
 // full-width space indents it). Texts are code page 932 bytes written as escapes; the text in
