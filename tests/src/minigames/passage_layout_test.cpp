@@ -169,6 +169,19 @@ TEST_F(LayoutTest, ASpellingSwitchRespacesTheReadingRowOnly) {
         }
 }
 
+// In kana-key mode the reading row counts hiragana at their own width and hangs lower.
+TEST_F(LayoutTest, KanaKeyModeMeasuresHiragana) {
+    typing_set_input_mode('K');
+    make_passage({ { chars(2), "SHIKASHI" }, { chars(1), "KYOU" } });
+    build();
+    typing_set_input_mode('A');
+    const passage_word& w = word(0, 0, 0);
+    EXPECT_EQ(w.reading_chars, 3);
+    EXPECT_FLOAT_EQ(w.reading_width, 3 * passage_kana_char_width);
+    EXPECT_FLOAT_EQ(w.reading_y, w.caption_y + passage_kana_reading_drop);
+    EXPECT_EQ(word(0, 0, 1).reading_chars, 3) << "a compound shows as two hiragana";
+}
+
 TEST(RomajiReading, SpellingsBecomeUnits) {
     u16 out[16];
     EXPECT_EQ(romaji_reading("SHIKASHI", out, 16), 1u);
