@@ -172,7 +172,7 @@ TEST_F(LayoutTest, ASpellingSwitchRespacesTheReadingRowOnly) {
 // In kana-key mode the reading row counts hiragana at their own width and hangs lower.
 TEST_F(LayoutTest, KanaKeyModeMeasuresHiragana) {
     typing_set_input_mode('K');
-    make_passage({ { chars(2), "SHIKASHI" }, { chars(1), "KYOU" } });
+    make_passage({ { chars(2), "SHIKASHI" }, { chars(1), "KYOU" }, { chars(2), "GAKKOU" } });
     build();
     typing_set_input_mode('A');
     const passage_word& w = word(0, 0, 0);
@@ -180,6 +180,7 @@ TEST_F(LayoutTest, KanaKeyModeMeasuresHiragana) {
     EXPECT_FLOAT_EQ(w.reading_width, 3 * passage_kana_char_width);
     EXPECT_FLOAT_EQ(w.reading_y, w.caption_y + passage_kana_reading_drop);
     EXPECT_EQ(word(0, 0, 1).reading_chars, 3) << "a compound shows as two hiragana";
+    EXPECT_EQ(word(0, 0, 2).reading_chars, 4) << "hiragana, not the keys (a voiced kana takes two)";
 }
 
 TEST(RomajiReading, SpellingsBecomeUnits) {
