@@ -20,7 +20,10 @@
 #include "minigame_sheet.h"
 #include "model_bank.h"
 #include "model_channels.h"
+#include "marathon_game.h"
 #include "panel_layout.h"
+#include "phrase_quiz_game.h"
+#include "passage_game.h"
 #include "render_calls.h"
 #include "player_records.h"
 #include "resource_queue.h"
@@ -69,13 +72,13 @@ struct dispatch_row {
 // stand-in states of minigame_standins.cpp, which end the round and return to the hub.
 const dispatch_row dispatch_rows[] = {
     { 1, minigame1_main_step, 0x10000030, minigame1_result_step, 0, 0x10000003 },
-    { 3, minigame_game_standin_main, 0x10000032, minigame_game_standin_after, 0, 0x10000025 },
-    { 5, minigame_game_standin_main, 0x10000033, minigame_game_standin_after, 0, 0x10000025 },
+    { 3, minigame3_main_step, 0x10000032, minigame3_result_step, 0, 0x10000025 },
+    { 5, minigame5_main_step, 0x10000033, minigame5_result_step, 0, 0x10000025 },
     { 7, minigame_game_standin_main, 0x1000002c, minigame_game_standin_after, 1, 0x10000025 },
     { 9, minigame_game_standin_main, 0x10000031, minigame_game_standin_after, 1, 0x10000003 },
     { 11, minigame11_main_step, 0x1000002d, minigame11_result_step, 0, 0x10000003 },
     { 13, minigame_game_standin_main, 0x1000002a, minigame_game_standin_after, 1, 0x10000003 },
-    { 15, minigame_game_standin_main, 0x1000002b, minigame_game_standin_after, 0, 0x10000025 },
+    { 15, minigame15_main_step, 0x1000002b, minigame15_result_step, 0, 0x10000025 },
     { 17, minigame_game_standin_main, 0, minigame_game_standin_after, 1, 0x10000003 },
 };
 // Every other id: the timed play and the stage tally.

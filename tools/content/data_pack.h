@@ -58,6 +58,7 @@
 #include "thrower_pack.h"
 #include "large_zombie_pack.h"
 #include "rider_vehicle_pack.h"
+#include "event_archive.h"
 
 namespace wqcontent {
 
@@ -70,21 +71,6 @@ inline std::vector<std::uint8_t> littleEndianWords(const std::vector<std::uint32
     std::vector<std::uint8_t> bytes(words.size() * 4);
     for (std::size_t i = 0; i < words.size(); ++i) wqfix::putLe32(bytes, i * 4, words[i]);
     return bytes;
-}
-
-// The event archive's files. `withStageScripts` false blanks the stages' entries of the
-// common table, so that every stage plays as a stage without a script (tests of the word layer
-// over the placeholder figure use it).
-inline std::vector<wqfix::HabItemInput> eventArchiveItems(bool withStageScripts = true) {
-    std::vector<wqfix::HabItemInput> items;
-    for (std::uint32_t file = 0; file < event_file_count; ++file) {
-        std::vector<std::uint8_t> bytes = eventFile(file);
-        if (file == event_file_common && !withStageScripts)
-            for (std::uint32_t stage = 0; stage < kEventStageCount; ++stage)
-                if (stage != kAfterStageEntry) wqfix::putLe32(bytes, stage * 4, 0);
-        items.push_back({ event_file_names[file], bytes });
-    }
-    return items;
 }
 
 // A collision mesh of no groups.

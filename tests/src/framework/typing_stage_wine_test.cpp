@@ -12,7 +12,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "../../../tools/content/data_pack.h"
+#include "../../../tools/content/event_archive.h"
+#include "archive_loader.h"
 #include "game_process_win32.h"
 #include "game_window_test_win32.h"
 #include "panel_model_content.h"

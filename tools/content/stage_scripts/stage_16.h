@@ -132,6 +132,7 @@ inline EventAssembler::Label gameObjectArea(EventAssembler& a, std::uint32_t typ
 }  // namespace wqcontent::stage16
 
 #include "stage_16_quiz.h"   // the games' own areas
+#include "stage_16_phrase_quiz.h"
 
 namespace wqcontent::stage16 {
 
@@ -143,6 +144,7 @@ inline StageFile stageFile() {
         else if (area == kPictureQuizArea) areas.push_back(pictureQuizArea(a));
         else if (area == kCardQuizArea) areas.push_back(cardQuizArea(a));
         else if (area >= 19 && (area & 1)) areas.push_back(timedArea(a));
+        else if (area == kPhraseQuizArea) areas.push_back(phraseQuizArea(a));
         else if (area & 1) areas.push_back(gameObjectArea(a, kFirstGameObjectType + (area - 1) / 2));
         else areas.push_back(unusedArea(a));
     }

@@ -1,0 +1,12 @@
+// The clock and counters that the passage game, the marathon and the phrase quiz show while
+// they play, drawn with the mini-game mode's time and score digits (picture group 436).
+#pragma once
+
+#include "results_book.h"
+#include "wq_types.h"
+
+void book_hud_request_pictures();   // the digits' group, requested and waited for
+// A time field (book_time_of or book_time_one_minute) from x at y; blank digits are skipped.
+void book_hud_draw_time(const book_time& t, f32 x, f32 y, f32 alpha);
+// A number, its last digit at x + 16 (digits - 1); leading zeros blank unless all_digits.
+void book_hud_draw_number(s32 value, s32 digits, f32 x, f32 y, bool all_digits = false);

@@ -1,0 +1,387 @@
+// The typing marathon's states: the course, the run, its end, the record and the book.
+#include "marathon_game.h"
+
+#include <cstring>
+
+#include "actor_record.h"
+#include "book_hud.h"
+#include "framework_services.h"
+#include "game_state.h"
+#include "keyboard_input.h"
+#include "matrix_transforms.h"
+#include "minigame_hub.h"
+#include "minigame_hub_rules.h"
+#include "model_bank.h"
+#include "passage_layout.h"
+#include "passage_texts.h"
+#include "rank_tables.h"
+#include "render_states.h"
+#include "sound_cues.h"
+#include "stage_services.h"
+#include "task_tree.h"
+#include "text_font.h"
+#include "text_glyph_models.h"
+#include "typing_player.h"
+#include "typing_score.h"
+#include "user_data.h"
+#include "word_panels.h"
+#include "word_timeout.h"
+#include "wq_math.h"
+
+marathon_game g_marathon_game;
+marathon_word g_marathon_words[marathon_words_max];
+
+namespace {
+
+constexpr u32 typist = 0;
+// The glyph models' slots (256 in the bank): words scrolled out give theirs up.
+constexpr u32 first_model_slot = text_glyph_model_first;
+constexpr u16 model_slots = u16(text_glyph_model_count);
+// The ribbon's items of our HUD layout: the caption and reading rows' centres (items 18 and
+// 19), the ribbon origin and the fail line (items 25 and 26, centre and width).
+constexpr s32 item18_y = 316, item19_y = 360;
+constexpr s32 item25_x = 224, item25_w = 128, item26_x = 64, item26_w = 64;
+const u8 book_codes[] = { 10, 26, 10, 3 };
+const ui_page_list book_pages = { book_codes, 2 };
+
+// Course sets (categories, -1 ends) and each category's passage numbers.
+const s8 course_sets[7][7] = {
+    { 0, 0, 0, 0, 0, 0, 1 }, { 0, 0, 0, 0, 0, 2, -1 }, { 0, 0, 0, 1, 1, 1, -1 }, { 0, 0, 1, 1, 2, -1, -1 },
+    { 0, 1, 2, 2, -1, -1, -1 }, { 1, 1, 1, 1, 1, -1, -1 }, { 2, 2, 2, -1, -1, -1, -1 },
+};
+struct category_list {
+    s32 first;
+    s32 count;
+    bool skip_one;   // category 0 has no passage 1
+};
+const category_list categories[3] = { { 0, 21, true }, { 23, 21, false }, { 44, 26, false } };
+s32 passage_of(s32 category, s32 k) {
+    const category_list& c = categories[category];
+    return c.skip_one && k > 0 ? c.first + k + 1 : c.first + k;
+}
+
+marathon_game& G = g_marathon_game;
+typing_context& context() { return g_typing_contexts[typist]; }
+actor* as_actor(task_header* t) { return reinterpret_cast<actor*>(t); }
+
+f32 reading_char_width() { return g_typing_input_mode == 'K' ? marathon_kana_char_width : marathon_romaji_char_width; }
+bool all_typed() { return G.word >= G.word_count; }
+marathon_word* current() { return G.word >= 0 && G.word < G.word_count ? &g_marathon_words[G.word] : nullptr; }
+s32 typed_count(const marathon_word& w) {
+    if (g_typing_input_mode == 'K') return typing_kana_glyphs_done(&w.prompt, &context());
+    return w.prompt.typed_length;
+}
+f32 typed_x(const marathon_word& w) { return (w.reading_spacing + reading_char_width()) * f32(typed_count(w)); }
+f32 screen_x(const marathon_word& w) { return G.origin_x - G.scroll + w.x; }
+
+const char* skip_markup(const char* t) {
+    static const char* const codes[] = { "\x81\x4f", "\x81\x93\x82\x6f", "\x81\x93\x82\x62", "\x81\x90", "\x81\x40" };
+    for (bool found = true; found;) {
+        found = false;
+        for (const char* c : codes)
+            if (std::strncmp(t, c, std::strlen(c)) == 0) t += std::strlen(c), found = true;
+    }
+    return t;
+}
+
+void measure(marathon_word& w) {
+    typing_prompt_build(&w.prompt, &context());
+    const s32 chars = passage_reading_chars(w.prompt);
+    const marathon_slot s = marathon_measure(passage_caption_chars(w.caption), chars, reading_char_width());
+    w.reading_spacing = s.reading_spacing;
+}
+
+void add_passage(s32 passage) {
+    const s32 n = passage_word_count(passage);
+    for (s32 i = 0; i < n && G.word_count < marathon_words_max; ++i) {
+        const word_entry* e = passage_word_entry(passage, i);
+        if (!e) break;
+        marathon_word& w = g_marathon_words[G.word_count];
+        w = marathon_word{};
+        const char* t = skip_markup(e->text);
+        size_t length = std::strlen(t);
+        if (length > sizeof w.caption - 1) length = sizeof w.caption - 1;
+        while (length >= 2 && std::memcmp(t + length - 2, "\x81\x40", 2) == 0) length -= 2;
+        std::memcpy(w.caption, t, length);
+        for (u32 u = 0; u + 1 < word_reading_size && e->reading[u]; ++u) w.reading[u] = e->reading[u];
+        typing_prompt_reset(&w.prompt);
+        typing_prompt_set_word(&w.prompt, w.caption, w.reading);
+        typing_prompt_build(&w.prompt, &context());
+        const marathon_slot s = marathon_measure(passage_caption_chars(w.caption), passage_reading_chars(w.prompt),
+                                                 reading_char_width());
+        w.caption_spacing = s.caption_spacing;
+        w.reading_spacing = s.reading_spacing;
+        w.width = s.width;
+        w.x = G.length;
+        G.length += s.width;
+        ++G.word_count;
+    }
+}
+
+void word_begin() {
+    typing_clear_word(&context());
+    if (marathon_word* w = current()) typing_begin_word(&context(), &w->prompt);
+    player_word_timer_start(typist);
+    G.word_frames = 0;
+}
+
+void make_models(u16* list, const char* text, s32 style) {
+    u32 n = 0;
+    for (const char* t = text; *t && n + 1 < 64;) {
+        const bool two = u8(*t) >= 0x81 && t[1];
+        const char ch[3] = { t[0], two ? t[1] : char(0), 0 };
+        const u16 slot = u16(first_model_slot + G.model_counter);
+        G.model_counter = u16((G.model_counter + 1) % model_slots);
+        list[n++] = text_make_char_model(ch, slot, style) == 0 ? slot : 0;
+        t += two ? 2 : 1;
+    }
+    list[n] = 0;
+}
+
+void draw_char(u32 model, f32 x, f32 y, f32 sx, f32 sy, bool turn) {
+    if (!model || g_focal_scale == 0.0f) return;
+    const f32 k = -30.0f / g_focal_scale;
+    matrix_push(nullptr);
+    matrix_identity();
+    matrix_translate(k * (320.0f - x), -k * (240.0f - y), -30.0f);
+    matrix_scale(sx, sy, 1.0f);
+    if (turn) matrix_rotate_x(0x4000);
+    model_draw_alpha(model, 1.0f);
+    matrix_pop(1);
+}
+
+void draw_words() {
+    render_override_depth_func(8);
+    for (s32 i = 0; i < G.word_count; ++i) {
+        const marathon_word& w = g_marathon_words[i];
+        const f32 sx = screen_x(w);
+        if (sx >= 640.0f || !w.caption_models[0]) continue;
+        const s32 typed = i < G.word ? -1 : i == G.word ? typed_count(w) : 0;
+        f32 x = sx + 13.0f;
+        for (u32 c = 0; c < 64 && w.caption_models[c]; ++c, x += 26.0f + w.caption_spacing)
+            draw_char(w.caption_models[c], x, f32(G.caption_y) + 16.7f, 1.3f, 1.7f, true);
+        if (typed < 0) continue;
+        if (g_typing_input_mode == 'K') {
+            f32 rx = sx + 9.1f;
+            for (s32 c = 0; c < 64 && w.reading_models[c]; ++c, rx += 18.2f + w.reading_spacing)
+                if (c >= typed) draw_char(w.reading_models[c], rx, f32(G.reading_y) + 16.83f, 0.91f, 1.53f, true);
+        } else {
+            f32 rx = sx + 5.85f;
+            for (s32 c = 0; c < w.prompt.text_length; ++c, rx += 11.7f + w.reading_spacing)
+                if (c >= typed) draw_char(panel_letter_model(u8(w.prompt.text[c])), rx, f32(G.reading_y) + 16.32f, 0.65f, 1.02f, false);
+        }
+    }
+    render_override_depth_func(-1);
+}
+
+// The word's value weighs its letters, as our passage entries do.
+s32 word_value(const marathon_word& w) { return s32(w.prompt.text_length) * 6; }
+
+u32 word_grade(const marathon_word& w) {
+    const s32 v = word_value(w);
+    if (v <= 0) return 5;
+    f32 t = f32(G.word_frames) / (f32(v) / 100.0f);
+    if (v > 60) t *= 0.8f;
+    else if (v < 20) t *= 1.1f;
+    return t < 120 ? 0 : t < 180 ? 1 : t < 240 ? 2 : t < 300 ? 3 : t < 360 ? 4 : 5;
+}
+
+void type_step() {
+    const u8 key = key_get_pressed(typist);
+    marathon_word* w = current();
+    if (!w) return;
+    g_input_aims[typist].x = s16(screen_x(*w) + typed_x(*w) + (w->reading_spacing + reading_char_width()) * 0.5f - 320.0f);
+    g_input_aims[typist].y = s16(240.0f - (f32(G.reading_y) + (g_typing_input_mode == 'K' ? 16.83f : 8.16f)));
+    if (key == 0) return;
+    const u8 r = typing_player_key_step(&context(), typist, -1);
+    if (!(r & (typing_result_done | typing_result_complete | typing_result_prefix))) {
+        if (r & typing_result_miss) {
+            score_count_key(typist);
+            sound_play_cue(0x5517a9);
+            G.streak = 0;
+        }
+        return;
+    }
+    ++G.correct_keys;
+    ++G.streak;
+    if (G.streak > 20) sound_play_cue(0x1130a9);
+    else if (G.streak > 15) sound_play_cue(0x1030a9);
+    else if (G.streak > 10) sound_play_cue(0x930a9);
+    else if (G.streak > 5) sound_play_cue(0x830a9);
+    player_signal_set(typist);
+    typing_prompt_build(&w->prompt, &context());
+    if (r & typing_result_done) player_word_timer_stop(typist);
+    score_count_key(typist);
+    score_count_correct_key(typist);
+    score_add(typist, 1, 0);
+    // Typing ahead pulls the ribbon: the cursor stays at most 48 left of the origin.
+    const f32 p = w->x + typed_x(*w) + 48.0f;
+    if (p > G.scroll) G.scroll = p;
+    if (!(r & typing_result_done)) return;
+    score_word_difficulty(typist, w->prompt.text);
+    score_add_word(typist, u32(word_value(*w)), word_grade(*w));
+    ++G.word;
+    if (all_typed()) {
+        G.end_flag = 1;
+        return;
+    }
+    marathon_word& next = g_marathon_words[G.word];
+    typing_prompt_reset(&next.prompt);
+    typing_prompt_set_word(&next.prompt, next.caption, next.reading);
+    word_begin();
+}
+
+void record_and_open_book() {
+    rank_record* list = reinterpret_cast<rank_record*>(g_user_data + rank_minigames_offset + marathon_rank_slot * sizeof(rank_record));
+    G.result = marathon_record_result(*list, g_round_outcome == 0, G.km, G.run_frames, G.reference);
+    results_book_begin(G.book, list, G.result.rank_position, G.result.grade, G.result.result, &book_pages, nullptr);
+}
+
+} // namespace
+
+void minigame5_setup_course() {
+    book_hud_request_pictures();
+    G.caption_y = s32(f32(item18_y) - 18.7f + 4.0f);
+    G.reading_y = s32(f32(item19_y) + 4.0f - (g_typing_input_mode == 'K' ? 16.83f : 8.16f));
+    G.origin_x = f32(item25_x - item25_w / 2);
+    G.fail_x = f32(item26_x - item26_w / 2);
+    G.length = 0.0f;
+    G.word_count = 0;
+    typing_context_init(&context());
+
+    const s8* set = course_sets[wqRand(0, 32767) % 7];
+    s32 chosen[7];
+    s32 n = 0;
+    while (n < 7 && set[n] >= 0) chosen[n] = set[n], ++n;
+    for (s32 swap = 0; swap < 100 && n > 0; ++swap) {
+        const s32 a = wqRand(0, 32767) % n, b = wqRand(0, 32767) % n;
+        const s32 t = chosen[a];
+        chosen[a] = chosen[b], chosen[b] = t;
+    }
+    bool taken[70] = {};
+    for (s32 k = 0; k < n; ++k) {
+        const category_list& c = categories[chosen[k]];
+        s32 at = wqRand(0, 32767) % c.count;
+        for (s32 tries = 0; tries < c.count && taken[passage_of(chosen[k], at)]; ++tries) at = (at + 1) % c.count;
+        const s32 passage = passage_of(chosen[k], at);
+        taken[passage] = true;
+        // Our passages stand for the course's passage numbers in turn.
+        add_passage(passage % s32(passage_text_count));
+    }
+    G.km = 0.0f;
+    G.word = 0;
+    G.run_frames = 0;
+    G.correct_keys = 0;
+    G.end_flag = G.word_count == 0 ? 1 : 0;   // no words: the run ends at once
+    G.scroll = reading_char_width();
+    G.reference = marathon_reference_frames(G.length);
+    G.level = minigame_option_byte(2, 8);
+    G.start_speed = G.speed = marathon_start_speed(G.level);
+    G.end_speed = marathon_end_speed(G.level);
+    word_begin();
+    for (s32 i = 0; i < G.word_count && screen_x(g_marathon_words[i]) < 640.0f; ++i) measure(g_marathon_words[i]);
+}
+
+void minigame5_check_pace() {
+    const marathon_word* w = current();
+    if (!w) return;
+    const f32 cursor = typed_x(*w) + screen_x(*w);
+    if (cursor < G.fail_x) {
+        G.end_flag = 1;
+    } else if (cursor >= G.fail_x + 100.0f) {
+        sound_play_cue(0x3030a9);
+        G.warning = 0;
+    } else if (!G.warning) {
+        sound_play_cue(0x2130a9);
+        G.warning = 1;
+    }
+}
+
+void minigame5_update_distance() {
+    for (s32 i = 0; i < G.word_count; ++i) {
+        marathon_word& w = g_marathon_words[i];
+        const f32 sx = screen_x(w);
+        if (sx >= 640.0f) break;
+        if (sx + w.width + 128.0f >= 0.0f) {
+            typing_prompt_build(&w.prompt, &context());
+            if (!w.caption_models[0]) {
+                make_models(w.caption_models, w.caption, 2);
+                if (g_typing_input_mode == 'K') make_models(w.reading_models, typing_prompt_text(&w.prompt), 1);
+            }
+        } else {
+            w.caption_models[0] = 0;
+            w.reading_models[0] = 0;
+        }
+    }
+    if (!G.end_flag) ++G.run_frames;
+    if (all_typed() && G.word_count > 0) {
+        G.km = marathon_km_finished;
+    } else if (const marathon_word* w = current()) {
+        G.km = marathon_distance_km(w->x + typed_x(*w), G.length);
+    }
+}
+
+void minigame5_main_step(task_header* task) {
+    actor* a = as_actor(task);
+    g_current_actor = a;
+    if (G.serial != task->serial) {
+        G = marathon_game{};
+        G.serial = task->serial;
+    }
+    if (a->timer < 215999) ++a->timer;
+    switch (G.state) {
+    case 0:
+        minigame5_setup_course();
+        G.state = 1, a->timer = 0, G.streak = 0, G.warning = 0, G.milestone = 0;
+        break;
+    case 1:
+        minigame5_check_pace();
+        if (G.end_flag) {
+            a->timer = 0;
+            if (all_typed() && G.word_count > 0) g_round_outcome = 0, G.state = 3;
+            else G.state = 2;
+        } else {
+            if (G.word_frames < 65535) ++G.word_frames;
+            type_step();
+            G.scroll += G.speed;
+            G.speed = marathon_speed(G.start_speed, G.end_speed, G.scroll, G.length);
+            if (G.milestone) sound_play_cue(0x30a9), G.milestone = 0;
+        }
+        break;
+    case 2:
+        if (a->timer == 5) sound_play_cue(0x80000000), sound_play_cue(0x80000001);
+        else if (a->timer == 10) sound_play_cue(0x2f16a9);
+        else if (a->timer == 50) sound_play_cue(0x34a9);
+        else if (a->timer == 70) sound_play_cue(0x3516a9);
+        else if (a->timer == 100) sound_play_cue(0x80000001), sound_play_cue(0x3516a9);
+        else if (a->timer == 140) sound_play_cue(0x200001a3);
+        if (a->timer >= 260) a->timer = 0, G.state = 4;
+        break;
+    case 3:
+        if (a->timer >= 60) a->timer = 0, G.state = 4;
+        break;
+    default:
+        G.book.phase = 0;
+        g_event_flags[minigame_flag_quit] = 1;
+        minigame_round_end(a);
+        task->update = minigame_runner_end_step;
+        return;
+    }
+    const s32 k1 = s32(G.km);
+    minigame5_update_distance();
+    const s32 k2 = s32(G.km);
+    if (k2 > k1 && k2 % 5 == 0) G.milestone = 1;
+    // The HUD: the run's time and the distance as kk.mmm.
+    book_hud_draw_time(book_time_of(marathon_time_cs(G.run_frames, G.reference)), 400.0f, 40.0f, 1.0f);
+    const s32 metres = s32(G.km * 1000.0f + 0.5f);
+    book_hud_draw_number((metres / 1000) % 100, 2, 40.0f, 40.0f);
+    book_hud_draw_number(metres % 1000, 3, 80.0f, 40.0f, true);
+    draw_words();
+}
+
+void minigame5_result_step(task_header* task) {
+    actor* a = as_actor(task);
+    g_current_actor = a;
+    if (!G.recorded) record_and_open_book(), G.recorded = 1;
+    results_book_step(G.book, a);
+}

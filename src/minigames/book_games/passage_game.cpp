@@ -1,0 +1,360 @@
+// The passage typing game's states: set-up, play, the end, the review, the record and the book.
+#include "passage_game.h"
+
+#include <cstring>
+
+#include "actor_record.h"
+#include "book_hud.h"
+#include "framework_services.h"
+#include "game_state.h"
+#include "keyboard_input.h"
+#include "matrix_transforms.h"
+#include "minigame_hub.h"
+#include "minigame_hub_rules.h"
+#include "model_bank.h"
+#include "passage_texts.h"
+#include "render_states.h"
+#include "resource_queue.h"
+#include "sound_cues.h"
+#include "stage_services.h"
+#include "task_tree.h"
+#include "text_font.h"
+#include "text_glyph_models.h"
+#include "typing_matcher.h"
+#include "typing_player.h"
+#include "typing_score.h"
+#include "word_panels.h"
+#include "word_timeout.h"
+
+passage_game g_passage_game;
+passage_layout g_passage_layout;
+
+namespace {
+
+constexpr u32 typist = 0;
+constexpr u32 first_model_slot = text_glyph_model_first;   // 7721
+constexpr u16 models_per_page = u16(text_glyph_model_count);
+constexpr u8 key_escape = 0x29;
+constexpr u32 confirm_bits = 0x80008, cancel_bits = 0x20002;
+// The text area's corner items: centres and sizes of items 0 and 39 of our layout.
+constexpr s32 corner0[4] = { 56, 126, 64, 64 };
+constexpr s32 corner39[4] = { 584, 434, 64, 64 };
+const u8 book_codes[] = { 10, 26, 10, 28 };
+const ui_page_list book_pages = { book_codes, 2 };
+
+passage_game& G = g_passage_game;
+typing_context& context() { return g_typing_contexts[typist]; }
+actor* as_actor(task_header* t) { return reinterpret_cast<actor*>(t); }
+
+const word_entry* passage_entry(s32 i) { return passage_word_entry(G.level, i); }
+
+passage_page* current_page() {
+    return G.page >= 0 && G.page < g_passage_layout.page_count ? &g_passage_layout.pages[G.page] : nullptr;
+}
+passage_word* current_word() {
+    passage_page* p = current_page();
+    if (!p || G.line < 0 || G.line >= p->line_count || G.word < 0 || G.word >= p->word_counts[G.line]) return nullptr;
+    return &p->words[G.line][G.word];
+}
+
+f32 typed_x(const passage_word& w, s32 typed) { return (w.reading_spacing + passage_reading_char_width()) * f32(typed); }
+
+s32 typed_count(const passage_word& w) {
+    if (g_typing_input_mode == 'K') return typing_kana_glyphs_done(&w.prompt, &context());
+    return w.prompt.typed_length;
+}
+
+void make_models(u16* list, const char* text, s32 style) {
+    u32 n = 0;
+    for (const char* t = text; *t && n + 1 < 64;) {
+        const bool two = u8(*t) >= 0x81 && t[1];
+        char ch[3] = { t[0], two ? t[1] : 0, 0 };
+        const u16 slot = u16(first_model_slot + G.model_counter);
+        G.model_counter = u16((G.model_counter + 1) % models_per_page);
+        list[n++] = text_make_char_model(ch, slot, style) == 0 ? slot : 0;
+        t += two ? 2 : 1;
+    }
+    list[n] = 0;
+}
+
+// A character model at a screen point in the plane z = -30.
+void draw_char(u32 model, f32 x, f32 y, f32 sx, f32 sy, bool turn) {
+    if (!model || g_focal_scale == 0.0f) return;
+    const f32 k = -30.0f / g_focal_scale;
+    matrix_push(nullptr);
+    matrix_identity();
+    matrix_translate(k * (320.0f - x), -k * (240.0f - y), -30.0f);
+    matrix_scale(sx, sy, 1.0f);
+    if (turn) matrix_rotate_x(0x4000);
+    model_draw_alpha(model, G.page_alpha);
+    matrix_pop(1);
+}
+
+void draw_word(const passage_word& w, s32 typed) {
+    f32 x = w.caption_x + 11.5f;
+    for (u32 i = 0; i < 64 && w.caption_models[i]; ++i, x += 23.0f + w.caption_spacing)
+        draw_char(w.caption_models[i], x, w.caption_y + 13.4f, 1.15f, 1.4f, true);
+    if (g_typing_input_mode == 'K') {
+        f32 rx = w.reading_x + 8.05f;
+        for (s32 i = 0; i < 64 && w.reading_models[i]; ++i, rx += passage_kana_char_width + w.reading_spacing)
+            if (i >= typed) draw_char(w.reading_models[i], rx, w.reading_y + 13.86f, 0.805f, 1.26f, true);
+        return;
+    }
+    render_set_tint(0.0f, 0.0f, 1.0f);
+    f32 rx = w.reading_x + 5.175f;
+    for (s32 i = 0; i < w.prompt.text_length; ++i, rx += passage_romaji_char_width + w.reading_spacing)
+        if (i >= typed) draw_char(panel_letter_model(u8(w.prompt.text[i])), rx, w.reading_y + 13.44f, 0.575f, 0.84f, false);
+    render_set_tint(1.0f, 1.0f, 1.0f);
+}
+
+void draw_passage() {
+    const passage_page* p = current_page();
+    if (!p) return;
+    for (s32 l = 0; l < p->line_count; ++l)
+        for (s32 j = 0; j < p->word_counts[l]; ++j) {
+            const passage_word& w = p->words[l][j];
+            if (w.index < 0) continue;
+            const s32 typed = (l < G.line || (l == G.line && j < G.word)) ? 999 : (l == G.line && j == G.word) ? typed_count(w) : 0;
+            draw_word(w, typed);
+        }
+}
+
+void page_split() {
+    passage_page_split(G.splits, G.level, G.page, G.total_frames);
+}
+
+s32 word_grade(const passage_word& w) {
+    const word_entry* e = passage_entry(w.index);
+    const s32 v = e ? e->value : 0;
+    if (v <= 0) return 5;
+    f32 t = f32(G.word_frames) / (f32(v) / 100.0f);
+    if (v > 60) t *= 0.8f;
+    else if (v < 20) t *= 1.1f;
+    return t < 120 ? 0 : t < 180 ? 1 : t < 240 ? 2 : t < 300 ? 3 : t < 360 ? 4 : 5;
+}
+
+void record_and_open_book(actor* a) {
+    G.result = passage_record_result(G.level, g_round_outcome == 0, G.total_frames);
+    results_book_begin(G.book, passage_rank_list(G.level), G.result.rank_position, G.result.grade,
+                       G.result.result_time, &book_pages, nullptr);
+    (void)a;
+}
+
+// The unlock notice inside the book's last turn: fades in, waits for a key, fades out.
+void unlock_notice_step() {
+    actor* a = g_current_actor;
+    if (!a) return;
+    ++a->timer;
+    if (G.state == 0) {
+        a->timer = 0, G.state = 1;
+    } else if (G.state == 1) {
+        G.page_alpha = a->timer < 30 ? f32(a->timer) / 30.0f : 1.0f;
+        if (a->timer >= 30 && (g_pad_pressed & (confirm_bits | cancel_bits))) a->timer = 0, G.state = 2;
+    } else if (G.state == 2) {
+        G.page_alpha = 1.0f - f32(a->timer) / 30.0f;
+        if (a->timer >= 30) a->timer = 0, G.state = -1;
+    }
+}
+
+} // namespace
+
+void minigame3_word_begin() {
+    passage_word* w = current_word();
+    typing_clear_word(&context());
+    if (w) typing_begin_word(&context(), &w->prompt);
+    player_word_timer_start(typist);
+    G.word_frames = 0;
+}
+
+void minigame3_page_begin() {
+    G.model_counter = 0;
+    if (passage_page* p = current_page()) {
+        for (auto& line : p->words)
+            for (passage_word& w : line) {
+                std::memset(w.caption_models, 0, sizeof w.caption_models);
+                std::memset(w.reading_models, 0, sizeof w.reading_models);
+                if (w.index < 0) continue;
+                make_models(w.caption_models, w.caption, 3);
+                if (g_typing_input_mode == 'K') make_models(w.reading_models, typing_prompt_text(&w.prompt), 4);
+                typing_prompt_build(&w.prompt, &context());
+            }
+    }
+    G.line = 0, G.word = 0;
+    minigame3_word_begin();
+    passage_respace_readings(g_passage_layout, G.page, 0, 0, &context());
+}
+
+void minigame3_setup_passage() {
+    G.level = minigame_game3_level();
+    G.target_mode = minigame_option_byte(1, 2);
+    if (G.target_mode > 4) G.target_mode = 1;
+    const passage_area area = passage_area_from_corners(corner0[0], corner0[1], corner0[2], corner0[3], corner39[0],
+                                                        corner39[1], corner39[2], corner39[3]);
+    book_hud_request_pictures();
+    typing_context_init(&context());
+    passage_layout_build(g_passage_layout, area, passage_entry, passage_chunks_max, &context());
+    G.total_frames = 0;
+    G.splits = passage_splits{};
+    G.correct_keys = 0;
+    for (s32 p = 0; p < g_passage_layout.page_count; ++p)
+        G.splits.targets[p] = passage_page_target_frames(G.level, p, G.target_mode);
+    G.page = 0;
+    minigame3_page_begin();
+}
+
+u32 minigame3_type_step() {
+    const u8 key = key_get_pressed(typist);
+    passage_word* w = current_word();
+    if (w) {
+        const s32 typed = typed_count(*w);
+        const f32 x = w->reading_x + typed_x(*w, 1) * (f32(typed) + 0.5f);
+        const f32 y = w->reading_y + (g_typing_input_mode == 'K' ? 13.86f : 6.72f);
+        g_input_aims[typist].x = s16(x - 320.0f);
+        g_input_aims[typist].y = s16(240.0f - y);
+    }
+    if (key == 0 || key == 0x90 || key == 0x91 || !w) {
+        // An empty passage: nothing can be typed, only the clock or Escape ends the play.
+        return 0;
+    }
+    const u8 r = typing_player_key_step(&context(), typist, -1);
+    if (!(r & (typing_result_done | typing_result_complete | typing_result_prefix))) {
+        if (r & typing_result_miss) {
+            score_count_key(typist);
+            sound_play_cue(0x5517a9);
+            G.streak = 0;
+        }
+        return 0;
+    }
+    ++G.correct_keys;
+    ++G.streak;
+    if (G.streak > 40) sound_play_cue(0x1130a9);
+    else if (G.streak > 30) sound_play_cue(0x1030a9);
+    else if (G.streak > 20) sound_play_cue(0x930a9);
+    else if (G.streak > 10) sound_play_cue(0x830a9);
+    player_signal_set(typist);
+    typing_prompt_build(&w->prompt, &context());
+    if (r & typing_result_done) player_word_timer_stop(typist);
+    score_count_key(typist);
+    score_count_correct_key(typist);
+    score_add(typist, 1, 0);
+    passage_respace_readings(g_passage_layout, G.page, G.line, G.word, &context());
+    if (!(r & typing_result_done)) return 0;
+
+    score_word_difficulty(typist, w->prompt.text);
+    const word_entry* e = passage_entry(w->index);
+    score_add_word(typist, e ? e->value : 0, u32(word_grade(*w)));
+    const passage_page* p = current_page();
+    if (++G.word >= p->word_counts[G.line]) {
+        G.word = 0;
+        if (++G.line >= p->line_count) {
+            page_split();
+            if (G.page >= g_passage_layout.page_count - 1) return 1;
+            ++G.page;
+            minigame3_page_begin();
+            sound_play_cue(0x1630a9);
+            return 0;
+        }
+    }
+    if (passage_word* next = current_word()) {
+        typing_prompt_reset(&next->prompt);
+        typing_prompt_set_word(&next->prompt, next->caption, next->reading);
+    }
+    minigame3_word_begin();
+    return 0;
+}
+
+void minigame3_main_step(task_header* task) {
+    actor* a = as_actor(task);
+    g_current_actor = a;
+    if (G.serial != task->serial) {   // a new play: nothing of the last one carries over
+        G = passage_game{};
+        G.serial = task->serial;
+    }
+    if (a->timer < passage_time_cap_frames - 1) ++a->timer;
+    if (G.word_frames < 65535) ++G.word_frames;
+    switch (G.state) {
+    case 0:
+        minigame3_setup_passage();
+        G.state = 1, a->timer = 0, G.streak = 0;
+        return;
+    case 1: {
+        const u8* held = key_held_keys(typist);
+        if (held && held[0] == key_escape) {
+            minigame_quit_begin(a);
+            return;
+        }
+        ++G.total_frames;
+        if (minigame3_type_step()) {
+            g_round_outcome = 0, a->timer = 0, G.state = 2;
+        } else if (G.total_frames >= passage_time_cap_frames) {
+            a->timer = 0, G.state = 3;
+        } else if (G.page > 0 && G.total_frames - G.splits.last_split_time < 300 && G.total_frames % 16 == 0) {
+            sound_play_cue(0x2430a9);
+        }
+        break;
+    }
+    case 2:
+        if (a->timer >= 330) a->timer = 0, G.state = 4;
+        break;
+    case 3:
+        if (a->timer >= 60) a->timer = 0, G.state = 4;
+        break;
+    default:
+        G.phase = 0, G.state = 0;
+        g_event_flags[minigame_flag_quit] = 1;
+        minigame_round_end(a);
+        task->update = minigame_runner_end_step;
+        return;
+    }
+    G.page_alpha = 1.0f;
+    // The HUD: page n of m, the total time, and the difference to the targets after a split.
+    book_hud_draw_number(G.page + 1, 3, 40.0f, 40.0f);
+    book_hud_draw_number(g_passage_layout.page_count, 2, 104.0f, 40.0f);
+    book_hud_draw_time(book_time_of(minigame_time_cs(G.total_frames)), 400.0f, 40.0f, 1.0f);
+    const bool recent = G.page > 0 && G.total_frames - G.splits.last_split_time < 300;
+    if ((recent || (G.state == 2 && a->timer < 300)) && (a->timer & 8) == 0) {
+        const s32 d = G.splits.difference;
+        book_hud_draw_time(book_time_of(minigame_time_cs(d < 0 ? -d : d)), 400.0f, 72.0f, d < 0 ? 1.0f : 0.6f);
+    }
+    render_override_depth_func(8);
+    draw_passage();
+    render_override_depth_func(-1);
+}
+
+void minigame3_result_step(task_header* task) {
+    actor* a = as_actor(task);
+    g_current_actor = a;
+    if (G.phase == 0 && G.state >= 0) {
+        // The review: page splits against targets, cumulative first.
+        ++a->timer;
+        if (G.state == 0) {
+            res_wait_all();
+            G.view = 1, G.state = 1, G.scroll = 0, a->timer = 0;
+            G.scroll_steps = (G.page + 10) / 10;
+        } else if (G.state == 1) {
+            G.page_alpha = a->timer < 30 ? f32(a->timer) / 30.0f : 1.0f;
+            if (a->timer >= 30) {
+                if ((g_pad_pressed & 0x800080) && G.scroll < G.scroll_steps - 1) ++G.scroll, sound_play_cue(0xa9);
+                if ((g_pad_pressed & 0x400040) && G.scroll > 0) --G.scroll, sound_play_cue(0xa9);
+                if (key_get_pressed(0) == 0x2c || key_get_pressed(1) == 0x2c) G.view ^= 1, sound_play_cue(0xa9);
+                if (g_pad_pressed & (confirm_bits | cancel_bits)) sound_play_cue(0x121a9), a->timer = 0, G.state = 2;
+            }
+        } else if (G.state == 2) {
+            G.page_alpha = 1.0f - f32(a->timer) / 30.0f;
+            if (a->timer >= 30) a->timer = 0, G.state = -1;
+        }
+        return;
+    }
+    if (G.phase == 0) {
+        record_and_open_book(a);
+        G.phase = 1;
+    }
+    if (G.phase == 2 && G.state >= 0) {
+        unlock_notice_step();
+        if (G.state >= 0) return;   // the book waits in its last turn; it goes on in the frame the notice ends
+    }
+    results_book_step(G.book, a);
+    if (G.book.phase == 2) G.phase = 2;
+    // The notice starts in the middle of the book's last turn.
+    if (G.phase == 2 && G.book.flip_timer == 59 && G.result.unlocked_level != G.level) G.state = 0;
+}

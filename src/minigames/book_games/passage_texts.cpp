@@ -1,0 +1,337 @@
+// Our passages for the passage game and the marathon: ten short texts of prose, one for each
+// level of the passage game, split into the chunks the player types. A chunk's text may begin
+// with the layout's markup ("％Ｃ" centres a title, "＾" starts a paragraph, a leading
+// full-width space indents it). Texts are code page 932 bytes written as escapes; the text in
+// the comment is for reading only. Readings are romaji, turned into units on first use.
+#include "passage_texts.h"
+
+namespace {
+
+// clang-format off
+const passage_chunk passage_0[] = {   // 朝の散歩
+    { "\x81\x93\x82\x62\x92\xa9\x82\xcc", "ASANO" },   // ％Ｃ朝の
+    { "\x8e\x55\x95\xe0", "SANNPO" },   // 散歩
+    { "\x81\x4f\x81\x40\x92\xa9", "ASA" },   // ＾　朝
+    { "\x91\x81\x82\xad", "HAYAKU" },   // 早く
+    { "\x96\xda\x82\xaa", "MEGA" },   // 目が
+    { "\x8a\x6f\x82\xdf\x82\xbd\x82\xcc\x82\xc5", "SAMETANODE" },   // 覚めたので
+    { "\x8b\xdf\x82\xad\x82\xcc", "CHIKAKUNO" },   // 近くの
+    { "\x90\xec\x82\xdc\x82\xc5", "KAWAMADE" },   // 川まで
+    { "\x95\xe0\x82\xa2\x82\xc4", "ARUITE" },   // 歩いて
+    { "\x82\xdd\x82\xbd\x81\x42", "MITA" },   // みた。
+    { "\x8b\xf3\x8b\x43\x82\xcd", "KUUKIHA" },   // 空気は
+    { "\x8f\xad\x82\xb5", "SUKOSHI" },   // 少し
+    { "\x97\xe2\x82\xbd\x82\xad\x81\x41", "TSUMETAKU" },   // 冷たく、
+    { "\x91\x90\x82\xcc", "KUSANO" },   // 草の
+    { "\x8f\xe3\x82\xc9\x82\xcd", "UENIHA" },   // 上には
+    { "\x98\x49\x82\xaa", "TSUYUGA" },   // 露が
+    { "\x8c\xf5\x82\xc1\x82\xc4", "HIKATTE" },   // 光って
+    { "\x82\xa2\x82\xbd\x81\x42", "ITA" },   // いた。
+    { "\x81\x4f\x81\x40\x8b\xb4\x82\xcc", "HASHINO" },   // ＾　橋の
+    { "\x8f\xe3\x82\xc5", "UEDE" },   // 上で
+    { "\x8c\xa2\x82\xf0", "INUWO" },   // 犬を
+    { "\x98\x41\x82\xea\x82\xbd", "TSURETA" },   // 連れた
+    { "\x90\x6c\x82\xc6", "HITOTO" },   // 人と
+    { "\x82\xb7\x82\xea\x88\xe1\x82\xa2\x81\x41", "SURECHIGAI" },   // すれ違い、
+    { "\x8f\xac\x82\xb3\x82\xad", "CHIISAKU" },   // 小さく
+    { "\x88\xa5\x8e\x41\x82\xf0", "AISATSUWO" },   // 挨拶を
+    { "\x82\xb5\x82\xbd\x81\x42", "SHITA" },   // した。
+    { "\x8b\x41\x82\xe8\x93\xb9\x81\x41", "KAERIMICHI" },   // 帰り道、
+    { "\x83\x70\x83\x93\x89\xae\x82\xa9\x82\xe7", "PANNYAKARA" },   // パン屋から
+    { "\x82\xa2\x82\xa2", "II" },   // いい
+    { "\x93\xf5\x82\xa2\x82\xaa", "NIOIGA" },   // 匂いが
+    { "\x82\xb5\x82\xc4", "SHITE" },   // して
+    { "\x82\xab\x82\xbd\x81\x42", "KITA" },   // きた。
+};
+const passage_chunk passage_1[] = {   // 雨の日
+    { "\x81\x93\x82\x62\x89\x4a\x82\xcc", "AMENO" },   // ％Ｃ雨の
+    { "\x93\xfa", "HI" },   // 日
+    { "\x81\x4f\x81\x40\x92\xa9\x82\xa9\x82\xe7", "ASAKARA" },   // ＾　朝から
+    { "\x89\x4a\x82\xaa", "AMEGA" },   // 雨が
+    { "\x8d\x7e\x82\xc1\x82\xc4", "FUTTE" },   // 降って
+    { "\x82\xa2\x82\xe9\x81\x42", "IRU" },   // いる。
+    { "\x91\x8b\x82\xcc", "MADONO" },   // 窓の
+    { "\x8a\x4f\x82\xc5\x82\xcd", "SOTODEHA" },   // 外では
+    { "\x8e\x50\x82\xaa", "KASAGA" },   // 傘が
+    { "\x82\xe4\x82\xc1\x82\xad\x82\xe8", "YUKKURI" },   // ゆっくり
+    { "\x97\xac\x82\xea\x82\xc4", "NAGARETE" },   // 流れて
+    { "\x82\xa2\x82\xad\x81\x42", "IKU" },   // いく。
+    { "\x81\x4f\x81\x40\x82\xb1\x82\xf1\x82\xc8", "KONNNA" },   // ＾　こんな
+    { "\x93\xfa\x82\xcd", "HIHA" },   // 日は
+    { "\x89\xc6\x82\xc5", "IEDE" },   // 家で
+    { "\x96\x7b\x82\xf0", "HONNWO" },   // 本を
+    { "\x93\xc7\x82\xde\x82\xcc\x82\xaa", "YOMUNOGA" },   // 読むのが
+    { "\x82\xa2\x82\xa2\x81\x42", "II" },   // いい。
+    { "\x89\xb7\x82\xa9\x82\xa2", "ATATAKAI" },   // 温かい
+    { "\x82\xa8\x92\x83\x82\xf0", "OCHAWO" },   // お茶を
+    { "\x93\xfc\x82\xea\x82\xc4\x81\x41", "IRETE" },   // 入れて、
+    { "\x8d\x44\x82\xab\x82\xc8", "SUKINA" },   // 好きな
+    { "\x88\xd6\x8e\x71\x82\xc9", "ISUNI" },   // 椅子に
+    { "\x8d\xc0\x82\xe9\x81\x42", "SUWARU" },   // 座る。
+    { "\x89\x4a\x82\xcc", "AMENO" },   // 雨の
+    { "\x89\xb9\x82\xf0", "OTOWO" },   // 音を
+    { "\x95\xb7\x82\xa2\x82\xc4", "KIITE" },   // 聞いて
+    { "\x82\xa2\x82\xe9\x82\xc6\x81\x41", "IRUTO" },   // いると、
+    { "\x8e\x9e\x8a\xd4\x82\xaa", "JIKANNGA" },   // 時間が
+    { "\x90\xc3\x82\xa9\x82\xc9", "SHIZUKANI" },   // 静かに
+    { "\x89\xdf\x82\xac\x82\xc4", "SUGITE" },   // 過ぎて
+    { "\x82\xa2\x82\xad\x81\x42", "IKU" },   // いく。
+};
+const passage_chunk passage_2[] = {   // 駅の朝
+    { "\x81\x93\x82\x62\x89\x77\x82\xcc", "EKINO" },   // ％Ｃ駅の
+    { "\x92\xa9", "ASA" },   // 朝
+    { "\x81\x4f\x81\x40\x8e\xb5\x8e\x9e\x82\xcc", "SHICHIJINO" },   // ＾　七時の
+    { "\x89\x77\x82\xcd", "EKIHA" },   // 駅は
+    { "\x90\x6c\x82\xc5", "HITODE" },   // 人で
+    { "\x82\xa2\x82\xc1\x82\xcf\x82\xa2\x82\xbe\x81\x42", "IPPAIDA" },   // いっぱいだ。
+    { "\x90\xd8\x95\x84\x82\xf0", "KIPPUWO" },   // 切符を
+    { "\x94\x83\x82\xa4", "KAU" },   // 買う
+    { "\x90\x6c\x81\x41", "HITO" },   // 人、
+    { "\x91\x96\x82\xe9", "HASHIRU" },   // 走る
+    { "\x90\x6c\x81\x41", "HITO" },   // 人、
+    { "\x90\x56\x95\xb7\x82\xf0", "SHINNBUNNWO" },   // 新聞を
+    { "\x93\xc7\x82\xde", "YOMU" },   // 読む
+    { "\x90\x6c\x82\xaa", "HITOGA" },   // 人が
+    { "\x82\xa2\x82\xe9\x81\x42", "IRU" },   // いる。
+    { "\x81\x4f\x81\x40\x93\x64\x8e\xd4\x82\xaa", "DENNSHAGA" },   // ＾　電車が
+    { "\x92\x85\x82\xad\x82\xc6\x81\x41", "TSUKUTO" },   // 着くと、
+    { "\x82\xdd\x82\xf1\x82\xc8", "MINNNA" },   // みんな
+    { "\x88\xea\x93\x78\x82\xc9", "ICHIDONI" },   // 一度に
+    { "\x93\xae\x82\xab", "UGOKI" },   // 動き
+    { "\x8f\x6f\x82\xb7\x81\x42", "DASU" },   // 出す。
+    { "\x8e\x84\x82\xcd", "WATASHIHA" },   // 私は
+    { "\x82\xa2\x82\xc2\x82\xe0\x82\xcc", "ITSUMONO" },   // いつもの
+    { "\x91\x8b\x82\xcc", "MADONO" },   // 窓の
+    { "\x82\xbb\x82\xce\x82\xc9", "SOBANI" },   // そばに
+    { "\x97\xa7\x82\xc1\x82\xc4\x81\x41", "TATTE" },   // 立って、
+    { "\x8a\x4f\x82\xcc", "SOTONO" },   // 外の
+    { "\x8c\x69\x90\x46\x82\xf0", "KESHIKIWO" },   // 景色を
+    { "\x92\xad\x82\xdf\x82\xe9\x81\x42", "NAGAMERU" },   // 眺める。
+};
+const passage_chunk passage_3[] = {   // 猫と暮らす
+    { "\x81\x93\x82\x62\x94\x4c\x82\xc6", "NEKOTO" },   // ％Ｃ猫と
+    { "\x95\xe9\x82\xe7\x82\xb7", "KURASU" },   // 暮らす
+    { "\x81\x4f\x81\x40\x82\xa4\x82\xbf\x82\xcc", "UCHINO" },   // ＾　うちの
+    { "\x94\x4c\x82\xcd", "NEKOHA" },   // 猫は
+    { "\x96\x88\x92\xa9", "MAIASA" },   // 毎朝
+    { "\x98\x5a\x8e\x9e\x82\xc9", "ROKUJINI" },   // 六時に
+    { "\x8e\x84\x82\xf0", "WATASHIWO" },   // 私を
+    { "\x8b\x4e\x82\xb1\x82\xb7\x81\x42", "OKOSU" },   // 起こす。
+    { "\x8a\xe7\x82\xcc", "KAONO" },   // 顔の
+    { "\x8f\xe3\x82\xc9", "UENI" },   // 上に
+    { "\x8f\xe6\x82\xc1\x82\xc4\x81\x41", "NOTTE" },   // 乗って、
+    { "\x8f\xac\x82\xb3\x82\xc8", "CHIISANA" },   // 小さな
+    { "\x90\xba\x82\xc5", "KOEDE" },   // 声で
+    { "\x96\xc2\x82\xad\x82\xcc\x82\xbe\x81\x42", "NAKUNODA" },   // 鳴くのだ。
+    { "\x81\x4f\x81\x40\x82\xb2\x94\xd1\x82\xf0", "GOHANNWO" },   // ＾　ご飯を
+    { "\x82\xa0\x82\xb0\x82\xe9\x82\xc6\x81\x41", "AGERUTO" },   // あげると、
+    { "\x96\x9e\x91\xab\x82\xb5\x82\xbd", "MANNZOKUSHITA" },   // 満足した
+    { "\x8a\xe7\x82\xc5", "KAODE" },   // 顔で
+    { "\x91\x8b\x95\xd3\x82\xc9", "MADOBENI" },   // 窓辺に
+    { "\x8d\xc0\x82\xe8\x81\x41", "SUWARI" },   // 座り、
+    { "\x93\xfa\x8c\xfc\x82\xc5", "HINATADE" },   // 日向で
+    { "\x96\xb0\x82\xc1\x82\xc4", "NEMUTTE" },   // 眠って
+    { "\x82\xb5\x82\xdc\x82\xa4\x81\x42", "SHIMAU" },   // しまう。
+    { "\x8f\x9f\x8e\xe8\x82\xc8", "KATTENA" },   // 勝手な
+    { "\x82\xe0\x82\xcc\x82\xbe\x82\xaa\x81\x41", "MONODAGA" },   // ものだが、
+    { "\x82\xbb\x82\xcc", "SONO" },   // その
+    { "\x90\x51\x8a\xe7\x82\xf0", "NEGAOWO" },   // 寝顔を
+    { "\x8c\xa9\x82\xe9\x82\xc6", "MIRUTO" },   // 見ると
+    { "\x8b\x96\x82\xb5\x82\xc4", "YURUSHITE" },   // 許して
+    { "\x82\xb5\x82\xdc\x82\xa4\x81\x42", "SHIMAU" },   // しまう。
+};
+const passage_chunk passage_4[] = {   // 夏の海
+    { "\x81\x93\x82\x62\x89\xc4\x82\xcc", "NATSUNO" },   // ％Ｃ夏の
+    { "\x8a\x43", "UMI" },   // 海
+    { "\x81\x4f\x81\x40\x89\xc4\x8b\x78\x82\xdd\x82\xc9", "NATSUYASUMINI" },   // ＾　夏休みに
+    { "\x89\xc6\x91\xb0\x82\xc5", "KAZOKUDE" },   // 家族で
+    { "\x8a\x43\x82\xd6", "UMIHE" },   // 海へ
+    { "\x8d\x73\x82\xc1\x82\xbd\x81\x42", "ITTA" },   // 行った。
+    { "\x8d\xbb\x82\xcd", "SUNAHA" },   // 砂は
+    { "\x94\x4d\x82\xad\x81\x41", "ATSUKU" },   // 熱く、
+    { "\x94\x67\x82\xcc", "NAMINO" },   // 波の
+    { "\x89\xb9\x82\xaa", "OTOGA" },   // 音が
+    { "\x89\x93\x82\xad\x82\xdc\x82\xc5", "TOOKUMADE" },   // 遠くまで
+    { "\x8b\xbf\x82\xa2\x82\xc4", "HIBIITE" },   // 響いて
+    { "\x82\xa2\x82\xbd\x81\x42", "ITA" },   // いた。
+    { "\x81\x4f\x81\x40\x92\xed\x82\xcd", "OTOUTOHA" },   // ＾　弟は
+    { "\x88\xea\x93\xfa\x92\x86", "ICHINICHIJUU" },   // 一日中
+    { "\x8a\x4c\x82\xf0", "KAIWO" },   // 貝を
+    { "\x8f\x45\x82\xa2\x81\x41", "HIROI" },   // 拾い、
+    { "\x95\x83\x82\xcd", "CHICHIHA" },   // 父は
+    { "\x83\x70\x83\x89\x83\x5c\x83\x8b\x82\xcc", "PARASORUNO" },   // パラソルの
+    { "\x89\xba\x82\xc5", "SHITADE" },   // 下で
+    { "\x96\xb0\x82\xc1\x82\xc4", "NEMUTTE" },   // 眠って
+    { "\x82\xa2\x82\xbd\x81\x42", "ITA" },   // いた。
+    { "\x97\x5b\x95\xfb\x81\x41", "YUUGATA" },   // 夕方、
+    { "\x90\xd4\x82\xa2", "AKAI" },   // 赤い
+    { "\x8b\xf3\x82\xf0", "SORAWO" },   // 空を
+    { "\x8c\xa9\x82\xc8\x82\xaa\x82\xe7", "MINAGARA" },   // 見ながら
+    { "\x8b\x41\x82\xe8\x82\xcc", "KAERINO" },   // 帰りの
+    { "\x8e\xd4\x82\xc9", "KURUMANI" },   // 車に
+    { "\x8f\xe6\x82\xc1\x82\xbd\x81\x42", "NOTTA" },   // 乗った。
+};
+const passage_chunk passage_5[] = {   // 秋の公園
+    { "\x81\x93\x82\x62\x8f\x48\x82\xcc", "AKINO" },   // ％Ｃ秋の
+    { "\x8c\xf6\x89\x80", "KOUENN" },   // 公園
+    { "\x81\x4f\x81\x40\x8c\xf6\x89\x80\x82\xcc", "KOUENNNO" },   // ＾　公園の
+    { "\x96\xd8\x82\xaa", "KIGA" },   // 木が
+    { "\x90\xd4\x82\xe2", "AKAYA" },   // 赤や
+    { "\x89\xa9\x90\x46\x82\xc9", "KIIRONI" },   // 黄色に
+    { "\x90\x46\x82\xc3\x82\xa2\x82\xc4", "IRODUITE" },   // 色づいて
+    { "\x82\xab\x82\xbd\x81\x42", "KITA" },   // きた。
+    { "\x97\x8e\x82\xbf\x97\x74\x82\xf0", "OCHIBAWO" },   // 落ち葉を
+    { "\x93\xa5\x82\xde\x82\xc6\x81\x41", "FUMUTO" },   // 踏むと、
+    { "\x8a\xa3\x82\xa2\x82\xbd", "KAWAITA" },   // 乾いた
+    { "\x89\xb9\x82\xaa", "OTOGA" },   // 音が
+    { "\x82\xb7\x82\xe9\x81\x42", "SURU" },   // する。
+    { "\x81\x4f\x81\x40\x83\x78\x83\x93\x83\x60\x82\xc5\x82\xcd", "BENNCHIDEHA" },   // ＾　ベンチでは
+    { "\x98\x56\x90\x6c\x82\xaa", "ROUJINNGA" },   // 老人が
+    { "\x94\xb5\x82\xc9", "HATONI" },   // 鳩に
+    { "\x83\x70\x83\x93\x82\xf0", "PANNWO" },   // パンを
+    { "\x95\xaa\x82\xaf\x82\xc4", "WAKETE" },   // 分けて
+    { "\x82\xa2\x82\xe9\x81\x42", "IRU" },   // いる。
+    { "\x8e\x71\x8b\x9f\x82\xbd\x82\xbf\x82\xcd", "KODOMOTACHIHA" },   // 子供たちは
+    { "\x97\x8e\x82\xbf\x97\x74\x82\xf0", "OCHIBAWO" },   // 落ち葉を
+    { "\x8f\x57\x82\xdf\x82\xc4\x81\x41", "ATSUMETE" },   // 集めて、
+    { "\x91\xe5\x82\xab\x82\xc8", "OOKINA" },   // 大きな
+    { "\x8e\x52\x82\xf0", "YAMAWO" },   // 山を
+    { "\x8d\xec\x82\xc1\x82\xc4", "TSUKUTTE" },   // 作って
+    { "\x82\xa2\x82\xbd\x81\x42", "ITA" },   // いた。
+};
+const passage_chunk passage_6[] = {   // 祖母の手紙
+    { "\x81\x93\x82\x62\x91\x63\x95\xea\x82\xcc", "SOBONO" },   // ％Ｃ祖母の
+    { "\x8e\xe8\x8e\x86", "TEGAMI" },   // 手紙
+    { "\x81\x4f\x81\x40\x93\x63\x8e\xc9\x82\xcc", "INAKANO" },   // ＾　田舎の
+    { "\x91\x63\x95\xea\x82\xa9\x82\xe7", "SOBOKARA" },   // 祖母から
+    { "\x8e\xe8\x8e\x86\x82\xaa", "TEGAMIGA" },   // 手紙が
+    { "\x93\xcd\x82\xa2\x82\xbd\x81\x42", "TODOITA" },   // 届いた。
+    { "\x92\x9a\x94\x4a\x82\xc8", "TEINEINA" },   // 丁寧な
+    { "\x8e\x9a\x82\xc5\x81\x41", "JIDE" },   // 字で、
+    { "\x94\xa8\x82\xcc", "HATAKENO" },   // 畑の
+    { "\x96\xec\x8d\xd8\x82\xaa", "YASAIGA" },   // 野菜が
+    { "\x82\xe6\x82\xad", "YOKU" },   // よく
+    { "\x88\xe7\x82\xc1\x82\xbd", "SODATTA" },   // 育った
+    { "\x82\xb1\x82\xc6\x82\xaa", "KOTOGA" },   // ことが
+    { "\x8f\x91\x82\xa2\x82\xc4", "KAITE" },   // 書いて
+    { "\x82\xa0\x82\xe9\x81\x42", "ARU" },   // ある。
+    { "\x81\x4f\x81\x40\x8d\xc5\x8c\xe3\x82\xc9", "SAIGONI" },   // ＾　最後に
+    { "\x81\x75\x91\xcc\x82\xc9", "KARADANI" },   // 「体に
+    { "\x8b\x43\x82\xf0", "KIWO" },   // 気を
+    { "\x82\xc2\x82\xaf\x82\xc4\x81\x76\x82\xc6", "TSUKETETO" },   // つけて」と
+    { "\x82\xa0\x82\xc1\x82\xbd\x81\x42", "ATTA" },   // あった。
+    { "\x8d\xa1\x93\x78\x82\xcc", "KONNDONO" },   // 今度の
+    { "\x8b\x78\x82\xdd\x82\xc9\x82\xcd\x81\x41", "YASUMINIHA" },   // 休みには、
+    { "\x8b\x76\x82\xb5\x82\xd4\x82\xe8\x82\xc9", "HISASHIBURINI" },   // 久しぶりに
+    { "\x89\xef\x82\xa2\x82\xc9", "AINI" },   // 会いに
+    { "\x8d\x73\x82\xb1\x82\xa4\x82\xc6", "IKOUTO" },   // 行こうと
+    { "\x8e\x76\x82\xa4\x81\x42", "OMOU" },   // 思う。
+};
+const passage_chunk passage_7[] = {   // 市場にて
+    { "\x81\x93\x82\x62\x8e\x73\x8f\xea\x82\xc9\x82\xc4", "ICHIBANITE" },   // ％Ｃ市場にて
+    { "\x81\x4f\x81\x40\x93\xfa\x97\x6a\x93\xfa\x82\xcc", "NICHIYOUBINO" },   // ＾　日曜日の
+    { "\x92\xa9\x81\x41", "ASA" },   // 朝、
+    { "\x8d\x60\x82\xcc", "MINATONO" },   // 港の
+    { "\x8e\x73\x8f\xea\x82\xcd", "ICHIBAHA" },   // 市場は
+    { "\x82\xc6\x82\xc4\x82\xe0", "TOTEMO" },   // とても
+    { "\x82\xc9\x82\xac\x82\xe2\x82\xa9\x82\xbe\x81\x42", "NIGIYAKADA" },   // にぎやかだ。
+    { "\x8b\x9b\x82\xf0", "SAKANAWO" },   // 魚を
+    { "\x95\xc0\x82\xd7\x82\xe9", "NARABERU" },   // 並べる
+    { "\x90\xba\x82\xaa", "KOEGA" },   // 声が
+    { "\x82\xa0\x82\xbf\x82\xb1\x82\xbf\x82\xa9\x82\xe7", "ACHIKOCHIKARA" },   // あちこちから
+    { "\x95\xb7\x82\xb1\x82\xa6\x82\xe9\x81\x42", "KIKOERU" },   // 聞こえる。
+    { "\x81\x4f\x81\x40\x8e\x84\x82\xcd", "WATASHIHA" },   // ＾　私は
+    { "\x93\x58\x82\xcc", "MISENO" },   // 店の
+    { "\x82\xa8\x82\xb6\x82\xb3\x82\xf1\x82\xc9", "OJISANNNI" },   // おじさんに
+    { "\x8a\xa9\x82\xdf\x82\xe7\x82\xea\x82\xc4\x81\x41", "SUSUMERARETE" },   // 勧められて、
+    { "\x90\x56\x82\xb5\x82\xa2", "ATARASHII" },   // 新しい
+    { "\x82\xa2\x82\xed\x82\xb5\x82\xf0", "IWASHIWO" },   // いわしを
+    { "\x94\x83\x82\xc1\x82\xbd\x81\x42", "KATTA" },   // 買った。
+    { "\x8d\xa1\x96\xe9\x82\xcd", "KONNYAHA" },   // 今夜は
+    { "\x8f\xc4\x82\xab\x8b\x9b\x82\xc9", "YAKIZAKANANI" },   // 焼き魚に
+    { "\x82\xb5\x82\xe6\x82\xa4\x81\x42", "SHIYOU" },   // しよう。
+};
+const passage_chunk passage_8[] = {   // 星を数える
+    { "\x81\x93\x82\x62\x90\xaf\x82\xf0", "HOSHIWO" },   // ％Ｃ星を
+    { "\x90\x94\x82\xa6\x82\xe9", "KAZOERU" },   // 数える
+    { "\x81\x4f\x81\x40\x8e\x52\x82\xcc", "YAMANO" },   // ＾　山の
+    { "\x8f\xac\x89\xae\x82\xc9", "KOYANI" },   // 小屋に
+    { "\x94\x91\x82\xdc\x82\xc1\x82\xbd", "TOMATTA" },   // 泊まった
+    { "\x96\xe9\x81\x41", "YORU" },   // 夜、
+    { "\x8a\x4f\x82\xc9", "SOTONI" },   // 外に
+    { "\x8f\x6f\x82\xe9\x82\xc6", "DERUTO" },   // 出ると
+    { "\x8b\xf3\x88\xea\x96\xca\x82\xc9", "SORAICHIMENNNI" },   // 空一面に
+    { "\x90\xaf\x82\xaa", "HOSHIGA" },   // 星が
+    { "\x8d\x4c\x82\xaa\x82\xc1\x82\xc4", "HIROGATTE" },   // 広がって
+    { "\x82\xa2\x82\xbd\x81\x42", "ITA" },   // いた。
+    { "\x81\x4f\x81\x40\x92\xac\x82\xc5\x82\xcd", "MACHIDEHA" },   // ＾　町では
+    { "\x8c\xa9\x82\xa6\x82\xc8\x82\xa2", "MIENAI" },   // 見えない
+    { "\x8f\xac\x82\xb3\x82\xc8", "CHIISANA" },   // 小さな
+    { "\x90\xaf\x82\xdc\x82\xc5\x81\x41", "HOSHIMADE" },   // 星まで、
+    { "\x82\xcd\x82\xc1\x82\xab\x82\xe8\x82\xc6", "HAKKIRITO" },   // はっきりと
+    { "\x8c\xa9\x82\xa6\x82\xe9\x81\x42", "MIERU" },   // 見える。
+    { "\x97\x46\x92\x42\x82\xc6", "TOMODACHITO" },   // 友達と
+    { "\x93\xf1\x90\x6c\x82\xc5\x81\x41", "FUTARIDE" },   // 二人で、
+    { "\x8e\xf1\x82\xaa", "KUBIGA" },   // 首が
+    { "\x92\xc9\x82\xad", "ITAKU" },   // 痛く
+    { "\x82\xc8\x82\xe9\x82\xdc\x82\xc5", "NARUMADE" },   // なるまで
+    { "\x8b\xf3\x82\xf0", "SORAWO" },   // 空を
+    { "\x8c\xa9\x8f\xe3\x82\xb0\x82\xc4", "MIAGETE" },   // 見上げて
+    { "\x82\xa2\x82\xbd\x81\x42", "ITA" },   // いた。
+    { "\x81\x4f\x81\x40\x97\xac\x82\xea\x90\xaf\x82\xaa", "NAGAREBOSHIGA" },   // ＾　流れ星が
+    { "\x88\xea\x82\xc2\x81\x41", "HITOTSU" },   // 一つ、
+    { "\x89\xb9\x82\xe0", "OTOMO" },   // 音も
+    { "\x82\xc8\x82\xad", "NAKU" },   // なく
+    { "\x8f\xc1\x82\xa6\x82\xc4", "KIETE" },   // 消えて
+    { "\x82\xa2\x82\xc1\x82\xbd\x81\x42", "ITTA" },   // いった。
+};
+const passage_chunk passage_9[] = {   // 山に登る
+    { "\x81\x93\x82\x62\x8e\x52\x82\xc9", "YAMANI" },   // ％Ｃ山に
+    { "\x93\x6f\x82\xe9", "NOBORU" },   // 登る
+    { "\x81\x4f\x81\x40\x92\xa9\x91\x81\x82\xad", "ASAHAYAKU" },   // ＾　朝早く
+    { "\x8f\x6f\x94\xad\x82\xb5\x82\xc4\x81\x41", "SHUPPATSUSHITE" },   // 出発して、
+    { "\x97\x46\x90\x6c\x82\xc6", "YUUJINNTO" },   // 友人と
+    { "\x8e\x52\x82\xc9", "YAMANI" },   // 山に
+    { "\x93\x6f\x82\xc1\x82\xbd\x81\x42", "NOBOTTA" },   // 登った。
+    { "\x8d\xc5\x8f\x89\x82\xcd", "SAISHOHA" },   // 最初は
+    { "\x82\xc8\x82\xbe\x82\xe7\x82\xa9\x82\xc8", "NADARAKANA" },   // なだらかな
+    { "\x93\xb9\x82\xbe\x82\xc1\x82\xbd\x82\xaa\x81\x41", "MICHIDATTAGA" },   // 道だったが、
+    { "\x82\xbe\x82\xf1\x82\xbe\x82\xf1", "DANNDANN" },   // だんだん
+    { "\x8d\xe2\x82\xaa", "SAKAGA" },   // 坂が
+    { "\x82\xab\x82\xc2\x82\xad", "KITSUKU" },   // きつく
+    { "\x82\xc8\x82\xc1\x82\xbd\x81\x42", "NATTA" },   // なった。
+    { "\x81\x4f\x81\x40\x8b\x78\x82\xdd\x82\xc8\x82\xaa\x82\xe7", "YASUMINAGARA" },   // ＾　休みながら
+    { "\x93\x6f\x82\xe8", "NOBORI" },   // 登り
+    { "\x91\xb1\x82\xaf\x82\xc4\x81\x41", "TSUDUKETE" },   // 続けて、
+    { "\x92\x8b\x91\x4f\x82\xc9", "HIRUMAENI" },   // 昼前に
+    { "\x92\xb8\x8f\xe3\x82\xc9", "CHOUJOUNI" },   // 頂上に
+    { "\x92\x85\x82\xa2\x82\xbd\x81\x42", "TSUITA" },   // 着いた。
+    { "\x89\x5f\x82\xcc", "KUMONO" },   // 雲の
+    { "\x89\xba\x82\xc9", "SHITANI" },   // 下に
+    { "\x92\xac\x82\xaa", "MACHIGA" },   // 町が
+    { "\x8f\xac\x82\xb3\x82\xad", "CHIISAKU" },   // 小さく
+    { "\x8c\xa9\x82\xa6\x82\xbd\x81\x42", "MIETA" },   // 見えた。
+    { "\x81\x4f\x81\x40\x8e\x9d\x82\xc1\x82\xc4", "MOTTE" },   // ＾　持って
+    { "\x82\xab\x82\xbd", "KITA" },   // きた
+    { "\x82\xa8\x82\xc9\x82\xac\x82\xe8\x82\xcd\x81\x41", "ONIGIRIHA" },   // おにぎりは、
+    { "\x8d\xa1\x82\xdc\x82\xc5", "IMAMADE" },   // 今まで
+    { "\x82\xc5", "DE" },   // で
+    { "\x88\xea\x94\xd4", "ICHIBANN" },   // 一番
+    { "\x82\xa8\x82\xa2\x82\xb5\x82\xa9\x82\xc1\x82\xbd\x81\x42", "OISHIKATTA" },   // おいしかった。
+};
+// clang-format on
+
+} // namespace
+
+const passage_text passage_texts[passage_text_count] = {
+    { passage_0, sizeof passage_0 / sizeof passage_0[0] },
+    { passage_1, sizeof passage_1 / sizeof passage_1[0] },
+    { passage_2, sizeof passage_2 / sizeof passage_2[0] },
+    { passage_3, sizeof passage_3 / sizeof passage_3[0] },
+    { passage_4, sizeof passage_4 / sizeof passage_4[0] },
+    { passage_5, sizeof passage_5 / sizeof passage_5[0] },
+    { passage_6, sizeof passage_6 / sizeof passage_6[0] },
+    { passage_7, sizeof passage_7 / sizeof passage_7[0] },
+    { passage_8, sizeof passage_8 / sizeof passage_8[0] },
+    { passage_9, sizeof passage_9 / sizeof passage_9[0] },
+};

@@ -1,0 +1,123 @@
+// Phrase quiz survival's states: the round, its end, the record and the book.
+#include "phrase_quiz_game.h"
+
+#include <cstring>
+
+#include "actor_record.h"
+#include "framework_services.h"
+#include "game_state.h"
+#include "hud_picture_text.h"
+#include "minigame_hub.h"
+#include "minigame_hub_rules.h"
+#include "phrase_texts.h"
+#include "rank_tables.h"
+#include "stage_services.h"
+#include "text_font.h"
+#include "text_glyph_models.h"
+#include "typing_records.h"
+#include "user_data.h"
+
+quiz_phrase g_quiz_phrase = { 0, -1, 0, 0, {}, {} };
+phrase_quiz_game g_phrase_quiz_game;
+
+namespace {
+
+constexpr s32 time_cap = 215999;
+// The glyph models' slots: the bank holds 256 of them, all free once the round is over.
+constexpr u32 first_model_slot = text_glyph_model_first;
+constexpr u16 model_slots = u16(text_glyph_model_count);
+constexpr s32 rank_slot = 7;   // menu index 7
+const u8 book_codes[] = { 10, 25, 10, 3 };
+const ui_page_list book_pages = { book_codes, 2 };
+
+phrase_quiz_game& G = g_phrase_quiz_game;
+actor* as_actor(task_header* t) { return reinterpret_cast<actor*>(t); }
+
+rank_record* rank_list() {
+    return reinterpret_cast<rank_record*>(g_user_data + rank_minigames_offset + rank_slot * sizeof(rank_record));
+}
+
+void make_models(u16* list, u32 capacity, const char* text, s32 style) {
+    u32 n = 0;
+    for (const char* t = text; *t && n + 1 < capacity;) {
+        const bool two = u8(*t) >= 0x81 && t[1];
+        const char ch[3] = { t[0], two ? t[1] : char(0), 0 };
+        const u16 slot = u16(first_model_slot + G.model_counter);
+        G.model_counter = u16((G.model_counter + 1) % model_slots);
+        list[n++] = text_make_char_model(ch, slot, style) == 0 ? slot : 0;
+        t += two ? 2 : 1;
+    }
+    list[n] = 0;
+}
+
+void record_result() {
+    const bool cleared = g_round_outcome == 0;
+    G.result_time = 0, G.grade = 4, G.rank_position = 5;
+    rank_record* list = rank_list();
+    if (cleared) {
+        G.result_time = G.result_frames;
+        G.grade = phrase_quiz_grade(G.result_frames);
+        const s32 row = rank_record_enter(list, G.result_time, rank_order_low_first);
+        if (row >= 0) G.rank_position = row;
+    }
+    const u32 short_table = g_user_data[8] == 1 ? 1u : 0u;
+    for (s32 k = 0; k < G.quiz.lives_lost && k < phrase_history_size; ++k) {
+        const missed_phrase& m = G.quiz.history[k];
+        for (s32 w = 0; w < m.word_count && w < s32(phrase_words_max); ++w)
+            make_models(G.caption_models[k][w], 64, m.captions[w], m.marked[w] ? 5 : 6);
+        char lines[2][phrase_meaning_line_size];
+        phrase_meaning_lines(phrase_meaning(m.question_id, short_table), lines[0], lines[1]);
+        for (u32 l = 0; l < 2; ++l) make_models(G.meaning_models[k][l], 34, lines[l], 7);
+    }
+    rank_record_note_play(list, u8(G.grade));
+    results_book_begin(G.book, list, G.rank_position, G.grade, G.result_time, &book_pages, nullptr);
+}
+
+} // namespace
+
+void minigame15_main_step(task_header* task) {
+    actor* a = as_actor(task);
+    g_current_actor = a;
+    if (G.serial != task->serial) {
+        std::memset(&G, 0, sizeof G);
+        G.serial = task->serial;
+    }
+    if (a->timer < time_cap) ++a->timer;
+    player_record* rec = minigame_result_record();
+    if (G.state == 0) {
+        const s32 lives = s32(minigame_option_byte(7, 3)) + 1;
+        g_round_outcome = 1;
+        if (rec) rec->lives = s16(lives), rec->lives_shown = s16(lives);
+        phrase_quiz_begin(G.quiz, lives);
+        hud_spawn_shared_gauge(320.0f, 35.0f);
+        g_quiz_phrase.question_id = -1;
+        G.state = 1;
+        a->timer = 0;
+        return;
+    }
+    if (G.state == 1) {
+        phrase_quiz_watch(G.quiz, g_quiz_phrase, rec ? rec->lives : 0);
+        if (g_event_flags[minigame_flag_quit]) g_round_outcome = 0;   // the stage's goal ended the round
+        const bool goes_on = !g_event_flags[minigame_flag_quit] && g_round_outcome != 0 && rec && rec->lives > 0 && a->timer < time_cap;
+        if (!goes_on) {
+            G.result_frames = a->timer;
+            a->timer = 0;
+            G.state = 2;
+        }
+        return;
+    }
+    if (a->timer >= 45) {
+        g_boss_gauge = -1.0f;
+        g_event_flags[minigame_flag_quit] = 1;
+        G.book.phase = 0;
+        minigame_round_end(a);
+        task->update = minigame_runner_end_step;
+    }
+}
+
+void minigame15_result_step(task_header* task) {
+    actor* a = as_actor(task);
+    g_current_actor = a;
+    if (!G.recorded) record_result(), G.recorded = 1;
+    results_book_step(G.book, a);
+}

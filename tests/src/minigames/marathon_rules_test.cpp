@@ -1,0 +1,76 @@
+// The marathon's rules: slots, the reference pace and the time, the grades by distance, and a
+// ranking list holding finished and unfinished runs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "marathon_rules.h"
+#include "results_book.h"
+
+namespace {
+
+TEST(MarathonRules, DistanceGrades) {
+    const struct { s32 metres, grade; } cases[] = { { 29999, 2 }, { 30000, 1 }, { 20000, 2 }, { 19999, 3 },
+                                                   { 10000, 3 }, { 9999, 4 }, { 0, 4 } };
+    for (const auto& c : cases) EXPECT_EQ(marathon_grade_of_metres(c.metres), c.grade) << c.metres;
+}
+
+// A run at exactly the level-2 pace takes the reference frames and shows two hours.
+TEST(MarathonRules, TheLevel2PaceShowsTwoHours) {
+    const f32 length = 60000.0f;
+    const f64 r = marathon_reference_frames(length);
+    EXPECT_NEAR(r, 60000.0 / 0.6 * std::log(1.5 / 0.9), 2.0);
+    // Running the course at level 2's speeds frame by frame takes the reference frames.
+    f32 scroll = 0.0f, speed = marathon_start_speed(2);
+    s32 frames = 0;
+    while (scroll < length && frames < 1000000) {
+        scroll += speed, ++frames;
+        speed = marathon_speed(marathon_start_speed(2), marathon_end_speed(2), scroll, length);
+    }
+    EXPECT_NEAR(f64(frames), r, 3.0);
+    EXPECT_NEAR(marathon_time_cs(frames, r), 720000, 720000.0 / r * 3.0 + 1.0);
+    const book_time t = book_time_of(marathon_time_cs(51093, 51093.0));
+    ASSERT_EQ(t.count, 7);
+    const u8 two_hours[7] = { 2, 0, 0, 0, 0, 0, 0 };
+    for (u32 i = 0; i < 7; ++i) EXPECT_EQ(t.digits[i], two_hours[i]) << i;
+    EXPECT_EQ(marathon_time_cs(100000000, r), marathon_time_cap_cs);
+}
+
+TEST(MarathonRules, EmptyCoursesAndWordsDivideByNothing) {
+    EXPECT_EQ(marathon_reference_frames(0.0f), 0.0);
+    EXPECT_EQ(marathon_time_cs(500, 0.0), 0);
+    EXPECT_EQ(marathon_speed(0.6f, 1.2f, 10.0f, 0.0f), 0.6f);
+    EXPECT_EQ(marathon_distance_km(10.0f, 0.0f), 0.0f);
+    const marathon_slot s = marathon_measure(0, 0, marathon_romaji_char_width);
+    EXPECT_EQ(s.width, 0.0f);
+    EXPECT_EQ(s.caption_spacing, 0.0f);
+    EXPECT_EQ(s.reading_spacing, 0.0f);
+    const marathon_slot w = marathon_measure(2, 6, marathon_romaji_char_width);   // 52 vs 70.2
+    EXPECT_FLOAT_EQ(w.width, 6 * 11.7f);
+    EXPECT_FLOAT_EQ(w.caption_spacing, (6 * 11.7f - 52.0f) / 2.0f);
+    EXPECT_FLOAT_EQ(w.reading_spacing, 0.0f);
+    EXPECT_FLOAT_EQ(marathon_start_speed(7), marathon_start_speed(2)) << "a level past the table reads as 2";
+}
+
+TEST(MarathonRules, FinishedRunsRankAboveEveryDistance) {
+    rank_record list{};
+    const f64 r = 1000.0;
+    // 31 km unfinished, then 12 km, then a finished run, then 31 km again, then a slower finish.
+    EXPECT_EQ(marathon_record_result(list, false, 31.0f, 0, r).rank_position, 0);
+    marathon_result m = marathon_record_result(list, false, 12.0f, 0, r);
+    EXPECT_EQ(m.rank_position, 1);
+    EXPECT_EQ(m.key, -1 - 12000);
+    EXPECT_EQ(m.grade, 3);
+    m = marathon_record_result(list, true, marathon_km_finished, 900, r);
+    EXPECT_EQ(m.rank_position, 0);
+    EXPECT_EQ(m.grade, 0);
+    EXPECT_EQ(m.result, 648000);
+    EXPECT_EQ(marathon_record_result(list, false, 31.0f, 0, r).rank_position, 2) << "a tie goes below";
+    EXPECT_EQ(marathon_record_result(list, true, marathon_km_finished, 950, r).rank_position, 1);
+    EXPECT_EQ(list.rows[4].value, -1 - 12000);
+    EXPECT_EQ(list.plays, 5);
+    EXPECT_EQ(list.history[0], 0);
+    EXPECT_EQ(list.history[4], 1);
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+// Phrase quiz survival played headless from the hub: the area's waves typed down while a phrase
+// is on show and a life is lost on it, the goal clears the round, the result is graded by time
+// and ranked, the missed phrase is kept with its meaning, and the book returns to the hub.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "minigame_play.h"
+#include "phrase_quiz_game.h"
+#include "phrase_texts.h"
+#include "typing_records.h"
+#include "user_data.h"
+#include "word_typing.h"
+
+namespace {
+
+using namespace minigame_play;
+
+TEST(PhraseQuizRun, ALifeLostOnAPhraseIsReviewedAfterAClearedRound) {
+    Runner r;
+    to_hub(r);
+    if (HasFatalFailure()) return;
+    const u16 all = 0x3FFF;
+    std::memcpy(g_user_data + user_data_minigame_unlock, &all, sizeof all);
+    rank_record* list = reinterpret_cast<rank_record*>(g_user_data + rank_minigames_offset + 7 * sizeof(rank_record));
+    *list = rank_record{};
+    g_scene_state = stage_state_restart;
+    g_minigame_menu.count = 0;
+    ASSERT_TRUE(r.run_until(in_hub, 300));
+    start_game(r, 15);
+    if (HasFatalFailure()) return;
+    const phrase_quiz_game& G = g_phrase_quiz_game;
+    ASSERT_TRUE(r.run_until([&G] { return G.state == 1; }, 30));
+    player_record* rec = minigame_result_record();
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->lives, 3) << "two extra lives and one";
+
+    // A phrase is on show and costs a life; then another is shown and answered.
+    phrase_layout_show(g_quiz_phrase, 8);
+    r.run(2);
+    rec->lives = 2;
+    r.run(2);
+    phrase_layout_show(g_quiz_phrase, 16);
+    r.run(2);
+    EXPECT_EQ(G.quiz.lives_lost, 1);
+    EXPECT_EQ(G.quiz.history[0].question_id, 8);
+    EXPECT_EQ(G.quiz.history[1].question_id, 16) << "shown, not (yet) fixed";
+
+    for (u32 frames = 0; G.state == 1 && frames < 3000; ++frames) {
+        if (frames == 40) r.run(r.type("q", r.frame() + 1, 2) - r.frame() + 1);   // a wrong key on the way
+        game_runner::type_next_word(r);
+    }
+    ASSERT_EQ(G.state, 2) << "the goal ended the round";
+    EXPECT_EQ(g_round_outcome, 0) << "cleared";
+    ASSERT_TRUE(r.run_until([&G] { return G.recorded == 1; }, 1500));
+    EXPECT_EQ(G.result_time, G.result_frames);
+    EXPECT_EQ(G.grade, phrase_quiz_grade(G.result_frames));
+    EXPECT_EQ(G.rank_position, 0);
+    EXPECT_NE(G.meaning_models[0][0][0], 0) << "the missed phrase's meaning has its characters";
+    EXPECT_NE(G.caption_models[0][1][0], 0);
+    ASSERT_TRUE(book_to_hub(r, G.book)) << "the book did not return to the hub";
+    EXPECT_EQ(list->rows[0].value, G.result_frames);
+    EXPECT_EQ(list->history[0], G.grade);
+    EXPECT_TRUE(r.lines_with("halted").empty());
+}
+
+} // namespace
