@@ -14,6 +14,7 @@
 #include "light_faders.h"
 #include "minigame_hub.h"
 #include "minigame9_game.h"
+#include "minigame13_game.h"
 #include "minigame_pictures.h"
 #include "minigame_services.h"
 #include "minigame_sheet.h"
@@ -73,7 +74,7 @@ const dispatch_row dispatch_rows[] = {
     { 7, minigame_game_standin_main, 0x1000002c, minigame_game_standin_after, 1, 0x10000025 },
     { 9, minigame9_main_step, 0x10000031, minigame9_result_step, 1, 0x10000003 },
     { 11, minigame_game_standin_main, 0x1000002d, minigame_game_standin_after, 0, 0x10000003 },
-    { 13, minigame_game_standin_main, 0x1000002a, minigame_game_standin_after, 1, 0x10000003 },
+    { 13, minigame13_main_step, 0x1000002a, minigame13_result_step, 1, 0x10000003 },
     { 15, minigame_game_standin_main, 0x1000002b, minigame_game_standin_after, 0, 0x10000025 },
     { 17, minigame_game_standin_main, 0, minigame_game_standin_after, 1, 0x10000003 },
 };

@@ -89,6 +89,7 @@ void minigame_hub_create(task_header* task);
 void minigame_object_standin(task_header* task);
 // Constructors of the game objects that have their modules.
 void minigame9_create(task_header* task);    // 0x78
+void minigame13_create(task_header* task);   // 0x7a
 
 // Sound: while mini game 17 runs with its replacing flag, its shots play a cue of their own;
 // the current mini game's number 0..15 picks the effect bank of a drill (-1: none).
