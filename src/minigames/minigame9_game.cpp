@@ -388,12 +388,15 @@ s32 minigame9_zombie_range(actor* z) {
     const f32 dx = z->pos[0] - g_view_pos[0], dz = z->pos[2] - g_view_pos[2];
     const f32 d = std::sqrt(dx * dx + dz * dz);
     if (d > 90.0f) return 2;
+    // A zombie that has no entry yet (its word not handed out) is not in the game: far. An
+    // entry past the slots the game follows is a broken invariant.
+    if (z->target_index == -1) return 2;
     if (!check(slot_ok(z), 769)) return 2;
     return minigame9_range_of(z->target_index, d);
 }
 
 s32 minigame9_zombie_action(actor* z) {
-    if (!check(z != nullptr, 818) || !check(slot_ok(z), 819)) return 7;
+    if (!check(z != nullptr, 818) || z->target_index == -1 || !check(slot_ok(z), 819)) return 7;
     switch (minigame9_zombie_range(z)) {
     case 0: return 9;
     case 1: return minigame9_slot_behaviour(z->target_index);
@@ -422,10 +425,7 @@ void result_rows() {
     for (s32& w : g.word_rows) w = -1;
     std::memset(g.row_hits, 0, sizeof g.row_hits);
     s32 owners[minigame9_slots];
-    for (s32 s = 0; s < minigame9_slots; ++s) {
-        actor* a = g_target_table[s];
-        owners[s] = a ? minigame_target_owner_get(a) : -1;
-    }
+    for (s32 s = 0; s < minigame9_slots; ++s) owners[s] = minigame_owner_at(s);
     s32 next = 0;
     for (s32 row = 0; row <= g.n; ++row) {
         while (next < minigame9_slots && owners[next] < 0) ++next;

@@ -13,6 +13,7 @@
 #include "keyboard_input.h"
 #include "light_faders.h"
 #include "minigame_hub.h"
+#include "minigame7_game.h"
 #include "minigame9_game.h"
 #include "minigame13_game.h"
 #include "minigame_pictures.h"
@@ -71,7 +72,7 @@ const dispatch_row dispatch_rows[] = {
     { 1, minigame_game_standin_main, 0x10000030, minigame_game_standin_after, 0, 0x10000003 },
     { 3, minigame_game_standin_main, 0x10000032, minigame_game_standin_after, 0, 0x10000025 },
     { 5, minigame_game_standin_main, 0x10000033, minigame_game_standin_after, 0, 0x10000025 },
-    { 7, minigame_game_standin_main, 0x1000002c, minigame_game_standin_after, 1, 0x10000025 },
+    { 7, minigame7_main_step, 0x1000002c, minigame7_result_step, 1, 0x10000025 },
     { 9, minigame9_main_step, 0x10000031, minigame9_result_step, 1, 0x10000003 },
     { 11, minigame_game_standin_main, 0x1000002d, minigame_game_standin_after, 0, 0x10000003 },
     { 13, minigame13_main_step, 0x1000002a, minigame13_result_step, 1, 0x10000003 },

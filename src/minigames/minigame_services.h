@@ -32,6 +32,7 @@ s32 minigame17_word_index(s32 target_position);
 void minigame_target_owner_set(actor* a, s32 value);
 s32 minigame_target_owner_get(actor* a);      // -1 none
 s32 minigame_target_owner_of(actor* a);       // the same lookup
+s32 minigame_owner_at(s32 slot);              // by the table's entry; -1 outside it or without a table
 u32 minigame13_target_available(s32 value, actor* a);   // 1 when mini game 13 takes the word for the actor's side
 void minigame7_count_word(s32 value);
 u32 minigame7_prepare_target_hook(actor* a, void* argument);  // mini game 7's hook for target_slots_for_each
@@ -88,6 +89,7 @@ void minigame_hub_create(task_header* task);
 // dispatch row holds the stand-in states.
 void minigame_object_standin(task_header* task);
 // Constructors of the game objects that have their modules.
+void minigame7_create(task_header* task);    // 0x77
 void minigame9_create(task_header* task);    // 0x78
 void minigame13_create(task_header* task);   // 0x7a
 

@@ -19,8 +19,6 @@ s32 minigame17_score_get(u32) { return 0; }
 void minigame17_score_set(u32, s32) {}
 void minigame17_hit_count_add(u32) {}
 
-void minigame7_count_word(s32) {}
-u32 minigame7_prepare_target_hook(actor*, void*) { return 0; }
 
 
 // The game objects 0x74..0x7c: a controller with parameter 1 that runs the stand-in states.

@@ -539,9 +539,7 @@ void target_choose_word(word_target* target) {
             }
             minigame_target_owner_set(a, index);
         } else if (g_area == 13) {
-            if (g_word_category != 19) {
-                minigame_target_owner_set(a, index);
-            } else if (!minigame13_target_available(index, a)) {
+            if (g_word_category == 19 && !minigame13_target_available(index, a)) {
                 for (s32 i = hi - 1; i >= lo; --i) {
                     const word_entry* w = word_get(kind, i);
                     if (w && minigame13_target_available(i, a) && claim(target, w)) {
@@ -551,6 +549,8 @@ void target_choose_word(word_target* target) {
                     }
                 }
             }
+            // The theme duel tells its words apart by entry, whichever category dealt them.
+            minigame_target_owner_set(a, index);
             target->flags |= target_flag_minigame;
         } else if (g_area == 7) {
             minigame7_count_word(index);
