@@ -1,6 +1,7 @@
-// The two duels played headless from the hub over the pack the build wrote, player 1 against
-// the computer without typing a key: the race for the life box decides who starts, the idle
-// player's turn runs out, the zombies take its one life, and the result leads back to the hub.
+// The word games played headless from the hub over the pack the build wrote. In the two duels
+// player 1 plays the computer and types only the life box's word: the race decides who starts,
+// the idle player's turns run out, the zombies take its one life, and the result leads back to
+// the hub. The heading windows are played by typing every word that shows.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "menu_mode_lists.h"
 #include "menu_mode_select.h"
 #include "minigame13_game.h"
+#include "minigame7_game.h"
 #include "minigame9_game.h"
 #include "minigame_hub.h"
 #include "minigame_services.h"
@@ -29,6 +31,7 @@
 namespace {
 
 using game_runner::Runner;
+constexpr u32 scan_up = 0xC8;   // the arrow key up
 
 bool in_hub() { return g_stage == minigame_stage && g_area == 0 && g_minigame_menu.count > 0 && g_enemy_count == 1; }
 
@@ -85,7 +88,7 @@ void expect_clean_trace(Runner& r) {
     EXPECT_TRUE(r.lines_with("Assert Failed").empty()) << r.lines_with("Assert Failed")[0];
 }
 
-TEST(MinigameDuelsRun, ChainDuelAgainstTheComputerEndsWhenTheIdlePlayerLoses) {
+TEST(MinigameWordGamesRun, ChainDuelAgainstTheComputerEndsWhenTheIdlePlayerLoses) {
     Runner r;
     to_hub_with_every_game(r);
     if (HasFatalFailure()) return;
@@ -102,7 +105,7 @@ TEST(MinigameDuelsRun, ChainDuelAgainstTheComputerEndsWhenTheIdlePlayerLoses) {
     expect_clean_trace(r);
 }
 
-TEST(MinigameDuelsRun, ThemeDuelAgainstTheComputerEndsWithTheMatch) {
+TEST(MinigameWordGamesRun, ThemeDuelAgainstTheComputerEndsWithTheMatch) {
     Runner r;
     to_hub_with_every_game(r);
     if (HasFatalFailure()) return;
@@ -120,6 +123,30 @@ TEST(MinigameDuelsRun, ThemeDuelAgainstTheComputerEndsWithTheMatch) {
     ASSERT_TRUE(r.run_until([w] { return g_minigame13.wins[0] > w || g_minigame13.wins[1] > w; }, 20000))
         << "wins " << g_minigame13.wins[0] << ":" << g_minigame13.wins[1] << " of " << w;
     ASSERT_TRUE(result_to_hub(r)) << "game 13 did not come back to the hub";
+    expect_clean_trace(r);
+}
+
+// Mini game 7 played by typing every word that shows: sooner or later a zombie of a binding
+// window is locked, which ends the play; the ranked result and its name entry lead back.
+TEST(MinigameWordGamesRun, HeadingWindowsEndOnTheFatalLockAndRankThePlay) {
+    Runner r;
+    to_hub_with_every_game(r);
+    if (HasFatalFailure()) return;
+    start_game(r, 7);
+    if (HasFatalFailure()) return;
+    for (u32 frames = r.frame() + 12000; r.frame() < frames && !g_event_flags[minigame_flag_ended];) game_runner::type_next_word(r);
+    ASSERT_TRUE(g_event_flags[minigame_flag_ended]) << "the play did not end; words " << g_minigame7.words_handed;
+    EXPECT_GT(g_minigame7.words_handed, 0);
+    EXPECT_GE(g_minigame7.binding_count, 1);
+    EXPECT_GE(g_minigame7.fatal_owner, 0) << "the play ends on the lock of a binding window's zombie";
+    ASSERT_TRUE(r.run_until([] { return g_minigame7.controller && g_minigame7.controller->task.update == minigame7_result_step; }, 600));
+    // Page 1, page 2 (with the name entry when ranked: Enter, Up to yes, Enter), then out.
+    for (u32 n = 0; n < 80 && !in_hub(); ++n) {
+        const u32 key = g_minigame7.name_state == 3 ? scan_up : game_runner::scan_enter;
+        r.press(r.frame(), key);
+        r.run_until(in_hub, 40);
+    }
+    ASSERT_TRUE(in_hub()) << "game 7 did not come back to the hub";
     expect_clean_trace(r);
 }
 
