@@ -15,6 +15,9 @@
 #include "minigame1.h"
 #include "minigame11.h"
 #include "minigame_hub.h"
+#include "minigame7_game.h"
+#include "minigame9_game.h"
+#include "minigame13_game.h"
 #include "minigame_pictures.h"
 #include "minigame_services.h"
 #include "minigame_sheet.h"
@@ -74,10 +77,10 @@ const dispatch_row dispatch_rows[] = {
     { 1, minigame1_main_step, 0x10000030, minigame1_result_step, 0, 0x10000003 },
     { 3, minigame3_main_step, 0x10000032, minigame3_result_step, 0, 0x10000025 },
     { 5, minigame5_main_step, 0x10000033, minigame5_result_step, 0, 0x10000025 },
-    { 7, minigame_game_standin_main, 0x1000002c, minigame_game_standin_after, 1, 0x10000025 },
-    { 9, minigame_game_standin_main, 0x10000031, minigame_game_standin_after, 1, 0x10000003 },
+    { 7, minigame7_main_step, 0x1000002c, minigame7_result_step, 1, 0x10000025 },
+    { 9, minigame9_main_step, 0x10000031, minigame9_result_step, 1, 0x10000003 },
     { 11, minigame11_main_step, 0x1000002d, minigame11_result_step, 0, 0x10000003 },
-    { 13, minigame_game_standin_main, 0x1000002a, minigame_game_standin_after, 1, 0x10000003 },
+    { 13, minigame13_main_step, 0x1000002a, minigame13_result_step, 1, 0x10000003 },
     { 15, minigame15_main_step, 0x1000002b, minigame15_result_step, 0, 0x10000025 },
     { 17, minigame_game_standin_main, 0, minigame_game_standin_after, 1, 0x10000003 },
 };

@@ -32,9 +32,10 @@ s32 minigame17_word_index(s32 target_position);
 void minigame_target_owner_set(actor* a, s32 value);
 s32 minigame_target_owner_get(actor* a);      // -1 none
 s32 minigame_target_owner_of(actor* a);       // the same lookup
+s32 minigame_owner_at(s32 slot);              // by the table's entry; -1 outside it or without a table
 u32 minigame13_target_available(s32 value, actor* a);   // 1 when mini game 13 takes the word for the actor's side
-void minigame9_count_word(s32 value);
-u32 minigame9_target_prepare(actor* a, void* argument);  // mini game 9's hook for target_slots_for_each
+void minigame7_count_word(s32 value);
+u32 minigame7_prepare_target_hook(actor* a, void* argument);  // mini game 7's hook for target_slots_for_each
 // Mini game 9's hold on the large zombies of its stage: the distance band it gives one (0 near,
 // 1 middle, 2 far), the action (a state number) it chooses, and the victim it sets.
 s32 minigame9_zombie_range(actor* a);
@@ -87,6 +88,10 @@ void minigame_hub_create(task_header* task);
 // Constructor of the game objects 0x74..0x7c until their modules arrive: a controller whose
 // dispatch row holds the stand-in states.
 void minigame_object_standin(task_header* task);
+// Constructors of the game objects that have their modules.
+void minigame7_create(task_header* task);    // 0x77
+void minigame9_create(task_header* task);    // 0x78
+void minigame13_create(task_header* task);   // 0x7a
 
 // Sound: while mini game 17 runs with its replacing flag, its shots play a cue of their own;
 // the current mini game's number 0..15 picks the effect bank of a drill (-1: none).

@@ -19,13 +19,6 @@ s32 minigame17_score_get(u32) { return 0; }
 void minigame17_score_set(u32, s32) {}
 void minigame17_hit_count_add(u32) {}
 
-u32 minigame13_target_available(s32, actor*) { return 1; }
-void minigame9_count_word(s32) {}
-u32 minigame9_target_prepare(actor*, void*) { return 0; }
-// Until mini game 9 arrives its large zombies keep their distance, walk and choose no one.
-s32 minigame9_zombie_range(actor*) { return 2; }
-s32 minigame9_zombie_action(actor*) { return 7; }
-void minigame9_set_focus(actor* a) { if (a) a->victim = -1; }
 
 
 // The game objects 0x74..0x7c: a controller with parameter 1 that runs the stand-in states.

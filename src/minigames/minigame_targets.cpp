@@ -107,6 +107,7 @@ void minigame_target_owner_set(actor* a, s32 value) {
 
 s32 minigame_target_owner_get(actor* a) { return owner_table && index_ok(a) ? owner_table[a->target_index] : -1; }
 s32 minigame_target_owner_of(actor* a) { return minigame_target_owner_get(a); }
+s32 minigame_owner_at(s32 slot) { return owner_table && slot >= 0 && slot < s32(target_table_size) ? owner_table[slot] : -1; }
 
 // The stage callback.
 void minigame_stage_callback_set(minigame_callback_fn fn) { stage_callback = fn; }

@@ -8,6 +8,7 @@
 #include "float_to_int.h"
 #include "game_state.h"
 #include "minigame_services.h"
+#include "minigame_word_lists.h"
 #include "stage_services.h"
 #include "target_slots.h"
 #include "typing_services.h"
@@ -180,11 +181,16 @@ void free_slots_clear() {
 // ---------------------------------------------------------------------------------------
 // Word lists.
 
-s32 word_count(s32) { return minigame_word_deck_size(); }
+// The mini games that go by entry index read their own lists on their stage.
+s32 word_count(s32) {
+    if (const s32 n = g_stage == 16 ? minigame_word_list_count(g_word_category) : 0) return n;
+    return minigame_word_deck_size();
+}
 
 // The ending's kinds read its staff names in order; every other kind deals from the deck.
 const word_entry* word_get(s32 kind, s32 index) {
     if (const word_entry* name = ending_name_get(kind, index)) return name;
+    if (g_stage == 16 && minigame_word_list_count(g_word_category)) return minigame_word_list_get(g_word_category, index);
     return minigame_word_deck_next();
 }
 
@@ -521,22 +527,19 @@ void target_choose_word(word_target* target) {
 
     if (g_stage == 16) {
         if (g_area == 9) {
-            if (kind == 0 || kind == 1) {
-                minigame_target_owner_set(a, index);
-            } else {
-                const s32 owner = minigame_target_owner_of(a);
-                if (owner != -1) {
-                    if (const word_entry* w = word_get(kind, owner)) {
-                        word = w;
-                        index = owner;
-                    }
-                    target->flags |= target_flag_minigame;
+            // A slot keeps its entry for the round: a zombie that takes the slot later carries
+            // the same word, and a new slot keeps the entry it was given.
+            const s32 owner = g_word_category == 0 || g_word_category == 1 ? -1 : minigame_target_owner_of(a);
+            if (owner != -1) {
+                if (const word_entry* w = word_get(kind, owner)) {
+                    word = w;
+                    index = owner;
                 }
+                target->flags |= target_flag_minigame;
             }
+            minigame_target_owner_set(a, index);
         } else if (g_area == 13) {
-            if (g_word_category != 19) {
-                minigame_target_owner_set(a, index);
-            } else if (!minigame13_target_available(index, a)) {
+            if (g_word_category == 19 && !minigame13_target_available(index, a)) {
                 for (s32 i = hi - 1; i >= lo; --i) {
                     const word_entry* w = word_get(kind, i);
                     if (w && minigame13_target_available(i, a) && claim(target, w)) {
@@ -546,10 +549,12 @@ void target_choose_word(word_target* target) {
                     }
                 }
             }
+            // The theme duel tells its words apart by entry, whichever category dealt them.
+            minigame_target_owner_set(a, index);
             target->flags |= target_flag_minigame;
         } else if (g_area == 7) {
-            minigame9_count_word(index);
-            target_slots_for_each(minigame9_target_prepare, target);
+            minigame7_count_word(index);
+            target_slots_for_each(minigame7_prepare_target_hook, target);
             minigame_target_owner_set(a, index);
         }
     }

@@ -129,6 +129,10 @@ inline EventAssembler::Label gameObjectArea(EventAssembler& a, std::uint32_t typ
     return a.sectionList({ start, start });
 }
 
+// The word games' areas (stage_16_word_games.h).
+inline EventAssembler::Label headingArea(EventAssembler& a, std::uint32_t type);
+inline EventAssembler::Label duelArea(EventAssembler& a, std::uint32_t type, bool large);
+
 }  // namespace wqcontent::stage16
 
 #include "stage_16_quiz.h"   // the games' own areas
@@ -145,6 +149,8 @@ inline StageFile stageFile() {
         else if (area == kCardQuizArea) areas.push_back(cardQuizArea(a));
         else if (area >= 19 && (area & 1)) areas.push_back(timedArea(a));
         else if (area == kPhraseQuizArea) areas.push_back(phraseQuizArea(a));
+        else if (area == 7) areas.push_back(headingArea(a, kFirstGameObjectType + (area - 1) / 2));
+        else if (area == 9 || area == 13) areas.push_back(duelArea(a, kFirstGameObjectType + (area - 1) / 2, area == 9));
         else if (area & 1) areas.push_back(gameObjectArea(a, kFirstGameObjectType + (area - 1) / 2));
         else areas.push_back(unusedArea(a));
     }

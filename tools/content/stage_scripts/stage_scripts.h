@@ -10,6 +10,7 @@
 #include "stage_14.h"
 #include "stage_15.h"
 #include "stage_16.h"
+#include "stage_16_word_games.h"
 #include "stage_file.h"
 #include "story_stages.h"
 

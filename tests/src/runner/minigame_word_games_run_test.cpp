@@ -1,0 +1,153 @@
+// The word games played headless from the hub over the pack the build wrote. In the two duels
+// player 1 plays the computer and types only the life box's word: the race decides who starts,
+// the idle player's turns run out, the zombies take its one life, and the result leads back to
+// the hub. The heading windows are played by typing every word that shows.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game_runner.h"
+#include "game_state.h"
+#include "menu_mode_lists.h"
+#include "menu_mode_select.h"
+#include "minigame13_game.h"
+#include "minigame7_game.h"
+#include "minigame9_game.h"
+#include "minigame_hub.h"
+#include "minigame_services.h"
+#include "stage_play.h"
+#include "stage_services.h"
+#include "typing_records.h"
+#include "user_data.h"
+#include "event_script.h"
+#include "event_tables.h"
+#include "camera_slots.h"
+#include "word_target.h"
+#include "word_source.h"
+#include "word_typing.h"
+#include "vs_first_turn.h"
+#include "typing_player.h"
+
+namespace {
+
+using game_runner::Runner;
+constexpr u32 scan_up = 0xC8;   // the arrow key up
+
+bool in_hub() { return g_stage == minigame_stage && g_area == 0 && g_minigame_menu.count > 0 && g_enemy_count == 1; }
+
+void to_hub_with_every_game(Runner& r) {
+    ASSERT_TRUE(r.start(57));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    g_mode_select_last_code = menu_code_mini_game;
+    scene_goto(scene_mode_select);
+    r.run(2);
+    g_minigame_menu.count = 0;
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until(in_hub, 600)) << "no hub; stage " << g_stage << " area " << g_area;
+    const u16 all = 0x3FFF;
+    std::memcpy(g_user_data + user_data_minigame_unlock, &all, sizeof all);
+    g_scene_state = stage_state_restart;
+    g_minigame_menu.count = 0;
+    ASSERT_TRUE(r.run_until(in_hub, 300));
+}
+
+void start_game(Runner& r, s32 game) {
+    const s32 index = minigame_menu_index_of(game);
+    r.run(10);
+    for (u32 turns = 0; minigame_menu_selected_index(g_minigame_menu) != index; ++turns) {
+        ASSERT_LT(turns, 15u) << "game " << game << " is not on the ring";
+        r.press(r.frame(), game_runner::scan_right);
+        r.run(12);
+    }
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([game] { return g_area == u32(game) && g_event_flags[minigame_flag_started]; }, 900))
+        << "game " << game << " did not start; area " << g_area;
+}
+
+// Through the end wait and the two result pages to the hub.
+bool result_to_hub(Runner& r) {
+    if (!r.run_until([] { return g_event_flags[minigame_flag_ended] != 0; }, 600)) return false;
+    for (u32 n = 0; n < 60 && !in_hub(); ++n) {
+        r.press(r.frame(), game_runner::scan_enter);
+        r.run_until(in_hub, 60);
+    }
+    return in_hub();
+}
+
+// Player 1 types the life box's word; the race is over once the game has its first side.
+bool take_life_box(Runner& r, bool (*decided)()) {
+    for (u32 frames = r.frame() + 3000; r.frame() < frames;) {
+        if (decided()) return true;
+        game_runner::type_next_word(r);
+    }
+    return decided();
+}
+
+void expect_clean_trace(Runner& r) {
+    EXPECT_TRUE(r.lines_with("halted").empty()) << r.lines_with("halted")[0];
+    EXPECT_TRUE(r.lines_with("Assert Failed").empty()) << r.lines_with("Assert Failed")[0];
+}
+
+TEST(MinigameWordGamesRun, ChainDuelAgainstTheComputerEndsWhenTheIdlePlayerLoses) {
+    Runner r;
+    to_hub_with_every_game(r);
+    if (HasFatalFailure()) return;
+    start_game(r, 9);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(g_minigame9.computer, 1u);
+    ASSERT_TRUE(take_life_box(r, [] { return g_minigame9.controller && g_minigame9.controller->state >= 2; }))
+        << "nobody took the life box; first turn " << g_vs_first_turn.state << " targets " << minigame_targets_count();
+    ASSERT_TRUE(r.run_until([] { return g_minigame9.controller && g_minigame9.controller->state == 4; }, 1200))
+        << "the zombies never stood for a turn; word zombies " << minigame_targets_count();
+    ASSERT_TRUE(r.run_until([] { return g_players[0].lives < 1; }, 6000)) << "player 1 kept its life";
+    EXPECT_GE(g_minigame9.chain.length, 0);
+    ASSERT_TRUE(result_to_hub(r)) << "game 9 did not come back to the hub";
+    expect_clean_trace(r);
+}
+
+TEST(MinigameWordGamesRun, ThemeDuelAgainstTheComputerEndsWithTheMatch) {
+    Runner r;
+    to_hub_with_every_game(r);
+    if (HasFatalFailure()) return;
+    start_game(r, 13);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(g_minigame13.computer, 1u);
+    ASSERT_TRUE(take_life_box(r, [] { return g_minigame13.controller && g_minigame13.controller->state >= 2; }))
+        << "nobody took the life box; first turn " << g_vs_first_turn.state;
+    ASSERT_TRUE(r.run_until([] { return g_minigame13.wins[0] + g_minigame13.wins[1] > 0; }, 6000))
+        << "no round was decided; state " << (g_minigame13.controller ? g_minigame13.controller->state : -1) << " x "
+        << g_minigame13.theme_scroll[0] << " theme " << (g_minigame13.theme_text ? g_minigame13.theme_text : "-") << " update "
+        << (g_minigame13.controller && g_minigame13.controller->task.update == minigame13_main_step);
+    // The match goes on until a side has more round wins than the win option.
+    const s32 w = g_minigame13.win_option;
+    ASSERT_TRUE(r.run_until([w] { return g_minigame13.wins[0] > w || g_minigame13.wins[1] > w; }, 20000))
+        << "wins " << g_minigame13.wins[0] << ":" << g_minigame13.wins[1] << " of " << w;
+    ASSERT_TRUE(result_to_hub(r)) << "game 13 did not come back to the hub";
+    expect_clean_trace(r);
+}
+
+// Mini game 7 played by typing every word that shows: sooner or later a zombie of a binding
+// window is locked, which ends the play; the ranked result and its name entry lead back.
+TEST(MinigameWordGamesRun, HeadingWindowsEndOnTheFatalLockAndRankThePlay) {
+    Runner r;
+    to_hub_with_every_game(r);
+    if (HasFatalFailure()) return;
+    start_game(r, 7);
+    if (HasFatalFailure()) return;
+    for (u32 frames = r.frame() + 12000; r.frame() < frames && !g_event_flags[minigame_flag_ended];) game_runner::type_next_word(r);
+    ASSERT_TRUE(g_event_flags[minigame_flag_ended]) << "the play did not end; words " << g_minigame7.words_handed;
+    EXPECT_GT(g_minigame7.words_handed, 0);
+    EXPECT_GE(g_minigame7.binding_count, 1);
+    EXPECT_GE(g_minigame7.fatal_owner, 0) << "the play ends on the lock of a binding window's zombie";
+    ASSERT_TRUE(r.run_until([] { return g_minigame7.controller && g_minigame7.controller->task.update == minigame7_result_step; }, 600));
+    // Page 1, page 2 (with the name entry when ranked: Enter, Up to yes, Enter), then out.
+    for (u32 n = 0; n < 80 && !in_hub(); ++n) {
+        const u32 key = g_minigame7.name_state == 3 ? scan_up : game_runner::scan_enter;
+        r.press(r.frame(), key);
+        r.run_until(in_hub, 40);
+    }
+    ASSERT_TRUE(in_hub()) << "game 7 did not come back to the hub";
+    expect_clean_trace(r);
+}
+
+} // namespace
