@@ -66,7 +66,7 @@ inline EventAssembler::Label leaveLesson(EventAssembler& a) {
     return l;
 }
 
-// Lesson 0's parts: the home row shown whole and then typed, and the key groups.
+// Lesson 0's parts: the home row shown whole and then typed twice, and the key groups.
 inline EventAssembler::Label keyGroups(EventAssembler& a, bool showFirst) {
     const EventAssembler::Label l = a.here();
     a.setFlag(kResetStats);
@@ -76,8 +76,6 @@ inline EventAssembler::Label keyGroups(EventAssembler& a, bool showFirst) {
         a.waitFrames(120);
         a.setFlag(kGroupDone);
         a.waitFrames(3);
-        drillRound(a);
-        a.setFlag(kNoGrade);
     }
     for (std::uint32_t g = 0; g < (showFirst ? 2 : kGroupsPerSection); ++g) drillRound(a);
     partEnd(a);

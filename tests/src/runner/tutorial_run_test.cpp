@@ -1,0 +1,88 @@
+// The keyboard tutorial played headless from the mode select over the pack the build wrote: the
+// lesson menu on stage 8, lesson 0's first part typed key by key to its end, back to the part
+// list with the progress raised, and the last item out through the 3D keyboard, which saves once.
+#include <gtest/gtest.h>
+
+#include "game_runner.h"
+#include "game_state.h"
+#include "keyboard_3d.h"
+#include "menu_mode_lists.h"
+#include "menu_mode_select.h"
+#include "stage_services.h"
+#include "event_script.h"
+#include "tutorial_lessons.h"
+#include "tutorial_state.h"
+#include "frontend_services.h"
+
+namespace {
+
+using game_runner::Runner;
+
+constexpr u32 scan_down = 0xD0;
+constexpr u32 home_row[8] = { 0x1E, 0x1F, 0x20, 0x21, 0x24, 0x25, 0x26, 0x27 };   // A S D F J K L ;
+
+bool in_menu() { return g_stage == tutorial_stage && g_area == 0 && g_enemy_count == 1; }
+
+TEST(TutorialRun, LessonZerosFirstPartTypedToItsEndAndOutThroughTheKeyboard) {
+    Runner r;
+    ASSERT_TRUE(r.start(41));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    g_mode_select_last_code = menu_code_tutorial;
+    scene_goto(scene_mode_select);
+    r.run(2);
+    ASSERT_EQ(menu_list_code_at(*menu_mode_task_work()->list, g_menu_mode_cursor), menu_code_tutorial);
+    tutorial_progress()[0] = 0;
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until(in_menu, 600)) << "no lesson menu; stage " << g_stage << " area " << g_area;
+    EXPECT_EQ(g_game_mode, 2u);
+
+    // Lesson 0, then its first part once the keyboard stands ready.
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_area == 1 && keyboard_3d_ready(); }, 600));
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_script_section == 2 && g_event_flags[tutorial_flag_part_runs]; }, 120));
+
+    // The home row shown, then typed twice: each prompt waits for its key.
+    u32 typed = 0;
+    for (u32 n = 0; n < 3 * 8 && !g_event_flags[tutorial_flag_part_ended]; ++n) {
+        if (!r.run_until([] { return g_enemy_count == 2 || g_event_flags[tutorial_flag_part_ended] != 0; }, 600)) break;
+        if (g_event_flags[tutorial_flag_part_ended]) break;
+        r.press(r.frame(), home_row[n % 8]);
+        ASSERT_TRUE(r.run_until([] { return g_enemy_count == 1; }, 120)) << "key " << n << " was not taken";
+        ++typed;
+    }
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[tutorial_flag_part_ended] != 0; }, 600)) << "typed " << typed;
+    EXPECT_EQ(typed, 16u);
+    EXPECT_EQ(g_tutorial.stats.key_count, 16u) << "every typed key graded";
+
+    // After the part: down to "back to the list"; the progress rises to the part's section - 1.
+    r.run(5);
+    r.press(r.frame(), scan_down);
+    r.run(3);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_script_section == 1; }, 60));
+    EXPECT_EQ(tutorial_progress()[0], 1);
+    EXPECT_EQ(g_tutorial.progress_changed, 1u) << "kept for the keyboard's save";
+
+    // Back jumps to the last item, a second Back takes it: the lesson is left.
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_escape);
+    r.run(3);
+    r.press(r.frame(), game_runner::scan_escape);
+    u32 saves = 0;
+    for (u32 f = 0; f < 600 && !in_menu(); ++f) {
+        r.run(1);
+        saves += r.count_last_calls("save_user_data_if_enabled");
+    }
+    ASSERT_TRUE(in_menu()) << "no menu after the lesson; area " << g_area << " section " << g_script_section;
+    r.run(120);
+    saves += r.count_last_calls("save_user_data_if_enabled");
+    EXPECT_EQ(saves, 1u) << "saved once, when the keyboard left";
+    EXPECT_EQ(keyboard_3d_current(), nullptr);
+    EXPECT_TRUE(r.lines_with("halted").empty()) << r.lines_with("halted")[0];
+    EXPECT_TRUE(r.lines_with("tutorial:").empty()) << r.lines_with("tutorial:")[0];
+}
+
+} // namespace
