@@ -8,6 +8,7 @@
 #include "sprites.h"
 #include "stage_services.h"
 #include "task_tree.h"
+#include "tutorial_pictures.h"
 #include "tutorial_state.h"
 #include "wq_kernel.h"
 #include "wq_math.h"
@@ -19,7 +20,6 @@ constexpr u32 cue_miss_player[2] = { 0x5517a9, 0x5617a9 };
 constexpr u32 special_reminders[] = { 0x2000009c, 0x2000009a, 0x2000005c, 0x2000005d, 0x20000094 };
 constexpr s32 special_reminder_frames = 600;
 constexpr u32 picture_frame = 3779, picture_gauge = 3927, picture_no_finger = 3766, picture_finger_first = 3767;
-constexpr u32 key_picture_first = 3800;   // key pictures by character - 0x20
 
 key_prompt_work* work_of(task_header* t) { return task_work<key_prompt_work>(t); }
 
@@ -56,7 +56,7 @@ void shift_help(const key_prompt_work& w, u8 colour) {
 }
 
 void draw_key_picture(const key_prompt_work& w, f32 x, f32 y) {
-    if (w.key >= 0x20) sprite_draw(key_picture_first + (w.key - 0x20), x, y, 10.0f, 1.0f, 1.0f, 0, 0);
+    if (w.key >= 0x20) sprite_draw(tutorial_key_picture_first + (w.key - 0x20), x, y, 10.0f, 1.0f, 1.0f, 0, 0);
 }
 
 // The hints of a graded prompt outside lesson 0.

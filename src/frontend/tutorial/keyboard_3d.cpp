@@ -17,6 +17,9 @@ namespace {
 
 constexpr u32 cue_lid = 0x5b17a9, cue_power = 0x5917a9;
 constexpr f32 pressed_depth = 0.022f;
+// Our board is modelled at a size of its own; drawn at this scale it fills the lower half of the
+// lesson's still camera.
+constexpr f32 board_scale = 0.5f;
 constexpr f32 colours[5][3] = { { 1, 1, 1 }, { 1, 0.3f, 0.3f }, { 1, 1, 0.3f }, { 0.3f, 1, 0.3f }, { 0.3f, 0.3f, 1.2f } };
 constexpr f32 row_offsets[4] = { 0.0f, 0.18f, 0.27f, 0.45f };
 // The special keys' places: left Shift, right Shift, Enter.
@@ -62,6 +65,7 @@ void draw(const keyboard_work& w) {
     matrix_translate(k.pos[0], k.pos[1], k.pos[2]);
     matrix_rotate_x(k.angles[0]);
     matrix_rotate_z(k.angles[2]);
+    matrix_scale(board_scale, board_scale, board_scale);
     model_draw(keyboard_model_body);
     matrix_push(nullptr);
     matrix_translate(0.0f, 0.0f, 1.0f);

@@ -12,6 +12,7 @@
 #include "sprites.h"
 #include "stage_services.h"
 #include "tutorial_object.h"
+#include "tutorial_pictures.h"
 #include "tutorial_state.h"
 #include "wq_math.h"
 
@@ -20,7 +21,6 @@ namespace {
 constexpr u16 area_key_groups = 1, area_letters = 3;
 constexpr u32 results_page_frames = 300;
 constexpr u32 picture_results_frame = 3681, picture_grades = 3682, picture_failed = 3750, picture_passed = 3926;
-constexpr u32 key_picture_first = 3800;
 
 void group_done() {
     g_event_flags[tutorial_flag_group_done] = 1;
@@ -161,7 +161,7 @@ void drill_results(actor&) {
         for (u32 i = 0; i < drill_slowest_count; ++i) {
             const drill_slow_key& k = s.slowest[i];
             if (k.key == drill_no_key || k.key < 0x20) continue;
-            sprite_draw(key_picture_first + (k.key - 0x20), 247.0f + 64.0f * f32(i), 260.0f, 4.0f, 1.0f, 1.0f, 0, 0);
+            sprite_draw(tutorial_key_picture_first + (k.key - 0x20), 247.0f + 64.0f * f32(i), 260.0f, 4.0f, 1.0f, 1.0f, 0, 0);
             sprite_draw(drill_rating_picture(k.time), 247.0f + 64.0f * f32(i), 300.0f, 4.0f, 1.0f, 1.0f, 0, 0);
         }
         if (!page_over()) return;

@@ -13,11 +13,14 @@
 #include "game_update.h"
 #include "keyboard_3d.h"
 #include "keyboard_input.h"
+#include "menu_panels.h"
+#include "resource_queue.h"
 #include "sound_cues.h"
 #include "sprites.h"
 #include "stage_services.h"
 #include "task_tree.h"
 #include "tutorial_lessons.h"
+#include "tutorial_pictures.h"
 #include "tutorial_state.h"
 #include "wq_kernel.h"
 #include "wq_math.h"
@@ -71,6 +74,7 @@ void end_object() {
 void menu_step(task_header* t) {
     actor& a = *as_actor(t);
     g_current_actor = &a;
+    menu_draw_tiled_background();
     sprite_draw(picture_menu_title, 320.0f, 54.0f, 2.0f, 1.0f, 1.0f, 0, 0xA);
     for (s32 i = 0; i < tw.lessons_open; ++i)
         sprite_draw(tutorial_lessons[i].title_picture, 320.0f + 210.0f * f32(i - tw.cursor), 200.0f, 3.0f, 1.0f, 1.0f, 0, 0xA);
@@ -105,8 +109,14 @@ void menu_step(task_header* t) {
     }
 }
 
+void load_pictures() {
+    res_request_picture_group(tutorial_picture_group);
+    res_wait_all();
+}
+
 void menu_init(actor& a) {
     g_lesson_mode = 0;
+    load_pictures();
     ++g_enemy_count;
     tw = tutorial_words{};
     tw.lessons_open = s32(tutorial_lessons_open(tutorial_progress()));
@@ -270,6 +280,7 @@ void play_step(task_header* t) {
 
 void lesson_init(actor& a) {
     ++g_enemy_count;
+    load_pictures();
     tw = tutorial_words{};
     g_tutorial.stats = drill_stats{};
     drill_stats_reset(g_tutorial.stats);
