@@ -32,9 +32,9 @@ inline constexpr std::uint16_t kTutorialWideChars[95] = {
 inline constexpr TutorialText kTutorialTexts[] = {
     { 3916, "KEYBOARD LESSONS" },
     { 3556, "LESSON 1  THE KEYS" }, { 3646, "LESSON 2  LETTERS" }, { 3691, "LESSON 3  UNDEAD" }, { 3713, "LESSON 4  PRACTICE" },
-    { 3550, "FIND THE KEYS" }, { 3551, "THE HOME ROW" }, { 3553, "LEFT HAND KEYS" }, { 3554, "RIGHT HAND KEYS" },
+    { 3550, "FIND THE KEYS" }, { 3551, "THE HOME KEYS" }, { 3553, "LEFT HAND KEYS" }, { 3554, "RIGHT HAND KEYS" },
     { 3555, "SHIFT AND ENTER" }, { 3552, "LEAVE THE LESSON" },
-    { 3557, "1 HOME ROW" }, { 3559, "2 LEFT HAND" }, { 3561, "3 RIGHT HAND" }, { 3563, "4 SHIFT AND ENTER" }, { 3565, "BACK TO THE MENU" },
+    { 3557, "1 HOME KEYS" }, { 3559, "2 LEFT HAND" }, { 3561, "3 RIGHT HAND" }, { 3563, "4 SHIFT AND ENTER" }, { 3565, "BACK TO THE MENU" },
     { 3647, "1 FIRST LETTERS" }, { 3649, "2 MORE LETTERS" }, { 3651, "3 MARKS" }, { 3653, "4 ENTER" }, { 3655, "BACK TO THE MENU" },
     { 3629, "AGAIN" }, { 3600, "BACK TO THE LIST" },
     { 3634, "TYPE THE LETTERS" }, { 3631, "FIRST LETTERS" }, { 3632, "FIRST LETTERS  ALL" }, { 3633, "FIRST LETTERS  UNDEAD" },

@@ -19,6 +19,8 @@ constexpr u32 cue_lesson_key = 0x3e16a9, cue_hit = 0x116a9, cue_hit_player[2] = 
 constexpr u32 cue_miss_player[2] = { 0x5517a9, 0x5617a9 };
 constexpr u32 special_reminders[] = { 0x2000009c, 0x2000009a, 0x2000005c, 0x2000005d, 0x20000094 };
 constexpr s32 special_reminder_frames = 600;
+// In front of the keyboard's lid, like the captions.
+constexpr f32 prompt_depth = 2.0f;
 constexpr u32 picture_frame = 3779, picture_gauge = 3927, picture_no_finger = 3766, picture_finger_first = 3767;
 
 key_prompt_work* work_of(task_header* t) { return task_work<key_prompt_work>(t); }
@@ -56,7 +58,7 @@ void shift_help(const key_prompt_work& w, u8 colour) {
 }
 
 void draw_key_picture(const key_prompt_work& w, f32 x, f32 y) {
-    if (w.key >= 0x20) sprite_draw(tutorial_key_picture_first + (w.key - 0x20), x, y, 10.0f, 1.0f, 1.0f, 0, 0);
+    if (w.key >= 0x20) sprite_draw(tutorial_key_picture_first + (w.key - 0x20), x, y, prompt_depth, 1.0f, 1.0f, 0, 0);
 }
 
 // The hints of a graded prompt outside lesson 0.
@@ -131,14 +133,14 @@ void graded_step(task_header* t) {
     shift_help(w, key_blue);
     if (g_lesson_mode == 0) {
         draw_key_picture(w, 303.0f, 209.0f);
-        sprite_draw(picture_frame, 303.0f, 209.0f, 10.0f, 1.0f, 1.0f, 0, 0);
+        sprite_draw(picture_frame, 303.0f, 209.0f, prompt_depth, 1.0f, 1.0f, 0, 0);
         const bool finger = (w.frame / 16) & 1;
-        sprite_draw(finger ? picture_finger_first : picture_no_finger, 440.0f, 216.0f, 10.0f, 1.0f, 1.0f, 0, 0);
+        sprite_draw(finger ? picture_finger_first + key_finger_of(w.key) : picture_no_finger, 440.0f, 216.0f, prompt_depth, 1.0f, 1.0f, 0, 0);
         key_highlight(w.key, true, key_yellow);
     } else {
         draw_key_picture(w, 376.0f, 152.0f);
-        sprite_draw(picture_frame, 376.0f, 152.0f, 10.0f, 1.0f, 1.0f, 0, 0);
-        sprite_draw(picture_gauge, 376.0f, 208.0f, 10.0f, 1.0f, 1.0f, 0, 0);
+        sprite_draw(picture_frame, 376.0f, 152.0f, prompt_depth, 1.0f, 1.0f, 0, 0);
+        sprite_draw(picture_gauge, 376.0f, 208.0f, prompt_depth, 1.0f, 1.0f, 0, 0);
         hints(w);
     }
     if (key_prompt_judge(w.key)) {
@@ -176,7 +178,7 @@ void show_step(task_header* t) {
     }
     if (w.behaviour == key_prompt_show_finger) {
         const bool finger = (w.frame / 16) & 1;
-        sprite_draw(finger ? picture_finger_first : picture_no_finger, 376.0f, 216.0f, 10.0f, 1.0f, 1.0f, 0, 0);
+        sprite_draw(finger ? picture_finger_first + key_finger_of(w.key) : picture_no_finger, 376.0f, 216.0f, prompt_depth, 1.0f, 1.0f, 0, 0);
     }
     ++w.frame;
 }
@@ -187,8 +189,8 @@ void gauge_demo_step(task_header* t) {
     if (w.phase == 0 && g_event_flags[tutorial_flag_group_done]) w.phase = 2, w.release = 0;
     if (w.phase == 2 && ++w.release >= 5) return end_prompt();
     draw_key_picture(w, 376.0f, 152.0f);
-    sprite_draw(picture_frame, 376.0f, 152.0f, 10.0f, 1.0f, 1.0f, 0, 0);
-    sprite_draw(picture_gauge, 376.0f, 208.0f, 10.0f, 1.0f, 1.0f, 0, 0);
+    sprite_draw(picture_frame, 376.0f, 152.0f, prompt_depth, 1.0f, 1.0f, 0, 0);
+    sprite_draw(picture_gauge, 376.0f, 208.0f, prompt_depth, 1.0f, 1.0f, 0, 0);
     ++w.frame;
 }
 

@@ -23,7 +23,7 @@ constexpr f32 board_scale = 0.5f;
 constexpr f32 colours[5][3] = { { 1, 1, 1 }, { 1, 0.3f, 0.3f }, { 1, 1, 0.3f }, { 0.3f, 1, 0.3f }, { 0.3f, 0.3f, 1.2f } };
 constexpr f32 row_offsets[4] = { 0.0f, 0.18f, 0.27f, 0.45f };
 // The special keys' places: left Shift, right Shift, Enter.
-constexpr f32 special_places[key_special_count][2] = { { -2.5f, -1.14f }, { 2.2f, -1.14f }, { 2.3f, -0.57f } };
+constexpr f32 special_places[key_special_count][2] = { { -2.33f, -0.57f }, { 2.36f, -0.57f }, { 2.38f, 0.19f } };
 
 struct keyboard_work {
     keyboard_3d_motion motion;

@@ -69,6 +69,15 @@ s32 key_quarter_of(u8 ch) {
     return -1;
 }
 
+u32 key_finger_of(u8 ch) {
+    u32 row = 0, column = 0;
+    if (!key_row_column(key_cap_index(ch), row, column)) return 0;
+    // Columns as the hands reach them: the index fingers take two columns each, the right
+    // little finger everything right of the ring finger's column.
+    constexpr u8 fingers[13] = { 0, 1, 2, 3, 3, 4, 4, 5, 6, 7, 7, 7, 7 };
+    return fingers[column];
+}
+
 u32 key_quarter_size(u32 quarter) { return quarter < 4 ? u32(std::strlen(quarters[quarter])) : 0; }
 
 u8 key_quarter_key(u32 quarter, u32 index) {

@@ -23,6 +23,9 @@ u8 key_shift_side(u8 ch);
 // Hand and half 0..3 (left upper, left lower, right upper, right lower); -1 for none.
 s32 key_quarter_of(u8 ch);
 u32 key_quarter_size(u32 quarter);
+// The finger that types a character: 0 the left little finger .. 7 the right little finger; 0
+// for a character without a key.
+u32 key_finger_of(u8 ch);
 u8 key_quarter_key(u32 quarter, u32 index);   // the index-th key of a quarter, 0 past its end
 
 // The asked character as the keys type it: with the kana keys "_" is the ro key, "e" and "z"

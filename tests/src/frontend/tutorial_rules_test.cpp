@@ -184,6 +184,9 @@ TEST(TutorialKeys, ShiftSidesQuartersAndCaps) {
     EXPECT_EQ(key_cap_index('!'), key_cap_index('1'));
     EXPECT_EQ(key_cap_index(0x7F), key_cap_index('0'));
     EXPECT_EQ(key_cap_index(0), -1);
+    const struct { char c; u32 finger; } fingers[] = { { 'A', 0 }, { 'z', 0 }, { 'G', 3 }, { 'H', 4 }, { 'N', 4 }, { 'K', 5 },
+                                                      { ';', 7 }, { '_', 7 }, { '@', 7 }, { '\\', 7 } };
+    for (const auto& f : fingers) EXPECT_EQ(key_finger_of(u8(f.c)), f.finger) << f.c;
 }
 
 TEST(TutorialKeys, HintStagesNarrowAndEndOnTheKeyAlone) {
