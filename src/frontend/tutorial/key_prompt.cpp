@@ -25,6 +25,10 @@ constexpr u32 picture_frame = 3779, picture_gauge = 3927, picture_no_finger = 37
 
 key_prompt_work* work_of(task_header* t) { return task_work<key_prompt_work>(t); }
 
+// The newest prompt, as a checked handle.
+task_header* newest = nullptr;
+u32 newest_serial = 0;
+
 u32 pressing_player() {
     if (g_active_player == 1) return 1;
     if (g_active_player == 2 && key_get_pressed(0) == 0) return 1;
@@ -239,6 +243,13 @@ constexpr task_update_fn behaviour_steps[key_prompt_behaviour_count] = {
 
 } // namespace
 
+u8 key_prompt_asked() {
+    task_header* t = newest ? task_checked(newest, newest_serial) : nullptr;
+    if (!t) return 0;
+    const key_prompt_work& w = *work_of(t);
+    return w.phase == 0 ? w.key : 0;
+}
+
 u32 key_prompt_judge(u8 asked) {
     const u32 p = pressing_player();
     const u8 code = key_get_pressed(p);
@@ -273,6 +284,8 @@ u32 key_prompt_spawn(u32 behaviour, u8 key) {
     w.behaviour = u8(behaviour);
     w.shift = behaviour == key_prompt_special ? 2 : key_shift_side(key);
     w.quarter = key_quarter_of(key);
+    newest = t;
+    newest_serial = t->serial;
     ++g_enemy_count;
     return 1;
 }

@@ -26,5 +26,7 @@ struct key_prompt_work {
 
 // Makes a prompt; nothing while the player skips a sequence or for a bad behaviour. 1 when made.
 u32 key_prompt_spawn(u32 behaviour, u8 key);
+// The key of the newest prompt still asking, or 0 when none asks.
+u8 key_prompt_asked();
 // 1 when the active player pressed the asked key this frame (with its cues), else 0.
 u32 key_prompt_judge(u8 asked);

@@ -3,6 +3,9 @@
 // list with the progress raised, and the last item out through the 3D keyboard, which saves once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "game_runner.h"
 #include "game_state.h"
 #include "keyboard_3d.h"
@@ -10,6 +13,7 @@
 #include "menu_mode_select.h"
 #include "stage_services.h"
 #include "event_script.h"
+#include "key_prompt.h"
 #include "tutorial_lessons.h"
 #include "tutorial_state.h"
 #include "frontend_services.h"
@@ -81,6 +85,61 @@ TEST(TutorialRun, LessonZerosFirstPartTypedToItsEndAndOutThroughTheKeyboard) {
     saves += r.count_last_calls("save_user_data_if_enabled");
     EXPECT_EQ(saves, 1u) << "saved once, when the keyboard left";
     EXPECT_EQ(keyboard_3d_current(), nullptr);
+    EXPECT_TRUE(r.lines_with("halted").empty()) << r.lines_with("halted")[0];
+    EXPECT_TRUE(r.lines_with("tutorial:").empty()) << r.lines_with("tutorial:")[0];
+}
+
+// Lesson 1's first part: its first keys shown, then every key of the section asked twice in an
+// order of the generator's choosing, answered at once; the results pass and the part ends.
+TEST(TutorialRun, LessonOnesFirstPartTypedAndItsResultsPassed) {
+    Runner r;
+    ASSERT_TRUE(r.start(43));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    tutorial_progress()[0] = 4;   // lesson 1 open
+    tutorial_progress()[1] = 0;
+    tutorial_progress()[2] = 0;
+    g_mode_select_last_code = menu_code_tutorial;
+    scene_goto(scene_mode_select);
+    r.run(2);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until(in_menu, 600));
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_right);
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_area == 3 && keyboard_3d_ready(); }, 600)) << "area " << g_area;
+    EXPECT_EQ(g_lesson_mode, 1);
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_script_section == 2 && g_event_flags[tutorial_flag_part_runs]; }, 120));
+
+    std::string asked;
+    for (u32 n = 0; n < 80 && !g_event_flags[tutorial_flag_results]; ++n) {
+        if (!r.run_until([] { return key_prompt_asked() != 0 || g_event_flags[tutorial_flag_results] != 0; }, 600)) break;
+        if (g_event_flags[tutorial_flag_results]) break;
+        const char key = char(key_prompt_asked());
+        asked += key;
+        r.press(r.frame(), game_runner::scan_of_char(char(key | 0x20)));
+        ASSERT_TRUE(r.run_until([] { return g_enemy_count == 1; }, 120)) << "key " << key << " was not taken";
+    }
+    ASSERT_TRUE(g_event_flags[tutorial_flag_results]) << "asked " << asked;
+    EXPECT_EQ(asked.size(), 2u * 17u) << asked;
+    for (char k : std::string("FJAIUEOKSTNHMYRWD")) EXPECT_EQ(std::count(asked.begin(), asked.end(), k), 2) << k;
+    EXPECT_EQ(g_tutorial.stats.key_count, 34u);
+    EXPECT_EQ(g_tutorial.stats.histogram[4] + g_tutorial.stats.histogram[5], 0u);
+
+    // The results' pages, each moved on with Enter, and the part's end.
+    for (u32 n = 0; n < 6 && g_event_flags[tutorial_flag_results]; ++n) {
+        r.run(20);
+        if (g_event_flags[tutorial_flag_results]) r.press(r.frame(), game_runner::scan_enter);
+    }
+    EXPECT_FALSE(g_event_flags[tutorial_flag_results]) << "three pages and their Enter presses";
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[tutorial_flag_part_ended] != 0; }, 400));
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_enter);   // the after-part menu's "back to the list"
+    ASSERT_TRUE(r.run_until([] { return g_script_section == 1; }, 60));
+    EXPECT_EQ(tutorial_progress()[1], 1);
+    EXPECT_FALSE(drill_review_pending(g_tutorial.stats)) << "a passed round clears the slowest keys";
     EXPECT_TRUE(r.lines_with("halted").empty()) << r.lines_with("halted")[0];
     EXPECT_TRUE(r.lines_with("tutorial:").empty()) << r.lines_with("tutorial:")[0];
 }
