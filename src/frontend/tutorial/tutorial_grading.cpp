@@ -101,6 +101,12 @@ void drill_slowest_keys(drill_stats& s) {
         u32 best = 0;
         for (u32 code = 1; code < 254; ++code)
             if (s.reaction[code] > s.reaction[best]) best = code;
+        // A key without a time is not slow: its slot stays empty, so that a review never asks
+        // for character 0, which no key types.
+        if (s.reaction[best] == 0) {
+            record = { 0, drill_no_key };
+            continue;
+        }
         record = { s32(s.reaction[best] > 0x7FFFFFFF ? 0x7FFFFFFF : s.reaction[best]), u8(best) };
         s.reaction[best] = 0;
     }

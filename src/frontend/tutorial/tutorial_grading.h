@@ -42,7 +42,7 @@ u32 drill_grade_reaction(drill_stats& s, s32 frames, u8 key, u32 lesson, u32 ran
 void drill_stats_reset(drill_stats& s);
 void drill_slowest_clear(drill_stats& s);
 // Five times the key with the highest time (codes 0 to 253, the first wins a tie) goes into the
-// next record and its time to 0.
+// next record and its time to 0; once no key has a time left the records stay empty.
 void drill_slowest_keys(drill_stats& s);
 bool drill_review_pending(const drill_stats& s);   // a slowest key is recorded
 // A round fails when any of the slowest keys is in class 4 or 5; passes cleanly (no comment on

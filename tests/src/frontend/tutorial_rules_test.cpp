@@ -120,6 +120,10 @@ TEST(TutorialGrading, SlowestKeysTakeTheHighestTimesFirstWinningTies) {
     EXPECT_EQ(keys, "ZABC");
     EXPECT_EQ(s.slowest[0].time, 400);
     EXPECT_EQ(s.reaction['Z'], 0u);
+    EXPECT_EQ(s.slowest[4].key, drill_no_key) << "keys without a time are not slow";
+    drill_stats none{};
+    drill_slowest_keys(none);
+    EXPECT_FALSE(drill_review_pending(none)) << "no review of keys answered at once";
     EXPECT_EQ(drill_rating_picture(400), 3679u);
     EXPECT_EQ(drill_rating_picture(59), 3667u);
 }

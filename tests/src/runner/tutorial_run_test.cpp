@@ -89,15 +89,14 @@ TEST(TutorialRun, LessonZerosFirstPartTypedToItsEndAndOutThroughTheKeyboard) {
     EXPECT_TRUE(r.lines_with("tutorial:").empty()) << r.lines_with("tutorial:")[0];
 }
 
-// Lesson 1's first part: its first keys shown, then every key of the section asked twice in an
-// order of the generator's choosing, answered at once; the results pass and the part ends.
-TEST(TutorialRun, LessonOnesFirstPartTypedAndItsResultsPassed) {
-    Runner r;
-    ASSERT_TRUE(r.start(43));
+// From the boot to lesson 1's first part running.
+void to_lesson_one_part(Runner& r, u32 seed) {
+    ASSERT_TRUE(r.start(seed));
     ASSERT_TRUE(r.boot_to_mode_select());
     tutorial_progress()[0] = 4;   // lesson 1 open
     tutorial_progress()[1] = 0;
     tutorial_progress()[2] = 0;
+    g_tutorial.last_menu_cursor = 0;   // the menu comes back on the lesson chosen last
     g_mode_select_last_code = menu_code_tutorial;
     scene_goto(scene_mode_select);
     r.run(2);
@@ -108,11 +107,68 @@ TEST(TutorialRun, LessonOnesFirstPartTypedAndItsResultsPassed) {
     r.run(5);
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return g_area == 3 && keyboard_3d_ready(); }, 600)) << "area " << g_area;
-    EXPECT_EQ(g_lesson_mode, 1);
     r.run(5);
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return g_script_section == 2 && g_event_flags[tutorial_flag_part_runs]; }, 120));
+}
 
+// Answers every prompt until the results start; with a wait, every prompt for the first key
+// asked is answered that many frames late.
+std::string answer_until_results(Runner& r, u32 wait = 0) {
+    std::string asked;
+    for (u32 n = 0; n < 80 && !g_event_flags[tutorial_flag_results]; ++n) {
+        if (!r.run_until([] { return key_prompt_asked() != 0 || g_event_flags[tutorial_flag_results] != 0; }, 600)) break;
+        if (g_event_flags[tutorial_flag_results]) break;
+        const char key = char(key_prompt_asked());
+        asked += key;
+        if (wait && key == asked[0]) r.run(wait);
+        r.press(r.frame(), game_runner::scan_of_char(char(key | 0x20)));
+        if (!r.run_until([] { return g_enemy_count == 1; }, 120)) break;
+    }
+    return asked;
+}
+
+void page_through_results(Runner& r) {
+    for (u32 n = 0; n < 6 && g_event_flags[tutorial_flag_results]; ++n) {
+        r.run(20);
+        if (g_event_flags[tutorial_flag_results]) r.press(r.frame(), game_runner::scan_enter);
+    }
+}
+
+// A key answered 600 frames late (its mean time 300 and then 450) fails the round: the script goes back to its mark and the
+// review asks only the five slowest keys, each at most four times, before the results again.
+TEST(TutorialRun, ASlowKeyFailsTheRoundAndTheReviewAsksTheSlowestKeys) {
+    Runner r;
+    to_lesson_one_part(r, 47);
+    if (HasFatalFailure()) return;
+    const std::string first = answer_until_results(r, 600);
+    ASSERT_EQ(first.size(), 34u) << first;
+    ASSERT_TRUE(g_event_flags[tutorial_flag_results]);
+    page_through_results(r);
+    ASSERT_TRUE(drill_review_pending(g_tutorial.stats)) << "the failed round keeps its slowest keys";
+    std::string slowest;
+    for (const drill_slow_key& k : g_tutorial.stats.slowest) slowest += char(k.key);
+    EXPECT_NE(slowest.find(first[0]), std::string::npos) << slowest;
+    r.run(3);   // the mark's wait lets the group's end fall
+    const std::string review = answer_until_results(r);
+    EXPECT_FALSE(review.empty());
+    EXPECT_LE(review.size(), 20u) << review;
+    for (char k : review) EXPECT_NE(slowest.find(k), std::string::npos) << k << " is not among " << slowest;
+    for (char k : slowest) EXPECT_LE(std::count(review.begin(), review.end(), k), 4) << k;
+    ASSERT_TRUE(g_event_flags[tutorial_flag_results]) << "the review ends in the results again";
+    page_through_results(r);
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[tutorial_flag_part_ended] != 0; }, 400));
+    EXPECT_FALSE(drill_review_pending(g_tutorial.stats));
+    EXPECT_TRUE(r.lines_with("halted").empty());
+}
+
+// Lesson 1's first part: its first keys shown, then every key of the section asked twice in an
+// order of the generator's choosing, answered at once; the results pass and the part ends.
+TEST(TutorialRun, LessonOnesFirstPartTypedAndItsResultsPassed) {
+    Runner r;
+    to_lesson_one_part(r, 43);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(g_lesson_mode, 1);
     std::string asked;
     for (u32 n = 0; n < 80 && !g_event_flags[tutorial_flag_results]; ++n) {
         if (!r.run_until([] { return key_prompt_asked() != 0 || g_event_flags[tutorial_flag_results] != 0; }, 600)) break;
