@@ -24,12 +24,12 @@ menu_list lists[menu_list_count] = {
 constexpr s8 game_modes[menu_code_count] = { 0, 1, 2, 3, 8, 4, 6, 12, 7, 5, -1, -1, -1, -1, -1, 10, -1, -1, -1, 11 };
 
 // Which game modes can be played in this build: the story modes on stage 0, the three versus
-// modes, the mini games and the goal courses (8) play; the tutorial (2), the drill (3) and mode 9 wait for their
+// modes, the mini games, the goal courses (8) and the tutorial (2) play; the drill (3) and mode 9 wait for their
 // stages and scenes. Flip an entry when its mode arrives.
 constexpr u8 playable_modes[13] = {
     1,   // 0 Arcade
     1,   // 1 Standard
-    0,   // 2 Tutorial
+    1,   // 2 Tutorial: the lesson menu on stage 8
     0,   // 3 Drill
     1,   // 4 VS Boss
     1,   // 5 the fourth Attack entry: the story stages

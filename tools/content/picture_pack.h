@@ -31,6 +31,7 @@
 #include "password_picture_art.h"
 #include "pause_picture_art.h"
 #include "picture_canvas.h"
+#include "tutorial_picture_art.h"
 #include "picture_content.h"
 #include "rank_picture_art.h"
 #include "rank_screen_picture_art.h"
@@ -85,7 +86,7 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
         drawMissionPicture(c, p, font) || drawVsBossPicture(c, p, font) || drawEndingPicture(c, p, font) ||
         drawEnemyAPicture(c, p, font) || drawPasswordPicture(c, p, font) || drawVersusPicture(c, p, font) ||
         drawGameOverPicture(c, p, font) || drawMinigamePicture(c, p, font) || drawBoss45Picture(c, p, font) ||
-        drawOrbBossPicture(c, p, font) || drawQuizPicture(c, p, font))
+        drawOrbBossPicture(c, p, font) || drawQuizPicture(c, p, font) || drawTutorialPicture(c, p, font))
         return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {

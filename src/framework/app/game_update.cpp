@@ -70,6 +70,7 @@
 #include "vs_fight_marker.h"
 #include "zombie.h"
 #include "versus_controller.h"
+#include "tutorial_object.h"
 
 s32 g_scene_request = -1;
 u32 g_scene_change_held = 0;
@@ -173,7 +174,7 @@ const object_type_entry object_type_table[] = {
     { 0x65, stage_route_choice_run },  { 0x66, stage_model_row_run },     { 0x67, vs_fight_marker_run },
     { 0x68, stage_question_init },     { 0x69, stage_ring_init },         { 0x6A, stage_ring_control_init },
     { 0x6B, stage_tally_host_init },   { 0x6C, vs_boss_select_run },      { 0x6D, frontend_object_standin },
-    { 0x6E, chara_mode_create },       { 0x6F, frontend_object_standin }, { 0x70, frontend_object_standin },
+    { 0x6E, chara_mode_create },       { 0x6F, tutorial_spawn },          { 0x70, frontend_object_standin },
     { 0x71, goal_controller_init },    { 0x72, typist_mode_create },      { 0x73, minigame_hub_create },
     { 0x74, minigame1_create },        { 0x75, minigame_object_standin }, { 0x76, minigame_object_standin },
     { 0x77, minigame7_create },        { 0x78, minigame9_create },        { 0x79, minigame11_create },

@@ -25,6 +25,7 @@
 #include "glass_content.h"
 #include "human_content.h"
 #include "item_box_content.h"
+#include "keyboard_model_content.h"
 #include "fall_swing_model_content.h"
 #include "lantern_content.h"
 #include "water_area_content.h"
@@ -106,6 +107,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { versus_variant_group, versus_variant_pack_name, "", versus_variant_ids.id.data(), versus_variant_ids.count, nullptr, 0 },
     { ending_lamp_group, ending_lamp_pack_name, "", ending_lamp_model_ids.data(), u32(ending_lamp_model_ids.size()), nullptr, 0 },
     { ending_set_group, ending_set_pack_name, "", ending_set_model_ids, ending_set_model_count, nullptr, 0 },
+    { keyboard_model_group, keyboard_pack_name, "", keyboard_model_ids.data(), keyboard_model_count, nullptr, 0 },
     { lantern_model_group, lantern_pack_name, "", lantern_model_ids.data(), lantern_model_count, nullptr, 0 },
     { water_area_model_group, water_area_pack_name, "", water_area_model_ids.data(), water_area_model_count, nullptr, 0 },
     { diver_model_group, diver_pack_name, "", diver_model_ids.data(), diver_model_count, nullptr, 0 },

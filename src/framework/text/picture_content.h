@@ -23,6 +23,7 @@
 #include "menu_mode_pictures.h"
 #include "menu_pictures.h"
 #include "minigame_pictures.h"
+#include "tutorial_pictures.h"
 #include "orb_boss_pictures.h"
 #include "mission_pictures.h"
 #include "name_entry_pictures.h"
@@ -168,6 +169,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     boss45_picture_group_def,
     orb_boss_picture_group_def,
     quiz_picture_group_def,
+    tutorial_picture_group_def,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "stage_00.h"
+#include "stage_08.h"
 #include "stage_09.h"
 #include "stage_13.h"
 #include "stage_14.h"
@@ -20,6 +21,7 @@ inline StageFile stageScriptFile(std::uint32_t stage) {
     switch (stage) {
     case 0: return stage00::stageFile();
     case 1: case 2: case 3: case 4: case 5: case 6: return storyStageFile(stage);
+    case 8: return stage08::stageFile();
     case 9: return stage09::stageFile();
     case 13: return stage13::stageFile();
     case 14: return stage14::stageFile();

@@ -1,0 +1,153 @@
+#include "keyboard_3d.h"
+
+#include "camera_slots.h"
+#include "game_state.h"
+#include "keyboard_input.h"
+#include "matrix_transforms.h"
+#include "model_bank.h"
+#include "render_states.h"
+#include "save_data.h"
+#include "sound_cues.h"
+#include "stage_services.h"
+#include "task_tree.h"
+#include "tutorial_keys.h"
+#include "tutorial_state.h"
+
+namespace {
+
+constexpr u32 cue_lid = 0x5b17a9, cue_power = 0x5917a9;
+constexpr f32 pressed_depth = 0.022f;
+// Our board is modelled at a size of its own; drawn at this scale it fills the lower half of the
+// lesson's still camera.
+constexpr f32 board_scale = 0.5f;
+constexpr f32 colours[5][3] = { { 1, 1, 1 }, { 1, 0.3f, 0.3f }, { 1, 1, 0.3f }, { 0.3f, 1, 0.3f }, { 0.3f, 0.3f, 1.2f } };
+constexpr f32 row_offsets[4] = { 0.0f, 0.18f, 0.27f, 0.45f };
+// The special keys' places: left Shift, right Shift, Enter.
+constexpr f32 special_places[key_special_count][2] = { { -2.33f, -0.57f }, { 2.36f, -0.57f }, { 2.38f, 0.19f } };
+
+struct keyboard_work {
+    keyboard_3d_motion motion;
+    u32 lamps_on;
+};
+
+task_header* current = nullptr;
+u32 current_serial = 0;
+
+keyboard_work* live() {
+    task_header* t = current ? task_checked(current, current_serial) : nullptr;
+    return t ? task_work<keyboard_work>(t) : nullptr;
+}
+
+void tint_of(u8 colour) {
+    const f32* c = colours[colour < 5 ? colour : 0];
+    if (colour == key_white) {
+        render_set_tint(1.0f, 1.0f, 1.0f);
+        return;
+    }
+    const f32 pulse = 0.75f + 0.75f * f32(g_frame_count % 30) / 30.0f;
+    render_set_tint(c[0] * pulse > 1.0f ? 1.0f : c[0] * pulse, c[1] * pulse > 1.0f ? 1.0f : c[1] * pulse,
+                    c[2] * pulse > 1.0f ? 1.0f : c[2] * pulse);
+}
+
+// The first held key of the active player, as a character.
+s32 held_position() {
+    const u32 p = g_active_player == 1 ? 1 : 0;
+    const u8* held = key_held_keys(p);
+    if (!held || !held[0]) return -1;
+    return key_cap_index(key_prompt_char(held[0], key_get_modifiers(p)));
+}
+
+void draw(const keyboard_work& w) {
+    const keyboard_3d_motion& k = w.motion;
+    if (k.pos[2] >= keyboard_drawn_below_z) return;
+    matrix_push(nullptr);
+    matrix_set(camera_displayed_view());
+    matrix_translate(k.pos[0], k.pos[1], k.pos[2]);
+    matrix_rotate_x(k.angles[0]);
+    matrix_rotate_z(k.angles[2]);
+    matrix_scale(board_scale, board_scale, board_scale);
+    model_draw(keyboard_model_body);
+    matrix_push(nullptr);
+    matrix_translate(0.0f, 0.0f, 1.0f);
+    matrix_rotate_x(-s32(k.lid));
+    model_draw(keyboard_model_lid);
+    matrix_pop(1);
+    const s32 held = held_position();
+    for (u32 p = 0; p < key_cap_count; ++p) {
+        f32 x = 0, z = 0;
+        keyboard_cap_place(p, x, z);
+        matrix_push(nullptr);
+        matrix_translate(x, s32(p) == held ? pressed_depth : 0.0f, z);
+        tint_of(g_tutorial.key_colours[p]);
+        model_draw(keyboard_model_cap_first + p);
+        matrix_pop(1);
+    }
+    for (u32 s = 0; s < key_special_count; ++s) {
+        matrix_push(nullptr);
+        matrix_translate(special_places[s][0], 0.0f, special_places[s][1]);
+        tint_of(g_tutorial.special_colours[s]);
+        model_draw(keyboard_model_wide_key);
+        matrix_pop(1);
+    }
+    render_set_tint(w.lamps_on ? 0.5f : 0.05f, w.lamps_on ? 1.0f : 0.05f, w.lamps_on ? 0.3f : 0.05f);
+    matrix_push(nullptr);
+    matrix_translate(2.6f, 0.0f, 0.85f);
+    model_draw(keyboard_model_lamp);
+    matrix_pop(1);
+    render_set_tint(1.0f, 1.0f, 1.0f);
+    matrix_pop(1);
+}
+
+void keyboard_step(task_header* t) {
+    keyboard_work& w = *task_work<keyboard_work>(t);
+    const u32 actions =
+        keyboard_3d_step(w.motion, g_event_flags[tutorial_flag_give_up] != 0, g_tutorial.progress_changed);
+    if (actions & keyboard_do_cue_lid) sound_play_cue(cue_lid);
+    if (actions & keyboard_do_keys_white) key_models_reset();
+    if (actions & keyboard_do_power_on) {
+        sound_play_cue(cue_power);
+        w.lamps_on = 1;
+    }
+    if (g_event_flags[tutorial_flag_give_up]) w.lamps_on = 0;
+    if (actions & keyboard_do_save) save_user_data_if_enabled();
+    if (actions & keyboard_do_end) {
+        sound_play_cue(sound_cue_stop_voice);
+        current = nullptr;
+        current_serial = 0;
+        task_end_current();
+        return;
+    }
+    draw(w);
+}
+
+} // namespace
+
+void keyboard_cap_place(u32 position, f32& x, f32& z) {
+    u32 row = 0, column = 0;
+    if (!key_row_column(s32(position), row, column)) row = column = 0;
+    x = -2.3f + row_offsets[row] + keyboard_cap_pitch * f32(column);
+    z = 0.57f - keyboard_row_pitch * f32(row);
+}
+
+task_header* keyboard_spawn() {
+    if (live()) return nullptr;
+    task_header* t = task_create(keyboard_step, task_size_with<keyboard_work>());
+    if (!t) return nullptr;
+    keyboard_work& w = *task_work<keyboard_work>(t);
+    w = keyboard_work{};
+    w.motion = keyboard_3d_start();
+    key_models_reset();
+    current = t;
+    current_serial = t->serial;
+    return t;
+}
+
+bool keyboard_3d_ready() {
+    const keyboard_work* w = live();
+    return w && w->motion.state == keyboard_ready;
+}
+
+const keyboard_3d_motion* keyboard_3d_current() {
+    const keyboard_work* w = live();
+    return w ? &w->motion : nullptr;
+}

@@ -1,0 +1,20 @@
+// The tutorial's 3D keyboard: one at a time, a task that slides in front of the player, opens,
+// shows the held key pressed down and every key in its highlight colour, and slides out when the
+// round is given up, saving the tutorial progress once if it changed.
+#pragma once
+
+#include "keyboard_3d_motion.h"
+#include "keyboard_model_content.h"
+#include "wq_types.h"
+
+struct task_header;
+
+constexpr f32 keyboard_cap_pitch = 0.36f;
+constexpr f32 keyboard_row_pitch = 0.38f;
+
+// Places of the caps on the board, in the model's own frame (x across, z up the board).
+void keyboard_cap_place(u32 position, f32& x, f32& z);
+
+task_header* keyboard_spawn();           // null when one exists or the heap is full
+bool keyboard_3d_ready();                // state 4
+const keyboard_3d_motion* keyboard_3d_current();   // null when none

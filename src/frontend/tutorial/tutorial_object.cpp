@@ -1,0 +1,348 @@
+#include "tutorial_object.h"
+
+#include <iterator>
+
+#include "actor_record.h"
+#include "camera_slots.h"
+#include "credits.h"
+#include "event_script.h"
+#include "frame_present.h"
+#include "framework_services.h"
+#include "frontend_services.h"
+#include "game_state.h"
+#include "game_update.h"
+#include "keyboard_3d.h"
+#include "keyboard_input.h"
+#include "menu_panels.h"
+#include "resource_queue.h"
+#include "sound_cues.h"
+#include "sprites.h"
+#include "stage_services.h"
+#include "task_tree.h"
+#include "tutorial_lessons.h"
+#include "tutorial_pictures.h"
+#include "tutorial_state.h"
+#include "wq_kernel.h"
+#include "wq_math.h"
+
+namespace {
+
+constexpr u32 pad_confirm = 8, pad_back = 2, pad_up = 16, pad_down = 32, pad_left = 64, pad_right = 128;
+constexpr u32 cue_move = 0xa9, cue_confirm = 0x121a9, cue_back = 0x500a9, music_menu = 0x10000028;
+constexpr u32 picture_menu_title = 3916, picture_card_first = 3752, picture_card_closed = 3756;
+constexpr u32 picture_after_again = 3629, picture_after_list = 3600, picture_lesson2_title = 3707;
+constexpr u32 voice_greeting[2] = { 0x2000003c, 0x2000003d };
+constexpr u32 voice_after[2] = { 0x20000041, 0x20000042 };
+constexpr s32 reminder_frames[3] = { 1500, 2400, 3600 };
+constexpr u32 reminder_voices[3] = { 0x2000003e, 0x2000003f, 0x20000040 };
+constexpr s32 exit_blank_from = 121;
+
+// The object's own words beside the actor record (one tutorial object at a time).
+struct tutorial_words {
+    s32 play_frames;
+    s32 frames;            // of the current menu or state
+    s32 cursor;
+    s32 second_cursor;
+    s32 lessons_open;
+    u32 toggle6;
+};
+tutorial_words tw = {};
+
+actor* as_actor(task_header* t) { return reinterpret_cast<actor*>(t); }
+
+u32 pad(u32 bits) {
+    const u32 mask = g_active_player == 1 ? bits << 16 : g_active_player == 2 ? bits | bits << 16 : bits;
+    return g_pad_pressed & mask;
+}
+
+u32 lesson() { return u32(g_lesson_mode) < tutorial_lesson_count ? u32(g_lesson_mode) : 0; }
+
+void point_script(u16 area, s16 section) {
+    g_area = area;
+    g_script_section = section;
+    g_script_ptr = event_script_address(g_stage, area, section);
+    if (!g_script_ptr) wqTrace("tutorial: stage %u has no area %u section %d\n", g_stage, u32(area), s32(section));
+}
+
+void end_object() {
+    if (g_enemy_count) --g_enemy_count;
+    task_end_current();
+}
+
+// ---- the lesson menu ------------------------------------------------------------------
+
+void menu_step(task_header* t) {
+    actor& a = *as_actor(t);
+    g_current_actor = &a;
+    menu_draw_tiled_background();
+    sprite_draw(picture_menu_title, 320.0f, 54.0f, 2.0f, 1.0f, 1.0f, 0, 0xA);
+    for (s32 i = 0; i < tw.lessons_open; ++i)
+        sprite_draw(tutorial_lessons[i].title_picture, 320.0f + 210.0f * f32(i - tw.cursor), 200.0f, 3.0f, 1.0f, 1.0f, 0, 0xA);
+    const bool open = tw.cursor < tw.lessons_open;
+    const u32 description = open ? picture_card_first + u32(tw.cursor) : picture_card_closed;
+    sprite_draw(description, 252.0f, 377.0f, 2.0f, 1.0f, 1.0f, 0, 0);
+    g_tutorial.last_menu_cursor = tw.cursor;
+    if (++tw.frames == 1) sound_play_cue(music_menu);
+    if (pad(pad_left) || pad(pad_right)) {
+        tw.cursor = (tw.cursor + (pad(pad_right) ? 1 : 3)) & 3;
+        sound_play_cue(cue_move);
+        return;
+    }
+    if (pad(pad_confirm) && open) {
+        sound_play_cue(sound_cue_stop_music);
+        sound_play_cue(cue_confirm);
+        g_lesson_mode = s8(tw.cursor);
+        g_tutorial.last_menu_cursor = tw.cursor;
+        point_script(tutorial_lessons[tw.cursor].area, 0);
+        frame_skip_flip();
+        end_object();
+        return;
+    }
+    if (pad(pad_back)) {
+        sound_play_cue(sound_cue_stop_all);
+        sound_play_cue(cue_back);
+        game_request_reset();
+        credit_clear();
+        scene_goto(scene_mode_select);
+        frame_skip_flip();
+        end_object();
+    }
+}
+
+void load_pictures() {
+    res_request_picture_group(tutorial_picture_group);
+    res_wait_all();
+}
+
+void menu_init(actor& a) {
+    g_lesson_mode = 0;
+    load_pictures();
+    ++g_enemy_count;
+    tw = tutorial_words{};
+    tw.lessons_open = s32(tutorial_lessons_open(tutorial_progress()));
+    tw.cursor = tw.second_cursor = g_tutorial.last_menu_cursor & 3;
+    a.task.update = menu_step;
+}
+
+// ---- the lesson -----------------------------------------------------------------------
+
+void play_step(task_header* t);
+void part_list_step(task_header* t);
+void after_part_step(task_header* t);
+void exit_step(task_header* t);
+
+void hud_draw() {
+    if (g_event_flags[tutorial_flag_hud_off] || (lesson() == 2 && g_event_flags[tutorial_flag_drill])) return;
+    const u32 l = lesson();
+    sprite_draw(tutorial_lessons[l].title_picture, 102.0f, 58.0f, 5.0f, 1.0f, 1.0f, 0, 0);
+    const u32 picture = tutorial_section_picture(l, g_script_section, g_tutorial.stats.counters[drill_level_byte]);
+    if (picture) sprite_draw(picture, 376.0f, 72.0f, 5.0f, 1.0f, 1.0f, 0, 0);
+}
+
+void start_part(actor& a, s16 section) {
+    point_script(g_area, section);
+    g_tutorial.stats.counters[drill_level_byte] = tutorial_part_level(lesson(), section, tutorial_kana());
+    g_event_flags[tutorial_flag_part_runs] = 1;
+    g_event_flags[tutorial_flag_part_ended] = 0;
+    g_event_flags[tutorial_flag_give_up] = 0;
+    tw.play_frames = 0;
+    a.task.update = play_step;
+}
+
+void part_list_step(task_header* t) {
+    actor& a = *as_actor(t);
+    g_current_actor = &a;
+    if (!keyboard_3d_ready()) return;
+    hud_draw();
+    const u32 l = lesson();
+    const bool kana = tutorial_kana();
+    const u32 count = tutorial_part_count(l, kana);
+    const s32 progress = tutorial_progress()[l];
+    for (u32 i = 0; i < count; ++i)
+        if (tutorial_part_shown(i, count, progress))
+            sprite_draw(tutorial_part_picture(l, i, kana) + (s32(i) == tw.cursor ? 0 : 1), 376.0f, 104.0f + 32.0f * f32(i),
+                        5.0f, 1.0f, 1.0f, 0, 0);
+    ++tw.frames;
+    if (tw.frames == 1 && l < 2) sound_play_cue(voice_greeting[l]);
+    for (u32 r = 0; r < std::size(reminder_frames); ++r)
+        if (tw.frames == reminder_frames[r]) sound_play_cue(reminder_voices[r]);
+    if (pad(pad_up) || pad(pad_down)) {
+        tw.cursor = s32(tutorial_part_cursor_move(u32(tw.cursor), pad(pad_down) ? 1 : -1, count, progress));
+        sound_play_cue(cue_move);
+        return;
+    }
+    bool confirm = pad(pad_confirm) != 0;
+    if (pad(pad_back)) {
+        if (tw.cursor + 1 == s32(count)) confirm = true;
+        else tw.cursor = s32(count) - 1;
+    }
+    if (!confirm) return;
+    sound_play_cue(sound_cue_stop_voice);
+    sound_play_cue(cue_confirm);
+    if (tw.cursor + 1 < s32(count))
+        sound_play_cue(tutorial_lessons[l].voice_base + u32(tw.cursor) + (l == 1 && kana ? 1 : 0));
+    start_part(a, tutorial_part_section(l, u32(tw.cursor), kana));
+}
+
+void part_list_return(actor& a) {
+    tutorial_progress_finish(lesson(), g_script_section);
+    g_event_flags[tutorial_flag_part_runs] = 0;
+    tw.cursor = tw.second_cursor = 0;
+    tw.frames = tw.play_frames = 0;
+    point_script(g_area, 1);
+    a.task.update = part_list_step;
+}
+
+void after_part_step(task_header* t) {
+    actor& a = *as_actor(t);
+    g_current_actor = &a;
+    hud_draw();
+    const u32 l = lesson();
+    ++tw.frames;
+    if (l == 3) {
+        if (tw.frames >= 300 || pad(pad_confirm)) {
+            tutorial_flags_reset();
+            point_script(g_area, 1);
+            start_part(a, 2);
+        }
+        return;
+    }
+    if (l == 2) {
+        // Again, show again (the demonstration is not built: again), next.
+        sprite_draw(picture_lesson2_title, 372.0f, 133.0f, 5.0f, 1.0f, 1.0f, 0, 0);
+        for (u32 i = 0; i < 3; ++i)
+            sprite_draw(tutorial_lessons[2].part_pictures[0] + 2 * i + (s32(i) == tw.second_cursor ? 0 : 1), 372.0f,
+                        161.0f + 28.0f * f32(i), 5.0f, 1.0f, 1.0f, 0, 0);
+        if (pad(pad_up) || pad(pad_down)) {
+            tw.second_cursor = (tw.second_cursor + (pad(pad_down) ? 1 : 2)) % 3;
+            sound_play_cue(cue_move);
+            return;
+        }
+        if (!pad(pad_confirm)) return;
+        sound_play_cue(cue_confirm);
+        tutorial_progress_finish(l, g_script_section);
+        const s16 section = g_script_section;
+        tutorial_flags_reset();
+        const s16 next = tw.second_cursor == 2 ? s16(section + 1 + (tutorial_progress()[2] ? 1 : 0)) : section;
+        start_part(a, next);
+        return;
+    }
+    if (tw.frames == 1) sound_play_cue(voice_after[l]);
+    sprite_draw(picture_after_again + (tw.second_cursor == 0 ? 0 : 1), 376.0f, 200.0f, 5.0f, 1.0f, 1.0f, 0, 0);
+    sprite_draw(picture_after_list + (tw.second_cursor == 1 ? 0 : 1), 376.0f, 232.0f, 5.0f, 1.0f, 1.0f, 0, 0);
+    if (pad(pad_up)) tw.second_cursor = 0;
+    if (pad(pad_down) || pad(pad_back)) tw.second_cursor = 1;
+    if (!pad(pad_confirm)) return;
+    sound_play_cue(sound_cue_stop_voice);
+    sound_play_cue(cue_confirm);
+    const s16 section = g_script_section;
+    tutorial_flags_reset();
+    if (tw.second_cursor == 1) {
+        sound_play_cue(0x20000049 + u32(wqRand(0, 3)));
+        part_list_return(a);
+        return;
+    }
+    sound_play_cue(0x20000045 + u32(wqRand(0, 3)));
+    start_part(a, section);
+}
+
+void exit_step(task_header* t) {
+    actor& a = *as_actor(t);
+    g_current_actor = &a;
+    if (++tw.frames >= exit_blank_from) frame_skip_flip();
+    if (keyboard_3d_current()) return;
+    tutorial_flags_reset();
+    g_stage = tutorial_stage;
+    point_script(0, 0);
+    end_object();
+}
+
+void play_step(task_header* t) {
+    actor& a = *as_actor(t);
+    g_current_actor = &a;
+    ++tw.play_frames;
+    if (keyboard_3d_ready()) hud_draw();
+    tutorial_run_behaviours(a);
+    if (key_get_pressed(0) == key_code_enter || key_get_pressed(1) == key_code_enter) g_tutorial.skip_request = 1;
+    g_tutorial.skip_request = 0;   // no skip prompt is shown in the lessons
+    if (!g_event_flags[tutorial_flag_part_ended]) return;
+    tw.frames = 0;
+    if (g_event_flags[tutorial_flag_give_up]) {
+        g_event_flags[tutorial_flag_group_done] = 1;
+        sound_play_cue(sound_cue_stop_effects);
+        sound_play_cue(sound_cue_stop_voice);
+        a.task.update = exit_step;
+        return;
+    }
+    tw.second_cursor = lesson() == 2 ? 0 : 1;
+    a.task.update = after_part_step;
+}
+
+void lesson_init(actor& a) {
+    ++g_enemy_count;
+    load_pictures();
+    tw = tutorial_words{};
+    g_tutorial.stats = drill_stats{};
+    drill_stats_reset(g_tutorial.stats);
+    drill_slowest_clear(g_tutorial.stats);
+    tutorial_flags_reset();
+    keyboard_spawn();
+    // The camera: slot 1 still, at (0, 3, -40) looking down the z axis.
+    camera_select_mode(0, 0);
+    camera_show_slot(1);
+    camera_slot& s = g_camera_slots[1];
+    s.pose.eye[0] = 0.0f, s.pose.eye[1] = 3.0f, s.pose.eye[2] = -40.0f;
+    s.pose.angle[1] = 0x8000;
+    const f32 target[3] = { 0.0f, 3.0f, 0.0f };
+    camera_look_at(&s.pose, target, 0);
+    const u32 sub_mode = a.spawn_param;
+    if (sub_mode == 1 || sub_mode == 2) {
+        point_script(g_area, 1);
+        a.task.update = part_list_step;
+    } else {
+        // Lessons 2 and 3 start their first part at once (lesson 3's settings are not built:
+        // it plays its first part with the default settings).
+        g_script_section = 0;
+        start_part(a, 2);
+    }
+}
+
+// ---- lesson behaviours ----------------------------------------------------------------
+
+void behaviour_nothing(actor&) {}
+void behaviour_instructor(actor&) { g_event_flags[0] = 0; }
+void behaviour_guide(actor&) { g_event_flags[4] = 0; }   // the guide's models are not built
+void behaviour_stats_reset(actor&) {
+    drill_stats_reset(g_tutorial.stats);
+    g_event_flags[tutorial_flag_reset_stats] = 0;
+}
+void behaviour_group_done(actor&) {
+    if (tw.toggle6 ^= 1) return;
+    g_event_flags[tutorial_flag_group_done] = 0;
+}
+void behaviour_demo(actor&) { g_event_flags[tutorial_flag_demo] = 0; }   // no demonstration zombies yet
+
+using lesson_behaviour = void (*)(actor&);
+constexpr lesson_behaviour lesson_state_table[] = {
+    behaviour_instructor, behaviour_nothing, behaviour_nothing, behaviour_nothing, behaviour_guide,
+    behaviour_stats_reset, behaviour_group_done, drill_dispatch, behaviour_demo, drill_results,
+};
+
+} // namespace
+
+void tutorial_run_behaviours(actor& a) {
+    for (u32 n = 0; n < std::size(lesson_state_table); ++n)
+        if (g_event_flags[n] == 1) lesson_state_table[n](a);
+}
+
+void tutorial_spawn(task_header* task) {
+    actor& a = *as_actor(task);
+    a.target_index = -1;
+    a.focus_index = 255;
+    if (a.spawn_param == 0) menu_init(a);
+    else if (a.spawn_param <= 4) lesson_init(a);
+    else {
+        wqTrace("tutorial: sub-mode %u does not exist\n", u32(a.spawn_param));
+        task_end_current();
+    }
+}

@@ -1,0 +1,53 @@
+// The keyboard tutorial's pictures (group 548): the menu's title and lesson cards, the part
+// lists, the section captions, the after-part menus, the prompts' frame, fingers and gauge, the
+// results pages and ratings, and one picture per key character. Part of the project's picture
+// table (picture_content.h); the data pack draws them in tools/content/tutorial_picture_art.h.
+#pragma once
+
+#include <array>
+
+#include "picture_defs.h"
+#include "wq_types.h"
+
+inline constexpr u16 tutorial_picture_group = 548;
+inline constexpr u16 tutorial_key_picture_first = 3000;   // 3000..3095: characters 0x20..0x7F
+
+namespace tutorial_picture_lists {
+// {first id, count, width, height}
+struct run {
+    u16 first, count, width, height;
+};
+inline constexpr run runs[] = {
+    { 3916, 1, 256, 64 },    // the menu's title
+    { 3550, 6, 256, 32 },    // lesson 0's captions and the lesson pictures
+    { 3556, 11, 256, 32 },   // lesson 0's title and its part list (selected and not)
+    { 3600, 2, 256, 32 },    // back to the list
+    { 3629, 3, 256, 32 },    // again; lesson 1's first captions
+    { 3632, 25, 256, 32 },   // lesson 1's captions, title and part list
+    { 3667, 13, 64, 32 },    // ratings of a slow key
+    { 3681, 2, 256, 64 },    // the results frame and the grades page
+    { 3686, 12, 256, 32 },   // failed and passed notes, lesson 2's pictures and items
+    { 3707, 19, 256, 32 },   // lesson 2's after-part title, lesson 3's pictures and items
+    { 3750, 7, 256, 32 },    // failed, the menu's banner and the lesson descriptions
+    { 3766, 9, 64, 64 },     // no finger, fingers 0..7
+    { 3779, 1, 64, 64 },     // the key's frame
+    { 3000, 96, 64, 64 },    // key characters
+    { 3926, 2, 256, 32 },    // passed, the countdown gauge
+};
+inline constexpr auto all = [] {
+    constexpr u32 total = [] {
+        u32 n = 0;
+        for (const run& r : runs) n += r.count;
+        return n;
+    }();
+    std::array<picture_def, total> out{};
+    u32 k = 0;
+    for (const run& r : runs)
+        for (u16 i = 0; i < r.count; ++i) out[k++] = { u16(r.first + i), s16(r.width), s16(r.height), 0 };
+    return out;
+}();
+} // namespace tutorial_picture_lists
+
+inline constexpr picture_group_def tutorial_picture_group_def = {
+    tutorial_picture_group, "pictutor.bin", tutorial_picture_lists::all.data(), tutorial_picture_lists::all.size()
+};

@@ -1,0 +1,203 @@
+// The keyboard tutorial played headless from the mode select over the pack the build wrote: the
+// lesson menu on stage 8, lesson 0's first part typed key by key to its end, back to the part
+// list with the progress raised, and the last item out through the 3D keyboard, which saves once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "game_runner.h"
+#include "game_state.h"
+#include "keyboard_3d.h"
+#include "menu_mode_lists.h"
+#include "menu_mode_select.h"
+#include "stage_services.h"
+#include "event_script.h"
+#include "key_prompt.h"
+#include "tutorial_lessons.h"
+#include "tutorial_state.h"
+#include "frontend_services.h"
+
+namespace {
+
+using game_runner::Runner;
+
+constexpr u32 scan_down = 0xD0;
+constexpr u32 home_row[8] = { 0x1E, 0x1F, 0x20, 0x21, 0x24, 0x25, 0x26, 0x27 };   // A S D F J K L ;
+
+bool in_menu() { return g_stage == tutorial_stage && g_area == 0 && g_enemy_count == 1; }
+
+TEST(TutorialRun, LessonZerosFirstPartTypedToItsEndAndOutThroughTheKeyboard) {
+    Runner r;
+    ASSERT_TRUE(r.start(41));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    g_mode_select_last_code = menu_code_tutorial;
+    scene_goto(scene_mode_select);
+    r.run(2);
+    ASSERT_EQ(menu_list_code_at(*menu_mode_task_work()->list, g_menu_mode_cursor), menu_code_tutorial);
+    tutorial_progress()[0] = 0;
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until(in_menu, 600)) << "no lesson menu; stage " << g_stage << " area " << g_area;
+    EXPECT_EQ(g_game_mode, 2u);
+
+    // Lesson 0, then its first part once the keyboard stands ready.
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_area == 1 && keyboard_3d_ready(); }, 600));
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_script_section == 2 && g_event_flags[tutorial_flag_part_runs]; }, 120));
+
+    // The home row shown, then typed twice: each prompt waits for its key.
+    u32 typed = 0;
+    for (u32 n = 0; n < 3 * 8 && !g_event_flags[tutorial_flag_part_ended]; ++n) {
+        if (!r.run_until([] { return g_enemy_count == 2 || g_event_flags[tutorial_flag_part_ended] != 0; }, 600)) break;
+        if (g_event_flags[tutorial_flag_part_ended]) break;
+        r.press(r.frame(), home_row[n % 8]);
+        ASSERT_TRUE(r.run_until([] { return g_enemy_count == 1; }, 120)) << "key " << n << " was not taken";
+        ++typed;
+    }
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[tutorial_flag_part_ended] != 0; }, 600)) << "typed " << typed;
+    EXPECT_EQ(typed, 16u);
+    EXPECT_EQ(g_tutorial.stats.key_count, 16u) << "every typed key graded";
+
+    // After the part: down to "back to the list"; the progress rises to the part's section - 1.
+    r.run(5);
+    r.press(r.frame(), scan_down);
+    r.run(3);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_script_section == 1; }, 60));
+    EXPECT_EQ(tutorial_progress()[0], 1);
+    EXPECT_EQ(g_tutorial.progress_changed, 1u) << "kept for the keyboard's save";
+
+    // Back jumps to the last item, a second Back takes it: the lesson is left.
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_escape);
+    r.run(3);
+    r.press(r.frame(), game_runner::scan_escape);
+    u32 saves = 0;
+    for (u32 f = 0; f < 600 && !in_menu(); ++f) {
+        r.run(1);
+        saves += r.count_last_calls("save_user_data_if_enabled");
+    }
+    ASSERT_TRUE(in_menu()) << "no menu after the lesson; area " << g_area << " section " << g_script_section;
+    r.run(120);
+    saves += r.count_last_calls("save_user_data_if_enabled");
+    EXPECT_EQ(saves, 1u) << "saved once, when the keyboard left";
+    EXPECT_EQ(keyboard_3d_current(), nullptr);
+    EXPECT_TRUE(r.lines_with("halted").empty()) << r.lines_with("halted")[0];
+    EXPECT_TRUE(r.lines_with("tutorial:").empty()) << r.lines_with("tutorial:")[0];
+}
+
+// From the boot to lesson 1's first part running.
+void to_lesson_one_part(Runner& r, u32 seed) {
+    ASSERT_TRUE(r.start(seed));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    tutorial_progress()[0] = 4;   // lesson 1 open
+    tutorial_progress()[1] = 0;
+    tutorial_progress()[2] = 0;
+    g_tutorial.last_menu_cursor = 0;   // the menu comes back on the lesson chosen last
+    g_mode_select_last_code = menu_code_tutorial;
+    scene_goto(scene_mode_select);
+    r.run(2);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until(in_menu, 600));
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_right);
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_area == 3 && keyboard_3d_ready(); }, 600)) << "area " << g_area;
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_script_section == 2 && g_event_flags[tutorial_flag_part_runs]; }, 120));
+}
+
+// Answers every prompt until the results start; with a wait, every prompt for the first key
+// asked is answered that many frames late.
+std::string answer_until_results(Runner& r, u32 wait = 0) {
+    std::string asked;
+    for (u32 n = 0; n < 80 && !g_event_flags[tutorial_flag_results]; ++n) {
+        if (!r.run_until([] { return key_prompt_asked() != 0 || g_event_flags[tutorial_flag_results] != 0; }, 600)) break;
+        if (g_event_flags[tutorial_flag_results]) break;
+        const char key = char(key_prompt_asked());
+        asked += key;
+        if (wait && key == asked[0]) r.run(wait);
+        r.press(r.frame(), game_runner::scan_of_char(char(key | 0x20)));
+        if (!r.run_until([] { return g_enemy_count == 1; }, 120)) break;
+    }
+    return asked;
+}
+
+void page_through_results(Runner& r) {
+    for (u32 n = 0; n < 6 && g_event_flags[tutorial_flag_results]; ++n) {
+        r.run(20);
+        if (g_event_flags[tutorial_flag_results]) r.press(r.frame(), game_runner::scan_enter);
+    }
+}
+
+// A key answered 600 frames late (its mean time 300 and then 450) fails the round: the script goes back to its mark and the
+// review asks only the five slowest keys, each at most four times, before the results again.
+TEST(TutorialRun, ASlowKeyFailsTheRoundAndTheReviewAsksTheSlowestKeys) {
+    Runner r;
+    to_lesson_one_part(r, 47);
+    if (HasFatalFailure()) return;
+    const std::string first = answer_until_results(r, 600);
+    ASSERT_EQ(first.size(), 34u) << first;
+    ASSERT_TRUE(g_event_flags[tutorial_flag_results]);
+    page_through_results(r);
+    ASSERT_TRUE(drill_review_pending(g_tutorial.stats)) << "the failed round keeps its slowest keys";
+    std::string slowest;
+    for (const drill_slow_key& k : g_tutorial.stats.slowest) slowest += char(k.key);
+    EXPECT_NE(slowest.find(first[0]), std::string::npos) << slowest;
+    r.run(3);   // the mark's wait lets the group's end fall
+    const std::string review = answer_until_results(r);
+    EXPECT_FALSE(review.empty());
+    EXPECT_LE(review.size(), 20u) << review;
+    for (char k : review) EXPECT_NE(slowest.find(k), std::string::npos) << k << " is not among " << slowest;
+    for (char k : slowest) EXPECT_LE(std::count(review.begin(), review.end(), k), 4) << k;
+    ASSERT_TRUE(g_event_flags[tutorial_flag_results]) << "the review ends in the results again";
+    page_through_results(r);
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[tutorial_flag_part_ended] != 0; }, 400));
+    EXPECT_FALSE(drill_review_pending(g_tutorial.stats));
+    EXPECT_TRUE(r.lines_with("halted").empty());
+}
+
+// Lesson 1's first part: its first keys shown, then every key of the section asked twice in an
+// order of the generator's choosing, answered at once; the results pass and the part ends.
+TEST(TutorialRun, LessonOnesFirstPartTypedAndItsResultsPassed) {
+    Runner r;
+    to_lesson_one_part(r, 43);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(g_lesson_mode, 1);
+    std::string asked;
+    for (u32 n = 0; n < 80 && !g_event_flags[tutorial_flag_results]; ++n) {
+        if (!r.run_until([] { return key_prompt_asked() != 0 || g_event_flags[tutorial_flag_results] != 0; }, 600)) break;
+        if (g_event_flags[tutorial_flag_results]) break;
+        const char key = char(key_prompt_asked());
+        asked += key;
+        r.press(r.frame(), game_runner::scan_of_char(char(key | 0x20)));
+        ASSERT_TRUE(r.run_until([] { return g_enemy_count == 1; }, 120)) << "key " << key << " was not taken";
+    }
+    ASSERT_TRUE(g_event_flags[tutorial_flag_results]) << "asked " << asked;
+    EXPECT_EQ(asked.size(), 2u * 17u) << asked;
+    for (char k : std::string("FJAIUEOKSTNHMYRWD")) EXPECT_EQ(std::count(asked.begin(), asked.end(), k), 2) << k;
+    EXPECT_EQ(g_tutorial.stats.key_count, 34u);
+    EXPECT_EQ(g_tutorial.stats.histogram[4] + g_tutorial.stats.histogram[5], 0u);
+
+    // The results' pages, each moved on with Enter, and the part's end.
+    for (u32 n = 0; n < 6 && g_event_flags[tutorial_flag_results]; ++n) {
+        r.run(20);
+        if (g_event_flags[tutorial_flag_results]) r.press(r.frame(), game_runner::scan_enter);
+    }
+    EXPECT_FALSE(g_event_flags[tutorial_flag_results]) << "three pages and their Enter presses";
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[tutorial_flag_part_ended] != 0; }, 400));
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_enter);   // the after-part menu's "back to the list"
+    ASSERT_TRUE(r.run_until([] { return g_script_section == 1; }, 60));
+    EXPECT_EQ(tutorial_progress()[1], 1);
+    EXPECT_FALSE(drill_review_pending(g_tutorial.stats)) << "a passed round clears the slowest keys";
+    EXPECT_TRUE(r.lines_with("halted").empty()) << r.lines_with("halted")[0];
+    EXPECT_TRUE(r.lines_with("tutorial:").empty()) << r.lines_with("tutorial:")[0];
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+// Stage 8's event file: the keyboard tutorial. Area 0 is the lesson menu; lessons 0 to 3 play
+// in areas 1, 3, 5 and 7. The tutorial object (type 0x6f) is made by each area's section 0 with
+// its sub-mode; section 1 is the lesson's start, where the object shows the part list; each part
+// is a section from 2 on that raises the lesson behaviours' flags and ends with round flag 0xF2
+// (with 0xF4 for the part that leaves the lesson).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "../event_assembler.h"
+#include "stage_file.h"
+
+namespace wqcontent::stage08 {
+
+inline constexpr std::uint32_t kMenuArea = 0;
+inline constexpr std::uint32_t kLessonAreas[4] = { 1, 3, 5, 7 };
+inline constexpr std::uint32_t kLastArea = 7;
+inline constexpr std::uint32_t kTutorialType = 0x6F;
+inline constexpr std::uint32_t kKeyboardModelGroup = 540;
+// Flags the tutorial object reads (src/frontend/tutorial/tutorial_state.h).
+inline constexpr std::uint32_t kShowGroup = 2, kNoGrade = 3, kShowKeys = 4, kResetStats = 5, kGroupDone = 6;
+inline constexpr std::uint32_t kDrill = 7, kResults = 9, kPartEnded = 0xF2, kGiveUp = 0xF4;
+inline constexpr std::uint32_t kGroupsPerSection = 4;
+
+inline EventAssembler::Label tutorialObject(EventAssembler& a, std::uint16_t subMode) {
+    spawn_record r{};
+    r.type = kTutorialType;
+    r.spawn_value = subMode;
+    return a.spawnRecord(r, { 0, 0 });
+}
+
+inline EventAssembler::Label opening(EventAssembler& a, std::uint16_t subMode) {
+    const EventAssembler::Label object = tutorialObject(a, subMode);
+    const EventAssembler::Label start = a.here();
+    a.loadModelGroup(kKeyboardModelGroup);
+    a.runAllLoads();
+    a.spawnRecords({ object });
+    a.halt();   // the object points the script at the part the player chooses
+    return start;
+}
+
+inline EventAssembler::Label halted(EventAssembler& a) {
+    const EventAssembler::Label l = a.here();
+    a.halt();
+    return l;
+}
+
+// One drill round: the drill's flag, then the wait for the group's end (flag 6 stays up for
+// two frames, so a short wait keeps the next round from seeing it).
+inline void drillRound(EventAssembler& a) {
+    a.setFlag(kDrill);
+    a.waitFlag(kGroupDone);
+    a.waitFrames(3);
+}
+
+inline void partEnd(EventAssembler& a) {
+    a.setFlag(kPartEnded);
+    a.halt();
+}
+
+inline EventAssembler::Label leaveLesson(EventAssembler& a) {
+    const EventAssembler::Label l = a.here();
+    a.setFlag(kGiveUp);
+    partEnd(a);
+    return l;
+}
+
+// Lesson 0's parts: the home row shown whole and then typed twice, and the key groups.
+inline EventAssembler::Label keyGroups(EventAssembler& a, bool showFirst) {
+    const EventAssembler::Label l = a.here();
+    a.setFlag(kResetStats);
+    if (showFirst) {
+        a.setFlag(kShowGroup);
+        a.setFlag(kDrill);
+        a.waitFrames(120);
+        a.setFlag(kGroupDone);
+        a.waitFrames(3);
+    }
+    for (std::uint32_t g = 0; g < (showFirst ? 2 : kGroupsPerSection); ++g) drillRound(a);
+    partEnd(a);
+    return l;
+}
+
+// Lesson 1's parts: the keys shown, typed, graded; the results, and a review of the slowest
+// keys (the results go back to the mark) until the round passes.
+inline EventAssembler::Label letters(EventAssembler& a) {
+    const EventAssembler::Label l = a.here();
+    a.setFlag(kResetStats);
+    a.setFlag(kNoGrade);
+    a.setFlag(kShowKeys);
+    drillRound(a);
+    a.mark();
+    a.waitFrames(3);
+    drillRound(a);
+    a.setFlag(kResults);
+    a.waitFlag(kGroupDone);
+    a.waitFrames(3);
+    partEnd(a);
+    return l;
+}
+
+inline EventAssembler::Label shortPart(EventAssembler& a, std::uint32_t frames) {
+    const EventAssembler::Label l = a.here();
+    a.waitFrames(frames);
+    partEnd(a);
+    return l;
+}
+
+inline EventAssembler::Label menuArea(EventAssembler& a) {
+    const EventAssembler::Label start = opening(a, 0);
+    return a.sectionList({ start, start });
+}
+
+inline EventAssembler::Label lesson0(EventAssembler& a) {
+    std::vector<EventAssembler::Label> s = { opening(a, 1), halted(a), keyGroups(a, true) };
+    for (int section = 3; section <= 5; ++section) s.push_back(keyGroups(a, false));
+    s.push_back(leaveLesson(a));   // 6: the last item
+    return a.sectionList(s);
+}
+
+inline EventAssembler::Label lesson1(EventAssembler& a) {
+    std::vector<EventAssembler::Label> s = { opening(a, 2), halted(a) };
+    for (int section = 2; section <= 5; ++section) s.push_back(letters(a));
+    s.push_back(leaveLesson(a));   // 6: the last item
+    for (int section = 7; section <= 9; ++section) s.push_back(letters(a));
+    return a.sectionList(s);
+}
+
+inline EventAssembler::Label lesson2(EventAssembler& a) {
+    return a.sectionList({ opening(a, 3), halted(a), shortPart(a, 120), shortPart(a, 120), leaveLesson(a),
+                           leaveLesson(a) });
+}
+
+inline EventAssembler::Label lesson3(EventAssembler& a) {
+    const EventAssembler::Label words = a.here();
+    drillRound(a);
+    a.setFlag(kGiveUp);
+    partEnd(a);
+    return a.sectionList({ opening(a, 4), halted(a), words, leaveLesson(a) });
+}
+
+inline StageFile stageFile() {
+    EventAssembler a;
+    std::vector<EventAssembler::Label> areas;
+    for (std::uint32_t area = 0; area <= kLastArea; ++area) {
+        switch (area) {
+        case kMenuArea: areas.push_back(menuArea(a)); break;
+        case 1: areas.push_back(lesson0(a)); break;
+        case 3: areas.push_back(lesson1(a)); break;
+        case 5: areas.push_back(lesson2(a)); break;
+        case 7: areas.push_back(lesson3(a)); break;
+        default: areas.push_back(unusedArea(a)); break;
+        }
+    }
+    const EventAssembler::Label list = a.areaList(areas);
+    return { a.bytes(), a.addressOf(list) };
+}
+
+}  // namespace wqcontent::stage08
