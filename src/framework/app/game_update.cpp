@@ -16,6 +16,7 @@
 #include "keyboard_input.h"
 #include "light_faders.h"
 #include "menu_mode_select.h"
+#include "drill_spawners.h"
 #include "minigame_services.h"
 #include "model_bank.h"
 #include "motion_figure.h"
@@ -151,7 +152,7 @@ const object_type_entry object_type_table[] = {
     { 0x10, route_char_init },         { 0x11, critter_init },            { 0x12, scripted_prop_flip_init },
     { 0x13, scripted_prop_init },      { 0x14, enemy_a_init },            { 0x15, float_row_init },
     { 0x16, wave_list_init },          { 0x17, wave_source_add },         { 0x18, zombie_rider_init },
-    { 0x19, boss19_init },             { 0x1A, frontend_object_standin }, { 0x1B, frontend_object_standin },
+    { 0x19, boss19_init },             { 0x1A, drill_spawner_create },    { 0x1B, drill_wave_create },
     { 0x20, wandering_body_init },     { 0x21, rider_init },              { 0x22, mounted_boss_init },
     { 0x23, stage_object_standin },    { 0x24, human_init },              { 0x25, human_script_init },
     { 0x26, stage_object_standin },    { 0x27, car_prop_run },            { 0x28, wreck_prop_init },
