@@ -24,13 +24,13 @@ menu_list lists[menu_list_count] = {
 constexpr s8 game_modes[menu_code_count] = { 0, 1, 2, 3, 8, 4, 6, 12, 7, 5, -1, -1, -1, -1, -1, 10, -1, -1, -1, 11 };
 
 // Which game modes can be played in this build: the story modes on stage 0, the three versus
-// modes and the mini games play; the tutorial (2), the drills (3, 8) and mode 9 wait for their
+// modes, the mini games and the drills play; the tutorial (2), the expert drills (8) and mode 9 wait for their
 // stages and scenes. Flip an entry when its mode arrives.
 constexpr u8 playable_modes[13] = {
     1,   // 0 Arcade
     1,   // 1 Standard
     0,   // 2 Tutorial
-    0,   // 3 Drill
+    1,   // 3 Drill: the drill menu on stage 7
     1,   // 4 VS Boss
     1,   // 5 the fourth Attack entry: the story stages
     1,   // 6 VS Typing Masters: the ten typists' screen, then a story stage
