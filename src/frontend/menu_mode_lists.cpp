@@ -24,7 +24,7 @@ menu_list lists[menu_list_count] = {
 constexpr s8 game_modes[menu_code_count] = { 0, 1, 2, 3, 8, 4, 6, 12, 7, 5, -1, -1, -1, -1, -1, 10, -1, -1, -1, 11 };
 
 // Which game modes can be played in this build: the story modes on stage 0, the three versus
-// modes, the mini games and the drills play; the tutorial (2), the expert drills (8) and mode 9 wait for their
+// modes, the mini games, the drills and the courses play; the tutorial (2) and mode 9 wait for their
 // stages and scenes. Flip an entry when its mode arrives.
 constexpr u8 playable_modes[13] = {
     1,   // 0 Arcade
@@ -35,7 +35,7 @@ constexpr u8 playable_modes[13] = {
     1,   // 5 the fourth Attack entry: the story stages
     1,   // 6 VS Typing Masters: the ten typists' screen, then a story stage
     1,   // 7 VS KAV characters: the five characters' screen, then a story stage
-    0,   // 8 Expert Drill
+    1,   // 8 Expert Drill: the three courses on stage 9
     0,   // 9
     1,   // 10 Mini Game: the hub on stage 16
     1,   // 11 Doubles

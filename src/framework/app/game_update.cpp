@@ -16,6 +16,7 @@
 #include "keyboard_input.h"
 #include "light_faders.h"
 #include "menu_mode_select.h"
+#include "course_mode.h"
 #include "drill_mode.h"
 #include "drill_spawners.h"
 #include "minigame_services.h"
@@ -170,7 +171,7 @@ const object_type_entry object_type_table[] = {
     { 0x65, stage_route_choice_run },  { 0x66, stage_model_row_run },     { 0x67, vs_fight_marker_run },
     { 0x68, stage_question_init },     { 0x69, stage_ring_init },         { 0x6A, stage_ring_control_init },
     { 0x6B, stage_tally_host_init },   { 0x6C, vs_boss_select_run },      { 0x6D, drill_object_create },
-    { 0x6E, chara_mode_create },       { 0x6F, frontend_object_standin }, { 0x70, frontend_object_standin },
+    { 0x6E, chara_mode_create },       { 0x6F, frontend_object_standin }, { 0x70, course_object_create },
     { 0x71, stage_object_standin },    { 0x72, typist_mode_create },      { 0x73, minigame_hub_create },
     { 0x74, minigame_object_standin }, { 0x75, minigame_object_standin }, { 0x76, minigame_object_standin },
     { 0x77, minigame_object_standin }, { 0x78, minigame_object_standin }, { 0x79, minigame_object_standin },

@@ -16,6 +16,7 @@
 
 #include "banner_pictures.h"
 #include "caption_pictures.h"
+#include "course_pictures.h"
 #include "drill_pictures.h"
 #include "enemy_a_pictures.h"
 #include "boss45_pictures.h"
@@ -168,6 +169,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     boss45_picture_group_def,
     orb_boss_picture_group_def,
     drill_picture_group_def,
+    course_picture_group_def,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 

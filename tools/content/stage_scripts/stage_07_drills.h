@@ -41,10 +41,11 @@ inline EventAssembler::Label menuArea(EventAssembler& a) {
     return a.sectionList({ start, start });
 }
 
-// Zombies in pairs down the street until the controller ends the play.
-inline EventAssembler::Label pairArea(EventAssembler& a) {
+// Zombies in pairs down the street until the controller (of the drills, or another mode's
+// of the same form) ends the play.
+inline EventAssembler::Label pairArea(EventAssembler& a, std::uint32_t controllerType = kDrillType) {
     const EventAssembler::Label end = a.label();
-    const EventAssembler::Label controller = stage16::controllerRecord(a, kDrillType, 1, end);
+    const EventAssembler::Label controller = stage16::controllerRecord(a, controllerType, 1, end);
     const EventAssembler::Label left = stage16::zombie(a, -18.0f, 70.0f);
     const EventAssembler::Label right = stage16::zombie(a, 18.0f, 80.0f);
     const EventAssembler::Label start = a.here();

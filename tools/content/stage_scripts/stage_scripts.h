@@ -6,6 +6,7 @@
 
 #include "stage_00.h"
 #include "stage_07_drills.h"
+#include "stage_09_courses.h"
 #include "stage_13.h"
 #include "stage_14.h"
 #include "stage_15.h"
@@ -20,6 +21,7 @@ inline StageFile stageScriptFile(std::uint32_t stage) {
     case 0: return stage00::stageFile();
     case 1: case 2: case 3: case 4: case 5: case 6: return storyStageFile(stage);
     case 7: return stage07::stageFile();
+    case 9: return stage09::stageFile();
     case 13: return stage13::stageFile();
     case 14: return stage14::stageFile();
     case 15: return stage15::stageFile();
