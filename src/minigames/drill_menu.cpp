@@ -153,7 +153,9 @@ void drill_menu_step(task_header* task) {
     menu_draw_tiled_background();
     render_set_sprite_layer(8);
     draw_ring();
-    actor_draw_camera_fixed(a);
+    // The presenter stands where the hub's does, clear of the ring.
+    const f32 place[3] = { -10.0f, -52.0f, -27.0f };
+    actor_draw_camera_at(a, place, 0, 0x8000);
     render_set_sprite_layer(0);
 
     if (m.lead_in < lead_in_frames) {
