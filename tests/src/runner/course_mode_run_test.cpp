@@ -133,6 +133,7 @@ TEST(CourseModeRun, CourseZeroPlayedRankedWithANameAndTheCarouselAgain) {
     EXPECT_TRUE(r.lines_with("is missing").empty()) << r.lines_with("is missing")[0];
     EXPECT_TRUE(r.lines_with("has no entry").empty()) << r.lines_with("has no entry")[0];
     EXPECT_TRUE(r.lines_with("halted").empty()) << r.lines_with("halted")[0];
+    EXPECT_TRUE(r.lines_with("has no row").empty()) << "the street is drawn: " << r.lines_with("has no row")[0];
     EXPECT_TRUE(r.lines_with("course").empty()) << r.lines_with("course")[0];
 }
 

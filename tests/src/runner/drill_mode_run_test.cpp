@@ -113,6 +113,7 @@ TEST(DrillModeRun, ThirtyWordsPlayedRankedWithANameAndTheMenuAgain) {
     EXPECT_TRUE(r.lines_with("is missing").empty()) << r.lines_with("is missing")[0];
     EXPECT_TRUE(r.lines_with("has no entry").empty()) << r.lines_with("has no entry")[0];
     EXPECT_TRUE(r.lines_with("halted").empty()) << r.lines_with("halted")[0];
+    EXPECT_TRUE(r.lines_with("has no row").empty()) << "the street is drawn: " << r.lines_with("has no row")[0];
     EXPECT_TRUE(r.lines_with("drill").empty()) << r.lines_with("drill")[0];
 }
 
