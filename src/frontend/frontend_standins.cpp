@@ -16,9 +16,6 @@
 
 s8 g_lesson_mode = 0;
 
-// No course statistics are kept yet.
-void course_record_word_stats(s32, s32) {}
-
 // ---------------------------------------------------------------------------------------
 // Scenes: each shows its name.
 

@@ -24,19 +24,20 @@ menu_list lists[menu_list_count] = {
 constexpr s8 game_modes[menu_code_count] = { 0, 1, 2, 3, 8, 4, 6, 12, 7, 5, -1, -1, -1, -1, -1, 10, -1, -1, -1, 11 };
 
 // Which game modes can be played in this build: the story modes on stage 0, the three versus
-// modes, the mini games, the goal courses (8) and the tutorial (2) play; the drill (3) and mode 9 wait for their
-// stages and scenes. Flip an entry when its mode arrives.
-constexpr u8 playable_modes[13] = {
+// modes, the mini games, the tutorial (2), the drills (3), the three courses (8) and the goal
+// courses (9, on stage 10; no item code leads to that mode) play. Flip an entry when a mode is
+// taken out.
+u8 playable_modes[13] = {
     1,   // 0 Arcade
     1,   // 1 Standard
     1,   // 2 Tutorial: the lesson menu on stage 8
-    0,   // 3 Drill
+    1,   // 3 Drill: the drill menu on stage 7
     1,   // 4 VS Boss
     1,   // 5 the fourth Attack entry: the story stages
     1,   // 6 VS Typing Masters: the ten typists' screen, then a story stage
     1,   // 7 VS KAV characters: the five characters' screen, then a story stage
-    1,   // 8 Expert Drill: the goal courses on stage 9
-    0,   // 9
+    1,   // 8 Expert Drill: the three courses on stage 9
+    1,   // 9 the goal courses on stage 10
     1,   // 10 Mini Game: the hub on stage 16
     1,   // 11 Doubles
     1,   // 12 Kids: the clone screen, then a story stage
@@ -97,6 +98,10 @@ s32 menu_mode_game_mode(u32 code) { return code < menu_code_count ? game_modes[c
 
 u32 menu_mode_is_playable(s32 game_mode) {
     return game_mode >= 0 && game_mode < s32(sizeof playable_modes) ? playable_modes[game_mode] : 0;
+}
+
+void menu_mode_set_playable_for_test(s32 game_mode, u32 playable) {
+    if (game_mode >= 0 && game_mode < s32(sizeof playable_modes)) playable_modes[game_mode] = playable ? 1 : 0;
 }
 
 s32 menu_mode_credits_for_code(u32 code) {

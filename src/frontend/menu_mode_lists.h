@@ -65,6 +65,8 @@ s32 menu_mode_game_mode(u32 code);
 // 1 when the game mode's stages and scenes exist in this build; entries of the other modes
 // show a "not yet" panel instead of starting.
 u32 menu_mode_is_playable(s32 game_mode);
+// Tests take a mode out to see the panel of an entry that is not ready (every mode plays now).
+void menu_mode_set_playable_for_test(s32 game_mode, u32 playable);
 // 1 for the training entries (Tutorial, Drill, Expert Drill, VS Boss); otherwise the credit
 // option + 1, or -1 (free play) when the option is 255.
 s32 menu_mode_credits_for_code(u32 code);

@@ -86,6 +86,17 @@ public:
     }
     // Words a record points at (command lists and the like), in the pool.
     Label dataWords(const std::vector<std::uint32_t>& words) { return pooled(words); }
+    // The same with labels' addresses in the words at the given indices (lists of records).
+    Label dataWords(const std::vector<std::uint32_t>& words, const std::vector<std::pair<std::size_t, Label>>& refs) {
+        const Label l = pooled(words);
+        const std::size_t first = pool_.size() - words.size();
+        for (const auto& [index, target] : refs) {
+            check(target);
+            if (index >= words.size()) throw std::out_of_range("event assembler: a reference past the words");
+            poolFixups_.push_back({ first + index, target });
+        }
+        return l;
+    }
     Label kindRecord(const spawn_record& head, std::int8_t kind, std::int8_t classValue) {
         spawn_kind_record r{};
         r.head = head;

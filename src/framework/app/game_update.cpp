@@ -19,6 +19,9 @@
 #include "menu_mode_select.h"
 #include "minigame1.h"
 #include "minigame11.h"
+#include "course_mode.h"
+#include "drill_mode.h"
+#include "drill_spawners.h"
 #include "minigame_services.h"
 #include "model_bank.h"
 #include "motion_figure.h"
@@ -157,7 +160,7 @@ const object_type_entry object_type_table[] = {
     { 0x10, route_char_init },         { 0x11, critter_init },            { 0x12, scripted_prop_flip_init },
     { 0x13, scripted_prop_init },      { 0x14, enemy_a_init },            { 0x15, float_row_init },
     { 0x16, wave_list_init },          { 0x17, wave_source_add },         { 0x18, zombie_rider_init },
-    { 0x19, boss19_init },             { 0x1A, frontend_object_standin }, { 0x1B, frontend_object_standin },
+    { 0x19, boss19_init },             { 0x1A, drill_spawner_create },    { 0x1B, drill_wave_create },
     { 0x20, wandering_body_init },     { 0x21, rider_init },              { 0x22, mounted_boss_init },
     { 0x23, giant_init },              { 0x24, human_init },              { 0x25, human_script_init },
     { 0x26, stage_object_standin },    { 0x27, car_prop_run },            { 0x28, wreck_prop_init },
@@ -173,8 +176,8 @@ const object_type_entry object_type_table[] = {
     { 0x62, stage_null_actor_run },    { 0x63, hud_skip_prompt_start },   { 0x64, stage_route_clear_run },
     { 0x65, stage_route_choice_run },  { 0x66, stage_model_row_run },     { 0x67, vs_fight_marker_run },
     { 0x68, stage_question_init },     { 0x69, stage_ring_init },         { 0x6A, stage_ring_control_init },
-    { 0x6B, stage_tally_host_init },   { 0x6C, vs_boss_select_run },      { 0x6D, frontend_object_standin },
-    { 0x6E, chara_mode_create },       { 0x6F, tutorial_spawn },          { 0x70, frontend_object_standin },
+    { 0x6B, stage_tally_host_init },   { 0x6C, vs_boss_select_run },      { 0x6D, drill_object_create },
+    { 0x6E, chara_mode_create },       { 0x6F, tutorial_spawn },          { 0x70, course_object_create },
     { 0x71, goal_controller_init },    { 0x72, typist_mode_create },      { 0x73, minigame_hub_create },
     { 0x74, minigame1_create },        { 0x75, minigame_object_standin }, { 0x76, minigame_object_standin },
     { 0x77, minigame7_create },        { 0x78, minigame9_create },        { 0x79, minigame11_create },

@@ -16,6 +16,8 @@
 
 #include "banner_pictures.h"
 #include "caption_pictures.h"
+#include "course_pictures.h"
+#include "drill_pictures.h"
 #include "enemy_a_pictures.h"
 #include "boss45_pictures.h"
 #include "game_over_pictures.h"
@@ -170,6 +172,8 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     orb_boss_picture_group_def,
     quiz_picture_group_def,
     tutorial_picture_group_def,
+    drill_picture_group_def,
+    course_picture_group_def,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 

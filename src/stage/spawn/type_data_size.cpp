@@ -82,6 +82,8 @@ u32 type_data_size(u32 type, const u8* data, u32 available) {
     case float_row_type: return sizeof(float_row_data);
     case large_zombie_type: return large_zombie_type_data_bytes(data, available);
     case leaper_type: return leaper_type_data_size;
+    case 0x6D:   // the drill and course controllers: the continuation, as the mini games' controllers
+    case 0x70:
     case 0x73: case 0x74: case 0x75: case 0x76: case 0x77: case 0x78: case 0x79: case 0x7A: case 0x7B: case 0x7C:
         return minigame_spawn_data_bytes;
     default: return 0;   // the other types read nothing behind their record

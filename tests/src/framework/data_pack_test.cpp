@@ -102,12 +102,13 @@ TEST_F(DataPack, EveryArchiveOpensAndTheBootsLoadsSucceed) {
         EXPECT_EQ(g_loaded_event_file, file);
         // The stage's entry leads to its area list; stage 0 (stage_00_script_test), the story
         // stages 1..6 (story_stages_script_test), the ending's stage 13 (its three areas) and the
-        // attract stages 14 and 15 (demo_play_test), the tutorial's stage 8 (tutorial_run_test),
-        // the goal courses' stage 9 (goal_course_run_test) and the mini games' stage 16
-        // (minigame_hub_run_test) have scripts, the others' lists end at once.
+        // attract stages 14 and 15 (demo_play_test), the drills' stage 7 (drill_mode_run_test),
+        // the tutorial's stage 8 (tutorial_run_test), the three courses' stage 9
+        // (course_mode_run_test), the goal courses' stage 10 (goal_course_run_test) and the mini
+        // games' stage 16 (minigame_hub_run_test) have scripts, the others' lists end at once.
         const u32* areas = event_words_at(common[stage], 1);
         ASSERT_NE(areas, nullptr) << "stage " << stage;
-        const bool scripted = stage <= 6 || stage == 8 || stage == 9 || stage == 13 || stage == 14 || stage == 15 || stage == 16;
+        const bool scripted = stage <= 10 || stage == 13 || stage == 14 || stage == 15 || stage == 16;
         if (scripted) EXPECT_NE(*areas, wqcontent::kAreaListEnd) << "stage " << stage;
         else EXPECT_EQ(*areas, wqcontent::kAreaListEnd) << "stage " << stage;
     }

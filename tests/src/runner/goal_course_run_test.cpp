@@ -1,5 +1,5 @@
 // The goal courses played headless from the mode select over the pack the build wrote: the
-// course menu on stage 9, the counted course played to its clear, a timed course lost on the
+// course menu on stage 10, the counted course played to its clear, a timed course lost on the
 // first hit, each through its tally back to the menu.
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ namespace {
 
 using game_runner::Runner;
 
-constexpr u32 goal_stage = 9;
+constexpr u32 goal_stage = 10;
 
 void set_limit(u32 course, u32 value) {
     std::memcpy(g_user_data + offsetof(user_data, course_limits_a) + 4 * course, &value, sizeof value);
@@ -31,19 +31,23 @@ void set_limit(u32 course, u32 value) {
 
 bool in_menu() { return g_stage == goal_stage && g_area == 0 && g_goal_card_count == s32(goal_card_count) && g_goal.menu_frame >= 5; }
 
-// Boots to the mode select on the course entry and opens the course menu.
+// Boots to the mode select and opens the course menu. No item of the mode select leads to the
+// goal courses' game mode 9: the run takes the Expert Drill entry's start and turns its mode to 9
+// before stage play picks the stage by the mode.
 void to_menu(Runner& r) {
     ASSERT_TRUE(r.start(17));
     ASSERT_TRUE(r.boot_to_mode_select());
-    const u32 progress = 0x200;   // the course entry shown
+    const u32 progress = 0x200;   // the Expert Drill entry shown
     std::memcpy(g_user_data + user_data_progress_flags, &progress, sizeof progress);
     g_mode_select_last_code = menu_code_expert_drill;
     scene_goto(scene_mode_select);
     r.run(2);
     ASSERT_EQ(menu_list_code_at(*menu_mode_task_work()->list, g_menu_mode_cursor), menu_code_expert_drill);
     r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_game_mode == 8; }, 60));
+    g_game_mode = 9;
     ASSERT_TRUE(r.run_until(in_menu, 900)) << "no course menu; stage " << g_stage << " area " << g_area;
-    EXPECT_EQ(g_game_mode, 8u);
+    EXPECT_EQ(g_game_mode, 9u);
 }
 
 // Enter on the menu's card, and the course's area past its intro.

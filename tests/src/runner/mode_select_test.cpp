@@ -146,32 +146,48 @@ TEST(ModeSelect, ATwoEntryStripRepeatsItsEntriesAndItsSlotsConfirmByListPosition
     EXPECT_NEAR(g_menu_mode_slots[2].tint, 1.0f, 1e-4f);
     EXPECT_NEAR(g_menu_mode_slots[1].tint, 0.3f, 1e-4f);
 
-    // Slot 2 is list position 0: the Drill, whose stages are not built: its panel shows,
-    // nothing starts and no credit is taken.
-    credit_set(2);
-    r.press(r.frame(), game_runner::scan_enter);
-    r.run(30);
-    EXPECT_EQ(g_scene, u32(scene_mode_select));
-    EXPECT_EQ(work().panel_open, 1);
-    EXPECT_EQ(work().panel_code, menu_code_drill);
-    EXPECT_EQ(g_menu_mode_cursor, 0);
-    EXPECT_EQ(credit_count(0), 2u);
-    EXPECT_EQ(g_game_mode, 0u);
-    EXPECT_EQ(g_mode_select_last_code, 0u);
-    EXPECT_EQ(r.lines_with("is not ready yet").size(), 1u);
-    // Enter closes it again without starting anything.
-    r.press(r.frame(), game_runner::scan_enter);
-    r.run(30);
-    EXPECT_EQ(work().panel_open, 0);
-    EXPECT_EQ(g_scene, u32(scene_mode_select));
-    EXPECT_EQ(credit_count(0), 2u);
-
     // Back returns to the drum on the entry that opened the strip.
     r.press(r.frame(), game_runner::scan_escape);
     r.run(2);
     EXPECT_EQ(g_scene_state, u32(menu_mode_state_drum));
     EXPECT_EQ(cursor_code(), menu_code_practice);
     EXPECT_EQ(g_scene, u32(scene_mode_select)) << "back in a strip does not leave the program";
+
+    // An entry whose mode is not ready (the Tutorial's, taken out for the test): its panel
+    // shows, nothing starts and no credit is taken; Enter closes it again.
+    press_and_settle(r, game_runner::scan_of_char('t'));
+    ASSERT_EQ(cursor_code(), menu_code_tutorial);
+    menu_mode_set_playable_for_test(menu_mode_game_mode(menu_code_tutorial), 0);
+    credit_set(2);
+    r.press(r.frame(), game_runner::scan_enter);
+    r.run(30);
+    EXPECT_EQ(g_scene, u32(scene_mode_select));
+    EXPECT_EQ(work().panel_open, 1);
+    EXPECT_EQ(work().panel_code, menu_code_tutorial);
+    EXPECT_EQ(credit_count(0), 2u);
+    EXPECT_EQ(g_game_mode, 0u);
+    EXPECT_EQ(g_mode_select_last_code, 0u);
+    EXPECT_EQ(r.lines_with("is not ready yet").size(), 1u);
+    r.press(r.frame(), game_runner::scan_enter);
+    r.run(30);
+    EXPECT_EQ(work().panel_open, 0);
+    EXPECT_EQ(g_scene, u32(scene_mode_select));
+    EXPECT_EQ(credit_count(0), 2u);
+    menu_mode_set_playable_for_test(menu_mode_game_mode(menu_code_tutorial), 1);
+
+    // Slot 3 of the Practice strip is list position 1: Expert Drill, the three courses on
+    // stage 9, which Enter starts.
+    press_and_settle(r, game_runner::scan_of_char('p'));
+    ASSERT_EQ(cursor_code(), menu_code_practice);
+    r.press(r.frame(), game_runner::scan_enter);
+    r.run(2);
+    ASSERT_EQ(g_scene_state, u32(menu_mode_state_strip));
+    for (u32 k = 0; k < 3; ++k) press_and_settle(r, scan_right, 30);
+    credit_set(2);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_scene == scene_stage_play; }, 30));
+    EXPECT_EQ(g_game_mode, 8u);
+    EXPECT_EQ(g_mode_select_last_code, menu_code_expert_drill) << "slot 3 confirms list position 1";
 }
 
 TEST(ModeSelect, TheAutoMoveLatchTakesTheDirectionAfterSixtyFramesOfPresses) {

@@ -1,4 +1,4 @@
-// Stage 9's event file: the goal courses (game mode 8). Area 0 is the course menu; the five
+// Stage 10's event file: the goal courses (game mode 9). Area 0 is the course menu; the five
 // courses play in areas 1, 3, 5, 7 and 9, on stage 0's street.
 //
 // The menu is the goal controller (object type 0x71) with hit points 0; its confirm points the
@@ -17,7 +17,7 @@
 #include "stage_16.h"
 #include "stage_file.h"
 
-namespace wqcontent::stage09 {
+namespace wqcontent::stage10 {
 
 inline constexpr std::uint32_t kMenuArea = 0;
 inline constexpr std::uint32_t kCourseAreas[] = { 1, 3, 5, 7, 9 };
@@ -104,4 +104,4 @@ inline StageFile stageFile() {
     return { a.bytes(), a.addressOf(list) };
 }
 
-}  // namespace wqcontent::stage09
+}  // namespace wqcontent::stage10

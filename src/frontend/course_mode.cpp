@@ -1,0 +1,640 @@
+// The course object (type 0x70): the carousel, the run of a course and its results.
+#include "course_mode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "actor_camera_fixed.h"
+#include "actor_record.h"
+#include "actor_registry.h"
+#include "camera_slots.h"
+#include "collision_manager.h"
+#include "course_pictures.h"
+#include "course_rules.h"
+#include "credits.h"
+#include "event_script.h"
+#include "event_tables.h"
+#include "frame_present.h"
+#include "framework_services.h"
+#include "frontend_services.h"
+#include "game_state.h"
+#include "game_update.h"
+#include "keyboard_input.h"
+#include "layout_file.h"
+#include "light_faders.h"
+#include "menu_panels.h"
+#include "minigame_hub.h"
+#include "minigame_pictures.h"
+#include "minigame_sheet.h"
+#include "model_channels.h"
+#include "motion_bank.h"
+#include "motion_tracks.h"
+#include "name_entry.h"
+#include "player_records.h"
+#include "rank_layout.h"
+#include "rank_page_cells.h"
+#include "render_states.h"
+#include "resource_queue.h"
+#include "save_data.h"
+#include "scene_lights.h"
+#include "skeletal_model.h"
+#include "sound_cues.h"
+#include "spawn_commands.h"
+#include "sprites.h"
+#include "stage_bonus.h"
+#include "stage_play.h"
+#include "stage_services.h"
+#include "task_tree.h"
+#include "text_font.h"
+#include "typing_grade.h"
+#include "typing_matcher.h"
+#include "typing_player.h"
+#include "typing_records.h"
+#include "typing_score.h"
+#include "typing_services.h"
+#include "user_data.h"
+#include "vs_result.h"
+#include "word_source.h"
+#include "word_target.h"
+#include "word_timeout.h"
+#include "wq_kernel.h"
+
+course_mode_state g_course_mode = {};
+course_statistics g_course_stats = {};
+
+namespace {
+
+constexpr u32 pad_confirm = 0x80008, pad_back = 0x20002, pad_right = 0x800080, pad_left = 0x400040;
+constexpr u32 cue_music = 0x10000027, cue_confirm = 0x121a9, cue_back = 0x500a9, cue_turn = 0xa9;
+constexpr u32 cue_ready_voice = 0x20000196, cue_go_voice = 0x20000190, cue_result_music = 0x10000025;
+constexpr u32 cue_shown = 0x36a9, cue_open_confirm = 0x536a9, cue_inserted = 0x736a9, cue_edited = 0x936a9,
+              cue_stored = 0x3016a9, cue_highlight = 0x3e16a9, cue_page_first = 0x136a9, cue_page_later = 0x236a9,
+              cue_leave = 0x336a9;
+constexpr u32 select_groups[] = { course_picture_group, 430, 434, minigame_picture_group };
+constexpr u32 presenter_model_group = 196, presenter_motion_set = 48;
+constexpr s16 presenter_kind = 57;
+constexpr s32 motion_intro = 835, motion_idle = 837;
+constexpr s32 turn_frames = 10;
+constexpr s32 countdown_frames = 160;
+constexpr s32 timer_cap = 215999;
+constexpr u32 counter_cap = 999;
+constexpr s32 page_frames = 60;
+constexpr s32 clear_frames = 180;
+constexpr u32 result_picture_group = 481;
+constexpr u32 result_model_groups[] = { 238, 240, 244 };
+constexpr u32 invulnerable_frames = 300;
+constexpr u32 hud_flags = 5;
+constexpr u8 key_f1 = 0x3A, key_f3 = 0x3C;
+constexpr u32 name_chars = 5;
+constexpr u32 name_entry_confirm_flags = 32;
+constexpr u32 anchor_centre = 0xA, tint_flag = 0x2000;
+// Course 1's word source by the player's first award counter, in tenths.
+constexpr u8 course1_sources[50] = { 95, 95, 95, 95, 95, 95, 95, 95, 95, 95, 100, 100, 100, 100, 100, 105, 105,
+                                     105, 105, 85, 85, 85, 85, 85, 95, 95, 95, 95, 95, 100, 100, 100, 100, 100,
+                                     105, 105, 105, 105, 110, 85, 85, 85, 85, 85, 120, 90, 90, 90, 90, 90 };
+
+actor* as_actor(task_header* t) { return reinterpret_cast<actor*>(t); }
+u32 active() { return g_active_player == 1 ? 1 : 0; }
+player_record& record() { return g_players[active()]; }
+u8* best_grades() { return g_drill_levels; }   // the first three level bytes are the courses' best grades
+
+void draw_digits(s32 value, s32 digits, f32 x, f32 y, f32 alpha = 1.0f) {
+    sprite_draw_number(u32(std::clamp(value, 0, 99999)), digits, 24, minigame_picture_time_digit0, x, y, 0.1f, 1.0f, 1.0f,
+                       alpha, hud_flags);
+}
+void draw_time(s32 frames, f32 x, f32 y, f32 alpha = 1.0f) {
+    const minigame_clock c = minigame_clock_of(std::min(frames, timer_cap));
+    sprite_draw_alpha(minigame_picture_time_colon, x + 48.0f, y, 0.1f, 1.0f, 1.0f, alpha, hud_flags);
+    sprite_draw_alpha(minigame_picture_time_point, x + 120.0f, y, 0.1f, 1.0f, 1.0f, alpha, hud_flags);
+    const u32 parts[3] = { std::min(c.minutes, 59u), c.seconds, c.hundredths };
+    for (u32 i = 0; i < 3; ++i)
+        sprite_draw_number(parts[i], 2, 24, minigame_picture_time_digit0, x + 72.0f * f32(i), y, 0.1f, 1.0f, 1.0f, alpha,
+                           hud_flags);
+}
+
+void read_continuation(const actor* a) {
+    minigame_controller& c = g_minigame_controller;
+    c = minigame_controller{};
+    if (a->spawn_data && a->spawn_data_size >= 6) {
+        std::memcpy(&c.continuation, a->spawn_data, 4);
+        std::memcpy(&c.continuation_section, a->spawn_data + 4, 2);
+        c.has_continuation = event_words_at(c.continuation, 1) ? 1 : 0;
+    }
+    if (!c.has_continuation) wqTrace("course %u: the controller's continuation does not resolve\n", u32(g_area));
+}
+
+void end_object(actor* a) {
+    frame_skip_flip();
+    model_free_channels(*a);
+    task_end_current();
+}
+
+// ---- The carousel.
+
+void draw_carousel() {
+    course_mode_state& m = g_course_mode;
+    sprite_draw(course_picture_title, 320.0f, 54.0f, 1.0f, 1.0f, 1.0f, 0, anchor_centre);
+    const f32 slide = f32(m.turn_direction * m.turn_frames) * 21.0f;
+    for (s32 k = 0; k < s32(course_count); ++k) {
+        f32 x = f32(k - m.selection) * 210.0f;
+        if (x < -420.0f) x += 630.0f;
+        if (x > 210.0f) x -= 630.0f;
+        x += slide;
+        const f32 bright = k == m.selection ? 1.0f - 0.07f * f32(m.turn_frames) : 0.3f;
+        for (f32 copy : { x, x - 630.0f, x + 630.0f }) {
+            if (copy + 216.0f > 740.0f || copy + 216.0f < -100.0f) continue;
+            render_set_tint(bright, bright, bright);
+            sprite_draw(minigame_picture_frame, copy + 216.0f, 90.0f, 100.0f, 1.0f, 1.0f, 0, 0);
+            sprite_draw(course_name_pictures[k], copy + 192.0f, 131.0f, 90.0f, 1.0f, 1.0f, 0, tint_flag);
+            render_reset_tint();
+        }
+    }
+    const f32 pulse = 1.0f + 0.05f * std::sin(2.0f * 3.14159265f * f32((g_frame_count % 60) * 1092) / 65536.0f);
+    render_set_tint(1.0f, 1.0f, 0.2f);
+    sprite_draw(minigame_picture_pulse, 322.0f, 194.0f, 32.1f, pulse, pulse, 0, tint_flag | anchor_centre);
+    render_reset_tint();
+    sprite_draw(course_description_pictures[m.selection], 64.0f, 372.0f, 2.0f, 1.0f, 1.0f, 0, 0);
+    const u32 t = g_frame_count % 60;
+    if (t < 45) {
+        const f32 alpha = t < 8 ? 1.0f : f32(45 - t) / 45.0f;
+        sprite_draw_alpha(minigame_picture_arrow, 100.0f, 136.0f, 2.0f, 1.0f, 1.0f, alpha, 0);
+        sprite_draw_alpha(minigame_picture_arrow, 542.0f, 136.0f, 2.0f, 1.0f, 1.0f, alpha, 0x17);
+    }
+}
+
+void select_build(actor* a) {
+    course_mode_state& m = g_course_mode;
+    for (u32 g : select_groups) res_request_picture_group(g);
+    res_request_model_group(presenter_model_group);
+    res_request_motion_set(presenter_motion_set);
+    res_wait_all();
+    m.selection = std::clamp(m.selected, 0, s32(course_count) - 1);
+    m.shown_selection = m.selection;
+    m.level_value = 0;
+    m.entry_counter = 0;
+    m.turn_frames = 0;
+    m.info_shown = 0;
+    m.info_frames = 0;
+    a->model.model_type = presenter_kind;
+    a->model.motion_id = motion_intro;
+    model_init(a->model, a->pos, a->parts);
+    g_stage_flags |= 0x10;
+    ++g_enemy_count;   // holds area 0's script until a course starts
+    a->task.update = course_select_step;
+}
+
+// ---- The run.
+
+void end_run(actor* a) {
+    course_mode_state& m = g_course_mode;
+    m.final_frames = a->timer;
+    m.words[0] = g_round_counters[0];
+    m.words[1] = g_round_counters[1];
+    g_event_flags[minigame_flag_quit] = 1;
+    minigame_round_end(a);
+    m.step = 0;
+    a->task.update = course_result_compute;
+}
+
+// ---- The result.
+
+void enter_ranking(actor* a) {
+    course_mode_state& m = g_course_mode;
+    rank_record* rec = reinterpret_cast<rank_record*>(g_user_data + rank_courses_offset) + m.course;
+    m.rank = course_rank_play(*rec, m.course, m.value, m.grade);
+    g_round_mark = 1;
+    m.step = 1;
+    m.phase = 0;
+    m.entry = m.rank < course_not_ranked ? 1 : 0;
+    kana_input_reset(&g_name_input_line);
+    g_name_input_line.kind = g_typing_input_mode != 'A' ? 1 : 0;
+    g_name_input_line.charset = 0;
+    m.charset = 0;
+    text_load_font();
+    layout_tables_load();
+    sound_play_cue(cue_shown);
+    a->task.update = course_result_step;
+}
+
+void take_name_key() {
+    course_mode_state& m = g_course_mode;
+    const u32 player = active();
+    const u8 key = key_get_pressed(player);
+    if (m.entry == 1) {
+        if (key == 0) return;
+        if (key == key_code_enter) {
+            sound_play_cue(cue_open_confirm);
+            text_open_name_entry();
+            g_name_entry_flags = name_entry_confirm_flags;
+            m.entry = 3;
+            return;
+        }
+        if (key >= key_f1 && key <= key_f3) {
+            m.charset = u32(key - key_f1);
+            g_name_input_line.charset = u8(m.charset);
+            return;
+        }
+        g_name_input_line.charset = u8(m.charset);
+        const u8 result = kana_input_key(&g_name_input_line, player, kana_input_mode_any);
+        kana_input_truncate(&g_name_input_line, s32(name_chars));
+        if (result & 0x2) sound_play_cue(cue_edited);
+        else if (result == kana_input_escape) sound_play_cue(cue_inserted);
+        return;
+    }
+    text_draw_name_entry(g_name_input_line.text, m.entry == 2 ? 1 : 0, 1.0f);
+    if (key == key_code_enter && m.entry == 2) {
+        sound_play_cue(cue_stored);
+        rank_record* rec = reinterpret_cast<rank_record*>(g_user_data + rank_courses_offset) + m.course;
+        if (m.rank < s32(rank_record_rows)) {
+            rank_entry& e = rec->rows[m.rank];
+            std::memset(e.name, 0, sizeof e.name);
+            kana_copy_chars(e.name, sizeof e.name, g_name_input_line.text, s32(name_chars));
+        }
+        g_round_mark = 1;
+        m.entry = 0;
+        text_close_name_entry();
+    } else if (key == key_code_enter || key == key_code_escape) {
+        sound_play_cue(cue_back);
+        m.entry = 1;
+        text_close_name_entry();
+    } else if (key == key_code_up || key == key_code_down) {
+        const u32 to = key == key_code_up ? 2u : 3u;
+        if (to != m.entry) sound_play_cue(cue_highlight);
+        m.entry = to;
+    }
+}
+
+void draw_result(f32 position) {
+    const course_mode_state& m = g_course_mode;
+    const f32 a = position < 1.0f ? position : position > 3.0f ? std::max(0.0f, 4.0f - position) : 1.0f;
+    menu_draw_tiled_background();
+    sprite_draw_alpha(course_picture_result, 320.0f, 34.0f, 0.2f, 1.0f, 1.0f, a, anchor_centre);
+    sprite_draw_alpha(course_name_pictures[m.course], 420.0f, 0.0f, 0.2f, 0.5f, 0.5f, a, 0);
+    const player_record& r = record();
+    if (position < 1.5f) {
+        // The statistics: keys, accuracy, the misses and the result.
+        draw_digits(s32(r.keys), 5, 120.0f, 120.0f, a);
+        draw_digits(score_accuracy(active()), 3, 120.0f, 170.0f, a);
+        sprite_draw_alpha(course_picture_misses, 300.0f, 220.0f, 0.2f, 1.0f, 1.0f, a, 0);
+        draw_digits(r.keys > r.correct_keys ? s32(r.keys - r.correct_keys) : 0, 3, 440.0f, 220.0f, a);
+        if (m.course == 2) draw_time(m.value, 120.0f, 270.0f, a);
+        else draw_digits(m.value, 5, 120.0f, 270.0f, a);
+        draw_digits(m.grade, 1, 120.0f, 320.0f, a);
+        return;
+    }
+    const rank_record* rec = reinterpret_cast<const rank_record*>(g_user_data + rank_courses_offset) + m.course;
+    const bool naming = m.entry != 0 && m.rank < s32(rank_record_rows);
+    for (u32 i = 0; i < rank_record_rows; ++i) {
+        const f32 y = 110.0f + 44.0f * f32(i);
+        const f32 row_alpha = s32(i) == m.rank ? a : a * 0.8f;
+        draw_digits(s32(i + 1), 1, 60.0f, y, row_alpha);
+        const s32 v = rec->rows[i].value & s32(rank_value_mask);
+        if (v > 0) {
+            if (m.course == 2) draw_time(v, 330.0f, y, row_alpha);
+            else draw_digits(v, 5, 380.0f, y, row_alpha);
+        }
+        if (naming && s32(i) == m.rank) rank_cells_text(g_name_input_line.text, s32(name_chars), 120.0f, y + 4.0f, row_alpha);
+        else rank_cells_name(rec->rows[i].name, 120.0f, y + 4.0f, row_alpha);
+    }
+}
+
+} // namespace
+
+void course_record_word_stats(s32 speed, s32 characters) {
+    if (g_area != 1 || g_stage != course_stage) return;
+    const s32 cls = std::clamp(speed / 10, 0, 10);
+    course_statistics& s = g_course_stats;
+    ++s.words[cls];
+    s.speed_sum[cls] += u32(std::max(speed, 0));
+    s.speed_total += u32(std::max(speed, 0));
+    s.char_total += u32(std::max(characters, 0));
+}
+
+void course_start_reset() {
+    g_stage_flags = (g_stage_flags & ~0x38u) | 2;
+    g_enemy_count = 0;
+    game_set_stage_counters();
+    g_typing_level = s16(g_typing_level + 4 * g_player_count);
+    g_round_counters[0] = g_round_counters[1] = g_round_counters[2] = 0;
+    const u32 p = active();
+    player_record& r = g_players[p];
+    for (u16& w : r.awards) w = 0;
+    r.shot_request = 0;
+    r.hits_taken = 0;
+    typing_player_init(p);
+    sound_select_stage_bank();
+    motion_queue_mode_sets();
+    res_wait_all();
+    prop_once_flags_reset();
+    collide_clear_mesh_sets();
+}
+
+void course_select_step(task_header* task) {
+    actor* a = as_actor(task);
+    course_mode_state& m = g_course_mode;
+    g_current_actor = a;
+    if (m.turn_frames > 0) --m.turn_frames;
+    if (m.entry_counter == 0) {
+        sound_play_cue(cue_music);
+        m.entry_counter = 2;
+    } else if (m.entry_counter < 5) {
+        ++m.entry_counter;
+    }
+    if (m.turn_frames == 0) {
+        const s32 direction = (g_pad_pressed & pad_right) ? 1 : (g_pad_pressed & pad_left) ? -1 : 0;
+        if (direction != 0) {
+            sound_play_cue(cue_turn);
+            m.selection = course_turn(m.selection, direction);
+            m.level_value = course_level_of(best_grades(), m.selection);
+            m.turn_frames = turn_frames;
+            m.turn_direction = direction;
+        }
+    }
+    if (m.selection != m.shown_selection) {
+        m.shown_selection = m.selection;
+        motion_set(a->model, motion_intro);
+        m.info_shown = 1;
+    } else if (a->model.motion_id == motion_intro && a->model.motion_finished) {
+        motion_play(a->model, motion_idle, 0, 2);
+    }
+    menu_draw_tiled_background();
+    render_set_sprite_layer(8);
+    draw_carousel();
+    if (m.entry_counter >= 5 && (g_pad_pressed & pad_confirm)) {
+        sound_play_cue(sound_cue_stop_music);
+        sound_play_cue(cue_confirm);
+        g_area = u16(course_areas[m.selection]);
+        g_area_resume = g_area;
+        m.selected = m.selection;
+        g_spawn_group = s8(m.level_value);
+        g_round_mark = 0;
+        res_request_picture_group_unload(434);
+        res_request_model_group_unload(presenter_model_group);
+        course_start_reset();
+        g_script_ptr = event_script_address(g_stage, g_area, g_script_section);
+        if (!g_script_ptr) wqTrace("course select: stage %u has no area %u\n", g_stage, u32(g_area));
+        g_script_yield = 0;
+        render_set_sprite_layer(0);
+        end_object(a);
+        return;
+    }
+    if (m.entry_counter >= 5 && (g_pad_pressed & pad_back)) {
+        sound_play_cue(cue_back);
+        credit_clear();
+        game_request_reset();
+        scene_goto(scene_mode_select);
+        render_set_sprite_layer(0);
+        end_object(a);
+        return;
+    }
+    actor_draw_camera_fixed(a);
+    render_set_sprite_layer(0);
+}
+
+void course_intro_step(task_header* task) {
+    actor* a = as_actor(task);
+    course_mode_state& m = g_course_mode;
+    g_current_actor = a;
+    menu_draw_tiled_background();
+    sprite_draw(course_intro_pictures[m.course], 64.0f, 120.0f, 1.0f, 1.0f, 1.0f, 0, 0);
+    sprite_draw(course_description_pictures[m.course], 64.0f, 200.0f, 1.0f, 1.0f, 1.0f, 0, 0);
+    sprite_draw(course_picture_intro_hint, 64.0f, 380.0f, 1.0f, 1.0f, 1.0f, 0, 0);
+    if (g_pad_pressed & pad_back) {
+        sound_stop_all();
+        sound_play_cue(cue_back);
+        g_stage = course_stage;
+        res_load_stage_events();
+        g_area = 0;
+        g_area_resume = 0;
+        g_script_section = 0;
+        g_scene_state = stage_state_restart;
+        end_object(a);
+        return;
+    }
+    if (!(g_pad_pressed & pad_confirm)) return;
+    sound_play_cue(sound_cue_stop_music);
+    sound_play_cue(cue_confirm);
+    stage_reset_player_records();
+    if (record().state == player_state_playing) record().lives = record().lives_shown = 1;
+    res_load_collision_file(0);
+    if (g_area == 1) res_load_collision_file(3);
+    else if (g_area == 3) res_load_collision_file(6);
+    minigame_timed_popups_clear();
+    g_player_damaged = 0;
+    g_stage_flags &= ~0x10u;
+    g_event_flags[minigame_flag_setup] = 1;
+    a->timer = 0;
+    record().progress = 0;
+    g_course_stats = course_statistics{};
+    m.hit_taken = 0;
+    task->update = course_countdown_step;
+}
+
+void course_countdown_step(task_header* task) {
+    actor* a = as_actor(task);
+    g_current_actor = a;
+    const s32 t = ++a->timer;
+    if (t <= 10) {
+        frame_request_skip_flip();
+        if (t == 10) sound_play_cue(cue_ready_voice);
+    } else if (t <= 89) {
+        minigame_sheet_draw_range(minigame_sheet_countdown, 0, 5);
+    } else if (t == 100) {
+        sound_play_cue(cue_go_voice);
+    } else if (t > 100 && t < countdown_frames) {
+        minigame_sheet_draw_range(minigame_sheet_countdown, 6, 9);
+    }
+    if (t < countdown_frames) return;
+    a->timer = 0;
+    g_stage_flags &= ~0x10u;
+    game_set_stage_counters();
+    g_typing_level = s16(g_typing_level + 4 * g_player_count);
+    g_round_outcome = -1;
+    g_defeat_count = 0;
+    g_event_flags[minigame_flag_started] = 1;
+    task->update = course_run_step;
+}
+
+void course_run_step(task_header* task) {
+    actor* a = as_actor(task);
+    course_mode_state& m = g_course_mode;
+    g_current_actor = a;
+    player_record& r = record();
+    if (a->timer < timer_cap) ++a->timer;
+    r.awards[0] = u16(std::min<u32>(r.awards[0], counter_cap));
+    r.prop_shots = u16(std::min<u32>(r.prop_shots, counter_cap));
+    r.defeat_count = u16(std::min<u32>(r.defeat_count, counter_cap));
+    if (r.hits_taken) m.hit_taken = 1;
+    bool ends = g_event_flags[minigame_flag_quit] != 0;
+    switch (g_area) {
+    case 1:
+        g_typing_level = course_typing_levels[0];
+        minigame_time_bonus_popup(a);
+        if (g_hud_display) minigame_draw_hud_value(7, course_time_limits[0] - a->timer);
+        ends = ends || a->timer >= course_time_limits[0];
+        break;
+    case 3: {
+        g_typing_level = course_typing_levels[1];
+        const s32 source = 10 * s32(course1_sources[r.awards[0] % 50]);
+        if (g_word_index != source) word_source_choose(-1, source);
+        minigame_time_penalty_popup(a);
+        minigame_time_bonus_popup(a);
+        if (g_hud_display) {
+            minigame_draw_hud_value(7, course_time_limits[1] - a->timer);
+            sprite_draw(course_picture_misses, 257.0f, 80.0f, 0.1f, 1.0f, 1.0f, 0, hud_flags);
+            draw_digits(r.keys > r.correct_keys ? s32(r.keys - r.correct_keys) : 0, 3, 390.0f, 80.0f);
+        }
+        ends = ends || a->timer >= course_time_limits[1];
+        break;
+    }
+    case 5: {
+        g_typing_level = course_typing_levels[2];
+        const s32 defeated = r.defeat_count;
+        if (g_hud_display) {
+            draw_time(a->timer, 220.0f, 406.0f);
+            minigame_draw_hud_value(4, s32(course_targets) - defeated);
+        }
+        if (defeated >= s32(course_targets)) {
+            // The thirteenth target decides; a hit not yet paid for costs its 5 seconds now.
+            if (g_player_damaged) a->timer = std::min(a->timer + 300, timer_cap);
+            g_player_damaged = 0;
+            ends = true;
+        } else {
+            minigame_time_penalty_popup(a);
+        }
+        break;
+    }
+    default:
+        if (r.hits_taken) g_round_outcome = 1, ends = true;
+        break;
+    }
+    if (r.state == player_state_playing) r.lives = r.lives_shown = 1;
+    if (ends) end_run(a);
+}
+
+void course_result_compute(task_header* task) {
+    actor* a = as_actor(task);
+    course_mode_state& m = g_course_mode;
+    g_current_actor = a;
+    if (++m.step < 5) return;
+    const player_record& r = record();
+    course_run_counts c{};
+    c.speed_total = g_course_stats.speed_total;
+    c.char_total = g_course_stats.char_total;
+    c.correct_keys = r.correct_keys;
+    c.keys = r.keys;
+    c.words = u32(std::max(m.words[1], 0));
+    c.kana_input = g_user_data[user_data_input_method] == 1 ? 1 : 0;
+    c.frames = m.final_frames;
+    c.hit = m.hit_taken;
+    const course_result res = course_result_of(g_area, c);
+    m.value = res.value;
+    m.grade = res.grade;
+    m.rank = course_not_ranked;
+    m.step = 0;
+    m.entry = 0;
+    m.screen_loaded = 0;
+    g_stage_flags |= 0x10;
+    sound_play_cue(sound_cue_stop_all);
+    sound_play_cue(cue_result_music);
+    if (g_game_mode == 8 && course_best_grade_store(best_grades(), m.course, m.grade))
+        std::memcpy(g_user_data + user_data_option_block_a, best_grades(), course_count);
+    g_event_flags[minigame_flag_ended] = 1;
+    task->update = course_result_prepare;
+}
+
+void course_result_prepare(task_header* task) {
+    actor* a = as_actor(task);
+    course_mode_state& m = g_course_mode;
+    g_current_actor = a;
+    ++m.step;
+    sprite_draw(course_picture_clear, 320.0f, 210.0f, 0.1f, 1.0f, 1.0f, 0, anchor_centre);
+    if (!m.screen_loaded) {
+        target_word_timer_set(2);
+        g_invulnerable_timer[active()] = invulnerable_frames;
+        // The words go at once; from step 120 the enemies also leave.
+        g_minigame_controller.end_timer = m.step - 100;
+        minigame_calm_targets(a);
+        if (g_event_flags[minigame_flag_may_go_on]) {
+            g_stage_flags |= 0x20;
+            res_request_picture_group(result_picture_group);
+            for (u32 g : result_model_groups) res_request_model_group(g);
+            res_wait_all();
+            m.screen_loaded = 1;
+        }
+    }
+    if (m.step <= clear_frames || !m.screen_loaded) return;
+    frame_request_skip_flip();
+    g_stage_phase = 7;
+    camera_reset_all();
+    light_params_init(&g_light_state);
+    light_params_init(&g_light_state_b);
+    light_apply_scene_light1();
+    light_apply_scene_light0();
+    enter_ranking(a);
+}
+
+void course_result_step(task_header* task) {
+    actor* a = as_actor(task);
+    course_mode_state& m = g_course_mode;
+    g_current_actor = a;
+    if (m.step > 0 && ++m.step > page_frames) {
+        ++m.phase;
+        m.step = 0;
+    }
+    if (m.step == 0 && m.phase < 3) {
+        if (m.phase == 2 && m.entry != 0) {
+            take_name_key();
+        } else if (g_pad_pressed & (pad_confirm | pad_back)) {
+            m.step = 1;
+            sound_play_cue(m.phase < 2 ? cue_page_first : cue_page_later);
+        }
+    }
+    draw_result(f32(m.step) / f32(page_frames) + f32(m.phase));
+    if (m.phase < 3 || m.entry != 0) return;
+    m.phase = 4;
+    sound_play_cue(cue_leave);
+    if (g_round_mark) {
+        typing_spelling_prefs_save();
+        save_user_data_if_enabled();
+    }
+    g_area_resume = 0;
+    g_area = 0;
+    g_scene_state = stage_state_restart;
+    g_event_flags[minigame_flag_back] = 1;
+    end_object(a);
+}
+
+void course_object_create(task_header* task) {
+    actor* a = as_actor(task);
+    g_current_actor = a;
+    target_slot_remove(a);
+    a->target_index = -1;
+    a->focus_index = 255;
+    course_mode_state& m = g_course_mode;
+    if (a->spawn_param == 0) {
+        select_build(a);
+        return;
+    }
+    if (a->spawn_param != 1) {
+        wqTrace("course object: parameter %u is neither the carousel nor a course\n", u32(a->spawn_param));
+        task_end_current();
+        return;
+    }
+    const s32 course = course_of_area(g_area);
+    if (course < 0) {
+        wqTrace("course object: area %u is no course\n", u32(g_area));
+        task_end_current();
+        return;
+    }
+    m.course = course;
+    read_continuation(a);
+    res_request_picture_group(course_picture_group);
+    res_request_picture_group(minigame_picture_group);
+    res_wait_all();
+    stage_round_flags_clear();
+    g_stage_flags |= 0x10;
+    input_reset_aim_points();
+    task->update = course_intro_step;
+}

@@ -1,0 +1,45 @@
+// The three-course mode's pictures (group 469): the carousel's course tiles, its title and the
+// courses' descriptions, the intro's panels, the sign shown while the stage clears and the
+// result screen's labels. Part of the project's picture table (picture_content.h); the data
+// pack draws them in tools/content/course_picture_art.h. The countdown, the digits and the HUD
+// labels are the mini games' (group 436).
+#pragma once
+
+#include <array>
+
+#include "picture_defs.h"
+#include "wq_types.h"
+
+inline constexpr u16 course_picture_group = 469;
+
+enum : u16 {
+    course_picture_title = 2103,
+    course_picture_intro_hint = 2075,
+    course_picture_clear = 2086,
+    course_picture_misses = 2082,
+    course_picture_result = 2087,
+};
+// By course 0..2.
+inline constexpr u16 course_name_pictures[3] = { 2077, 2076, 2078 };
+inline constexpr u16 course_description_pictures[3] = { 2084, 2083, 2085 };
+inline constexpr u16 course_intro_pictures[3] = { 2102, 2101, 2104 };
+
+namespace course_picture_lists {
+inline constexpr auto all = [] {
+    std::array<picture_def, 14> out{};
+    u32 k = 0;
+    for (u16 id : course_name_pictures) out[k++] = { id, 256, 128, 0 };
+    for (u16 id : course_description_pictures) out[k++] = { id, 512, 64, 0 };
+    for (u16 id : course_intro_pictures) out[k++] = { id, 512, 64, 0 };
+    out[k++] = { course_picture_title, 256, 64, 0 };
+    out[k++] = { course_picture_intro_hint, 512, 64, 0 };
+    out[k++] = { course_picture_clear, 256, 64, 0 };
+    out[k++] = { course_picture_misses, 128, 32, 0 };
+    out[k++] = { course_picture_result, 256, 64, 0 };
+    return out;
+}();
+} // namespace course_picture_lists
+
+inline constexpr picture_group_def course_picture_group_def = {
+    course_picture_group, "piccourse.bin", course_picture_lists::all.data(), course_picture_lists::all.size()
+};

@@ -1,0 +1,140 @@
+// The three-course mode played headless from the mode select over the pack the build wrote:
+// the carousel on stage 9 and its turns, course 0 played to the end of its time, its result and
+// ranking with a name, the best grade kept, and the carousel again.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "course_mode.h"
+#include "course_rules.h"
+#include "event_script.h"
+#include "game_runner.h"
+#include "game_state.h"
+#include "game_update.h"
+#include "menu_mode_lists.h"
+#include "menu_mode_select.h"
+#include "minigame_hub.h"
+#include "rank_layout.h"
+#include "stage_play.h"
+#include "stage_services.h"
+#include "task_tree.h"
+#include "user_data.h"
+#include "word_typing.h"
+
+namespace {
+
+using game_runner::Runner;
+
+constexpr u32 scan_up = 0xC8;
+
+bool at(task_update_fn state) {
+    for (task_header* t = task_get_root()->first_pre; t; t = t->next)
+        if (t->alive && t->update == state) return true;
+    return false;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(u8(c)));
+    return s;
+}
+
+// As game_runner::type_next_word, for prompts this mode shows in capitals: typed in lower case.
+void type_word(Runner& r) {
+    const std::string word = lower(game_runner::typable_word());
+    if (word.empty()) {
+        r.run(1);
+        return;
+    }
+    r.run(r.type(word.substr(0, 1), r.frame() + 1, 4) - r.frame());
+    const s32 lock = g_target_player_lock[0];
+    if (lock < 0 || lock >= s32(target_table_size) || !g_target_table[lock]) return;
+    const word_target* locked = target_of_actor(g_target_table[lock]);
+    if (!locked) return;
+    const std::string rest = lower(std::string(locked->prompt.text, std::min<u32>(locked->prompt.text_length, typing_text_capacity)));
+    for (size_t k = 1; k < rest.size() && g_target_player_lock[0] == lock; ++k)
+        r.run(r.type(rest.substr(k, 1), r.frame() + 1, 4) - r.frame());
+    r.run(2);
+}
+
+bool in_carousel() { return g_stage == course_stage && g_area == 0 && at(course_select_step) && g_course_mode.entry_counter >= 5; }
+
+TEST(CourseModeRun, CourseZeroPlayedRankedWithANameAndTheCarouselAgain) {
+    Runner r;
+    ASSERT_TRUE(r.start(43));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    // The Expert Drill entry shows once its progress flag is set.
+    u32 flags = 0;
+    std::memcpy(&flags, g_user_data + user_data_progress_flags, sizeof flags);
+    flags |= 0x200;
+    std::memcpy(g_user_data + user_data_progress_flags, &flags, sizeof flags);
+    g_mode_select_last_code = menu_code_expert_drill;
+    scene_goto(scene_mode_select);
+    r.run(2);
+    ASSERT_EQ(menu_list_code_at(*menu_mode_task_work()->list, g_menu_mode_cursor), menu_code_expert_drill);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until(in_carousel, 900)) << "no carousel; stage " << g_stage << " area " << g_area;
+    EXPECT_EQ(g_game_mode, 8u);
+    g_drill_levels[2] = 5;   // course 2's best grade byte, read as 4
+    r.press(r.frame(), game_runner::scan_left);
+    r.run(12);
+    EXPECT_EQ(g_course_mode.selection, 2) << "left from course 0 is course 2";
+    EXPECT_EQ(g_course_mode.level_value, 4);
+    g_drill_levels[2] = 0;
+    r.press(r.frame(), game_runner::scan_right);
+    r.run(12);
+    ASSERT_EQ(g_course_mode.selection, 0);
+    rank_record expected = reinterpret_cast<rank_record*>(g_user_data + rank_courses_offset)[0];
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_area == 1 && at(course_intro_step); }, 900)) << "no intro; area " << g_area;
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[minigame_flag_started] != 0; }, 400));
+    for (u32 n = 0; !g_event_flags[minigame_flag_quit] && n < 8000; ++n) type_word(r);
+    ASSERT_TRUE(g_event_flags[minigame_flag_quit]) << "the run did not end";
+    EXPECT_EQ(g_course_mode.final_frames, course_time_limits[0]) << "the run ends on the frame its time is up";
+    EXPECT_GT(g_course_stats.words[0] + g_course_stats.words[10] + g_course_stats.words[5] + g_course_stats.speed_total, 0u);
+    ASSERT_TRUE(r.run_until([] { return at(course_result_step); }, 900)) << "no result screen";
+    EXPECT_EQ(u32(g_course_mode.value), g_course_stats.speed_total + g_course_stats.char_total)
+        << "course 0 is ranked by the speed and characters of its words";
+    EXPECT_GT(g_course_mode.value, 0);
+    course_run_counts counts{};
+    counts.speed_total = g_course_stats.speed_total;
+    counts.char_total = g_course_stats.char_total;
+    EXPECT_EQ(g_course_mode.grade, course_result_of(1, counts).grade);
+    EXPECT_EQ(g_course_mode.rank, course_rank_play(expected, 0, g_course_mode.value, g_course_mode.grade));
+    EXPECT_EQ(g_drill_levels[0], u8(4 - g_course_mode.grade)) << "the best grade kept in the working settings";
+    EXPECT_EQ(g_user_data[user_data_option_block_a], u8(4 - g_course_mode.grade)) << "and in the user data";
+    // The statistics page opens by itself; Enter turns to the ranking page, where the name is
+    // asked for if the run entered it.
+    r.run(70);
+    EXPECT_EQ(g_course_mode.phase, 1);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_course_mode.phase >= 2 && g_course_mode.step == 0; }, 200));
+    ASSERT_LT(g_course_mode.rank, course_not_ranked) << "this run's points beat the default rows";
+    {
+        r.run(r.type("aki", r.frame() + 1, 4) - r.frame() + 2);
+        r.press(r.frame(), game_runner::scan_enter);
+        r.run(3);
+        r.press(r.frame(), scan_up);
+        r.run(3);
+        r.press(r.frame(), game_runner::scan_enter);
+        ASSERT_TRUE(r.run_until([] { return g_course_mode.entry == 0; }, 60));
+        const rank_record& rec = reinterpret_cast<rank_record*>(g_user_data + rank_courses_offset)[0];
+        EXPECT_EQ(rec.rows[g_course_mode.rank].value, g_course_mode.value);
+        EXPECT_EQ(std::string(rec.rows[g_course_mode.rank].name), "\x82\xa0\x82\xab");
+    }
+    r.run(3);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until(in_carousel, 900)) << "no carousel again; area " << g_area;
+    EXPECT_EQ(g_course_mode.selection, 0) << "the carousel comes back on the course played";
+    EXPECT_TRUE(r.lines_with("cannot be read").empty());
+    EXPECT_TRUE(r.lines_with("is missing").empty()) << r.lines_with("is missing")[0];
+    EXPECT_TRUE(r.lines_with("has no entry").empty()) << r.lines_with("has no entry")[0];
+    EXPECT_TRUE(r.lines_with("halted").empty()) << r.lines_with("halted")[0];
+    EXPECT_TRUE(r.lines_with("has no row").empty()) << "the street is drawn: " << r.lines_with("has no row")[0];
+    EXPECT_TRUE(r.lines_with("course").empty()) << r.lines_with("course")[0];
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+// The drill mode played headless from the mode select over the pack the build wrote: the drill
+// menu on stage 7, the thirty-word drill started, played to its result, ranked with a name,
+// and the menu again with the play counted and the level raised; the drill that ends when a
+// zombie walks past the line, lost by not typing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "drill_grading.h"
+#include "drill_mode.h"
+#include "drill_tables.h"
+#include "game_runner.h"
+#include "game_state.h"
+#include "game_update.h"
+#include "menu_mode_lists.h"
+#include "menu_mode_select.h"
+#include "minigame_hub.h"
+#include "rank_layout.h"
+#include "stage_play.h"
+#include "stage_services.h"
+#include "task_tree.h"
+#include "user_data.h"
+#include "word_typing.h"
+
+namespace {
+
+using game_runner::Runner;
+
+constexpr u32 scan_up = 0xC8, scan_down = 0xD0;
+
+bool in_menu() { return g_stage == drill_stage && g_area == 0 && g_enemy_count == 1 && g_drill.lead_in >= 5; }
+
+// The drill controller is in the state.
+bool at(task_update_fn state) {
+    for (task_header* t = task_get_root()->first_pre; t; t = t->next)
+        if (t->alive && t->update == state) return true;
+    return false;
+}
+
+void to_menu(Runner& r) {
+    ASSERT_TRUE(r.start(41));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    g_mode_select_last_code = menu_code_drill;
+    scene_goto(scene_mode_select);
+    r.run(2);
+    ASSERT_EQ(menu_list_code_at(*menu_mode_task_work()->list, g_menu_mode_cursor), menu_code_drill);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until(in_menu, 900)) << "no drill menu; stage " << g_stage << " area " << g_area;
+    EXPECT_EQ(g_game_mode, 3u);
+}
+
+// From the menu: Right to the drill's ring position, Enter, the intro, Enter, and the play.
+void start_drill(Runner& r, u32 position) {
+    while (u32(g_drill.selection) != position) {
+        r.press(r.frame(), game_runner::scan_right);
+        r.run(12);
+    }
+    r.press(r.frame(), game_runner::scan_enter);
+    const u32 area = drill_rows[drill_ring_ids[position]].area;
+    ASSERT_TRUE(r.run_until([area] { return g_area == area && at(drill_intro_step); }, 900))
+        << "no intro; area " << g_area;
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[minigame_flag_started] != 0; }, 400));
+}
+
+
+TEST(DrillModeRun, ThirtyWordsPlayedRankedWithANameAndTheMenuAgain) {
+    Runner r;
+    to_menu(r);
+    if (HasFatalFailure()) return;
+    const u8 levels_before = g_user_data[user_data_drill_levels];
+    rank_record expected = *drill_rank_record(0);   // a new save's default rows
+    start_drill(r, 0);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(g_area, 25u);
+    EXPECT_EQ(g_user_data[user_data_drill_play_counts], 1) << "area 25's start was counted";
+    for (u32 n = 0; !g_event_flags[minigame_flag_quit] && n < 6000; ++n) game_runner::type_next_word(r);
+    ASSERT_TRUE(g_event_flags[minigame_flag_quit]) << "the play did not end; words " << g_players[0].awards[0];
+    EXPECT_EQ(g_players[0].awards[0], 30);
+    ASSERT_TRUE(r.run_until([] { return at(drill_result_step); }, 900)) << "no result screen";
+    EXPECT_EQ(g_drill.rank, drill_rank_insert(expected, 25, 0, g_drill.play_frames)) << "a time: a shorter one is better";
+    ASSERT_LT(g_drill.rank, 5);
+    EXPECT_LE(g_drill.grade, 4);
+    EXPECT_EQ(g_drill.value, g_drill.play_frames);
+    EXPECT_GE(g_user_data[user_data_drill_levels], levels_before);
+    EXPECT_EQ(g_user_data[user_data_drill_levels], u8(4 - g_drill.grade));
+    // The name: typed, Enter, the first choice, Enter.
+    r.run(r.type("aki", r.frame() + 1, 4) - r.frame() + 2);
+    r.press(r.frame(), game_runner::scan_enter);
+    r.run(3);
+    r.press(r.frame(), scan_up);
+    r.run(3);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_drill.entry == drill_entry_none; }, 60));
+    const rank_record* rec = drill_rank_record(0);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->rows[g_drill.rank].value, g_drill.play_frames);
+    EXPECT_EQ(std::string(rec->rows[g_drill.rank].name), "\x82\xa0\x82\xab") << "the name was stored as typed";
+    EXPECT_EQ(rec->plays, 1);
+    EXPECT_EQ(rec->history[0], g_drill.grade);
+    // Past the result, the question: Down (back to the menu) and Enter.
+    r.run(12);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return at(drill_followup_step) && g_drill.follow_state == 1; }, 600));
+    r.press(r.frame(), scan_down);
+    r.run(3);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until(in_menu, 900)) << "no menu again; area " << g_area;
+    EXPECT_EQ(g_drill.selection, 0) << "the menu comes back on the drill played";
+    EXPECT_TRUE(r.lines_with("cannot be read").empty());
+    EXPECT_TRUE(r.lines_with("is missing").empty()) << r.lines_with("is missing")[0];
+    EXPECT_TRUE(r.lines_with("has no entry").empty()) << r.lines_with("has no entry")[0];
+    EXPECT_TRUE(r.lines_with("halted").empty()) << r.lines_with("halted")[0];
+    EXPECT_TRUE(r.lines_with("has no row").empty()) << "the street is drawn: " << r.lines_with("has no row")[0];
+    EXPECT_TRUE(r.lines_with("drill").empty()) << r.lines_with("drill")[0];
+}
+
+TEST(DrillModeRun, TheLineIsLostWhenAZombieWalksPastIt) {
+    Runner r;
+    to_menu(r);
+    if (HasFatalFailure()) return;
+    start_drill(r, 4);   // area 19
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(g_area, 19u);
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[minigame_flag_quit] != 0; }, 3000)) << "the line held untyped";
+    EXPECT_EQ(g_round_outcome, 1);
+    ASSERT_TRUE(r.run_until([] { return at(drill_result_step); }, 900));
+    EXPECT_EQ(g_drill.value, g_drill.play_frames);
+    EXPECT_EQ(g_drill.grade, 4) << "lost within seconds";
+    EXPECT_TRUE(r.lines_with("drill spawner").empty()) << r.lines_with("drill spawner")[0];
+}
+
+} // namespace

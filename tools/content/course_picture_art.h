@@ -1,0 +1,50 @@
+// The three-course mode's pictures (src/frontend/course_pictures.h), drawn for the data pack:
+// drawPicture asks here first. The carousel's tiles carry the course's name; the rest are
+// panels and block letters.
+#pragma once
+
+#include <cstdint>
+
+#include "course_pictures.h"
+#include "picture_canvas.h"
+#include "vs_boss_picture_art.h"
+
+namespace wqcontent {
+
+// In the block letters the canvas has (no J, Q, W or Z).
+inline constexpr const char* kCourseNames[3] = { "HOLD THE LINE", "POINTS", "THIRTEEN" };
+inline constexpr const char* kCourseHints[3] = { "TYPE FOR NINETY SECONDS", "POINTS FOR EVERY KEY",
+                                                 "DEFEAT THIRTEEN FAST" };
+
+inline void courseTile(PictureCanvas& c, std::uint32_t course) {
+    const std::uint16_t grounds[3] = { argb1555(40, 100, 160), argb1555(160, 90, 30), argb1555(60, 140, 70) };
+    constexpr int left = 30, right = 228, top = 4, bottom = 124;
+    c.fill(left, top, right, bottom, grounds[course % 3]);
+    c.border(left, top, right, bottom, 3, kPictureInk);
+    vsText(c, (left + right - vsTextWidth(kCourseNames[course % 3], 2)) / 2, (top + bottom - 14) / 2, kCourseNames[course % 3], 2,
+           kPictureInk);
+}
+
+inline void coursePanel(PictureCanvas& c, const char* text) {
+    c.panel(0, 0, c.width(), c.height(), 3);
+    vsTextCentred(c, (c.height() - 14) / 2, text, 2, kPictureInk);
+}
+
+inline bool drawCoursePicture(PictureCanvas& c, const picture_def& p, PictureFont) {
+    const int id = p.id;
+    for (std::uint32_t k = 0; k < 3; ++k) {
+        if (id == course_name_pictures[k]) return courseTile(c, k), true;
+        if (id == course_description_pictures[k]) return coursePanel(c, kCourseHints[k]), true;
+        if (id == course_intro_pictures[k]) return coursePanel(c, kCourseNames[k]), true;
+    }
+    switch (id) {
+    case course_picture_title: return vsTextCentred(c, (c.height() - 28) / 2, "COURSES", 4, kPictureLogoInk), true;
+    case course_picture_intro_hint: return coursePanel(c, "ENTER START   ESC BACK"), true;
+    case course_picture_clear: return vsTextCentred(c, (c.height() - 35) / 2, "CLEAR", 5, kPictureLogoInk), true;
+    case course_picture_misses: return vsText(c, 4, 9, "MISSES", 2, kPictureInk), true;
+    case course_picture_result: return vsTextCentred(c, (c.height() - 28) / 2, "RESULT", 4, kPictureLogoInk), true;
+    default: return false;
+    }
+}
+
+}  // namespace wqcontent
