@@ -18,6 +18,7 @@
 namespace {
 
 constexpr u32 anchor_centre = 0xA;
+constexpr u32 depth_always = 0x700;   // sprite depth test 7: drawn over the street in its queue place
 constexpr u32 background_first = 4164;
 constexpr f32 glyph_depth = 80.0f;
 constexpr f32 glyph_step = 26.0f;
@@ -172,7 +173,7 @@ void minigame1_draw_question_box(actor* a) {
         minigame1_box_move(w, h);
     }
     const f32 cx = 320.0f + g.box.x, cy = 240.0f + g.box.y;
-    sprite_draw_alpha(quiz_picture_box, cx, cy, 199.98f, w / 64.0f, h / 64.0f, 0.85f, anchor_centre);
+    sprite_draw_alpha(quiz_picture_box, cx, cy, 199.98f, w / 64.0f, h / 64.0f, 0.85f, anchor_centre | depth_always);
     const f32 top = cy - h / 2 + 10.0f + (lines < 3 && lines > 0 ? box_line_step / f32(lines) : 0.0f);
     for (u32 i = 0; i < lines; ++i)
         minigame1_draw_glyph_row(g.question_glyphs + first[i], cx - w / 2 + 16.0f, top + box_line_step * f32(i), length[i]);
