@@ -9,6 +9,7 @@
 #include "wq_types.h"
 
 struct actor;
+struct screen_rect;
 struct task_header;
 
 constexpr u32 minigame1_places = 9;
@@ -77,6 +78,7 @@ f32 minigame1_picture_scale();                      // the question picture's zo
 void minigame1_box_start();                         // a new direction and speed
 void minigame1_box_move(f32 width, f32 height);     // one frame of the box's motion
 void minigame1_draw_question_box(actor* a);
+u32 minigame1_question_box_rect(screen_rect* out);   // 1 and where the box lies while it is shown (states 4..7)
 void minigame1_draw_hud();
 void minigame1_draw_question_count();
 void minigame1_draw_question_count_of(s32 count, s32 q);   // Q - q questions left

@@ -6,11 +6,13 @@
 
 #include "actor_record.h"
 #include "framework_services.h"
+#include "hud_layout.h"
 #include "matrix_transforms.h"
 #include "minigame1.h"
 #include "model_bank.h"
 #include "quiz_pictures.h"
 #include "render_states.h"
+#include "screen_rect.h"
 #include "sprites.h"
 #include "typing_score.h"
 #include "wq_math.h"
@@ -18,6 +20,7 @@
 namespace {
 
 constexpr u32 anchor_centre = 0xA;
+constexpr u32 depth_always = 0x700;   // sprite depth test 7: drawn over the street in its queue place
 constexpr u32 background_first = 4164;
 constexpr f32 glyph_depth = 80.0f;
 constexpr f32 glyph_step = 26.0f;
@@ -157,14 +160,35 @@ void minigame1_draw_glyph_row(const u16* list, f32 x, f32 y, u32 count) {
     }
 }
 
+namespace {
+
+// The box's size from the question's lines.
+void question_box_size(f32* w, f32* h, u32 first[3], u32 length[3], u32* lines) {
+    *lines = question_lines(first, length);
+    u32 longest = 0;
+    for (u32 i = 0; i < *lines; ++i) longest = length[i] > longest ? length[i] : longest;
+    *w = 26.0f * f32(longest) + 32.0f;
+    *h = 128.0f;
+}
+
+} // namespace
+
+u32 minigame1_question_box_rect(screen_rect* out) {
+    const minigame1_state& g = g_minigame1;
+    if (!out || g.state < 4 || g.state > 7) return 0;
+    u32 first[3] = {}, length[3] = {}, lines = 0;
+    f32 w = 0, h = 0;
+    question_box_size(&w, &h, first, length, &lines);
+    *out = screen_rect_centred(320.0f + g.box.x, 240.0f + g.box.y, w, h);
+    return 1;
+}
+
 void minigame1_draw_question_box(actor* a) {
     minigame1_state& g = g_minigame1;
     if (g.state < 4 || g.state > 7) return;
-    u32 first[3] = {}, length[3] = {};
-    const u32 lines = question_lines(first, length);
-    u32 longest = 0;
-    for (u32 i = 0; i < lines; ++i) longest = length[i] > longest ? length[i] : longest;
-    const f32 w = 26.0f * f32(longest) + 32.0f, h = 128.0f;
+    u32 first[3] = {}, length[3] = {}, lines = 0;
+    f32 w = 0, h = 0;
+    question_box_size(&w, &h, first, length, &lines);
     if (g.state == 7) {
         g.box = minigame1_box{};
     } else {
@@ -172,7 +196,12 @@ void minigame1_draw_question_box(actor* a) {
         minigame1_box_move(w, h);
     }
     const f32 cx = 320.0f + g.box.x, cy = 240.0f + g.box.y;
-    sprite_draw_alpha(quiz_picture_box, cx, cy, 199.98f, w / 64.0f, h / 64.0f, 0.85f, anchor_centre);
+    // Words keep clear of the box where it stands now and where it moves next frame, whichever
+    // of the HUD and the game runs first.
+    const screen_rect now = screen_rect_centred(cx, cy, w, h);
+    const screen_rect next = screen_rect_centred(cx + g.box.vx, cy + g.box.vy, w, h);
+    hud_overlay_set(screen_rect_union(now, next));
+    sprite_draw_alpha(quiz_picture_box, cx, cy, 199.98f, w / 64.0f, h / 64.0f, 0.85f, anchor_centre | depth_always);
     const f32 top = cy - h / 2 + 10.0f + (lines < 3 && lines > 0 ? box_line_step / f32(lines) : 0.0f);
     for (u32 i = 0; i < lines; ++i)
         minigame1_draw_glyph_row(g.question_glyphs + first[i], cx - w / 2 + 16.0f, top + box_line_step * f32(i), length[i]);

@@ -12,6 +12,10 @@
 
 namespace {
 
+screen_rect overlay_rect;
+u32 overlay_frame;
+bool overlay_set;
+
 void add(hud_rect_list& out, const screen_rect& r, u8 element, u32 player) {
     if (out.count < hud_rect_capacity) out.rects[out.count++] = { r, element, u8(player) };
 }
@@ -43,4 +47,11 @@ void hud_rects_collect(hud_rect_list* out) {
             add(*out, hud_combo_counter_rect(p), hud_element_combo, p);
     }
     if (vs_clock_rect(&r)) add(*out, r, hud_element_clock, 0);
+    if (overlay_set && g_frame_count - overlay_frame <= 1) add(*out, overlay_rect, hud_element_overlay, 0);
+}
+
+void hud_overlay_set(const screen_rect& rect) {
+    overlay_rect = rect;
+    overlay_frame = g_frame_count;
+    overlay_set = true;
 }

@@ -11,6 +11,7 @@ enum : u8 {
     hud_element_credit,
     hud_element_combo,
     hud_element_clock,
+    hud_element_overlay,
 };
 
 struct hud_rect {
@@ -19,10 +20,13 @@ struct hud_rect {
     u8 player;
 };
 
-constexpr u32 hud_rect_capacity = 8;   // two players' lives, credit and combo, and the clock
+constexpr u32 hud_rect_capacity = 8;   // two players' lives, credit and combo, the clock and an overlay
 struct hud_rect_list {
     hud_rect rects[hud_rect_capacity];
     u32 count;
 };
 
 void hud_rects_collect(hud_rect_list* out);
+// A game's own screen item that words keep clear of (a quiz's question box): set by the game in
+// each frame it draws the item, it counts in that frame and the next.
+void hud_overlay_set(const screen_rect& rect);

@@ -1,10 +1,15 @@
 // Writes "quiz.bin" (src/minigames/quiz_table_format.h) from quiz_content.h: the text goes
-// from UTF-8 to code page 932 by iconv, the readings from hiragana to kana-unit codes (a kana
+// from UTF-8 to code page 932 by iconv (by the system's code pages where a Windows test writes
+// the pack), the readings from hiragana to kana-unit codes (a kana
 // with a small ゃ ゅ ょ after it becomes its compound). Content that does not fit its fields or
 // has a character without a unit is refused with an exception naming it.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <cstdint>
 #include <cstring>
@@ -19,6 +24,22 @@
 
 namespace wqcontent {
 
+#ifdef _WIN32
+inline std::string utf8ToCp932(const std::string& utf8) {
+    if (utf8.empty()) return std::string();
+    const int n = int(utf8.size());
+    std::wstring wide(std::size_t(n), L'\0');
+    const int chars = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), n, wide.data(), n);
+    std::string out(std::size_t(chars) * 2 + 4, '\0');
+    BOOL lossy = FALSE;
+    const int bytes = chars > 0 ? WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), chars, out.data(),
+                                                      int(out.size()), nullptr, &lossy)
+                                : 0;
+    if (bytes <= 0 || lossy) throw std::runtime_error("quiz: cannot convert \"" + utf8 + "\"");
+    out.resize(std::size_t(bytes));
+    return out;
+}
+#else
 inline std::string utf8ToCp932(const std::string& utf8) {
     const iconv_t converter = iconv_open("CP932", "UTF-8");
     if (converter == iconv_t(-1)) throw std::runtime_error("quiz: no UTF-8 to CP932 converter");
@@ -33,6 +54,7 @@ inline std::string utf8ToCp932(const std::string& utf8) {
     out.resize(out.size() - out_left);
     return out;
 }
+#endif
 
 // Kana-unit codes of a code page 932 reading, ended by 0.
 inline std::vector<std::uint16_t> quizReading(const std::string& sjis, const std::string& what) {

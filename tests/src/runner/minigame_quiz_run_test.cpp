@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game_runner.h"
 #include "game_state.h"
@@ -15,6 +16,8 @@
 #include "minigame_hub.h"
 #include "minigame_quiz.h"
 #include "minigame_services.h"
+#include "panel_layout.h"
+#include "screen_rect.h"
 #include "stage_play.h"
 #include "stage_services.h"
 #include "user_data.h"
@@ -109,6 +112,37 @@ TEST(MinigameQuizRun, PictureQuizAgainstTheComputerToItsResult) {
     EXPECT_TRUE(r.lines_with("cannot be read").empty()) << r.lines_with("cannot be read")[0];
     EXPECT_TRUE(r.lines_with("is missing").empty());
     EXPECT_TRUE(r.lines_with("halted").empty());
+}
+
+std::vector<screen_rect> g_laid_out;   // the word panels the layout drew this frame
+
+// Nobody answers: every frame of the first questions, no word panel meets the question box.
+TEST(MinigameQuizRun, WordPanelsKeepClearOfTheQuestionBox) {
+    Runner r;
+    to_hub(r);
+    if (HasFatalFailure()) return;
+    minigame_option_set(0, 1, 0);   // level 0: a slow computer, long questions
+    start_game(r, 1);
+    if (HasFatalFailure()) return;
+    panel_layout_set_observer([](const word_target&, const screen_rect& rect) { g_laid_out.push_back(rect); });
+    u32 shared_frames = 0, met = 0;
+    for (u32 frame = 0; frame < 2400 && g_minigame1.state < 9; ++frame) {
+        g_laid_out.clear();
+        r.run(1);
+        screen_rect box;
+        if (!minigame1_question_box_rect(&box) || g_laid_out.empty()) continue;
+        ++shared_frames;
+        for (const screen_rect& p : g_laid_out) {
+            if (!screen_rects_meet(p, box)) continue;
+            if (++met <= 3)
+                ADD_FAILURE() << "frame " << r.frame() << ": panel " << p.left << "," << p.top << ".." << p.right << ","
+                              << p.bottom << " meets the box " << box.left << "," << box.top << ".." << box.right << ","
+                              << box.bottom;
+        }
+    }
+    panel_layout_set_observer(nullptr);
+    EXPECT_EQ(met, 0u);
+    EXPECT_GT(shared_frames, 300u) << "the box and the panels were seldom on the screen together";
 }
 
 TEST(MinigameQuizRun, CardQuizAgainstTheComputerToItsResult) {
