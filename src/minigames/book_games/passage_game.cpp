@@ -68,7 +68,7 @@ void make_models(u16* list, const char* text, s32 style) {
     u32 n = 0;
     for (const char* t = text; *t && n + 1 < 64;) {
         const bool two = u8(*t) >= 0x81 && t[1];
-        char ch[3] = { t[0], two ? t[1] : 0, 0 };
+        char ch[3] = { t[0], two ? t[1] : char(0), 0 };
         const u16 slot = u16(first_model_slot + G.model_counter);
         G.model_counter = u16((G.model_counter + 1) % models_per_page);
         list[n++] = text_make_char_model(ch, slot, style) == 0 ? slot : 0;
