@@ -24,6 +24,7 @@
 #include "menu_pictures.h"
 #include "minigame_pictures.h"
 #include "orb_boss_pictures.h"
+#include "extra_pictures.h"
 #include "mission_pictures.h"
 #include "name_entry_pictures.h"
 #include "options_pictures.h"
@@ -166,6 +167,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     minigame_picture_group_def,
     boss45_picture_group_def,
     orb_boss_picture_group_def,
+    extra_picture_group_def,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 
