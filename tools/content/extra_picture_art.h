@@ -52,7 +52,10 @@ inline bool drawExtraPicture(PictureCanvas& c, const picture_def& p, PictureFont
     } else if (id >= extra_pic_line_first && id < extra_pic_line_first + extra_line_count) {
         const ExtraLine& l = kExtraLines[id - extra_pic_line_first];
         int x = 0;
-        if (*l.before) x = c.textWidth(l.before, 1) + 6, c.text(0, 4, l.before, 1, kPictureInk);
+        if (*l.before) {
+            c.text(0, 4, l.before, 1, kPictureInk);
+            x = c.textWidth(l.before, 1) + 6;
+        }
         c.text(x + l.gap, 4, l.after, 1, kPictureInk);
     } else if (id >= extra_pic_bonus_first && id < extra_pic_bonus_first + extra_bonus_count) {
         c.panel(0, 0, c.width(), c.height(), 3);
