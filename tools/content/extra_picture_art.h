@@ -11,18 +11,20 @@ namespace wqcontent {
 inline const std::uint16_t kExtraBand = argb1555(16, 24, 56);
 inline const std::uint16_t kExtraGold = argb1555(255, 208, 64);
 
-// The condition lines: text before and after the threshold's gap (x 0 and the gap's end).
+// The condition lines: text before the threshold's digits and after them. The board draws the
+// digits 0, 53 and 120 pixels into lines 1, 2 and 3, 13 pixels apart.
 struct ExtraLine {
     const char* before;
-    int gap;   // pixels the board's digits take
+    int at;    // where the digits start
+    int gap;   // pixels they take
     const char* after;
 };
 inline constexpr ExtraLine kExtraLines[extra_line_count] = {
-    { "CLEAR THE STAGE", 0, "" },
-    { "", 54, "POINTS OR MORE" },
-    { "ACCURACY", 28, "PER CENT" },
-    { "AWARDS OF GRADE S AND A", 28, "" },
-    { "NO CONTINUE", 0, "" },
+    { "CLEAR THE STAGE", 0, 0, "" },
+    { "", 0, 54, "POINTS OR MORE" },
+    { "ACCURACY", 53, 28, "PER CENT" },
+    { "AWARDS S AND A", 120, 28, "OR MORE" },
+    { "NO CONTINUE", 0, 0, "" },
 };
 inline constexpr const char* kExtraCaptions[extra_caption_count] = { "BONUS PAGE OPEN", "EXTRAS OF THE STAGE",
                                                                       "ALL FIVE COLLECTED", "NEW" };
@@ -51,12 +53,8 @@ inline bool drawExtraPicture(PictureCanvas& c, const picture_def& p, PictureFont
         c.digit(id >= extra_pic_digit0 ? id - extra_pic_digit0 : id - extra_pic_caption_digit0);
     } else if (id >= extra_pic_line_first && id < extra_pic_line_first + extra_line_count) {
         const ExtraLine& l = kExtraLines[id - extra_pic_line_first];
-        int x = 0;
-        if (*l.before) {
-            c.text(0, 4, l.before, 1, kPictureInk);
-            x = c.textWidth(l.before, 1) + 6;
-        }
-        c.text(x + l.gap, 4, l.after, 1, kPictureInk);
+        c.text(0, 4, l.before, 1, kPictureInk);
+        c.text(l.at + l.gap, 4, l.after, 1, kPictureInk);
     } else if (id >= extra_pic_bonus_first && id < extra_pic_bonus_first + extra_bonus_count) {
         c.panel(0, 0, c.width(), c.height(), 3);
         c.centredText(kExtraBonusWords[id - extra_pic_bonus_first], 4, kExtraGold);
