@@ -34,10 +34,6 @@ void timeline_scene_step() { go_on_after(standin_scene_frame("timeline", nullptr
 // The collection tally is not built: it closes as it opens.
 void collection_tally_open() { standin_record("collection_tally_open", nullptr, 0); }
 
-// No extras are collected: the next stage starts.
-void extra_stage_state_award() { g_scene_state = 1; }
-void extra_stage_state_show() { g_scene_state = 1; }
-
 void frontend_object_standin(task_header*) { task_end_current(); }
 
 

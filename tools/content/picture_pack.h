@@ -16,6 +16,7 @@
 #include "banner_picture_art.h"
 #include "caption_picture_art.h"
 #include "ending_picture_art.h"
+#include "extra_picture_art.h"
 #include "enemy_a_picture_art.h"
 #include "boss45_picture_art.h"
 #include "orb_boss_picture_art.h"
@@ -89,7 +90,7 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
         drawEnemyAPicture(c, p, font) || drawPasswordPicture(c, p, font) || drawVersusPicture(c, p, font) ||
         drawGameOverPicture(c, p, font) || drawMinigamePicture(c, p, font) || drawBoss45Picture(c, p, font) ||
         drawOrbBossPicture(c, p, font) || drawQuizPicture(c, p, font) || drawTutorialPicture(c, p, font) ||
-        drawDrillPicture(c, p, font) || drawCoursePicture(c, p, font))
+        drawDrillPicture(c, p, font) || drawCoursePicture(c, p, font) || drawExtraPicture(c, p, font))
         return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {

@@ -27,6 +27,7 @@
 #include "minigame_pictures.h"
 #include "tutorial_pictures.h"
 #include "orb_boss_pictures.h"
+#include "extra_pictures.h"
 #include "mission_pictures.h"
 #include "name_entry_pictures.h"
 #include "options_pictures.h"
@@ -174,6 +175,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     tutorial_picture_group_def,
     drill_picture_group_def,
     course_picture_group_def,
+    extra_picture_group_def,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 

@@ -35,6 +35,7 @@ constexpr u32 both_award_plays = 50;
 constexpr s32 password_arcade = 23;
 constexpr s32 password_story = 24;
 constexpr s32 password_both = 22;
+constexpr u32 run_story_stage_count = 6;
 
 u8 count_play(u32 offset) {
     u8& n = g_user_data[offset];
@@ -65,6 +66,8 @@ void stage_start_chosen() {
     g_stage_flags = (g_stage_flags & ~stage_flags_start_clear) | stage_flag_players_join;
     if (!select_any_played() && g_stage != 0) g_typing_level = fresh_run_level;
     take_resume_area();
+    // The extras and the ending read which story stage the run has reached.
+    if (g_stage < run_story_stage_count) g_run_stage_count = g_stage + 1;
     if (g_stage < stage_id_count) g_stage_bonus_count[g_stage] = 0;
     for (player_record& p : g_players) p.shots = p.prop_shots = 0;
     sound_select_stage_bank();

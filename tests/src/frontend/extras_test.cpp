@@ -1,0 +1,266 @@
+// The collected extras: which items a cleared stage awards and when none, the milestones and
+// their progress bits, the two stage-play states with their board and bonus page as drawn, and
+// a story run through two stages whose starts tell the extras which stage was cleared.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "extra_awards.h"
+#include "extra_pictures.h"
+#include "extra_tally.h"
+#include "framework_services.h"
+#include "game_state.h"
+#include "keyboard_input.h"
+#include "stage_play.h"
+#include "stage_select.h"
+#include "src/task_heap_environment.h"
+#include "task_tree.h"
+#include "typing_records.h"
+#include "user_data.h"
+
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const g_heap = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
+
+struct Draw {
+    u32 picture;
+    f64 x, y, scale_x;
+};
+std::vector<Draw> g_draws;
+void record(const char* name, const f64* a, u32 count) {
+    if (std::string(name) == "sprite_draw_params" && count == 10) g_draws.push_back({ u32(a[0]), a[1], a[2], a[4] });
+}
+bool drawn(u32 picture) {
+    for (const Draw& d : g_draws)
+        if (d.picture == picture) return true;
+    return false;
+}
+
+u32 progress_flags() {
+    u32 v;
+    std::memcpy(&v, g_user_data + user_data_progress_flags, sizeof v);
+    return v;
+}
+
+struct Extras : ::testing::Test {
+    void SetUp() override {
+        task_free_all();
+        std::memset(g_user_data, 0, user_data_size);
+        std::memset(g_players, 0, sizeof g_players);
+        g_game_mode = 1;
+        g_active_player = 0;
+        g_pad_pressed = 0;
+        g_run_stage_count = 2;
+        g_extra_new_mask = 0;
+        g_draws.clear();
+        g_standin_call_hook = record;
+    }
+    void TearDown() override {
+        g_standin_call_hook = nullptr;
+        task_free_all();
+    }
+    // Player p meets every condition of stage s.
+    static void earn_all(u32 p, u32 s) {
+        player_record& r = g_players[p];
+        r.stage_results[s].total = extra_thresholds[s].tally;
+        r.keys = 100;
+        r.correct_keys = 95;
+        r.awards[1] = extra_thresholds[s].awards / 2;
+        r.awards[2] = u16(extra_thresholds[s].awards - r.awards[1]);
+        r.continue_used = 0;
+    }
+    static void step(u32 pad = 0) {
+        g_pad_pressed = pad;
+        ++g_frame_count;
+        stage_play_scene_step();
+    }
+};
+
+// Each condition alone held back just below its threshold keeps its item (stage 1's, whose
+// thresholds differ from the others); the acting player is g_active_player & 1.
+TEST_F(Extras, EachItemNeedsItsOwnConditionOfTheActingPlayer) {
+    struct Case {
+        const char* what;
+        void (*spoil)(player_record&);
+        u8 bits;
+    };
+    const Case cases[] = {
+        { "all met", [](player_record&) {}, 0x1F },
+        { "tally 4999 of 5000", [](player_record& r) { r.stage_results[1].total = 4999; }, 0x1D },
+        { "accuracy 94", [](player_record& r) { r.correct_keys = 94; }, 0x1B },
+        { "no keys at all", [](player_record& r) { r.keys = r.correct_keys = 0; }, 0x1B },
+        { "59 awards of 60", [](player_record& r) { --r.awards[2]; }, 0x17 },
+        { "awards of kind 3 do not count", [](player_record& r) { r.awards[3] = 60, r.awards[1] = 0; }, 0x17 },
+        { "continued", [](player_record& r) { r.continue_used = 1; }, 0x0F },
+    };
+    for (const Case& c : cases) {
+        for (s32 active : { 0, 1, 2 }) {
+            std::memset(g_user_data, 0, user_data_size);
+            std::memset(g_players, 0, sizeof g_players);
+            g_active_player = active;
+            const u32 p = u32(active) & 1u;
+            earn_all(p, 1);
+            c.spoil(g_players[p]);
+            g_extra_new_mask = 0;
+            const s32 n = extra_award_stage(1);
+            EXPECT_EQ(extra_bits_of_stage(1), c.bits) << c.what << ", active " << active;
+            EXPECT_EQ(g_extra_new_mask, c.bits) << c.what;
+            EXPECT_EQ(n, __builtin_popcount(c.bits)) << c.what;
+            EXPECT_EQ(extra_bits_of_stage(0) | extra_bits_of_stage(2), 0) << c.what;
+        }
+    }
+}
+
+TEST_F(Extras, NothingIsAwardedTwiceNorInModeElevenNorOutsideTheSixStages) {
+    earn_all(0, 3);
+    extra_set_collected(0, 3, 1);
+    extra_set_collected(2, 3, 1);
+    g_extra_new_mask = 0;
+    EXPECT_EQ(extra_award_stage(3), 3);
+    EXPECT_EQ(g_extra_new_mask, 0x1A);
+    g_extra_new_mask = 0;
+    EXPECT_EQ(extra_award_stage(3), 0) << "a replay earns nothing new";
+    EXPECT_EQ(g_extra_new_mask, 0);
+
+    g_game_mode = 11;
+    earn_all(0, 4);
+    EXPECT_EQ(extra_award_stage(4), 0);
+    EXPECT_EQ(extra_bits_of_stage(4), 0);
+
+    g_game_mode = 1;
+    for (u32 s : { 6u, 7u, 0xFFFFFFFFu }) {
+        EXPECT_EQ(extra_award_stage(s), 0) << s;
+        EXPECT_EQ(extra_is_collected(s, 0), 0u) << s;
+        extra_set_collected(0, s, 1);
+        EXPECT_EQ(extra_bits_of_stage(s), 0) << s;
+    }
+    extra_set_collected(5, 0, 1);
+    EXPECT_EQ(extra_bits_of_stage(0), 0) << "item 5 does not exist";
+    for (u32 b = 0x2B; b <= 0x31; ++b) EXPECT_EQ(g_user_data[b], b == 0x2E ? 0x1F : 0) << "byte " << b;
+    EXPECT_EQ(extra_count_collected(), 5u);
+}
+
+// Passing a multiple of five sets the milestone and the bits of every milestone up to it.
+TEST_F(Extras, MilestonesSetTheirProgressBits) {
+    struct Case {
+        u8 before[6];
+        u32 stage;
+        u8 milestone;
+        u32 flags;
+    };
+    const Case cases[] = {
+        { { 0x1F, 0x07 }, 2, 2, 0x9 },               // 8 + 5 = 13 passes 10: milestones 1 and 2
+        { { 0x03 }, 1, 1, 0x1 },                      // 2 + 5 = 7
+        { { 0x1F, 0x1F, 0x1F, 0x1F, 0x1F }, 5, 6, 0x3F },   // 25 + 5 = 30: all six
+        { { 0x01, 0x01 }, 2, 0, 0x0 },                // 2 + 2 = 4: none (item 0 and 4 only)
+    };
+    for (const Case& c : cases) {
+        std::memset(g_user_data, 0, user_data_size);
+        std::memset(g_players, 0, sizeof g_players);
+        std::memcpy(g_user_data + extra_user_data_offset, c.before, sizeof c.before);
+        g_run_stage_count = c.stage + 1;
+        if (c.milestone) earn_all(0, c.stage);
+        else g_players[0].continue_used = 0;   // items 0 and 4 only
+        extra_award_run_stage();
+        EXPECT_EQ(g_extra_milestone, c.milestone) << "stage " << c.stage;
+        EXPECT_EQ(progress_flags(), c.flags) << "stage " << c.stage;
+    }
+}
+
+// A clear that earns nothing new goes straight on: the next stage, or the ending after the
+// sixth stage of the run.
+TEST_F(Extras, NothingNewSkipsTheScreen) {
+    for (u32 run : { 2u, 6u }) {
+        std::memset(g_user_data + extra_user_data_offset, 0x1F, extra_stage_count);
+        g_run_stage_count = run;
+        g_scene_state = 17;
+        step();
+        EXPECT_EQ(g_scene_state, run == 6 ? 7u : 1u);
+        EXPECT_FALSE(drawn(extra_pic_mark));
+    }
+    g_game_mode = 11;
+    g_run_stage_count = 2;
+    std::memset(g_user_data, 0, user_data_size);
+    earn_all(0, 1);
+    g_scene_state = 17;
+    step();
+    EXPECT_EQ(g_scene_state, 1u);
+    EXPECT_EQ(extra_count_collected(), 0u);
+}
+
+// The board shows the new marks pulsing and the old ones still; a milestone opens the bonus
+// page, which takes a press of its own; then the run goes on.
+TEST_F(Extras, TheBoardThenTheBonusPageEachWaitForAConfirm) {
+    const u8 before[6] = { 0x1F, 0x01, 0x1F };   // 11 collected; stage 1 has item 0
+    std::memcpy(g_user_data + extra_user_data_offset, before, sizeof before);
+    std::memset(g_user_data + extra_user_data_offset + 3, 0x1F, 1);   // 16
+    earn_all(0, 1);
+    g_players[0].continue_used = 1;   // items 1..3 new: 19 collected, milestone 3 not reached
+    g_players[0].stage_results[1].total = 6000;
+    g_extra_new_mask = 0;
+    extra_set_collected(4, 1, 1);     // 17 before: 17 + 3 = 20 reaches milestone 4
+    g_scene_state = 17;
+    step();
+    ASSERT_EQ(g_scene_state, 18u);
+    EXPECT_EQ(g_extra_new_count, 3);
+    EXPECT_EQ(g_extra_milestone, 4);
+    EXPECT_EQ(extra_bits_of_stage(1), 0x1F);
+
+    for (u32 i = 0; i < 3; ++i) step();
+    std::vector<Draw> marks;
+    for (const Draw& d : g_draws)
+        if (d.picture == extra_pic_mark) marks.push_back(d);
+    ASSERT_EQ(marks.size() % 5, 0u);
+    ASSERT_GE(marks.size(), 5u);
+    for (u32 i = 0; i < 5; ++i) {
+        const bool fresh = i >= 1 && i <= 3;
+        EXPECT_EQ(marks[i].x, fresh ? 84.0 + 37.0 * i : 68.0 + 37.0 * i) << "item " << i;
+        EXPECT_EQ(marks[i].y, fresh ? 148.0 + 26.0 * i : 132.0 + 26.0 * i) << "item " << i;
+    }
+    EXPECT_TRUE(drawn(extra_pic_caption_first + 3));
+    EXPECT_TRUE(drawn(extra_pic_caption_digit0 + 3));
+    EXPECT_TRUE(drawn(extra_pic_stage_title0 + 1));
+    EXPECT_FALSE(drawn(4054)) << "no bonus page before the confirm";
+
+    step(pad_bit_enter << 16);   // player 1 is not acting
+    EXPECT_FALSE(drawn(4054));
+    step(pad_bit_enter);
+    g_draws.clear();
+    step();
+    EXPECT_TRUE(drawn(4054)) << "milestone 4's page";
+    EXPECT_TRUE(drawn(extra_pic_bonus_title));
+    EXPECT_TRUE(drawn(extra_pic_caption_first + 0));
+    EXPECT_FALSE(drawn(extra_pic_mark));
+    for (u32 i = 0; i < 5; ++i) step();
+    EXPECT_EQ(g_scene_state, 18u) << "the page waits";
+    step(pad_bit_enter);
+    step();
+    EXPECT_EQ(g_scene_state, 1u);
+    EXPECT_EQ(progress_flags(), 0x2Bu);
+}
+
+// Story play: each chosen stage's start tells the extras which stage the run is on, so a run
+// through stage 0 and then stage 2 fills stage 0's byte and then stage 2's.
+TEST_F(Extras, AStoryRunThroughTwoStagesAwardsEachClearedStage) {
+    const u32 stages[] = { 0, 2 };
+    for (u32 s : stages) {
+        g_stage = s;
+        stage_start_chosen();
+        EXPECT_EQ(g_run_stage_count, s + 1);
+        g_stage = 0;   // stage play moves to the between-stages script before the extras
+        earn_all(0, s);
+        g_scene_state = 17;
+        step();
+        ASSERT_EQ(g_scene_state, 18u) << "stage " << s;
+        for (u32 i = 0; i < 5 && g_scene_state == 18; ++i) step(pad_bit_enter);
+        EXPECT_EQ(g_scene_state, 1u);
+        EXPECT_EQ(extra_bits_of_stage(s), 0x1F) << "stage " << s;
+    }
+    EXPECT_EQ(extra_bits_of_stage(1), 0);
+    EXPECT_EQ(extra_count_collected(), 10u);
+    EXPECT_EQ(progress_flags() & 0x9u, 0x9u);
+}
+
+} // namespace
