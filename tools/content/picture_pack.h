@@ -24,6 +24,7 @@
 #include "menu_mode_picture_art.h"
 #include "menu_picture_art.h"
 #include "minigame_picture_art.h"
+#include "goal_picture_art.h"
 #include "mission_picture_art.h"
 #include "name_entry_picture_art.h"
 #include "options_picture_art.h"
@@ -84,7 +85,7 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
         drawMissionPicture(c, p, font) || drawVsBossPicture(c, p, font) || drawEndingPicture(c, p, font) ||
         drawEnemyAPicture(c, p, font) || drawPasswordPicture(c, p, font) || drawVersusPicture(c, p, font) ||
         drawGameOverPicture(c, p, font) || drawMinigamePicture(c, p, font) || drawBoss45Picture(c, p, font) ||
-        drawOrbBossPicture(c, p, font))
+        drawOrbBossPicture(c, p, font) || drawGoalPicture(c, p, font))
         return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {

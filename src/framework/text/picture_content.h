@@ -19,6 +19,7 @@
 #include "enemy_a_pictures.h"
 #include "boss45_pictures.h"
 #include "game_over_pictures.h"
+#include "goal_pictures.h"
 #include "ending_pictures.h"
 #include "menu_mode_pictures.h"
 #include "menu_pictures.h"
@@ -166,6 +167,8 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     minigame_picture_group_def,
     boss45_picture_group_def,
     orb_boss_picture_group_def,
+    goal_menu_picture_group_def,
+    goal_run_picture_group_def,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 
