@@ -9,6 +9,9 @@
 #include "game_state.h"
 #include "giant.h"
 #include "goal_controller.h"
+#include "area_scenery.h"
+#include "model_bank.h"
+#include "scenery_tables.h"
 #include "picture_groups.h"
 #include "texture_table.h"
 #include "task_tree.h"
@@ -117,7 +120,7 @@ TEST(GoalCourseRun, ATimedCourseIsLostOnTheFirstHit) {
     EXPECT_EQ(g_goal.card, 1);
 }
 
-TEST(GoalCourseRun, TheMenuAndTheRunHaveTheirPicturesLoaded) {
+TEST(GoalCourseRun, TheMenuAndTheRunHaveTheirPicturesAndTheRunItsStreet) {
     Runner r;
     to_menu(r);
     if (HasFatalFailure()) return;
@@ -127,6 +130,11 @@ TEST(GoalCourseRun, TheMenuAndTheRunHaveTheirPicturesLoaded) {
     start_course(r, 4);
     if (HasFatalFailure()) return;
     expect_pictures_shown({ 3432, 3429, 299, 3388, 3390, 3395, 3396, 3397 }, "course run");
+    // The course stands on the street: its scenery row is there and the road under the players is loaded.
+    const scenery_row* row = area_scenery_row(g_area_scenery);
+    ASSERT_NE(row, nullptr) << "no scenery on stage " << g_stage << " area " << g_area_scenery;
+    EXPECT_EQ(g_area_scenery, scenery_stage0_street);
+    EXPECT_NE(model_get_handle(u32(scenery_model_floor_street)), nullptr) << "the street's road is not loaded";
 }
 
 // The giant of the running course, null while none runs.
