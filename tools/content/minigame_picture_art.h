@@ -34,6 +34,17 @@ inline void minigameIcon(PictureCanvas& c, std::uint32_t index) {
     constexpr int left = 30, right = 228, top = 4, bottom = 124;
     c.fill(left, top, right, bottom, grounds[index % 5]);
     c.border(left, top, right, bottom, 3, kPictureInk);
+    if (index >= 9 && index <= 13) {
+        // The timed games are also the goal courses' cards: their tiles name the course, a
+        // word a line, so the course menu reads as courses and not as game numbers.
+        const std::string name = kMinigameNames[index];
+        const std::size_t gap = name.find(' ');
+        const std::string lines[2] = { name.substr(0, gap), gap == std::string::npos ? "" : name.substr(gap + 1) };
+        const int n = lines[1].empty() ? 1 : 2, y0 = (top + bottom - (n * 21 + (n - 1) * 10)) / 2;
+        for (int i = 0; i < n; ++i)
+            vsText(c, (left + right - vsTextWidth(lines[i], 3)) / 2, y0 + i * 31, lines[i], 3, kPictureInk);
+        return;
+    }
     const std::string label = index == 14 ? "RANK" : std::to_string(2 * index + 1);
     vsText(c, (left + right - vsTextWidth(label, 6)) / 2, (top + bottom - 42) / 2, label, 6, kPictureInk);
 }

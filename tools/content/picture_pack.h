@@ -27,6 +27,7 @@
 #include "minigame_picture_art.h"
 #include "drill_picture_art.h"
 #include "course_picture_art.h"
+#include "goal_picture_art.h"
 #include "mission_picture_art.h"
 #include "name_entry_picture_art.h"
 #include "options_picture_art.h"
@@ -90,7 +91,8 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
         drawEnemyAPicture(c, p, font) || drawPasswordPicture(c, p, font) || drawVersusPicture(c, p, font) ||
         drawGameOverPicture(c, p, font) || drawMinigamePicture(c, p, font) || drawBoss45Picture(c, p, font) ||
         drawOrbBossPicture(c, p, font) || drawQuizPicture(c, p, font) || drawTutorialPicture(c, p, font) ||
-        drawDrillPicture(c, p, font) || drawCoursePicture(c, p, font) || drawExtraPicture(c, p, font))
+        drawDrillPicture(c, p, font) || drawCoursePicture(c, p, font) || drawExtraPicture(c, p, font) ||
+        drawGoalPicture(c, p, font))
         return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {

@@ -21,6 +21,7 @@
 #include "enemy_a_pictures.h"
 #include "boss45_pictures.h"
 #include "game_over_pictures.h"
+#include "goal_pictures.h"
 #include "ending_pictures.h"
 #include "menu_mode_pictures.h"
 #include "menu_pictures.h"
@@ -176,6 +177,8 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     drill_picture_group_def,
     course_picture_group_def,
     extra_picture_group_def,
+    goal_menu_picture_group_def,
+    goal_run_picture_group_def,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 

@@ -27,6 +27,9 @@
 #include "skeletal_model.h"
 #include "sound_cues.h"
 #include "spawn_commands.h"
+#include "goal_pictures.h"
+#include "minigame_pictures.h"
+#include "versus_pictures.h"
 #include "sprites.h"
 #include "stage_play.h"
 #include "stage_services.h"
@@ -37,7 +40,7 @@
 
 const u16 goal_course_areas[goal_card_count] = { 1, 3, 5, 7, 9 };
 const u16 goal_title_pictures[goal_card_count] = { 290, 291, 292, 293, 289 };
-const u16 goal_course_pictures[goal_card_count] = { 298, 297, 295, 294, 296 };
+const u16 goal_course_pictures[goal_card_count] = { goal_tab_pictures[0], goal_tab_pictures[1], goal_tab_pictures[2], goal_tab_pictures[3], goal_tab_pictures[4] };
 const u16 goal_help_pictures[goal_card_count] = { 287, 285, 282, 281, 283 };
 
 goal_work g_goal = {};
@@ -50,9 +53,10 @@ namespace {
 
 constexpr u32 pad_left = 0x400040, pad_right = 0x800080, pad_confirm = 0x80008, pad_cancel = 0x20002;
 constexpr u32 cue_menu_music = 0x10000027, cue_move = 0xA9, cue_confirm = 0x121A9, cue_cancel = 0x500A9;
-// The mode select's groups, and the mini-game group that holds the courses' titles, help
-// pictures and time panel.
-constexpr u32 menu_picture_groups[] = { 472, 430, 434, 436 };
+// The mode select's groups, the courses' own menu group, the mini-game group that holds the
+// cards' titles and help lines (the timed games' tiles, shared with the courses), and the
+// versus typist group for the guide's key hint.
+constexpr u32 menu_picture_groups[] = { 472, 430, 434, goal_menu_picture_group, minigame_picture_group, vs_typist_picture_group };
 constexpr u32 guide_model_group = 196, guide_motion_set = 48;
 constexpr s16 guide_kind = 57;
 constexpr s32 motion_guide = 835, motion_guide_idle = 837;
@@ -60,8 +64,8 @@ constexpr u32 guide_part = 5, guide_part_model = 5690;
 constexpr s32 guide_panel_frames = 240;
 constexpr f32 scale_step = 0.07f, dim_scale = 0.3f;
 constexpr u32 anchor_centre = 0xA;
-constexpr u32 picture_header = 322, picture_pulse = 4194, picture_card = 4195, picture_arrow = 4212;
-constexpr u32 picture_guide_panel = 288, picture_guide_text = 4227;
+constexpr u32 picture_header = goal_picture_header, picture_pulse = 4194, picture_card = 4195, picture_arrow = 4212;
+constexpr u32 picture_guide_panel = goal_picture_guide_panel, picture_guide_text = 4227;
 
 actor* as_actor(task_header* t) { return reinterpret_cast<actor*>(t); }
 
@@ -114,7 +118,8 @@ void confirm(actor* a, s32 course) {
     g_goal_last_card = s8(w.card);
     g_spawn_group = s8(w.variant);
     res_request_picture_group_unload(434);
-    res_request_picture_group_unload(432);
+    res_request_picture_group_unload(goal_menu_picture_group);
+    res_request_picture_group_unload(vs_typist_picture_group);
     res_request_model_group_unload(guide_model_group);
     goal_course_setup();
     g_camera_cmd_state = camera_cmd_state_next_now;

@@ -12,9 +12,11 @@
 #include "frame_present.h"
 #include "framework_services.h"
 #include "game_state.h"
+#include "goal_pictures.h"
 #include "keyboard_input.h"
 #include "light_faders.h"
 #include "minigame_hub.h"
+#include "minigame_pictures.h"
 #include "model_bank.h"
 #include "panel_layout.h"
 #include "player_records.h"
@@ -36,7 +38,7 @@
 namespace {
 
 constexpr u32 cue_ready = 0x20000196, cue_go = 0x20000190, cue_end_a = 0x100A0, cue_end_b = 0x10000003;
-constexpr u32 picture_ready = 3432, picture_go = 3429, picture_clear = 299;
+constexpr u32 picture_ready = goal_picture_ready, picture_go = goal_picture_go, picture_clear = goal_picture_clear;
 constexpr u32 anchor_centre = 0xA;
 constexpr u8 key_f3 = 60;
 constexpr u8 modifier_alt = 4 | 64;
@@ -116,8 +118,8 @@ void goal_run_setup(actor* a) {
     g_goal_card_count = 0;
     goal_acting_record()->escaper_count = 0;
     a->task.update = goal_intro_run;
-    // Our pack has no result group of its own: the mini-game group holds the run's panels.
-    for (u32 g : { 436u, 497u, 472u }) res_request_picture_group(g);
+    // The mini-game group adds the score panels' digits and the time changes' signs.
+    for (u32 g : { u32(goal_run_picture_group), 497u, 472u, u32(minigame_picture_group) }) res_request_picture_group(g);
     res_wait_all();
 }
 
@@ -264,7 +266,7 @@ void goal_clear_run(task_header* task) {
             res_reset_models();
             sprite_reset_draw_options();
             res_wait_all();
-            res_request_picture_group(436);
+            res_request_picture_group(goal_run_picture_group);
             res_request_picture_group(472);
             res_wait_all();
         }

@@ -134,8 +134,8 @@ constexpr auto scenery_stage0_make_ids() {
 inline constexpr auto scenery_stage0_model_ids = scenery_stage0_make_ids();
 
 // Per stage id; the story stages 1..6 (until they have their own), the drills' stage 7, the
-// courses' stage 9, the goal courses' stage 10, stage 11, the attract scenes' stages 14 and 15 and the mini-game stage 16
-// play on stage 0's scenery. A stage without scenery has no rows.
+// courses' stage 9, the goal courses' stage 10, stage 11, the attract scenes' stages 14 and 15
+// and the mini-game stage 16 play on stage 0's scenery. A stage without scenery has no rows.
 inline constexpr scenery_tables scenery_stage0_tables = { scenery_stage0_rows, std::size(scenery_stage0_rows),
                                                           scenery_stage0_pieces, std::size(scenery_stage0_pieces) };
 inline constexpr scenery_tables scenery_none = { nullptr, 0, nullptr, 0 };

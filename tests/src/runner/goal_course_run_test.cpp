@@ -9,6 +9,11 @@
 #include "game_state.h"
 #include "giant.h"
 #include "goal_controller.h"
+#include "area_scenery.h"
+#include "model_bank.h"
+#include "scenery_tables.h"
+#include "picture_groups.h"
+#include "texture_table.h"
 #include "task_tree.h"
 #include "menu_mode_lists.h"
 #include "menu_mode_select.h"
@@ -43,6 +48,7 @@ void to_menu(Runner& r) {
     scene_goto(scene_mode_select);
     r.run(2);
     ASSERT_EQ(menu_list_code_at(*menu_mode_task_work()->list, g_menu_mode_cursor), menu_code_expert_drill);
+    g_goal_card_count = 0;   // a menu of an earlier run in this program is not this one's
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return g_game_mode == 8; }, 60));
     g_game_mode = 9;
@@ -71,6 +77,20 @@ bool back_to_menu(Runner& r) {
     return in_menu();
 }
 
+// Each picture is in a loaded group and has its texture: a picture of a group nobody asked
+// for, or of no group at all, draws nothing and says nothing.
+void expect_pictures_shown(std::initializer_list<u32> ids, const char* where) {
+    for (u32 id : ids) {
+        u32 group = 0, entry = 0;
+        if (!picture_lookup_id(s32(id), &group, &entry)) {
+            ADD_FAILURE() << where << ": picture " << id << " is in no group";
+            continue;
+        }
+        EXPECT_EQ(picture_group_state(group), picture_group_loaded) << where << ": picture " << id << "'s group " << group;
+        EXPECT_NE(tex_get_handle(entry), nullptr) << where << ": picture " << id << " has no texture";
+    }
+}
+
 TEST(GoalCourseRun, TheCountedCourseIsPlayedToItsClear) {
     Runner r;
     to_menu(r);
@@ -85,6 +105,7 @@ TEST(GoalCourseRun, TheCountedCourseIsPlayedToItsClear) {
     ASSERT_TRUE(r.run_until([] { return g_event_flags[goal_flag_clear] != 0; }, 600)) << "the stage never let the clear go on";
     ASSERT_TRUE(back_to_menu(r)) << "no menu after the tally; area " << g_area;
     EXPECT_EQ(g_goal.card, 0) << "the menu opens on the card played";
+    expect_pictures_shown({ 322, 288, 4194, 4195, goal_title_pictures[0], goal_course_pictures[0] }, "menu after a course");
     for (const char* trouble : { "cannot be read", "is missing", "has no entry", "halted", "no script" })
         for (const std::string& line : r.lines_with(trouble)) ADD_FAILURE() << line;
 }
@@ -101,6 +122,23 @@ TEST(GoalCourseRun, ATimedCourseIsLostOnTheFirstHit) {
     EXPECT_LT(g_goal.timer, s32(goal_limit(1)));
     ASSERT_TRUE(back_to_menu(r));
     EXPECT_EQ(g_goal.card, 1);
+}
+
+TEST(GoalCourseRun, TheMenuAndTheRunHaveTheirPicturesAndTheRunItsStreet) {
+    Runner r;
+    to_menu(r);
+    if (HasFatalFailure()) return;
+    expect_pictures_shown({ 322, 288, 4194, 4195, 4212, 4227 }, "menu");
+    for (u32 c = 0; c < goal_card_count; ++c)
+        expect_pictures_shown({ goal_title_pictures[c], goal_course_pictures[c], goal_help_pictures[c] }, "menu card");
+    start_course(r, 4);
+    if (HasFatalFailure()) return;
+    expect_pictures_shown({ 3432, 3429, 299, 3388, 3390, 3395, 3396, 3397 }, "course run");
+    // The course stands on the street: its scenery row is there and the road under the players is loaded.
+    const scenery_row* row = area_scenery_row(g_area_scenery);
+    ASSERT_NE(row, nullptr) << "no scenery on stage " << g_stage << " area " << g_area_scenery;
+    EXPECT_EQ(g_area_scenery, scenery_stage0_street);
+    EXPECT_NE(model_get_handle(u32(scenery_model_floor_street)), nullptr) << "the street's road is not loaded";
 }
 
 // The giant of the running course, null while none runs.
