@@ -521,14 +521,7 @@ void minigame1_result_step(task_header* task) {
     default:
         g_minigame_controller.tally_state = 4;
         tally_end();
-        g_event_flags[minigame_flag_back] = 1;
-        minigame_sound_archive_release();
-        g_area = 0;
-        g_area_resume = 0;
-        g_scene_state = 1;
-        frame_request_skip_flip();
-        model_free_channels(*a);
-        minigame_hub_leave_task();
+        minigame_back_to_hub(a);
         return;
     }
     menu_draw_panel(3, g.result_fade);

@@ -71,6 +71,10 @@ void minigame_quit_begin(actor* controller);
 void minigame_calm_targets(actor* controller);
 void minigame_sound_archive_release();
 void minigame_hub_leave_task();
+// A game's round over: the hub's flag raised, the game's sound bank released, stage play
+// restarting at area 0, the controller's channels freed (a null controller has none), and the
+// leave task, which saves when saving is on and ends the running task.
+void minigame_back_to_hub(actor* controller);
 
 // Shared with the goal controller and the courses.
 void stage_round_flags_clear();

@@ -318,6 +318,17 @@ void minigame_hub_leave_task() {
     task_end_current();
 }
 
+void minigame_back_to_hub(actor* controller) {
+    g_event_flags[minigame_flag_back] = 1;
+    minigame_sound_archive_release();
+    g_area = 0;
+    g_area_resume = 0;
+    g_scene_state = 1;
+    frame_request_skip_flip();
+    if (controller) model_free_channels(*controller);
+    minigame_hub_leave_task();
+}
+
 void minigame_game_object_create(task_header* task) {
     actor* a = as_actor(task);
     a->spawn_param = 1;

@@ -31,16 +31,7 @@ void minigame_game_standin_main(task_header* task) {
     minigame_round_end(reinterpret_cast<actor*>(task));
     task->update = minigame_runner_end_step;
 }
-void minigame_game_standin_after(task_header* task) {
-    g_event_flags[minigame_flag_back] = 1;
-    minigame_sound_archive_release();
-    g_area = 0;
-    g_area_resume = 0;
-    g_scene_state = 1;
-    frame_request_skip_flip();
-    model_free_channels(*reinterpret_cast<actor*>(task));
-    minigame_hub_leave_task();
-}
+void minigame_game_standin_after(task_header* task) { minigame_back_to_hub(reinterpret_cast<actor*>(task)); }
 
 // Sound: no mini game replaces cues or names a bank yet.
 u32 minigame17_replaces_cues() { return 0; }

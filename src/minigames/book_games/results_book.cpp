@@ -28,14 +28,7 @@ constexpr u8 key_escape = 0x29, key_f1 = 0x3A, key_f3 = 0x3C, key_up = 0x52, key
 
 void leave_to_hub(actor* controller) {
     if (g_round_mark) typing_spelling_prefs_save();
-    g_event_flags[minigame_flag_back] = 1;
-    minigame_sound_archive_release();
-    g_area = 0;
-    g_area_resume = 0;
-    g_scene_state = 1;
-    frame_request_skip_flip();
-    if (controller) model_free_channels(*controller);
-    minigame_hub_leave_task();   // saves when saving is on, and ends the controller
+    minigame_back_to_hub(controller);
 }
 
 void flip(results_book& b) {
