@@ -113,17 +113,6 @@ void draw_time(s32 frames, f32 x, f32 y, f32 alpha = 1.0f) {
                            hud_flags);
 }
 
-void read_continuation(const actor* a) {
-    minigame_controller& c = g_minigame_controller;
-    c = minigame_controller{};
-    if (a->spawn_data && a->spawn_data_size >= 6) {
-        std::memcpy(&c.continuation, a->spawn_data, 4);
-        std::memcpy(&c.continuation_section, a->spawn_data + 4, 2);
-        c.has_continuation = event_words_at(c.continuation, 1) ? 1 : 0;
-    }
-    if (!c.has_continuation) wqTrace("course %u: the controller's continuation does not resolve\n", u32(g_area));
-}
-
 void end_object(actor* a) {
     frame_skip_flip();
     model_free_channels(*a);
@@ -629,7 +618,7 @@ void course_object_create(task_header* task) {
         return;
     }
     m.course = course;
-    read_continuation(a);
+    minigame_controller_read_continuation(a, "course");
     res_request_picture_group(course_picture_group);
     res_request_picture_group(minigame_picture_group);
     res_wait_all();

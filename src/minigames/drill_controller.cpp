@@ -113,17 +113,6 @@ drill_counts counts_of(const actor* a) {
     return c;
 }
 
-void read_continuation(const actor* a) {
-    minigame_controller& c = g_minigame_controller;
-    c = minigame_controller{};
-    if (a->spawn_data && a->spawn_data_size >= 6) {
-        std::memcpy(&c.continuation, a->spawn_data, 4);
-        std::memcpy(&c.continuation_section, a->spawn_data + 4, 2);
-        c.has_continuation = event_words_at(c.continuation, 1) ? 1 : 0;
-    }
-    if (!c.has_continuation) wqTrace("drill %u: the controller's continuation does not resolve\n", u32(g_area));
-}
-
 void back_to_menu(actor* a) {
     g_event_flags[minigame_flag_back] = 1;
     g_area = 0;
@@ -558,7 +547,7 @@ void drill_object_create(task_header* task) {
         return;
     }
     g_current_actor = a;
-    read_continuation(a);
+    minigame_controller_read_continuation(a, "drill");
     const s32 drill = drill_id_of_area(g_area);
     if (drill < 0) {
         wqTrace("drill object: area %u plays no drill\n", u32(g_area));

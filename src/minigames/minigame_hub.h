@@ -63,6 +63,10 @@ void minigame_game_object_create(task_header* task);
 
 // The controller.
 void minigame_runner_setup(actor* controller);
+// The controller record cleared and its continuation taken from the spawn data's first words (an
+// event address and a section index), checked against the event tables; `what` names the mode
+// in the trace when it does not resolve.
+void minigame_controller_read_continuation(const actor* controller, const char* what);
 void minigame_runner_countdown_step(task_header* task);
 void minigame_runner_end_step(task_header* task);
 void minigame_runner_after_step(task_header* task);

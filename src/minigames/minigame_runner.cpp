@@ -160,7 +160,11 @@ void minigame_runner_setup(actor* a) {
     g_stage_flags &= ~0x10u;
     g_event_flags[minigame_flag_setup] = 1;
 
-    // The continuation: the spawn data's first words, an event address and a section index.
+    minigame_controller_read_continuation(a, "mini game");
+    minigame_sheet_reset();
+}
+
+void minigame_controller_read_continuation(const actor* a, const char* what) {
     minigame_controller& c = g_minigame_controller;
     c = minigame_controller{};
     if (a->spawn_data && a->spawn_data_size >= 6) {
@@ -169,8 +173,7 @@ void minigame_runner_setup(actor* a) {
         c.has_continuation = event_words_at(c.continuation, 1) ? 1 : 0;
     }
     if (!c.has_continuation)
-        wqTrace("mini game %u: the controller's continuation does not resolve; the area will not close\n", u32(g_area));
-    minigame_sheet_reset();
+        wqTrace("%s %u: the controller's continuation does not resolve; the area will not close\n", what, u32(g_area));
 }
 
 void minigame_runner_countdown_step(task_header* task) {
