@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 
 namespace wine_unix {
@@ -22,15 +23,23 @@ inline void pump_messages(DWORD milliseconds) {
     } while (GetTickCount() - start < milliseconds);
 }
 
-// Runs a program of the rig's Linux side, bounded in time; true when it ended in time.
+// Runs a program of the rig's Linux side, bounded in time; true when it ended in time. On a
+// loaded rig Wine now and then fails to start start.exe at all: a start that failed ran nothing,
+// so it is tried again (a program that started and outlasted the bound is not).
 inline bool run_unix(const std::string& program_and_arguments, DWORD timeout_ms = 15000) {
     std::string command = "start.exe /wait /unix " + program_and_arguments;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                        &process))
-        return false;
+    bool started = false;
+    for (int attempt = 0; attempt < 4 && !started; ++attempt) {
+        if (attempt > 0) Sleep(500);
+        started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                                 &startup, &process) != 0;
+        if (!started)
+            fprintf(stderr, "run_unix: start.exe did not start (error %lu): %s\n", GetLastError(), command.c_str());
+    }
+    if (!started) return false;
     const DWORD waited = WaitForSingleObject(process.hProcess, timeout_ms);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
