@@ -50,10 +50,9 @@ constexpr u8 clean_chances[14][4] = {
 constexpr u32 cue_question = 0x1330a9;
 constexpr u32 cue_release = 0x3e16a9;
 constexpr u32 cue_buzz = 0x630a9;
-constexpr u32 cue_result = 0x716a9;
 constexpr u32 flag_send = 0xF3;     // the area's script may send the question's zombies
 constexpr u32 flag_sent = 0xF2;     // it has sent them
-constexpr u32 pad_enter = 0x80008, pad_escape = 0x20002;
+constexpr u32 pad_enter = 0x80008;
 constexpr s32 reveal_end = 900;
 constexpr u32 state_leaving = 0x80000000u;
 
@@ -492,37 +491,11 @@ void minigame1_main_step(task_header* task) {
 
 void minigame1_result_step(task_header* task) {
     actor* a = as_actor(task);
-    minigame1_state& g = g_minigame1;
     g_current_actor = a;
-    ++a->timer;
-    g.result_fade = g.result_fade + 0.02f > 1.0f ? 1.0f : g.result_fade + 0.02f;
-    const s32 t = a->timer;
-    if (g.state < 9 || g.state > 12) g.state = 9;
-    switch (g.state) {
-    case 9:
-        g_minigame_controller.end_timer = 1;
-        g_minigame_controller.tally_state = 0;
-        tally_begin(&g_minigame_controller.tally_state);
-        for (u32 group : picture_groups) res_request_picture_group(group);
-        res_wait_all();
-        set_state(a, 10);
-        break;
-    case 10:
-        quiz_draw_result_common(g.count, g.result_fade);
-        minigame1_draw_result_page1();
-        if (t >= 90 && (g_pad_pressed & (pad_enter | pad_escape))) set_state(a, 11);
-        break;
-    case 11:
-        quiz_draw_result_common(g.count, g.result_fade);
-        minigame1_draw_result_page2(a);
-        if (t == 34) sound_play_cue(cue_result);
-        if (t >= 34 && (g_pad_pressed & (pad_enter | pad_escape))) set_state(a, 12);
-        break;
-    default:
-        g_minigame_controller.tally_state = 4;
-        tally_end();
-        minigame_back_to_hub(a);
-        return;
-    }
-    menu_draw_panel(3, g.result_fade);
+    static const quiz_result_pages pages = {
+        9, picture_groups, u32(sizeof picture_groups / sizeof picture_groups[0]),
+        [](actor*) { minigame1_draw_result_page1(); },
+        [](actor* a, s32) { minigame1_draw_result_page2(a); },
+    };
+    quiz_result_run(a, g_minigame1.state, g_minigame1.result_fade, g_minigame1.count, pages);
 }

@@ -99,5 +99,16 @@ struct quiz_hud_view {
 void quiz_draw_hud(const quiz_hud_view& v);
 void quiz_draw_answer_panels(const quiz_hud_view& v);
 void quiz_draw_result_common(s32 count, f32 alpha);
+// The result pages both quiz games end with: the set-up (tally, pictures), page 1 until a key
+// after 90 frames, page 2 with the result cue at frame 34 until a key, then back to the hub.
+// `state` runs from `first_state` to first_state + 3 (anything else restarts the set-up).
+struct quiz_result_pages {
+    u32 first_state;
+    const u32* picture_groups;
+    u32 picture_group_count;
+    void (*draw_page1)(actor* a);
+    void (*draw_page2)(actor* a, s32 timer);
+};
+void quiz_result_run(actor* a, u32& state, f32& fade, s32 count, const quiz_result_pages& pages);
 // 0 player 1 wins, 1 player 2 wins, 2 a draw; the banner comes in over 17 steps of 2 frames.
 void quiz_draw_result_winner(u32 outcome, s32 timer, f32 alpha);

@@ -57,8 +57,7 @@ constexpr minigame11_com com_params[4][4] = {
 };
 constexpr u32 cue_question = 0x1330a9;
 constexpr u32 cue_buzz = 0x630a9;
-constexpr u32 cue_result = 0x716a9;
-constexpr u32 pad_enter = 0x80008, pad_escape = 0x20002;
+constexpr u32 pad_enter = 0x80008;
 constexpr u32 anchor_centre = 0xA;
 constexpr f32 table_left = 120.0f, table_top = 70.0f, table_size = 320.0f;
 constexpr f32 glyph_depth = 80.0f;
@@ -484,44 +483,29 @@ void minigame11_main_step(task_header* task) {
     main_states(a);
 }
 
+namespace {
+
+// Each question's answer time for both players.
+void draw_result_times(actor*) {
+    const minigame11_state& g = g_minigame11;
+    for (s32 q = 0; q < g.q && q < s32(minigame11_questions_max); ++q) {
+        draw_time(g.answer_ms[0][q], 120.0f, 230.0f + 24.0f * f32(q), g.result_fade);
+        draw_time(g.answer_ms[1][q], 360.0f, 230.0f + 24.0f * f32(q), g.result_fade);
+    }
+}
+
+void draw_result_winner(actor*, s32 timer) {
+    const u32 r0 = g_quiz.players[0].right_answers, r1 = g_quiz.players[1].right_answers;
+    quiz_draw_result_winner(r0 > r1 ? 0 : r1 > r0 ? 1 : 2, timer, g_minigame11.result_fade);
+}
+
+}  // namespace
+
 void minigame11_result_step(task_header* task) {
     actor* a = as_actor(task);
-    minigame11_state& g = g_minigame11;
     g_current_actor = a;
-    ++a->timer;
-    g.result_fade = g.result_fade + 0.02f > 1.0f ? 1.0f : g.result_fade + 0.02f;
-    const s32 t = a->timer;
-    if (g.state < 6 || g.state > 9) g.state = 6;
-    switch (g.state) {
-    case 6:
-        g_minigame_controller.end_timer = 1;
-        g_minigame_controller.tally_state = 0;
-        tally_begin(&g_minigame_controller.tally_state);
-        for (u32 group : picture_groups) res_request_picture_group(group);
-        res_wait_all();
-        set_state(a, 7);
-        break;
-    case 7:
-        quiz_draw_result_common(g.count, g.result_fade);
-        for (s32 q = 0; q < g.q && q < s32(minigame11_questions_max); ++q) {
-            draw_time(g.answer_ms[0][q], 120.0f, 230.0f + 24.0f * f32(q), g.result_fade);
-            draw_time(g.answer_ms[1][q], 360.0f, 230.0f + 24.0f * f32(q), g.result_fade);
-        }
-        if (t >= 90 && (g_pad_pressed & (pad_enter | pad_escape))) set_state(a, 8);
-        break;
-    case 8: {
-        quiz_draw_result_common(g.count, g.result_fade);
-        const u32 r0 = g_quiz.players[0].right_answers, r1 = g_quiz.players[1].right_answers;
-        quiz_draw_result_winner(r0 > r1 ? 0 : r1 > r0 ? 1 : 2, t, g.result_fade);
-        if (t == 34) sound_play_cue(cue_result);
-        if (t >= 34 && (g_pad_pressed & (pad_enter | pad_escape))) set_state(a, 9);
-        break;
-    }
-    default:
-        g_minigame_controller.tally_state = 4;
-        tally_end();
-        minigame_back_to_hub(a);
-        return;
-    }
-    menu_draw_panel(3, g.result_fade);
+    static const quiz_result_pages pages = {
+        6, picture_groups, u32(sizeof picture_groups / sizeof picture_groups[0]), draw_result_times, draw_result_winner,
+    };
+    quiz_result_run(a, g_minigame11.state, g_minigame11.result_fade, g_minigame11.count, pages);
 }
