@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "actor_record.h"
+#include "book_glyphs.h"
 #include "book_hud.h"
 #include "framework_services.h"
 #include "game_state.h"
 #include "keyboard_input.h"
-#include "matrix_transforms.h"
 #include "minigame_hub.h"
 #include "minigame_hub_rules.h"
 #include "model_bank.h"
@@ -20,7 +20,6 @@
 #include "stage_services.h"
 #include "task_tree.h"
 #include "text_font.h"
-#include "text_glyph_models.h"
 #include "typing_player.h"
 #include "typing_score.h"
 #include "user_data.h"
@@ -35,8 +34,6 @@ namespace {
 
 constexpr u32 typist = 0;
 // The glyph models' slots (256 in the bank): words scrolled out give theirs up.
-constexpr u32 first_model_slot = text_glyph_model_first;
-constexpr u16 model_slots = u16(text_glyph_model_count);
 // The ribbon's items of our HUD layout: the caption and reading rows' centres (items 18 and
 // 19), the ribbon origin and the fail line (items 25 and 26, centre and width).
 constexpr s32 item18_y = 316, item19_y = 360;
@@ -125,30 +122,7 @@ void word_begin() {
     G.word_frames = 0;
 }
 
-void make_models(u16* list, const char* text, s32 style) {
-    u32 n = 0;
-    for (const char* t = text; *t && n + 1 < 64;) {
-        const bool two = u8(*t) >= 0x81 && t[1];
-        const char ch[3] = { t[0], two ? t[1] : char(0), 0 };
-        const u16 slot = u16(first_model_slot + G.model_counter);
-        G.model_counter = u16((G.model_counter + 1) % model_slots);
-        list[n++] = text_make_char_model(ch, slot, style) == 0 ? slot : 0;
-        t += two ? 2 : 1;
-    }
-    list[n] = 0;
-}
 
-void draw_char(u32 model, f32 x, f32 y, f32 sx, f32 sy, bool turn) {
-    if (!model || g_focal_scale == 0.0f) return;
-    const f32 k = -30.0f / g_focal_scale;
-    matrix_push(nullptr);
-    matrix_identity();
-    matrix_translate(k * (320.0f - x), -k * (240.0f - y), -30.0f);
-    matrix_scale(sx, sy, 1.0f);
-    if (turn) matrix_rotate_x(0x4000);
-    model_draw_alpha(model, 1.0f);
-    matrix_pop(1);
-}
 
 void draw_words() {
     render_override_depth_func(8);
@@ -159,16 +133,16 @@ void draw_words() {
         const s32 typed = i < G.word ? -1 : i == G.word ? typed_count(w) : 0;
         f32 x = sx + 13.0f;
         for (u32 c = 0; c < 64 && w.caption_models[c]; ++c, x += 26.0f + w.caption_spacing)
-            draw_char(w.caption_models[c], x, f32(G.caption_y) + 16.7f, 1.3f, 1.7f, true);
+            book_glyph_draw(w.caption_models[c], x, f32(G.caption_y) + 16.7f, 1.3f, 1.7f, true, 1.0f);
         if (typed < 0) continue;
         if (g_typing_input_mode == 'K') {
             f32 rx = sx + 9.1f;
             for (s32 c = 0; c < 64 && w.reading_models[c]; ++c, rx += 18.2f + w.reading_spacing)
-                if (c >= typed) draw_char(w.reading_models[c], rx, f32(G.reading_y) + 16.83f, 0.91f, 1.53f, true);
+                if (c >= typed) book_glyph_draw(w.reading_models[c], rx, f32(G.reading_y) + 16.83f, 0.91f, 1.53f, true, 1.0f);
         } else {
             f32 rx = sx + 5.85f;
             for (s32 c = 0; c < w.prompt.text_length; ++c, rx += 11.7f + w.reading_spacing)
-                if (c >= typed) draw_char(panel_letter_model(u8(w.prompt.text[c])), rx, f32(G.reading_y) + 16.32f, 0.65f, 1.02f, false);
+                if (c >= typed) book_glyph_draw(panel_letter_model(u8(w.prompt.text[c])), rx, f32(G.reading_y) + 16.32f, 0.65f, 1.02f, false, 1.0f);
         }
     }
     render_override_depth_func(-1);
@@ -305,8 +279,8 @@ void minigame5_update_distance() {
         if (sx + w.width + 128.0f >= 0.0f) {
             typing_prompt_build(&w.prompt, &context());
             if (!w.caption_models[0]) {
-                make_models(w.caption_models, w.caption, 2);
-                if (g_typing_input_mode == 'K') make_models(w.reading_models, typing_prompt_text(&w.prompt), 1);
+                book_glyphs_make(w.caption_models, 64, w.caption, 2, G.model_counter);
+                if (g_typing_input_mode == 'K') book_glyphs_make(w.reading_models, 64, typing_prompt_text(&w.prompt), 1, G.model_counter);
             }
         } else {
             w.caption_models[0] = 0;

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "actor_record.h"
+#include "book_glyphs.h"
 #include "book_hud.h"
 #include "framework_services.h"
 #include "game_state.h"
 #include "keyboard_input.h"
-#include "matrix_transforms.h"
 #include "minigame_hub.h"
 #include "minigame_hub_rules.h"
 #include "model_bank.h"
@@ -19,7 +19,6 @@
 #include "stage_services.h"
 #include "task_tree.h"
 #include "text_font.h"
-#include "text_glyph_models.h"
 #include "typing_matcher.h"
 #include "typing_player.h"
 #include "typing_score.h"
@@ -32,8 +31,6 @@ passage_layout g_passage_layout;
 namespace {
 
 constexpr u32 typist = 0;
-constexpr u32 first_model_slot = text_glyph_model_first;   // 7721
-constexpr u16 models_per_page = u16(text_glyph_model_count);
 constexpr u8 key_escape = 0x29;
 constexpr u32 confirm_bits = 0x80008, cancel_bits = 0x20002;
 // The text area's corner items: centres and sizes of items 0 and 39 of our layout.
@@ -64,46 +61,22 @@ s32 typed_count(const passage_word& w) {
     return w.prompt.typed_length;
 }
 
-void make_models(u16* list, const char* text, s32 style) {
-    u32 n = 0;
-    for (const char* t = text; *t && n + 1 < 64;) {
-        const bool two = u8(*t) >= 0x81 && t[1];
-        char ch[3] = { t[0], two ? t[1] : char(0), 0 };
-        const u16 slot = u16(first_model_slot + G.model_counter);
-        G.model_counter = u16((G.model_counter + 1) % models_per_page);
-        list[n++] = text_make_char_model(ch, slot, style) == 0 ? slot : 0;
-        t += two ? 2 : 1;
-    }
-    list[n] = 0;
-}
 
-// A character model at a screen point in the plane z = -30.
-void draw_char(u32 model, f32 x, f32 y, f32 sx, f32 sy, bool turn) {
-    if (!model || g_focal_scale == 0.0f) return;
-    const f32 k = -30.0f / g_focal_scale;
-    matrix_push(nullptr);
-    matrix_identity();
-    matrix_translate(k * (320.0f - x), -k * (240.0f - y), -30.0f);
-    matrix_scale(sx, sy, 1.0f);
-    if (turn) matrix_rotate_x(0x4000);
-    model_draw_alpha(model, G.page_alpha);
-    matrix_pop(1);
-}
 
 void draw_word(const passage_word& w, s32 typed) {
     f32 x = w.caption_x + 11.5f;
     for (u32 i = 0; i < 64 && w.caption_models[i]; ++i, x += 23.0f + w.caption_spacing)
-        draw_char(w.caption_models[i], x, w.caption_y + 13.4f, 1.15f, 1.4f, true);
+        book_glyph_draw(w.caption_models[i], x, w.caption_y + 13.4f, 1.15f, 1.4f, true, G.page_alpha);
     if (g_typing_input_mode == 'K') {
         f32 rx = w.reading_x + 8.05f;
         for (s32 i = 0; i < 64 && w.reading_models[i]; ++i, rx += passage_kana_char_width + w.reading_spacing)
-            if (i >= typed) draw_char(w.reading_models[i], rx, w.reading_y + 13.86f, 0.805f, 1.26f, true);
+            if (i >= typed) book_glyph_draw(w.reading_models[i], rx, w.reading_y + 13.86f, 0.805f, 1.26f, true, G.page_alpha);
         return;
     }
     render_set_tint(0.0f, 0.0f, 1.0f);
     f32 rx = w.reading_x + 5.175f;
     for (s32 i = 0; i < w.prompt.text_length; ++i, rx += passage_romaji_char_width + w.reading_spacing)
-        if (i >= typed) draw_char(panel_letter_model(u8(w.prompt.text[i])), rx, w.reading_y + 13.44f, 0.575f, 0.84f, false);
+        if (i >= typed) book_glyph_draw(panel_letter_model(u8(w.prompt.text[i])), rx, w.reading_y + 13.44f, 0.575f, 0.84f, false, G.page_alpha);
     render_set_tint(1.0f, 1.0f, 1.0f);
 }
 
@@ -174,8 +147,8 @@ void minigame3_page_begin() {
                 std::memset(w.caption_models, 0, sizeof w.caption_models);
                 std::memset(w.reading_models, 0, sizeof w.reading_models);
                 if (w.index < 0) continue;
-                make_models(w.caption_models, w.caption, 3);
-                if (g_typing_input_mode == 'K') make_models(w.reading_models, typing_prompt_text(&w.prompt), 4);
+                book_glyphs_make(w.caption_models, 64, w.caption, 3, G.model_counter);
+                if (g_typing_input_mode == 'K') book_glyphs_make(w.reading_models, 64, typing_prompt_text(&w.prompt), 4, G.model_counter);
                 typing_prompt_build(&w.prompt, &context());
             }
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "actor_record.h"
+#include "book_glyphs.h"
 #include "framework_services.h"
 #include "game_state.h"
 #include "hud_picture_text.h"
@@ -13,7 +14,6 @@
 #include "rank_tables.h"
 #include "stage_services.h"
 #include "text_font.h"
-#include "text_glyph_models.h"
 #include "typing_records.h"
 #include "user_data.h"
 
@@ -24,8 +24,6 @@ namespace {
 
 constexpr s32 time_cap = 215999;
 // The glyph models' slots: the bank holds 256 of them, all free once the round is over.
-constexpr u32 first_model_slot = text_glyph_model_first;
-constexpr u16 model_slots = u16(text_glyph_model_count);
 constexpr s32 rank_slot = 7;   // menu index 7
 const u8 book_codes[] = { 10, 25, 10, 3 };
 const ui_page_list book_pages = { book_codes, 2 };
@@ -37,18 +35,6 @@ rank_record* rank_list() {
     return reinterpret_cast<rank_record*>(g_user_data + rank_minigames_offset + rank_slot * sizeof(rank_record));
 }
 
-void make_models(u16* list, u32 capacity, const char* text, s32 style) {
-    u32 n = 0;
-    for (const char* t = text; *t && n + 1 < capacity;) {
-        const bool two = u8(*t) >= 0x81 && t[1];
-        const char ch[3] = { t[0], two ? t[1] : char(0), 0 };
-        const u16 slot = u16(first_model_slot + G.model_counter);
-        G.model_counter = u16((G.model_counter + 1) % model_slots);
-        list[n++] = text_make_char_model(ch, slot, style) == 0 ? slot : 0;
-        t += two ? 2 : 1;
-    }
-    list[n] = 0;
-}
 
 void record_result() {
     const bool cleared = g_round_outcome == 0;
@@ -64,10 +50,10 @@ void record_result() {
     for (s32 k = 0; k < G.quiz.lives_lost && k < phrase_history_size; ++k) {
         const missed_phrase& m = G.quiz.history[k];
         for (s32 w = 0; w < m.word_count && w < s32(phrase_words_max); ++w)
-            make_models(G.caption_models[k][w], 64, m.captions[w], m.marked[w] ? 5 : 6);
+            book_glyphs_make(G.caption_models[k][w], 64, m.captions[w], m.marked[w] ? 5 : 6, G.model_counter);
         char lines[2][phrase_meaning_line_size];
         phrase_meaning_lines(phrase_meaning(m.question_id, short_table), lines[0], lines[1]);
-        for (u32 l = 0; l < 2; ++l) make_models(G.meaning_models[k][l], 34, lines[l], 7);
+        for (u32 l = 0; l < 2; ++l) book_glyphs_make(G.meaning_models[k][l], 34, lines[l], 7, G.model_counter);
     }
     rank_record_note_play(list, u8(G.grade));
     results_book_begin(G.book, list, G.rank_position, G.grade, G.result_time, &book_pages, nullptr);

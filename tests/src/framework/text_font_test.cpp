@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive_loader.h"
+#include "book_glyphs.h"
 #include "data_folder_fixture.h"
 #include "frame_present.h"
 #include "matrix_transforms.h"
@@ -399,6 +400,25 @@ TEST_F(TextFont, TheGlyphBufferIsTheDrawnGlyph) {
     EXPECT_EQ(text_make_char_model("\x82\xa0", 7721, 0), 0);
     ASSERT_FALSE(g_made.empty());
     EXPECT_TRUE(std::equal(g_made.back().begin(), g_made.back().end(), given)) << "the texture is the buffer";
+    model_bank_free_all();
+    model_bank_clear();
+    tex_release_all();
+    tex_table_init(nullptr, 0, 0);
+}
+
+// The book games' glyph lists: one slot a character pair taken from a ring that wraps, the list
+// cut to its room and ended by 0.
+TEST_F(TextFont, GlyphListsTakeOneRingSlotACharacterAndEndInsideTheirRoom) {
+    load(fixture_font());
+    model_bank_draw_reset();
+    model_bank_clear();
+    u16 list[3] = { 9, 9, 9 };
+    u16 ring = 255;
+    book_glyphs_make(list, 3, "\x82\xa0\x82\xa0\x82\xa0", 0, ring);
+    EXPECT_EQ(list[0], 7976) << "the last slot of the ring";
+    EXPECT_EQ(list[1], 7721) << "the ring wrapped to its first slot";
+    EXPECT_EQ(list[2], 0) << "two characters fit; the list ends";
+    EXPECT_EQ(ring, 1);
     model_bank_free_all();
     model_bank_clear();
     tex_release_all();
