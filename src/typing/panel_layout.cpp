@@ -57,6 +57,17 @@ void clamp_position(word_target& t, f32 k) {
     t.panel_position[1] = clamp_between(t.panel_position[1], panel_screen_half_height * k, -panel_screen_half_height * k);
 }
 
+// Whether the separation pushes `a` away from `b` (when they are close in height): when they
+// are near sideways for a's length, or a is wide.
+bool separation_pushes(const word_target& a, const word_target& b) {
+    const f32 F = g_focal_scale;
+    const f32* pa = a.panel_position;
+    const f32* pb = b.panel_position;
+    if (pa[2] == 0 || pb[2] == 0 || F == 0) return false;
+    const f32 across = std::fabs(pa[0] * F / pa[2] - pb[0] * F / pb[2]);
+    return across < separation_columns * f32(a.panel_width) || a.panel_width > separation_wide;
+}
+
 void separate(word_target& a, word_target& b) {
     const f32 F = g_focal_scale;
     f32* pa = a.panel_position;
@@ -73,9 +84,7 @@ void separate(word_target& a, word_target& b) {
         pa[1] += (separation_range - std::fabs(d)) * push / 20;
         return;
     }
-    const f32 across = std::fabs(pa[0] * F / pa[2] - pb[0] * F / pb[2]);
-    if (across < separation_columns * f32(a.panel_width) || a.panel_width > separation_wide)
-        pa[1] += (separation_range - std::fabs(d)) * push / 5;
+    if (separation_pushes(a, b)) pa[1] += (separation_range - std::fabs(d)) * push / 5;
 }
 
 void draw_one(word_target& t, u32 place) {
@@ -141,6 +150,25 @@ void keep_clear_of_hud(word_target& t, const hud_rect_list& hud) {
             moved = true;
         }
         if (!moved) return;
+    }
+}
+
+// The separation pushes close panels apart a fifth of the way a frame, and the screen's edges
+// and the HUD can hold them together: a later panel (drawn under the earlier ones) that still
+// meets one moves vertically off it, away from its centre, unless that would put it on the HUD.
+void keep_clear_of_panels(word_target& t, u32 placed, const hud_rect_list& hud) {
+    if (t.flags & (panel_flag_alternate | panel_flag_fixed)) return;
+    for (u32 j = 0; j < placed; ++j) {
+        const word_target& other = *last_drawn.targets[j];
+        screen_rect r, o;
+        if (!panel_screen_rect(&t, &r) || !panel_screen_rect(&other, &o) || !screen_rects_meet(r, o)) continue;
+        const f32 old_y = t.panel_position[1];
+        const bool down = r.top + r.bottom > o.top + o.bottom;
+        move_on_screen(t, down ? o.bottom + hud_clearance - r.top : o.top - hud_clearance - r.bottom);
+        screen_rect moved;
+        if (!panel_screen_rect(&t, &moved)) continue;
+        for (u32 i = 0; i < hud.count; ++i)
+            if (screen_rects_meet(moved, hud.rects[i].rect)) t.panel_position[1] = old_y;
     }
 }
 
@@ -229,6 +257,7 @@ void panel_layout_and_draw() {
     hud_rects_collect(&hud);
     for (u32 i = 0; i < n; ++i) {
         keep_clear_of_hud(*q[i], hud);
+        keep_clear_of_panels(*q[i], last_drawn.count, hud);
         last_drawn.targets[last_drawn.count] = q[i];
         last_drawn.placements[last_drawn.count++] = drawn_placement(*q[i]);
         screen_rect r;

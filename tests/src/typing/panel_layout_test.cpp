@@ -110,6 +110,36 @@ TEST(PanelLayout, OnlyOverlappingOrWidePanelsArePushed) {
     }
 }
 
+// Two panels of the game's size (a focal scale of 728) over one another: the separation moves
+// them a fifth of the way a frame, and in no frame does one cover the other; the nearer one is
+// never moved by it, and sideways both stay by their enemies.
+TEST(PanelLayout, PanelsNeverCoverEachOtherWhileTheSeparationWorks) {
+    PanelPlay play;
+    const f32 focal = g_focal_scale;
+    g_focal_scale = 728;
+    actor *a, *b;
+    const f32 k = -40 / g_focal_scale;
+    word_target* near = shown_target(play, a, 0, 0, -39, 6);
+    word_target* far = shown_target(play, b, 30 * k, 10 * k, -40, 6);
+    screen_rect rn, rf;
+    ASSERT_TRUE(panel_screen_rect(near, &rn) && panel_screen_rect(far, &rf));
+    ASSERT_TRUE(screen_rects_meet(rn, rf)) << "the case starts with panels that meet";
+    for (u32 frame = 0; frame < 20; ++frame) {
+        near->flags |= target_flag_shown;
+        far->flags |= target_flag_shown;
+        target_panel_list_add(a);
+        target_panel_list_add(b);
+        panel_layout_and_draw();
+        const screen_rect* drawn = nullptr;
+        ASSERT_EQ(panel_last_drawn_rects(&drawn), 2u);
+        EXPECT_FALSE(screen_rects_meet(drawn[0], drawn[1]))
+            << "frame " << frame << ": " << drawn[0].top << ".." << drawn[0].bottom << " and " << drawn[1].top << ".." << drawn[1].bottom;
+    }
+    EXPECT_NEAR(far->panel_position[0], 30 * k, 1e-4f) << "sideways it stays by its enemy";
+    EXPECT_NEAR(screen_y(far) - screen_y(near), 100.0f, 1.0f) << "the separation still ends 100 pixels apart";
+    g_focal_scale = focal;
+}
+
 TEST(PanelLayout, NearestPanelIsDrawnFirstAndOnTop) {
     PanelPlay play;
     actor *a, *b, *c;
