@@ -83,7 +83,3 @@ s32 g_chosen_model = -1;
 
 // No claim until the actor classes take it.
 u32 g_attack_claim = 0;
-
-// No pool mesh in the pack yet: the pack's water surface stays flat.
-const u8* g_pack_water_mesh = nullptr;
-u32 g_pack_water_mesh_size = 0;
