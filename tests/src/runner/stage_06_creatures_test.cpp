@@ -21,6 +21,7 @@
 #include "leaper_model_content.h"
 #include "leaping_creature.h"
 #include "model_bank.h"
+#include "motion_bank.h"
 #include "stage_select.h"
 #include "stage_services.h"
 #include "task_tree.h"
@@ -50,6 +51,12 @@ void each_task(task_header* t, Fn&& fn) {
     if (t->alive) fn(t);
 }
 
+bool tasks_up(task_update_fn update) {
+    bool up = false;
+    each_task(task_get_root(), [&](task_header* t) { up = up || t->update == update; });
+    return up;
+}
+
 // Stage 6 entered at `area` as a mid-stage start does: the select's question answered No.
 void enter_stage6_at(Runner& r, u32 seed, u32 area) {
     ASSERT_TRUE(r.start(seed));
@@ -77,6 +84,7 @@ TEST(Stage6Creatures, TheSwimmersLeapAreTypedDownAndFloatWithTheCountsBackAtZero
     ASSERT_NO_FATAL_FAILURE(enter_stage6_at(r, 67, here::kLeaperArea));
     std::set<u32> seen, floated;
     std::map<u32, u32> modes;   // by serial: the modes it was seen in, a bit each
+    u32 frames_up = 0, frames_up_loaded = 0;   // frames with a swimmer up; of them, with its models loaded
     u32 most_enemies = 0;
     g_leaper_draws = g_knocked_draws = g_splash_draws = 0;
     model_bank_set_draw_watch_for_test(watch);
@@ -88,6 +96,10 @@ TEST(Stage6Creatures, TheSwimmersLeapAreTypedDownAndFloatWithTheCountsBackAtZero
             if (b && b->mode == leaper_float) floated.insert(t->serial);
             if (b && b->mode >= 0 && b->mode < 16) modes[t->serial] |= 1u << b->mode;
         });
+        const bool up = tasks_up(leaper_update);
+        frames_up += up;
+        frames_up_loaded += up && model_slot_loaded(leaper_first_model) && model_slot_loaded(leaper_ripple_model) &&
+                            model_slot_loaded(water_splash_first_model + water_splash_frames - 1);
         if (g_area == here::kLeaperArea) most_enemies = std::max<u32>(most_enemies, u32(g_enemy_count));
         return s64(g_enemy_count);
     });
@@ -101,6 +113,7 @@ TEST(Stage6Creatures, TheSwimmersLeapAreTypedDownAndFloatWithTheCountsBackAtZero
     for (const auto& [serial, bits] : modes) modes_seen += " " + std::to_string(bits);
     EXPECT_EQ(floated, seen) << "every swimmer was shot and floated; modes seen:" << modes_seen;
     EXPECT_GE(most_enemies, 2u) << "the swimmers were up together";
+    EXPECT_EQ(frames_up_loaded, frames_up) << "the swimmers' models were loaded while they swam";
     EXPECT_EQ(g_enemy_count, 0u);
     EXPECT_EQ(g_enemy_count_b, 0u);
     EXPECT_GT(g_leaper_draws, 100u);
@@ -114,6 +127,7 @@ TEST(Stage6Creatures, TheFlyersPassCircleAndDiveAreTypedDownAndFallWithTheCounts
     ASSERT_NO_FATAL_FAILURE(enter_stage6_at(r, 68, here::kFlyerArea));
     std::set<u32> circling, fell, passing;
     u32 passing_last_z_frames = 0;
+    u32 frames_up = 0, frames_up_loaded = 0;   // frames with a flyer up; of them, with its body and motions loaded
     f32 passing_z0 = 0.0f, passing_z = 0.0f;
     u32 most_enemies = 0;
     g_flyer_draws = g_rider_draws = g_splash_draws = 0;
@@ -131,6 +145,10 @@ TEST(Stage6Creatures, TheFlyersPassCircleAndDiveAreTypedDownAndFallWithTheCounts
                 ++passing_last_z_frames;
             }
         });
+        const bool up = tasks_up(enemy_type46_circle_update) || tasks_up(enemy_type48_update);
+        frames_up += up;
+        frames_up_loaded += up && model_slot_loaded(orb_boss_flyer_body) && model_slot_loaded(orb_boss_rider_torso) &&
+                            motion_set_state(flyer_motion_set) == motion_set_loaded;
         if (g_area == here::kFlyerArea) most_enemies = std::max<u32>(most_enemies, u32(g_enemy_count));
         return s64(g_enemy_count);
     });
@@ -147,6 +165,7 @@ TEST(Stage6Creatures, TheFlyersPassCircleAndDiveAreTypedDownAndFallWithTheCounts
     EXPECT_LT(passing_z, -1300.0f) << "it flew off along the street until it was gone";
     EXPECT_NEAR(passing_z0 - passing_z, 0.25f * f32(passing_last_z_frames - 1), 1.0f) << "0.25 a frame";
     EXPECT_GE(most_enemies, 3u) << "the group was up with the passing flyer";
+    EXPECT_EQ(frames_up_loaded, frames_up) << "the flyers' bodies and motions were loaded while they flew";
     EXPECT_EQ(g_enemy_count, 0u);
     EXPECT_EQ(g_enemy_count_b, 0u);
     EXPECT_GT(g_flyer_draws, 100u);
