@@ -1,7 +1,7 @@
 // The leaping creature's models (src/actors/creatures/leaper_model_content.h): a small grey-green
 // swimmer of boxes facing +z (the class turns it to the camera and scales it by 0.3), whose tail
 // beats across the twenty swimming frames; the knocked body on its back, the sunk body darker;
-// a translucent ripple ring one unit across; and the water splash's thirty frames. Used by the
+// and a translucent ripple ring one unit across. Used by the
 // data-pack generator and the tests; not part of the game.
 #pragma once
 
@@ -48,19 +48,14 @@ inline ModelPlan leaperModel(std::uint32_t id) {
         return leaperBody(std::sin(float(id - leaper_first_model) * 6.2831853f / float(leaper_frame_count)), false, skin);
     if (id == leaper_knocked_model) return leaperBody(0.3f, true, skin);
     if (id == leaper_sunk_model) return leaperBody(0.0f, true, { 0.3f, 0.36f, 0.28f });
-    ModelPlan plan;
-    if (id == leaper_ripple_model) {
-        const EffectColour foam = { 0.8f, 0.9f, 1.0f };
-        leaperBox(plan, -1.0f, 0.0f, -1.0f, 1.0f, 0.1f, -0.8f, foam, true);
-        leaperBox(plan, -1.0f, 0.0f, 0.8f, 1.0f, 0.1f, 1.0f, foam, true);
-        leaperBox(plan, -1.0f, 0.0f, -0.8f, -0.8f, 0.1f, 0.8f, foam, true);
-        leaperBox(plan, 0.8f, 0.0f, -0.8f, 1.0f, 0.1f, 0.8f, foam, true);
-        plan.bounds[3] = 1.5f;
-        return plan;
-    }
-    // The splash: water that bursts out and falls back over its frames.
-    const float t = float(id - water_splash_first_model) / float(water_splash_frames - 1);
-    return effectBurst(t, 8, 3.0f, 1.2f, { 0.85f, 0.93f, 1.0f }, { 0.6f, 0.78f, 0.95f });
+    ModelPlan plan;   // the ripple ring
+    const EffectColour foam = { 0.8f, 0.9f, 1.0f };
+    leaperBox(plan, -1.0f, 0.0f, -1.0f, 1.0f, 0.1f, -0.8f, foam, true);
+    leaperBox(plan, -1.0f, 0.0f, 0.8f, 1.0f, 0.1f, 1.0f, foam, true);
+    leaperBox(plan, -1.0f, 0.0f, -0.8f, -0.8f, 0.1f, 0.8f, foam, true);
+    leaperBox(plan, 0.8f, 0.0f, -0.8f, 1.0f, 0.1f, 0.8f, foam, true);
+    plan.bounds[3] = 1.5f;
+    return plan;
 }
 
 inline std::vector<std::vector<std::uint8_t>> leaperModels() {

@@ -96,7 +96,7 @@ inline std::vector<EventAssembler::Label> flyerSections(EventAssembler& a, std::
     const EventAssembler::Label fight = a.here();
     a.areaStart();
     a.loadModelGroup(orb_boss_group);
-    a.loadModelGroup(leaper_model_group);   // the drop splash
+    a.loadModelGroup(prop_tree_model_group);   // the drop splash
     a.loadMotionSet(flyer_motion_set);
     setUp(a);
     areaFightCore(a, pathId, 0, [&](EventAssembler& e) {
@@ -123,6 +123,7 @@ inline std::vector<EventAssembler::Label> leaperSections(EventAssembler& a, std:
     const EventAssembler::Label fight = a.here();
     a.areaStart();
     a.loadModelGroup(leaper_model_group);
+    a.loadModelGroup(prop_tree_model_group);   // the splash
     a.loadModelGroup(water_area_model_group);
     setUp(a);
     a.spawnCompact({ sheet });
