@@ -9,6 +9,7 @@
 #include "enemy_b_content.h"
 #include "boss45_content.h"
 #include "pack_content.h"
+#include "flyer_content.h"
 #include "motion_tracks.h"
 #include "actor_toolbox.h"
 #include "stage_services.h"
@@ -72,6 +73,8 @@ struct project_trees {
         g_bone_tree_table[enemy_b_model_type] = &enemy_a_tree::root;  // and so does special enemy B
         g_bone_tree_table[giant_model_type] = &enemy_a_tree::root;    // and the giant
         g_bone_tree_table[pack_bone_tree] = &pack_tree.nodes[0];      // the pack creatures
+        g_bone_tree_table[flyer_model_type] = flyer_tree;              // the flying creatures
+        g_bone_tree_table[flyer_companion_model_type] = flyer_companion_tree;
         for (u32 f = 0; f < versus_figure_count; ++f)
             g_bone_tree_table[versus_figures[f].kind] = &versus_figure_trees[f].nodes[0];
         g_bone_tree_table[versus_host_mode7_kind] = &versus_figure_trees[versus_host].nodes[0];
@@ -83,7 +86,3 @@ s32 g_chosen_model = -1;
 
 // No claim until the actor classes take it.
 u32 g_attack_claim = 0;
-
-// No pool mesh in the pack yet: the pack's water surface stays flat.
-const u8* g_pack_water_mesh = nullptr;
-u32 g_pack_water_mesh_size = 0;

@@ -16,6 +16,7 @@
 #include "model_pack.h"
 #include "motion_set_writer.h"
 #include "pack_content.h"
+#include "pack_water_mesh_content.h"
 
 namespace wqcontent {
 
@@ -26,8 +27,30 @@ inline ModelPlan packBox(const float lo[3], const float hi[3], float r, float g,
     return plan;
 }
 
+// The pool: one part of unpacked strips in the order pack_water_mesh_content.h gives, so that the
+// game's mesh block finds every vertex where it expects it; flat, facing up, dark water.
+inline ModelPlan packPoolModel() {
+    ModelPlan plan;
+    ModelPart part;
+    part.colour[1] = 0.16f, part.colour[2] = 0.3f, part.colour[3] = 0.36f;
+    part.sphere[3] = plan.bounds[3] = pack_water_pool_radius + pack_water_swell_height;
+    for (std::uint32_t s = 0; s < pack_water_strips; ++s) {
+        ModelBlock strip;
+        strip.flags = model_block_strip;
+        for (std::uint32_t p = 0; p < pack_water_strip_vertices; ++p) {
+            float at[3];
+            pack_water_rest_position(pack_water_strip_vertex(s, p), at);
+            strip.vertices.push_back({ at[0], at[1], at[2], 0, 1, 0, 0, 0 });
+        }
+        part.blocks.push_back(strip);
+    }
+    plan.parts.push_back(part);
+    return plan;
+}
+
 // Each node's box about its joint, facing -z; coat 1 is darker and redder.
 inline ModelPlan packModel(std::uint32_t id) {
+    if (id == pack_water_model) return packPoolModel();
     static constexpr float box[pack_bones][6] = {
         { 0, 0, 0, 0, 0, 0 },
         { -1.2f, -0.9f, -3.2f, 1.2f, 0.9f, 3.2f },     // the body

@@ -82,6 +82,7 @@ void pack_water_create(const actor& member0);
 void pack_water_wait(task_header* task);
 void pack_water_update(task_header* task);
 
-// The pool model's mesh block (null until the content provides one: the surface stays flat).
+// The pool model's mesh block (pack_water_mesh_content.h builds it; a refused block leaves the
+// surface flat).
 extern const u8* g_pack_water_mesh;
 extern u32 g_pack_water_mesh_size;

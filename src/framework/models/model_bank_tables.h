@@ -30,6 +30,8 @@
 #include "lantern_content.h"
 #include "water_area_content.h"
 #include "diver_model_content.h"
+#include "leaper_model_content.h"
+#include "flyer_content.h"
 #include "menu_mode_model_content.h"
 #include "model_content.h"
 #include "model_tree_table.h"
@@ -111,6 +113,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { lantern_model_group, lantern_pack_name, "", lantern_model_ids.data(), lantern_model_count, nullptr, 0 },
     { water_area_model_group, water_area_pack_name, "", water_area_model_ids.data(), water_area_model_count, nullptr, 0 },
     { diver_model_group, diver_pack_name, "", diver_model_ids.data(), diver_model_count, nullptr, 0 },
+    { leaper_model_group, leaper_pack_name, "", leaper_model_ids.data(), leaper_model_count, nullptr, 0 },
     { route_prop_model_group, route_prop_pack_name, "", route_prop_model_ids.data(), u32(route_prop_model_ids.size()), nullptr, 0 },
     { fall_swing_model_group, fall_swing_model_pack_name, "", fall_swing_model_ids.data(), u32(fall_swing_model_ids.size()), nullptr, 0 },
     { scenery_prop_model_group, scenery_prop_pack_name, "", scenery_prop_model_ids.data(), scenery_prop_model_count, nullptr, 0 },
@@ -187,6 +190,7 @@ inline constexpr motion_set_def motion_set_defs[] = {
     { enemy_b_motion_set, enemy_b_motion_set_name },
     { giant_motion_set, giant_motion_set_name },
     { pack_motion_set, pack_motion_set_name },
+    { flyer_motion_set, flyer_motion_set_name },
     { player_figure_motion_set, player_figure_motion_set_name },
 };
 
@@ -483,6 +487,7 @@ inline constexpr motion_def motion_defs[] = {
     { 174, orb_boss_motion_set, 35 }, { 175, orb_boss_motion_set, 60 }, { 176, orb_boss_motion_set, 65 },
     { 177, orb_boss_motion_set, 60 }, { 178, orb_boss_motion_set, 60 },
     { orb_boss_flyer_motion, orb_boss_motion_set, 60 }, { orb_boss_rider_motion, orb_boss_motion_set, 60 },   // the minions
+    { u16(flyer_motion), flyer_motion_set, flyer_motion_frames }, { u16(flyer_companion_motion), flyer_motion_set, flyer_motion_frames },
     { orb_boss_crawler_motion, orb_boss_motion_set, 70 },   // held at 13, strikes at 44
     { hopper_half_motion, orb_boss_motion_set, hopper_half_entries - 1 }, { u16(hopper_half_motion + 1), orb_boss_motion_set, hopper_half_entries - 1 },
     // Boss type 0x45 (boss45_content.h): the chain's and member 2's (kind 72), then members 0 and
@@ -595,6 +600,7 @@ inline constexpr model_type_def model_type_defs[] = {
     { u16(enemy_b_model_type), s16(enemy_a_bones) },  // and so does special enemy B
     { u16(giant_model_type), s16(enemy_a_bones) },    // the giant too
     { u16(pack_bone_tree), s16(pack_bones) },          // the pack creatures (pack_content.h)
+    { u16(flyer_model_type), s16(flyer_bones) }, { u16(flyer_companion_model_type), s16(flyer_companion_bones) },   // flyer_content.h
 };
 
 // The motion sets queued at a stage start (motion_queue_mode_sets): each list is selected by

@@ -7,8 +7,11 @@
 #include <cstring>
 #include <vector>
 
+#include "../../../tools/content/model_writer.h"
+#include "../../../tools/content/pack_creature_pack.h"
 #include "../stage/stage_fixture.h"
 #include "pack_water.h"
+#include "pack_water_mesh_content.h"
 #include "stage_services.h"
 
 [[maybe_unused]] ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
@@ -160,6 +163,65 @@ TEST_F(PackWater, MalformedBlocksAreRefused) {
     disc d;
     EXPECT_EQ(pack_water_channel_create(d.model_bytes(), d.model_size(), d.block.data(), 10), nullptr);
     EXPECT_EQ(pack_water_channel_create(d.model_bytes(), d.model_size(), nullptr, 0), nullptr);
+}
+
+// The game's block over the pool model the data-pack writer makes: every count comes from the
+// block's header, every target lands on a vertex of the model, and the swell lifts the real pool.
+TEST_F(PackWater, TheGamesBlockFitsThePoolModelOfTheDataPack) {
+    std::vector<u8> model = wqcontent::writeModel(wqcontent::packModel(pack_water_model));
+    ASSERT_EQ(g_pack_water_mesh_size, pack_water_block_size);
+    pack_water_channel* c = pack_water_channel_create(model.data(), u32(model.size()), g_pack_water_mesh, g_pack_water_mesh_size);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->triangle_count, pack_water_triangle_count);
+    EXPECT_EQ(c->vertex_count, pack_water_vertex_count);
+    // Each vertex's targets are the model's copies of that vertex: the same rest point, facing up.
+    for (u32 v = 0; v < c->vertex_count; ++v) {
+        f32 rest[3];
+        pack_water_rest_position(v, rest);
+        u32 copies = 0;
+        for (u32 t : c->vertices[v].target) {
+            if (t == 0xFFFFFFFFu) break;
+            f32 at[6];
+            std::memcpy(at, model.data() + t, sizeof at);
+            for (u32 k = 0; k < 3; ++k) ASSERT_NEAR(at[k], rest[k], 1e-5f) << "vertex " << v << " target " << t;
+            EXPECT_EQ(at[4], 1.0f) << v;
+            ++copies;
+        }
+        EXPECT_GE(copies, 1u) << v;
+    }
+    // A member over the middle vertex: 1.2 there, flat on the rim and five away; the normals lean
+    // out from the peak and a flat corner stays facing up.
+    const u32 middle = pack_water_vertex_count / 2;
+    f32 peak[3];
+    pack_water_rest_position(middle, peak);
+    members_[0].pos[0] = origin_[0] + peak[0];
+    members_[0].pos[2] = origin_[2] + peak[2];
+    const actor* members[3] = { &members_[0], nullptr, nullptr };
+    pack_water_swell(*c, origin_, members);
+    pack_water_face_normals(*c);
+    pack_water_vertex_normals(*c);
+    f32 p[3], n[3];
+    ASSERT_EQ(pack_water_vertex_position(*c, middle, p), 1u);
+    EXPECT_NEAR(p[1], 1.2f, 1e-5f);
+    u32 lifted = 0;
+    for (u32 v = 0; v < c->vertex_count; ++v) {
+        pack_water_vertex_position(*c, v, p);
+        const f32 d = std::hypot(p[0] - peak[0], p[2] - peak[2]);
+        if (d >= 5.0f) {
+            EXPECT_EQ(p[1], 0.0f) << v;
+        } else if (d > 0.01f) {
+            EXPECT_LT(p[1], 1.2f) << v;
+            lifted += p[1] > 0.0f;
+        }
+    }
+    EXPECT_GT(lifted, 8u) << "the swell is a round hill, not one spike";
+    ASSERT_EQ(pack_water_vertex_normal(*c, middle, n), 1u);
+    EXPECT_NEAR(n[1], 1.0f, 1e-3f);
+    ASSERT_EQ(pack_water_vertex_normal(*c, 0, n), 1u);
+    EXPECT_NEAR(n[1], 1.0f, 1e-6f);
+    ASSERT_EQ(pack_water_vertex_normal(*c, middle + 3, n), 1u);
+    EXPECT_GT(n[0], 0.1f) << "east of the peak the surface leans east";
+    pack_water_channel_free(c);
 }
 
 TEST_F(PackWater, FreezesAtTheSecondSectionChangeAndEndsAtTheFourth) {

@@ -1,7 +1,7 @@
 // Story stage 6 played headless over the pack the build wrote: Arcade's question answered No
 // (Left, Enter) starts stage 6 at its area 0 with the script at its first fight; its zombies, and
-// the flock of diving flyers between its two fights, are typed down word by word through every
-// area to the stage-clear tally, the camera on a path of a
+// between its two fights the flock of diving flyers, the flooded street's swimmers and the
+// circling winged creatures, are typed down word by word through every area to the stage-clear tally, the camera on a path of a
 // file the stage loaded, and once the tally's screens are stepped through the run goes to the
 // results: stage 6 is the last story stage, so neither the ending nor another stage follows it,
 // and no script halts on the way.
@@ -12,10 +12,13 @@
 #include <string>
 
 #include "actor_record.h"
+#include "../../../tools/content/stage_scripts/stage_06_creatures.h"
 #include "../../../tools/content/stage_scripts/stage_06_flyers.h"
 #include "camera_paths.h"
 #include "camera_slots.h"
 #include "diving_flyers.h"
+#include "flying_creatures.h"
+#include "leaping_creature.h"
 #include "event_script.h"
 #include "game_runner.h"
 #include "game_state.h"
@@ -61,7 +64,7 @@ TEST(Stage6Play, AnsweringNoStartsStage6WhoseZombiesAreTypedDownToItsTallyAndThe
     EXPECT_EQ(g_script_ptr, event_script_address(6, 0, 1)) << "the script stands at stage 6's first fight";
 
     std::set<const actor*> held;
-    u32 zombies = 0, flyers = 0;
+    u32 zombies = 0, flyers = 0, swimmers = 0, circling = 0;
     bool ending = false;
     u32 tally_shown = 0;   // the most the tally's rows added up to on stage 6
     u32 fight_frames = 0, fight_frames_on_path = 0;   // frames with zombies up; of them, with the camera's path loaded
@@ -70,6 +73,11 @@ TEST(Stage6Play, AnsweringNoStartsStage6WhoseZombiesAreTypedDownToItsTallyAndThe
         for (actor* a : g_target_table) {
             if (a && a->task.update == minor_enemy_update) {
                 if (!held.count(a)) ++flyers;
+                now.insert(a);
+                continue;
+            }
+            if (a && (a->task.update == leaper_update || a->task.update == enemy_type46_circle_update)) {
+                if (!held.count(a)) ++(a->task.update == leaper_update ? swimmers : circling);
                 now.insert(a);
                 continue;
             }
@@ -98,6 +106,8 @@ TEST(Stage6Play, AnsweringNoStartsStage6WhoseZombiesAreTypedDownToItsTallyAndThe
     }
     EXPECT_EQ(zombies, kZombies) << "every zombie of both fights came\n" << tail(r);
     EXPECT_EQ(flyers, kFlyers) << "every creature of the flock came";
+    EXPECT_EQ(swimmers, wqcontent::stage06creatures::kLeaperCount) << "every swimmer came";
+    EXPECT_GE(circling, 2 * wqcontent::stage06creatures::kCircleGroups) << "both circling groups came";
     ASSERT_EQ(g_stage_end, 1u) << "stage 6 never cleared; area " << g_area << "\n" << tail(r);
     EXPECT_GT(tally_shown, 0u) << "the tally counted the stage in";
     EXPECT_GT(fight_frames, 0u);

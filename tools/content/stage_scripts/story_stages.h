@@ -38,6 +38,7 @@
 #include "stage_05_props.h"
 #include "stage_05_enemy_b.h"
 #include "stage_06_flyers.h"
+#include "stage_06_creatures.h"
 #include "stage_file.h"
 #include "stage_01_boss.h"
 #include "stage_01_path_entry.h"
@@ -188,6 +189,12 @@ inline StageFile storyStageFile(std::uint32_t stage) {
         if (stage == stage06flyers::kStage && area == stage06flyers::kFlyerArea)   // the flock, before the last fight
             sectionLists.push_back(a.sectionList(stage06flyers::flyerSections(a, firstPathOfFile(storyPathFile(stage)),
                 [](EventAssembler& e) { storySetUp(e, storyStage(stage06flyers::kStage).look); })));
+        if (stage == stage06creatures::kStage && area == stage06creatures::kLeaperArea - 1)   // the flooded street's swimmers
+            sectionLists.push_back(a.sectionList(stage06creatures::leaperSections(a, firstPathOfFile(storyPathFile(stage)),
+                [](EventAssembler& e) { storySetUp(e, storyStage(stage06creatures::kStage).look); })));
+        if (stage == stage06creatures::kStage && area == stage06creatures::kFlyerArea - 2)   // the flyers over the street
+            sectionLists.push_back(a.sectionList(stage06creatures::flyerSections(a, firstPathOfFile(storyPathFile(stage)),
+                [](EventAssembler& e) { storySetUp(e, storyStage(stage06creatures::kStage).look); })));
         if (stage == stage05::kStage && area == 1)   // the props yard between the two fights
             sectionLists.push_back(a.sectionList(stage05::yardSections(a, firstPathOfFile(storyPathFile(stage)),
                 [](EventAssembler& e) { storySetUp(e, storyStage(stage05::kStage).look); })));
