@@ -38,6 +38,7 @@
 #include "stage_05_props.h"
 #include "stage_05_enemy_b.h"
 #include "stage_06_flyers.h"
+#include "stage_06_mounted_boss.h"
 #include "stage_file.h"
 #include "stage_01_boss.h"
 #include "stage_01_path_entry.h"
@@ -200,6 +201,8 @@ inline StageFile storyStageFile(std::uint32_t stage) {
         sectionLists.push_back(a.sectionList({ setUp, storyAlleyFight(a) }));
         sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage05b::enemyBFight(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage05::kStage).look); }) }));
     }
+    if (stage == stage06mount::kStage)   // the mounted boss's clearing
+        sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage06mount::mountedBossFight(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage06mount::kStage).look); }) }));
     if (stage == stage03orb::kStage)
         stage03orb::stage03OrbBossAreas(a, sectionLists, firstPathOfFile(storyPathFile(stage)), storyAreaSetUp,
             [](EventAssembler& e) { storySetUp(e, storyStage(3).look); });
