@@ -32,7 +32,7 @@ inline constexpr u32 mount_body_model = 754;
 // The models of bones 1..7 (the head's is its neutral mouth frame).
 inline constexpr u32 mount_bone_models[mount_bones] = { 0, mount_body_model, mount_head_model, 749, 750, 751, 752, 753 };
 
-inline constexpr u32 mounted_rider_first_model = 706;   // a person's block of human_model_count
+inline constexpr u32 mounted_rider_first_model = 710;   // a person's block of human_model_count: 710..733
 using mounted_rider_tree = human_tree<mounted_rider_first_model>;
 inline constexpr human_model_block<mounted_rider_first_model> mounted_rider_model_ids{};
 

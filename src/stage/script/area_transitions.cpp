@@ -48,8 +48,16 @@ constexpr area_transition kStage5Rows[] = {
     { area_go_next_entry, 4, { 4, 4 } },
     { area_go_next_entry, 4, { 4, 4 } },
 };
+// Stage 6: its fights and its flock (areas 0..2) end with the tally; the mounted boss's clearing
+// (area 3) and its survivors (area 4) are entered only by a start in them.
+constexpr area_transition kStage6Rows[] = {
+    { area_go_following, 1, { 1, 1 } },
+    { area_go_following, 2, { 2, 2 } },
+    { area_go_next_entry, 5, { 5, 5 } },
+};
 constexpr stage_rows kStageRows[event_stage_ids] = {
     { kStage0Rows, 3 }, { kStage1Rows, 3 }, { kStage2Rows, 1 }, { nullptr, 0 }, { nullptr, 0 }, { kStage5Rows, 4 },
+    { kStage6Rows, 3 },
 };
 } // namespace
 

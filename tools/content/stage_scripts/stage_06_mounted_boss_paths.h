@@ -101,7 +101,7 @@ inline PathInput mountDustPath() {   // scale on channels 0..2, the fade on 3
 
 inline void stage06MountedBossPaths(std::uint32_t file, std::vector<PathInput>& paths) {
     path_put_in_file(file, paths, kViewPath, mountStill(kEye, kLookAt, kViewFrames));
-    path_put_in_file(file, paths, kEndPath, mountStill(kEye, kLookAt, 400.0f));
+    path_put_in_file(file, paths, kEndPath, mountStill(kEye, kLookAt, 1200.0f));
     path_put_in_file(file, paths, kFlightPath, mountFlightPath());
     for (std::uint32_t s = 0; s + mounted_boss_first_segment_path < mounted_boss_first_attack_path - 1; ++s)
         path_put_in_file(file, paths, mounted_boss_first_segment_path + s, mountSegmentPath(s));
