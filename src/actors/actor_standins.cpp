@@ -6,6 +6,7 @@
 #include "boss19_content.h"
 #include "giant_content.h"
 #include "mounted_boss_content.h"
+#include "critter_content.h"
 #include "enemy_a_content.h"
 #include "enemy_b_content.h"
 #include "boss45_content.h"
@@ -74,6 +75,7 @@ struct project_trees {
         g_bone_tree_table[giant_model_type] = &enemy_a_tree::root;    // and the giant
         g_bone_tree_table[mounted_boss_mount_type] = &mount_tree.nodes[0];        // the mounted boss
         g_bone_tree_table[mounted_boss_rider_model_type] = &mounted_rider_tree::root; // and its rider
+        g_bone_tree_table[critter_model_type] = &critter_tree.nodes[0];             // the pouncing critter
         g_bone_tree_table[pack_bone_tree] = &pack_tree.nodes[0];      // the pack creatures
         for (u32 f = 0; f < versus_figure_count; ++f)
             g_bone_tree_table[versus_figures[f].kind] = &versus_figure_trees[f].nodes[0];

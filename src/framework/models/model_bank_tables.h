@@ -19,6 +19,7 @@
 #include "boss19_content.h"
 #include "giant_content.h"
 #include "mounted_boss_content.h"
+#include "critter_content.h"
 #include "enemy_a_content.h"
 #include "enemy_b_content.h"
 #include "ending_content.h"
@@ -127,6 +128,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { boss19_group, boss19_pack_name, "", boss19_model_ids.data(), boss19_model_count, nullptr, 0 },
     { enemy_b_group, enemy_b_pack_name, "", enemy_b_model_ids.data(), enemy_b_model_count, nullptr, 0 },
     { mounted_boss_group, mounted_boss_pack_name, "", mounted_boss_model_ids.data(), mounted_boss_model_count, nullptr, 0 },
+    { critter_group, critter_pack_name, "", critter_model_ids.data(), critter_model_count, nullptr, 0 },
     { pack_model_group, pack_model_pack_name, "", pack_model_ids.data(), pack_model_count, nullptr, 0 },
     { player_props_group, player_props_pack_name, "", player_props_model_ids, player_props_model_count, nullptr, 0 },
     { enemy_a_defeat_group, enemy_a_defeat_pack_name, "", enemy_a_defeat_model_ids.data(),
@@ -189,6 +191,7 @@ inline constexpr motion_set_def motion_set_defs[] = {
     { enemy_b_motion_set, enemy_b_motion_set_name },
     { giant_motion_set, giant_motion_set_name },
     { mounted_boss_motion_set, mounted_boss_motion_set_name },
+    { critter_motion_set, critter_motion_set_name },
     { pack_motion_set, pack_motion_set_name },
     { player_figure_motion_set, player_figure_motion_set_name },
 };
@@ -426,6 +429,11 @@ inline constexpr motion_def motion_defs[] = {
     { 1101, mounted_boss_motion_set, 60 },  { 1102, mounted_boss_motion_set, 60 },  { 1103, mounted_boss_motion_set, 110 },
     { 15, mounted_boss_motion_set, 60 },    { 16, mounted_boss_motion_set, 60 },    { 18, mounted_boss_motion_set, 60 },
     { 19, mounted_boss_motion_set, 60 },    { 20, mounted_boss_motion_set, 60 },
+    // The pouncing critter (critter_content.h): the stride pushes at 18 and stops at 44, the pounce
+    // leaps at 30 and lands at 60, then the turns, the look, the rest and the death.
+    { 354, critter_motion_set, 70 }, { 355, critter_motion_set, 60 }, { 356, critter_motion_set, 50 },
+    { 357, critter_motion_set, 60 }, { 358, critter_motion_set, 30 }, { 359, critter_motion_set, 30 },
+    { 360, critter_motion_set, 40 },
     { 109, boss19_motion_set, 60 },     // the chase's stride, the root moving forward
     { 110, boss19_motion_set, 90 },     // walks
     { 112, boss19_motion_set, 90 },
@@ -607,6 +615,7 @@ inline constexpr model_type_def model_type_defs[] = {
     { u16(enemy_b_model_type), s16(enemy_a_bones) },  // and so does special enemy B
     { u16(giant_model_type), s16(enemy_a_bones) },    // the giant too
     { u16(mounted_boss_mount_type), s16(mount_bones) }, { u16(mounted_boss_rider_model_type), s16(human_bones) },   // the mounted boss
+    { u16(critter_model_type), s16(critter_bones) },   // the pouncing critter
     { u16(pack_bone_tree), s16(pack_bones) },          // the pack creatures (pack_content.h)
 };
 

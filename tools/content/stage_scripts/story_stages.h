@@ -39,6 +39,7 @@
 #include "stage_05_enemy_b.h"
 #include "stage_06_flyers.h"
 #include "stage_06_mounted_boss.h"
+#include "stage_06_people.h"
 #include "stage_file.h"
 #include "stage_01_boss.h"
 #include "stage_01_path_entry.h"
@@ -203,6 +204,8 @@ inline StageFile storyStageFile(std::uint32_t stage) {
     }
     if (stage == stage06mount::kStage)   // the mounted boss's clearing
         sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage06mount::mountedBossFight(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage06mount::kStage).look); }) }));
+    if (stage == stage06people::kStage)   // its survivors
+        sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage06people::peopleArea(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage06people::kStage).look); }) }));
     if (stage == stage03orb::kStage)
         stage03orb::stage03OrbBossAreas(a, sectionLists, firstPathOfFile(storyPathFile(stage)), storyAreaSetUp,
             [](EventAssembler& e) { storySetUp(e, storyStage(3).look); });
