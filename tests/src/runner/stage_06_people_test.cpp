@@ -2,7 +2,7 @@
 // their area. The scene human waves, then at its delay cowers, and ends at its path moment; the
 // scripted human walks on the spot turning a quarter, waves and talks, cowers and leaves by its script's
 // last command, long before its own end flag. Neither is an enemy or carries a word. The
-// critter with them, left alone, crawls at the eye and pounces, costing a life.
+// critter with them, left alone, crawls at the eye and pounces, costing a life; typed, it dies.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +26,7 @@
 #include "task_tree.h"
 #include "typing_records.h"
 #include "word_target.h"
+#include "word_typing.h"
 
 namespace {
 
@@ -125,6 +126,30 @@ TEST(Stage6People, TheSceneHumanWavesAndCowersTheScriptedOneRunsItsScriptAndTheC
     EXPECT_TRUE(pounced) << "the critter never pounced";
     EXPECT_EQ(critter(), nullptr) << "the critter never dropped away";
     EXPECT_EQ(g_players[0].lives, lives - 1) << "its pounce costs a life";
+    EXPECT_EQ(g_enemy_count, 0u);
+    EXPECT_EQ(g_enemy_count_b, 0u);
+    expect_clean_trace(r);
+}
+
+// Typed before it pounces: its head bursts, the shot counts, it sinks away and costs no life.
+TEST(Stage6People, TheCritterTypedDownDiesAndSinksAway) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(to_the_area(r, 83));
+    for (u32 slot = 0; slot < critter_model_count; ++slot)
+        EXPECT_TRUE(model_slot_flags(critter_model_ids[slot]) & model_slot_drawable) << slot;
+    EXPECT_EQ(motion_set_state(critter_motion_set), u32(motion_set_loaded));
+    const u32 lives = g_players[0].lives;
+    ASSERT_TRUE(r.run_until([] { return critter() && !game_runner::typable_word().empty(); }, 300)) << "its word never showed";
+    bool died = false;
+    const u32 cap = r.frame() + 600;
+    while (critter() && !died && r.frame() < cap) {
+        game_runner::type_next_word(r);
+        if (actor* c = critter()) died = critter_block_of(c)->critter_state == critter_die;
+    }
+    ASSERT_TRUE(died) << "it was not typed down\n" << all_lines(r);
+    EXPECT_EQ(g_players[0].prop_shots, 1u) << "the shot counts";
+    ASSERT_TRUE(r.run_until([] { return critter() == nullptr; }, 600)) << "it never sank away";
+    EXPECT_EQ(g_players[0].lives, lives);
     EXPECT_EQ(g_enemy_count, 0u);
     EXPECT_EQ(g_enemy_count_b, 0u);
     expect_clean_trace(r);

@@ -137,6 +137,7 @@ inline EventAssembler::Label peopleArea(EventAssembler& a, SetUp setUp) {
     // Words are typed only in the players' view, the free camera's: the critter comes once the
     // view is theirs.
     a.waitPathFrame(kCritterFrom);
+    a.cameraView(kFollowView);
     a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });
     a.spawnCompact({ critter });
     a.waitFrames(kPeopleFrames);
