@@ -91,7 +91,7 @@ TEST(Stage6People, TheSceneHumanWavesAndCowersTheScriptedOneRunsItsScriptAndTheC
     const u32 lives = g_players[0].lives;
     bool pounced = false;
     u32 scene_cowered_at = 0, scene_gone_at = 0, script_gone_at = 0, waved = 0, talked = 0, most_enemies = 0;
-    u32 yaw_turned = 0;
+    u32 last_yaw = 0;
     bool worded = false;
     while (r.frame() < first + 1500 && !(scene_gone_at && script_gone_at && !critter())) {
         r.run(1);
@@ -107,7 +107,7 @@ TEST(Stage6People, TheSceneHumanWavesAndCowersTheScriptedOneRunsItsScriptAndTheC
             const human_script_block* b = static_cast<const human_script_block*>(h->class_block);
             waved += h->model.motion_id == survivor_motion_wave;
             talked += b && b->face_mode == 2;
-            yaw_turned = u16(h->angle_y);
+            last_yaw = u16(h->angle_y);
             worded |= target_of_actor(h) != nullptr;
         } else if (!script_gone_at) {
             script_gone_at = r.frame() - first;
@@ -118,7 +118,7 @@ TEST(Stage6People, TheSceneHumanWavesAndCowersTheScriptedOneRunsItsScriptAndTheC
     EXPECT_EQ(g_event_flags[p::kSceneEndFlag], 1) << "it went at its end flag";
     ASSERT_GT(script_gone_at, 0u) << "the script never reached its last command";
     EXPECT_LT(script_gone_at, 360u) << "it left by its script, not by its end flag";
-    EXPECT_EQ(yaw_turned, 0xC000u) << "the timed turn ends on its target, a quarter from where it was placed";
+    EXPECT_EQ(last_yaw, 0xC000u) << "the timed turn ends on its target, a quarter from where it was placed";
     EXPECT_GT(waved, 60u);
     EXPECT_GT(talked, 100u);
     EXPECT_FALSE(worded) << "people carry no words";
