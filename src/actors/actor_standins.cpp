@@ -5,6 +5,8 @@
 #include "actor_registry.h"
 #include "boss19_content.h"
 #include "giant_content.h"
+#include "mounted_boss_content.h"
+#include "critter_content.h"
 #include "enemy_a_content.h"
 #include "enemy_b_content.h"
 #include "boss45_content.h"
@@ -72,6 +74,9 @@ struct project_trees {
         g_bone_tree_table[boss19_model_type] = &enemy_a_tree::root;   // the giant walker wears enemy A's body
         g_bone_tree_table[enemy_b_model_type] = &enemy_a_tree::root;  // and so does special enemy B
         g_bone_tree_table[giant_model_type] = &enemy_a_tree::root;    // and the giant
+        g_bone_tree_table[mounted_boss_mount_type] = &mount_tree.nodes[0];        // the mounted boss
+        g_bone_tree_table[mounted_boss_rider_model_type] = &mounted_rider_tree::root; // and its rider
+        g_bone_tree_table[critter_model_type] = &critter_tree.nodes[0];             // the pouncing critter
         g_bone_tree_table[pack_bone_tree] = &pack_tree.nodes[0];      // the pack creatures
         g_bone_tree_table[flyer_model_type] = flyer_tree;              // the flying creatures
         g_bone_tree_table[flyer_companion_model_type] = flyer_companion_tree;

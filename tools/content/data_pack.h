@@ -31,6 +31,8 @@
 #include "boss19_pack.h"
 #include "enemy_b_pack.h"
 #include "giant_pack.h"
+#include "mounted_boss_pack.h"
+#include "critter_pack.h"
 #include "enemy_a_pack.h"
 #include "orb_boss_pack.h"
 #include "fall_swing_model_pack.h"
@@ -142,6 +144,10 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_pol].items.push_back(enemyBPackItem());
     pack[archive_mot].items.push_back(enemyBMotionSetItem());
     pack[archive_mot].items.push_back(giantMotionSetItem());   // the giant (giant_content.h)
+    pack[archive_pol].items.push_back(mountedBossPackItem());   // the mounted boss (mounted_boss_content.h)
+    pack[archive_mot].items.push_back(mountedBossMotionSetItem());
+    pack[archive_pol].items.push_back(critterPackItem());   // the pouncing critter (critter_content.h)
+    pack[archive_mot].items.push_back(critterMotionSetItem());
     // The cut-scene controller's cards (cutscene_card_content.h).
     pack[archive_pol].items.push_back(cutsceneCardPackItem());
     // The item banners' models (banner_model_content.h).

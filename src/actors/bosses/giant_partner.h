@@ -28,7 +28,9 @@ enum : s16 {
     giant_phase_down = 2,       // the boss breaks off: it glides to rest or retreats
 };
 
-// Made by the boss right after it spawns the giant: the giant keeps `boss` for the calls below.
+// Made by the boss after it spawns the giant, and again every frame (the spawn runs the giant's
+// constructor later, and a call before it has no block to write): the giant keeps `boss` for the
+// calls below. A giant with no block yet takes nothing.
 void giant_partner_attach(actor* giant, actor_ref boss);
 
 // The giant's side. A boss handle that has gone (or is not a mounted boss) takes nothing.

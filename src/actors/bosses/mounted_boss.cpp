@@ -94,6 +94,10 @@ void run_state(task_header* task) {
         mounted_boss_end(a);
         return;
     }
+    // The spawn makes the giant with its constructor still to run, and the constructor sets up
+    // the block that keeps the partner: the boss hands itself over again every frame, so the
+    // giant has it from its first update on.
+    if (actor* giant = mounted_boss_companion(a)) giant_partner_attach(giant, actor_ref_to(a));
     mounted_boss_state_table[entry](a);
 }
 

@@ -18,6 +18,8 @@
 #include "boss45_content.h"
 #include "boss19_content.h"
 #include "giant_content.h"
+#include "mounted_boss_content.h"
+#include "critter_content.h"
 #include "enemy_a_content.h"
 #include "enemy_b_content.h"
 #include "ending_content.h"
@@ -128,6 +130,8 @@ inline constexpr model_group_def model_group_defs[] = {
     { boss45_group, boss45_pack_name, "", boss45_model_ids.data(), boss45_model_count, nullptr, 0 },
     { boss19_group, boss19_pack_name, "", boss19_model_ids.data(), boss19_model_count, nullptr, 0 },
     { enemy_b_group, enemy_b_pack_name, "", enemy_b_model_ids.data(), enemy_b_model_count, nullptr, 0 },
+    { mounted_boss_group, mounted_boss_pack_name, "", mounted_boss_model_ids.data(), mounted_boss_model_count, nullptr, 0 },
+    { critter_group, critter_pack_name, "", critter_model_ids.data(), critter_model_count, nullptr, 0 },
     { pack_model_group, pack_model_pack_name, "", pack_model_ids.data(), pack_model_count, nullptr, 0 },
     { player_props_group, player_props_pack_name, "", player_props_model_ids, player_props_model_count, nullptr, 0 },
     { enemy_a_defeat_group, enemy_a_defeat_pack_name, "", enemy_a_defeat_model_ids.data(),
@@ -189,6 +193,8 @@ inline constexpr motion_set_def motion_set_defs[] = {
     { boss19_motion_set, boss19_motion_set_name },
     { enemy_b_motion_set, enemy_b_motion_set_name },
     { giant_motion_set, giant_motion_set_name },
+    { mounted_boss_motion_set, mounted_boss_motion_set_name },
+    { critter_motion_set, critter_motion_set_name },
     { pack_motion_set, pack_motion_set_name },
     { flyer_motion_set, flyer_motion_set_name },
     { player_figure_motion_set, player_figure_motion_set_name },
@@ -418,6 +424,20 @@ inline constexpr motion_def motion_defs[] = {
     { 952, giant_motion_set, 60 },  { 953, giant_motion_set, 118 }, { 954, giant_motion_set, 103 },
     { 955, giant_motion_set, 178 }, { 956, giant_motion_set, 142 }, { 958, giant_motion_set, 304 },
     { 959, giant_motion_set, 243 },
+    // The mounted boss (mounted_boss_content.h): flinches, death (landed by 146), the hovers and
+    // runs, recoils (1095 back at 99), speeches (1099 back at 117, 1103 at 99); the rider's moods.
+    { 1089, mounted_boss_motion_set, 30 },  { 1090, mounted_boss_motion_set, 30 },  { 1091, mounted_boss_motion_set, 160 },
+    { 1092, mounted_boss_motion_set, 60 },  { 1093, mounted_boss_motion_set, 60 },  { 1094, mounted_boss_motion_set, 60 },
+    { 1095, mounted_boss_motion_set, 110 }, { 1096, mounted_boss_motion_set, 90 },  { 1097, mounted_boss_motion_set, 60 },
+    { 1098, mounted_boss_motion_set, 60 },  { 1099, mounted_boss_motion_set, 120 }, { 1100, mounted_boss_motion_set, 60 },
+    { 1101, mounted_boss_motion_set, 60 },  { 1102, mounted_boss_motion_set, 60 },  { 1103, mounted_boss_motion_set, 110 },
+    { 15, mounted_boss_motion_set, 60 },    { 16, mounted_boss_motion_set, 60 },    { 18, mounted_boss_motion_set, 60 },
+    { 19, mounted_boss_motion_set, 60 },    { 20, mounted_boss_motion_set, 60 },
+    // The pouncing critter (critter_content.h): the stride pushes at 18 and stops at 44, the pounce
+    // leaps at 30 and lands at 60, then the turns, the look, the rest and the death.
+    { 354, critter_motion_set, 70 }, { 355, critter_motion_set, 60 }, { 356, critter_motion_set, 50 },
+    { 357, critter_motion_set, 60 }, { 358, critter_motion_set, 30 }, { 359, critter_motion_set, 30 },
+    { 360, critter_motion_set, 40 },
     { 109, boss19_motion_set, 60 },     // the chase's stride, the root moving forward
     { 110, boss19_motion_set, 90 },     // walks
     { 112, boss19_motion_set, 90 },
@@ -599,6 +619,8 @@ inline constexpr model_type_def model_type_defs[] = {
     { u16(boss19_model_type), s16(enemy_a_bones) },   // the giant walker wears enemy A's body
     { u16(enemy_b_model_type), s16(enemy_a_bones) },  // and so does special enemy B
     { u16(giant_model_type), s16(enemy_a_bones) },    // the giant too
+    { u16(mounted_boss_mount_type), s16(mount_bones) }, { u16(mounted_boss_rider_model_type), s16(human_bones) },   // the mounted boss
+    { u16(critter_model_type), s16(critter_bones) },   // the pouncing critter
     { u16(pack_bone_tree), s16(pack_bones) },          // the pack creatures (pack_content.h)
     { u16(flyer_model_type), s16(flyer_bones) }, { u16(flyer_companion_model_type), s16(flyer_companion_bones) },   // flyer_content.h
 };

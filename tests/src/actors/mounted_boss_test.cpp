@@ -14,7 +14,9 @@
 #include "game_state.h"
 #include "game_update.h"
 #include "free_camera.h"
+#include "giant.h"
 #include "giant_partner.h"
+#include "motion_tracks.h"
 #include "mounted_boss.h"
 #include "player_records.h"
 #include "spawn_record.h"
@@ -137,6 +139,26 @@ TEST_F(MountedBoss, TheCompanionMustBeTheGiant) {
     actor* a = spawn(2);
     EXPECT_EQ(mounted_boss_companion(a), nullptr);
     EXPECT_FALSE(gone());
+}
+
+// With the real giant: the spawn runs the giant's constructor only after the boss has handed
+// itself over, yet the giant must know its partner, or it never leaves its entrance and the
+// boss's word (on only while the giant fights) never shows.
+TEST_F(MountedBoss, TheRealGiantKnowsItsPartnerAndFightsWhenTheBossDoes) {
+    g_object_type_handlers[giant_object_type] = giant_init;
+    g_game_mode = 4;   // both skip their entrances: the giant waits at its place for the fight
+    place_companion(giant_object_type);
+    actor* a = spawn(1);
+    walk();
+    actor* giant = mounted_boss_companion(a);
+    ASSERT_NE(giant, nullptr);
+    ASSERT_NE(giant_block_of(giant), nullptr);
+    EXPECT_EQ(actor_ref_get(giant_block_of(giant)->partner), a);
+    EXPECT_EQ(giant->state, 0);
+    actor_set_state(a, mounted_boss_fight);
+    walk();
+    walk();
+    EXPECT_EQ(giant->state, giant_state_combat) << "the giant did not follow its partner into the fight";
 }
 
 TEST_F(MountedBoss, TheRiderNeverTakesAWordTargetEntry) {
@@ -285,7 +307,7 @@ TEST_F(MountedBoss, TheDeathShoutsUntilItsLastFrameAndGivesTheCameraBack) {
     EXPECT_EQ(b.face_mode, 2);
     // At the floor with the clock already past the death motion's length: the wait is >=.
     a->pos[1] = 0.0f;
-    a->model.frame_counter = 150;
+    a->model.frame_counter = motion_frame_count(1091) + 4;
     walk();
     EXPECT_EQ(b.face_mode, 0);
     EXPECT_EQ(a->step, 5);

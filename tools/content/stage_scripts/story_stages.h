@@ -39,6 +39,8 @@
 #include "stage_05_enemy_b.h"
 #include "stage_06_flyers.h"
 #include "stage_06_creatures.h"
+#include "stage_06_mounted_boss.h"
+#include "stage_06_people.h"
 #include "stage_file.h"
 #include "stage_01_boss.h"
 #include "stage_01_path_entry.h"
@@ -128,7 +130,8 @@ inline EventAssembler::Label storyAreaFight(EventAssembler& a, std::uint32_t sta
     const std::vector<EventAssembler::Label> zombies = zombieRecords(a, 0.0f, s.areas[area]);
     const bool last = area + 1 == s.areas.size() && stage != kBossStage &&   // stage 1 ends with its boss,
                       stage != stage03orb::kStage &&                         // stage 3 with the orb boss,
-                      stage != stage05::kStage;                              // stage 5 with enemy B
+                      stage != stage05::kStage &&                            // stage 5 with enemy B,
+                      stage != stage06mount::kStage;                         // stage 6 with the mounted boss
     const EventAssembler::Label tally = last ? tallyRecord(a) : EventAssembler::Label{};
     const bool pathEntry = stage == kBossStage && area == kPathEntryStoryArea;
     const EventAssembler::Label entry = pathEntry ? pathEntryRecord(a) : EventAssembler::Label{};
@@ -207,6 +210,10 @@ inline StageFile storyStageFile(std::uint32_t stage) {
         sectionLists.push_back(a.sectionList({ setUp, storyAlleyFight(a) }));
         sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage05b::enemyBFight(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage05::kStage).look); }) }));
     }
+    if (stage == stage06people::kStage)   // survivors after the last fight
+        sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage06people::peopleArea(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage06people::kStage).look); }) }));
+    if (stage == stage06mount::kStage)   // the mounted boss's clearing, where the stage ends
+        sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage06mount::mountedBossFight(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage06mount::kStage).look); }) }));
     if (stage == stage03orb::kStage)
         stage03orb::stage03OrbBossAreas(a, sectionLists, firstPathOfFile(storyPathFile(stage)), storyAreaSetUp,
             [](EventAssembler& e) { storySetUp(e, storyStage(3).look); });

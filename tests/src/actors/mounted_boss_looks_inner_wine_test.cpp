@@ -1,0 +1,133 @@
+// The mounted boss on a real Direct3D 8 device, from the data pack's writers: the winged mount
+// with its rider, hovering beside the giant it fights with. With WQ_SHOT_DIR set, the frame is
+// saved there as a BMP file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "../../../tools/content/enemy_a_pack.h"
+#include "../../../tools/content/giant_pack.h"
+#include "../../../tools/content/mounted_boss_pack.h"
+#include "../../draw/frame_shot.h"
+#include "../../draw/wine_frame.h"
+#include "../framework/game_device_fixture.h"
+#include "actor_record.h"
+#include "camera_slots.h"
+#include "enemy_a_content.h"
+#include "framework_services.h"
+#include "game_state.h"
+#include "giant.h"
+#include "giant_content.h"
+#include "light_faders.h"
+#include "matrix_transforms.h"
+#include "model_bank.h"
+#include "motion_bank.h"
+#include "mounted_boss.h"
+#include "mounted_boss_content.h"
+#include "render_queue.h"
+#include "render_states.h"
+#include "resource_queue.h"
+#include "stage_services.h"
+#include "task_tree.h"
+
+namespace {
+
+using namespace wine_frame;
+
+const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
+
+void identity(f32* m) {
+    std::memset(m, 0, 16 * sizeof(f32));
+    m[0] = m[5] = m[10] = m[15] = 1.0f;
+}
+
+class MountedBossOnDevice : public GameOnDevice {
+protected:
+    std::vector<Archive> archives() const override {
+        return { { "POL.HAB", { wqcontent::enemyAPackItem(), wqcontent::mountedBossPackItem() } },
+                 { "MOT.HAB", { wqcontent::giantMotionSetItem(), wqcontent::mountedBossMotionSetItem() } } };
+    }
+    void SetUp() override {
+        GameOnDevice::SetUp();
+        res_request_model_group(enemy_a_group);
+        res_request_model_group(mounted_boss_group);
+        res_request_motion_set(giant_motion_set);
+        res_request_motion_set(mounted_boss_motion_set);
+        res_wait_all();
+        task_free_all();
+        task_start_tree(nullptr);
+        std::memset(g_camera_slots, 0, sizeof g_camera_slots);
+        for (camera_slot& s : g_camera_slots) {
+            s.command = camera_command_idle;
+            identity(s.view);
+            identity(s.world);
+        }
+        g_camera_index = 0;
+        for (auto& e : g_target_table) e = nullptr;
+        g_scene = 0;   // no words: the look only
+        g_game_mode = 4;   // the giant goes straight to its place
+        light_params_init(&g_light_state);
+        light_params_init(&g_light_state_b);
+    }
+    void TearDown() override {
+        task_free_all();
+        for (auto& e : g_target_table) e = nullptr;
+        g_current_actor = nullptr;
+        g_game_mode = 0;
+        GameOnDevice::TearDown();
+    }
+    Frame walk() {
+        beginFrame(0, 0, 0);
+        render_frame_reset();
+        matrix_identity();
+        task_run_tree(task_get_root());
+        task_free_ended();
+        render_flush_queue();
+        EXPECT_EQ(wqEndScene(), 0);
+        ++g_frame_count;
+        ++g_stage_frame_count;
+        return capture();
+    }
+    actor* make(task_update_fn init, const void* data, u32 size) {
+        actor* a = reinterpret_cast<actor*>(task_create(init, sizeof(actor)));
+        EXPECT_NE(a, nullptr);
+        task_clear_work(&a->task);
+        a->flags = actor_alive;
+        a->target_index = -1;
+        a->focus_index = 255;
+        a->spawn_data = reinterpret_cast<const u8*>(data);
+        a->spawn_data_size = size;
+        return a;
+    }
+    mounted_boss_type_record boss_{};
+    u8 giant_[giant_type_data] = {};
+};
+
+TEST_F(MountedBossOnDevice, TheMountAndItsRiderHoverBesideTheGiant) {
+    for (u32 id : mounted_boss_model_ids) ASSERT_NE(model_get_handle(id), nullptr) << id;
+    // The giant (variant 0, with no partner: it stands where it is put).
+    giant_[1] = 0;
+    actor* giant = make(giant_init, giant_, sizeof giant_);
+    walk();
+    giant->pos[0] = 30.0f, giant->pos[1] = -42.0f, giant->pos[2] = -140.0f;
+    giant->angle_y = 0xC000;   // turned to face the boss
+    Frame alone = walk();
+    for (int i = 0; i < 3; ++i) alone = walk();
+    const u32 giant_only = litPixels(alone, 0, 0, 320, 480);
+
+    // The boss as scenery (variant 3): drawn with its rider, no fight.
+    boss_.variant = 3;
+    boss_.first_motion = 1097;
+    boss_.end_path = -1;
+    actor* boss = make(mounted_boss_init, &boss_, mounted_boss_type_data);
+    boss->pos[0] = -22.0f, boss->pos[1] = 2.0f, boss->pos[2] = -95.0f;
+    boss->angle_y = 0x5000;
+    Frame f = alone;
+    for (int i = 0; i < 12; ++i) f = walk();
+    saveShot(f, "h5-mounted-boss-and-giant");
+    EXPECT_GT(litPixels(f, 0, 0, 320, 480), giant_only + 3000u) << "the mount and rider show left of the giant";
+    EXPECT_GT(litPixels(f, 320, 0, 640, 480), 3000u) << "the giant shows";
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// The mounted boss's clearing in story stage 6, played headless over the pack the build wrote:
+// the run resumes at the boss's area. The boss flies in as the giant rises, both stand at their
+// places at the view path's frame 830, and the fight begins beside the giant; typed down as a
+// player does, the boss loses its first phase at 120, the giant falls when the boss is down to
+// 40, and the boss dies in its attack runs, gives the camera back, raises its flag and leaves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../../../tools/content/stage_scripts/stage_06_mounted_boss.h"
+#include "actor_record.h"
+#include "camera_paths.h"
+#include "camera_slots.h"
+#include "game_runner.h"
+#include "game_state.h"
+#include "giant.h"
+#include "model_bank.h"
+#include "motion_bank.h"
+#include "mounted_boss.h"
+#include "mounted_boss_content.h"
+#include "player_records.h"
+#include "stage_play.h"
+#include "stage_progress.h"
+#include "stage_services.h"
+#include "stage_view_camera.h"
+#include "task_tree.h"
+#include "typing_records.h"
+#include "word_target.h"
+#include "word_typing.h"
+
+namespace {
+
+using game_runner::Runner;
+namespace m = wqcontent::stage06mount;
+
+// The first live task of the tree with this update, at any depth (the script's spawns are
+// made in its parent's lists).
+actor* find_in(task_header* list, task_update_fn update, u32 depth) {
+    for (task_header* t = list; t && depth < 16; t = t->next) {
+        if (t->alive && t->update == update) return reinterpret_cast<actor*>(t);
+        if (actor* a = find_in(t->first_pre, update, depth + 1)) return a;
+        if (actor* a = find_in(t->first_child, update, depth + 1)) return a;
+    }
+    return nullptr;
+}
+actor* find_task(task_update_fn update) { return find_in(task_get_root()->first_pre, update, 0); }
+actor* the_boss() { return find_task(mounted_boss_update_a); }
+actor* the_giant() { return find_task(giant_update); }
+
+// A word a player can type now: on the boss while its word is on and it takes hits.
+bool word_closed(const actor* a) {
+    const word_target* t = target_of_actor(const_cast<actor*>(a));
+    return !t || (t->flags & target_flag_finished) || (a->flags & (actor_no_collision | actor_no_part_damage)) ||
+           (a->word_class & (word_class_word_off | word_class_not_typeable));
+}
+
+void type_open_word(Runner& r) {
+    const std::string word = game_runner::typable_word(word_closed);
+    if (word.empty()) {
+        r.run(1);
+        return;
+    }
+    r.run(r.type(word.substr(0, 1), r.frame() + 1, 2) - r.frame());
+    const s32 lock = g_target_player_lock[0];
+    if (lock < 0 || lock >= s32(target_table_size) || !g_target_table[lock]) return;
+    const word_target* locked = target_of_actor(g_target_table[lock]);
+    if (!locked) return;
+    const std::string rest(locked->prompt.text, std::min<u32>(locked->prompt.text_length, typing_text_capacity));
+    for (size_t k = 1; k < rest.size() && g_target_player_lock[0] == lock; ++k)
+        r.run(r.type(rest.substr(k, 1), r.frame() + 1, 2) - r.frame());
+}
+
+std::string tail(const Runner& r) {
+    const std::string& t = r.trace_text();
+    return t.substr(t.size() > 3000 ? t.size() - 3000 : 0);
+}
+
+std::string all_lines(const Runner& r) {
+    std::string out;
+    for (const std::string& l : r.lines_with("")) out += l + "\n";
+    return out.substr(out.size() > 6000 ? out.size() - 6000 : 0);
+}
+
+void expect_clean_trace(const Runner& r) {
+    for (const char* fault : { "event script halted", "mounted boss", "giant", "is missing", "cannot be read", "has no entry" })
+        EXPECT_TRUE(r.lines_with(fault).empty()) << r.lines_with(fault).front();
+}
+
+bool rider_in_target_table() {
+    const actor* b = the_boss();
+    const mounted_boss_block* blk = b ? mounted_boss_block_of(b) : nullptr;
+    if (!blk) return false;
+    for (actor* a : g_target_table)
+        if (a == &blk->rider) return true;
+    return false;
+}
+
+// To the boss's area and on until both stand at their places.
+void to_the_fight(Runner& r, u32 seed) {
+    ASSERT_TRUE(r.start(seed));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    // Stage 6 is where the select's question answered No (Left, Enter) leads; the run goes
+    // straight to the boss's area as a mid-stage start does.
+    ASSERT_TRUE(r.enter_story_stage());
+    ASSERT_TRUE(r.run_until([] { return Runner::question_waits(); }, 600)) << "no question";
+    r.press(r.frame(), game_runner::scan_left);
+    r.run(3);
+    g_next_stage = m::kStage;
+    g_next_area = u16(m::kArea);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_stage == m::kStage && g_area == m::kArea; }, 1200))
+        << "never reached the boss's area; stage " << g_stage << " area " << g_area;
+    ASSERT_TRUE(r.run_until([] { return the_boss() != nullptr; }, 600)) << "the boss never came\n" << all_lines(r);
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[m::kInPlaceFlag] == 1; }, 1200))
+        << "the entrance never ended; path " << g_camera_path_id << " frame " << g_camera_path_frame << "\n" << tail(r);
+}
+
+TEST(Stage6MountedBoss, ItFliesInBesideTheRisingGiantAndTheFightBegins) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(to_the_fight(r, 71));
+    actor* boss = the_boss();
+    actor* giant = the_giant();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_NE(giant, nullptr) << "the boss spawned no giant";
+    EXPECT_EQ(mounted_boss_companion(boss), giant);
+    for (u32 id : mounted_boss_model_ids) EXPECT_TRUE(model_slot_flags(id) & model_slot_drawable) << id;
+    EXPECT_EQ(motion_set_state(mounted_boss_motion_set), u32(motion_set_loaded));
+    EXPECT_EQ(motion_set_state(giant_motion_set), u32(motion_set_loaded));
+    // Both at the places the entrance gives them.
+    EXPECT_NEAR(boss->pos[0], -1054.0f, 0.5f);
+    EXPECT_NEAR(boss->pos[2], -479.1f, 0.5f);
+    EXPECT_NEAR(giant->pos[0], m::kGiantPlace[0], 0.5f);
+    EXPECT_NEAR(giant->pos[2], m::kGiantPlace[2], 0.5f);
+
+    ASSERT_TRUE(r.run_until([] { return the_boss() && the_boss()->state == mounted_boss_fight; }, 600))
+        << "the fight never began\n" << tail(r);
+    EXPECT_EQ(the_boss()->hp, m::kFightHitPoints);
+    EXPECT_EQ(g_boss_fight, 1);
+    // In the fight it keeps to its segments round the giant, within reach of the eye.
+    f32 farthest = 0.0f;
+    bool rider_listed = false, word_shown = false;
+    for (u32 f = 0; f < 400; ++f) {
+        r.run(1);
+        actor* b = the_boss();
+        actor* g = the_giant();
+        ASSERT_TRUE(b && g);
+        farthest = std::max(farthest, std::hypot(b->pos[0] - g->pos[0], b->pos[2] - g->pos[2]));
+        rider_listed |= rider_in_target_table();
+        const word_target* t = target_of_actor(b);
+        word_shown |= t && t->prompt.text_length > 0 && !(b->word_class & word_class_word_off);
+    }
+    EXPECT_LT(farthest, 60.0f) << "it strayed from the giant";
+    EXPECT_TRUE(word_shown) << "its word never showed";
+    EXPECT_FALSE(rider_listed) << "the rider took a word-target entry";
+    expect_clean_trace(r);
+}
+
+TEST(Stage6MountedBoss, TypedDownItDiesInItsRunsAfterTheGiantFalls) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(to_the_fight(r, 73));
+    std::vector<s32> hp_seen;
+    s32 giant_fell_at = -1, attack_from = -1, lowest = 0;
+    bool rider_listed = false;
+    f32 run_start = -1.0f, run_nearest = 1e9f;
+    r.watch("boss", [&] {
+        actor* b = the_boss();
+        if (b && (hp_seen.empty() || hp_seen.back() != b->hp)) hp_seen.push_back(b->hp);
+        if (b && b->state == mounted_boss_attack_runs && attack_from < 0) attack_from = b->hp;
+        actor* g = the_giant();
+        if (b && g && g->state == 2 && giant_fell_at < 0) giant_fell_at = b->hp;
+        if (b && b->state == mounted_boss_attack_runs && b->step == 4) {
+            const f32 d = std::hypot(b->pos[0] - g_view_pos[0], b->pos[2] - g_view_pos[2]);
+            if (run_start < 0.0f) run_start = d;
+            run_nearest = std::min(run_nearest, d);
+        }
+        rider_listed |= rider_in_target_table();
+        lowest = std::min({ lowest, s32(g_enemy_count), s32(g_enemy_count_b) });
+        return s64(b ? b->hp : -1);
+    });
+    ASSERT_TRUE(r.run_until([] { return the_boss() && the_boss()->state == mounted_boss_fight; }, 600));
+    const u32 cap = r.frame() + 20000;
+    while (r.frame() < cap && g_players[0].lives > 0 && the_boss() && the_boss()->state < mounted_boss_death) type_open_word(r);
+    ASSERT_TRUE(the_boss() && the_boss()->state == mounted_boss_death)
+        << "not beaten; hp " << (the_boss() ? the_boss()->hp : -1) << " lives " << g_players[0].lives << "\n" << tail(r);
+    for (s32 hp : { 160, 120, 80, 40, 0 })
+        EXPECT_NE(std::find(hp_seen.begin(), hp_seen.end(), hp), hp_seen.end()) << "its hit points never stood at " << hp;
+    EXPECT_EQ(attack_from, m::kPhaseHitPoints) << "the runs begin at the phase's threshold";
+    EXPECT_EQ(giant_fell_at, s32(m::kGiantHitPoints)) << "the giant falls when the boss is down to its hit points";
+    // The typist stops each run within a few frames of its start: it has come closer all the same.
+    EXPECT_GT(run_start, run_nearest + 5.0f) << "a run comes at the eye";
+
+    // The death: it falls, holds the camera, gives it back, raises its flag; the view's next
+    // path ends it and the giant's remains, and the tally follows.
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[m::kBeatenFlag] == 1; }, 2400)) << "no flag after the death\n" << tail(r);
+    EXPECT_EQ(g_camera_override, 0u);
+    ASSERT_TRUE(r.run_until([] { return the_boss() == nullptr && the_giant() == nullptr; }, 300)) << tail(r);
+    EXPECT_EQ(g_enemy_count, 0u);
+    EXPECT_EQ(g_enemy_count_b, 0u);
+    EXPECT_EQ(lowest, 0) << "a count fell below none";
+    EXPECT_FALSE(rider_listed) << "the rider took a word-target entry";
+    expect_clean_trace(r);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// Story stage 6's survivors played headless over the pack the build wrote: the run resumes at
+// their area. The scene human waves, then at its delay cowers, and ends at its path moment; the
+// scripted human walks on the spot turning a quarter, waves and talks, cowers and leaves by its script's
+// last command, long before its own end flag. Neither is an enemy or carries a word. The
+// critter with them, left alone, crawls at the eye and pounces, costing a life; typed, it dies.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "../../../tools/content/stage_scripts/stage_06_people.h"
+#include "actor_record.h"
+#include "camera_paths.h"
+#include "game_runner.h"
+#include "game_state.h"
+#include "human_content.h"
+#include "model_bank.h"
+#include "critter_content.h"
+#include "player_records.h"
+#include "pouncing_critter.h"
+#include "motion_bank.h"
+#include "scene_human.h"
+#include "scripted_human.h"
+#include "stage_play.h"
+#include "stage_services.h"
+#include "task_tree.h"
+#include "typing_records.h"
+#include "word_target.h"
+#include "word_typing.h"
+
+namespace {
+
+using game_runner::Runner;
+namespace p = wqcontent::stage06people;
+
+actor* find_in(task_header* list, bool (*match)(const task_header*), u32 depth) {
+    for (task_header* t = list; t && depth < 16; t = t->next) {
+        if (t->alive && match(t)) return reinterpret_cast<actor*>(t);
+        if (actor* a = find_in(t->first_pre, match, depth + 1)) return a;
+        if (actor* a = find_in(t->first_child, match, depth + 1)) return a;
+    }
+    return nullptr;
+}
+bool is_scene_human(const task_header* t) {
+    return t->update == human_update_play || t->update == human_update_delayed;
+}
+bool is_scripted_human(const task_header* t) { return t->update == human_script_run; }
+bool is_critter(const task_header* t) { return t->update == critter_update; }
+actor* critter() { return find_in(task_get_root()->first_pre, is_critter, 0); }
+actor* scene_human() { return find_in(task_get_root()->first_pre, is_scene_human, 0); }
+actor* scripted_human() { return find_in(task_get_root()->first_pre, is_scripted_human, 0); }
+
+std::string all_lines(const Runner& r) {
+    std::string out;
+    for (const std::string& l : r.lines_with("")) out += l + "\n";
+    return out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
+}
+
+u32 g_people_came = 0;   // the frame the people were first seen
+
+void to_the_area(Runner& r, u32 seed) {
+    ASSERT_TRUE(r.start(seed));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    ASSERT_TRUE(r.enter_story_stage());
+    ASSERT_TRUE(r.run_until([] { return Runner::question_waits(); }, 600)) << "no question";
+    r.press(r.frame(), game_runner::scan_left);
+    r.run(3);
+    g_next_stage = p::kStage;
+    g_next_area = u16(p::kArea);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_stage == p::kStage && g_area == p::kArea; }, 1200))
+        << "never reached the area; stage " << g_stage << " area " << g_area;
+    ASSERT_TRUE(r.run_until([] { return scene_human() && scripted_human(); }, 600)) << "nobody came\n" << all_lines(r);
+    g_people_came = r.frame();
+    ASSERT_TRUE(r.run_until([] { return critter() != nullptr; }, 600)) << "no critter\n" << all_lines(r);
+}
+
+void expect_clean_trace(const Runner& r) {
+    for (const char* fault : { "human", "critter", "event script halted", "is missing", "cannot be read", "has no entry" })
+        EXPECT_TRUE(r.lines_with(fault).empty()) << r.lines_with(fault).front();
+}
+
+TEST(Stage6People, TheSceneHumanWavesAndCowersTheScriptedOneRunsItsScriptAndTheCritterPounces) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(to_the_area(r, 81));
+    for (u32 slot = 0; slot < human_model_count; ++slot)
+        EXPECT_TRUE(model_slot_flags(survivor_model_ids.id[slot]) & model_slot_drawable) << slot;
+
+    // What each does, frame by frame, until all have gone.
+    const u32 first = r.frame();
+    const u32 lives = g_players[0].lives;
+    bool pounced = false;
+    u32 scene_cowered_at = 0, scene_gone_at = 0, script_gone_at = 0, waved = 0, talked = 0, most_enemies = 0;
+    u32 last_yaw = 0;
+    bool worded = false;
+    while (r.frame() < first + 1500 && !(scene_gone_at && script_gone_at && !critter())) {
+        r.run(1);
+        if (actor* c = critter()) pounced |= critter_block_of(c)->critter_state == critter_pounce;
+        most_enemies = std::max(most_enemies, u32(g_enemy_count));
+        if (actor* s = scene_human()) {
+            if (!scene_cowered_at && s->model.motion_id == survivor_motion_cower) scene_cowered_at = r.frame() - g_people_came;
+            worded |= target_of_actor(s) != nullptr;
+        } else if (!scene_gone_at) {
+            scene_gone_at = r.frame() - first;
+        }
+        if (actor* h = scripted_human()) {
+            const human_script_block* b = static_cast<const human_script_block*>(h->class_block);
+            waved += h->model.motion_id == survivor_motion_wave;
+            talked += b && b->face_mode == 2;
+            last_yaw = u16(h->angle_y);
+            worded |= target_of_actor(h) != nullptr;
+        } else if (!script_gone_at) {
+            script_gone_at = r.frame() - first;
+        }
+    }
+    EXPECT_NEAR(s32(scene_cowered_at), 240, 3) << "the scene human cowers at its delay";
+    EXPECT_GT(scene_gone_at, 0u);
+    EXPECT_EQ(g_event_flags[p::kSceneEndFlag], 1) << "it went at its end flag";
+    ASSERT_GT(script_gone_at, 0u) << "the script never reached its last command";
+    EXPECT_LT(script_gone_at, 360u) << "it left by its script, not by its end flag";
+    EXPECT_EQ(last_yaw, 0xC000u) << "the timed turn ends on its target, a quarter from where it was placed";
+    EXPECT_GT(waved, 60u);
+    EXPECT_GT(talked, 100u);
+    EXPECT_FALSE(worded) << "people carry no words";
+    EXPECT_EQ(most_enemies, 1u) << "people are not enemies: the critter alone counts";
+    EXPECT_TRUE(pounced) << "the critter never pounced";
+    EXPECT_EQ(critter(), nullptr) << "the critter never dropped away";
+    EXPECT_EQ(g_players[0].lives, lives - 1) << "its pounce costs a life";
+    EXPECT_EQ(g_enemy_count, 0u);
+    EXPECT_EQ(g_enemy_count_b, 0u);
+    expect_clean_trace(r);
+}
+
+// Typed before it pounces: its head bursts, the shot counts, it sinks away and costs no life.
+TEST(Stage6People, TheCritterTypedDownDiesAndSinksAway) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(to_the_area(r, 83));
+    for (u32 slot = 0; slot < critter_model_count; ++slot)
+        EXPECT_TRUE(model_slot_flags(critter_model_ids[slot]) & model_slot_drawable) << slot;
+    EXPECT_EQ(motion_set_state(critter_motion_set), u32(motion_set_loaded));
+    const u32 lives = g_players[0].lives;
+    ASSERT_TRUE(r.run_until([] { return critter() && !game_runner::typable_word().empty(); }, 300)) << "its word never showed";
+    bool died = false;
+    const u32 cap = r.frame() + 600;
+    while (critter() && !died && r.frame() < cap) {
+        game_runner::type_next_word(r);
+        if (actor* c = critter()) died = critter_block_of(c)->critter_state == critter_die;
+    }
+    ASSERT_TRUE(died) << "it was not typed down\n" << all_lines(r);
+    EXPECT_EQ(g_players[0].prop_shots, 1u) << "the shot counts";
+    ASSERT_TRUE(r.run_until([] { return critter() == nullptr; }, 600)) << "it never sank away";
+    EXPECT_EQ(g_players[0].lives, lives);
+    EXPECT_EQ(g_enemy_count, 0u);
+    EXPECT_EQ(g_enemy_count_b, 0u);
+    expect_clean_trace(r);
+}
+
+}  // namespace
