@@ -10,6 +10,7 @@
 
 #include "floating_planks.h"
 #include "scripted_props.h"
+#include "stage_03_throwers.h"
 #include "stage_blocks.h"
 #include "water_area_content.h"
 #include "wave_list.h"
@@ -99,6 +100,7 @@ inline std::vector<EventAssembler::Label> waterSections(EventAssembler& a, std::
     const EventAssembler::Label moored = mooredPlank(a);
     const EventAssembler::Label rat = critter(a);
     const std::vector<EventAssembler::Label> zombies = plankZombies(a);
+    const std::vector<EventAssembler::Label> throwers = stage03throwers::throwers(a);
 
     const EventAssembler::Label entry = a.here();
     a.nextSection();
@@ -109,7 +111,12 @@ inline std::vector<EventAssembler::Label> waterSections(EventAssembler& a, std::
     a.spawnCompact({ list });
     a.spawnCompact({ wave, ripple, sheet, moored, rat });
     a.spawnCompact({ row });
-    areaFightCore(a, pathId, 0, zombies);
+    areaFightCore(a, pathId, 0, [&](EventAssembler& e) {
+        e.letterbox(kBarsLeave);
+        e.spawnRecords(zombies);
+        e.waitEnemies(0);
+        e.spawnRecords(throwers);   // the second wave, with crates to throw
+    });
     a.setFlag(kBreakFlag);
     a.waitFrames(kBreakWaitFrames);
     a.nextSection();
