@@ -86,12 +86,26 @@ inline ModelPlan waterThrownCrateModel() {
     return plan;
 }
 
+// The juggling ball, 3 in radius (its shot sphere): a red and white ball made of three crossed
+// slabs and a core, so that its spin shows.
+inline ModelPlan waterJuggleBallModel() {
+    ModelPlan plan;
+    const float r = 3.0f, t = 1.9f;
+    waterBox(plan, -t, -t, -t, t, t, t, 0.92f, 0.92f, 0.9f);
+    waterBox(plan, -r, -t * 0.8f, -t * 0.8f, r, t * 0.8f, t * 0.8f, 0.85f, 0.12f, 0.1f);
+    waterBox(plan, -t * 0.8f, -r, -t * 0.8f, t * 0.8f, r, t * 0.8f, 0.95f, 0.95f, 0.92f);
+    waterBox(plan, -t * 0.8f, -t * 0.8f, -r, t * 0.8f, t * 0.8f, r, 0.85f, 0.12f, 0.1f);
+    waterBounds(plan);
+    return plan;
+}
+
 inline std::vector<std::vector<std::uint8_t>> waterAreaModels() {
     std::vector<std::vector<std::uint8_t>> out;
     out.push_back(writeModel(waterPlankModel()));
     out.push_back(writeModel(waterSheetModel()));
     for (std::uint32_t f = 0; f < water_critter_frames; ++f) out.push_back(writeModel(waterCritterModel(f)));
     out.push_back(writeModel(waterThrownCrateModel()));
+    out.push_back(writeModel(waterJuggleBallModel()));
     return out;
 }
 

@@ -13,9 +13,12 @@
 #include "actor_record.h"
 #include "ambient_critter.h"
 #include "floating_planks.h"
+#include "juggle_ball.h"
 #include "game_runner.h"
 #include "game_state.h"
 #include "model_bank.h"
+#include "scripted_props.h"
+#include "stage_bonus.h"
 #include "stage_services.h"
 #include "task_tree.h"
 #include "thrown_object.h"
@@ -83,7 +86,7 @@ TEST(Stage3Water, ThePlanksFloatTheZombiesAreTypedDownAndTheRowBreaksInAChain) {
         for (s32 k = 0; k < kPlankCount; ++k)
             if (!now.count(k) && !broke.count(k)) broke[k] = r.frame() - raised;
         return g_area != kWaterArea;
-    }, 600);
+    }, 1500);   // the break chain, then the ball's time over the water
     ASSERT_EQ(broke.size(), u32(kPlankCount - 1)) << "all but the steady plank broke";
     // The far plank breaks in the frame the flag goes up (which the watch may see only after
     // it), then one every step toward the eye.
@@ -185,6 +188,44 @@ TEST(Stage3Water, TheThrowersCratesAreShotInFlightOrStrikeThePlayer) {
     EXPECT_EQ(broke, 0u);
     EXPECT_EQ(stuck, 2u) << "both reach the screen";
     EXPECT_GE(struck, 1u) << "the first strikes the player (the second may find the player shielded by the first)";
+}
+
+// The juggling ball that drops over the water once the planks are gone.
+actor* find_ball() {
+    for (actor* a : g_target_table) {
+        if (!a || (a->flags & actor_killed)) continue;
+        const scripted_prop_block* b = scripted_block_of(*a);
+        if (b && b->behaviour == juggle_ball_run) return a;
+    }
+    return nullptr;
+}
+actor* g_ball = nullptr;
+bool not_the_ball(const actor* a) { return a != g_ball; }
+
+// Each word typed on the ball throws it up again and counts a hit; left alone it falls into
+// the water, leaves its hits as the defeat count, and the stage goes on.
+TEST(Stage3Water, TheBallOverTheWaterIsKeptUpByItsWordsAndFallsWhenLeft) {
+    Runner r;
+    ASSERT_TRUE(r.start(31));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    ASSERT_TRUE(r.enter_story_at_stage(kStage, s32(kWaterArea)));
+    const u32 cap = r.frame() + 9000;
+    while (g_area == kWaterArea && !g_event_flags[kBreakFlag] && r.frame() < cap) type_next_word(r);
+    ASSERT_EQ(g_event_flags[kBreakFlag], 1) << "the waves were never typed down";
+    ASSERT_TRUE(r.run_until([] { return (g_ball = find_ball()) != nullptr; }, 300)) << "no ball over the water";
+    EXPECT_EQ(model_slot_loaded(water_juggle_ball_model), 1u);
+    for (s32 hit = 1; hit <= 3; ++hit) {
+        for (u32 tries = 0; tries < 200 && g_juggle_hits < hit && find_ball() == g_ball; ++tries)
+            type_next_word(r, not_the_ball);
+        ASSERT_EQ(find_ball(), g_ball) << "the ball fell before hit " << hit;
+        EXPECT_EQ(g_juggle_hits, hit);
+        EXPECT_GT(g_ball->vel[1], 0.0f) << "thrown up again by hit " << hit;
+    }
+    ASSERT_TRUE(r.run_until([] { return find_ball() == nullptr; }, 3000)) << "the ball never came down";
+    EXPECT_EQ(g_defeat_count, 3u);
+    EXPECT_TRUE(r.run_until([] { return g_area != kWaterArea; }, 900)) << "the stage never went on";
+    for (const char* bad : { "is missing", "cannot be read", "has no entry", "event script halted" })
+        EXPECT_TRUE(r.lines_with(bad).empty()) << r.lines_with(bad).front();
 }
 
 } // namespace
