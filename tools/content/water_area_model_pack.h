@@ -70,11 +70,42 @@ inline ModelPlan waterCritterModel(std::uint32_t frame) {
     return plan;
 }
 
+// The thrown crate, about its middle (it spins there): a box of boards 9 on a side with dark
+// corner posts and a band of planks round it.
+inline ModelPlan waterThrownCrateModel() {
+    ModelPlan plan;
+    const float h = 4.5f, t = 0.5f;
+    waterBox(plan, -h + 0.2f, -h + 0.2f, -h + 0.2f, h - 0.2f, h - 0.2f, h - 0.2f, 0.66f, 0.47f, 0.25f);
+    for (const float sx : { -1.0f, 1.0f })
+        for (const float sz : { -1.0f, 1.0f }) {
+            const float x0 = sx < 0 ? -h : h - 1.0f, z0 = sz < 0 ? -h : h - 1.0f;
+            waterBox(plan, x0, -h, z0, x0 + 1.0f, h, z0 + 1.0f, 0.38f, 0.25f, 0.12f);
+        }
+    waterBox(plan, -h - t * 0.2f, -1.0f, -h - t * 0.2f, h + t * 0.2f, 1.0f, h + t * 0.2f, 0.78f, 0.6f, 0.36f);
+    waterBounds(plan);
+    return plan;
+}
+
+// The juggling ball, 3 in radius (its shot sphere): a red and white ball made of three crossed
+// slabs and a core, so that its spin shows.
+inline ModelPlan waterJuggleBallModel() {
+    ModelPlan plan;
+    const float r = 3.0f, t = 1.9f;
+    waterBox(plan, -t, -t, -t, t, t, t, 0.92f, 0.92f, 0.9f);
+    waterBox(plan, -r, -t * 0.8f, -t * 0.8f, r, t * 0.8f, t * 0.8f, 0.85f, 0.12f, 0.1f);
+    waterBox(plan, -t * 0.8f, -r, -t * 0.8f, t * 0.8f, r, t * 0.8f, 0.95f, 0.95f, 0.92f);
+    waterBox(plan, -t * 0.8f, -t * 0.8f, -r, t * 0.8f, t * 0.8f, r, 0.85f, 0.12f, 0.1f);
+    waterBounds(plan);
+    return plan;
+}
+
 inline std::vector<std::vector<std::uint8_t>> waterAreaModels() {
     std::vector<std::vector<std::uint8_t>> out;
     out.push_back(writeModel(waterPlankModel()));
     out.push_back(writeModel(waterSheetModel()));
     for (std::uint32_t f = 0; f < water_critter_frames; ++f) out.push_back(writeModel(waterCritterModel(f)));
+    out.push_back(writeModel(waterThrownCrateModel()));
+    out.push_back(writeModel(waterJuggleBallModel()));
     return out;
 }
 

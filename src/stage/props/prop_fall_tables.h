@@ -20,31 +20,34 @@ struct prop_set_row {
     f32 angle_x, yaw, angle_z;   // degrees
 };
 
-// Kind 38: tyres lined up along a ledge, each leaning a little differently.
+// Kind 38: tyres stood on end in a line down the street, each leaning a little differently. Our
+// rows: they stand on the street of stage 5's props yard, between 100 and 128 ahead of its eye.
 constexpr u32 knockover_row_count = 9;
 constexpr prop_set_row knockover_rows[knockover_row_count] = {
-    { 15.283f, 6.735f, 9.353f, -104.851f, 0.0f, 90.0f },
-    { 15.401f, 6.735f, 5.912f, -98.226f, 0.0f, 90.0f },
-    { 15.197f, 6.735f, 2.604f, -107.514f, 0.0f, 90.0f },
-    { 15.336f, 6.735f, -0.871f, -101.033f, 0.0f, 90.0f },
-    { 15.252f, 6.735f, -4.218f, -95.647f, 0.0f, 90.0f },
-    { 15.418f, 6.735f, -7.690f, -103.902f, 0.0f, 90.0f },
-    { 15.290f, 6.735f, -11.044f, -99.318f, 0.0f, 90.0f },
-    { 15.175f, 6.735f, -14.463f, -106.275f, 0.0f, 90.0f },
-    { 15.364f, 6.735f, -17.830f, -100.760f, 0.0f, 90.0f },
+    { -10.000f, 1.620f, -100.647f, -104.851f, 0.0f, 90.0f },
+    { -9.882f, 1.620f, -104.088f, -98.226f, 0.0f, 90.0f },
+    { -10.086f, 1.620f, -107.396f, -107.514f, 0.0f, 90.0f },
+    { -9.947f, 1.620f, -110.871f, -101.033f, 0.0f, 90.0f },
+    { -10.031f, 1.620f, -114.218f, -95.647f, 0.0f, 90.0f },
+    { -9.865f, 1.620f, -117.690f, -103.902f, 0.0f, 90.0f },
+    { -9.993f, 1.620f, -121.044f, -99.318f, 0.0f, 90.0f },
+    { -10.108f, 1.620f, -124.463f, -106.275f, 0.0f, 90.0f },
+    { -9.919f, 1.620f, -127.830f, -100.760f, 0.0f, 90.0f },
 };
 
-// Kind 39: eight stacks of tyres; stack k stands (40 - 2k) / 5 high (stack_segments).
+// Kind 39: eight stacks of tyres; stack k stands (40 - 2k) / 5 high (stack_segments). Our rows:
+// across the back of stage 5's props yard, about 152 ahead of its eye, the bottom tyre lying flat
+// on the street.
 constexpr u32 stack_row_count = 8;
 constexpr prop_set_row stack_rows[stack_row_count] = {
-    { 14.317f, 15.609f, -8.375f, -75.859f, 0.0f, 90.0f },
-    { 10.822f, 15.609f, -8.902f, -82.114f, 0.0f, 90.0f },
-    { 7.405f, 15.609f, -8.533f, -78.630f, 0.0f, 90.0f },
-    { 3.960f, 15.609f, -9.017f, -85.402f, 0.0f, 90.0f },
-    { 0.512f, 15.609f, -8.641f, -77.215f, 0.0f, 90.0f },
-    { -2.947f, 15.609f, -8.808f, -80.966f, 0.0f, 90.0f },
-    { -6.389f, 15.609f, -8.460f, -76.541f, 0.0f, 90.0f },
-    { -9.851f, 15.609f, -8.951f, -83.790f, 0.0f, 90.0f },
+    { 11.817f, 0.463f, -152.000f, -75.859f, 0.0f, 90.0f },
+    { 8.322f, 0.463f, -152.527f, -82.114f, 0.0f, 90.0f },
+    { 4.905f, 0.463f, -152.158f, -78.630f, 0.0f, 90.0f },
+    { 1.460f, 0.463f, -152.642f, -85.402f, 0.0f, 90.0f },
+    { -1.988f, 0.463f, -152.266f, -77.215f, 0.0f, 90.0f },
+    { -5.447f, 0.463f, -152.433f, -80.966f, 0.0f, 90.0f },
+    { -8.889f, 0.463f, -152.085f, -76.541f, 0.0f, 90.0f },
+    { -12.351f, 0.463f, -152.576f, -83.790f, 0.0f, 90.0f },
 };
 constexpr u32 stack_segments_max = 8;
 // Segments of stack k: trunc(8 - 0.4k), kept in integers so that k = 5 gives 6.

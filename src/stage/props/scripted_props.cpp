@@ -237,8 +237,11 @@ void scripted_prop_init(task_header* task) {
     b->end_frame = d.end_frame;
     b->scale = d.scale;
     b->alpha = 1.0f;
-    run_behaviour(task, *b);
+    // No word-target entry, set before the behaviour's first run: a behaviour that takes one
+    // then (the juggling ball, when its start flag is already up) keeps it, and gives it back
+    // when it ends instead of leaving the table pointing at a freed actor.
     a.target_index = -1;
+    run_behaviour(task, *b);
     task->update = scripted_prop_run;
 }
 

@@ -67,6 +67,13 @@ void register_body(actor& a) {
     collide_register_body(&a);
 }
 
+// Every way out of play: an object that entered the nearest-actor list is in the camera's focus
+// table until the next rebuild, which comes after the camera has read the table again.
+void leave_play(thrown_object* o) {
+    actor_focus_slot_release(&o->prop.head);
+    prop_end(&o->prop);
+}
+
 void keep_prev_view(actor& a) { std::memcpy(a.prev_view_pos, a.view_pos, sizeof a.prev_view_pos); }
 
 void enter_focus(actor& a) {
@@ -91,7 +98,7 @@ void end_off_screen_or_register(thrown_object* o) {
     actor& a = head_of(o);
     if (!sphere_on_screen(a)) {
         untarget(o);
-        prop_end(&o->prop);
+        leave_play(o);
         return;
     }
     register_body(a);
@@ -485,7 +492,7 @@ void thrown_stuck_run(task_header* task) {
     actor& a = head_of(o);
     if (o->stuck_left-- == 0) {
         untarget(o);
-        prop_end(&o->prop);
+        leave_play(o);
         return;
     }
     word_hide(a);
@@ -557,7 +564,7 @@ void thrown_deflect_run(task_header* task) {
     a.angle_y = u32(prop_angle_add(s32(a.angle_y), o->steps[1]));
     a.angle_z = u32(prop_angle_add(s32(a.angle_z), o->steps[2]));
     draw_from_view(o);
-    if (!sphere_on_screen(a)) prop_end(&o->prop);
+    if (!sphere_on_screen(a)) leave_play(o);
 }
 
 void thrown_break_run(task_header* task) {
@@ -574,5 +581,5 @@ void thrown_break_run(task_header* task) {
         }
     }
     // A motion that is not there (0 frames) ends the pieces at once rather than never.
-    if (++o->anim.frame >= model_tree_frame_count(&o->anim) - 1) prop_end(&o->prop);
+    if (++o->anim.frame >= model_tree_frame_count(&o->anim) - 1) leave_play(o);
 }

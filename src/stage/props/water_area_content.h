@@ -1,5 +1,6 @@
 // The water area's models in their own model group: the floating plank, the water sheet the
-// area's surface prop shows, and the ambient critter's ten walk frames. Shared by the game's
+// area's surface prop shows, the ambient critter's ten walk frames, the crate the area's
+// throwers hurl (the thrown-object kind 1 at full hit points) and the juggling ball. Shared by the game's
 // model bank and the data-pack writer.
 #pragma once
 
@@ -12,12 +13,16 @@ inline constexpr u32 water_area_model_group = 536;
 inline constexpr const char* water_area_pack_name = "watarea.bin";   // in "POL.HAB"; no texture file
 inline constexpr u32 water_plank_model = 8640;
 inline constexpr u32 water_sheet_model = 8641;
+inline constexpr u32 water_thrown_crate_model = 2702;
+inline constexpr u32 water_juggle_ball_model = 8642;
 inline constexpr u32 water_critter_frames = u32(ambient_critter_last_frame - ambient_critter_first_frame + 1);
-inline constexpr u32 water_area_model_count = 2 + water_critter_frames;
+inline constexpr u32 water_area_model_count = 4 + water_critter_frames;
 inline constexpr auto water_area_model_ids = [] {
     std::array<u32, water_area_model_count> ids{};
     ids[0] = water_plank_model;
     ids[1] = water_sheet_model;
     for (u32 i = 0; i < water_critter_frames; ++i) ids[2 + i] = u32(ambient_critter_first_frame) + i;
+    ids[2 + water_critter_frames] = water_thrown_crate_model;
+    ids[3 + water_critter_frames] = water_juggle_ball_model;
     return ids;
 }();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -12,11 +13,17 @@
 #include "actor_record.h"
 #include "ambient_critter.h"
 #include "floating_planks.h"
+#include "juggle_ball.h"
 #include "game_runner.h"
 #include "game_state.h"
 #include "model_bank.h"
+#include "scripted_props.h"
+#include "stage_bonus.h"
 #include "stage_services.h"
 #include "task_tree.h"
+#include "thrown_object.h"
+#include "player_records.h"
+#include "typing_records.h"
 #include "wave_list.h"
 #include "word_typing.h"
 
@@ -79,13 +86,144 @@ TEST(Stage3Water, ThePlanksFloatTheZombiesAreTypedDownAndTheRowBreaksInAChain) {
         for (s32 k = 0; k < kPlankCount; ++k)
             if (!now.count(k) && !broke.count(k)) broke[k] = r.frame() - raised;
         return g_area != kWaterArea;
-    }, 600);
+    }, 1500);   // the break chain, then the ball's time over the water
     ASSERT_EQ(broke.size(), u32(kPlankCount - 1)) << "all but the steady plank broke";
     // The far plank breaks in the frame the flag goes up (which the watch may see only after
     // it), then one every step toward the eye.
     EXPECT_LT(broke[kPlankCount - 1], broke[kPlankCount - 2]);
     for (s32 k = 1; k + 2 < kPlankCount; ++k) EXPECT_EQ(broke[k] - broke[k + 1], u32(kBreakStep)) << k;
     EXPECT_EQ(g_area, kWaterArea + 1) << "on to the last fight";
+    for (const char* bad : { "is missing", "cannot be read", "has no entry", "event script halted" })
+        EXPECT_TRUE(r.lines_with(bad).empty()) << r.lines_with(bad).front();
+}
+
+// The second wave's crates: each one seen in flight, then what became of it.
+struct crate_seen {
+    bool flew = false;
+    bool broke_in_flight = false;
+    bool stuck = false;
+    bool struck = false;     // the player took a hit in the frame it stuck
+    bool shielded = false;   // or was still shielded by the last hit
+};
+
+bool in_flight(task_update_fn u) { return u == thrown_flight_aimed_run || u == thrown_flight_bounce_run; }
+bool is_thrown(task_update_fn u) {
+    return u == thrown_hold_two_hands || u == thrown_hold_one_hand || in_flight(u) || u == thrown_flight_head_run ||
+           u == thrown_tumble_run || u == thrown_stuck_run || u == thrown_break_run || u == thrown_deflect_run;
+}
+void each_thrown(task_header* t, const std::function<void(thrown_object*)>& f) {
+    for (task_header* c = t->first_pre; c; c = c->next) {
+        if (c->alive && is_thrown(c->update)) f(thrown_of(c));
+        each_thrown(c, f);
+    }
+    for (task_header* c = t->first_child; c; c = c->next) each_thrown(c, f);
+}
+
+// Words a player leaves alone: a crate still in the hands (typing it there breaks it before the
+// throw), and the holder while it holds (downed, it would drop its crate). A player typing the
+// crates takes them first while they fly; one letting them come types none.
+bool g_type_crates = true;
+bool g_crate_flying = false;
+bool skip_for_throwers(const actor* a) {
+    const task_update_fn u = a->task.update;
+    if (u == thrown_hold_two_hands || u == thrown_hold_one_hand) return true;
+    if (is_thrown(u)) return !g_type_crates;
+    if (g_type_crates && g_crate_flying) return true;
+    return a->state == wqcontent::stage03throwers::kHoldState && actor_ref_get(a->held_prop) != nullptr;
+}
+
+std::map<u32, crate_seen> play_throwers(bool type_crates) {
+    std::map<u32, crate_seen> crates;
+    Runner r;
+    if (!r.start(31) || !r.boot_to_mode_select() || !r.enter_story_at_stage(kStage, s32(kWaterArea))) {
+        ADD_FAILURE() << "never reached the water";
+        return crates;
+    }
+    u32 hits = g_players[0].hits_taken;
+    r.watch("crates", [&crates, &hits] {
+        s64 n = 0;
+        g_crate_flying = false;
+        each_thrown(task_get_root(), [&](thrown_object* o) {
+            crate_seen& c = crates[o->prop.head.task.serial];
+            const task_update_fn u = o->prop.head.task.update;
+            ++n;
+            if (in_flight(u)) c.flew = g_crate_flying = true;
+            if (u == thrown_break_run && c.flew) c.broke_in_flight = true;
+            if (u == thrown_stuck_run && !c.stuck) {
+                c.stuck = true;
+                c.struck = g_players[0].hits_taken == hits + 1;
+                c.shielded = !c.struck && g_invulnerable_timer[0] != 0;
+            }
+        });
+        hits = g_players[0].hits_taken;
+        return n;
+    });
+    g_type_crates = type_crates;
+    const u32 cap = r.frame() + 9000;
+    while (g_area == kWaterArea && !g_event_flags[kBreakFlag] && r.frame() < cap) type_next_word(r, skip_for_throwers);
+    EXPECT_EQ(g_event_flags[kBreakFlag], 1) << "the waves were never typed down";
+    EXPECT_EQ(model_slot_loaded(water_thrown_crate_model), 1u);
+    for (const auto& [serial, c] : crates) EXPECT_EQ(c.stuck, c.struck || c.shielded) << "a crate stuck on the screen without a hit";
+    for (const char* bad : { "is missing", "cannot be read", "has no entry", "event script halted" })
+        EXPECT_TRUE(r.lines_with(bad).empty()) << r.lines_with(bad).front();
+    return crates;
+}
+
+// The second wave throws two crates. Typed in flight they break there and never reach the
+// players; left alone, each bounces on at the screen and sticks there, striking the player
+// unless the first crate's hit still shields it.
+TEST(Stage3Water, TheThrowersCratesAreShotInFlightOrStrikeThePlayer) {
+    const auto typed = play_throwers(true);
+    u32 flew = 0, broke = 0, stuck = 0;
+    for (const auto& [serial, c] : typed) flew += c.flew, broke += c.broke_in_flight, stuck += c.stuck;
+    EXPECT_EQ(flew, 2u) << "both crates are thrown";
+    EXPECT_EQ(broke, 2u) << "both typed in flight";
+    EXPECT_EQ(stuck, 0u);
+
+    const auto left = play_throwers(false);
+    u32 struck = 0;
+    flew = broke = stuck = 0;
+    for (const auto& [serial, c] : left) flew += c.flew, broke += c.broke_in_flight, stuck += c.stuck, struck += c.struck;
+    EXPECT_EQ(flew, 2u);
+    EXPECT_EQ(broke, 0u);
+    EXPECT_EQ(stuck, 2u) << "both reach the screen";
+    EXPECT_GE(struck, 1u) << "the first strikes the player (the second may find the player shielded by the first)";
+}
+
+// The juggling ball that drops over the water once the planks are gone.
+actor* find_ball() {
+    for (actor* a : g_target_table) {
+        if (!a || (a->flags & actor_killed)) continue;
+        const scripted_prop_block* b = scripted_block_of(*a);
+        if (b && b->behaviour == juggle_ball_run) return a;
+    }
+    return nullptr;
+}
+actor* g_ball = nullptr;
+bool not_the_ball(const actor* a) { return a != g_ball; }
+
+// Each word typed on the ball throws it up again and counts a hit; left alone it falls into
+// the water, leaves its hits as the defeat count, and the stage goes on.
+TEST(Stage3Water, TheBallOverTheWaterIsKeptUpByItsWordsAndFallsWhenLeft) {
+    Runner r;
+    ASSERT_TRUE(r.start(31));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    ASSERT_TRUE(r.enter_story_at_stage(kStage, s32(kWaterArea)));
+    const u32 cap = r.frame() + 9000;
+    while (g_area == kWaterArea && !g_event_flags[kBreakFlag] && r.frame() < cap) type_next_word(r);
+    ASSERT_EQ(g_event_flags[kBreakFlag], 1) << "the waves were never typed down";
+    ASSERT_TRUE(r.run_until([] { return (g_ball = find_ball()) != nullptr; }, 300)) << "no ball over the water";
+    EXPECT_EQ(model_slot_loaded(water_juggle_ball_model), 1u);
+    for (s32 hit = 1; hit <= 3; ++hit) {
+        for (u32 tries = 0; tries < 200 && g_juggle_hits < hit && find_ball() == g_ball; ++tries)
+            type_next_word(r, not_the_ball);
+        ASSERT_EQ(find_ball(), g_ball) << "the ball fell before hit " << hit;
+        EXPECT_EQ(g_juggle_hits, hit);
+        EXPECT_GT(g_ball->vel[1], 0.0f) << "thrown up again by hit " << hit;
+    }
+    ASSERT_TRUE(r.run_until([] { return find_ball() == nullptr; }, 3000)) << "the ball never came down";
+    EXPECT_EQ(g_defeat_count, 3u);
+    EXPECT_TRUE(r.run_until([] { return g_area != kWaterArea; }, 900)) << "the stage never went on";
     for (const char* bad : { "is missing", "cannot be read", "has no entry", "event script halted" })
         EXPECT_TRUE(r.lines_with(bad).empty()) << r.lines_with(bad).front();
 }

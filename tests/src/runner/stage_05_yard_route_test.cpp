@@ -13,10 +13,18 @@
 #include "framework_services.h"
 #include "game_runner.h"
 #include "game_state.h"
+#include "box_rewards.h"
+#include "box_wall.h"
+#include "glass_panes.h"
 #include "glass_places.h"
+#include "item_crates.h"
 #include "matrix_transforms.h"
 #include "model_bank.h"
+#include "prop_falling.h"
 #include "prop_record.h"
+#include "prop_swinging.h"
+#include "scenery_props.h"
+#include "task_tree.h"
 #include "route_props.h"
 #include "stage_services.h"
 #include "typing_player.h"
@@ -52,6 +60,29 @@ struct seen {
     u32 on_screen = 0;
 };
 seen g_sign, g_gallows, g_glass;
+
+// Each kind the yard places, by the update its props run: draws made while one of them runs.
+struct kind_watch {
+    const char* name;
+    task_update_fn update;
+    seen drawn;
+};
+kind_watch g_kinds[] = {
+    { "box wall", box_wall_run, {} },        { "item box", item_box_run, {} },
+    { "floating box", floating_box_run, {} }, { "floating crate", floating_crate_run, {} },
+    { "box pair", box_pair_run, {} },        { "glass", prop_glass_run, {} },
+    { "pendulum", prop_pendulum_run, {} },    { "swinging sign", prop_swing_sign_run, {} },
+    { "fallers", prop_faller_run, {} },      { "knock-over tyres", prop_knockover_run, {} },
+    { "tyre stacks", prop_stack_run, {} },   { "flipbook", prop_flipbook_loop_run, {} },
+    { "looping model", prop_loop_model_run, {} }, { "route sign", prop_route_swing_run, {} },
+};
+kind_watch* kind_running() {
+    const task_header* t = task_get_current();
+    if (!t) return nullptr;
+    for (kind_watch& k : g_kinds)
+        if (k.update == t->update) return &k;
+    return nullptr;
+}
 bool is_glass_pane(u32 model) {
     return std::find(std::begin(glass_models), std::end(glass_models), model) != std::end(glass_models);
 }
@@ -60,13 +91,18 @@ void watch(const char*, u32 model, f32) {
             : model == route_frame_model   ? &g_gallows
             : is_glass_pane(model)         ? &g_glass
                                            : nullptr;
-    if (!s) return;
+    kind_watch* k = kind_running();
+    if (!s && !k) return;
     f32 m[16];
     matrix_get(m);
-    ++s->draws;
     const f32 x = m[12], y = m[13], z = m[14];
-    if (z >= 0.0f) return;
-    if (std::fabs(-x * g_focal_scale / z) < 320.0f && std::fabs(-y * g_focal_scale / z) < 240.0f) ++s->on_screen;
+    const bool on_screen =
+        z < 0.0f && std::fabs(-x * g_focal_scale / z) < 320.0f && std::fabs(-y * g_focal_scale / z) < 240.0f;
+    for (seen* w : { s, k ? &k->drawn : nullptr }) {
+        if (!w) continue;
+        ++w->draws;
+        w->on_screen += on_screen;
+    }
 }
 
 struct yard_run {
@@ -95,6 +131,7 @@ yard_run play_yard(bool shoot) {
     EXPECT_EQ(model_slot_loaded(route_hanging_model), 1u) << "the sign's model";
     EXPECT_EQ(model_slot_loaded(route_frame_model), 1u) << "the gallows' model";
     g_sign = g_gallows = g_glass = {};
+    for (kind_watch& k : g_kinds) k.drawn = {};
     model_bank_set_draw_watch_for_test(watch);
     if (shoot) {
         std::string word;
@@ -149,6 +186,11 @@ TEST(Stage5Yard, TypingTheSignsWordTakesTheAlleyAndLeavingItTakesTheStreet) {
     // The yard's glass stands where the players look (a set's panes stand at its own places).
     EXPECT_GT(g_glass.draws, 0u);
     EXPECT_EQ(g_glass.on_screen, g_glass.draws);
+    // Every kind the yard places is seen: drawn, and drawn where the eye looks.
+    for (const kind_watch& k : g_kinds) {
+        EXPECT_GT(k.drawn.draws, 0u) << k.name << " never drew";
+        EXPECT_GT(k.drawn.on_screen, 0u) << k.name << " drew only out of sight (" << k.drawn.draws << " draws)";
+    }
     EXPECT_EQ(left.route, 0);
     EXPECT_EQ(left.next_area, kStreet) << "after " << left.frames_in_yard << " frames";
     EXPECT_NE(shot.next_area, left.next_area) << "the two runs took the same way";

@@ -138,6 +138,21 @@ TEST_F(JuggleBall, TheSpeedStepsDownWithTheHitCount) {
     }
 }
 
+// A ball placed with its start flag already up takes its word-target entry in the first run:
+// it keeps it, and the table holds nothing of it once it has landed and ended.
+TEST_F(JuggleBall, ABallStartedAtOnceKeepsItsEntryAndGivesItBack) {
+    for (actor*& e : g_target_table) e = nullptr;
+    g_event_flags[0xF1] = 1;
+    actor* a = place(1.0f);
+    ASSERT_GE(a->target_index, 0);
+    ASSERT_LT(a->target_index, s32(target_table_size));
+    EXPECT_EQ(g_target_table[a->target_index], a);
+    a->vel[1] = -1.0f;
+    for (s32 f = 0; f < 200 && tasks_with(scripted_prop_run); ++f) frame();
+    EXPECT_EQ(tasks_with(scripted_prop_run), 0u);
+    for (const actor* e : g_target_table) EXPECT_EQ(e, nullptr) << "the ended ball kept its entry";
+}
+
 TEST_F(JuggleBall, ItLandsAndLeavesItsHitsAfter20Frames) {
     actor* a = place(1.0f);
     g_event_flags[0xF1] = 1;

@@ -43,9 +43,9 @@ TEST_F(Falling, SetTablesHoldTheirRowsAndTurnDegreesByTruncation) {
     EXPECT_EQ(prop_angle_from_degrees(-104.851f), -19087);   // -19087.6 toward zero
     EXPECT_EQ(prop_angle_from_degrees(90.0f), 0x4000);
     EXPECT_EQ(prop_angle_from_degrees(-75.859f), -13809);   // -13809.9
-    EXPECT_FLOAT_EQ(knockover_rows[0].x, 15.283f);
+    EXPECT_FLOAT_EQ(knockover_rows[0].x, -10.0f);
     EXPECT_FLOAT_EQ(knockover_rows[0].angle_x, -104.851f);
-    EXPECT_FLOAT_EQ(stack_rows[0].y, 15.609f);
+    EXPECT_FLOAT_EQ(stack_rows[0].y, 0.463f);
     EXPECT_FLOAT_EQ(stack_rows[0].angle_x, -75.859f);
     const u32 segments[] = { 8, 7, 7, 6, 6, 6, 5, 5 };
     for (u32 k = 0; k < stack_row_count; ++k) EXPECT_EQ(stack_segments(k), segments[k]) << k;
@@ -84,8 +84,8 @@ TEST_F(Falling, SetConstructorsMakeOnePropPerRowFromTheirTables) {
     const Case cases[] = {
         { 16, prop_water_post_run, water_post_count, { -475.2f, -1.9f, -1230.4f }, 8.0f },
         { 17, prop_faller_run, faller_count, { 10.0f, 20.0f, -30.0f }, 2.0f },
-        { 38, prop_knockover_run, knockover_row_count, { 15.283f, 6.735f, 9.353f }, 3.0f },
-        { 39, prop_stack_run, stack_row_count, { 14.317f, 15.609f, -8.375f }, 5.0f },
+        { 38, prop_knockover_run, knockover_row_count, { knockover_rows[0].x, knockover_rows[0].y, knockover_rows[0].z }, 3.0f },
+        { 39, prop_stack_run, stack_row_count, { stack_rows[0].x, stack_rows[0].y, stack_rows[0].z }, 5.0f },
     };
     for (const Case& c : cases) {
         task_free_all();
@@ -147,10 +147,13 @@ TEST_F(Falling, AFallerShotIsKickedUpEachTimeAndEndsBelowTheGround) {
 }
 
 TEST_F(Falling, AStackCollapsesFromTheBottomUpTwoFramesApartIntoARowThenBlinksAndEnds) {
-    g_ground_height = 0.0f;
+    // The stacks stand on a ledge 15.146 above the ground, so that every segment falls (a stack
+    // standing on the ground keeps its bottom tyre where it lies).
+    const f32 ground = stack_rows[0].y - 15.146f;
+    g_ground_height = ground;
     prop_create_stack_set(spawner(39));
     prop_record* p = running(prop_stack_run)[0];   // 8 segments
-    for (u32 j = 0; j < 8; ++j) EXPECT_FLOAT_EQ(p->segment_positions[j][1], 15.609f + f32(j) * 0.926f) << j;
+    for (u32 j = 0; j < 8; ++j) EXPECT_FLOAT_EQ(p->segment_positions[j][1], stack_rows[0].y + f32(j) * 0.926f) << j;
     frame();
     constexpr u32 others = 7 + 7 + 6 + 6 + 6 + 5 + 5;   // the other seven stacks' segments
     EXPECT_EQ(draws_of(knockover_model).size(), 8u + others);
@@ -176,10 +179,10 @@ TEST_F(Falling, AStackCollapsesFromTheBottomUpTwoFramesApartIntoARowThenBlinksAn
         if (p->counters[1] > 0 && end_seen < 0) {
             end_seen = f;
             // The top one has come to rest: all lie in a row behind the first, on their treads.
-            EXPECT_FLOAT_EQ(p->segment_positions[0][1], 0.463f);
+            EXPECT_FLOAT_EQ(p->segment_positions[0][1], ground + 0.463f);
             for (u32 j = 1; j < 8; ++j) {
                 EXPECT_NEAR(p->segment_positions[j][2], p->segment_positions[0][2] - 1.2f * f32(j), 1e-4f) << j;
-                EXPECT_FLOAT_EQ(p->segment_positions[j][1], 1.6205f) << j;
+                EXPECT_FLOAT_EQ(p->segment_positions[j][1], ground + 1.6205f) << j;
                 EXPECT_EQ(p->segment_angles[j][1], s16(0x17C0 - s32(j))) << j;
             }
         }
@@ -200,8 +203,9 @@ TEST_F(Falling, AStackCollapsesFromTheBottomUpTwoFramesApartIntoARowThenBlinksAn
 TEST_F(Falling, AKnockedOverTyreTipsSettlesAndCanBeKnockedAgain) {
     prop_create_knockover_set(spawner(38));
     prop_record* p = running(prop_knockover_run)[0];
+    const f32 base = knockover_rows[0].y;   // every row stands on the set's base height
     frame();
-    EXPECT_NEAR(p->head.view_pos[1], 6.735f - 1.0f, 1e-5f);
+    EXPECT_NEAR(p->head.view_pos[1], base - 1.0f, 1e-5f);
     for (u32 knock = 0; knock < 2; ++knock) {
         shoot(p->head);
         frame();
@@ -219,12 +223,12 @@ TEST_F(Falling, AKnockedOverTyreTipsSettlesAndCanBeKnockedAgain) {
             frame();
             if (p->state == prop_contact_pivoting && !tipped) {
                 tipped = true;
-                EXPECT_FLOAT_EQ(p->scale[1], 6.735f);   // the pivot on the base height
+                EXPECT_FLOAT_EQ(p->scale[1], base);   // the pivot on the base height
             }
         }
         EXPECT_TRUE(tipped) << knock;
         EXPECT_EQ(p->state, 0) << knock;
-        EXPECT_FLOAT_EQ(p->position[1], 6.735f) << knock;
+        EXPECT_FLOAT_EQ(p->position[1], base) << knock;
         EXPECT_EQ(p->angles[1], 0) << knock;
         EXPECT_EQ(p->angles[2], 0x4000) << knock;
         EXPECT_EQ(shots(), s32(knock + 1)) << knock;

@@ -13,6 +13,7 @@
 #include "event_tables.h"
 #include "framework_services.h"
 #include "game_state.h"
+#include "actor_registry.h"
 #include "scripted_props.h"
 #include "thrown_object.h"
 #include "target_slots_free.h"
@@ -186,6 +187,43 @@ TEST_F(ThrownObject, TypingTheWordBreaksItInTheHands) {
     EXPECT_NEAR(o->prop.head.pos[2], -60.0f, 1e-3f) << "breaks where it was held";
     frame();   // the pieces' motion is not loaded here: the pieces end
     EXPECT_EQ(tasks_with(thrown_break_run), 0u);
+}
+
+// The camera reads its focus table (rebuilt from the nearest-actor list after the props have
+// run) before the props run again: an object that ends by any way must leave it, or the
+// camera reads a freed block.
+TEST_F(ThrownObject, AnObjectThatEndsLeavesTheCamerasFocus) {
+    struct Case {
+        const char* name;
+        u32 kind;
+        bool shoot;   // shot in flight; otherwise it flies on to the camera and sticks
+    } const cases[] = { { "stuck", 0, false }, { "broken in flight", 0, true }, { "knocked aside", 2, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        task_free_all();
+        task_start_tree(nullptr);
+        actor_focus_rebuild();   // empties the list earlier tests filled
+        thrown_object* o = make(holder(), record(c.kind, 4, 40.0f), 0);
+        o->path_block[thrown_path_release] = 4;
+        const actor* a = &o->prop.head;   // compared only: the block is freed once it ends
+        const auto live = [this] {
+            return tasks_with(thrown_hold_two_hands) + tasks_with(thrown_flight_aimed_run) + tasks_with(thrown_stuck_run) + tasks_with(thrown_break_run) +
+                   tasks_with(thrown_deflect_run);
+        };
+        bool focused = false;
+        for (s32 f = 0; f < 400 && live() != 0; ++f) {
+            if (c.shoot && f == 5) o->prop.head.flags |= actor_hit_this_frame | actor_hit_player0;
+            const bool was_live = live() != 0;
+            frame();
+            // What the camera reads next: the entries of the last rebuild, less what ended.
+            if (was_live && live() == 0)
+                for (const actor_focus_entry& e : g_actor_focus_table) EXPECT_NE(e.who, a) << "an ended object kept its entry";
+            actor_focus_rebuild();   // as the focus task does after the props
+            for (const actor_focus_entry& e : g_actor_focus_table) focused |= e.used && e.who == a;
+        }
+        EXPECT_TRUE(focused) << "it took part in the framing";
+        EXPECT_EQ(live(), 0u) << "it ended";
+    }
 }
 
 TEST_F(ThrownObject, TheSmallKindIsKnockedAsideWithoutGravity) {

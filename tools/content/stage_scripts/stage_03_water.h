@@ -1,7 +1,9 @@
 // Stage 3's flooded crossing: the street lies under water moved by a travelling wave and a
 // drifting ripple. A row of planks floats across it; zombies wade out onto the planks, and a
-// small rat scurries along the far bank. Once the zombies are typed down the script raises the
-// break flag and the planks break away one after another from the row's far end.
+// small rat scurries along the far bank. Once the zombies are typed down two more come with
+// crates to throw (stage_03_throwers.h); once those are down the script raises the break flag,
+// the planks break away one after another from the row's far end, and a ball drops over the
+// water for the players to keep in the air (stage_03_juggle.h).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,8 @@
 
 #include "floating_planks.h"
 #include "scripted_props.h"
+#include "stage_03_juggle.h"
+#include "stage_03_throwers.h"
 #include "stage_blocks.h"
 #include "water_area_content.h"
 #include "wave_list.h"
@@ -99,6 +103,8 @@ inline std::vector<EventAssembler::Label> waterSections(EventAssembler& a, std::
     const EventAssembler::Label moored = mooredPlank(a);
     const EventAssembler::Label rat = critter(a);
     const std::vector<EventAssembler::Label> zombies = plankZombies(a);
+    const std::vector<EventAssembler::Label> throwers = stage03throwers::throwers(a);
+    const EventAssembler::Label ball = stage03juggle::ballRecord(a, pathId);
 
     const EventAssembler::Label entry = a.here();
     a.nextSection();
@@ -109,9 +115,15 @@ inline std::vector<EventAssembler::Label> waterSections(EventAssembler& a, std::
     a.spawnCompact({ list });
     a.spawnCompact({ wave, ripple, sheet, moored, rat });
     a.spawnCompact({ row });
-    areaFightCore(a, pathId, 0, zombies);
+    areaFightCore(a, pathId, 0, [&](EventAssembler& e) {
+        e.letterbox(kBarsLeave);
+        e.spawnRecords(zombies);
+        e.waitEnemies(0);
+        e.spawnRecords(throwers);   // the second wave, with crates to throw
+    });
     a.setFlag(kBreakFlag);
     a.waitFrames(kBreakWaitFrames);
+    stage03juggle::juggle(a, ball);
     a.nextSection();
     return { entry, fight };
 }

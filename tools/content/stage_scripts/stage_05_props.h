@@ -29,12 +29,13 @@ constexpr std::uint32_t kYardArea = 1;             // the props yard
 constexpr std::uint32_t kStreetArea = 2;           // route 0: the sign left alone
 constexpr std::uint32_t kAlleyArea = 3;            // route 1: the sign shot down
 
-// Prop kinds placed in the yard. The box wall (its rows) and the glass panes stand where their
-// kinds' tables put them; the others stand where they are placed. The tyre rows (kinds 38 and
-// 39) are not here: their rows stand at the street's mouth, under and behind the eye.
+// Prop kinds placed in the yard. The box wall (its rows), the glass panes and the tyres (the
+// knock-over line and the stacks, kinds 38 and 39) stand where their kinds' tables put them; the
+// others stand where they are placed.
 constexpr std::int8_t kBoxWall = 0, kItemBox = 4, kPendulum = 7, kFlipbook = 6, kFallers = 17, kRouteSwing = 19;
 constexpr std::int8_t kFloatingCrate = 34, kBoxPair = 37, kGlass = 40;
 constexpr std::int8_t kFloatingBox = 43, kLoopModel = 21, kSwingSign = 64;
+constexpr std::int8_t kTyreLine = 38, kTyreStacks = 39;
 
 constexpr std::uint16_t kSectionLimit = 1;
 constexpr std::uint16_t kYardWallSet = 2;         // the box wall set that stands in the yard
@@ -75,6 +76,10 @@ inline const std::vector<YardProp>& yardProps() {
         { kPendulum, { -15.0f, 75.0f, -120.0f }, { 0, 0, 0 }, kSectionLimit, 0 },   // hangs 57 below
         { kSwingSign, { 42.0f, 0.0f, -140.0f }, { 0, 0xC000, 0 }, kSectionLimit, 0 },
         { kFallers, { 15.0f, 28.0f, -112.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
+        // Tyres: a line stood on end down the left of the street, and stacks across its back
+        // that collapse when shot (their places are the kinds' own; the value is the limit).
+        { kTyreLine, { 0.0f, 0.0f, 0.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
+        { kTyreStacks, { 0.0f, 0.0f, 0.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
         // Scenery that moves where it is placed: a looping flipbook and a looping model.
         { kFlipbook, { -45.0f, 12.0f, -145.0f }, { 0, 0x4000, 0 }, kSectionLimit, 0 },
         { kLoopModel, { 40.0f, 0.0f, -152.0f }, { 0, 0xC000, 0 }, kSectionLimit, 0 },
