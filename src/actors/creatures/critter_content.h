@@ -18,7 +18,7 @@
 inline constexpr s16 critter_model_type = 37;
 inline constexpr u32 critter_group = 522;
 inline constexpr const char* critter_pack_name = "polcritr.bin";   // in "POL.HAB"; no texture file
-inline constexpr u16 critter_motion_set = 45;
+inline constexpr u16 critter_motion_set = 42;
 inline constexpr const char* critter_motion_set_name = "mcritter.bin";   // in "MOT.HAB"
 
 inline constexpr u32 critter_bones = 7;

@@ -199,6 +199,14 @@ inline constexpr motion_set_def motion_set_defs[] = {
     { flyer_motion_set, flyer_motion_set_name },
     { player_figure_motion_set, player_figure_motion_set_name },
 };
+// Two sets under one id would load one item in place of the other: every id names one set.
+inline constexpr bool motion_set_ids_unique() {
+    for (const motion_set_def& a : motion_set_defs)
+        for (const motion_set_def& b : motion_set_defs)
+            if (&a != &b && a.set == b.set) return false;
+    return true;
+}
+static_assert(motion_set_ids_unique(), "two motion sets share an id");
 
 // A set's motion list is its motions in the order of this table.
 struct motion_def {

@@ -201,6 +201,12 @@ TEST(Stage6MountedBoss, TypedDownItDiesInItsRunsAfterTheGiantFalls) {
     EXPECT_EQ(g_enemy_count_b, 0u);
     EXPECT_EQ(lowest, 0) << "a count fell below none";
     EXPECT_FALSE(rider_listed) << "the rider took a word-target entry";
+    // The tally follows and, stepped through, ends the stage.
+    for (u32 i = 0; i < 100 && g_stage_end != 1; ++i) {
+        r.press(r.frame() + 1, game_runner::scan_enter);
+        r.run(30);
+    }
+    EXPECT_EQ(g_stage_end, 1u) << "the stage never ended after the boss\n" << tail(r);
     expect_clean_trace(r);
 }
 

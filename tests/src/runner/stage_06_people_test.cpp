@@ -137,7 +137,7 @@ TEST(Stage6People, TheCritterTypedDownDiesAndSinksAway) {
     ASSERT_NO_FATAL_FAILURE(to_the_area(r, 83));
     for (u32 slot = 0; slot < critter_model_count; ++slot)
         EXPECT_TRUE(model_slot_flags(critter_model_ids[slot]) & model_slot_drawable) << slot;
-    EXPECT_EQ(motion_set_state(critter_motion_set), u32(motion_set_loaded));
+    EXPECT_EQ(motion_set_state(critter_motion_set), u32(motion_set_loaded)) << all_lines(r);
     const u32 lives = g_players[0].lives;
     ASSERT_TRUE(r.run_until([] { return critter() && !game_runner::typable_word().empty(); }, 300)) << "its word never showed";
     bool died = false;

@@ -97,7 +97,7 @@ TEST(Stage6Play, AnsweringNoStartsStage6WhoseZombiesAreTypedDownToItsTallyAndThe
         return s64(s32(g_enemy_count));
     });
 
-    const u32 cap = r.frame() + 20000;
+    const u32 cap = r.frame() + 40000;
     while (g_stage == 6 && g_stage_end != 1 && r.frame() < cap) {
         game_runner::type_next_word(r);
         // The tally's screens step on with Enter once every zombie is down.

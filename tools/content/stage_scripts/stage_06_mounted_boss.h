@@ -80,7 +80,9 @@ inline EventAssembler::Label mountedBossFight(EventAssembler& a, SetUp setUp) {
     a.waitFlag(kBeatenFlag);
     a.cameraView(kFollowView);
     cameraPath(a, kEndPath, 0, 60);
-    a.waitEnemies(0);
+    // The end path's first frame ends the boss and the giant. The view is the still one here,
+    // which never clears the camera's focus, so a wait for no enemies would never pass.
+    a.waitFrames(90);
     stageClearTally(a, tally);
     a.nextSection();
     return start;
