@@ -36,24 +36,37 @@ void set_limit(u32 course, u32 value) {
 
 bool in_menu() { return g_stage == goal_stage && g_area == 0 && g_goal_card_count == s32(goal_card_count) && g_goal.menu_frame >= 5; }
 
-// Boots to the mode select and opens the course menu. No item of the mode select leads to the
-// goal courses' game mode 9: the run takes the Expert Drill entry's start and turns its mode to 9
-// before stage play picks the stage by the mode.
+// The code under the mode select's cursor (a strip's slot taken as its list position).
+u8 cursor_code() {
+    const menu_mode_work* w = menu_mode_task_work();
+    if (!w || !w->list || !w->list->visible_count) return 0xFF;
+    return menu_list_code_at(*w->list, g_menu_mode_cursor % w->list->visible_count);
+}
+
+// Boots to the mode select and opens the course menu as a player does: P turns the drum to
+// Practice, Enter opens its strip (Drill and the goal courses while Expert Drill is hidden),
+// Right brings the goal courses' card, Enter starts them.
 void to_menu(Runner& r) {
+    g_mode_select_last_code = 0;   // as after the title: the drum, not the strip of an earlier run
     ASSERT_TRUE(r.start(17));
     ASSERT_TRUE(r.boot_to_mode_select());
-    const u32 progress = 0x200;   // the Expert Drill entry shown
+    const u32 progress = 0;
     std::memcpy(g_user_data + user_data_progress_flags, &progress, sizeof progress);
-    g_mode_select_last_code = menu_code_expert_drill;
-    scene_goto(scene_mode_select);
-    r.run(2);
-    ASSERT_EQ(menu_list_code_at(*menu_mode_task_work()->list, g_menu_mode_cursor), menu_code_expert_drill);
     g_goal_card_count = 0;   // a menu of an earlier run in this program is not this one's
+    r.run(2);
+    r.press(r.frame(), game_runner::scan_of_char('p'));
+    r.run(60);
+    ASSERT_EQ(cursor_code(), menu_code_practice);
     r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until([] { return g_game_mode == 8; }, 60));
-    g_game_mode = 9;
+    r.run(4);
+    ASSERT_EQ(g_scene_state, u32(menu_mode_state_strip));
+    r.press(r.frame(), game_runner::scan_right);
+    r.run(14);
+    ASSERT_EQ(cursor_code(), menu_code_goal_courses);
+    r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until(in_menu, 900)) << "no course menu; stage " << g_stage << " area " << g_area;
     EXPECT_EQ(g_game_mode, 9u);
+    EXPECT_EQ(g_mode_select_last_code, menu_code_goal_courses);
 }
 
 // Enter on the menu's card, and the course's area past its intro.
