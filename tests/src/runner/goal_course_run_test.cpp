@@ -3,10 +3,15 @@
 // first hit, each through its tally back to the menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
+#include "actor_record.h"
 #include "game_runner.h"
 #include "game_state.h"
+#include "framework_services.h"
 #include "giant.h"
 #include "goal_controller.h"
 #include "area_scenery.h"
@@ -182,3 +187,64 @@ TEST(GoalCourseRun, TheSequenceGiantSwingsAtThePlayersAndEndsItsCourse) {
 }
 
 } // namespace
+
+namespace {
+
+actor* find_guide() {
+    for (task_header* t = task_get_root()->first_pre; t; t = t->next)
+        if (t->update == goal_menu_run) return reinterpret_cast<actor*>(t);
+    return nullptr;
+}
+
+struct ScreenBox {
+    f32 left, top, right, bottom;
+};
+
+// The screen box of each drawn part of the guide: its model's bounding sphere where the bone
+// was drawn, projected.
+std::vector<ScreenBox> guide_boxes(const actor& g) {
+    std::vector<ScreenBox> out;
+    for (const actor_part& p : g.parts) {
+        if (p.part_model <= 1 || !model_get_handle(p.part_model)) continue;
+        f32 sphere[4];
+        model_get_bounds(p.part_model, sphere);
+        const f32* m = p.bone_matrix;
+        const f32 c[3] = { m[0] * sphere[0] + m[4] * sphere[1] + m[8] * sphere[2] + m[12],
+                           m[1] * sphere[0] + m[5] * sphere[1] + m[9] * sphere[2] + m[13],
+                           m[2] * sphere[0] + m[6] * sphere[1] + m[10] * sphere[2] + m[14] };
+        if (c[2] >= -1.0f) continue;
+        const f32 k = g_focal_scale / -c[2];
+        const f32 radius = sphere[3] * std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]) * k;
+        const f32 x = 320.0f + c[0] * k, y = 240.0f - c[1] * k;
+        out.push_back({ x - radius, y - radius, x + radius, y + radius });
+    }
+    return out;
+}
+
+} // namespace
+
+// While its opening panel shows, the guide stands at the foot of the screen under the cards:
+// the left card (its frame from (6, 90), 212 x 208) stays in view.
+TEST(GoalCourseRun, TheGuideLeavesTheLeftCardInView) {
+    Runner r;
+    to_menu(r);
+    if (HasFatalFailure()) return;
+    const ScreenBox left_card = { 6.0f, 90.0f, 218.0f, 298.0f };
+    u32 frames = 0;
+    while (!g_goal.guide_done && frames < 300) {
+        r.run(1);
+        ++frames;
+        const actor* g = find_guide();
+        ASSERT_NE(g, nullptr);
+        const std::vector<ScreenBox> boxes = guide_boxes(*g);
+        ASSERT_GT(boxes.size(), 10u) << "the guide's parts are drawn";
+        f32 top = 1e9f;
+        for (const ScreenBox& b : boxes) top = std::min(top, b.top);
+        if (g_goal.guide_timer <= 180) EXPECT_LT(top, 400.0f) << "the guide stands in view while it speaks";
+        for (const ScreenBox& b : boxes)
+            ASSERT_FALSE(b.left < left_card.right && b.right > left_card.left && b.top < left_card.bottom && b.bottom > left_card.top)
+                << "timer " << g_goal.guide_timer << ": a part at (" << b.left << ", " << b.top << ")-(" << b.right << ", "
+                << b.bottom << ") covers the left card";
+    }
+    EXPECT_GT(frames, 150u) << "the panel's time";
+}
