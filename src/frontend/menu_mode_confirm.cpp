@@ -22,7 +22,10 @@ constexpr f32 panel_x = 320.0f - mode_not_yet_width / 2, panel_y = 240.0f - mode
 constexpr menu_frame_rect panel_rect = { panel_x - 8.0f, panel_y - 8.0f, panel_x + mode_not_yet_width,
                                          panel_y + mode_not_yet_height };
 
-bool is_play_code(u32 code) { return code <= menu_code_attack_extra || code == menu_code_mini_game || code == menu_code_doubles; }
+bool is_play_code(u32 code) {
+    return code <= menu_code_attack_extra || code == menu_code_mini_game || code == menu_code_doubles ||
+           code == menu_code_goal_courses;
+}
 
 void open_panel(menu_mode_work& w, u32 code) {
     w.panel_open = 1;

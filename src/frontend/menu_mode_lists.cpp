@@ -12,7 +12,7 @@ constexpr u8 main_codes[] = { menu_code_arcade, menu_code_original, menu_code_mi
                               menu_code_tutorial, menu_code_practice, menu_code_options, menu_code_exit };
 constexpr u8 original_codes[] = { menu_code_standard, menu_code_vs_characters, menu_code_doubles };
 constexpr u8 attack_codes[] = { menu_code_vs_boss, menu_code_typing_masters, menu_code_kids, menu_code_attack_extra };
-constexpr u8 practice_codes[] = { menu_code_drill, menu_code_expert_drill };
+constexpr u8 practice_codes[] = { menu_code_drill, menu_code_expert_drill, menu_code_goal_courses };
 
 menu_list lists[menu_list_count] = {
     { main_codes, sizeof main_codes, {}, {}, 0 },
@@ -21,11 +21,11 @@ menu_list lists[menu_list_count] = {
     { practice_codes, sizeof practice_codes, {}, {}, 0 },
 };
 
-constexpr s8 game_modes[menu_code_count] = { 0, 1, 2, 3, 8, 4, 6, 12, 7, 5, -1, -1, -1, -1, -1, 10, -1, -1, -1, 11 };
+constexpr s8 game_modes[menu_code_count] = { 0, 1, 2, 3, 8, 4, 6, 12, 7, 5, -1, -1, -1, -1, -1, 10, -1, -1, -1, 11, 9 };
 
 // Which game modes can be played in this build: the story modes on stage 0, the three versus
 // modes, the mini games, the tutorial (2), the drills (3), the three courses (8) and the goal
-// courses (9, on stage 10; no item code leads to that mode) play. Flip an entry when a mode is
+// courses (9, on stage 10, the Practice strip's third entry) play. Flip an entry when a mode is
 // taken out.
 u8 playable_modes[13] = {
     1,   // 0 Arcade
@@ -46,7 +46,7 @@ u8 playable_modes[13] = {
 constexpr u32 credit_option = offsetof(user_data, setting_12);   // 255: free play
 
 constexpr u32 code_models[menu_code_count] = { 7432, 0, 7437, 0, 0, 0, 0, 0, 0, 0,
-                                               0, 7443, 0, 0, 7444, 7435, 7434, 7436, 7439, 0 };
+                                               0, 7443, 0, 0, 7444, 7435, 7434, 7436, 7439, 0, 0 };
 
 u32 progress_flags() {
     u32 v = 0;
@@ -105,7 +105,7 @@ void menu_mode_set_playable_for_test(s32 game_mode, u32 playable) {
 }
 
 s32 menu_mode_credits_for_code(u32 code) {
-    if (code >= menu_code_tutorial && code <= menu_code_vs_boss) return 1;
+    if ((code >= menu_code_tutorial && code <= menu_code_vs_boss) || code == menu_code_goal_courses) return 1;
     const u8 option = g_user_data[credit_option];
     return option == 255 ? -1 : s32(option) + 1;
 }

@@ -6,7 +6,7 @@
 
 #include "wq_types.h"
 
-constexpr u32 menu_code_count = 20;
+constexpr u32 menu_code_count = 21;
 
 enum : u8 {
     menu_code_arcade = 0,
@@ -29,6 +29,9 @@ enum : u8 {
     menu_code_attack = 17,
     menu_code_practice = 18,
     menu_code_doubles = 19,
+    // The goal courses (game mode 9): the Practice strip's third entry. No entry of the
+    // original list of codes leads to that mode; ours sits with the other training modes.
+    menu_code_goal_courses = 20,
 };
 
 constexpr u32 menu_list_capacity = 8;
@@ -67,7 +70,7 @@ s32 menu_mode_game_mode(u32 code);
 u32 menu_mode_is_playable(s32 game_mode);
 // Tests take a mode out to see the panel of an entry that is not ready (every mode plays now).
 void menu_mode_set_playable_for_test(s32 game_mode, u32 playable);
-// 1 for the training entries (Tutorial, Drill, Expert Drill, VS Boss); otherwise the credit
+// 1 for the training entries (Tutorial, Drill, Expert Drill, VS Boss, the goal courses); otherwise the credit
 // option + 1, or -1 (free play) when the option is 255.
 s32 menu_mode_credits_for_code(u32 code);
 // The drum model of a code, 0 for codes without one.

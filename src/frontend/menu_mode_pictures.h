@@ -22,6 +22,11 @@ enum : u16 {
     picture_mode_caption0 = 2325,         // 2325..2333: the cursor entry's name in Japanese
     picture_mode_title0 = 2334,           // 2334..2336: the strips' headings
     picture_mode_not_yet = 2337,          // the panel of an entry whose mode is not built yet
+    // The Practice strip's third entry, the goal courses, came after the runs above were
+    // numbered: its name plate, caption and sentence stand apart.
+    picture_mode_goal_label = 2338,
+    picture_mode_goal_caption = 2339,
+    picture_mode_goal_explanation = 2300,
 };
 
 constexpr u32 mode_ring_tile_columns = 5, mode_ring_tile_rows = 15;
@@ -73,18 +78,21 @@ inline constexpr auto strip = [] {
     return out;
 }();
 inline constexpr auto text = [] {
-    std::array<picture_def, mode_strip_count + 2 * mode_strip_entry_total> out{};
+    std::array<picture_def, mode_strip_count + 2 * mode_strip_entry_total + 2> out{};
     u32 k = 0;
     for (const auto& p : run<mode_strip_count>(picture_mode_title0, 256, 32)) out[k++] = p;
     for (const auto& p : run<mode_strip_entry_total>(picture_mode_caption0, 512, 32)) out[k++] = p;
     for (const auto& p : run<mode_strip_entry_total>(picture_mode_label0, 256, 128)) out[k++] = p;
+    out[k++] = { picture_mode_goal_caption, 512, 32, 0 };
+    out[k++] = { picture_mode_goal_label, 256, 128, 0 };
     return out;
 }();
 inline constexpr auto explain = [] {
-    std::array<picture_def, mode_strip_entry_total + 1> out{};
+    std::array<picture_def, mode_strip_entry_total + 2> out{};
     u32 k = 0;
     for (const auto& p : run<mode_strip_entry_total>(picture_mode_explanation0, 512, 64)) out[k++] = p;
-    out[k] = { picture_mode_not_yet, 512, 128, 0 };
+    out[k++] = { picture_mode_not_yet, 512, 128, 0 };
+    out[k++] = { picture_mode_goal_explanation, 512, 64, 0 };
     return out;
 }();
 } // namespace menu_mode_picture_lists

@@ -59,6 +59,7 @@ bool home_of(u32 code, cursor_home& out) {
     case menu_code_attack_extra: out = { 3, menu_list_attack, 3 }; return true;
     case menu_code_drill: out = { 5, menu_list_practice, 0 }; return true;
     case menu_code_expert_drill: out = { 5, menu_list_practice, 1 }; return true;
+    case menu_code_goal_courses: out = { 5, menu_list_practice, 2 }; return true;
     case menu_code_rankings:
     case menu_code_password: out = { 6, 0, 0 }; return true;
     default: return false;

@@ -16,8 +16,10 @@ constexpr menu_mode_strip_record strip_records[menu_list_count] = {
     { 0, 0, 0, 0, 0 },
     { 3, 2334, 2325, 2316, 2307 },
     { 4, 2335, 2328, 2319, 2310 },
-    { 2, 2336, 2332, 2323, 2314 },
+    { 3, 2336, 2332, 2323, 2314 },
 };
+// The runs of pictures hold two Practice entries; its third entry's pictures stand apart.
+constexpr u32 practice_run_entries = 2;
 constexpr f32 slot_spacing = 210.0f;
 constexpr f32 slot_span = slot_spacing * menu_mode_strip_slots;   // 1260
 constexpr f32 slot_low = -420.0f, slot_high = 840.0f;
@@ -47,11 +49,22 @@ void slide(menu_mode_work& w, s32 direction) {
     w.steps = 0;
 }
 
+// An entry's name plate, caption and sentence: the base of its strip's run plus the item, but
+// for the Practice strip's entries past its runs.
+struct entry_pictures {
+    u32 label, caption, explanation;
+};
+entry_pictures pictures_of(const menu_mode_strip_record& r, u32 item) {
+    if (&r == &strip_records[menu_list_practice] && item >= practice_run_entries)
+        return { picture_mode_goal_label, picture_mode_goal_caption, picture_mode_goal_explanation };
+    return { r.label_base + item, r.caption_base + item, r.explanation_base + item };
+}
+
 void slot_draw(const menu_mode_slot& slot, const menu_mode_strip_record& r) {
     render_set_tint(slot.tint, slot.tint, slot.tint);
     sprite_draw(picture_mode_frame, slot.x + 216.0f, 90.0f, 100.0f, 1.0f, 1.0f, 0, tex_flag_tint);
     if (slot.item >= r.entries) return;
-    const u32 label = r.label_base + slot.item;
+    const u32 label = pictures_of(r, slot.item).label;
     if (label == picture_mode_label_shifted)
         sprite_draw(label, slot.x + f32(mode_label_shifted_x), f32(mode_label_shifted_y), 90.0f, 1.0f, 1.0f, 0, tex_flag_tint);
     else sprite_draw(label, slot.x + f32(mode_label_x), f32(mode_label_y), 90.0f, 1.0f, 1.0f, 0, tex_flag_tint);
@@ -109,7 +122,7 @@ void menu_mode_sub_draw(menu_mode_work& w) {
     light_restore_scene_tint();
 
     const u32 item = cursor_item();
-    if (item < r.entries) sprite_draw(r.caption_base + item, 320.0f, 68.0f, 65.0f, 1.0f, 1.0f, 0, 6);
+    if (item < r.entries) sprite_draw(pictures_of(r, item).caption, 320.0f, 68.0f, 65.0f, 1.0f, 1.0f, 0, 6);
     // The system's panel 1 is an opaque sheet in front of everything here: the strip's own
     // backdrop and frames stand in for it.
 
@@ -129,7 +142,7 @@ void menu_mode_sub_draw_screen(menu_mode_work& w) {
     menu_mode_sub_draw(w);
     const menu_mode_strip_record& r = g_menu_mode_pictures ? *g_menu_mode_pictures : strip_records[0];
     const u32 item = cursor_item();
-    if (item < r.entries) sprite_draw(r.explanation_base + item, 320.0f, 372.0f, 30.0f, 1.0f, 1.0f, 0, 10);
+    if (item < r.entries) sprite_draw(pictures_of(r, item).explanation, 320.0f, 372.0f, 30.0f, 1.0f, 1.0f, 0, 10);
     render_set_sprite_layer(0);
 }
 

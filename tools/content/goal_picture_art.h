@@ -27,7 +27,8 @@ inline bool drawGoalPicture(PictureCanvas& c, const picture_def& p, PictureFont)
         return true;
     case goal_picture_ready: return vsTextCentred(c, (c.height() - 35) / 2, "READY", 5, kPictureLogoInk), true;
     case goal_picture_go: return vsTextCentred(c, (c.height() - 35) / 2, "GO", 5, kPictureLogoInk), true;
-    case goal_picture_clear: return vsTextCentred(c, (c.height() - 35) / 2, "COURSE CLEAR", 5, kPictureLogoInk), true;
+    // Shown as every course ends, by its goal or by a hit: it tells the end, not a win.
+    case goal_picture_clear: return vsTextCentred(c, (c.height() - 35) / 2, "FINISH", 5, kPictureLogoInk), true;
     default: return false;
     }
 }

@@ -127,6 +127,17 @@ inline constexpr ModeStripText kModeStripEntries[mode_strip_entry_total] = {
     // 上級者向けの課題で練習します
 };
 inline constexpr const char* kModeStripTitles[mode_strip_count] = { "ORIGINAL", "ATTACK", "PRACTICE" };
+// The Practice strip's third entry, whose pictures stand apart from the runs.
+inline constexpr ModeStripText kModeGoalEntry = {
+    "GOAL COURSES", "\x83\x53\x81\x5b\x83\x8b\x83\x52\x81\x5b\x83\x58",   // ゴールコース
+    { "\x83\x53\x81\x5b\x83\x8b\x82\xf0\x96\xda\x8e\x77\x82\xb7\x8c\xdc\x82\xc2\x82\xcc\x83\x52\x81\x5b\x83\x58\x82\xc9\x92\xa7\x82\xdd\x82\xdc\x82\xb7",
+      "" } };   // ゴールを目指す五つのコースに挑みます
+
+// The entry text of a caption, label or explanation picture, null for other ids.
+inline const ModeStripText* modeEntryOf(int id, int first, int goal_id) {
+    if (id >= first && id < first + int(mode_strip_entry_total)) return &kModeStripEntries[id - first];
+    return id == goal_id ? &kModeGoalEntry : nullptr;
+}
 
 // The ring backdrop, 640 x 480: a deep red that fades to black at the edges, with faint
 // rings round the drum's place on the screen.
@@ -224,14 +235,14 @@ inline bool drawMenuModePicture(PictureCanvas& c, const picture_def& p, PictureF
         modeTextCentred(c, (c.height() - 21) / 2, kModeStripTitles[id - picture_mode_title0], 3, kPictureLogoInk);
         return true;
     }
-    if (id >= picture_mode_caption0 && id < picture_mode_caption0 + int(mode_strip_entry_total)) {
+    if (const ModeStripText* t = modeEntryOf(id, picture_mode_caption0, picture_mode_goal_caption)) {
         // The glyphs' empty top row is left out: the caption ends above the frames below it.
-        if (font) c.centredGlyphText(-1, kModeStripEntries[id - picture_mode_caption0].caption, *font, kPictureInk);
+        if (font) c.centredGlyphText(-1, t->caption, *font, kPictureInk);
         return true;
     }
-    if (id >= picture_mode_label0 && id < picture_mode_label0 + int(mode_strip_entry_total)) {
-        const std::string label = kModeStripEntries[id - picture_mode_label0].label;
-        const char* caption = kModeStripEntries[id - picture_mode_label0].caption;
+    if (const ModeStripText* e = modeEntryOf(id, picture_mode_label0, picture_mode_goal_label)) {
+        const std::string label = e->label;
+        const char* caption = e->caption;
         const int scale = modeTextWidth(label, 3) <= 200 ? 3 : 2;
         const bool shifted = id == picture_mode_label_shifted;
         const int dx = shifted ? mode_label_x - mode_label_shifted_x : 0, dy = shifted ? mode_label_y - mode_label_shifted_y : 0;
@@ -241,9 +252,9 @@ inline bool drawMenuModePicture(PictureCanvas& c, const picture_def& p, PictureF
                         kPictureLogoInk);
         return true;
     }
-    if (id >= picture_mode_explanation0 && id < picture_mode_explanation0 + int(mode_strip_entry_total)) {
+    if (const ModeStripText* e = modeEntryOf(id, picture_mode_explanation0, picture_mode_goal_explanation)) {
         c.panel(0, 0, c.width(), c.height(), 2);
-        const ModeStripText& t = kModeStripEntries[id - picture_mode_explanation0];
+        const ModeStripText& t = *e;
         if (font) {
             const bool two = t.lines[1][0] != 0;
             c.centredGlyphText(two ? 6 : 20, t.lines[0], *font, kPictureInk);

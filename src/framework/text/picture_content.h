@@ -172,6 +172,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     minigame_picture_group_def,
     boss45_picture_group_def,
     orb_boss_picture_group_def,
+    orb_boss_letter_picture_group_def,
     quiz_picture_group_def,
     tutorial_picture_group_def,
     drill_picture_group_def,

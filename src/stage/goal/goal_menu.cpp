@@ -62,6 +62,7 @@ constexpr s16 guide_kind = 57;
 constexpr s32 motion_guide = 835, motion_guide_idle = 837;
 constexpr u32 guide_part = 5, guide_part_model = 5690;
 constexpr s32 guide_panel_frames = 240;
+constexpr f32 guide_scale = 0.7f;
 constexpr f32 scale_step = 0.07f, dim_scale = 0.3f;
 constexpr u32 anchor_centre = 0xA;
 constexpr u32 picture_header = goal_picture_header, picture_pulse = 4194, picture_card = 4195, picture_arrow = 4212;
@@ -83,7 +84,10 @@ void guide_draw(actor* a) {
     f32 y = -52.0f;
     if (!w.guide_done) y = w.guide_timer <= 180 ? -22.0f : -22.0f - std::trunc(f32(w.guide_timer - 180) / 2.0f);
     const f32 place[3] = { -10.0f, y, -27.0f };
-    actor_draw_camera_at(a, place, 64896, 36488);
+    // Our guide is the players' typist, a whole figure: at its own size its head and shoulders
+    // rise into the card row and hide the left card. Drawn smaller at the same place it stands
+    // at the foot of the screen, under the cards and beside its panel.
+    actor_draw_camera_scaled(a, place, 64896, 36488, guide_scale);
 }
 
 void guide_panel_draw(s32 course) {

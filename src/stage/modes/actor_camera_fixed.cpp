@@ -14,6 +14,10 @@ constexpr s32 turn_y = 36488;
 } // namespace
 
 void actor_draw_camera_at(actor* a, const f32 place[3], s32 turn_z, s32 turn_y) {
+    actor_draw_camera_scaled(a, place, turn_z, turn_y, 1.0f);
+}
+
+void actor_draw_camera_scaled(actor* a, const f32 place[3], s32 turn_z, s32 turn_y, f32 scale) {
     if (!a || !place || !matrix_push(nullptr)) return;
     // Models take the top of the stack as their camera-space matrix: starting from the identity
     // keeps the figure in front of the lens. Starting from the camera's view would stand it at a
@@ -23,6 +27,7 @@ void actor_draw_camera_at(actor* a, const f32 place[3], s32 turn_z, s32 turn_y) 
     matrix_rotate_x(0);
     matrix_rotate_z(turn_z);
     matrix_rotate_y(turn_y);
+    if (scale != 1.0f) matrix_scale(scale, scale, scale);
     const light_params& l = g_light_state;
     light_apply_custom(l.tint_alpha, l.x_angle, l.y_angle, l.tint_red, l.tint_green, l.tint_blue);
     // The model poses under the top of the stack; the figure casts no shadow.

@@ -13,3 +13,5 @@ struct actor;
 void actor_draw_camera_fixed(actor* a);
 // The same at any place and turn in camera space.
 void actor_draw_camera_at(actor* a, const f32 place[3], s32 turn_z, s32 turn_y);
+// The same with the figure scaled about its place (1 draws it at its own size).
+void actor_draw_camera_scaled(actor* a, const f32 place[3], s32 turn_z, s32 turn_y, f32 scale);

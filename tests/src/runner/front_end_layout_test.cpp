@@ -45,7 +45,7 @@ void check_strip_frame(const std::vector<Sprite>& sprites, const std::string& wh
     u32 captions = 0;
     for (const Sprite& s : sprites) {
         if (s.picture == picture_mode_frame) frame = &s.ink;
-        if (in_range(s.picture, picture_mode_caption0, mode_strip_entry_total)) {
+        if (in_range(s.picture, picture_mode_caption0, mode_strip_entry_total) || s.picture == picture_mode_goal_caption) {
             ++captions;
             for (const Rect& f : frames)
                 EXPECT_FALSE(screen_ink::meet(s.ink, f)) << where << ": caption " << s.picture << " " << text(s.ink)
@@ -53,7 +53,7 @@ void check_strip_frame(const std::vector<Sprite>& sprites, const std::string& wh
             EXPECT_FALSE(screen_ink::meet(s.ink, rings[0]))
                 << where << ": caption " << s.picture << " " << text(s.ink) << " under the highlight " << text(rings[0]);
         }
-        if (in_range(s.picture, picture_mode_label0, mode_strip_entry_total)) {
+        if (in_range(s.picture, picture_mode_label0, mode_strip_entry_total) || s.picture == picture_mode_goal_label) {
             ASSERT_NE(frame, nullptr) << where;
             EXPECT_NEAR(s.ink.centre_x(), frame->centre_x(), 4.0f)
                 << where << ": label " << s.picture << " " << text(s.ink) << " in frame " << text(*frame);
@@ -81,7 +81,7 @@ TEST(FrontEndLayout, TheStripsCaptionsLabelsAndArrowsKeepClearOfEachOther) {
         u32 main_item;   // the drum entry that opens it
         u32 entries;
     };
-    const Strip strips[] = { { 1, 3 }, { 3, 4 }, { 5, 2 } };
+    const Strip strips[] = { { 1, 3 }, { 3, 4 }, { 5, 3 } };
     u32 checked = 0;
     for (const Strip& s : strips) {
         // Back on the drum; the lists are made again on the way in.
@@ -106,7 +106,7 @@ TEST(FrontEndLayout, TheStripsCaptionsLabelsAndArrowsKeepClearOfEachOther) {
             }
         }
     }
-    EXPECT_EQ(checked, 9u * 60u);
+    EXPECT_EQ(checked, 10u * 60u);
 }
 
 TEST(FrontEndLayout, TheStageSelectsPanelLeavesTheCreditCountWhole) {

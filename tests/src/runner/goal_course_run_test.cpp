@@ -3,10 +3,15 @@
 // first hit, each through its tally back to the menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
+#include "actor_record.h"
 #include "game_runner.h"
 #include "game_state.h"
+#include "framework_services.h"
 #include "giant.h"
 #include "goal_controller.h"
 #include "area_scenery.h"
@@ -36,24 +41,37 @@ void set_limit(u32 course, u32 value) {
 
 bool in_menu() { return g_stage == goal_stage && g_area == 0 && g_goal_card_count == s32(goal_card_count) && g_goal.menu_frame >= 5; }
 
-// Boots to the mode select and opens the course menu. No item of the mode select leads to the
-// goal courses' game mode 9: the run takes the Expert Drill entry's start and turns its mode to 9
-// before stage play picks the stage by the mode.
+// The code under the mode select's cursor (a strip's slot taken as its list position).
+u8 cursor_code() {
+    const menu_mode_work* w = menu_mode_task_work();
+    if (!w || !w->list || !w->list->visible_count) return 0xFF;
+    return menu_list_code_at(*w->list, g_menu_mode_cursor % w->list->visible_count);
+}
+
+// Boots to the mode select and opens the course menu as a player does: P turns the drum to
+// Practice, Enter opens its strip (Drill and the goal courses while Expert Drill is hidden),
+// Right brings the goal courses' card, Enter starts them.
 void to_menu(Runner& r) {
+    g_mode_select_last_code = 0;   // as after the title: the drum, not the strip of an earlier run
     ASSERT_TRUE(r.start(17));
     ASSERT_TRUE(r.boot_to_mode_select());
-    const u32 progress = 0x200;   // the Expert Drill entry shown
+    const u32 progress = 0;
     std::memcpy(g_user_data + user_data_progress_flags, &progress, sizeof progress);
-    g_mode_select_last_code = menu_code_expert_drill;
-    scene_goto(scene_mode_select);
-    r.run(2);
-    ASSERT_EQ(menu_list_code_at(*menu_mode_task_work()->list, g_menu_mode_cursor), menu_code_expert_drill);
     g_goal_card_count = 0;   // a menu of an earlier run in this program is not this one's
+    r.run(2);
+    r.press(r.frame(), game_runner::scan_of_char('p'));
+    r.run(60);
+    ASSERT_EQ(cursor_code(), menu_code_practice);
     r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until([] { return g_game_mode == 8; }, 60));
-    g_game_mode = 9;
+    r.run(4);
+    ASSERT_EQ(g_scene_state, u32(menu_mode_state_strip));
+    r.press(r.frame(), game_runner::scan_right);
+    r.run(14);
+    ASSERT_EQ(cursor_code(), menu_code_goal_courses);
+    r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until(in_menu, 900)) << "no course menu; stage " << g_stage << " area " << g_area;
     EXPECT_EQ(g_game_mode, 9u);
+    EXPECT_EQ(g_mode_select_last_code, menu_code_goal_courses);
 }
 
 // Enter on the menu's card, and the course's area past its intro.
@@ -169,3 +187,64 @@ TEST(GoalCourseRun, TheSequenceGiantSwingsAtThePlayersAndEndsItsCourse) {
 }
 
 } // namespace
+
+namespace {
+
+actor* find_guide() {
+    for (task_header* t = task_get_root()->first_pre; t; t = t->next)
+        if (t->update == goal_menu_run) return reinterpret_cast<actor*>(t);
+    return nullptr;
+}
+
+struct ScreenBox {
+    f32 left, top, right, bottom;
+};
+
+// The screen box of each drawn part of the guide: its model's bounding sphere where the bone
+// was drawn, projected.
+std::vector<ScreenBox> guide_boxes(const actor& g) {
+    std::vector<ScreenBox> out;
+    for (const actor_part& p : g.parts) {
+        if (p.part_model <= 1 || !model_get_handle(p.part_model)) continue;
+        f32 sphere[4];
+        model_get_bounds(p.part_model, sphere);
+        const f32* m = p.bone_matrix;
+        const f32 c[3] = { m[0] * sphere[0] + m[4] * sphere[1] + m[8] * sphere[2] + m[12],
+                           m[1] * sphere[0] + m[5] * sphere[1] + m[9] * sphere[2] + m[13],
+                           m[2] * sphere[0] + m[6] * sphere[1] + m[10] * sphere[2] + m[14] };
+        if (c[2] >= -1.0f) continue;
+        const f32 k = g_focal_scale / -c[2];
+        const f32 radius = sphere[3] * std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]) * k;
+        const f32 x = 320.0f + c[0] * k, y = 240.0f - c[1] * k;
+        out.push_back({ x - radius, y - radius, x + radius, y + radius });
+    }
+    return out;
+}
+
+} // namespace
+
+// While its opening panel shows, the guide stands at the foot of the screen under the cards:
+// the left card (its frame from (6, 90), 212 x 208) stays in view.
+TEST(GoalCourseRun, TheGuideLeavesTheLeftCardInView) {
+    Runner r;
+    to_menu(r);
+    if (HasFatalFailure()) return;
+    const ScreenBox left_card = { 6.0f, 90.0f, 218.0f, 298.0f };
+    u32 frames = 0;
+    while (!g_goal.guide_done && frames < 300) {
+        r.run(1);
+        ++frames;
+        const actor* g = find_guide();
+        ASSERT_NE(g, nullptr);
+        const std::vector<ScreenBox> boxes = guide_boxes(*g);
+        ASSERT_GT(boxes.size(), 10u) << "the guide's parts are drawn";
+        f32 top = 1e9f;
+        for (const ScreenBox& b : boxes) top = std::min(top, b.top);
+        if (g_goal.guide_timer <= 180) EXPECT_LT(top, 400.0f) << "the guide stands in view while it speaks";
+        for (const ScreenBox& b : boxes)
+            ASSERT_FALSE(b.left < left_card.right && b.right > left_card.left && b.top < left_card.bottom && b.bottom > left_card.top)
+                << "timer " << g_goal.guide_timer << ": a part at (" << b.left << ", " << b.top << ")-(" << b.right << ", "
+                << b.bottom << ") covers the left card";
+    }
+    EXPECT_GT(frames, 150u) << "the panel's time";
+}

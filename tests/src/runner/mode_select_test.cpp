@@ -127,7 +127,7 @@ TEST(ModeSelect, LetterJumpsTakeFourFramesAnEntryAndEightForTheLast) {
 
 TEST(ModeSelect, ATwoEntryStripRepeatsItsEntriesAndItsSlotsConfirmByListPosition) {
     Runner r;
-    boot(r, 0x200);   // Expert Drill shown: the Practice strip has two entries
+    boot(r);   // Expert Drill hidden: the Practice strip has two entries, Drill and the goal courses
     press_and_settle(r, game_runner::scan_of_char('p'));
     ASSERT_EQ(cursor_code(), menu_code_practice);
     r.press(r.frame(), game_runner::scan_enter);
@@ -136,7 +136,7 @@ TEST(ModeSelect, ATwoEntryStripRepeatsItsEntriesAndItsSlotsConfirmByListPosition
     ASSERT_EQ(g_menu_mode_pictures, &menu_mode_strip_record_of(menu_list_practice));
     std::vector<u32> items, xs;
     for (const menu_mode_slot& s : g_menu_mode_slots) items.push_back(s.item), xs.push_back(u32(s32(s.x)));
-    EXPECT_EQ(items, std::vector<u32>({ 0, 1, 0, 1, 0, 1 }));
+    EXPECT_EQ(items, std::vector<u32>({ 0, 2, 0, 2, 0, 2 }));   // item indexes: the goal courses are the third item
     EXPECT_EQ(xs, std::vector<u32>({ 0, 210, 420, 630, u32(-420), u32(-210) }));
 
     // Two slides right: ten frames each, the slots move 21 a frame and wrap.
@@ -175,8 +175,8 @@ TEST(ModeSelect, ATwoEntryStripRepeatsItsEntriesAndItsSlotsConfirmByListPosition
     EXPECT_EQ(credit_count(0), 2u);
     menu_mode_set_playable_for_test(menu_mode_game_mode(menu_code_tutorial), 1);
 
-    // Slot 3 of the Practice strip is list position 1: Expert Drill, the three courses on
-    // stage 9, which Enter starts.
+    // Slot 3 of the Practice strip is list position 1: the goal courses on stage 10, which
+    // Enter starts.
     press_and_settle(r, game_runner::scan_of_char('p'));
     ASSERT_EQ(cursor_code(), menu_code_practice);
     r.press(r.frame(), game_runner::scan_enter);
@@ -186,8 +186,8 @@ TEST(ModeSelect, ATwoEntryStripRepeatsItsEntriesAndItsSlotsConfirmByListPosition
     credit_set(2);
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return g_scene == scene_stage_play; }, 30));
-    EXPECT_EQ(g_game_mode, 8u);
-    EXPECT_EQ(g_mode_select_last_code, menu_code_expert_drill) << "slot 3 confirms list position 1";
+    EXPECT_EQ(g_game_mode, 9u);
+    EXPECT_EQ(g_mode_select_last_code, menu_code_goal_courses) << "slot 3 confirms list position 1";
 }
 
 TEST(ModeSelect, TheAutoMoveLatchTakesTheDirectionAfterSixtyFramesOfPresses) {
@@ -241,6 +241,7 @@ TEST(ModeSelect, TheCursorComesBackByTheLastEntry) {
         { menu_code_kids, 0x40, 1, menu_mode_state_strip, menu_code_attack, 2 },
         { menu_code_doubles, 0, 0, menu_mode_state_strip, menu_code_original, 2 },
         { menu_code_expert_drill, 0x200, 0, menu_mode_state_strip, menu_code_practice, 1 },
+        { menu_code_goal_courses, 0, 0, menu_mode_state_strip, menu_code_practice, 2 },
         { menu_code_rankings, 0, 0, menu_mode_state_drum, menu_code_options, -1 },
         { menu_code_mini_game, 0, 0, menu_mode_state_drum, menu_code_mini_game, -1 },
     };

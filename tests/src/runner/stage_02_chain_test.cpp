@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "../../../tools/content/stage_scripts/story_stages.h"   // and with it the chain's area of stage 2
@@ -36,11 +37,24 @@ bool not_chain(const actor* a) { return a->task.update != boss45_chain_update ||
 
 f32 flat_distance(const f32* p, f32 x, f32 z) { return std::hypot(p[0] - x, p[2] - z); }
 
+// Every model of the pack that the area draws while the watch stands without its group being
+// loaded: it would draw nothing and say nothing. (Models no group holds are content not made
+// yet, the player's own hit marks among them: not this area's to load.)
+std::set<u32> g_unloaded_draws;
+void watch_unloaded(const char*, u32 id, f32) {
+    if (!model_slot_loaded(id) && model_group_of(id) != model_group_none) g_unloaded_draws.insert(id);
+}
+struct DrawWatch {
+    DrawWatch() { g_unloaded_draws.clear(); model_bank_set_draw_watch_for_test(watch_unloaded); }
+    ~DrawWatch() { model_bank_set_draw_watch_for_test(nullptr); }
+};
+
 TEST(Stage2Chain, RidesItsRouteWithTheCameraStrikesWhenLeftAloneAndFallsToFiveWords) {
     Runner r;
     ASSERT_TRUE(r.start(53));
     ASSERT_TRUE(r.boot_to_mode_select());
     ASSERT_TRUE(r.enter_story_at_stage(2, wqcontent::kStage02ChainArea)) << "area " << g_area;
+    const DrawWatch watch;   // the area's draws, its strike's claw and ring among them
     ASSERT_TRUE(r.run_until([] { const actor* c = the_chain(); return c && c->state == 10; }, 900))
         << "the chain never travelled";
     actor* c = the_chain();
@@ -71,7 +85,9 @@ TEST(Stage2Chain, RidesItsRouteWithTheCameraStrikesWhenLeftAloneAndFallsToFiveWo
 
     // Left alone, its first charge lands.
     const s16 lives = g_players[0].lives;
-    ASSERT_TRUE(r.run_until([&] { return g_players[0].lives < lives; }, 900)) << "no strike landed";
+    bool struck = false;
+    ASSERT_TRUE(r.run_until([&] { struck |= c->state == 11; return g_players[0].lives < lives; }, 900)) << "no strike landed";
+    EXPECT_TRUE(struck) << "the lunge never ran";
 
     u32 words = 0;
     const u32 cap = r.frame() + 20000;
@@ -88,6 +104,7 @@ TEST(Stage2Chain, RidesItsRouteWithTheCameraStrikesWhenLeftAloneAndFallsToFiveWo
     for (u32 f = r.frame() + 60; f < r.frame() + 3000; f += 60) r.press(f, game_runner::scan_enter);
     r.run_until([] { return g_stage_end == 1; }, 3000);
     EXPECT_EQ(g_stage_end, 1u) << "the tally never ended the stage";
+    for (u32 id : g_unloaded_draws) ADD_FAILURE() << "model " << id << " of group " << model_group_of(id) << " drawn but not loaded";
     for (const char* bad : { "event script halted", "boss 0x45", "is missing", "cannot be read", "has no entry" })
         EXPECT_TRUE(r.lines_with(bad).empty()) << r.lines_with(bad).front();
 }

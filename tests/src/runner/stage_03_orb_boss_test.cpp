@@ -13,6 +13,9 @@
 #include "hopper_group.h"
 #include "motion_bank.h"
 #include "orb_boss.h"
+#include "orb_boss_pictures.h"
+#include "picture_groups.h"
+#include "texture_table.h"
 #include "stage_services.h"
 #include "task_tree.h"
 #include "typing_records.h"
@@ -52,8 +55,18 @@ TEST(Stage3OrbBoss, TheBossIsFoughtToItsDefeatByTypingTheWordsThatShow) {
     g_players[0].lives = 99;   // the run tests the fight's end, not the players' endurance
     const u32 cap = r.frame() + 20000;
     u32 seen_state = 0;
+    bool plate_checked = false;
     while (the_boss() && the_boss()->state < 6 && r.frame() < cap) {
         seen_state |= 1u << the_boss()->state;
+        if (!plate_checked && g_orb_boss_letter_banner && g_orb_boss_letter_banner_done) {
+            // The letters' caption banner has slid in over its plate, from the group they asked for.
+            plate_checked = true;
+            u32 group = 0, entry = 0;
+            ASSERT_TRUE(picture_lookup_id(orb_boss_picture_banner_plate, &group, &entry)) << "the plate is in no group";
+            EXPECT_EQ(group, orb_boss_letter_picture_group);
+            EXPECT_EQ(picture_group_state(group), picture_group_loaded);
+            EXPECT_NE(tex_get_handle(entry), nullptr) << "the plate has no texture";
+        }
         game_runner::type_next_word(r);
         if (g_players[0].lives < 50) g_players[0].lives = 99;
     }
@@ -62,6 +75,7 @@ TEST(Stage3OrbBoss, TheBossIsFoughtToItsDefeatByTypingTheWordsThatShow) {
                                               << (b ? b->state : -1) << " hp " << (b ? b->hp : 0);
     EXPECT_NE(seen_state & (1u << 4), 0u) << "it summoned";
     EXPECT_NE(seen_state & (1u << 5), 0u) << "it ran its final phase";
+    EXPECT_TRUE(plate_checked) << "no letters came";
     EXPECT_GE(g_players[0].points[0], 1500) << "the defeat's points";
     RecordProperty("fight_frames", int(r.frame()));
     ASSERT_TRUE(r.run_until([] { return g_enemy_count == 0; }, 600)) << "it never left the count";

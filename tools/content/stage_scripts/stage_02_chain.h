@@ -9,6 +9,7 @@
 
 #include "boss45.h"
 #include "boss45_content.h"
+#include "orb_boss_content.h"
 #include "../event_assembler.h"
 #include "stage_02_chain_paths.h"
 #include "stage_blocks.h"
@@ -36,6 +37,7 @@ inline EventAssembler::Label stage02ChainFight(EventAssembler& a, const StoryLoo
     const EventAssembler::Label start = a.here();
     a.areaStart();
     a.loadModelGroup(boss45_group);
+    a.loadModelGroup(orb_boss_group);               // its strike's claw and ring frames live there
     a.loadMotionSet(boss45_motion_set);
     storySetUp(a, look);
     cameraPath(a, pathId, 0, 0);
