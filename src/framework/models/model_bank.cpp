@@ -498,8 +498,10 @@ void free_group_blocks(group_record& g) {
 // Resident models: the first group's pack, kept for the life of the bank.
 const model_group_def* resident_def() { return g_group_defs[model_group_resident_a]; }
 
+// The second resident group is not among them: its pack is not the resident pack, and every
+// stage start asks for it (model_preload_groups), which a group already marked loaded ignores.
 void mark_groups_loaded() {
-    for (u32 group : {1u, 356u, 557u, 558u, model_group_resident_a, model_group_resident_b})
+    for (u32 group : {1u, 356u, 557u, 558u, model_group_resident_a})
         if (g_groups[group].state == group_none) g_groups[group].state = group_loaded;
 }
 
