@@ -17,7 +17,9 @@
 
 namespace wqcontent {
 
-constexpr float kLakeSurfaceY = -15.0f;   // where the chain's splashes stand (boss45_chain.cpp)
+// Just under the chain's swimming height (-15, boss45_chain.cpp), so that its thin body rides on
+// the water rather than in it; its splashes stand on the surface.
+constexpr float kLakeSurfaceY = -16.6f;
 constexpr float kChainLakeOpen = 340.0f;  // open water round the loop's centre: the route and the eye stay inside
 
 // One box of a piece: its corners and colour (scenery_pack.h makes the models).
@@ -39,7 +41,8 @@ inline float arenaSegmentDistance(float x, float z, const float a[2], const floa
 // The field: a plain of red earth whose top is the boss's ground, so that its feet stand on it.
 inline std::vector<ArenaBox> boss19Field() {
     const float g = kBoss19Ground;
-    std::vector<ArenaBox> boxes = { { { -420, g - 4, -2150 }, { 480, g, -1480 }, 0.34f, 0.2f, 0.16f } };
+    // Far wider than the fight, so that the plain reaches the sky's foot all round.
+    std::vector<ArenaBox> boxes = { { { -2400, g - 4, -4200 }, { 2700, g, -1100 }, 0.34f, 0.2f, 0.16f } };
     // Darker furrows across it, so that the ground shows its movement while the chase runs.
     for (float z = -2120; z < -1500; z += 60) boxes.push_back({ { -420, g, z }, { 480, g + 0.15f, z + 6 }, 0.24f, 0.13f, 0.1f });
     // Broken pillars round the loop outside the eye's circle, and wall stumps further out; none
