@@ -88,6 +88,10 @@ TEST(Stage2Chain, RidesItsRouteWithTheCameraStrikesWhenLeftAloneAndFallsToFiveWo
         ASSERT_TRUE(over_water(at)) << "point " << p << " runs out of the lake";
     }
     EXPECT_EQ(g_camera_override, 1u);
+    // The camera turns to face the chain: its front end lies ahead of the eye (the camera looks
+    // along its own -z), not behind it.
+    ASSERT_GE(b->chain_end, 0);
+    EXPECT_LT(c->parts[b->chain_end].part_view_pos[2], -1.0f) << "the chain is behind the camera";
     EXPECT_LT(flat_distance(g_camera_slots[0].pose.eye, c->pos[0], c->pos[2]), 160.0f);
     EXPECT_TRUE(over_water(g_camera_slots[0].pose.eye)) << "the eye rides out of the lake";
     EXPECT_GT(flat_distance(g_camera_slots[0].pose.eye, c->pos[0], c->pos[2]), 20.0f);
