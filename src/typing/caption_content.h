@@ -65,8 +65,25 @@ inline constexpr const char* caption_lines[] = {
     "\x92\x6e\x89\xba\x82\xd6\x8d\x7e\x82\xe8\x82\xe9\x82\xbc",
     "\x96\xb3\x8e\x96\x82\xbe\x82\xc1\x82\xbd\x82\xa9",
     "\x82\xa0\x82\xe8\x82\xaa\x82\xc6\x82\xa4\x81\x41\x8f\x95\x82\xa9\x82\xc1\x82\xbd",
+    // Lines of one row each (caption_own_lines), after the lines the rows take in turn.
+    "\x90\x85\x82\xcc\x92\x86\x82\xa9\x82\xe7\x97\x88\x82\xe9\x82\xbc\x81\x49",
 };
 constexpr u32 caption_line_count = sizeof caption_lines / sizeof caption_lines[0];
+// The rows take the first lines in turn; a line added after them belongs to the one row that
+// names it below, so that adding it moves no other row's line.
+constexpr u32 caption_cycle_lines = 28;
+struct caption_own_line {
+    u16 row;
+    u16 line;
+};
+inline constexpr caption_own_line caption_own_lines[] = {
+    { 131, 28 },   // the chain comes up out of the water (boss45_chain.cpp)
+};
+constexpr u32 caption_row_line(u32 row) {
+    for (const caption_own_line& o : caption_own_lines)
+        if (o.row == row) return o.line;
+    return (row - 1) % caption_cycle_lines;
+}
 
 // Characters of a line (two bytes each).
 constexpr u32 caption_line_chars(u32 line) {
@@ -77,7 +94,7 @@ constexpr u32 caption_line_chars(u32 line) {
 // A line's picture: 256 pixels wide for up to ten 24-pixel glyphs, else 512; 32 high.
 constexpr s16 caption_line_width(u32 line) { return caption_line_chars(line) <= 10 ? 256 : 512; }
 
-// The records: 1..243 the rows' own (one line each, in turn), 244..401 the both-players
+// The records: 1..243 the rows' own (one line each, in turn, or the row's own line), 244..401 the both-players
 // showings of rows 1..158, a little higher on the screen since both players' HUDs are up.
 // A caption stays a second, plus a fifth of a second a character, plus a little by record so
 // that neighbouring rows do not end together. Two records in three come with a voice (its row
@@ -87,7 +104,7 @@ constexpr u32 caption_both_records = caption_record_count - 1 - caption_single_r
 constexpr caption_record caption_make_record(u32 k) {
     if (k == 0) return {};
     const bool both = k > caption_single_records;
-    const u32 line = (both ? k - caption_single_records - 1 : k - 1) % caption_line_count;
+    const u32 line = caption_row_line(both ? k - caption_single_records : k);
     const u32 duration = 60 + 12 * caption_line_chars(line) + 20 * (k % 5);
     return { u16(caption_picture_first + line), u16(duration), 320.0f, both ? 396.0f : 420.0f,
              k % 3 == 0 ? 0u : 0x20000000u | (0x100u + k) };
@@ -118,6 +135,9 @@ constexpr bool caption_content_consistent() {
         if (r.duration < caption_duration_min || r.duration > caption_duration_max) return false;
         if (r.picture < caption_picture_first || r.picture >= caption_picture_first + caption_line_count) return false;
     }
+    if (caption_cycle_lines > caption_line_count) return false;
+    for (const caption_own_line& o : caption_own_lines)
+        if (o.row == 0 || o.row >= caption_row_count || o.line < caption_cycle_lines || o.line >= caption_line_count) return false;
     for (const caption_row& row : caption_index_table)
         for (u16 k : row)
             if (k >= caption_record_count) return false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../fixtures/hab_writer.h"
+#include "boss_arena_scenery.h"
 #include "corridor_content.h"
 #include "lake_arena_content.h"
 #include "marsh_arena_content.h"
@@ -169,6 +170,12 @@ inline ModelPlan sceneryMarshWater() {
                         kPassTranslucentWord2, 0.75f);
 }
 
+inline ModelPlan sceneryArena(const std::vector<ArenaBox>& boxes, std::uint32_t word2 = kPassOpaqueWord2, float alpha = 1.0f) {
+    std::vector<SceneryBox> out;
+    for (const ArenaBox& b : boxes) out.push_back({ { b.lo[0], b.lo[1], b.lo[2] }, { b.hi[0], b.hi[1], b.hi[2] }, b.r, b.g, b.b });
+    return sceneryModel(out, word2, alpha);
+}
+
 inline ModelPlan sceneryStage0Model(std::int32_t model) {
     switch (model) {
     case scenery_model_floor_street: return sceneryFloor(0, -350);
@@ -188,6 +195,9 @@ inline ModelPlan sceneryStage0Model(std::int32_t model) {
     case scenery_model_tunnel_lamps: return sceneryTunnelLamps();
     case scenery_model_marsh_spit: return sceneryMarshSpit();
     case scenery_model_marsh_water: return sceneryMarshWater();
+    case scenery_model_boss19_field: return sceneryArena(boss19Field());
+    case scenery_model_chain_lake_bank: return sceneryArena(chainLakeBank());
+    case scenery_model_chain_lake_water: return sceneryArena(chainLakeSurface(), kPassTranslucentWord2, 0.75f);
     default: return sceneryPillars();
     }
 }

@@ -242,7 +242,9 @@ void camera_follow(actor* a, boss45_body& b) {
     camera_slot& cam = g_camera_slots[0];
     s32 pitch = 0, yaw = 0;
     const f32* eye = cam.pose.eye;
-    math_vector_to_angles_yx(a->ground_pos[0] - eye[0], a->ground_pos[1] - eye[1], a->ground_pos[2] - eye[2], &pitch,
+    // As camera_look_at turns a camera: from the target back to the eye, since the camera looks
+    // along its own -z (the other way round turns it to face away from the chain).
+    math_vector_to_angles_yx(eye[0] - a->ground_pos[0], eye[1] - a->ground_pos[1], eye[2] - a->ground_pos[2], &pitch,
                              &yaw);
     if (b.camera_hold <= 0) {
         const s32 diff = s32(s16(u16(u32(yaw - cam.pose.angle[1]))));

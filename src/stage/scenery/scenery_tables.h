@@ -67,6 +67,9 @@ enum : s16 {
     scenery_model_tunnel_lamps = 6316,      // the lamps along its vault
     scenery_model_marsh_spit = 6317,        // story stage 1's marsh arena (special enemy A's second)
     scenery_model_marsh_water = 6318,       // translucent, drawn on layer 7
+    scenery_model_boss19_field = 6331,      // story stage 4's giant walker's field, far off the corridor
+    scenery_model_chain_lake_bank = 6332,   // story stage 2's chain's lake: its bed and bank
+    scenery_model_chain_lake_water = 6333,  // translucent, drawn on layer 7
 };
 
 inline constexpr scenery_piece scenery_stage0_pieces[] = {
@@ -88,6 +91,9 @@ inline constexpr scenery_piece scenery_stage0_pieces[] = {
     { scenery_model_tunnel_lamps, scenery_kind_point_lit }, // 15
     { scenery_model_marsh_spit, scenery_kind_plain },       // 16
     { scenery_model_marsh_water, scenery_kind_layer_7 },    // 17
+    { scenery_model_boss19_field, scenery_kind_plain },     // 18
+    { scenery_model_chain_lake_bank, scenery_kind_plain },  // 19
+    { scenery_model_chain_lake_water, scenery_kind_layer_7 }, // 20
 };
 
 // A row from its pieces, the rest of its 12 entries -1.
@@ -107,6 +113,8 @@ enum : u32 {
     scenery_stage0_lake = 4,
     scenery_stage0_tunnel = 5,
     scenery_stage0_marsh = 6,
+    scenery_stage0_boss19_field = 7,
+    scenery_stage0_chain_lake = 8,
 };
 inline constexpr scenery_row scenery_stage0_rows[] = {
     scenery_make_row({}),                    // area 0: nothing
@@ -120,6 +128,8 @@ inline constexpr scenery_row scenery_stage0_rows[] = {
     scenery_make_row({ 12, 13 }),            // story stage 1's lake arena, far off the corridor
     scenery_make_row({ 14, 15 }),            // story stage 4's tunnel, beside the corridor
     scenery_make_row({ 16, 17 }),            // story stage 1's marsh arena, far off the corridor
+    scenery_make_row({ 18 }),                // story stage 4's giant walker's field, far off the corridor
+    scenery_make_row({ 19, 20 }),            // story stage 2's chain's lake, far off the corridor
 };
 
 // The models of stage 0's scenery group, in pack order.

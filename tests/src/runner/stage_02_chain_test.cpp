@@ -9,8 +9,10 @@
 #include <set>
 #include <string>
 
+#include "../../../tools/content/boss_arena_scenery.h"
 #include "../../../tools/content/stage_scripts/story_stages.h"   // and with it the chain's area of stage 2
 #include "actor_record.h"
+#include "area_scenery.h"
 #include "boss45.h"
 #include "boss45_content.h"
 #include "camera_slots.h"
@@ -19,6 +21,7 @@
 #include "model_bank.h"
 #include "motion_bank.h"
 #include "picture_groups.h"
+#include "scenery_tables.h"
 #include "stage_services.h"
 #include "task_tree.h"
 #include "word_typing.h"
@@ -77,10 +80,33 @@ TEST(Stage2Chain, RidesItsRouteWithTheCameraStrikesWhenLeftAloneAndFallsToFiveWo
         EXPECT_TRUE(picture_lookup_id(p, &group, &entry)) << "picture " << p;
     }
 
-    // The camera rides beside the chain's route.
+    // The camera rides beside the chain's route, over the lake: the area shows the lake's row,
+    // both its pieces drawn from loaded models, and the whole route lies over the water, inside
+    // the bank.
+    static std::set<u32> drawn;
+    drawn.clear();
+    model_bank_set_draw_watch_for_test([](const char*, u32 id, f32) {
+        if (model_slot_loaded(id)) drawn.insert(id);
+    });
     r.run(60);
+    model_bank_set_draw_watch_for_test(nullptr);
+    EXPECT_EQ(g_area_scenery, s16(scenery_stage0_chain_lake));
+    for (s16 piece : { scenery_model_chain_lake_bank, scenery_model_chain_lake_water })
+        EXPECT_EQ(drawn.count(u32(piece)), 1u) << "scenery piece " << piece << " not drawn";
+    const auto over_water = [](const f32* p) {
+        return std::hypot(p[0] - wqcontent::kChainForm0.centreX, p[2] - wqcontent::kChainForm0.centreZ) < wqcontent::kChainLakeOpen;
+    };
+    for (s32 p = 0; p < b->point_count; ++p) {
+        const f32 at[3] = { b->points[p].x, 0.0f, b->points[p].z };
+        ASSERT_TRUE(over_water(at)) << "point " << p << " runs out of the lake";
+    }
     EXPECT_EQ(g_camera_override, 1u);
+    // The camera turns to face the chain: its front end lies ahead of the eye (the camera looks
+    // along its own -z), not behind it.
+    ASSERT_GE(b->chain_end, 0);
+    EXPECT_LT(c->parts[b->chain_end].part_view_pos[2], -1.0f) << "the chain is behind the camera";
     EXPECT_LT(flat_distance(g_camera_slots[0].pose.eye, c->pos[0], c->pos[2]), 160.0f);
+    EXPECT_TRUE(over_water(g_camera_slots[0].pose.eye)) << "the eye rides out of the lake";
     EXPECT_GT(flat_distance(g_camera_slots[0].pose.eye, c->pos[0], c->pos[2]), 20.0f);
 
     // Left alone, its first charge lands.

@@ -6,16 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "../../../tools/content/stage_scripts/stage_04_boss19_paths.h"
 #include "actor_record.h"
+#include "area_scenery.h"
 #include "boss19.h"
 #include "boss19_content.h"
 #include "camera_slots.h"
 #include "game_runner.h"
 #include "model_bank.h"
 #include "motion_bank.h"
+#include "scenery_tables.h"
 #include "stage_services.h"
 #include "word_typing.h"
 
@@ -51,7 +54,15 @@ TEST(Stage4Boss19, TheChaseRunsAndThreeChainsFellTheBossAndClearTheStage) {
     // The chase: the boss holds the camera and carries it along route A.
     ASSERT_TRUE(r.run_until([] { return g_boss19 && g_boss19->move_step != 0.0f; }, 120));
     const f32 first_frame = g_boss19->move_frame;
+    static std::set<u32> drawn;   // the field is drawn from its loaded model while the chase runs
+    drawn.clear();
+    model_bank_set_draw_watch_for_test([](const char*, u32 id, f32) {
+        if (model_slot_loaded(id)) drawn.insert(id);
+    });
     r.run(60);
+    model_bank_set_draw_watch_for_test(nullptr);
+    EXPECT_EQ(g_area_scenery, s16(scenery_stage0_boss19_field));
+    EXPECT_EQ(drawn.count(u32(scenery_model_boss19_field)), 1u) << "the field was not drawn";
     ASSERT_NE(g_boss19, nullptr);
     EXPECT_EQ(g_camera_override, 1u);
     EXPECT_EQ(g_boss19->move_path, s16(wqcontent::kBoss19RouteAPath));

@@ -49,8 +49,15 @@ TEST(Stage4Pack, TypedThroughEveryMemberIsSeenAndTheStageGoesOnToTheBoss) {
         lowest = std::min({ lowest, s32(g_enemy_count), s32(g_enemy_count_b) });
         return s64(s32(g_enemy_count));
     });
+    static std::set<u32> drawn;   // models drawn while loaded: the members' blob shadows among them
+    drawn.clear();
+    model_bank_set_draw_watch_for_test([](const char*, u32 id, f32) {
+        if (model_slot_loaded(id)) drawn.insert(id);
+    });
     const u32 cap = r.frame() + 9000;
     while (g_area == wqcontent::kStage04PackArea && g_stage_end != 1 && r.frame() < cap) game_runner::type_next_word(r);
+    model_bank_set_draw_watch_for_test(nullptr);
+    EXPECT_EQ(drawn.count(pack_model_shadow), 1u) << "no member's shadow was drawn";
     EXPECT_EQ(g_area, wqcontent::kStage04PackArea + 1) << "the street never ended";
     EXPECT_EQ(s32(members.size()), pack_size(4, wqcontent::kStage04PackArea, 1)) << "the pack's members";
     EXPECT_TRUE(body_checked) << "no member ran";

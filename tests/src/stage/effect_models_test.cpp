@@ -60,3 +60,18 @@ TEST_F(EffectModels, TheGroupHoldsEveryModelTheEffectsDraw) {
 }
 
 } // namespace
+
+// As a stage starts: the bank has started (the first resident group loaded at once) and the
+// stage asks for both resident groups; after the next stage's reset it asks again. The effect
+// models are drawable both times: a shadow or a splash never draws from a group that is only
+// marked loaded.
+TEST_F(EffectModels, TheGroupIsDrawableAfterTheBankStartsAndAfterEveryStageReset) {
+    model_bank_start();
+    for (int stage = 0; stage < 2; ++stage) {
+        if (stage) res_release_all();
+        res_request_model_group(effect_model_group);
+        res_wait_all();
+        for (u32 model : effect_model_ids)
+            EXPECT_TRUE(model_slot_flags(model) & model_slot_drawable) << model << " at stage start " << stage;
+    }
+}

@@ -1,6 +1,8 @@
 // Timed captions against a recording of the picture draws and voice cues: which column a row
 // reads, the caption's frames, game mode 7's voice alone, skips, rows past the table; and the
 // caption data the program keeps, once.
+#include <string>
+
 #include "typing_play_fixture.h"
 
 #include "caption_content.h"
@@ -150,3 +152,30 @@ TEST(CaptionData, RecordsRowsDurationsAndPicturesOfThePack) {
 }
 
 } // namespace
+
+// The chain's caption (row 131) shows a line of its own, alone and with both players, and a line
+// added for it moves no other row: the rows around it and those that wrap keep their lines.
+TEST(CaptionData, TheChainsCaptionHasItsOwnLineAndEveryOtherRowKeepsItsLine) {
+    const std::string chain_line = "\x90\x85\x82\xcc\x92\x86\x82\xa9\x82\xe7\x97\x88\x82\xe9\x82\xbc\x81\x49";
+    struct Case {
+        u16 row;
+        u32 column;
+        const char* line;
+    };
+    const Case cases[] = {
+        { 131, 0, chain_line.c_str() },
+        { 131, 2, chain_line.c_str() },
+        { 1, 0, caption_lines[0] },
+        { 29, 0, caption_lines[0] },     // the rows wrap after the 28 shared lines
+        { 29, 2, caption_lines[0] },
+        { 130, 0, caption_lines[17] },
+        { 132, 0, caption_lines[19] },
+        { 243, 0, caption_lines[18] },
+    };
+    for (const Case& c : cases) {
+        const caption_record& r = caption_records[caption_index_table[c.row][c.column]];
+        ASSERT_GE(r.picture, caption_picture_first);
+        ASSERT_LT(r.picture, caption_picture_first + caption_line_count);
+        EXPECT_STREQ(caption_lines[r.picture - caption_picture_first], c.line) << "row " << c.row << " column " << c.column;
+    }
+}

@@ -10,6 +10,7 @@
 #include "boss45.h"
 #include "boss45_content.h"
 #include "orb_boss_content.h"
+#include "scenery_tables.h"
 #include "../event_assembler.h"
 #include "stage_02_chain_paths.h"
 #include "stage_blocks.h"
@@ -40,6 +41,9 @@ inline EventAssembler::Label stage02ChainFight(EventAssembler& a, const StoryLoo
     a.loadModelGroup(orb_boss_group);               // its strike's claw and ring frames live there
     a.loadMotionSet(boss45_motion_set);
     storySetUp(a, look);
+    a.sceneryPreload(scenery_stage0_chain_lake);    // its lake (boss_arena_scenery.h) instead of the street
+    a.runAllLoads();
+    a.scenerySwitch(scenery_stage0_chain_lake);
     cameraPath(a, pathId, 0, 0);
     a.cameraView(kFollowView);
     a.waitFrames(kJoinFrames);                      // passes only while someone plays

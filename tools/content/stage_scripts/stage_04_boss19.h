@@ -7,7 +7,7 @@
 // has left the enemy count (240 frames after its death motion) the tally ends the stage.
 //
 // The fight is far from the street, out in the open at the height the class's death place
-// names (42.6), under the stage's red sky.
+// names (42.6), under the stage's red sky, on a field of its own (boss_arena_scenery.h).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include "boss19.h"
 #include "boss19_content.h"
 #include "enemy_a_content.h"
+#include "scenery_tables.h"
 #include "spawn_record.h"
 #include "stage_04_boss19_paths.h"
 #include "stage_blocks.h"
@@ -56,6 +57,9 @@ inline EventAssembler::Label stage04Boss19Fight(EventAssembler& a, SetUp setUp) 
     a.loadMotionSet(boss19_motion_set);
     a.runAllLoads();
     setUp(a);                                         // the stage's street, its ground and look
+    a.sceneryPreload(scenery_stage0_boss19_field);    // then the boss's own field instead of the street
+    a.runAllLoads();
+    a.scenerySwitch(scenery_stage0_boss19_field);
     a.groundHeight(a.floatValue(kBoss19Ground));      // the boss's ground, above the street's
     cameraPath(a, kBoss19CutscenePath, 0, 0);
     a.cameraView(kFollowView);
