@@ -104,7 +104,7 @@ drill_counts counts_of(const actor* a) {
     const player_record& r = record();
     drill_counts c{};
     c.timer = a->timer;
-    c.d = r.defeat_count;
+    c.d = r.prop_shots;
     for (u32 k = 0; k < 4; ++k) c.awards[k] = r.awards[k];
     c.progress = r.progress;
     c.hit = r.hits_taken != 0;
@@ -369,10 +369,12 @@ void drill_play_step(task_header* task) {
     player_record& r = record();
     if (a->timer < drill_timer_cap) ++a->timer;
     r.awards[0] = u16(std::min<u32>(r.awards[0], drill_count_cap));
-    r.defeat_count = u16(std::min<u32>(r.defeat_count, drill_count_cap));
+    r.prop_shots = u16(std::min<u32>(r.prop_shots, drill_count_cap));
     r.progress = std::min<u32>(r.progress, drill_count_cap);
     if (g_area == 25) minigame_time_penalty_popup(a);
-    const drill_counts c = counts_of(a);
+    drill_counts c = counts_of(a);
+    c.shot_taken = drill_take_shot(g_area);
+    drill_set_target_flags(g_area);
     const s16 level = drill_typing_level(g_area, c);
     if (level >= 0) g_typing_level = level;
     if (g_hud_display) {
@@ -400,7 +402,7 @@ void drill_grade_step(task_header* task) {
     if (!practising()) {
         const player_record& r = record();
         drill_play p{};
-        p.d = r.defeat_count;
+        p.d = r.prop_shots;
         p.play_frames = m.play_frames;
         p.outcome = g_round_outcome;
         for (u32 k = 0; k < 4; ++k) p.awards[k] = r.awards[k];
@@ -559,6 +561,7 @@ void drill_object_create(task_header* task) {
     res_wait_all();
     stage_reset_player_records();
     stage_round_flags_clear();
+    g_camera_override = 0;   // as a new mini-game round: the last round's hold lifted
     if (practising()) word_filter_add_keys(1, g_drill.weak_keys);
     g_stage_flags |= 0x10;
     input_reset_aim_points();
