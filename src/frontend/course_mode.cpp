@@ -12,9 +12,11 @@
 #include "collision_manager.h"
 #include "course_pictures.h"
 #include "course_rules.h"
+#include "drill_mode.h"
 #include "credits.h"
 #include "event_script.h"
 #include "event_tables.h"
+#include "script_words.h"
 #include "frame_present.h"
 #include "framework_services.h"
 #include "frontend_services.h"
@@ -89,6 +91,8 @@ constexpr u8 key_f1 = 0x3A, key_f3 = 0x3C;
 constexpr u32 name_chars = 5;
 constexpr u32 name_entry_confirm_flags = 32;
 constexpr u32 anchor_centre = 0xA, tint_flag = 0x2000;
+constexpr u32 opcode_wait_frames = 66;
+constexpr u32 course1_item_bits = 0x10c;
 // Course 1's word source by the player's first award counter, in tenths.
 constexpr u8 course1_sources[50] = { 95, 95, 95, 95, 95, 95, 95, 95, 95, 95, 100, 100, 100, 100, 100, 105, 105,
                                      105, 105, 85, 85, 85, 85, 85, 95, 95, 95, 95, 95, 100, 100, 100, 100, 100,
@@ -119,9 +123,11 @@ void end_object(actor* a) {
     task_end_current();
 }
 
+} // namespace
+
 // ---- The carousel.
 
-void draw_carousel() {
+void course_select_draw(actor*) {
     course_mode_state& m = g_course_mode;
     sprite_draw(course_picture_title, 320.0f, 54.0f, 1.0f, 1.0f, 1.0f, 0, anchor_centre);
     const f32 slide = f32(m.turn_direction * m.turn_frames) * 21.0f;
@@ -151,6 +157,8 @@ void draw_carousel() {
         sprite_draw_alpha(minigame_picture_arrow, 542.0f, 136.0f, 2.0f, 1.0f, 1.0f, alpha, 0x17);
     }
 }
+
+namespace {
 
 void select_build(actor* a) {
     course_mode_state& m = g_course_mode;
@@ -188,13 +196,17 @@ void end_run(actor* a) {
 
 // ---- The result.
 
-void enter_ranking(actor* a) {
+} // namespace
+
+void course_result_enter(actor* a) {
     course_mode_state& m = g_course_mode;
     rank_record* rec = reinterpret_cast<rank_record*>(g_user_data + rank_courses_offset) + m.course;
     m.rank = course_rank_play(*rec, m.course, m.value, m.grade);
     g_round_mark = 1;
     m.step = 1;
     m.phase = 0;
+    m.stamp = course_grade_stamp_create(course_stamp_entry_of(m.course, m.grade));
+    m.stamp_serial = m.stamp ? m.stamp->serial : 0;
     m.entry = m.rank < course_not_ranked ? 1 : 0;
     kana_input_reset(&g_name_input_line);
     g_name_input_line.kind = g_typing_input_mode != 'A' ? 1 : 0;
@@ -205,6 +217,8 @@ void enter_ranking(actor* a) {
     sound_play_cue(cue_shown);
     a->task.update = course_result_step;
 }
+
+namespace {
 
 void take_name_key() {
     course_mode_state& m = g_course_mode;
@@ -254,9 +268,12 @@ void take_name_key() {
     }
 }
 
-void draw_result(f32 position) {
+} // namespace
+
+void course_result_draw(actor*, f32 position) {
     const course_mode_state& m = g_course_mode;
     const f32 a = position < 1.0f ? position : position > 3.0f ? std::max(0.0f, 4.0f - position) : 1.0f;
+    if (task_header* t = task_checked(m.stamp, m.stamp_serial)) task_work<course_stamp>(t)->page_alpha = a;
     menu_draw_tiled_background();
     sprite_draw_alpha(course_picture_result, 320.0f, 34.0f, 0.2f, 1.0f, 1.0f, a, anchor_centre);
     sprite_draw_alpha(course_name_pictures[m.course], 420.0f, 0.0f, 0.2f, 0.5f, 0.5f, a, 0);
@@ -287,8 +304,6 @@ void draw_result(f32 position) {
         else rank_cells_name(rec->rows[i].name, 120.0f, y + 4.0f, row_alpha);
     }
 }
-
-} // namespace
 
 void course_record_word_stats(s32 speed, s32 characters) {
     if (g_area != 1 || g_stage != course_stage) return;
@@ -349,7 +364,7 @@ void course_select_step(task_header* task) {
     }
     menu_draw_tiled_background();
     render_set_sprite_layer(8);
-    draw_carousel();
+    course_select_draw(a);
     if (m.entry_counter >= 5 && (g_pad_pressed & pad_confirm)) {
         sound_play_cue(sound_cue_stop_music);
         sound_play_cue(cue_confirm);
@@ -409,7 +424,7 @@ void course_intro_step(task_header* task) {
     res_load_collision_file(0);
     if (g_area == 1) res_load_collision_file(3);
     else if (g_area == 3) res_load_collision_file(6);
-    minigame_timed_popups_clear();
+    course_time_changes_clear();
     g_player_damaged = 0;
     g_stage_flags &= ~0x10u;
     g_event_flags[minigame_flag_setup] = 1;
@@ -445,6 +460,21 @@ void course_countdown_step(task_header* task) {
     task->update = course_run_step;
 }
 
+namespace {
+
+// Course 1's script waits of 80 frames end at once; until ten words are counted the item bits
+// hold the word choice, and nothing more is done while they do.
+bool course1_wait_rule() {
+    event_command c{};
+    if (g_script_ptr && !event_command_at(g_script_ptr, &c) && c.length >= 2 && c.w[0] == opcode_wait_frames &&
+        c.w[1] == 80)
+        g_event_wait_timer = 0;
+    if (g_round_counters[0] >= 10) g_stage_mode_flags &= ~course1_item_bits;
+    return !(g_stage_mode_flags & course1_item_bits);
+}
+
+} // namespace
+
 void course_run_step(task_header* task) {
     actor* a = as_actor(task);
     course_mode_state& m = g_course_mode;
@@ -453,44 +483,46 @@ void course_run_step(task_header* task) {
     if (a->timer < timer_cap) ++a->timer;
     r.awards[0] = u16(std::min<u32>(r.awards[0], counter_cap));
     r.prop_shots = u16(std::min<u32>(r.prop_shots, counter_cap));
-    r.defeat_count = u16(std::min<u32>(r.defeat_count, counter_cap));
+    r.escaper_count = std::min<u32>(r.escaper_count, counter_cap);
     if (r.hits_taken) m.hit_taken = 1;
     bool ends = g_event_flags[minigame_flag_quit] != 0;
+    // A life item gives seconds back; the life count stays at one.
+    const u32 extra_life = g_players[0].lives > 1 || g_players[1].lives > 1;
     switch (g_area) {
     case 1:
         g_typing_level = course_typing_levels[0];
-        minigame_time_bonus_popup(a);
-        if (g_hud_display) minigame_draw_hud_value(7, course_time_limits[0] - a->timer);
+        course_time_bonus(3, extra_life);
+        course_hud_draw(7, course_time_limits[0] - a->timer, 0, 0);
         ends = ends || a->timer >= course_time_limits[0];
         break;
     case 3: {
         g_typing_level = course_typing_levels[1];
+        if (!course1_wait_rule()) break;
         const s32 source = 10 * s32(course1_sources[r.awards[0] % 50]);
         if (g_word_index != source) word_source_choose(-1, source);
-        minigame_time_penalty_popup(a);
-        minigame_time_bonus_popup(a);
-        if (g_hud_display) {
-            minigame_draw_hud_value(7, course_time_limits[1] - a->timer);
-            sprite_draw(course_picture_misses, 257.0f, 80.0f, 0.1f, 1.0f, 1.0f, 0, hud_flags);
-            draw_digits(r.keys > r.correct_keys ? s32(r.keys - r.correct_keys) : 0, 3, 390.0f, 80.0f);
-        }
+        course_hud_draw(7, course_time_limits[1] - a->timer, 0, 0);
+        course_hud_draw(8, r.keys > r.correct_keys ? s32(r.keys - r.correct_keys) : 0, 0, 0);
         ends = ends || a->timer >= course_time_limits[1];
+        course_time_bonus(5, extra_life);
+        // A hit costs 5 seconds, a shot at the locked target 3.
+        const u32 damaged = g_player_damaged != 0;
+        g_player_damaged = 0;
+        const u32 shot = menu_take_shot_target() != nullptr;
+        course_time_penalty(damaged ? 5 : 3, damaged || shot);
         break;
     }
     case 5: {
         g_typing_level = course_typing_levels[2];
-        const s32 defeated = r.defeat_count;
-        if (g_hud_display) {
-            draw_time(a->timer, 220.0f, 406.0f);
-            minigame_draw_hud_value(4, s32(course_targets) - defeated);
-        }
+        const s32 defeated = r.prop_shots;
+        course_hud_draw(0, a->timer, 0, 0);
+        course_hud_draw(4, s32(course_targets) - defeated, 0, 0);
         if (defeated >= s32(course_targets)) {
             // The thirteenth target decides; a hit not yet paid for costs its 5 seconds now.
             if (g_player_damaged) a->timer = std::min(a->timer + 300, timer_cap);
             g_player_damaged = 0;
             ends = true;
         } else {
-            minigame_time_penalty_popup(a);
+            course_penalty_check(a);
         }
         break;
     }
@@ -561,7 +593,7 @@ void course_result_prepare(task_header* task) {
     light_params_init(&g_light_state_b);
     light_apply_scene_light1();
     light_apply_scene_light0();
-    enter_ranking(a);
+    course_result_enter(a);
 }
 
 void course_result_step(task_header* task) {
@@ -580,7 +612,7 @@ void course_result_step(task_header* task) {
             sound_play_cue(m.phase < 2 ? cue_page_first : cue_page_later);
         }
     }
-    draw_result(f32(m.step) / f32(page_frames) + f32(m.phase));
+    course_result_draw(a, f32(m.step) / f32(page_frames) + f32(m.phase));
     if (m.phase < 3 || m.entry != 0) return;
     m.phase = 4;
     sound_play_cue(cue_leave);
@@ -588,6 +620,7 @@ void course_result_step(task_header* task) {
         typing_spelling_prefs_save();
         save_user_data_if_enabled();
     }
+    if (task_header* t = task_checked(m.stamp, m.stamp_serial)) task_work<course_stamp>(t)->page_alpha = 0.0f;
     g_area_resume = 0;
     g_area = 0;
     g_scene_state = stage_state_restart;
@@ -623,7 +656,12 @@ void course_object_create(task_header* task) {
     res_request_picture_group(minigame_picture_group);
     res_wait_all();
     stage_round_flags_clear();
+    g_camera_override = 0;   // as a new mini-game round: the last round's hold lifted
     g_stage_flags |= 0x10;
+    course_run_begin(a);
+}
+
+void course_run_begin(actor* a) {
     input_reset_aim_points();
-    task->update = course_intro_step;
+    a->task.update = course_intro_step;
 }

@@ -104,7 +104,7 @@ drill_counts counts_of(const actor* a) {
     const player_record& r = record();
     drill_counts c{};
     c.timer = a->timer;
-    c.d = r.defeat_count;
+    c.d = r.prop_shots;
     for (u32 k = 0; k < 4; ++k) c.awards[k] = r.awards[k];
     c.progress = r.progress;
     c.hit = r.hits_taken != 0;
@@ -133,17 +133,25 @@ void draw_intro() {
     sprite_draw(r.caption, f32(r.caption_x), 220.0f, 2.0f, 1.0f, 1.0f, 0, 0);
     if (drill < s32(drill_ids) - 1) {
         const drill_goal_row& g = drill_goal_rows[drill];
-        // Five rows 22 apart: the grade, then the goal with its last digit at x 419 (427
-        // without a unit). Our digits are 32 high, so they are drawn at 0.6.
-        constexpr f32 scale = 0.6f, step = 15.0f;
+        // Five rows 22 apart: the grade, then the goal's digits 12 apart with the last at x 419
+        // (427 without a unit), its unit at 435 and how it reads at 457.
+        constexpr f32 scale = 0.5f, step = 12.0f;
         for (u32 grade = 0; grade < 5; ++grade) {
-            const f32 y = 299.0f + 22.0f * f32(grade) - 24.0f;
-            sprite_draw_number(grade, 1, s32(step), minigame_picture_time_digit0, 300.0f, y, hud_depth, scale, scale, 0.7f,
+            const f32 y = 299.0f + 22.0f * f32(grade) - 24.0f;   // our sprites hang below their y
+            sprite_draw_number(grade, 1, s32(step), minigame_picture_time_digit0, 340.0f, y, hud_depth, scale, scale, 0.7f,
                                hud_flags);
-            if (g.kinds[grade] >= 3) continue;   // no value to reach
-            const f32 last = g.unit == 3 ? 427.0f : 419.0f;
-            sprite_draw_number(u32(g.goals[grade]), 3, s32(step), minigame_picture_time_digit0, last - 2.0f * step, y, hud_depth,
-                               scale, scale, 1.0f, hud_flags);
+            if (g.kinds[grade] >= 3) {
+                sprite_draw(drill_picture_goal_none, 395.0f, y, hud_depth, 1.0f, 1.0f, 0, hud_flags);
+                continue;
+            }
+            const u32 value = u32(std::clamp<s32>(g.goals[grade], 0, 999));
+            const s32 digits = value >= 100 ? 3 : value >= 10 ? 2 : 1;
+            const f32 last = g.unit >= 3 ? 427.0f : 419.0f;
+            sprite_draw_number(value, digits, s32(step), minigame_picture_time_digit0, last - step * f32(digits - 1), y,
+                               hud_depth, scale, scale, 1.0f, hud_flags);
+            if (g.unit < 3) sprite_draw(drill_goal_unit_pictures[g.unit], 435.0f, y, hud_depth, 1.0f, 1.0f, 0, hud_flags);
+            sprite_draw(drill_goal_kind_pictures[std::min<u32>(g.kinds[grade], 2)], 457.0f, y, hud_depth, 1.0f, 1.0f, 0,
+                        hud_flags);
         }
     }
     sprite_draw(drill_picture_intro_hint, 64.0f, 400.0f, 1.0f, 1.0f, 1.0f, 0, 0);
@@ -369,10 +377,12 @@ void drill_play_step(task_header* task) {
     player_record& r = record();
     if (a->timer < drill_timer_cap) ++a->timer;
     r.awards[0] = u16(std::min<u32>(r.awards[0], drill_count_cap));
-    r.defeat_count = u16(std::min<u32>(r.defeat_count, drill_count_cap));
+    r.prop_shots = u16(std::min<u32>(r.prop_shots, drill_count_cap));
     r.progress = std::min<u32>(r.progress, drill_count_cap);
     if (g_area == 25) minigame_time_penalty_popup(a);
-    const drill_counts c = counts_of(a);
+    drill_counts c = counts_of(a);
+    c.shot_taken = drill_take_shot(g_area);
+    drill_set_target_flags(g_area);
     const s16 level = drill_typing_level(g_area, c);
     if (level >= 0) g_typing_level = level;
     if (g_hud_display) {
@@ -400,7 +410,7 @@ void drill_grade_step(task_header* task) {
     if (!practising()) {
         const player_record& r = record();
         drill_play p{};
-        p.d = r.defeat_count;
+        p.d = r.prop_shots;
         p.play_frames = m.play_frames;
         p.outcome = g_round_outcome;
         for (u32 k = 0; k < 4; ++k) p.awards[k] = r.awards[k];
@@ -559,6 +569,7 @@ void drill_object_create(task_header* task) {
     res_wait_all();
     stage_reset_player_records();
     stage_round_flags_clear();
+    g_camera_override = 0;   // as a new mini-game round: the last round's hold lifted
     if (practising()) word_filter_add_keys(1, g_drill.weak_keys);
     g_stage_flags |= 0x10;
     input_reset_aim_points();

@@ -195,7 +195,8 @@ void drill_stage_start() {
     g_round_counters[0] = g_round_counters[1] = 0;
     const u32 p = g_active_player == 1 ? 1 : 0;
     player_record& r = g_players[p];
-    r.defeat_count = 0;
+    r.shots = 0;   // the defeat count and the word before it
+    r.prop_shots = 0;
     typing_player_init(p);
     for (u32 k = 0; k < 6; ++k) r.awards[k] = 0;
     r.shot_request = 0;

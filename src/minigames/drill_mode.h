@@ -70,6 +70,16 @@ rank_record* drill_rank_record(s32 drill);
 // grade, the play count rises to at most 99. Returns the row taken or 5.
 s32 drill_rank_play(rank_record& record, u32 area, s32 outcome, s32 value, s32 grade);
 
+// The active player's shot, taken once: its flag cleared, the locked target flashed for 16
+// frames and returned; null without a shot or a locked target.
+actor* menu_take_shot_target();
+// Areas 11, 13 and 15 forbid shooting a locked target: the shot switches its word off and
+// releases it (area 11 also marks the actor). 1 when a shot took a target.
+u32 drill_take_shot(u32 area);
+// Area 17 marks every living word actor's class (0x8800) and its target (0x400); area 21 the
+// class only (0x4000).
+void drill_set_target_flags(u32 area);
+
 // States of the controller, in order (tests step them).
 void drill_intro_step(task_header* task);
 void drill_countdown_step(task_header* task);

@@ -240,6 +240,6 @@ void drill_spawner_step(task_header* task) {
 
 s32 minigame_attack_interval() {
     const s32 p = g_active_player == 1 ? 1 : 0;
-    const s32 d = g_players[p].defeat_count;
+    const s32 d = g_players[p].prop_shots;
     return d < 33 ? 60 : d < 65 ? 55 : d < 97 ? 50 : d < 129 ? 45 : d < 221 ? 40 : 30;
 }

@@ -99,6 +99,9 @@ struct minigame_clock {
 minigame_clock minigame_clock_of(s32 frames);
 void minigame_draw_hud_value(u32 kind, s32 value);
 void minigame_draw_score_digits(s32 digits, f32 x, f32 y, s32 value);
+// The players' score panels (30 lower in game 27): player 1's when the active player is 0 or
+// 2, player 2's when it is 1 or 2.
+void minigame_draw_score_panel();
 
 // Game 27's popups.
 struct minigame_popup {

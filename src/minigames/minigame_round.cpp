@@ -46,7 +46,6 @@ void stage_reset_player_records() {
         r.lives_shown = 1;
         r.hits_taken = 0;
         r.shots = 0;
-        r.defeat_count = 0;
         r.prop_shots = 0;
         r.keys = 0;
         r.correct_keys = 0;
@@ -70,7 +69,7 @@ player_record* minigame_result_record() {
     summed_record = a;
     summed_record.hits_taken += b.hits_taken;
     for (u32 k = 0; k < 7 && k < score_kind_count; ++k) summed_record.awards[k] = u16(a.awards[k] + b.awards[k]);
-    summed_record.defeat_count = u16(a.defeat_count + b.defeat_count);
+    summed_record.prop_shots = u16(a.prop_shots + b.prop_shots);
     summed_record.progress += b.progress;
     return &summed_record;
 }

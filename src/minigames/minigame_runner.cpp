@@ -152,6 +152,9 @@ void minigame_runner_setup(actor* a) {
         res_load_collision_file(2);
     }
     if (game == 27) res_load_collision_file(3);
+    // The last round's end handed the camera a hold; our areas have no area-start command to
+    // lift it, and a held camera never lets the script's waits for enemies pass.
+    g_camera_override = 0;
     stage_reset_player_records();
     stage_round_flags_clear();
     minigame_timed_popups_clear();

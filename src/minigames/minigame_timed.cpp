@@ -49,7 +49,9 @@ void hold_on_line() {
     }
 }
 
-void draw_score_panel() {
+} // namespace
+
+void minigame_draw_score_panel() {
     const f32 dy = g_area == 27 ? 30.0f : 0.0f;
     if (g_active_player == 0 || g_active_player == 2) {
         sprite_draw(minigame_picture_score_label, 21.0f, 31.0f + dy, 0.2f, 1.0f, 1.0f, 0, 0);
@@ -62,6 +64,8 @@ void draw_score_panel() {
         minigame_draw_score_digits(5, 500.0f, 55.0f + dy, score_stage_total(1));
     }
 }
+
+namespace {
 
 // The running popup: its countdown, then one second applied every third frame as it fades.
 // `sign` is +60 for the penalty (less to play) and -60 for the bonus.
@@ -161,8 +165,8 @@ void minigame_timed_game_step(task_header* task) {
     g_current_actor = a;
     if (a->timer < minigame_timer_cap) ++a->timer;
     r->awards[0] = u16(std::min<u32>(r->awards[0], counter_cap));
-    r->defeat_count = u16(std::min<u32>(r->defeat_count, counter_cap));
-    if (g_hud_display) draw_score_panel();
+    r->prop_shots = u16(std::min<u32>(r->prop_shots, counter_cap));
+    if (g_hud_display) minigame_draw_score_panel();
 
     const s32 game = s32(g_area);
     const s32 limit = s32(minigame_time_limit(game));

@@ -194,8 +194,7 @@ struct player_record {
     f32 aim_y;
     u32 shot_request;                   // 1 in the frame in which the player fires
     u16 shots;
-    u16 prop_shots;
-    u16 defeat_count;
+    u16 prop_shots;                     // the player's defeats: shots that hit a prop or a body part
     u8 device_index;                    // input device; 255 none
     u8 device_kind;
     s32 game_over_timer;

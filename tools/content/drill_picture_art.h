@@ -37,13 +37,21 @@ inline void drillPanelText(PictureCanvas& c, const char* text) {
     vsTextCentred(c, (c.height() - 14) / 2, text, 2, kPictureInk);
 }
 
+inline constexpr const char* kDrillGoalUnits[3] = { "HITS", "KOS", "SEC" };
+inline constexpr const char* kDrillGoalKinds[3] = { "OR LESS", "OR MORE", "OR FEWER" };
+
 inline bool drawDrillPicture(PictureCanvas& c, const picture_def& p, PictureFont) {
     const int id = p.id;
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        if (id == drill_goal_unit_pictures[i]) return vsText(c, 0, 4, kDrillGoalUnits[i], 1, kPictureInk), true;
+        if (id == drill_goal_kind_pictures[i]) return vsText(c, 3, 4, kDrillGoalKinds[i], 1, kPictureInk), true;
+    }
     for (std::uint32_t i = 0; i < 14; ++i)
         if (id == drill_icon_pictures[i]) return drillIcon(c, i), true;
     if (id >= drill_picture_caption0 && id < drill_picture_caption0 + int(drill_caption_count))
         return vsTextCentred(c, (c.height() - 14) / 2, kDrillCaptions[id - drill_picture_caption0], 2, kPictureLogoInk), true;
     switch (id) {
+    case drill_picture_goal_none: return vsText(c, 2, 4, "OTHERWISE", 1, kPictureInk), true;
     case drill_picture_title: return vsTextCentred(c, (c.height() - 28) / 2, "DRILLS", 4, kPictureLogoInk), true;
     case drill_picture_finish: return vsTextCentred(c, (c.height() - 35) / 2, "FINISH", 5, kPictureLogoInk), true;
     case drill_picture_intro_hint: return drillPanelText(c, "ENTER START   ESC BACK"), true;

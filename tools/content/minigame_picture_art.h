@@ -69,7 +69,8 @@ inline bool drawMinigamePicture(PictureCanvas& c, const picture_def& p, PictureF
     case minigame_picture_ready: return vsTextCentred(c, (c.height() - 35) / 2, "READY", 5, kPictureLogoInk), true;
     case minigame_picture_go: return vsTextCentred(c, (c.height() - 35) / 2, "GO", 5, kPictureLogoInk), true;
     case minigame_picture_finish: return vsTextCentred(c, (c.height() - 35) / 2, "FINISH", 5, kPictureLogoInk), true;
-    case minigame_picture_count_left: return vsTextCentred(c, (c.height() - 14) / 2, "LEFT", 2, kPictureInk), true;
+    // Drawn at the start of the canvas: the count's digits begin 46 pixels to its right.
+    case minigame_picture_count_left: return vsText(c, 0, (c.height() - 14) / 2, "LEFT", 2, kPictureInk), true;
     case minigame_picture_count_unit: return vsTextCentred(c, (c.height() - 14) / 2, "MORE", 2, kPictureInk), true;
     case minigame_picture_time_colon: return c.fill(6, 8, 10, 12, kPictureDigit), c.fill(6, 20, 10, 24, kPictureDigit), true;
     case minigame_picture_time_point: return c.fill(6, 22, 10, 26, kPictureDigit), true;
@@ -82,7 +83,8 @@ inline bool drawMinigamePicture(PictureCanvas& c, const picture_def& p, PictureF
     case minigame_picture_popup_seconds: return vsText(c, 2, 9, "SEC", 2, kPictureInk), true;
     default: break;
     }
-    if (id >= minigame_picture_time_digit0 && id < minigame_picture_time_digit0 + 10) return c.digit(unsigned(id - minigame_picture_time_digit0)), true;
+    // The HUD places these 24 apart: the digit keeps to the first 24 columns.
+    if (id >= minigame_picture_time_digit0 && id < minigame_picture_time_digit0 + 10) return c.digit(unsigned(id - minigame_picture_time_digit0), 24), true;
     if (id >= minigame_picture_score_digit0 && id < minigame_picture_score_digit0 + 10) return c.digit(unsigned(id - minigame_picture_score_digit0)), true;
     return false;
 }

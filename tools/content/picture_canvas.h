@@ -172,10 +172,12 @@ public:
     void centredText(const std::string& s, int scale, std::uint16_t ink) {
         text((w_ - textWidth(s, scale)) / 2, (h_ - 7 * scale) / 2, s, scale, ink);
     }
-    // A seven-segment digit filling the canvas, a margin of one pixel round it.
-    void digit(unsigned d) {
-        const int t = w_ >= 16 ? 3 : 2;                  // segment thickness
-        const int l = 1, r = w_ - 1, top = 1, bottom = h_ - 1, mid = h_ / 2;
+    // A seven-segment digit filling the canvas (or its first `width` columns), a margin of one
+    // pixel round it.
+    void digit(unsigned d, int width = 0) {
+        const int w = width > 0 && width < w_ ? width : w_;
+        const int t = w >= 16 ? 3 : 2;                   // segment thickness
+        const int l = 1, r = w - 1, top = 1, bottom = h_ - 1, mid = h_ / 2;
         const std::uint8_t seg = kDigitSegments[d % 10];
         auto bar = [&](int x0, int y0, int x1, int y1) {
             fill(x0 - 1, y0 - 1, x1 + 1, y1 + 1, kPictureOutline);

@@ -313,10 +313,10 @@ TEST(DrillAttackInterval, FollowsTheActivePlayersDefeats) {
     const std::pair<u16, s32> cases[] = { { 0, 60 }, { 32, 60 }, { 33, 55 }, { 65, 50 }, { 128, 45 }, { 220, 40 }, { 221, 30 } };
     g_active_player = 1;
     for (const auto& [defeats, frames] : cases) {
-        g_players[1].defeat_count = defeats;
+        g_players[1].prop_shots = defeats;
         EXPECT_EQ(minigame_attack_interval(), frames) << defeats;
     }
-    g_players[1].defeat_count = 0;
+    g_players[1].prop_shots = 0;
     g_active_player = 0;
 }
 

@@ -9,7 +9,9 @@
 
 #include "course_mode.h"
 #include "course_rules.h"
+#include "camera_slots.h"
 #include "event_script.h"
+#include "free_camera.h"
 #include "game_runner.h"
 #include "game_state.h"
 #include "game_update.h"
@@ -60,8 +62,7 @@ void type_word(Runner& r) {
 
 bool in_carousel() { return g_stage == course_stage && g_area == 0 && at(course_select_step) && g_course_mode.entry_counter >= 5; }
 
-TEST(CourseModeRun, CourseZeroPlayedRankedWithANameAndTheCarouselAgain) {
-    Runner r;
+void to_carousel(Runner& r) {
     ASSERT_TRUE(r.start(43));
     ASSERT_TRUE(r.boot_to_mode_select());
     // The Expert Drill entry shows once its progress flag is set.
@@ -76,6 +77,22 @@ TEST(CourseModeRun, CourseZeroPlayedRankedWithANameAndTheCarouselAgain) {
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until(in_carousel, 900)) << "no carousel; stage " << g_stage << " area " << g_area;
     EXPECT_EQ(g_game_mode, 8u);
+}
+
+// From the carousel on the course: Enter, the intro, Enter, and the run.
+void start_course(Runner& r) {
+    r.press(r.frame(), game_runner::scan_enter);
+    const u32 area = course_areas[g_course_mode.selection];
+    ASSERT_TRUE(r.run_until([area] { return g_area == area && at(course_intro_step); }, 900)) << "no intro; area " << g_area;
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[minigame_flag_started] != 0; }, 400));
+}
+
+TEST(CourseModeRun, CourseZeroPlayedRankedWithANameAndTheCarouselAgain) {
+    Runner r;
+    to_carousel(r);
+    if (HasFatalFailure()) return;
     g_drill_levels[2] = 5;   // course 2's best grade byte, read as 4
     r.press(r.frame(), game_runner::scan_left);
     r.run(12);
@@ -86,11 +103,8 @@ TEST(CourseModeRun, CourseZeroPlayedRankedWithANameAndTheCarouselAgain) {
     r.run(12);
     ASSERT_EQ(g_course_mode.selection, 0);
     rank_record expected = reinterpret_cast<rank_record*>(g_user_data + rank_courses_offset)[0];
-    r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until([] { return g_area == 1 && at(course_intro_step); }, 900)) << "no intro; area " << g_area;
-    r.run(5);
-    r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until([] { return g_event_flags[minigame_flag_started] != 0; }, 400));
+    start_course(r);
+    if (HasFatalFailure()) return;
     for (u32 n = 0; !g_event_flags[minigame_flag_quit] && n < 8000; ++n) type_word(r);
     ASSERT_TRUE(g_event_flags[minigame_flag_quit]) << "the run did not end";
     EXPECT_EQ(g_course_mode.final_frames, course_time_limits[0]) << "the run ends on the frame its time is up";
@@ -135,6 +149,41 @@ TEST(CourseModeRun, CourseZeroPlayedRankedWithANameAndTheCarouselAgain) {
     EXPECT_TRUE(r.lines_with("halted").empty()) << r.lines_with("halted")[0];
     EXPECT_TRUE(r.lines_with("has no row").empty()) << "the street is drawn: " << r.lines_with("has no row")[0];
     EXPECT_TRUE(r.lines_with("course").empty()) << r.lines_with("course")[0];
+}
+
+// Course 2 ends on the frame the player's thirteenth defeat is counted; its time is the result,
+// ranked shortest first.
+TEST(CourseModeRun, CourseTwoEndsOnTheThirteenthDefeatAndIsRankedByItsTime) {
+    Runner r;
+    to_carousel(r);
+    if (HasFatalFailure()) return;
+    r.press(r.frame(), game_runner::scan_left);
+    r.run(12);
+    ASSERT_EQ(g_course_mode.selection, 2);
+    rank_record expected = reinterpret_cast<rank_record*>(g_user_data + rank_courses_offset)[2];
+    g_camera_override = 1;   // as the end of an earlier round leaves it
+    start_course(r);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(g_area, 5u);
+    // Word by word: the run goes on below thirteen defeats and ends with the thirteenth.
+    for (u32 n = 0; !g_event_flags[minigame_flag_quit] && n < 6000; ++n) {
+        const u16 before = g_players[0].prop_shots;
+        type_word(r);
+        if (g_event_flags[minigame_flag_quit]) {
+            EXPECT_LT(before, course_targets);
+            EXPECT_GE(g_players[0].prop_shots, course_targets) << "ended before the thirteenth defeat";
+        }
+    }
+    ASSERT_TRUE(g_event_flags[minigame_flag_quit]) << "the run did not end; defeats " << g_players[0].prop_shots << " words "
+        << g_players[0].awards[0] << " hits " << g_players[0].hits_taken << " enemies " << g_enemy_count << " frame " << r.frame() << " go " << g_script_go << " focus " << u32(g_focus_clear) << " yield " << g_script_yield;
+    ASSERT_TRUE(r.run_until([] { return at(course_result_step); }, 900)) << "no result screen";
+    EXPECT_EQ(g_course_mode.value, g_course_mode.final_frames);
+    course_run_counts counts{};
+    counts.frames = g_course_mode.final_frames;
+    counts.hit = g_course_mode.hit_taken;
+    EXPECT_EQ(g_course_mode.grade, course_result_of(5, counts).grade);
+    EXPECT_EQ(g_course_mode.rank, course_rank_play(expected, 2, g_course_mode.value, g_course_mode.grade));
+    EXPECT_LT(g_course_mode.rank, course_not_ranked);
 }
 
 } // namespace

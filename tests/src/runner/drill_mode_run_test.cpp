@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "camera_slots.h"
 #include "drill_grading.h"
 #include "drill_mode.h"
 #include "drill_tables.h"
@@ -115,6 +116,30 @@ TEST(DrillModeRun, ThirtyWordsPlayedRankedWithANameAndTheMenuAgain) {
     EXPECT_TRUE(r.lines_with("halted").empty()) << r.lines_with("halted")[0];
     EXPECT_TRUE(r.lines_with("has no row").empty()) << "the street is drawn: " << r.lines_with("has no row")[0];
     EXPECT_TRUE(r.lines_with("drill").empty()) << r.lines_with("drill")[0];
+}
+
+// The player's defeats are the shots that hit an enemy's body: each zombie typed down counts one,
+// and the timed drill of area 5 shows and is graded on them.
+TEST(DrillModeRun, DefeatsCountedAndGradedInTheTimedDrill) {
+    Runner r;
+    to_menu(r);
+    if (HasFatalFailure()) return;
+    g_camera_override = 1;   // as the end of an earlier round leaves it
+    start_drill(r, 1);   // area 5
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(g_area, 5u);
+    for (u32 n = 0; !g_event_flags[minigame_flag_quit] && n < 8000; ++n) game_runner::type_next_word(r);
+    ASSERT_TRUE(g_event_flags[minigame_flag_quit]) << "the play did not end";
+    EXPECT_EQ(g_drill.play_frames, 5400);
+    EXPECT_GT(g_players[0].awards[0], 4) << "the pairs kept coming";
+    const s32 d = g_players[0].prop_shots;
+    EXPECT_GE(d, s32(g_players[0].awards[0]) - 1) << "every zombie typed down is a defeat";
+    EXPECT_GT(d, 0);
+    ASSERT_TRUE(r.run_until([] { return at(drill_result_step); }, 900)) << "no result screen";
+    drill_play p{};
+    p.d = d;
+    EXPECT_EQ(g_drill.value, d) << "graded on the defeats";
+    EXPECT_EQ(g_drill.grade, drill_grade(5, p).grade);
 }
 
 TEST(DrillModeRun, TheLineIsLostWhenAZombieWalksPastIt) {
