@@ -18,6 +18,7 @@
 #include "stage_scripts/stage_03_orb_boss_paths.h"
 #include "stage_scripts/stage_04_boss19_paths.h"
 #include "stage_scripts/stage_05_enemy_b_paths.h"
+#include "stage_scripts/stage_12_timeline_paths.h"
 #include "title_pack.h"
 #include "tunnel_content.h"
 
@@ -43,6 +44,7 @@ inline std::vector<PathInput> cameraPathInputs(std::uint32_t file) {
     stage04Boss19Paths(file, paths);
     stage05b::stage05EnemyBPaths(file, paths);
     stage02ChainPaths(file, paths);
+    stage12TimelinePaths(file, paths);
     return paths;
 }
 
