@@ -617,8 +617,8 @@ void minigame17_create(task_header* task) {
     actor* a = as_actor(task);
     a->spawn_param = 1;
     minigame_hub_create(task);
-    free_words();
-    task_free_block(g.scores);
+    // What an earlier game left (a play cut short by leaving the stage) went with the stage's
+    // task heap: its blocks are not touched again.
     g = minigame17_game{};
     g.controller = a;
     copy_words();
