@@ -11,6 +11,7 @@
 #include "game_update.h"
 #include "matrix_transforms.h"
 #include "minigame_hub.h"
+#include "minigame_pictures.h"
 #include "minigame_services.h"
 #include "player_records.h"
 #include "rank_layout.h"
@@ -634,6 +635,8 @@ void minigame17_create(task_header* task) {
     g.replace_cues = 1;
     g.mode = g_players[0].state == player_state_playing && g_players[1].state == player_state_playing ? 1 : 0;
     g_minigame_controller.selection = g.mode;
+    // The HUD's digits: the hub unloaded its pictures when the game was chosen.
+    res_request_picture_group(minigame_picture_group);
     res_wait_all();
     g.state = minigame17_start;
     g.last_state = minigame17_start;
