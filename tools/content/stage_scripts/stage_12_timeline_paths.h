@@ -1,6 +1,6 @@
 // The timeline scene's camera on the title stage (stage 12): path 46, alone in path file 4. The
-// eye glides in toward the three zombies for the first 60 frames, where the scene holds it, and
-// stays put to the path's end (300, as the still paths, so the frame mark is unchanged).
+// eye glides in toward the three zombies for 60 frames, where the path ends and the scene holds
+// the camera.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +13,12 @@ namespace wqcontent {
 
 constexpr std::uint32_t kTimelinePath = 46;
 constexpr float kTimelineGlideFrames = 60.0f;
-constexpr float kTimelinePathFrames = 300.0f;
+constexpr float kTimelinePathFrames = kTimelineGlideFrames;
 
-// From `from` to `to` over the glide, then still.
+// From `from` to `to` over the glide, easing into its end.
 inline PathChannelKeys timelineGlide(float from, float to) {
     const float slope = (to - from) / kTimelineGlideFrames;
-    return { { 0.0f, from, slope, slope }, { kTimelineGlideFrames, to, 0.0f, slope }, { kTimelinePathFrames, to, 0.0f, 0.0f } };
+    return { { 0.0f, from, slope, slope }, { kTimelineGlideFrames, to, 0.0f, slope } };
 }
 
 inline PathInput timelineCameraPath() {
