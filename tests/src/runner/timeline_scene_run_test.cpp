@@ -39,6 +39,9 @@ TEST(TimelineSceneRun, TheClockRunsTo2280AndTheRouteGoesOnToTheDemo) {
     EXPECT_GE(most_path_frame, 59);
     EXPECT_EQ(fewest_lives, 2) << "the damage flash takes a life from the row";
     EXPECT_GT(g_players[0].correct_keys, 0) << "player 1's side typed nothing";
+    // The automatic keys finish words: the locks alone type only their first keys.
+    EXPECT_GT(g_players[0].words_finished + g_players[0].awards[0], 0) << "keys " << g_players[0].correct_keys << " finished "
+        << g_players[0].words_finished << " awards " << g_players[0].awards[0];
     EXPECT_TRUE(r.lines_with("is missing").empty()) << r.lines_with("is missing")[0];
     EXPECT_TRUE(r.lines_with("cannot be read").empty()) << r.lines_with("cannot be read")[0];
     EXPECT_TRUE(r.lines_with("has no entry").empty()) << r.lines_with("has no entry")[0];
