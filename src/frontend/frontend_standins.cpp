@@ -16,21 +16,6 @@
 
 s8 g_lesson_mode = 0;
 
-// ---------------------------------------------------------------------------------------
-// Scenes: each shows its name.
-
-namespace {
-constexpr u32 escape_bits = 0x20002;
-
-void go_on_after(u32 frames, u32 limit) {
-    if (frames < limit) return;
-    frame_skip_flip();
-    scene_goto_next();
-}
-} // namespace
-
-void timeline_scene_step() { go_on_after(standin_scene_frame("timeline", nullptr, nullptr), 300); }
-
 // The collection tally is not built: it closes as it opens.
 void collection_tally_open() { standin_record("collection_tally_open", nullptr, 0); }
 

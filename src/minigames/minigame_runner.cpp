@@ -18,6 +18,7 @@
 #include "minigame7_game.h"
 #include "minigame9_game.h"
 #include "minigame13_game.h"
+#include "minigame17_game.h"
 #include "minigame_pictures.h"
 #include "minigame_services.h"
 #include "minigame_sheet.h"
@@ -82,7 +83,7 @@ const dispatch_row dispatch_rows[] = {
     { 11, minigame11_main_step, 0x1000002d, minigame11_result_step, 0, 0x10000003 },
     { 13, minigame13_main_step, 0x1000002a, minigame13_result_step, 1, 0x10000003 },
     { 15, minigame15_main_step, 0x1000002b, minigame15_result_step, 0, 0x10000025 },
-    { 17, minigame_game_standin_main, 0, minigame_game_standin_after, 1, 0x10000003 },
+    { 17, minigame17_main_step, 0, minigame17_after_step, 1, 0x10000003 },
 };
 // Every other id: the timed play and the stage tally.
 constexpr dispatch_row timed_row = { -1, minigame_timed_game_step, 0, minigame_timed_tally_begin, 0, 0x10000003 };

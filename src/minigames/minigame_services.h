@@ -92,6 +92,7 @@ void minigame_object_standin(task_header* task);
 void minigame7_create(task_header* task);    // 0x77
 void minigame9_create(task_header* task);    // 0x78
 void minigame13_create(task_header* task);   // 0x7a
+void minigame17_create(task_header* task);   // 0x7c
 
 // Sound: while mini game 17 runs with its replacing flag, its shots play a cue of their own;
 // the current mini game's number 0..15 picks the effect bank of a drill (-1: none).

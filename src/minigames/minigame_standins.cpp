@@ -9,18 +9,6 @@
 #include "task_tree.h"
 #include "wq_kernel.h"
 
-// Mini game 17 has no words and never takes the score.
-s32 minigame17_word_count() { return 0; }
-const word_entry* minigame17_word_record(s32) { return nullptr; }
-s32 minigame17_word_index(s32) { return 0; }
-u32 minigame17_takes_score() { return 0; }
-u32 minigame17_uses_bonus_table() { return 0; }
-s32 minigame17_score_get(u32) { return 0; }
-void minigame17_score_set(u32, s32) {}
-void minigame17_hit_count_add(u32) {}
-
-
-
 // The game objects 0x74..0x7c: a controller with parameter 1 that runs the stand-in states.
 void minigame_object_standin(task_header* task) { minigame_game_object_create(task); }
 
@@ -33,6 +21,5 @@ void minigame_game_standin_main(task_header* task) {
 }
 void minigame_game_standin_after(task_header* task) { minigame_back_to_hub(reinterpret_cast<actor*>(task)); }
 
-// Sound: no mini game replaces cues or names a bank yet.
-u32 minigame17_replaces_cues() { return 0; }
+// Sound: no mini game names a bank yet.
 s32 minigame_current_number() { return -1; }

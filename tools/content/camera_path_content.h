@@ -19,6 +19,7 @@
 #include "stage_scripts/stage_04_boss19_paths.h"
 #include "stage_scripts/stage_05_enemy_b_paths.h"
 #include "stage_scripts/stage_06_mounted_boss_paths.h"
+#include "stage_scripts/stage_12_timeline_paths.h"
 #include "title_pack.h"
 #include "tunnel_content.h"
 
@@ -45,6 +46,7 @@ inline std::vector<PathInput> cameraPathInputs(std::uint32_t file) {
     stage05b::stage05EnemyBPaths(file, paths);
     stage06mount::stage06MountedBossPaths(file, paths);
     stage02ChainPaths(file, paths);
+    stage12TimelinePaths(file, paths);
     return paths;
 }
 

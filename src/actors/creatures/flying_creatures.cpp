@@ -674,3 +674,50 @@ void drop_splash_update(task_header* task) {
     }
     ++s.frame;
 }
+
+actor* enemy_type46_member_create(const f32 pos[3], s32 index) {
+    if (index < 0 || u32(index) >= flyer_group_size) return nullptr;
+    actor spawn{};
+    std::memcpy(spawn.pos, pos, sizeof spawn.pos);
+    actor* current = g_current_actor;
+    flyer* f = make_creature(spawn, 2, s8(index), enemy_type46_circle_update);
+    if (!f) {
+        g_current_actor = current;
+        return nullptr;
+    }
+    actor& a = f->body;
+    f->w.follow_mode = 1;
+    attach_word(a, flyer_follow_word_class);
+    if (a.task.owner == actor_tag_word_target) target_slot_add(&a);
+    a.hp = 3;
+    std::memcpy(f->w.home, pos, sizeof f->w.home);
+    f->w.prev_x = pos[0];
+    f->w.prev_z = pos[2];
+    actor_focus_slot_take(&a);
+    ++g_enemy_count;
+    ++g_enemy_count_b;
+    g_current_actor = current;
+    return &a;
+}
+
+void enemy_type46_member_follow(actor* member, const f32 goal[3], const f32 aim_view[3]) {
+    if (!member) return;
+    flyer& f = *reinterpret_cast<flyer*>(member);
+    if (f.w.variant != 2 || !f.w.follow_mode || f.w.state != flyer_waiting) return;
+    std::memcpy(f.w.home, goal, sizeof f.w.home);
+    std::memcpy(member->aim_point, aim_view, sizeof member->aim_point);
+}
+
+void enemy_type46_member_finish(actor* member) {
+    if (!member) return;
+    flyer& f = *reinterpret_cast<flyer*>(member);
+    if (f.w.variant != 2 || !f.w.follow_mode || f.w.state != flyer_waiting) return;
+    member->word_class |= word_class_word_off;
+    target_release_word(member);
+    target_slot_remove(member);
+    member->target_index = -1;
+    if (member->focus_index != 255) actor_focus_slot_release(member);
+    uncount();
+    f.w.state = flyer_fallen;
+    f.w.wobble = fallen_frames;   // the next update ends it
+}

@@ -76,3 +76,12 @@ void enemy_type48_companion_update(task_header* task);
 void drop_splash_spawn(f32 x, f32 z);
 void drop_splash_update(task_header* task);
 void flyer_part_draw(const bone_tree_node* node);
+
+// Mini game 17's formation carriers: one word-carrying creature of variant 2 at `pos` (world)
+// that hovers where its goal is set each frame; `index` 0..24 keeps each member's companion on
+// it. Null without task memory or an index outside the group.
+actor* enemy_type46_member_create(const f32 pos[3], s32 index);
+// The member's goal this frame (world) and the view point its word panel aims at.
+void enemy_type46_member_follow(actor* member, const f32 goal[3], const f32 aim_view[3]);
+// The member's flight is over: its word goes, it is counted off, and it ends on its next update.
+void enemy_type46_member_finish(actor* member);

@@ -181,7 +181,7 @@ const object_type_entry object_type_table[] = {
     { 0x71, goal_controller_init },    { 0x72, typist_mode_create },      { 0x73, minigame_hub_create },
     { 0x74, minigame1_create },        { 0x75, minigame_object_standin }, { 0x76, minigame_object_standin },
     { 0x77, minigame7_create },        { 0x78, minigame9_create },        { 0x79, minigame11_create },
-    { 0x7A, minigame13_create },       { 0x7B, minigame_object_standin }, { 0x7C, minigame_object_standin },
+    { 0x7A, minigame13_create },       { 0x7B, minigame_object_standin }, { 0x7C, minigame17_create },
     { 0x7D, clone_mode_create },
     { -1, nullptr },
 };

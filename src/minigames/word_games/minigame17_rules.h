@@ -30,3 +30,21 @@ u32 minigame17_landing_victims(const u32 alive[2], const u32 locked[2], f32 x);
 s32 minigame17_carrier_entry(s32 slot, s32 group_size, s32 start1, s32 start2);
 // A falling target's panel scale at height y: 1 below -16, else (y + 11) / 28.5, at least 0.
 f32 minigame17_panel_scale(f32 y);
+
+// The formation curves: 42 cubic Bezier curves of four control points in view space (x across,
+// y up, z ahead; the fourth float is not read), flown in pairs by the two players' groups.
+constexpr u32 minigame17_paths = 42;
+extern const f32 minigame17_path_points[minigame17_paths][4][4];
+// The curve a carrier flies: one player `pattern` 0..41 spread over both halves of the table;
+// two players `pattern` 0..20, player 1's group the even curve and player 2's the odd one.
+// An index outside the table comes back as 0.
+u32 minigame17_path_of(s32 mode, s32 pattern, s32 player);
+// The point of curve `path` at t in [0, 1] (t is clamped; a path outside the table gives curve 0).
+void minigame17_path_point(u32 path, f32 t, f32 out[3]);
+
+// A player's game total: the record score, the accumulated stage totals and the bonus-target
+// points; a shown total stops at 99999.
+s32 minigame17_game_total(s32 record_score, s32 stage_totals, s32 bonus_points);
+s32 minigame17_shown(s32 value, s32 cap);
+// The stage's perfect bonus when `hits` reached the possible hits, else 0.
+s32 minigame17_stage_bonus(s32 stage, s32 hits, s32 possible);

@@ -1,8 +1,22 @@
-// Mini game 17's rules natively: who is hurt when a falling target lands, the per-stage tables
-// for one and two players, a formation carrier's entry and the falling panel's scale.
+// Mini game 17 natively: who is hurt when a falling target lands, the per-stage tables for one
+// and two players, a formation carrier's entry, the falling panel's scale, the formation curves
+// and totals, and the controller's landings, score hook and perfect cue on a fixture stage.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
+#include "../stage/stage_fixture.h"
+#include "actor_record.h"
+#include "minigame17_game.h"
 #include "minigame17_rules.h"
+#include "minigame_services.h"
+#include "player_records.h"
+#include "typing_player.h"
+#include "typing_records.h"
+#include "typing_score.h"
+
+[[maybe_unused]] ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
 
 namespace {
 
@@ -57,6 +71,147 @@ TEST(Minigame17Carriers, EntryOfEachSidesGroup) {
     EXPECT_FLOAT_EQ(minigame17_panel_scale(-16.0f), 0.0f);
     EXPECT_FLOAT_EQ(minigame17_panel_scale(17.5f), 1.0f);
     EXPECT_FLOAT_EQ(minigame17_panel_scale(12.5f), 23.5f / 28.5f);
+}
+
+TEST(Minigame17Paths, PairsForTwoPlayersAndTheWholeTableForOne) {
+    struct Case { s32 mode, pattern, player; u32 path; };
+    const Case cases[] = {
+        { 1, 0, 0, 0 }, { 1, 0, 1, 1 }, { 1, 20, 0, 40 }, { 1, 20, 1, 41 },
+        { 0, 0, 0, 0 }, { 0, 1, 0, 2 }, { 0, 20, 0, 40 }, { 0, 21, 0, 1 }, { 0, 41, 0, 41 },
+        { 1, 21, 0, 0 }, { 0, -1, 0, 0 },   // outside the table: curve 0
+    };
+    for (const Case& c : cases) EXPECT_EQ(minigame17_path_of(c.mode, c.pattern, c.player), c.path) << c.mode << "," << c.pattern << "," << c.player;
+    f32 p[3];
+    minigame17_path_point(5, 0.0f, p);
+    EXPECT_FLOAT_EQ(p[0], minigame17_path_points[5][0][0]);
+    EXPECT_FLOAT_EQ(p[2], minigame17_path_points[5][0][2]);
+    minigame17_path_point(5, 1.0f, p);
+    EXPECT_FLOAT_EQ(p[1], minigame17_path_points[5][3][1]);
+    minigame17_path_point(5, 0.5f, p);
+    const auto& c = minigame17_path_points[5];
+    EXPECT_FLOAT_EQ(p[0], (c[0][0] + 3 * c[1][0] + 3 * c[2][0] + c[3][0]) / 8.0f);
+    minigame17_path_point(5, 7.0f, p);
+    EXPECT_FLOAT_EQ(p[0], c[3][0]) << "t past 1 is the end";
+    minigame17_path_point(99, std::nanf(""), p);
+    EXPECT_FLOAT_EQ(p[0], minigame17_path_points[0][0][0]) << "a bad path and NaN: curve 0 at its start";
+    // Player 1's curves come from the left, player 2's from the right.
+    EXPECT_LT(minigame17_path_points[0][0][0], 0.0f);
+    EXPECT_GT(minigame17_path_points[1][0][0], 0.0f);
+}
+
+TEST(Minigame17Totals, ShownTotalsStopAt99999AndTheBonusNeedsEveryHit) {
+    EXPECT_EQ(minigame17_game_total(90000, 8000, 2500), 100500);
+    EXPECT_EQ(minigame17_shown(100500, 99999), 99999);
+    EXPECT_EQ(minigame17_shown(12000, 9999), 9999);
+    EXPECT_EQ(minigame17_shown(-4, 9999), 0);
+    EXPECT_EQ(minigame17_game_total(0x7FFFFFF0, 0x7FFFFFF0, 0), 0x7FFFFFFF);
+    EXPECT_EQ(minigame17_stage_bonus(0, 16, 16), 1000);
+    EXPECT_EQ(minigame17_stage_bonus(9, 15, 16), 0);
+    EXPECT_EQ(minigame17_stage_bonus(9, 50, 50), 3000);
+    EXPECT_EQ(minigame17_stage_bonus(4, 0, 0), 0) << "no possible hits, no bonus";
+}
+
+class Minigame17Game : public stage_test::Stage {
+protected:
+    actor* controller = nullptr;
+    minigame17_scores scores{};
+    void SetUp() override {
+        Stage::SetUp();
+        g_stage = 16;
+        g_area = 17;
+        g_scene = scene_stage_play;
+        std::memset(g_target_table, 0, sizeof(actor*) * target_table_size);
+        std::memset(g_players, 0, sizeof g_players);
+        for (u32 p = 0; p < 2; ++p) {
+            g_players[p].lives = minigame17_lives;
+            g_players[p].state = player_state_playing;
+            g_invulnerable_timer[p] = 0;
+        }
+        g_target_player_lock[0] = g_target_player_lock[1] = -1;
+        controller = make_actor(0, 1);
+        controller->task.update = minigame17_main_step;
+        g_minigame17 = minigame17_game{};
+        g_minigame17.controller = controller;
+        g_minigame17.mode = 1;
+        scores = minigame17_scores{};
+        scores.flash[0] = scores.flash[1] = -1;
+        g_minigame17.scores = &scores;
+    }
+    void TearDown() override {
+        g_minigame17 = minigame17_game{};
+        std::memset(g_target_table, 0, sizeof(actor*) * target_table_size);
+        Stage::TearDown();
+    }
+    void enter(s16 state) {
+        g_minigame17.state = g_minigame17.last_state = state;
+        g_minigame17.state_timer = 0;
+    }
+    u32 cues(u32 cue) const {
+        u32 n = 0;
+        for (u32 c : stage_test::g_cues) n += c == cue ? 1 : 0;
+        return n;
+    }
+};
+
+// The falling phase spawns a target on frame 0; it is moved to just above the floor on player
+// 2's side, and player 1 locks on it.
+TEST_F(Minigame17Game, ALandingWithALockHurtsOnlyTheLockedPlayer) {
+    enter(minigame17_falling);
+    g_minigame17.fall_speed = 0.5f;
+    frame();
+    s32 entry = -1;
+    for (s32 i = 0; i < s32(target_table_size); ++i)
+        if (g_target_table[i] && g_target_table[i] != controller) entry = i;
+    ASSERT_GE(entry, 0) << "no falling target";
+    actor* t = g_target_table[entry];
+    t->pos[1] = -15.0f;
+    t->pos[0] = 5.0f;
+    target_set_player_lock(entry, 0);
+    for (u32 n = 0; n < 6 && g_players[0].lives == minigame17_lives; ++n) frame();
+    EXPECT_EQ(g_players[0].lives, minigame17_lives - 1) << "the locked player takes the hit";
+    EXPECT_EQ(g_players[1].lives, minigame17_lives) << "the side's player is spared";
+    EXPECT_EQ(target_get_player_lock(0), -1) << "the lock is dropped";
+    EXPECT_GE(scores.flash[0], 0) << "the damage flash runs";
+    EXPECT_EQ(scores.flash[1], -1);
+    EXPECT_EQ(cues(0x430a9), 1u);
+}
+
+TEST_F(Minigame17Game, FormationPointsGoToTheFormationScoreOnly) {
+    enter(minigame17_flight);
+    ASSERT_EQ(minigame17_takes_score(), 1u);
+    score_add(0, 150, 2);
+    EXPECT_EQ(scores.formation[0], 150);
+    EXPECT_EQ(scores.hits[0], 1);
+    EXPECT_EQ(minigame17_record_score(0), 0) << "the player record is untouched";
+    score_add(0, -400, 0);
+    EXPECT_EQ(scores.formation[0], 0) << "a penalty takes at most the formation score";
+    enter(minigame17_falling);
+    EXPECT_EQ(minigame17_takes_score(), 0u);
+    score_add(0, 150, 2);
+    EXPECT_EQ(minigame17_record_score(0), 150);
+    g_area = 13;
+    enter(minigame17_flight);
+    EXPECT_EQ(minigame17_takes_score(), 0u) << "another game's area";
+}
+
+// A word target stays in the table so that the flight goes on; the stage's possible hits are
+// made by player 2.
+TEST_F(Minigame17Game, ThePerfectCueSoundsOnceAndOnlyOnTheLastGroup) {
+    actor* stay = make_actor(0, 1);
+    g_target_table[3] = stay;
+    const minigame17_stage_row r = minigame17_stage(1, 0);
+    scores.hits[1] = 2 * r.group_size * r.groups;
+    enter(minigame17_flight);
+    g_minigame17.group = r.groups - 2;
+    for (u32 n = 0; n < 5; ++n) minigame17_main_step(&controller->task);
+    EXPECT_EQ(cues(0x2030a9), 0u) << "not on an earlier group";
+    g_minigame17.group = r.groups - 1;
+    for (u32 n = 0; n < 5; ++n) minigame17_main_step(&controller->task);
+    EXPECT_EQ(cues(0x2030a9), 1u);
+    EXPECT_EQ(g_minigame17.state, minigame17_flight);
+    g_target_table[3] = nullptr;
+    minigame17_main_step(&controller->task);
+    EXPECT_EQ(g_minigame17.state, minigame17_group_done) << "no word target left";
 }
 
 } // namespace

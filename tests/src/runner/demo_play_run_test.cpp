@@ -64,7 +64,7 @@ TEST(DemoPlayRun, TheIdleTitleLeadsToTheDemoWhichPlaysRow0ToItsEndAndTheIdleLoop
     g_title_skip = 1;
     scene_goto(scene_title);
     const u32 from = r.frame();
-    ASSERT_TRUE(r.run_until([] { return g_scene == scene_demo_play; }, title_timeout_frames + 400));
+    ASSERT_TRUE(r.run_until([] { return g_scene == scene_demo_play; }, title_timeout_frames + 2400));
     const u32 demo_start = r.frame();
     ASSERT_TRUE(r.run_until([] { return g_scene != scene_demo_play; }, kDemoFrames + 10));
     ASSERT_TRUE(r.run_until([] { return g_scene == scene_mode_select; }, 600));

@@ -1,0 +1,178 @@
+// Mini game 17's results: the two-page comparison of two players, and the ranked two pages of
+// one player on the game's record of the rankings (with the name entry when ranked).
+#include <cstring>
+
+#include "actor_record.h"
+#include "framework_services.h"
+#include "game_state.h"
+#include "keyboard_input.h"
+#include "minigame17_game.h"
+#include "minigame7_rules.h"
+#include "minigame_hub.h"
+#include "minigame_services.h"
+#include "rank_layout.h"
+#include "resource_queue.h"
+#include "save_data.h"
+#include "sound_cues.h"
+#include "stage_services.h"
+#include "tally_screen.h"
+#include "task_tree.h"
+#include "typing_matcher.h"
+#include "typing_records.h"
+#include "user_data.h"
+
+namespace {
+
+minigame17_game& g = g_minigame17;
+constexpr u32 result_cue = 0x716a9;
+constexpr s32 banner_frames = 32;
+constexpr s32 rank_slot = 8;
+constexpr f32 page_step = 1.0f / 60.0f;
+constexpr u8 key_enter = 0x28, key_escape = 0x29, key_up = 0x52, key_down = 0x51;
+constexpr u32 pad_leave = 0x80008 | 0x20002;
+
+actor* as_actor(task_header* t) { return reinterpret_cast<actor*>(t); }
+
+s32 bonus_of(u32 p) { return g.scores ? g.scores->bonus[p] : 0; }
+s32 totals_of(u32 p) { return g.scores ? g.scores->stage_totals[p] : 0; }
+
+void draw_records(f32 x, f32 y, u32 p) {
+    minigame_draw_score_digits(5, x, y, minigame17_shown(minigame17_record_score(p), 99999));
+    minigame_draw_score_digits(4, x, y + 30.0f, minigame17_shown(bonus_of(p), 9999));
+    minigame_draw_score_digits(4, x, y + 60.0f, minigame17_shown(totals_of(p), 9999));
+}
+
+// Two players.
+u32 pair_page1(actor*, f32) {
+    for (u32 p = 0; p < 2; ++p) draw_records(-230.0f + 260.0f * f32(p), -90.0f, p);
+    return 1;
+}
+
+u32 pair_page2(actor* c, f32) {
+    const s32 t0 = minigame17_total(0), t1 = minigame17_total(1);
+    for (u32 p = 0; p < 2; ++p) minigame_draw_score_digits(5, -230.0f + 260.0f * f32(p), -90.0f, minigame17_shown(p ? t1 : t0, 99999));
+    if (c->timer == banner_frames) sound_play_cue(result_cue);
+    if (c->timer < banner_frames) return 0;
+    // The winner's side: 1 player 1, 2 player 2, 0 a draw.
+    const s32 winner = t0 > t1 ? 1 : t0 < t1 ? 2 : 0;
+    minigame_draw_score_digits(1, -20.0f, 40.0f, winner);
+    return 1;
+}
+
+void pair_finish(actor*) {
+    res_request_sound_archive_close(19);
+    res_wait_all();
+    minigame17_release();
+}
+
+// One player.
+rank_record& record() {
+    return *reinterpret_cast<rank_record*>(g_user_data + rank_minigames_offset + rank_slot * sizeof(rank_record));
+}
+
+void solo_setup() {
+    const u32 p = g_active_player == 1 ? 1u : 0u;
+    g.result_total = minigame17_total(p);
+    rank_record& r = record();
+    g.rank_row = minigame_rank_insert(r, u32(g.result_total));
+    g.grade = minigame_rank_grade(u32(g.result_total), minigame17_grade_thresholds);
+    minigame_rank_history_push(r, g.grade);
+    g.name_state = g.rank_row < rank_record_rows ? 1 : 0;
+    g.page = 0.0f;
+}
+
+void name_entry() {
+    const u8 key = key_get_pressed(0);
+    if (!key) return;
+    if (g.name_state == 1) {
+        if (key == key_enter) g.name_state = 3;
+        return;
+    }
+    if (key == key_up) g.name_state = 2;
+    else if (key == key_down) g.name_state = 3;
+    else if (key == key_enter && g.name_state == 2) g.name_state = 0;
+    else if (key == key_enter || key == key_escape) g.name_state = 1;
+}
+
+void solo_page1() {
+    const u32 p = g_active_player == 1 ? 1u : 0u;
+    minigame_draw_score_digits(5, 200.0f, 100.0f, minigame17_shown(g.result_total, 99999));
+    minigame_draw_score_digits(1, 200.0f, 130.0f, g.grade + 1);
+    for (u32 i = 0; i < 5; ++i) minigame_draw_score_digits(5, 360.0f, 100.0f + 24.0f * f32(i), s32(minigame17_grade_thresholds[i]));
+    minigame_draw_score_digits(5, 200.0f, 160.0f, minigame17_shown(minigame17_record_score(p), 99999));
+    minigame_draw_score_digits(4, 200.0f, 190.0f, minigame17_shown(bonus_of(p), 9999));
+    minigame_draw_score_digits(5, 200.0f, 220.0f, minigame17_shown(totals_of(p), 99999));
+    // The five keys missed most, each with its share of their summed counts.
+    const typing_weak_key* weak = typing_top_weak_keys();
+    u32 sum = 0;
+    for (u32 i = 0; weak && i < 5; ++i) sum += weak[i].count;
+    for (u32 i = 0; weak && sum && i < 5 && weak[i].count; ++i)
+        minigame_draw_score_digits(3, 360.0f, 240.0f + 24.0f * f32(i), s32(weak[i].count * 100u / sum));
+}
+
+void solo_page2() {
+    const rank_record& r = record();
+    for (u32 row = 0; row < rank_record_rows; ++row)
+        minigame_draw_score_digits(5, 300.0f, 100.0f + 30.0f * f32(row),
+                                   minigame17_shown(s32(u32(r.rows[row].value) & rank_value_mask), 99999));
+}
+
+void solo_teardown() {
+    tally_end();
+    frame_request_skip_flip();
+    res_request_sound_archive_close(19);
+    res_wait_all();
+    g_event_flags[minigame_flag_back] = 1;
+    g_area = 0;
+    g_area_resume = 0;
+    g_scene_state = 1;
+    minigame17_release();
+    minigame_hub_leave_task();
+}
+
+} // namespace
+
+void minigame17_result_step(task_header* task) {
+    g.replace_cues = 0;
+    minigame_results_run(as_actor(task), nullptr, pair_page1, pair_page2, pair_finish);
+}
+
+void minigame17_solo_result_step(task_header* task) {
+    actor* c = as_actor(task);
+    g.replace_cues = 0;
+    if (c->timer < minigame_timer_cap) ++c->timer;
+    const bool leave = (g_pad_pressed & pad_leave) != 0;
+    switch (c->state) {
+    case 0:
+        solo_setup();
+        c->state = 1;
+        break;
+    case 1:
+    case 3:
+    case 5: {
+        const f32 target = c->state == 1 ? 1.0f : c->state == 3 ? 2.0f : 3.0f;
+        g.page += page_step;
+        if (g.page >= target) {
+            g.page = target;
+            if (c->state == 5) save_user_data_if_enabled();
+            ++c->state;
+        }
+        break;
+    }
+    case 2:
+        solo_page1();
+        if (leave) c->state = 3;
+        break;
+    case 4:
+        solo_page2();
+        if (g.name_state != 0) name_entry();
+        else if (leave) c->state = 5;
+        break;
+    default: solo_teardown(); break;
+    }
+}
+
+void minigame17_after_step(task_header* task) {
+    task->update = g.mode ? minigame17_result_step : minigame17_solo_result_step;
+    task->update(task);
+}
