@@ -62,6 +62,7 @@
 #include "stage_small_objects.h"
 #include "gimmicks.h"
 #include "linked_props.h"
+#include "set_pieces.h"
 #include "stage_dressing.h"
 #include "stage_lights.h"
 #include "stage_title_card.h"
@@ -163,7 +164,7 @@ const object_type_entry object_type_table[] = {
     { 0x19, boss19_init },             { 0x1A, drill_spawner_create },    { 0x1B, drill_wave_create },
     { 0x20, wandering_body_init },     { 0x21, rider_init },              { 0x22, mounted_boss_init },
     { 0x23, giant_init },              { 0x24, human_init },              { 0x25, human_script_init },
-    { 0x26, stage_object_standin },    { 0x27, car_prop_run },            { 0x28, wreck_prop_init },
+    { 0x26, set_piece_create },        { 0x27, car_prop_run },            { 0x28, wreck_prop_init },
     { 0x29, stage_prop_list_run },     { 0x2A, stage_object_standin },    { 0x2B, stage_light_init },
     { 0x2C, route_switch_init },       { 0x2D, orb_boss_init },           { 0x30, zombie_init },
     { 0x31, large_zombie_init },       { 0x32, enemy_b_init },            { 0x33, gimmick_init },

@@ -43,6 +43,7 @@
 #include "picture_texture.h"
 #include "player_figure_content.h"
 #include "scenery_prop_content.h"
+#include "set_piece_content.h"
 #include "scenery_tables.h"
 #include "text_glyph_models.h"
 #include "title_content.h"
@@ -113,6 +114,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { ending_set_group, ending_set_pack_name, "", ending_set_model_ids, ending_set_model_count, nullptr, 0 },
     { keyboard_model_group, keyboard_pack_name, "", keyboard_model_ids.data(), keyboard_model_count, nullptr, 0 },
     { lantern_model_group, lantern_pack_name, "", lantern_model_ids.data(), lantern_model_count, nullptr, 0 },
+    { set_piece_model_group, set_piece_pack_name, "", set_piece_model_ids.data(), set_piece_model_count, nullptr, 0 },
     { water_area_model_group, water_area_pack_name, "", water_area_model_ids.data(), water_area_model_count, nullptr, 0 },
     { diver_model_group, diver_pack_name, "", diver_model_ids.data(), diver_model_count, nullptr, 0 },
     { leaper_model_group, leaper_pack_name, "", leaper_model_ids.data(), leaper_model_count, nullptr, 0 },

@@ -30,16 +30,18 @@ prop_record* prop_new_sized(task_update_fn update, u32 size) {
     return p;
 }
 
-bool prop_section_passed(prop_record* p, s32 limit) {
+bool prop_section_passed(prop_record* p, s32 limit) { return section_rule_passed(p->section, p->section_changes, limit); }
+
+bool section_rule_passed(u8& section, s8& section_changes, s32 limit) {
     const u8 now = u8(g_script_section);
-    if (p->section == now) return false;
+    if (section == now) return false;
     // The byte counts unsigned up to 254, so limits past a signed byte's range still end the
     // prop; 0xFF is the -1 of a prop that lives one change more than its limit.
-    const u8 seen = u8(p->section_changes);
+    const u8 seen = u8(section_changes);
     const s32 changes = seen == 0xFF ? 0 : s32(seen) + 1;
     if (changes > limit) return true;
-    p->section_changes = s8(u8(changes < 0xFE ? changes : 0xFE));
-    p->section = now;
+    section_changes = s8(u8(changes < 0xFE ? changes : 0xFE));
+    section = now;
     return false;
 }
 

@@ -107,6 +107,8 @@ inline u32 prop_shot_player(u32 flags) { return (flags & prop_flag_hit_player0) 
 // The inline section rule with a limit of the kind's own: true when the prop must end (its
 // section changed for the limit + 1-th time); otherwise the stored section follows.
 bool prop_section_passed(prop_record* p, s32 limit);
+// The same rule over the two words of a task that is not a prop record.
+bool section_rule_passed(u8& section, s8& section_changes, s32 limit);
 
 // Shot registration: the shot point (world) turned by the displayed camera's view (the top of
 // the matrix stack while the task walk runs, whatever push the prop is in) into the view position (also the word panel's aim point and the collision point), then the prop

@@ -17,6 +17,7 @@
 #include "scenery_props.h"
 #include "small_props.h"
 #include "stage_props.h"
+#include "surface_effects.h"
 #include "task_tree.h"
 #include "wq_kernel.h"
 #include "wq_math.h"
@@ -45,7 +46,7 @@ s32 draw_percent() { return wqRand(0, 32767) % 100; }
 // another record; prop_pending_run holds a place) and its word class.
 const prop_kind_row g_prop_kinds[prop_kind_count] = {
     { prop_create_box_wall, nullptr, word_class_box },                                // 0
-    { prop_create_pending, nullptr, 0 },                                              // 1 shimmer
+    { shimmer_model_create, nullptr, 0 },                                             // 1 shimmer
     { nullptr, nullptr, 0 },                                                          // 2
     { prop_create_uv_prep, nullptr, 0 },                                              // 3
     { prop_create_item_box, nullptr, word_class_box },                                // 4

@@ -15,5 +15,3 @@
 
 void prop_create_pending(actor* spawner) { wqTrace("props: kind %d is not built yet; nothing made\n", prop_spawn_kind(spawner)); }
 void prop_pending_run(task_header* task) { prop_end(prop_of(task)); }
-void water_ripples_run(task_header*) { task_end_current(); }
-void car_texture_scroll_run(task_header*) { wqTrace("props: the car's texture scroll is not built yet; ended\n"); task_end_current(); }

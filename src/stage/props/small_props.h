@@ -14,6 +14,7 @@ struct water_ripples_work {
     s32 section_limit;          // the prop value
     u8 section;                 // g_script_section when made
     s8 section_changes;
+    s32 ripple_phase;           // angle16, +512 a frame
 };
 
 struct world_model_work {

@@ -1,0 +1,45 @@
+// The set pieces' models in model group 271 (set_piece_model_group): the players' car and the
+// second car with their parts, the windscreen and its 45 pieces, the dust, the wreck's fire, the
+// carrier, the path model, the elevator with its doors and its floor digits, the tower pieces,
+// and the gimmicks' explosion flipbook. Shared by the game and the data-pack writer.
+//
+// The car's ids 5670..5675 belong to the versus screen's group 196, and a model id names one
+// slot: the car draws those parts only where that group is loaded.
+#pragma once
+
+#include <array>
+
+#include "wq_types.h"
+
+inline constexpr u32 set_piece_model_group = 271;
+inline constexpr const char* set_piece_pack_name = "polsetpc.bin";   // in "POL.HAB"; no texture file
+
+struct set_piece_model_run { u32 first, count; };
+inline constexpr set_piece_model_run set_piece_model_runs[] = {
+    { 5668, 2 },     // body, right wheel; 5670..5675 (wheel halves, glass, tyres) are the versus group's
+    { 2255, 2 },     // seats
+    { 2307, 2 },     // steering wheels
+    { 2309, 12 },    // dust
+    { 5283, 40 },    // the fire's first frames
+    { 7652, 40 },    // the fire's loop
+    { 2980, 8 },     // flames
+    { 2302, 1 }, { 5369, 2 }, { 2253, 1 }, { 2250, 1 },   // the second car, its shadow
+    { 2304, 2 },     // windscreen intact, broken
+    { 2257, 45 },    // windscreen pieces
+    { 6924, 1 }, { 6448, 1 },                             // carrier, path model
+    { 6632, 1 }, { 2873, 4 }, { 2827, 40 },               // elevator, doors, floor digits
+    { 6633, 2 }, { 6625, 1 }, { 3448, 1 }, { 2527, 1 }, { 2080, 1 }, { 2082, 1 },   // towers
+    { 6174, 61 },    // explosion
+};
+inline constexpr u32 set_piece_model_count = [] {
+    u32 n = 0;
+    for (const set_piece_model_run& r : set_piece_model_runs) n += r.count;
+    return n;
+}();
+inline constexpr auto set_piece_model_ids = [] {
+    std::array<u32, set_piece_model_count> ids{};
+    u32 k = 0;
+    for (const set_piece_model_run& r : set_piece_model_runs)
+        for (u32 i = 0; i < r.count; ++i) ids[k++] = r.first + i;
+    return ids;
+}();
