@@ -109,7 +109,7 @@ inline MountMove mountMoveOf(std::uint16_t motion) {
     switch (motion) {
     case 1089: case 1090: return { 1, 0.05, -0.06, motion == 1089 ? 0.05 : -0.05, 0 };      // flinches
     case 1091: return { 2, 0.02, -0.12, -0.08, -3.0 };                                         // death: wings fold, falls
-    case 1093: return { 4, 0.16, -0.04, -0.06, 0 };                                            // the attack run's dive
+    case 1104: return { 4, 0.16, -0.04, -0.06, 0 };                                            // the attack run's dive
     case 1095: case 1100: case 1101: return { 3, 0.14, 0.08, 0.06, 0 };                        // recoils
     case 1096: case 1099: case 1103: return { 3, 0.1, 0.1, 0.02, 0 };                          // roars and speeches
     default: return { 2, 0.1, 0.0, 0.0, 0 };                                                   // hovering
@@ -150,7 +150,7 @@ inline wqfix::HabItemInput mountedBossMotionSetItem() {
         for (int k = 0; k < 5; ++k)
             if (mounted_boss_rider_motion_ids[k] == id) mood = k;
         if (mood < 0) throw std::runtime_error("mounted boss motion " + std::to_string(id) + " has no maker");
-        // The class's mood order: motions 18, 16, 15, 19, 20 for moods 0..4.
+        // The class's mood order: motions 18, 16, 1105, 19, 20 for moods 0..4.
         static const int moodOf[5] = { 2, 1, 0, 3, 4 };
         out[id] = writeMotion(motionFrames(id, u16(mounted_boss_rider_model_type),
                                            [&](std::uint32_t d, std::uint32_t b) { return mountedRiderFrame(d, b, last, moodOf[mood]); }));

@@ -47,7 +47,7 @@ const actor_state_fn mounted_boss_state_table[mounted_boss_state_count] = {
     mounted_boss_state_entrance_b,   mounted_boss_state_fight,      mounted_boss_state_attack_runs,
     mounted_boss_state_death,
 };
-const s16 mounted_boss_rider_motions[5] = { 18, 16, 15, 19, 20 };
+const s16 mounted_boss_rider_motions[5] = { 18, 16, 1105, 19, 20 };   // mounted_boss_content.h
 const f32 mounted_boss_landing_heights[9] = { 4.55f, 4.0f, 3.1f, 2.8f, 2.4f, 1.8f, 1.1f, 1.1f, 1.1f };
 
 namespace {

@@ -46,9 +46,12 @@ constexpr std::array<u32, mounted_boss_model_count> mounted_boss_make_model_ids(
 }
 inline constexpr auto mounted_boss_model_ids = mounted_boss_make_model_ids();
 
-// The motions: the mount's 1089..1103 and the rider's moods (mounted_boss_rider_motions).
-inline constexpr u16 mounted_boss_first_mount_motion = 1089, mounted_boss_last_mount_motion = 1103;
-inline constexpr u16 mounted_boss_rider_motion_ids[] = { 15, 16, 18, 19, 20 };
+// The motions: the mount's 1089..1104 and the rider's moods (mounted_boss_rider_motions). The
+// orb boss's winged minion and its rider play 1093 and 15 on bodies of their own, and a motion
+// id names one set: the mount's dive is 1104 here and the rider's third mood 1105.
+inline constexpr u16 mounted_boss_first_mount_motion = 1089, mounted_boss_last_mount_motion = 1104;
+inline constexpr u16 mounted_boss_dive_motion = 1104;
+inline constexpr u16 mounted_boss_rider_motion_ids[] = { 1105, 16, 18, 19, 20 };
 
 // Mount tree: offsets in the parent's frame, the mount about 16 long and facing -z.
 struct mount_tree_def {

@@ -529,7 +529,7 @@ void mounted_boss_state_attack_runs(actor* a) {
         if (++a->timer < 180) break;
         target_set_player_lock(-1, 0);
         target_set_player_lock(-1, 1);
-        play(a, 1093, 3);
+        play(a, 1104, 3);   // the dive (mounted_boss_dive_motion)
         a->flags &= ~mounted_boss_guarded;
         a->timer = 0;
         b.attack_fraction = 0.0f;
@@ -552,11 +552,11 @@ void mounted_boss_state_attack_runs(actor* a) {
         mounted_boss_attack_point(a, mounted_boss_first_attack_path + b.attack_index, f32(a->timer));
         std::memcpy(a->pos, b.dest, sizeof a->pos);
         if (++a->timer <= 61) break;
-        play(a, 1093, 3);
+        play(a, 1104, 3);   // the dive (mounted_boss_dive_motion)
         a->flags |= mounted_boss_flinching;
         [[fallthrough]];
     case 12:
-        play(a, 1093, 3);
+        play(a, 1104, 3);   // the dive (mounted_boss_dive_motion)
         a->timer = 0;
         new_attack(a, b);
         a->step = 13;

@@ -437,11 +437,11 @@ inline constexpr motion_def motion_defs[] = {
     // The mounted boss (mounted_boss_content.h): flinches, death (landed by 146), the hovers and
     // runs, recoils (1095 back at 99), speeches (1099 back at 117, 1103 at 99); the rider's moods.
     { 1089, mounted_boss_motion_set, 30 },  { 1090, mounted_boss_motion_set, 30 },  { 1091, mounted_boss_motion_set, 160 },
-    { 1092, mounted_boss_motion_set, 60 },  { 1093, mounted_boss_motion_set, 60 },  { 1094, mounted_boss_motion_set, 60 },
+    { 1092, mounted_boss_motion_set, 60 },  { 1104, mounted_boss_motion_set, 60 },  { 1094, mounted_boss_motion_set, 60 },
     { 1095, mounted_boss_motion_set, 110 }, { 1096, mounted_boss_motion_set, 90 },  { 1097, mounted_boss_motion_set, 60 },
     { 1098, mounted_boss_motion_set, 60 },  { 1099, mounted_boss_motion_set, 120 }, { 1100, mounted_boss_motion_set, 60 },
     { 1101, mounted_boss_motion_set, 60 },  { 1102, mounted_boss_motion_set, 60 },  { 1103, mounted_boss_motion_set, 110 },
-    { 15, mounted_boss_motion_set, 60 },    { 16, mounted_boss_motion_set, 60 },    { 18, mounted_boss_motion_set, 60 },
+    { 1105, mounted_boss_motion_set, 60 },   { 16, mounted_boss_motion_set, 60 },    { 18, mounted_boss_motion_set, 60 },
     { 19, mounted_boss_motion_set, 60 },    { 20, mounted_boss_motion_set, 60 },
     // The pouncing critter (critter_content.h): the stride pushes at 18 and stops at 44, the pounce
     // leaps at 30 and lands at 60, then the turns, the look, the rest and the death.
@@ -592,6 +592,14 @@ inline constexpr motion_def motion_defs[] = {
     { window_figure_call_back, window_figure_motion_set, 50 },// round to call behind and back
     { window_figure_sob, window_figure_motion_set, 40 },      // shaking, the face in the hands
 };
+// A motion id names one motion of one set: a second row would leave its set without it.
+inline constexpr bool motion_ids_unique() {
+    for (const motion_def& a : motion_defs)
+        for (const motion_def& b : motion_defs)
+            if (&a < &b && a.motion == b.motion) return false;
+    return true;
+}
+static_assert(motion_ids_unique(), "two motion rows share a motion id");
 
 struct model_type_def {
     u16 type;
