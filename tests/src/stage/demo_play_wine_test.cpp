@@ -1,6 +1,6 @@
-// The demo in the real game program: the title left alone hands over to the demo, which plays
-// stage 0's street by itself (zombies walk up under their word panels and the demo's typists
-// finish the words), and a press of Enter leaves it for the title. The mode select's Alt+F2
+// The demo in the real game program: the title left alone hands over to the timeline scene and
+// that to the demo, which plays stage 0's street by itself (zombies walk up under their word
+// panels and the demo's typists finish the words), and a press of Enter leaves it for the title. The mode select's Alt+F2
 // brings the title up without the opening, so its idle time runs out in ten seconds.
 // With WQ_SHOT_DIR set, the demo is saved there as a BMP file.
 #include <gtest/gtest.h>
@@ -49,7 +49,8 @@ TEST_F(DemoPlay, TheIdleTitleGoesOnToTheDemoAndEnterLeavesItForTheTitle) {
     ASSERT_TRUE(type("alt+F2"));
     ASSERT_TRUE(wait("scene 3\n")) << trace();
     ASSERT_TRUE(wait("scene 9\n")) << "the title's idle time did not run out:\n" << trace();
-    ASSERT_TRUE(wait("scene 5\n")) << trace();
+    // The timeline scene plays its 2280 frames (38 s) before it hands over to the demo.
+    ASSERT_TRUE(wait("scene 5\n", 60000)) << "the timeline scene did not hand over to the demo:\n" << trace();
     ASSERT_TRUE(wait("stage 0: area 4 starts")) << trace();
     ASSERT_TRUE(wait(" graded: ")) << "the demo's typists finished no word:\n" << trace();
 
