@@ -37,7 +37,7 @@
 #include "orb_boss_pack.h"
 #include "fall_swing_model_pack.h"
 #include "lantern_model_pack.h"
-#include "set_piece_model_pack.h"
+#include "path_rig_model_pack.h"
 #include "keyboard_model_pack.h"
 #include "water_area_model_pack.h"
 #include "diver_model_pack.h"
@@ -188,7 +188,7 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_mot].items.push_back(endingDanceSetItem());
     // The lantern, its remains and the shards of broken props (lantern_content.h).
     pack[archive_pol].items.push_back(lanternPackItem());
-    // The set pieces: cars, fire, the elevator, the towers, the explosion (set_piece_content.h).
+    // The set pieces: cars, fire, the elevator, the towers, the explosion (path_rig_content.h).
     pack[archive_pol].items.push_back(setPiecePackItem());
     pack[archive_pol].items.push_back(keyboardPackItem());   // the tutorial's 3D keyboard
     // The water area's plank, water sheet and critter (water_area_content.h).

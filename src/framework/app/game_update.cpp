@@ -62,7 +62,7 @@
 #include "stage_small_objects.h"
 #include "gimmicks.h"
 #include "linked_props.h"
-#include "set_pieces.h"
+#include "path_rigs.h"
 #include "stage_dressing.h"
 #include "stage_lights.h"
 #include "stage_title_card.h"

@@ -43,7 +43,7 @@
 #include "picture_texture.h"
 #include "player_figure_content.h"
 #include "scenery_prop_content.h"
-#include "set_piece_content.h"
+#include "path_rig_content.h"
 #include "scenery_tables.h"
 #include "text_glyph_models.h"
 #include "title_content.h"

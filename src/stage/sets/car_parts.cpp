@@ -4,7 +4,7 @@
 #include "matrix_transforms.h"
 #include "model_bank.h"
 #include "render_states.h"
-#include "set_pieces.h"
+#include "path_rigs.h"
 
 const car_look car_look_player = {
     { 5668, 0 }, 5673, 2255, 2307, 0, { 5671, 5672 }, { 5669, 5670 }, 5674, 5675,

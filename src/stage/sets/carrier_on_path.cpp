@@ -9,7 +9,7 @@
 #include "gimmicks.h"
 #include "matrix_transforms.h"
 #include "model_bank.h"
-#include "set_pieces.h"
+#include "path_rigs.h"
 #include "stage_services.h"
 #include "stage_set_common.h"
 #include "wq_kernel.h"

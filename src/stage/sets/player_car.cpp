@@ -7,7 +7,7 @@
 #include "game_state.h"
 #include "matrix_transforms.h"
 #include "resource_queue.h"
-#include "set_pieces.h"
+#include "path_rigs.h"
 #include "stage_set_common.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "matrix_transforms.h"
 #include "model_bank.h"
 #include "render_states.h"
-#include "set_pieces.h"
+#include "path_rigs.h"
 #include "stage_set_common.h"
 #include "stage_view_camera.h"
 #include "task_tree.h"

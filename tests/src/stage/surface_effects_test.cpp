@@ -2,7 +2,7 @@
 // vertices move, which stage rules end them) and the car's scrolling textures (which path its
 // first phase reads, the second phase's base rates, the two-player wheel). Edits go through the
 // bounded walk, so a truncated model is left alone.
-#include "set_piece_fixture.h"
+#include "path_rig_fixture.h"
 
 #include <array>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "camera_slots.h"
 #include "frame_mark_table.h"
 #include "game_state.h"
-#include "set_pieces.h"
+#include "path_rigs.h"
 #include "stage_set_common.h"
 #include "task_tree.h"
 #include "wq_kernel.h"

@@ -1,15 +1,15 @@
 // The path-driven set pieces (object type 0x26): the dispatcher and its inert variants, the end
 // on event flag 224, the cars (parking, steering, the wreck's fire, the second car's facing and
 // shadow, the windscreen), the carrier and its rider reference, the path model, the elevator's
-// floors and the tower pieces. Poses come from marked paths (set_piece_fixture.h).
-#include "set_piece_fixture.h"
+// floors and the tower pieces. Poses come from marked paths (path_rig_fixture.h).
+#include "path_rig_fixture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "frame_mark_table.h"
-#include "set_pieces.h"
+#include "path_rigs.h"
 #include "stage_view_camera.h"
 
 using namespace stage_test;

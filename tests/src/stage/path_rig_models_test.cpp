@@ -16,8 +16,8 @@
 #include "model_bank.h"
 #include "model_bank_tables.h"
 #include "resource_queue.h"
-#include "set_piece_content.h"
-#include "set_pieces.h"
+#include "path_rig_content.h"
+#include "path_rigs.h"
 #include "stage_services.h"
 
 namespace {
@@ -70,7 +70,7 @@ TEST_F(SetPieceModels, TheGroupHoldsEveryModelTheSetPiecesDraw) {
     g_camera_path_frame = 0;
     EXPECT_GT(g_drawn_models.size(), 200u);
     for (u32 model : g_drawn_models) {
-        if (model >= 5670 && model <= 5675) continue;   // the versus group's (set_piece_content.h)
+        if (model >= 5670 && model <= 5675) continue;   // the versus group's (path_rig_content.h)
         EXPECT_EQ(model_slot_loaded(model), 1u) << "drawn but not in the pack: " << model;
     }
 }

@@ -1,4 +1,4 @@
-// The set pieces' models (src/stage/sets/set_piece_content.h) as simple shapes: cars of boxes
+// The set pieces' models (src/stage/sets/path_rig_content.h) as simple shapes: cars of boxes
 // whose parts sit where the code places them, flames and explosions as bursts, floor digits of
 // seven segments. One model pack for "POL.HAB". Used by the data-pack generator and the tests.
 #pragma once
@@ -10,7 +10,7 @@
 #include "effect_model_pack.h"
 #include "lz_packer.h"
 #include "model_pack.h"
-#include "set_piece_content.h"
+#include "path_rig_content.h"
 
 namespace wqcontent {
 

@@ -8,7 +8,7 @@
 #include "model_bank.h"
 #include "render_states.h"
 #include "scene_lights.h"
-#include "set_pieces.h"
+#include "path_rigs.h"
 #include "stage_services.h"
 #include "stage_set_common.h"
 #include "task_tree.h"
