@@ -14,6 +14,7 @@
 
 #include "actor_class.h"
 #include "actor_record.h"
+#include "actor_ref.h"
 #include "wq_types.h"
 
 struct bone_tree_node;
@@ -146,7 +147,10 @@ extern const enemy_b_final_row enemy_b_final_level_table[enemy_b_level_count];
 extern s32 g_enemy_b_started;          // 1 once a fight has begun; never cleared
 extern s32 g_enemy_b_shots_destroyed;  // projectiles destroyed by hits
 extern s32 g_enemy_b_draw_part;        // the part the draw hook is drawing
-extern actor* g_enemy_b_actor;         // the boss whose update or draw runs
+// The boss whose update or draw runs, as a checked handle: the boss's task may end by its stage
+// or its parent rather than its own end, and what its draw reads must not outlive it.
+extern actor_ref g_enemy_b_actor;
+actor* enemy_b_current();              // that boss while it lives, else null
 
 enemy_b_block* enemy_b_block_of(const actor* a);   // null for an actor without a block
 u32 enemy_b_level(const actor* a);                 // near_rank held to 0..15

@@ -30,7 +30,9 @@
 
 s32 g_enemy_b_started = 0;
 s32 g_enemy_b_shots_destroyed = 0;
-actor* g_enemy_b_actor = nullptr;
+actor_ref g_enemy_b_actor{};
+
+actor* enemy_b_current() { return actor_ref_get(g_enemy_b_actor); }
 
 namespace {
 
@@ -93,7 +95,7 @@ void enemy_b_init(task_header* task) {
     b->volley_pattern = -1;
     b->circle_direction = 1;
     a->class_block = b;
-    g_enemy_b_actor = a;
+    g_enemy_b_actor = actor_ref_to(a);
 
     a->model.motion_id = hover_motion;
     a->model.frame_counter = 0;
@@ -129,7 +131,7 @@ void enemy_b_init(task_header* task) {
 void enemy_b_update(task_header* task) {
     actor* a = actor_of(task);
     g_current_actor = a;
-    g_enemy_b_actor = a;
+    g_enemy_b_actor = actor_ref_to(a);
     enemy_b_block* b = enemy_b_block_of(a);
     if (!b) {
         wqTrace("enemy B: no class block; the actor is ended\n");
@@ -181,7 +183,7 @@ void enemy_b_end(actor* a) {
         a->class_block = nullptr;
         task_free_block(b);
     }
-    if (g_enemy_b_actor == a) g_enemy_b_actor = nullptr;
+    if (enemy_b_current() == a) g_enemy_b_actor = {};
     target_slot_remove(a);
     actor_focus_slot_release(a);
     actor_kill(a);

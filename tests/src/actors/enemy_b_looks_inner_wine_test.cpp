@@ -70,7 +70,7 @@ protected:
         task_free_all();
         for (auto& e : g_target_table) e = nullptr;
         g_current_actor = nullptr;
-        g_enemy_b_actor = nullptr;
+        g_enemy_b_actor = {};
         GameOnDevice::TearDown();
     }
     Frame walk() {

@@ -68,7 +68,7 @@ protected:
     }
     void TearDown() override {
         for (auto& e : g_target_table) e = nullptr;
-        g_enemy_b_actor = nullptr;
+        g_enemy_b_actor = {};
         Stage::TearDown();
     }
 
@@ -363,6 +363,20 @@ TEST_F(EnemyB, ProjectilesAndEffectsEndWithTheirBoss) {
     EXPECT_EQ(g_enemy_count_b, 0u);
     walk();
     EXPECT_EQ(actor_ref_get(shot), nullptr);
+}
+
+// The stage can end the boss's task in the middle of its fight without the boss's own end
+// running (its area ends, the tree is cleared): what its draw keeps of it must not outlive it.
+TEST_F(EnemyB, ABossEndedByItsStageMidFightLeavesItsDrawNothingToRead) {
+    actor* a = spawn(100, enemy_b_circle);
+    ASSERT_FALSE(ended(a));
+    walk();
+    block(a).flash_count = 8;
+    EXPECT_EQ(enemy_b_current(), a);
+    task_free_all();
+    task_start_tree(nullptr);
+    EXPECT_EQ(enemy_b_current(), nullptr);
+    enemy_b_draw_part_model(1398);   // drawn plainly; the freed boss is not read
 }
 
 } // namespace
