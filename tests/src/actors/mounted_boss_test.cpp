@@ -321,6 +321,137 @@ TEST_F(MountedBoss, TheDeathShoutsUntilItsLastFrameAndGivesTheCameraBack) {
     EXPECT_EQ(g_enemy_count, 0u);
 }
 
+// Variant 0, the scripted appearance: it waits for its frames of the stage's timeline, hides
+// between frames 170's wait, follows its flight paths on camera paths 49 and 50 only, and ends
+// at its end point without ever having been counted. The rider's clock shows what is drawn.
+TEST_F(MountedBoss, TheScriptedAppearanceKeepsToItsTimelineAndLeavesUncounted) {
+    g_stage_flags = 0;
+    g_boss_fight = 0;
+    actor* a = spawn(0);
+    mounted_boss_block& b = block(a);
+    EXPECT_TRUE(a->word_class & word_class_word_off);
+    EXPECT_FLOAT_EQ(a->pos[0], -406.0f);
+    EXPECT_FLOAT_EQ(a->pos[1], 152.5f);
+    EXPECT_EQ(a->angle_y, 0x717fu);
+    EXPECT_EQ(b.rider.model.motion_id, mounted_boss_rider_motions[2]);
+    const s32 rider_clock = b.rider.model.frame_counter;
+    walk();
+    EXPECT_EQ(b.rider.model.frame_counter, rider_clock) << "the rider waits for frame 70";
+    g_camera_path_frame = 70;
+    walk();
+    EXPECT_EQ(a->step, 2);
+    EXPECT_EQ(b.rider_animates, 1);
+    // The appearance's motion plays to its last frame, then the hover.
+    s32 walks = 0;
+    for (; walks <= motion_frame_count(1096) && a->step == 2; ++walks) walk();
+    EXPECT_EQ(walks, motion_frame_count(1096) - 1);
+    EXPECT_EQ(a->model.motion_id, 1092);
+    g_camera_path_frame = 120;
+    const s32 clock = a->model.frame_counter, rider = b.rider.model.frame_counter;
+    walk();
+    EXPECT_EQ(a->model.frame_counter, clock) << "neither drawn nor advanced before frame 170";
+    EXPECT_EQ(b.rider.model.frame_counter, rider);
+    g_camera_path_frame = 170;
+    walk();
+    EXPECT_EQ(a->step, 4);
+    EXPECT_GT(b.rider.model.frame_counter, rider);
+    // Hidden by the stage: its clock runs on, nothing is drawn (the rider's clock stands).
+    g_stage_flags = 0x20;
+    const s32 hidden = b.rider.model.frame_counter;
+    walk();
+    EXPECT_EQ(b.rider.model.frame_counter, hidden);
+    g_stage_flags = 0;
+    g_event_flags[0xf8] = 1;
+    walk();
+    EXPECT_EQ(a->state, 1);
+    EXPECT_EQ(b.rider.model.motion_id, mounted_boss_rider_motions[1]);
+    struct Moment {
+        u32 path;
+        s32 frame;
+        s32 face;
+        s16 motion;
+    };
+    const Moment moments[] = { { 49, 250, 0, 1098 }, { 49, 280, 1, 1103 }, { 50, 180, 0, 1103 }, { 50, 240, 0, 1099 } };
+    for (const Moment& m : moments) {
+        g_camera_path_id = m.path;
+        g_camera_path_frame = m.frame;
+        walk();
+        EXPECT_EQ(b.face_mode, m.face) << m.path << ":" << m.frame;
+        EXPECT_EQ(a->model.motion_id, m.motion) << m.path << ":" << m.frame;
+    }
+    g_camera_path_id = 7;   // another camera path: nothing happens
+    const s32 still = a->model.frame_counter;
+    walk();
+    EXPECT_EQ(a->model.frame_counter, still);
+    g_camera_path_id = 9;
+    g_camera_path_frame = 100;
+    walk();
+    EXPECT_TRUE(gone());
+    EXPECT_EQ(g_enemy_count, 0u);
+    EXPECT_EQ(g_boss_fight, 0);
+}
+
+// Variant 3 stands as scenery, its rider's clock running, until its end point.
+TEST_F(MountedBoss, TheSceneryStandsUntilItsEndPoint) {
+    g_boss_fight = 0;
+    actor* a = spawn(3);
+    const s32 clock = a->model.frame_counter, rider = block(a).rider.model.frame_counter;
+    for (s32 f = 0; f < 5; ++f) walk();
+    EXPECT_EQ(a->model.frame_counter, clock + 5);
+    EXPECT_EQ(block(a).rider.model.frame_counter, rider + 5);
+    g_camera_path_id = 9;
+    g_camera_path_frame = 99;
+    walk();
+    EXPECT_FALSE(gone());
+    g_camera_path_frame = 100;
+    walk();
+    EXPECT_TRUE(gone());
+    for (actor* e : g_target_table) EXPECT_NE(e, a);
+    EXPECT_EQ(g_enemy_count, 0u);
+    EXPECT_EQ(g_boss_fight, 0);
+}
+
+// The two fighting variants' deaths: where each falls from, its death camera's height and the
+// flag it raises once the camera is given back.
+TEST_F(MountedBoss, EachFightingVariantFallsFromItsPlaceAndRaisesItsFlag) {
+    struct Case {
+        s8 variant;
+        f32 z;          // where the death begins
+        f32 x_after, z_after;
+        f32 eye_y;
+        u32 flag;
+    };
+    const Case cases[] = {
+        { 1, -700.0f, -1066.2f, -490.2f, 30.0f, 3 },
+        { 2, -1100.0f, 5.0f, -1180.0f, -32.6f, 0 },   // beyond -1180: moved to it
+        { 2, -1300.0f, 5.0f, -1238.0f, -32.6f, 0 },
+        { 2, -1200.0f, 5.0f, -1200.0f, -32.6f, 0 },
+    };
+    g_focus_clear = 1;
+    for (const Case& c : cases) {
+        std::memset(g_event_flags, 0, sizeof g_event_flags);
+        place_companion(giant_object_type);
+        actor* a = spawn(c.variant);
+        actor_set_state(a, mounted_boss_death);
+        a->pos[0] = 5.0f;
+        a->pos[2] = c.z;
+        for (s32 f = 0; f < 4 && a->step < 3; ++f) walk();
+        ASSERT_EQ(a->step, 3) << int(c.variant);
+        EXPECT_FLOAT_EQ(a->pos[0], c.x_after) << int(c.variant) << " " << c.z;
+        EXPECT_FLOAT_EQ(a->pos[1], 40.0f);
+        EXPECT_FLOAT_EQ(a->pos[2], c.z_after) << int(c.variant) << " " << c.z;
+        EXPECT_FLOAT_EQ(g_camera_slots[0].pose.eye[1], c.eye_y) << int(c.variant);
+        a->step = 5;
+        a->timer = 299;
+        walk();
+        EXPECT_EQ(g_camera_override, 0u);
+        EXPECT_EQ(g_event_flags[c.flag], 1) << int(c.variant);
+        EXPECT_EQ(g_event_flags[c.flag == 3 ? 0 : 3], 0) << int(c.variant);
+        task_free_all();
+        task_start_tree(nullptr);
+    }
+}
+
 } // namespace
 
 namespace {
