@@ -25,6 +25,7 @@
 #include "menu_mode_picture_art.h"
 #include "menu_picture_art.h"
 #include "minigame_picture_art.h"
+#include "mounted_boss_picture_art.h"
 #include "drill_picture_art.h"
 #include "course_picture_art.h"
 #include "goal_picture_art.h"
@@ -92,7 +93,7 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
         drawGameOverPicture(c, p, font) || drawMinigamePicture(c, p, font) || drawBoss45Picture(c, p, font) ||
         drawOrbBossPicture(c, p, font) || drawQuizPicture(c, p, font) || drawTutorialPicture(c, p, font) ||
         drawDrillPicture(c, p, font) || drawCoursePicture(c, p, font) || drawExtraPicture(c, p, font) ||
-        drawGoalPicture(c, p, font))
+        drawGoalPicture(c, p, font) || drawMountedBossPicture(c, p, font))
         return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {

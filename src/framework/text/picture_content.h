@@ -26,6 +26,7 @@
 #include "menu_mode_pictures.h"
 #include "menu_pictures.h"
 #include "minigame_pictures.h"
+#include "mounted_boss_pictures.h"
 #include "tutorial_pictures.h"
 #include "orb_boss_pictures.h"
 #include "extra_pictures.h"
@@ -173,6 +174,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     boss45_picture_group_def,
     orb_boss_picture_group_def,
     orb_boss_letter_picture_group_def,
+    mounted_boss_picture_group_def,
     quiz_picture_group_def,
     tutorial_picture_group_def,
     drill_picture_group_def,

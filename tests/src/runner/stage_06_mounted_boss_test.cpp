@@ -21,12 +21,15 @@
 #include "motion_bank.h"
 #include "mounted_boss.h"
 #include "mounted_boss_content.h"
+#include "mounted_boss_pictures.h"
+#include "picture_groups.h"
 #include "player_records.h"
 #include "stage_play.h"
 #include "stage_progress.h"
 #include "stage_services.h"
 #include "stage_view_camera.h"
 #include "task_tree.h"
+#include "texture_table.h"
 #include "typing_records.h"
 #include "word_target.h"
 #include "word_typing.h"
@@ -129,6 +132,16 @@ TEST(Stage6MountedBoss, ItFliesInBesideTheRisingGiantAndTheFightBegins) {
     for (u32 id : mounted_boss_model_ids) EXPECT_TRUE(model_slot_flags(id) & model_slot_drawable) << id;
     EXPECT_EQ(motion_set_state(mounted_boss_motion_set), u32(motion_set_loaded));
     EXPECT_EQ(motion_set_state(giant_motion_set), u32(motion_set_loaded));
+    // The pictures the fight draws: its entrance banner, its first run's caption, the warning
+    // and the countdown. A picture of a group nobody loaded draws nothing and says nothing.
+    std::vector<u32> pictures = { mounted_boss_picture_entrance };
+    for (const picture_def& p : mounted_boss_pictures) pictures.push_back(p.id);
+    for (u32 id : pictures) {
+        u32 group = 0, entry = 0;
+        ASSERT_TRUE(picture_lookup_id(s32(id), &group, &entry)) << "picture " << id << " is in no group";
+        EXPECT_EQ(picture_group_state(group), picture_group_loaded) << "picture " << id << "'s group " << group;
+        EXPECT_NE(tex_get_handle(entry), nullptr) << "picture " << id << " has no texture";
+    }
     // Both at the places the entrance gives them.
     EXPECT_NEAR(boss->pos[0], -1054.0f, 0.5f);
     EXPECT_NEAR(boss->pos[2], -479.1f, 0.5f);

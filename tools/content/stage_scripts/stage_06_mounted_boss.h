@@ -17,6 +17,7 @@
 #include "giant_content.h"
 #include "mounted_boss.h"
 #include "mounted_boss_content.h"
+#include "mounted_boss_pictures.h"
 #include "spawn_record.h"
 #include "stage_06_mounted_boss_paths.h"
 #include "stage_blocks.h"
@@ -68,6 +69,7 @@ inline EventAssembler::Label mountedBossFight(EventAssembler& a, SetUp setUp) {
     a.loadMotionSet(giant_motion_set);
     a.loadModelGroup(mounted_boss_group);
     a.loadMotionSet(mounted_boss_motion_set);
+    a.loadPictureGroup(mounted_boss_picture_group);   // the runs' caption, warning and countdown
     a.runAllLoads();
     setUp(a);                                         // the stage's street, its ground and look
     cameraPath(a, kViewPath, 0, std::uint32_t(kViewFrames));
