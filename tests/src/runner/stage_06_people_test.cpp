@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "../../../tools/content/stage_scripts/stage_06_mounted_boss.h"
 #include "../../../tools/content/stage_scripts/stage_06_people.h"
 #include "actor_record.h"
 #include "camera_paths.h"
@@ -19,6 +20,7 @@
 #include "player_records.h"
 #include "pouncing_critter.h"
 #include "motion_bank.h"
+#include "mounted_boss.h"
 #include "scene_human.h"
 #include "scripted_human.h"
 #include "stage_play.h"
@@ -46,6 +48,8 @@ bool is_scene_human(const task_header* t) {
 }
 bool is_scripted_human(const task_header* t) { return t->update == human_script_run; }
 bool is_critter(const task_header* t) { return t->update == critter_update; }
+bool is_mount(const task_header* t) { return t->update == mounted_boss_update_scenery; }
+actor* mount() { return find_in(task_get_root()->first_pre, is_mount, 0); }
 actor* critter() { return find_in(task_get_root()->first_pre, is_critter, 0); }
 actor* scene_human() { return find_in(task_get_root()->first_pre, is_scene_human, 0); }
 actor* scripted_human() { return find_in(task_get_root()->first_pre, is_scripted_human, 0); }
@@ -92,7 +96,13 @@ TEST(Stage6People, TheSceneHumanWavesAndCowersTheScriptedOneRunsItsScriptAndTheC
     bool pounced = false;
     u32 scene_cowered_at = 0, scene_gone_at = 0, script_gone_at = 0, waved = 0, talked = 0, most_enemies = 0;
     u32 last_yaw = 0;
-    bool worded = false;
+    bool worded = false, mount_worded = false;
+    // The mounted boss hovers over the clearing as scenery: no word, no count, its clock running.
+    ASSERT_NE(mount(), nullptr) << "no mount over the clearing";
+    const s32 mount_clock = mount()->model.frame_counter;
+    r.run(10);
+    EXPECT_EQ(mount()->model.frame_counter, mount_clock + 10);
+    EXPECT_NEAR(mount()->pos[0], wqcontent::stage06mountscenery::kPlace[0], 0.01f);
     while (r.frame() < first + 1500 && !(scene_gone_at && script_gone_at && !critter())) {
         r.run(1);
         if (actor* c = critter()) pounced |= critter_block_of(c)->critter_state == critter_pounce;
@@ -112,6 +122,9 @@ TEST(Stage6People, TheSceneHumanWavesAndCowersTheScriptedOneRunsItsScriptAndTheC
         } else if (!script_gone_at) {
             script_gone_at = r.frame() - first;
         }
+        // The scenery keeps the entry its object type gets, but never a word a player could type.
+        if (actor* m = mount())
+            if (const word_target* t = target_of_actor(m)) mount_worded |= t->prompt.text_length > 0 && !(m->word_class & word_class_word_off);
     }
     EXPECT_NEAR(s32(scene_cowered_at), 240, 3) << "the scene human cowers at its delay";
     EXPECT_GT(scene_gone_at, 0u);
@@ -122,12 +135,16 @@ TEST(Stage6People, TheSceneHumanWavesAndCowersTheScriptedOneRunsItsScriptAndTheC
     EXPECT_GT(waved, 60u);
     EXPECT_GT(talked, 100u);
     EXPECT_FALSE(worded) << "people carry no words";
+    EXPECT_FALSE(mount_worded) << "the scenery showed a word";
     EXPECT_EQ(most_enemies, 1u) << "people are not enemies: the critter alone counts";
     EXPECT_TRUE(pounced) << "the critter never pounced";
     EXPECT_EQ(critter(), nullptr) << "the critter never dropped away";
     EXPECT_EQ(g_players[0].lives, lives - 1) << "its pounce costs a life";
     EXPECT_EQ(g_enemy_count, 0u);
     EXPECT_EQ(g_enemy_count_b, 0u);
+    // The fight's area turns the view to its path, which ends the scenery.
+    ASSERT_TRUE(r.run_until([] { return g_area == wqcontent::stage06mount::kArea; }, 900)) << "area " << g_area;
+    ASSERT_TRUE(r.run_until([] { return mount() == nullptr; }, 600)) << "the scenery outlived its area";
     expect_clean_trace(r);
 }
 

@@ -18,6 +18,7 @@
 #include "scene_human.h"
 #include "scripted_human.h"
 #include "spawn_record.h"
+#include "stage_06_mount_scenery.h"
 #include "stage_06_mounted_boss_paths.h"
 #include "stage_blocks.h"
 #include "../event_assembler.h"
@@ -120,19 +121,22 @@ inline EventAssembler::Label peopleArea(EventAssembler& a, SetUp setUp) {
     const EventAssembler::Label scene = sceneHumanRecord(a);
     const EventAssembler::Label scripted = scriptedHumanRecord(a);
     const EventAssembler::Label critter = critterRecord(a);
+    const EventAssembler::Label mount = stage06mountscenery::sceneryRecord(a);
     const EventAssembler::Label start = a.here();
     a.areaStart();
     a.loadModelGroup(survivor_group);
     a.loadMotionSet(survivor_motion_set);
     a.loadModelGroup(critter_group);
     a.loadMotionSet(critter_motion_set);
+    a.loadModelGroup(mounted_boss_group);
+    a.loadMotionSet(mounted_boss_motion_set);
     a.runAllLoads();
     setUp(a);
     cameraPath(a, kViewPath, 0, 1000);
     a.cameraView(kFollowView);
     a.waitFrames(kJoinFrames);
     a.letterbox(kBarsLeave);
-    a.spawnRecords({ scene, scripted });
+    a.spawnRecords({ scene, scripted, mount });
     // Words are typed only in the players' view, the free camera's: the critter comes once the
     // view is theirs.
     a.waitPathFrame(kCritterFrom);
