@@ -9,6 +9,7 @@
 #include "../../../tools/content/enemy_a_pack.h"
 #include "../../../tools/content/giant_pack.h"
 #include "../../../tools/content/mounted_boss_pack.h"
+#include "../../../tools/content/picture_pack.h"
 #include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
 #include "../framework/game_device_fixture.h"
@@ -25,6 +26,10 @@
 #include "motion_bank.h"
 #include "mounted_boss.h"
 #include "mounted_boss_content.h"
+#include "mounted_boss_pictures.h"
+#include "picture_content.h"
+#include "picture_groups.h"
+#include "player_records.h"
 #include "render_queue.h"
 #include "render_states.h"
 #include "resource_queue.h"
@@ -46,7 +51,16 @@ class MountedBossOnDevice : public GameOnDevice {
 protected:
     std::vector<Archive> archives() const override {
         return { { "POL.HAB", { wqcontent::enemyAPackItem(), wqcontent::mountedBossPackItem() } },
-                 { "MOT.HAB", { wqcontent::giantMotionSetItem(), wqcontent::mountedBossMotionSetItem() } } };
+                 { "MOT.HAB", { wqcontent::giantMotionSetItem(), wqcontent::mountedBossMotionSetItem() } },
+                 { "TEX.HAB", { boss_pictures_item() } } };
+    }
+    // The boss's picture group as the pack holds it (no font: the Latin lettering only).
+    static wqfix::HabItemInput boss_pictures_item() {
+        for (u32 d = 0; d < picture_groups_defined_count; ++d)
+            if (picture_groups_defined[d].group == mounted_boss_picture_group)
+                return { picture_groups_defined[d].name, wqcontent::lzPackItem(wqcontent::pictureGroupPixels(d)) };
+        ADD_FAILURE() << "the boss's picture group is not in the table";
+        return {};
     }
     void SetUp() override {
         GameOnDevice::SetUp();
@@ -54,6 +68,7 @@ protected:
         res_request_model_group(mounted_boss_group);
         res_request_motion_set(giant_motion_set);
         res_request_motion_set(mounted_boss_motion_set);
+        res_request_picture_group(mounted_boss_picture_group);
         res_wait_all();
         task_free_all();
         task_start_tree(nullptr);
@@ -75,6 +90,8 @@ protected:
         for (auto& e : g_target_table) e = nullptr;
         g_current_actor = nullptr;
         g_game_mode = 0;
+        g_active_player = 0;
+        picture_groups_reset_for_test();   // its textures go with the device
         GameOnDevice::TearDown();
     }
     Frame walk() {
@@ -128,6 +145,33 @@ TEST_F(MountedBossOnDevice, TheMountAndItsRiderHoverBesideTheGiant) {
     saveShot(f, "h5-mounted-boss-and-giant");
     EXPECT_GT(litPixels(f, 0, 0, 320, 480), giant_only + 3000u) << "the mount and rider show left of the giant";
     EXPECT_GT(litPixels(f, 320, 0, 640, 480), 3000u) << "the giant shows";
+}
+
+// Before a run the countdown's numbers show over the screen's middle, 3 first; nobody playing,
+// nothing shows.
+TEST_F(MountedBossOnDevice, TheCountdownBeforeARunShowsOverTheBoss) {
+    ASSERT_EQ(picture_group_state(mounted_boss_picture_group), picture_group_loaded);
+    boss_ = {};
+    boss_.variant = 2;
+    boss_.first_motion = 1097;
+    boss_.end_path = -1;
+    boss_.fight_hp = boss_.angry_hp = boss_.phase_hp = 100;
+    actor* boss = make(mounted_boss_init, &boss_, mounted_boss_type_data);
+    walk();
+    boss->hp = boss->hp_initial = 100;
+    actor_set_state(boss, mounted_boss_attack_runs);
+    boss->step = 8;
+    boss->pos[0] = -40.0f, boss->pos[1] = -5.0f, boss->pos[2] = -95.0f;
+    boss->angle_y = 0x5000;
+    g_active_player = -1;
+    const Frame before = walk();
+    boss->timer = 0;
+    g_active_player = 0;
+    const Frame counting = walk();
+    saveShot(counting, "h3-mounted-boss-countdown");
+    // The 3's lit segments, right of the boss, where nothing was before.
+    EXPECT_EQ(litPixels(before, 300, 160, 420, 320), 0u);
+    EXPECT_GT(litPixels(counting, 300, 160, 420, 320), 400u) << "the countdown's 3 shows";
 }
 
 }  // namespace
