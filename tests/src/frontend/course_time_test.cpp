@@ -20,7 +20,7 @@ struct shot_fixture : ::testing::Test {
     std::unique_ptr<actor> target = std::make_unique<actor>();
     void SetUp() override {
         g_active_player = 0;
-        g_players[0].shot_request = 0;
+        g_players[0].stray_shot = 0;
         g_target_player_lock[0] = -1;
         for (actor*& t : g_target_table) t = nullptr;
     }
@@ -29,16 +29,16 @@ struct shot_fixture : ::testing::Test {
 
 TEST_F(shot_fixture, TheShotIsTakenOnceAndFlashesTheLockedTarget) {
     EXPECT_EQ(menu_take_shot_target(), nullptr) << "no shot";
-    g_players[0].shot_request = 1;
+    g_players[0].stray_shot = 1;
     EXPECT_EQ(menu_take_shot_target(), nullptr) << "a shot without a locked target";
-    EXPECT_EQ(g_players[0].shot_request, 0u) << "is still taken";
+    EXPECT_EQ(g_players[0].stray_shot, 0u) << "is still taken";
     g_target_table[3] = target.get();
     g_target_player_lock[0] = 3;
-    g_players[0].shot_request = 1;
+    g_players[0].stray_shot = 1;
     EXPECT_EQ(menu_take_shot_target(), target.get());
     EXPECT_EQ(target->flash, 16.0f);
     EXPECT_EQ(menu_take_shot_target(), nullptr) << "once";
-    g_players[0].shot_request = 1;
+    g_players[0].stray_shot = 1;
     g_target_player_lock[0] = 16;   // an entry past the table
     EXPECT_EQ(menu_take_shot_target(), nullptr);
 }
