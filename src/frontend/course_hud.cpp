@@ -34,16 +34,7 @@ void draw_count(s32 value, f32 x, f32 y) {
                        1.0f, hud_flags);
 }
 
-void draw_clock(s32 frames, f32 y) {
-    const minigame_clock c = minigame_clock_of(std::min(frames, timer_cap));
-    const f32 depth = hud_depth();
-    sprite_draw(minigame_picture_time_colon, 268.0f, y, depth, 1.0f, 1.0f, 0, hud_flags);
-    sprite_draw(minigame_picture_time_point, 340.0f, y, depth, 1.0f, 1.0f, 0, hud_flags);
-    const u32 parts[3] = { std::min(c.minutes, 59u), c.seconds, c.hundredths };
-    for (u32 i = 0; i < 3; ++i)
-        sprite_draw_number(parts[i], 2, 24, minigame_picture_time_digit0, 220.0f + 72.0f * f32(i), y, depth, 1.0f, 1.0f, 1.0f,
-                           hud_flags);
-}
+void draw_clock(s32 frames, f32 y) { minigame_draw_clock(frames, 220.0f, y, hud_depth()); }
 
 // One popup: a trigger only while idle; its countdown, then a second every third frame.
 void time_change(u32 which, s32 seconds, u32 trigger) {

@@ -32,9 +32,11 @@
 #include "model_channels.h"
 #include "motion_bank.h"
 #include "motion_tracks.h"
+#include "panel_layout.h"
 #include "name_entry.h"
 #include "player_records.h"
 #include "rank_layout.h"
+#include "rank_name_entry.h"
 #include "rank_page_cells.h"
 #include "render_states.h"
 #include "resource_queue.h"
@@ -70,9 +72,8 @@ namespace {
 constexpr u32 pad_confirm = 0x80008, pad_back = 0x20002, pad_right = 0x800080, pad_left = 0x400040;
 constexpr u32 cue_music = 0x10000027, cue_confirm = 0x121a9, cue_back = 0x500a9, cue_turn = 0xa9;
 constexpr u32 cue_ready_voice = 0x20000196, cue_go_voice = 0x20000190, cue_result_music = 0x10000025;
-constexpr u32 cue_shown = 0x36a9, cue_open_confirm = 0x536a9, cue_inserted = 0x736a9, cue_edited = 0x936a9,
-              cue_stored = 0x3016a9, cue_highlight = 0x3e16a9, cue_page_first = 0x136a9, cue_page_later = 0x236a9,
-              cue_leave = 0x336a9;
+constexpr u32 cue_shown = 0x36a9, cue_inserted = 0x736a9, cue_edited = 0x936a9, cue_page_first = 0x136a9,
+              cue_page_later = 0x236a9, cue_leave = 0x336a9;
 constexpr u32 select_groups[] = { course_picture_group, 430, 434, minigame_picture_group };
 constexpr u32 presenter_model_group = 196, presenter_motion_set = 48;
 constexpr s16 presenter_kind = 57;
@@ -87,9 +88,6 @@ constexpr u32 result_picture_group = 481;
 constexpr u32 result_model_groups[] = { 238, 240, 244 };
 constexpr u32 invulnerable_frames = 300;
 constexpr u32 hud_flags = 5;
-constexpr u8 key_f1 = 0x3A, key_f3 = 0x3C;
-constexpr u32 name_chars = 5;
-constexpr u32 name_entry_confirm_flags = 32;
 constexpr u32 anchor_centre = 0xA, tint_flag = 0x2000;
 constexpr u32 opcode_wait_frames = 66;
 constexpr u32 course1_item_bits = 0x10c;
@@ -107,15 +105,7 @@ void draw_digits(s32 value, s32 digits, f32 x, f32 y, f32 alpha = 1.0f) {
     sprite_draw_number(u32(std::clamp(value, 0, 99999)), digits, 24, minigame_picture_time_digit0, x, y, 0.1f, 1.0f, 1.0f,
                        alpha, hud_flags);
 }
-void draw_time(s32 frames, f32 x, f32 y, f32 alpha = 1.0f) {
-    const minigame_clock c = minigame_clock_of(std::min(frames, timer_cap));
-    sprite_draw_alpha(minigame_picture_time_colon, x + 48.0f, y, 0.1f, 1.0f, 1.0f, alpha, hud_flags);
-    sprite_draw_alpha(minigame_picture_time_point, x + 120.0f, y, 0.1f, 1.0f, 1.0f, alpha, hud_flags);
-    const u32 parts[3] = { std::min(c.minutes, 59u), c.seconds, c.hundredths };
-    for (u32 i = 0; i < 3; ++i)
-        sprite_draw_number(parts[i], 2, 24, minigame_picture_time_digit0, x + 72.0f * f32(i), y, 0.1f, 1.0f, 1.0f, alpha,
-                           hud_flags);
-}
+void draw_time(s32 frames, f32 x, f32 y, f32 alpha = 1.0f) { minigame_draw_clock(frames, x, y, 0.1f, alpha); }
 
 void end_object(actor* a) {
     frame_skip_flip();
@@ -220,52 +210,15 @@ void course_result_enter(actor* a) {
 
 namespace {
 
+// The name entry's cues of the courses: 0x936a9 for a key that changed the name, 0x736a9 for
+// the line's escape answer.
 void take_name_key() {
     course_mode_state& m = g_course_mode;
-    const u32 player = active();
-    const u8 key = key_get_pressed(player);
-    if (m.entry == 1) {
-        if (key == 0) return;
-        if (key == key_code_enter) {
-            sound_play_cue(cue_open_confirm);
-            text_open_name_entry();
-            g_name_entry_flags = name_entry_confirm_flags;
-            m.entry = 3;
-            return;
-        }
-        if (key >= key_f1 && key <= key_f3) {
-            m.charset = u32(key - key_f1);
-            g_name_input_line.charset = u8(m.charset);
-            return;
-        }
-        g_name_input_line.charset = u8(m.charset);
-        const u8 result = kana_input_key(&g_name_input_line, player, kana_input_mode_any);
-        kana_input_truncate(&g_name_input_line, s32(name_chars));
-        if (result & 0x2) sound_play_cue(cue_edited);
-        else if (result == kana_input_escape) sound_play_cue(cue_inserted);
-        return;
-    }
-    text_draw_name_entry(g_name_input_line.text, m.entry == 2 ? 1 : 0, 1.0f);
-    if (key == key_code_enter && m.entry == 2) {
-        sound_play_cue(cue_stored);
-        rank_record* rec = reinterpret_cast<rank_record*>(g_user_data + rank_courses_offset) + m.course;
-        if (m.rank < s32(rank_record_rows)) {
-            rank_entry& e = rec->rows[m.rank];
-            std::memset(e.name, 0, sizeof e.name);
-            kana_copy_chars(e.name, sizeof e.name, g_name_input_line.text, s32(name_chars));
-        }
-        g_round_mark = 1;
-        m.entry = 0;
-        text_close_name_entry();
-    } else if (key == key_code_enter || key == key_code_escape) {
-        sound_play_cue(cue_back);
-        m.entry = 1;
-        text_close_name_entry();
-    } else if (key == key_code_up || key == key_code_down) {
-        const u32 to = key == key_code_up ? 2u : 3u;
-        if (to != m.entry) sound_play_cue(cue_highlight);
-        m.entry = to;
-    }
+    rank_record* rec = reinterpret_cast<rank_record*>(g_user_data + rank_courses_offset) + m.course;
+    rank_entry* row = m.rank < s32(rank_record_rows) ? &rec->rows[m.rank] : nullptr;
+    const u8 result = rank_name_entry_step(m.entry, m.charset, active(), row);
+    if (result & 0x2) sound_play_cue(cue_edited);
+    else if (result == kana_input_escape) sound_play_cue(cue_inserted);
 }
 
 } // namespace
@@ -300,7 +253,7 @@ void course_result_draw(actor*, f32 position) {
             if (m.course == 2) draw_time(v, 330.0f, y, row_alpha);
             else draw_digits(v, 5, 380.0f, y, row_alpha);
         }
-        if (naming && s32(i) == m.rank) rank_cells_text(g_name_input_line.text, s32(name_chars), 120.0f, y + 4.0f, row_alpha);
+        if (naming && s32(i) == m.rank) rank_cells_text(g_name_input_line.text, s32(rank_name_chars), 120.0f, y + 4.0f, row_alpha);
         else rank_cells_name(rec->rows[i].name, 120.0f, y + 4.0f, row_alpha);
     }
 }
@@ -324,7 +277,7 @@ void course_start_reset() {
     const u32 p = active();
     player_record& r = g_players[p];
     for (u16& w : r.awards) w = 0;
-    r.shot_request = 0;
+    r.stray_shot = 0;
     r.hits_taken = 0;
     typing_player_init(p);
     sound_select_stage_bank();
@@ -462,6 +415,21 @@ void course_countdown_step(task_header* task) {
 
 namespace {
 
+// Course 0 holds the enemies that carry a word at a line, short of the reach of their attacks,
+// so that the course is typing against the clock alone. The line is across our street, which
+// runs along z towards the eye at z 0 (the zombies strike from 26 units): no such enemy comes
+// nearer than z -40.
+constexpr f32 course0_line_z = -40.0f;
+constexpr u32 flags_not_held = 0x30000000;   // attacking or unranked
+
+void course0_hold_line() {
+    for (actor* t : g_target_table) {
+        if (!t || !target_is_word_actor(&t->task)) continue;
+        if ((t->word_class & word_class_word_off) || (t->flags & flags_not_held)) continue;
+        if (t->pos[2] > course0_line_z) t->pos[2] = course0_line_z;
+    }
+}
+
 // Course 1's script waits of 80 frames end at once; until ten words are counted the item bits
 // hold the word choice, and nothing more is done while they do.
 bool course1_wait_rule() {
@@ -491,6 +459,7 @@ void course_run_step(task_header* task) {
     switch (g_area) {
     case 1:
         g_typing_level = course_typing_levels[0];
+        course0_hold_line();
         course_time_bonus(3, extra_life);
         course_hud_draw(7, course_time_limits[0] - a->timer, 0, 0);
         ends = ends || a->timer >= course_time_limits[0];
@@ -509,6 +478,7 @@ void course_run_step(task_header* task) {
         g_player_damaged = 0;
         const u32 shot = menu_take_shot_target() != nullptr;
         course_time_penalty(damaged ? 5 : 3, damaged || shot);
+        shot_markers_draw(0.0f);
         break;
     }
     case 5: {
@@ -651,6 +621,7 @@ void course_object_create(task_header* task) {
         return;
     }
     m.course = course;
+    shot_markers_clear();
     minigame_controller_read_continuation(a, "course");
     res_request_picture_group(course_picture_group);
     res_request_picture_group(minigame_picture_group);

@@ -7,6 +7,7 @@
 #include "actor_record.h"
 #include "actor_registry.h"
 #include "camera_slots.h"
+#include "drill_area_rules.h"
 #include "drill_grading.h"
 #include "drill_mode.h"
 #include "drill_pictures.h"
@@ -31,6 +32,7 @@
 #include "picture_content.h"
 #include "player_records.h"
 #include "rank_layout.h"
+#include "rank_name_entry.h"
 #include "rank_page_cells.h"
 #include "resource_queue.h"
 #include "save_data.h"
@@ -76,8 +78,6 @@ constexpr u32 invulnerable_frames = 300;
 constexpr s32 practice_delay = 30;
 constexpr u32 hud_flags = 5;
 constexpr f32 hud_depth = 0.1f;
-constexpr u8 key_f1 = 0x3A, key_f3 = 0x3C;
-constexpr u32 name_entry_confirm_flags = 32;
 constexpr s16 practice_stage_state = stage_state_restart;
 
 actor* as_actor(task_header* task) { return reinterpret_cast<actor*>(task); }
@@ -90,15 +90,7 @@ void draw_digits(s32 value, s32 digits, f32 x, f32 y, f32 alpha = 1.0f) {
                        alpha, hud_flags);
 }
 
-void draw_time(s32 frames, f32 x, f32 y, f32 alpha = 1.0f) {
-    const minigame_clock c = minigame_clock_of(std::min(frames, drill_timer_cap));
-    sprite_draw_alpha(minigame_picture_time_colon, x + 48.0f, y, hud_depth, 1.0f, 1.0f, alpha, hud_flags);
-    sprite_draw_alpha(minigame_picture_time_point, x + 120.0f, y, hud_depth, 1.0f, 1.0f, alpha, hud_flags);
-    const u32 parts[3] = { std::min(c.minutes, 59u), c.seconds, c.hundredths };
-    for (u32 i = 0; i < 3; ++i)
-        sprite_draw_number(parts[i], 2, 24, minigame_picture_time_digit0, x + 72.0f * f32(i), y, hud_depth, 1.0f, 1.0f, alpha,
-                           hud_flags);
-}
+void draw_time(s32 frames, f32 x, f32 y, f32 alpha = 1.0f) { minigame_draw_clock(frames, x, y, hud_depth, alpha); }
 
 drill_counts counts_of(const actor* a) {
     const player_record& r = record();
@@ -207,53 +199,17 @@ void end_play(actor* a) {
 
 // ---- Ranking and result.
 
-void take_typing_key() {
-    const u32 player = active();
-    const u8 key = key_get_pressed(player);
-    if (key == 0) return;
-    if (key == key_code_enter) {
-        sound_play_cue(cue_open_confirm);
-        text_open_name_entry();
-        g_name_entry_flags = name_entry_confirm_flags;
-        g_drill.entry = drill_entry_confirm_retype;
-        return;
-    }
-    if (key >= key_f1 && key <= key_f3) {
-        g_drill.charset = u32(key - key_f1);
-        g_name_input_line.charset = u8(g_drill.charset);
-        return;
-    }
-    g_name_input_line.charset = u8(g_drill.charset);
-    const u8 result = kana_input_key(&g_name_input_line, player, kana_input_mode_any);
-    kana_input_truncate(&g_name_input_line, s32(drill_name_chars));
+// The name entry's cues of the drills: 0x736a9 for a key that changed the name, 0x936a9 for
+// one whose result has bit 0x80.
+void take_name_key() {
+    drill_mode_state& m = g_drill;
+    rank_record* rec = drill_rank_record(m.drill);
+    rank_entry* row = rec && m.rank < s32(rank_record_rows) ? &rec->rows[m.rank] : nullptr;
+    const u8 result = rank_name_entry_step(m.entry, m.charset, active(), row);
     if (result & 0x2) sound_play_cue(cue_inserted);
     else if (result & 0x80) sound_play_cue(cue_edited);
 }
 
-void take_confirm_key() {
-    drill_mode_state& m = g_drill;
-    text_draw_name_entry(g_name_input_line.text, m.entry == drill_entry_confirm_store ? 1 : 0, 1.0f);
-    const u8 key = key_get_pressed(active());
-    if (key == key_code_enter && m.entry == drill_entry_confirm_store) {
-        sound_play_cue(cue_stored);
-        if (rank_record* rec = drill_rank_record(m.drill); rec && m.rank < s32(rank_record_rows)) {
-            rank_entry& e = rec->rows[m.rank];
-            std::memset(e.name, 0, sizeof e.name);
-            kana_copy_chars(e.name, sizeof e.name, g_name_input_line.text, s32(drill_name_chars));
-        }
-        g_round_mark = 1;
-        m.entry = drill_entry_none;
-        text_close_name_entry();
-    } else if (key == key_code_enter || key == key_code_escape) {
-        sound_play_cue(cue_back);
-        m.entry = drill_entry_typing;
-        text_close_name_entry();
-    } else if (key == key_code_up || key == key_code_down) {
-        const u32 to = key == key_code_up ? drill_entry_confirm_store : drill_entry_confirm_retype;
-        if (to != m.entry) sound_play_cue(cue_highlight);
-        m.entry = to;
-    }
-}
 
 bool time_valued(u32 area) { return area == 3 || area == 15 || area == 19 || area == 25; }
 
@@ -380,8 +336,10 @@ void drill_play_step(task_header* task) {
     r.prop_shots = u16(std::min<u32>(r.prop_shots, drill_count_cap));
     r.progress = std::min<u32>(r.progress, drill_count_cap);
     if (g_area == 25) minigame_time_penalty_popup(a);
+    drill_area_rules_step(g_area);
     drill_counts c = counts_of(a);
     c.shot_taken = drill_take_shot(g_area);
+    shot_markers_draw(g_area == 15 ? 48.0f : 0.0f);
     drill_set_target_flags(g_area);
     const s16 level = drill_typing_level(g_area, c);
     if (level >= 0) g_typing_level = level;
@@ -435,6 +393,7 @@ void drill_after_step(task_header* task) {
     ++m.end_timer;
     c.end_timer = m.end_timer;
     sprite_draw(drill_picture_finish, 320.0f, 210.0f, 0.1f, 1.0f, 1.0f, 0, 0xA);
+    if (g_area == 13) drill_area13_after_step();
     if (m.phase == 0) {
         // Every area's enemies calm down: ours keep walking at the player, and the after-wait
         // must not end in a game over.
@@ -475,12 +434,8 @@ void drill_result_step(task_header* task) {
     g_current_actor = a;
     ++m.result_step;
     draw_results();
-    if (m.entry == drill_entry_typing) {
-        take_typing_key();
-        return;
-    }
-    if (m.entry == drill_entry_confirm_store || m.entry == drill_entry_confirm_retype) {
-        take_confirm_key();
+    if (m.entry != drill_entry_none) {
+        take_name_key();
         return;
     }
     if (!(g_pad_pressed & (pad_confirm | pad_back)) || m.result_step < 10) return;
@@ -565,6 +520,7 @@ void drill_object_create(task_header* task) {
         return;
     }
     g_drill.drill = drill;
+    shot_markers_clear();
     for (u32 g : controller_groups) res_request_picture_group(g);
     res_wait_all();
     stage_reset_player_records();

@@ -199,7 +199,7 @@ void drill_stage_start() {
     r.prop_shots = 0;
     typing_player_init(p);
     for (u32 k = 0; k < 6; ++k) r.awards[k] = 0;
-    r.shot_request = 0;
+    r.stray_shot = 0;
     r.hits_taken = 0;
     r.progress = 0;
     sound_select_stage_bank();

@@ -70,9 +70,13 @@ rank_record* drill_rank_record(s32 drill);
 // grade, the play count rises to at most 99. Returns the row taken or 5.
 s32 drill_rank_play(rank_record& record, u32 area, s32 outcome, s32 value, s32 grade);
 
-// The active player's shot, taken once: its flag cleared, the locked target flashed for 16
+// The active player's stray shot (a missed key), taken once: cleared, the locked target flashed for 16
 // frames and returned; null without a shot or a locked target.
 actor* menu_take_shot_target();
+// The markers over the targets that menu_take_shot_target took, shown for 16 frames and
+// blinking every 4; `lift` raises them further (area 15's targets stand higher).
+void shot_markers_draw(f32 lift);
+void shot_markers_clear();
 // Areas 11, 13 and 15 forbid shooting a locked target: the shot switches its word off and
 // releases it (area 11 also marks the actor). 1 when a shot took a target.
 u32 drill_take_shot(u32 area);

@@ -97,6 +97,10 @@ struct minigame_clock {
     u32 minutes, seconds, hundredths, cue;
 };
 minigame_clock minigame_clock_of(s32 frames);
+// A time as mm:ss:cc from frames (59:59:99 from 215999 on): its digits 24 apart in pairs 72
+// apart from x, the colon and the point between; the HUD's flags. The one clock of the mini
+// games', drills' and courses' HUDs and result screens.
+void minigame_draw_clock(s32 frames, f32 x, f32 y, f32 depth, f32 alpha = 1.0f);
 void minigame_draw_hud_value(u32 kind, s32 value);
 void minigame_draw_score_digits(s32 digits, f32 x, f32 y, s32 value);
 // The players' score panels (30 lower in game 27): player 1's when the active player is 0 or

@@ -35,6 +35,7 @@ enum : u16 {
     minigame_picture_popup_minus = 3395,
     minigame_picture_popup_plus = 3396,
     minigame_picture_popup_seconds = 3397,
+    minigame_picture_shot_marker = 3433,  // over a target a stray shot took
 };
 
 // By menu index 0..14.
@@ -47,7 +48,7 @@ inline constexpr u16 minigame_description_pictures[15] = { 2200, 2201, 2202, 220
 
 namespace minigame_picture_lists {
 inline constexpr auto all = [] {
-    std::array<picture_def, 81> out{};
+    std::array<picture_def, 82> out{};
     u32 k = 0;
     for (u32 i = 0; i < 15; ++i) out[k++] = { minigame_icon_pictures[i], 256, 128, 0 };
     for (u32 i = 0; i < 15; ++i) out[k++] = { minigame_caption_pictures[i], 256, 32, 0 };
@@ -70,6 +71,7 @@ inline constexpr auto all = [] {
     out[k++] = { minigame_picture_popup_minus, 16, 32, 0 };
     out[k++] = { minigame_picture_popup_plus, 16, 32, 0 };
     out[k++] = { minigame_picture_popup_seconds, 64, 32, 0 };
+    out[k++] = { minigame_picture_shot_marker, 32, 32, 0 };
     return out;
 }();
 } // namespace minigame_picture_lists

@@ -45,6 +45,7 @@ void stage_reset_player_records() {
         r.lives = 1;
         r.lives_shown = 1;
         r.hits_taken = 0;
+        r.stray_shot = 0;
         r.shots = 0;
         r.prop_shots = 0;
         r.keys = 0;

@@ -3,6 +3,7 @@
 // scores, and ends the play; the stage tally then shows the result and the mode returns to
 // the hub.
 #include <algorithm>
+#include <utility>
 
 #include "actor_record.h"
 #include "framework_services.h"
@@ -134,12 +135,20 @@ void minigame_draw_hud_value(u32 kind, s32 value) {
     const minigame_clock c = minigame_clock_of(value);
     if (c.cue) sound_play_cue(c.cue);
     sprite_draw(minigame_picture_count_left, 220.0f, 400.0f, 0.2f, 1.0f, 1.0f, 0, hud_flags);
-    sprite_draw(minigame_picture_time_colon, 268.0f, 420.0f, 0.2f, 1.0f, 1.0f, 0, hud_flags);
-    sprite_draw(minigame_picture_time_point, 340.0f, 420.0f, 0.2f, 1.0f, 1.0f, 0, hud_flags);
-    const u32 parts[3] = { c.minutes, c.seconds, c.hundredths };
+    minigame_draw_clock(value, 220.0f, 420.0f, 0.2f);
+}
+
+void minigame_draw_clock(s32 frames, f32 x, f32 y, f32 depth, f32 alpha) {
+    constexpr s32 cap = 215999;
+    const minigame_clock c = minigame_clock_of(std::min(frames, cap));
+    for (const auto& [picture, dx] : { std::pair<u32, f32>{ minigame_picture_time_colon, 48.0f }, { minigame_picture_time_point, 120.0f } }) {
+        if (alpha >= 1.0f) sprite_draw(picture, x + dx, y, depth, 1.0f, 1.0f, 0, hud_flags);
+        else sprite_draw_alpha(picture, x + dx, y, depth, 1.0f, 1.0f, alpha, hud_flags);
+    }
+    const u32 parts[3] = { std::min(c.minutes, 59u), c.seconds, c.hundredths };
     for (u32 i = 0; i < 3; ++i)
-        sprite_draw_number(std::min(parts[i], 99u), 2, 24, minigame_picture_time_digit0, 220.0f + 72.0f * f32(i), 420.0f,
-                           0.2f, 1.0f, 1.0f, 1.0f, hud_flags);
+        sprite_draw_number(parts[i], 2, 24, minigame_picture_time_digit0, x + 72.0f * f32(i), y, depth, 1.0f, 1.0f, alpha,
+                           hud_flags);
 }
 
 void minigame_draw_score_digits(s32 digits, f32 x, f32 y, s32 value) {

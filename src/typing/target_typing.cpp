@@ -154,6 +154,7 @@ u8 judge_key(const actor* a, u32 player, bool first, bool& real) {
 void note_miss(word_target* t, actor* a, u32 player) {
     if (g_scene == scene_demo_play) return;
     g_typing_combo[player] = 0;
+    if (player < 2) g_players[player].stray_shot = 1;
     if (a->word_class & word_class_miss_strikes) target_miss_alert(a, player);
     else t->flags |= mistyped_bit(player);
     if (!g_player_signal[player]) sound_play_cue(target_miss_cue[player]);

@@ -193,6 +193,10 @@ struct player_record {
     f32 aim_x;                          // screen position of the shot
     f32 aim_y;
     u32 shot_request;                   // 1 in the frame in which the player fires
+    // A key that missed the locked word: kept until a mode takes it (menu_take_shot_target)
+    // or a round starts. The shot request cannot serve: the collision task, which runs ahead
+    // of the stage's objects, clears it before any mode's controller looks.
+    u8 stray_shot;
     u16 shots;
     u16 prop_shots;                     // the player's defeats: shots that hit a prop or a body part
     u8 device_index;                    // input device; 255 none

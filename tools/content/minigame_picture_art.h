@@ -69,8 +69,14 @@ inline bool drawMinigamePicture(PictureCanvas& c, const picture_def& p, PictureF
     case minigame_picture_ready: return vsTextCentred(c, (c.height() - 35) / 2, "READY", 5, kPictureLogoInk), true;
     case minigame_picture_go: return vsTextCentred(c, (c.height() - 35) / 2, "GO", 5, kPictureLogoInk), true;
     case minigame_picture_finish: return vsTextCentred(c, (c.height() - 35) / 2, "FINISH", 5, kPictureLogoInk), true;
-    // Drawn at the start of the canvas: the count's digits begin 46 pixels to its right.
-    case minigame_picture_count_left: return vsText(c, 0, (c.height() - 14) / 2, "LEFT", 2, kPictureInk), true;
+    // A count's digits begin 46 pixels right of this picture's place, ink in their first column,
+    // and a time's digits 20 pixels below it: the letters stand 11 apart (not 12) so that their
+    // outline ends 2 pixels short of the count, and at the top so that they end 6 above the time.
+    case minigame_picture_count_left: {
+        int x = 0;
+        for (char ch : std::string("LEFT")) vsText(c, x, 1, std::string(1, ch), 2, kPictureInk), x += 11;
+        return true;
+    }
     case minigame_picture_count_unit: return vsTextCentred(c, (c.height() - 14) / 2, "MORE", 2, kPictureInk), true;
     case minigame_picture_time_colon: return c.fill(6, 8, 10, 12, kPictureDigit), c.fill(6, 20, 10, 24, kPictureDigit), true;
     case minigame_picture_time_point: return c.fill(6, 22, 10, 26, kPictureDigit), true;
@@ -81,6 +87,10 @@ inline bool drawMinigamePicture(PictureCanvas& c, const picture_def& p, PictureF
     case minigame_picture_popup_minus: return c.fill(3, 14, 13, 18, kPictureLogoInk), true;
     case minigame_picture_popup_plus: return c.fill(3, 14, 13, 18, kPictureLogoInk), c.fill(6, 11, 10, 21, kPictureLogoInk), true;
     case minigame_picture_popup_seconds: return vsText(c, 2, 9, "SEC", 2, kPictureInk), true;
+    case minigame_picture_shot_marker:   // a red cross in a ring of the logo's ink
+        c.border(2, 2, 30, 30, 3, kPictureLogoInk);
+        for (int i = 6; i < 26; ++i) c.fill(i, i, i + 3, i + 3, argb1555(220, 30, 30)), c.fill(31 - i - 3, i, 31 - i, i + 3, argb1555(220, 30, 30));
+        return true;
     default: break;
     }
     // The HUD places these 24 apart: the digit keeps to the first 24 columns.

@@ -193,6 +193,7 @@ static_assert(std::size(object_type_table) == 77, "76 object types and the end m
 // The frame
 
 void game_init() {
+    g_course_mode.selected = 0;   // the course last confirmed is kept while the game runs, from its start
     text_load_font();
     save_reset_user_data();
     game_system_reset();

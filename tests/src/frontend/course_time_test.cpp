@@ -1,18 +1,25 @@
-// The shot at a locked target taken once, and the course run's time changes: a trigger only
-// while its popup is idle, the popup's 60 frames, then one second every third frame into the
-// elapsed frames (60 more for a penalty, 60 fewer for a bonus, never below 0).
+// The stray shot at a locked target taken once and its marker, and the course run's time
+// changes: a trigger only while its popup is idle, the popup's 60 frames, then one second every
+// third frame into the elapsed frames (60 more for a penalty, 60 fewer for a bonus, never below 0).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
+#include "../task_heap_environment.h"
 #include "actor_record.h"
 #include "course_mode.h"
 #include "drill_mode.h"
 #include "framework_services.h"
 #include "game_state.h"
+#include "minigame_pictures.h"
 #include "player_records.h"
+#include "task_tree.h"
 #include "typing_player.h"
 #include "typing_records.h"
+
+[[maybe_unused]] ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
 
 namespace {
 
@@ -20,7 +27,7 @@ struct shot_fixture : ::testing::Test {
     std::unique_ptr<actor> target = std::make_unique<actor>();
     void SetUp() override {
         g_active_player = 0;
-        g_players[0].shot_request = 0;
+        g_players[0].stray_shot = 0;
         g_target_player_lock[0] = -1;
         for (actor*& t : g_target_table) t = nullptr;
     }
@@ -29,18 +36,50 @@ struct shot_fixture : ::testing::Test {
 
 TEST_F(shot_fixture, TheShotIsTakenOnceAndFlashesTheLockedTarget) {
     EXPECT_EQ(menu_take_shot_target(), nullptr) << "no shot";
-    g_players[0].shot_request = 1;
+    g_players[0].stray_shot = 1;
     EXPECT_EQ(menu_take_shot_target(), nullptr) << "a shot without a locked target";
-    EXPECT_EQ(g_players[0].shot_request, 0u) << "is still taken";
+    EXPECT_EQ(g_players[0].stray_shot, 0u) << "is still taken";
     g_target_table[3] = target.get();
     g_target_player_lock[0] = 3;
-    g_players[0].shot_request = 1;
+    g_players[0].stray_shot = 1;
     EXPECT_EQ(menu_take_shot_target(), target.get());
     EXPECT_EQ(target->flash, 16.0f);
     EXPECT_EQ(menu_take_shot_target(), nullptr) << "once";
-    g_players[0].shot_request = 1;
+    g_players[0].stray_shot = 1;
     g_target_player_lock[0] = 16;   // an entry past the table
     EXPECT_EQ(menu_take_shot_target(), nullptr);
+}
+
+std::vector<f64> g_marker_ys;   // y of each shot marker drawn
+void record_marker(const char* name, const f64* args, u32 count) {
+    if (!std::strcmp(name, "sprite_draw") && count >= 3 && args[0] == minigame_picture_shot_marker) g_marker_ys.push_back(args[2]);
+}
+void no_update(task_header*) {}
+
+// A taken target shows its marker for 16 frames, blinking every 4 (8 frames drawn), the lift
+// raising it on the screen; then nothing more.
+TEST_F(shot_fixture, TheTakenTargetShowsABlinkingMarkerForSixteenFrames) {
+    task_header* task = task_create(no_update, sizeof(actor));
+    ASSERT_NE(task, nullptr);
+    actor* t = reinterpret_cast<actor*>(task);
+    t->view_pos[0] = 10.0f;
+    t->view_pos[1] = 0.0f;
+    t->view_pos[2] = -100.0f;
+    g_focal_scale = 400.0f;
+    g_target_table[3] = t;
+    g_target_player_lock[0] = 3;
+    g_standin_call_hook = record_marker;
+    for (f32 lift : { 0.0f, 48.0f }) {
+        g_marker_ys.clear();
+        shot_markers_clear();
+        g_players[0].stray_shot = 1;
+        ASSERT_EQ(menu_take_shot_target(), t);
+        for (u32 frame = 0; frame < 24; ++frame) shot_markers_draw(lift);
+        ASSERT_EQ(g_marker_ys.size(), 8u) << "lift " << lift;
+        EXPECT_FLOAT_EQ(g_marker_ys[0], 224.0f - (24.0f + lift) * 4.0f) << "over the target's head";
+    }
+    g_standin_call_hook = nullptr;
+    g_target_table[3] = nullptr;
 }
 
 struct time_fixture : ::testing::Test {

@@ -3,12 +3,14 @@
 // ranking with a name, the best grade kept, and the carousel again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
 
 #include "course_mode.h"
 #include "course_rules.h"
+#include "actor_record.h"
 #include "camera_slots.h"
 #include "event_script.h"
 #include "free_camera.h"
@@ -18,6 +20,7 @@
 #include "menu_mode_lists.h"
 #include "menu_mode_select.h"
 #include "minigame_hub.h"
+#include "panel_layout.h"
 #include "rank_layout.h"
 #include "stage_play.h"
 #include "stage_services.h"
@@ -184,6 +187,67 @@ TEST(CourseModeRun, CourseTwoEndsOnTheThirteenthDefeatAndIsRankedByItsTime) {
     EXPECT_EQ(g_course_mode.grade, course_result_of(5, counts).grade);
     EXPECT_EQ(g_course_mode.rank, course_rank_play(expected, 2, g_course_mode.value, g_course_mode.grade));
     EXPECT_LT(g_course_mode.rank, course_not_ranked);
+}
+
+actor* controller_at(task_update_fn state) {
+    for (task_header* t = task_get_root()->first_pre; t; t = t->next)
+        if (t->alive && t->update == state) return reinterpret_cast<actor*>(t);
+    return nullptr;
+}
+
+// Course 0 holds its zombies at a line short of their reach: untyped, they never strike and
+// the course runs on.
+TEST(CourseModeRun, CourseZeroHoldsItsZombiesShortOfTheirReach) {
+    Runner r;
+    to_carousel(r);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(g_course_mode.selection, 0);
+    start_course(r);
+    if (HasFatalFailure()) return;
+    f32 nearest = -1000.0f;
+    u32 seen = 0;
+    for (u32 f = 0; f < 1500 && !g_event_flags[minigame_flag_quit]; ++f) {
+        r.run(1);
+        for (const actor* t : g_target_table)
+            if (t && target_is_word_actor(&t->task)) nearest = std::max(nearest, t->pos[2]), ++seen;
+    }
+    EXPECT_GT(seen, 0u);
+    // The line is put back each frame before the zombies walk: one frame's step past it at most.
+    EXPECT_LE(nearest, -39.0f) << "a zombie came past the line";
+    EXPECT_EQ(g_players[0].hits_taken, 0u);
+    EXPECT_FALSE(g_event_flags[minigame_flag_quit]) << "the course ended before its time";
+}
+
+// Course 1 charges a key that missed the locked word 3 seconds: the controller must still see
+// the stray shot after the collision task has run, and the seconds reach its clock while the
+// popup fades. Typing on then counts no further cost.
+TEST(CourseModeRun, CourseOneChargesAMissedKeyThreeSeconds) {
+    Runner r;
+    to_carousel(r);
+    if (HasFatalFailure()) return;
+    r.press(r.frame(), game_runner::scan_right);
+    r.run(12);
+    ASSERT_EQ(g_course_mode.selection, 1);
+    start_course(r);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(g_area, 3u);
+    // Lock a word with its first key.
+    for (u32 n = 0; n < 600 && g_target_player_lock[0] < 0; ++n) {
+        const std::string word = lower(game_runner::typable_word());
+        if (word.empty()) r.run(1);
+        else r.run(r.type(word.substr(0, 1), r.frame() + 1, 4) - r.frame() + 1);
+    }
+    ASSERT_GE(g_target_player_lock[0], 0) << "no word locked";
+    actor* c = controller_at(course_run_step);
+    ASSERT_NE(c, nullptr);
+    const s32 before = c->timer;
+    const u32 at_frame = r.frame();
+    r.run(r.type("q", r.frame() + 1, 4) - r.frame());   // q follows no romaji letter
+    r.run(120);
+    ASSERT_EQ(controller_at(course_run_step), c) << "the run ended";
+    EXPECT_EQ(c->timer - before, s32(r.frame() - at_frame) + 3 * 60) << "the missed key cost 3 seconds";
+    EXPECT_EQ(g_course_time.net_seconds, -3);
+    EXPECT_EQ(g_players[0].stray_shot, 0u) << "taken once";
 }
 
 } // namespace

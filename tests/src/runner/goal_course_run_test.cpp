@@ -31,6 +31,9 @@
 
 namespace {
 
+// Ten seconds from the start of the course before an untyped first word strikes.
+constexpr u32 kFairStartFrames = 600;
+
 using game_runner::Runner;
 
 constexpr u32 goal_stage = 10;
@@ -126,6 +129,20 @@ TEST(GoalCourseRun, TheCountedCourseIsPlayedToItsClear) {
     expect_pictures_shown({ 322, 288, 4194, 4195, goal_title_pictures[0], goal_course_pictures[0] }, "menu after a course");
     for (const char* trouble : { "cannot be read", "is missing", "has no entry", "halted", "no script" })
         for (const std::string& line : r.lines_with(trouble)) ADD_FAILURE() << line;
+}
+
+// The first course a newcomer picks ends on the first hit: its zombies start far enough down
+// the street, one behind the other, that an untyped first word strikes only after a fair while.
+TEST(GoalCourseRun, TheCountedCourseGivesANewcomerTimeBeforeTheFirstStrike) {
+    Runner r;
+    to_menu(r);
+    if (HasFatalFailure()) return;
+    start_course(r, 0);
+    if (HasFatalFailure()) return;
+    const u32 from = r.frame();
+    ASSERT_TRUE(r.run_until([] { return g_players[0].hits_taken > 0; }, 3000)) << "untyped zombies never struck";
+    EXPECT_GE(r.frame() - from, kFairStartFrames) << "the first zombie struck too soon";   // 510 frames from 70 units
+    ASSERT_TRUE(back_to_menu(r)) << "the lost course did not return to the menu";
 }
 
 TEST(GoalCourseRun, ATimedCourseIsLostOnTheFirstHit) {

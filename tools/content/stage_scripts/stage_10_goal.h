@@ -31,6 +31,13 @@ inline constexpr std::uint32_t kGiantType = 0x23;
 inline constexpr std::uint32_t kGiantArea = 7;           // course 3: the sequence giant
 inline constexpr std::uint32_t kGiantVariant = 3;
 inline constexpr float kGiantAhead = 70.0f;              // it walks into its swing's reach
+// Where each pair of zombies starts. The counted course (area 1), the first a newcomer picks,
+// ends on its first hit before it can be won by speed: its zombies start well down the street,
+// the second 40 units behind the first, so that the first word has the time of a long walk and
+// the second comes after it, not with it. The timed courses keep the hub games' 70 and 80.
+inline constexpr std::uint32_t kCountedArea = 1;
+inline constexpr float kCountedZombieAhead[2] = { 120.0f, 160.0f };
+inline constexpr float kTimedZombieAhead[2] = { 70.0f, 80.0f };
 inline constexpr std::uint16_t kGiantHitPoints = 60;
 
 // The sequence giant, standing in the street in front of the players. Its type data: byte 1
@@ -62,12 +69,12 @@ inline EventAssembler::Label menuArea(EventAssembler& a) {
     return a.sectionList({ start, start });
 }
 
-inline EventAssembler::Label courseArea(EventAssembler& a, bool with_giant) {
+inline EventAssembler::Label courseArea(EventAssembler& a, bool with_giant, const float (&ahead)[2]) {
     const EventAssembler::Label end = a.label();
     const EventAssembler::Label controller = controllerRecord(a, 1, end);
     const EventAssembler::Label boss = with_giant ? giant(a) : EventAssembler::Label{};
-    const EventAssembler::Label left = stage16::zombie(a, -18.0f, 70.0f);
-    const EventAssembler::Label right = stage16::zombie(a, 18.0f, 80.0f);
+    const EventAssembler::Label left = stage16::zombie(a, -18.0f, ahead[0]);
+    const EventAssembler::Label right = stage16::zombie(a, 18.0f, ahead[1]);
     const EventAssembler::Label start = a.here();
     if (with_giant) {
         a.loadModelGroup(enemy_a_group);
@@ -97,7 +104,8 @@ inline StageFile stageFile() {
     std::vector<EventAssembler::Label> areas;
     for (std::uint32_t area = 0; area <= kLastArea; ++area) {
         if (area == kMenuArea) areas.push_back(menuArea(a));
-        else if (area & 1) areas.push_back(courseArea(a, area == kGiantArea));
+        else if (area & 1)
+            areas.push_back(courseArea(a, area == kGiantArea, area == kCountedArea ? kCountedZombieAhead : kTimedZombieAhead));
         else areas.push_back(unusedArea(a));
     }
     const EventAssembler::Label list = a.areaList(areas);

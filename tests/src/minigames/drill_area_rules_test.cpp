@@ -1,0 +1,135 @@
+// The drill areas' own rules: area 1's script waits and side steps, area 3's progress through
+// its four phases, the word values of areas 21 and 23, area 23's progress by defeats without a
+// held word, and area 13's zombies sent away after the play.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "actor_record.h"
+#include "camera_slots.h"
+#include "drill_area_rules.h"
+#include "game_state.h"
+#include "player_records.h"
+#include "typing_player.h"
+#include "typing_records.h"
+#include "word_target.h"
+
+namespace {
+
+TEST(DrillAreaRules, AreaOneSkipsShiftsAndHoldsItsWaits) {
+    constexpr u32 path = drill_opcode_wait_path, frames = drill_opcode_wait_frames;
+    const struct {
+        u32 opcode, operand;
+        s32 path_frame, d, timer;
+        u32 attackers;
+        drill_area1_effect want;
+    } cases[] = {
+        { path, 279, 279, 160, 7, 0, { 1, 0, 7 } },     // skipped once d reaches 160
+        { path, 419, 419, 159, 7, 0, { 0, 0, 7 } },     // not below
+        { path, 279, 278, 200, 7, 0, { 0, 0, 7 } },     // only while the path stands at the frame
+        { path, 291, 291, 63, 7, 0, { 0, 0, 7 } },      // the side steps: 0 below 64,
+        { path, 431, 431, 64, 7, 0, { 0, 20, 7 } },     // 20 below 160,
+        { path, 291, 291, 160, 7, 0, { 0, 40, 7 } },    // 40 from there
+        { frames, 255, 0, 0, 200, 1, { 0, 0, 255 } },   // a wait of 255 holds while one attacks
+        { frames, 255, 0, 0, 200, 0, { 0, 0, 60 } },    // and is cut to 60 when none does
+        { frames, 255, 0, 0, 60, 0, { 0, 0, 60 } },     // at 60 and below it runs on
+        { frames, 254, 0, 0, 200, 0, { 0, 0, 200 } },   // other waits are left alone
+    };
+    for (const auto& c : cases) {
+        const drill_area1_effect e = drill_area1_rule({ c.opcode, c.operand }, c.path_frame, c.d, c.timer, c.attackers);
+        EXPECT_EQ(e.skip, c.want.skip) << c.operand << " d " << c.d;
+        EXPECT_EQ(e.shift, c.want.shift) << c.operand << " d " << c.d;
+        EXPECT_EQ(e.wait_timer, c.want.wait_timer) << c.operand << " timer " << c.timer;
+    }
+}
+
+TEST(DrillAreaRules, AreaThreeProgressFollowsWordsThenFallsThroughFourPhases) {
+    drill_area3_state s{};
+    u32 progress = 0;
+    // Phase 0: the words; the fourth remembers the enemies less the one it felled.
+    for (u32 words = 0; words <= 3; ++words) EXPECT_EQ(progress = drill_area3_progress(s, progress, words, 6), words);
+    progress = drill_area3_progress(s, progress, 4, 6);
+    EXPECT_EQ(progress, 4u);
+    EXPECT_EQ(s.phase, 1);
+    EXPECT_EQ(s.enemies, 5);
+    // Phase 1: each fall counts, words do not; at 8 phase 2.
+    progress = drill_area3_progress(s, progress, 4, 5);
+    EXPECT_EQ(progress, 4u) << "the remembered count already took the fourth word's fall";
+    progress = drill_area3_progress(s, progress, 9, 3);
+    EXPECT_EQ(progress, 6u);
+    progress = drill_area3_progress(s, progress, 9, 1);
+    EXPECT_EQ(progress, 8u);
+    EXPECT_EQ(s.phase, 2);
+    // Phase 2: the words less 8; never below 0 for a word that is unsigned.
+    EXPECT_EQ(progress = drill_area3_progress(s, progress, 5, 1), 0u);
+    EXPECT_EQ(progress = drill_area3_progress(s, progress, 70, 4), 62u);
+    EXPECT_EQ(s.phase, 3);
+    // Phase 3: falls again until the words catch up, then phase 0.
+    EXPECT_EQ(progress = drill_area3_progress(s, progress, 70, 0), 66u);
+    EXPECT_EQ(s.phase, 3);
+    EXPECT_EQ(progress = drill_area3_progress(s, progress, 70, 4), 66u) << "new enemies are no falls";
+    EXPECT_EQ(progress = drill_area3_progress(s, progress, 70, 0), 70u);
+    EXPECT_EQ(s.phase, 0);
+    EXPECT_EQ(drill_area3_progress(s, progress, 71, 0), 71u);
+}
+
+TEST(DrillAreaRules, WordValuesOfAreas21And23) {
+    const struct {
+        u32 count;
+        s32 area21, area23;
+    } cases[] = {
+        { 0, 1000, 200 }, { 5, 1000, 200 }, { 6, 1200, 200 }, { 10, 1200, 200 }, { 11, 1400, 200 },
+        { 16, 1550, 200 }, { 17, 1550, 300 }, { 20, 1550, 300 }, { 21, 1750, 300 }, { 25, 1750, 400 },
+        { 41, 1750, 500 }, { 51, 1750, 600 }, { 60, 1750, 600 }, { 61, 1750, 700 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(drill_area21_source(c.count), c.area21) << c.count;
+        EXPECT_EQ(drill_area23_source(c.count), c.area23) << c.count;
+    }
+}
+
+TEST(DrillAreaRules, AreaTwentyThreeCountsDefeatsOnlyWithoutAHeldWord) {
+    g_active_player = 0;
+    player_record& r = g_players[0];
+    r.progress = 0;
+    g_target_player_lock[0] = -1;
+    r.prop_shots = 2;
+    drill_area_rules_step(23);
+    EXPECT_EQ(r.progress, 1u) << "a frame with defeats counts one";
+    EXPECT_EQ(r.prop_shots, 0u) << "the defeats start again";
+    drill_area_rules_step(23);
+    EXPECT_EQ(r.progress, 1u) << "no defeat, no progress";
+    r.prop_shots = 1;
+    g_target_player_lock[0] = 3;
+    drill_area_rules_step(23);
+    EXPECT_EQ(r.progress, 1u) << "a held word takes the defeat away";
+    EXPECT_EQ(r.prop_shots, 0u);
+    g_target_player_lock[0] = -1;
+}
+
+TEST(DrillAreaRules, AreaThirteenSendsItsWaitingZombiesAwayBeforePathFrame91) {
+    auto waiting = std::make_unique<actor>();
+    auto walking = std::make_unique<actor>();
+    waiting->model.model_type = 6;
+    waiting->state = 2;
+    waiting->step = 4;
+    walking->model.model_type = 6;
+    walking->state = 1;
+    g_target_table[0] = waiting.get();
+    g_target_table[1] = walking.get();
+    g_camera_path_frame = 91;
+    drill_area13_after_step();
+    EXPECT_EQ(waiting->state, 2) << "from frame 91 on they are left alone";
+    EXPECT_EQ(waiting->word_class & word_class_word_off, 0u);
+    g_camera_path_frame = 90;
+    drill_area13_after_step();
+    EXPECT_EQ(waiting->state, 3);
+    EXPECT_EQ(waiting->step, 0);
+    EXPECT_NE(waiting->word_class & word_class_word_off, 0u) << "the words go";
+    EXPECT_EQ(walking->state, 1) << "only those waiting in state 2 leave";
+    EXPECT_NE(walking->word_class & word_class_word_off, 0u);
+    g_target_table[0] = g_target_table[1] = nullptr;
+    g_camera_path_frame = 0;
+}
+
+} // namespace
