@@ -32,8 +32,22 @@ inline PictureCanvas boss45Band(bool cast2, PictureFont font) {
     return c;
 }
 
+// The title card's pictures: the trio's name and what it is, on the band's blue.
+inline void boss45TitlePicture(PictureCanvas& c, bool name) {
+    const int w = c.width(), h = c.height();
+    c.fill(0, 0, w, h, kBoss45Band);
+    c.border(0, 0, w, h, 2, kBoss45Ink);
+    const std::string word = name ? "THE TRIO" : "OF THE DEEP";
+    const int scale = name ? 3 : 2;
+    c.text((w - c.textWidth(word, scale)) / 2, (h - 7 * scale) / 2, word, scale, name ? kPictureInk : kBoss45Ink);
+}
+
 // Draws picture `p` when it is one of the boss's and returns true.
 inline bool drawBoss45Picture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+    if (p.id == boss45_picture_title_name || p.id == boss45_picture_title_word) {
+        boss45TitlePicture(c, p.id == boss45_picture_title_name);
+        return true;
+    }
     for (bool cast2 : { false, true }) {
         const u16 first = cast2 ? boss45_picture_band_cast2 : boss45_picture_band;
         if (p.id < first || p.id >= first + boss45_band_parts) continue;

@@ -194,3 +194,12 @@ void boss19_end_action(actor* a);
 // The yaw a strike adds per turning frame: strike 0..2 (states 15..17), typists, victim.
 s32 boss19_strike_turn(u32 which, s32 typists, s32 victim);
 void boss19_set_state(s32 state);        // the running boss's state, step 0
+
+// Pose hand-overs (boss19_pose.cpp).
+s32 boss19_root_heading(const s32 angles[3]);   // the yaw of the root's facing under z, y, x angles
+// The turn the current motion gave the body (the root's facing now against the motion's first
+// frame) moves into angle_y, and the root is turned back by it: nothing on the screen moves.
+s32 boss19_take_turn(actor* a);
+// Sets the motion at frame 0 and poses the bones in it, moving the boss so that the joint of
+// `part` keeps its world position; a motion that cannot be had changes only the motion.
+void boss19_set_anchored(actor* a, s32 motion, s32 part);

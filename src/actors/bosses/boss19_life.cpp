@@ -42,6 +42,7 @@ constexpr u32 part5_first_model = 1147;
 constexpr f32 boss_radius = 30.0f;
 constexpr f32 guard_fraction = 0.888889f;
 constexpr u32 picture_group = 443;
+constexpr u32 sound_archive = 5;   // its voices and footsteps, open while it lives
 constexpr s32 first_word_timer = 600;
 constexpr s32 defeat_points = 900;
 constexpr u32 cue_mark = 0x216a9;
@@ -238,6 +239,7 @@ void boss19_init(task_header* task) {
     }
     std::memset(c, 0, sizeof *c);
     a->class_block = c;
+    res_request_sound_archive(sound_archive);
     if (g_area == 23) stage_mark_boss_reached(32);
     else if (g_area == 25) stage_mark_boss_reached(64);
     publish(a);
@@ -325,6 +327,7 @@ void boss19_end(actor* a) {
         task_free_block(c);
     }
     g_camera_override = 0;
+    res_request_sound_archive_close(sound_archive);
     // The blocks see the boss gone at their next update and end themselves there.
     for (actor_ref& r : g_boss19_blocks) {
         if (actor* block = actor_ref_get(r)) block->state = 5;

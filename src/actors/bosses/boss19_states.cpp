@@ -314,13 +314,7 @@ void boss19_state_turn(actor* a) {
         return;
     }
     if (!boss19_at_last_frame(a)) return;
-    // The turn the motion gave the body becomes the boss's own, and the root and parts 1 and 9
-    // are turned back by it so that the pose does not jump.
-    const s32 turn = s32(s16(a->parts[0].angles[1]));
-    a->angle_y += u32(turn);
-    a->parts[0].angles[1] -= turn;
-    a->parts[1].angles[1] -= turn;
-    a->parts[9].angles[1] -= turn;
+    boss19_take_turn(a);
     motion_set(a->model, 109);
     motion_play(a->model, 109, 0, 10);
     boss19_set_chase();
@@ -504,6 +498,7 @@ void boss19_state_knockdown(actor* a) {
     switch (c.ctl_step) {
     case 0: {
         c.view_height = 6.0f;
+        boss19_set_anchored(a, 115, 1);
         motion_play(a->model, 115, 0, 10);
         const f32 dx = a->pos[0] - g_view_pos[0];
         const f32 dy = a->pos[1] - g_view_pos[1];

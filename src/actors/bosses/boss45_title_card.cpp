@@ -1,6 +1,8 @@
 // The trio's title card: eight screen-space models that turn in one by one, then two pictures
 // that fade in, then the stage title's fade.
 #include "boss45.h"
+#include "boss45_content.h"
+#include "boss45_pictures.h"
 #include "matrix_transforms.h"
 #include "model_bank.h"
 #include "sprites.h"
@@ -24,7 +26,8 @@ struct title_card_task {
 };
 static_assert(sizeof(title_card_task) <= 5112);
 
-constexpr u32 piece_models[8] = { 2084, 2085, 2085, 2085, 2085, 2085, 6438, 2085 };
+constexpr u32 piece_models[8] = { boss45_title_plate, boss45_title_tile,   boss45_title_tile,   boss45_title_tile,
+                                  boss45_title_tile,  boss45_title_tile,   boss45_title_emblem, boss45_title_tile };
 
 void draw_pieces(const title_card_task& t) {
     for (u32 k = 0; k < 8; ++k) {
@@ -48,11 +51,11 @@ void draw_pictures(const title_card_task& t) {
     s.u1 = s.v1 = 1.0f;
     s.alpha = alpha;
     s.blend = 2;
-    s.picture = 358;
+    s.picture = boss45_picture_title_name;
     s.x = 344.0f;
     s.y = 96.0f;
     sprite_draw_params(s);
-    s.picture = 372;
+    s.picture = boss45_picture_title_word;
     s.x = 492.0f;
     sprite_draw_params(s);
 }

@@ -129,8 +129,8 @@ extern const actor_state_fn orb_boss_state_table[orb_boss_state_count];
 void orb_boss_state_intro(actor* a);     // 0
 void orb_boss_state_descend(actor* a);   // 1
 void orb_boss_state_awaken(actor* a);    // 2
-void orb_boss_state_attack(actor* a);    // 3
-void orb_boss_state_summon(actor* a);    // 4
+void boss2d_state_attack(actor* a);      // 3
+void boss2d_state_summon(actor* a);      // 4
 void orb_boss_state_final(actor* a);     // 5
 void orb_boss_state_defeat(actor* a);    // 6
 

@@ -354,7 +354,7 @@ s32 orb_boss_choose_pattern() { return orb_boss_next_pattern[(draw16() >> 4) % 1
 
 s32 orb_boss_choose_minion(s32 last) { return orb_boss_minion_rows[last & 3][draw16() % 10]; }
 
-void orb_boss_state_attack(actor* a) {
+void boss2d_state_attack(actor* a) {
     orb_boss_block& b = *orb_boss_block_of(a);
     const u32 r = orb_boss_take_hits(a);
     switch (a->step) {
@@ -377,7 +377,7 @@ void orb_boss_state_attack(actor* a) {
     }
 }
 
-void orb_boss_state_summon(actor* a) {
+void boss2d_state_summon(actor* a) {
     orb_boss_block& b = *orb_boss_block_of(a);
     const u32 r = orb_boss_take_hits(a);
     if (a->step == 0) {

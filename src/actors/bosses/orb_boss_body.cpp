@@ -48,8 +48,8 @@ const f32 orb_boss_waypoints[5][3] = {
 const s16 orb_boss_damage_per_hit[3] = { 0, 12, 7 };
 
 const actor_state_fn orb_boss_state_table[orb_boss_state_count] = {
-    orb_boss_state_intro, orb_boss_state_descend, orb_boss_state_awaken, orb_boss_state_attack,
-    orb_boss_state_summon, orb_boss_state_final,  orb_boss_state_defeat,
+    orb_boss_state_intro, orb_boss_state_descend, orb_boss_state_awaken, boss2d_state_attack,
+    boss2d_state_summon, orb_boss_state_final,  orb_boss_state_defeat,
 };
 
 namespace {

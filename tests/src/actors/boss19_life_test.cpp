@@ -1,6 +1,7 @@
 // The giant walker's life: what the constructor makes of its type data, the hits the word
 // chain hands it, the head's damage models, the footsteps, and the leave point.
 #include "boss19_fixture.h"
+#include "resource_queue.h"
 #include "player_shots.h"
 #include "task_tree.h"
 #include "wq_kernel.h"
@@ -107,7 +108,15 @@ TEST_F(Boss19Life, FinishingHitScoresOnceAndGoesToDeath) {
 }
 
 TEST_F(Boss19Life, LeavePointEndsBossBlocksMarksAndCameraOverride) {
+    // The boss's sound archive is asked for with it and closed as it leaves.
+    auto queued = [](u32 type) {
+        for (u32 i = 0; const res_job* j = res_queue_job(i); ++i)
+            if (j->type == type && j->argument == 5) return true;
+        return false;
+    };
     actor* a = spawn(100, 4);
+    EXPECT_TRUE(queued(res_job_sound_archive_open_type));
+    EXPECT_FALSE(queued(res_job_sound_archive_close_type));
     walk();   // the first chain of blocks
     ASSERT_NE(actor_ref_get(g_boss19_blocks[3]), nullptr);
     actor* blocks[4];
@@ -129,6 +138,7 @@ TEST_F(Boss19Life, LeavePointEndsBossBlocksMarksAndCameraOverride) {
     EXPECT_EQ(g_camera_override, 0u);
     EXPECT_EQ(g_enemy_count, 0u) << "an escape leaves both counts";
     EXPECT_EQ(g_enemy_count_b, 0u);
+    EXPECT_TRUE(queued(res_job_sound_archive_close_type));
     walk();   // the blocks see the boss gone
     for (actor* b : blocks) EXPECT_TRUE(ended(b));
     task_free_ended();

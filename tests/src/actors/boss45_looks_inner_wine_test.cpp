@@ -1,11 +1,12 @@
 // Boss type 0x45's bodies on a real Direct3D 8 device, from the data pack's writers: the trio
 // (the long middle member and the two short ones) standing up from their roots across the
 // view, and the chain laid along a curve of route points in front of them. Each body is posed
-// and drawn by the class's own poser and drawer. With WQ_SHOT_DIR set, the frame is saved there
-// as a BMP file.
+// and drawn by the class's own poser and drawer; and the title card's pieces. With WQ_SHOT_DIR
+// set, the frame is saved there as a BMP file.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -137,6 +138,26 @@ TEST_F(Boss45OnDevice, TheTrioStandsAndTheChainLiesAlongItsRoute) {
     EXPECT_GT(lit(f, 213, 0, 426, 300), 300u) << "the long middle member";
     EXPECT_GT(lit(f, 426, 0, kWidth, 300), 300u) << "the right member";
     EXPECT_GT(lit(f, 0, 300, kWidth, kHeight), 1000u) << "the chain along the ground";
+}
+
+// The title card's pieces from the pack's writers, drawn by the card's own task on the device:
+// the plate has turned away, the tiles turn in after it and the emblem sits in the middle.
+TEST_F(Boss45OnDevice, TheTitleCardsPiecesTurnInAtTheRight) {
+    alignas(16) static u8 block[5112];
+    std::memset(block, 0, sizeof block);
+    task_header* card = reinterpret_cast<task_header*>(block);
+    Frame f{};
+    for (u32 frame = 0; frame <= 44; ++frame) {
+        beginFrame(0, 0, 0);
+        render_frame_reset();
+        boss45_title_card_update(card);
+        render_flush_queue();
+        EXPECT_EQ(wqEndScene(), 0);
+        f = capture();
+    }
+    saveShot(f, "boss45_title_card");
+    EXPECT_GT(lit(f, kWidth / 2, 0, kWidth, kHeight), 500u) << "the pieces at the card's place, right of the middle";
+    EXPECT_LT(lit(f, 0, 0, kWidth / 2 - 40, kHeight), 50u) << "nothing at the left";
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(OrbBossOrbs, PatternOneThrowsTheNearestThreeOrFourWhenBothPlay) {
         boss_->model.motion_id = 167;
         boss_->model.motion_frame = motion_frame_count(167) - 1;
         g_current_actor = boss_;
-        orb_boss_state_attack(boss_);
+        boss2d_state_attack(boss_);
         EXPECT_EQ(block(boss_).orb_signal, orb_signal_launch);
         const u32 nearest[4] = { 3, 1, 5, 7 };
         const u32 k = active == 2 ? 4 : 3;
@@ -131,11 +131,11 @@ TEST_F(OrbBossOrbs, OneHitStopsTheLunge) {
         boss_->pos[0] = 0, boss_->pos[1] = 0, boss_->pos[2] = -301.0f;
         boss_->model.motion_id = 157;
         g_current_actor = boss_;
-        orb_boss_state_attack(boss_);
+        boss2d_state_attack(boss_);
         EXPECT_NEAR(boss_->pos[2], -300.0f, 1e-3f) << "unhit, it closes a 1/301 of the way";
         EXPECT_EQ(b.sub, 1);
         boss_->flags |= 0x8 | 0x2;
-        orb_boss_state_attack(boss_);
+        boss2d_state_attack(boss_);
         EXPECT_EQ(b.sub, 5) << players;
         EXPECT_EQ(boss_->model.motion_id, 178) << "it flinches";
         EXPECT_NEAR(boss_->pos[2], -300.0f, 1e-3f) << "and comes no closer";

@@ -6,16 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "../../../tools/content/stage_scripts/story_stages.h"   // and with it the boss area of stage 2
 #include "actor_record.h"
 #include "boss45.h"
 #include "boss45_content.h"
+#include "boss45_pictures.h"
 #include "event_script.h"
 #include "game_runner.h"
 #include "model_bank.h"
 #include "motion_bank.h"
+#include "picture_groups.h"
 #include "stage_services.h"
 #include "task_tree.h"
 #include "typing_records.h"
@@ -99,6 +102,35 @@ TEST(Stage2Boss, TheTrioAttacksWhenLeftAloneAndFallsToEightRealWords) {
     EXPECT_TRUE(r.lines_with("boss 0x45").empty()) << r.lines_with("boss 0x45").front();
     EXPECT_TRUE(r.lines_with("is missing").empty()) << r.lines_with("is missing").front();
     EXPECT_TRUE(r.lines_with("cannot be read").empty()) << r.lines_with("cannot be read").front();
+}
+
+// The title card the trio's entrance shows in its other forms, played over the stage's pack:
+// every model it draws is loaded and both its pictures are in a loaded group.
+TEST(Stage2Boss, TheTitleCardDrawsOnlyWhatThePackLoaded) {
+    Runner r;
+    ASSERT_TRUE(r.start(45));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    ASSERT_TRUE(r.enter_story_at_stage(2, wqcontent::kStage02BossArea)) << "area " << g_area;
+    ASSERT_TRUE(r.run_until([] { return members_alive() == 3; }, 600)) << "the trio never came";
+    static std::set<u32> drawn, missing;
+    drawn.clear();
+    missing.clear();
+    model_bank_set_draw_watch_for_test([](const char*, u32 id, f32) {
+        drawn.insert(id);
+        if (!(model_slot_flags(id) & model_slot_drawable)) missing.insert(id);
+    });
+    task_header* card = task_create(boss45_title_card_update, 5112);
+    ASSERT_NE(card, nullptr);
+    task_clear_work(card);
+    r.run(120);   // the pieces turn in, then the emblem grows and the pictures fade in
+    model_bank_set_draw_watch_for_test(nullptr);
+    for (u32 id : boss45_title_models) EXPECT_EQ(drawn.count(id), 1u) << "model " << id << " was not drawn";
+    EXPECT_TRUE(missing.empty()) << "model " << *missing.begin() << " is not loaded";
+    for (u16 id : { boss45_picture_title_name, boss45_picture_title_word }) {
+        u32 group = 0, entry = 0;
+        ASSERT_EQ(picture_lookup_id(id, &group, &entry), 1u) << "picture " << id;
+        EXPECT_EQ(picture_group_state(group), picture_group_loaded) << "picture " << id;
+    }
 }
 
 } // namespace
