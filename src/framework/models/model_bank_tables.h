@@ -8,6 +8,7 @@
 // entry whose id lies outside its table, or that repeats an id already read, is ignored.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <iterator>
 
@@ -142,6 +143,19 @@ inline constexpr model_group_def model_group_defs[] = {
     { text_glyph_model_group, "", "", text_glyph_model_ids.data(), text_glyph_model_count, text_glyph_records.data(),
       text_glyph_model_count },
 };
+// A model id names one slot of the bank: a second group holding it would load its model over
+// the first group's (or be refused), and whichever loaded last would draw for both.
+inline constexpr bool model_ids_unique() {
+    std::array<bool, model_id_count> seen{};
+    for (const model_group_def& g : model_group_defs)
+        for (u32 i = 0; i < g.model_count; ++i) {
+            const u32 id = g.model_ids[i];
+            if (id >= model_id_count || seen[id]) return false;
+            seen[id] = true;
+        }
+    return true;
+}
+static_assert(model_ids_unique(), "two model groups hold one model id");
 
 // Models whose single load is a kind-0 job (kind 0x102); none of the project's models is.
 struct model_kind_def {
