@@ -1,11 +1,12 @@
 // The set pieces and the props a player shoots, on a real Direct3D 8 device from the data
 // pack's writers: the players' car with its wheels and tyres, a gimmick explosion, a door
-// swinging open on its curve, a box wall before and after its boxes break, and a pane of glass
-// shattering. Each scene must light more of the screen than the empty frame. With WQ_SHOT_DIR
+// swinging open on its curve, a box wall before and after its boxes break, a pane of glass
+// shattering, and a row of planks on rippling water with a zombie standing on one. Each scene must light more of the screen than the empty frame. With WQ_SHOT_DIR
 // set, the frames are saved there as BMP files.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "../../../tools/content/glass_model_pack.h"
@@ -13,14 +14,19 @@
 #include "../../../tools/content/lantern_model_pack.h"
 #include "../../../tools/content/path_rig_model_pack.h"
 #include "../../../tools/content/prop_tree_pack.h"
+#include "../../../tools/content/water_area_model_pack.h"
+#include "../../../tools/content/zombie_pack.h"
 #include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
+#include "../actors/zombie_pack_actor.h"
 #include "../framework/game_device_fixture.h"
 #include "actor_record.h"
 #include "box_wall.h"
 #include "camera_slots.h"
 #include "collision_manager.h"
+#include "floating_planks.h"
 #include "framework_services.h"
+#include "game_update.h"
 #include "game_state.h"
 #include "gimmicks.h"
 #include "glass_content.h"
@@ -31,6 +37,7 @@
 #include "matrix_transforms.h"
 #include "model_bank.h"
 #include "motion_bank.h"
+#include "motion_tracks.h"
 #include "path_rig_content.h"
 #include "path_rigs.h"
 #include "prop_content.h"
@@ -39,8 +46,14 @@
 #include "render_queue.h"
 #include "render_states.h"
 #include "resource_queue.h"
+#include "skeletal_model.h"
+#include "spawn_actor.h"
+#include "spawn_record.h"
 #include "stage_services.h"
 #include "task_tree.h"
+#include "water_area_content.h"
+#include "wave_list.h"
+#include "zombie_content.h"
 
 namespace {
 
@@ -57,12 +70,14 @@ class SetPiecesOnDevice : public GameOnDevice {
 protected:
     std::vector<Archive> archives() const override {
         return { { "POL.HAB", { wqcontent::setPiecePackItem(), wqcontent::itemBoxModelPackItem(), wqcontent::propTreePackItem(),
-                                wqcontent::glassPackItem(), wqcontent::lanternPackItem() } },
-                 { "MOT.HAB", { wqcontent::propTreeMotionSetItem() } } };
+                                wqcontent::glassPackItem(), wqcontent::lanternPackItem(), wqcontent::waterAreaPackItem(),
+                                wqcontent::zombiePackItem() } },
+                 { "MOT.HAB", { wqcontent::propTreeMotionSetItem(), wqcontent::zombieMotionSetItem() } } };
     }
     void SetUp() override {
         GameOnDevice::SetUp();
-        for (u32 group : { set_piece_model_group, item_box_model_group, prop_tree_model_group, glass_model_group, lantern_model_group })
+        for (u32 group : { set_piece_model_group, item_box_model_group, prop_tree_model_group, glass_model_group, lantern_model_group,
+                           water_area_model_group })
             res_request_model_group(group);
         res_request_motion_set(prop_tree_motion_set);
         res_wait_all();
@@ -85,6 +100,7 @@ protected:
     }
     void TearDown() override {
         task_free_all();
+        g_wave_list = nullptr;
         for (auto& e : g_target_table) e = nullptr;
         std::memset(g_event_flags, 0, sizeof g_event_flags);
         g_current_actor = nullptr;
@@ -245,6 +261,49 @@ TEST_F(SetPiecesOnDevice, APaneOfGlassShattersIntoShards) {
     for (int i = 0; i < 6; ++i) shattering = walk();
     saveShot(shattering, "h7-glass-shattering");
     EXPECT_NE(litPixels(shattering, 120, 60, 520, 420), litPixels(whole, 120, 60, 520, 420)) << "the shards fly";
+}
+
+// Stage 3's water: a row of five planks across the view on water rippling from a source, a
+// zombie standing on the middle plank.
+TEST_F(SetPiecesOnDevice, PlanksFloatOnTheWaterWithAZombieOnThem) {
+    object_type_handlers_fill(object_type_table);
+    g_wave_list = nullptr;   // the eye at the origin: the zombie draws from it, not from the walk's view
+    const Frame empty = walk();
+    struct { spawn_record record; f32 params[3]; } base{}, ripple{};
+    base.record.type = wave_list_type;
+    base.record.position[1] = -12.0f;
+    ASSERT_NE(spawn_compact_actor_from_record(&base.record, 0), nullptr);
+    walk();
+    ripple.record.type = wave_source_type;
+    ripple.record.spawn_value = 1;
+    ripple.record.position[2] = -70.0f;
+    ripple.params[0] = 0.8f, ripple.params[1] = 30.0f, ripple.params[2] = 0.15f;
+    ASSERT_NE(spawn_compact_actor_from_record(&ripple.record, sizeof ripple.params), nullptr);
+    struct { spawn_record record; float_row_data data; } row{};
+    row.record.type = float_row_type;
+    row.record.position[0] = -28.0f;
+    row.record.position[2] = -70.0f;
+    row.data.model = u16(water_plank_model);
+    row.data.mesh_id = u32(-1);
+    row.data.end_path = row.data.end_frame = -1;
+    row.data.break_flag = -1;
+    row.data.spacing[0] = 14.0f;
+    row.data.count = 5;
+    ASSERT_NE(spawn_compact_actor_from_record(&row.record, sizeof row.data), nullptr);
+    std::unique_ptr<actor> zombie = zombie_pack_actor();
+    zombie->model.model_type = zombie_kind0;
+    zombie->pos[0] = 0.0f, zombie->pos[1] = -12.0f + 2.5f, zombie->pos[2] = -70.0f;   // its feet on the plank
+    zombie->angle_y = 0x8000;
+    model_init(zombie->model, zombie->pos, zombie->parts);
+    zombie->model.model_flags = model_flag_draw_bones;
+    motion_set(zombie->model, 299);
+    Frame f = empty;
+    for (int i = 0; i < 20; ++i) f = walk([&zombie] {
+        g_current_actor = zombie.get();
+        model_update_draw(zombie->model, zombie->pos, zombie->parts);
+    });
+    saveShot(f, "h7-planks-zombie");
+    EXPECT_GT(litPixels(f, 80, 200, 560, 420), litPixels(empty, 80, 200, 560, 420) + 3000u) << "the planks and the zombie show";
 }
 
 }  // namespace
