@@ -112,15 +112,20 @@ struct crate_seen {
 // The crate's models, whole and in its break's halves, that were drawn while the bank did not
 // hold them.
 std::set<u32> g_unloaded_draws;
-bool crate_model(u32 model) {
-    const thrown_kind& k = thrown_kinds[wqcontent::stage03throwers::kCrateKind];
-    for (s16 m : k.models)
-        if (m > 0 && u32(m) == model) return true;
-    for (s32 c = 1; c < model_tree_shapes[k.tree].node_count; ++c)
-        if (model_tree_channel_model(k.tree, c) == model) return true;
+u32 g_halves_draws = 0;   // draws of the break's halves
+bool crate_half(u32 model) {
+    const s32 tree = thrown_kinds[wqcontent::stage03throwers::kCrateKind].tree;
+    for (s32 c = 1; c < model_tree_shapes[tree].node_count; ++c)
+        if (model_tree_channel_model(tree, c) == model) return true;
     return false;
 }
+bool crate_model(u32 model) {
+    for (s16 m : thrown_kinds[wqcontent::stage03throwers::kCrateKind].models)
+        if (m > 0 && u32(m) == model) return true;
+    return crate_half(model);
+}
 void watch_unloaded(const char*, u32 model, f32) {
+    if (crate_half(model)) ++g_halves_draws;
     if (crate_model(model) && !model_slot_loaded(model)) g_unloaded_draws.insert(model);
 }
 
@@ -180,6 +185,7 @@ std::map<u32, crate_seen> play_throwers(bool type_crates) {
     });
     g_type_crates = type_crates;
     g_unloaded_draws.clear();
+    g_halves_draws = 0;
     model_bank_set_draw_watch_for_test(watch_unloaded);
     const u32 cap = r.frame() + 9000;
     while (g_area == kWaterArea && !g_event_flags[kBreakFlag] && r.frame() < cap) type_next_word(r, skip_for_throwers);
@@ -207,6 +213,7 @@ TEST(Stage3Water, TheThrowersCratesAreShotInFlightOrStrikeThePlayer) {
     }
     EXPECT_EQ(flew, 2u) << "both crates are thrown";
     EXPECT_EQ(broke, 2u) << "both typed in flight";
+    EXPECT_GT(g_halves_draws, 2u * 2u * 30u) << "each crate's two halves are drawn as they fly apart";
     EXPECT_EQ(stuck, 0u);
 
     const auto left = play_throwers(false);
