@@ -24,7 +24,8 @@ constexpr std::uint32_t kCorridorFile = 6, kLiftCameraFile = 11, kCarFile = 16, 
 constexpr float kDriveFrames = 150.0f;          // the part of the corridor's flight the ride plays
 constexpr float kCarAhead = 70.0f;              // the car drives this far ahead of the eye
 constexpr float kFlightSpeed = 3.0f;            // the corridor's flight, units a frame toward -z
-constexpr float kParkFrames = 400.0f;
+constexpr float kParkFrames = 400.0f;           // the camera plays path 49 this long, on past its end
+constexpr float kParkEnd = float(car_park_frame);   // where paths 49 and 288 come to rest
 constexpr float kParkEyeZ = -620.0f;            // where the eye comes to rest
 constexpr float kParkedCarZ = -720.0f;          // where the car parks
 constexpr float kLiftZ = -800.0f;
@@ -81,18 +82,15 @@ inline void stage04RidePaths(std::uint32_t file, std::vector<PathInput>& paths) 
                          ridePiece(0.0f, path_constant(0.0f, kDriveFrames),
                                    rideLine({ { 0.0f, -kCarAhead }, { kDriveFrames, driveEnd - kCarAhead } }), kDriveFrames, kCarYaw));
         path_put_in_file(file, paths, kCarParkPath,
-                         ridePiece(0.0f, path_constant(0.0f, kParkFrames),
-                                   rideLine({ { 0.0f, driveEnd - kCarAhead }, { 100.0f, kParkedCarZ + 30.0f },
-                                              { float(car_park_frame), kParkedCarZ }, { kParkFrames, kParkedCarZ } }),
-                                   kParkFrames, kCarYaw));
+                         ridePiece(0.0f, path_constant(0.0f, kParkEnd),
+                                   rideLine({ { 0.0f, driveEnd - kCarAhead }, { 100.0f, kParkedCarZ + 30.0f }, { kParkEnd, kParkedCarZ } }),
+                                   kParkEnd, kCarYaw));
     }
     if (file == kCorridorFile)
         path_put_in_file(file, paths, kParkPath,
-                         rideEye(rideLine({ { 0.0f, driveEnd }, { 100.0f, kParkEyeZ + 20.0f }, { float(car_park_frame), kParkEyeZ },
-                                            { kParkFrames, kParkEyeZ } }),
-                                 rideLine({ { 0.0f, driveEnd - 100.0f }, { 100.0f, kParkEyeZ - 80.0f }, { float(car_park_frame), kParkEyeZ - 100.0f },
-                                            { kParkFrames, kParkEyeZ - 100.0f } }),
-                                 kParkFrames));
+                         rideEye(rideLine({ { 0.0f, driveEnd }, { 100.0f, kParkEyeZ + 20.0f }, { kParkEnd, kParkEyeZ } }),
+                                 rideLine({ { 0.0f, driveEnd - 100.0f }, { 100.0f, kParkEyeZ - 80.0f }, { kParkEnd, kParkEyeZ - 100.0f } }),
+                                 kParkEnd));
     if (file == kLiftFile)
         path_put_in_file(file, paths, kLiftPath, ridePiece(0.0f, liftLine(0.0f), path_constant(kLiftZ, kLiftFrames), kLiftFrames, 0.0f));
     if (file == kLiftCameraFile) {
