@@ -17,6 +17,7 @@
 #include "stage_scripts/stage_02_chain_paths.h"
 #include "stage_scripts/stage_03_orb_boss_paths.h"
 #include "stage_scripts/stage_04_boss19_paths.h"
+#include "stage_scripts/stage_04_ride_paths.h"
 #include "stage_scripts/stage_05_enemy_b_paths.h"
 #include "stage_scripts/stage_06_mounted_boss_paths.h"
 #include "stage_scripts/stage_12_timeline_paths.h"
@@ -43,6 +44,7 @@ inline std::vector<PathInput> cameraPathInputs(std::uint32_t file) {
     stage01MarshPaths(file, paths);
     stage03OrbBossPaths(file, paths);
     stage04Boss19Paths(file, paths);
+    stage04ride::stage04RidePaths(file, paths);
     stage05b::stage05EnemyBPaths(file, paths);
     stage06mount::stage06MountedBossPaths(file, paths);
     stage02ChainPaths(file, paths);

@@ -1,7 +1,9 @@
 // The props' model trees and flipbooks (src/stage/props/model_tree_table.h): the wooden crate
 // that bursts into its planks (tree 7, motion 508), the box walls' wooden box in 15 pieces in
 // two looks (trees 0 and 6, also the debris pieces; motion 512 breaks it), the spark's and the
-// blast's frames; one model pack for "POL.HAB" and the tree motions' set for "MOT.HAB". Used by
+// blast's frames; one model pack for "POL.HAB" and the tree motions' set for "MOT.HAB" (with
+// motion 502, the thrown crate's two halves flying apart: tree 18 draws the floating crate's
+// lid 2700 and the water post's top 2701, crate_content.h and fall_swing_model_content.h). Used by
 // the data-pack generator and the tests; not part of the game.
 //
 // The box's pieces are drawn by the debris in the frames of the piece table (debris.h), so
@@ -449,6 +451,21 @@ inline wqfix::HabItemInput propTreePackItem() {
     return { prop_tree_pack_name, lzPackItem(writeModelPack(propTreeModels())) };
 }
 
+// ---- The thrown crate's halves (tree 18) ------------------------------------------------------
+
+// The crate shot apart in the air: its two halves fly off to either side, tumbling, and drop
+// below where it broke. Key k of `keys`, in the crate's frame (y up).
+inline MotionTreeKey crateHalvesKey(std::uint32_t key, std::uint32_t keys) {
+    const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
+    MotionTreeKey out;
+    for (int half = 0; half < 2; ++half) {
+        const float side = half == 0 ? -1.0f : 1.0f;
+        out.positions.push_back({ side * (2.0f + 12.0f * t), 8.0f * t - 30.0f * t * t, -4.0f * t });
+        out.angles.push_back({ std::int16_t(-9000.0f * t), 0, std::int16_t(side * 20000.0f * t) });
+    }
+    return out;
+}
+
 // ---- The tree motions ------------------------------------------------------------------------
 
 inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
@@ -456,8 +473,10 @@ inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
     plan.kind = motion_kind_tree;
     const std::uint32_t keys = motion_data_frames(motionTableFrameCount(motion));
     const bool crate = motion == model_tree_motion_crate_burst;
-    plan.bones = std::uint32_t(model_tree_shapes[crate ? 7 : 0].node_count - 1);
-    for (std::uint32_t k = 0; k < keys; ++k) plan.keys.push_back(crate ? crateKey(k) : boxBreakKey(k));
+    const bool halves = motion == model_tree_motion_crate_halves;
+    plan.bones = std::uint32_t(model_tree_shapes[crate ? 7 : halves ? model_tree_thrown_crate : 0].node_count - 1);
+    for (std::uint32_t k = 0; k < keys; ++k)
+        plan.keys.push_back(crate ? crateKey(k) : halves ? crateHalvesKey(k, keys) : boxBreakKey(k));
     return writeMotion(plan);
 }
 

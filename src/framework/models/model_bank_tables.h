@@ -8,6 +8,7 @@
 // entry whose id lies outside its table, or that repeats an id already read, is ignored.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <iterator>
 
@@ -142,6 +143,19 @@ inline constexpr model_group_def model_group_defs[] = {
     { text_glyph_model_group, "", "", text_glyph_model_ids.data(), text_glyph_model_count, text_glyph_records.data(),
       text_glyph_model_count },
 };
+// A model id names one slot of the bank: a second group holding it would load its model over
+// the first group's (or be refused), and whichever loaded last would draw for both.
+inline constexpr bool model_ids_unique() {
+    std::array<bool, model_id_count> seen{};
+    for (const model_group_def& g : model_group_defs)
+        for (u32 i = 0; i < g.model_count; ++i) {
+            const u32 id = g.model_ids[i];
+            if (id >= model_id_count || seen[id]) return false;
+            seen[id] = true;
+        }
+    return true;
+}
+static_assert(model_ids_unique(), "two model groups hold one model id");
 
 // Models whose single load is a kind-0 job (kind 0x102); none of the project's models is.
 struct model_kind_def {
@@ -572,6 +586,7 @@ inline constexpr motion_def motion_defs[] = {
     // The props' model trees (model_tree_table.h).
     { model_tree_motion_crate_burst, prop_tree_motion_set, model_tree_crate_burst_frames },
     { model_tree_motion_barrel, prop_tree_motion_set, model_tree_barrel_frames },
+    { model_tree_motion_crate_halves, prop_tree_motion_set, model_tree_crate_halves_frames },
     // The survivor (human_content.h): what the route scripts play.
     { survivor_motion_stand, survivor_motion_set, 60 },       // the first motion: breathing
     { survivor_motion_walk, survivor_motion_set, 48 },        // a stride, 8.4 along the facing

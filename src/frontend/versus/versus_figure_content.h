@@ -37,10 +37,10 @@ enum : u32 {
     versus_viola_kind = 4,    // kind 63: the fifth character; the seventh and eighth typists
     versus_figure_count = 5,
 };
-// The ids keep clear of the models the bank adjusts at load and of 5723, a hips model the
-// skeleton never draws.
+// The ids keep clear of the models the bank adjusts at load (the car's 5670..5675 among them,
+// which the set pieces' group holds) and of 5723, a hips model the skeleton never draws.
 inline constexpr versus_figure_def versus_figures[versus_figure_count] = {
-    { 57, 196, "polvstyp.bin", 5670 },
+    { 57, 196, "polvstyp.bin", 5600 },
     { 52, 191, "polvs52.bin", 5724 },
     { 59, 198, "polvs59.bin", 5739 },
     { 60, 199, "polvs60.bin", 5754 },

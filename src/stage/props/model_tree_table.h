@@ -95,6 +95,11 @@ inline constexpr s16 model_tree_crate_burst_frames = 60;
 // frames a wall box's break plays without starting over.
 inline constexpr u16 model_tree_motion_barrel = 512;
 inline constexpr s16 model_tree_barrel_frames = 76;
+// Tree 18: the thrown crate (thrown-object kind 1) shot apart, its two halves flying off; the
+// break plays the motion through once and then ends the object.
+inline constexpr s32 model_tree_thrown_crate = 18;
+inline constexpr u16 model_tree_motion_crate_halves = 502;
+inline constexpr s16 model_tree_crate_halves_frames = 40;
 
 // The flipbook effects' model runs: the spark's and the blast's frames live in the trees'
 // group; the flash and the explosion draw the hit effects' models.

@@ -104,6 +104,7 @@ void wave_ripple_run(task_header* task) {
 }
 
 f32 wave_planar_value(const wave_source& s, const f32 point[3]) {
+    if (s.wavelength == 0.0f) return 0.0f;   // data gave no wavelength: no wave, not a division by 0
     const f32 yaw = radians(s.angle[1]);
     const f32 c = wqCos(yaw);
     // Within 60 degrees of the z axis the wave runs along z, otherwise along x.
@@ -112,6 +113,7 @@ f32 wave_planar_value(const wave_source& s, const f32 point[3]) {
 }
 
 f32 wave_ripple_value(const wave_source& s, const f32 point[3]) {
+    if (s.wavelength == 0.0f) return 0.0f;
     const f32 dx = point[0] - s.pos[0];
     const f32 dz = point[2] - s.pos[2];
     const f32 d = wqSqrt(dx * dx + dz * dz);

@@ -2,9 +2,6 @@
 // second car with their parts, the windscreen and its 45 pieces, the dust, the wreck's fire, the
 // carrier, the path model, the elevator with its doors and its floor digits, the tower pieces,
 // and the gimmicks' explosion flipbook. Shared by the game and the data-pack writer.
-//
-// The car's ids 5670..5675 belong to the versus screen's group 196, and a model id names one
-// slot: the car draws those parts only where that group is loaded.
 #pragma once
 
 #include <array>
@@ -16,7 +13,7 @@ inline constexpr const char* set_piece_pack_name = "polsetpc.bin";   // in "POL.
 
 struct set_piece_model_run { u32 first, count; };
 inline constexpr set_piece_model_run set_piece_model_runs[] = {
-    { 5668, 2 },     // body, right wheel; 5670..5675 (wheel halves, glass, tyres) are the versus group's
+    { 5668, 8 },     // body, wheels and their halves, glass, tyres
     { 2255, 2 },     // seats
     { 2307, 2 },     // steering wheels
     { 2309, 12 },    // dust

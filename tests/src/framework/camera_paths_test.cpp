@@ -197,7 +197,7 @@ protected:
 TEST_F(CameraPathJobs, StageListsQueueTheirFilesThenTheCommonFile) {
     open({});
     const std::pair<u32, std::vector<u32>> stages[] = {
-        {0, {6, 16, 11, 22}}, {4, {10, 20, 16, 9, 22}}, {11, {22}}, {12, {22}}, {15, {2, 22}}, {40, {22}}};
+        {0, {6, 16, 11, 22}}, {4, {10, 20, 16, 9, 6, 11, 21, 22}}, {11, {22}}, {12, {22}}, {15, {2, 22}}, {40, {22}}};
     for (const auto& [stage, files] : stages) {
         res_queue_set_handler_for_test(res_job_path_load, [](res_job&) { return res_job_done; });
         g_stage = stage;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "../../../tools/content/stage_scripts/stage_03_water.h"
@@ -14,6 +15,7 @@
 #include "ambient_critter.h"
 #include "floating_planks.h"
 #include "juggle_ball.h"
+#include "model_tree_table.h"
 #include "game_runner.h"
 #include "game_state.h"
 #include "model_bank.h"
@@ -104,7 +106,28 @@ struct crate_seen {
     bool stuck = false;
     bool struck = false;     // the player took a hit in the frame it stuck
     bool shielded = false;   // or was still shielded by the last hit
+    u32 break_frames = 0;    // frames its halves were seen flying apart
 };
+
+// The crate's models, whole and in its break's halves, that were drawn while the bank did not
+// hold them.
+std::set<u32> g_unloaded_draws;
+u32 g_halves_draws = 0;   // draws of the break's halves
+bool crate_half(u32 model) {
+    const s32 tree = thrown_kinds[wqcontent::stage03throwers::kCrateKind].tree;
+    for (s32 c = 1; c < model_tree_shapes[tree].node_count; ++c)
+        if (model_tree_channel_model(tree, c) == model) return true;
+    return false;
+}
+bool crate_model(u32 model) {
+    for (s16 m : thrown_kinds[wqcontent::stage03throwers::kCrateKind].models)
+        if (m > 0 && u32(m) == model) return true;
+    return crate_half(model);
+}
+void watch_unloaded(const char*, u32 model, f32) {
+    if (crate_half(model)) ++g_halves_draws;
+    if (crate_model(model) && !model_slot_loaded(model)) g_unloaded_draws.insert(model);
+}
 
 bool in_flight(task_update_fn u) { return u == thrown_flight_aimed_run || u == thrown_flight_bounce_run; }
 bool is_thrown(task_update_fn u) {
@@ -127,6 +150,7 @@ bool g_crate_flying = false;
 bool skip_for_throwers(const actor* a) {
     const task_update_fn u = a->task.update;
     if (u == thrown_hold_two_hands || u == thrown_hold_one_hand) return true;
+    if (u == thrown_break_run) return true;   // typed already: its halves fly apart
     if (is_thrown(u)) return !g_type_crates;
     if (g_type_crates && g_crate_flying) return true;
     return a->state == wqcontent::stage03throwers::kHoldState && actor_ref_get(a->held_prop) != nullptr;
@@ -149,6 +173,7 @@ std::map<u32, crate_seen> play_throwers(bool type_crates) {
             ++n;
             if (in_flight(u)) c.flew = g_crate_flying = true;
             if (u == thrown_break_run && c.flew) c.broke_in_flight = true;
+            if (u == thrown_break_run) ++c.break_frames;
             if (u == thrown_stuck_run && !c.stuck) {
                 c.stuck = true;
                 c.struck = g_players[0].hits_taken == hits + 1;
@@ -159,8 +184,13 @@ std::map<u32, crate_seen> play_throwers(bool type_crates) {
         return n;
     });
     g_type_crates = type_crates;
+    g_unloaded_draws.clear();
+    g_halves_draws = 0;
+    model_bank_set_draw_watch_for_test(watch_unloaded);
     const u32 cap = r.frame() + 9000;
     while (g_area == kWaterArea && !g_event_flags[kBreakFlag] && r.frame() < cap) type_next_word(r, skip_for_throwers);
+    model_bank_set_draw_watch_for_test(nullptr);
+    EXPECT_TRUE(g_unloaded_draws.empty()) << "the crate drew a model the area did not load: " << *g_unloaded_draws.begin();
     EXPECT_EQ(g_event_flags[kBreakFlag], 1) << "the waves were never typed down";
     EXPECT_EQ(model_slot_loaded(water_thrown_crate_model), 1u);
     for (const auto& [serial, c] : crates) EXPECT_EQ(c.stuck, c.struck || c.shielded) << "a crate stuck on the screen without a hit";
@@ -175,9 +205,15 @@ std::map<u32, crate_seen> play_throwers(bool type_crates) {
 TEST(Stage3Water, TheThrowersCratesAreShotInFlightOrStrikeThePlayer) {
     const auto typed = play_throwers(true);
     u32 flew = 0, broke = 0, stuck = 0;
-    for (const auto& [serial, c] : typed) flew += c.flew, broke += c.broke_in_flight, stuck += c.stuck;
+    for (const auto& [serial, c] : typed) {
+        flew += c.flew, broke += c.broke_in_flight, stuck += c.stuck;
+        if (c.broke_in_flight) {
+            EXPECT_GE(c.break_frames, u32(model_tree_crate_halves_frames) - 4) << "its halves fly the whole motion";
+        }
+    }
     EXPECT_EQ(flew, 2u) << "both crates are thrown";
     EXPECT_EQ(broke, 2u) << "both typed in flight";
+    EXPECT_GT(g_halves_draws, 2u * 2u * 30u) << "each crate's two halves are drawn as they fly apart";
     EXPECT_EQ(stuck, 0u);
 
     const auto left = play_throwers(false);

@@ -28,7 +28,7 @@ using game_runner::Runner;
 using game_runner::type_next_word;
 using game_runner::typable_word;
 
-constexpr u32 kBossArea = 3;
+constexpr u32 kBossArea = 4;
 
 void enter_boss_area(Runner& r, u32 seed) {
     ASSERT_TRUE(r.start(seed));

@@ -70,7 +70,6 @@ TEST_F(SetPieceModels, TheGroupHoldsEveryModelTheSetPiecesDraw) {
     g_camera_path_frame = 0;
     EXPECT_GT(g_drawn_models.size(), 200u);
     for (u32 model : g_drawn_models) {
-        if (model >= 5670 && model <= 5675) continue;   // the versus group's (path_rig_content.h)
         EXPECT_EQ(model_slot_loaded(model), 1u) << "drawn but not in the pack: " << model;
     }
 }

@@ -40,25 +40,25 @@ class PropTreeMotions : public ::testing::Test {
 protected:
     stage_test::StageFrame stage;
     std::vector<u32> file;
-    motion_slot saved[2]{};
+    static constexpr u32 kMotions = 3;
+    motion_slot saved[kMotions]{};
     void SetUp() override {
         const std::vector<u8> bytes = wqcontent::propTreeMotionSetItem().data;
         file.assign((bytes.size() + 3) / 4, 0);
         std::memcpy(file.data(), bytes.data(), bytes.size());
         ASSERT_EQ(motion_set_check(prop_tree_motion_set, file.data(), u32(bytes.size())), motion_set_ok);
-        const u16 ids[2] = { model_tree_motion_crate_burst, model_tree_motion_barrel };
-        ASSERT_EQ(wqcontent::motionSetList(prop_tree_motion_set), std::vector<u16>(ids, ids + 2));
+        ASSERT_EQ(wqcontent::motionSetList(prop_tree_motion_set), std::vector<u16>(ids, ids + kMotions));
         const u8* base = reinterpret_cast<const u8*>(file.data());
-        for (u32 i = 0; i < 2; ++i) {
+        for (u32 i = 0; i < kMotions; ++i) {
             saved[i] = g_motion_slots[ids[i]];
-            const u32 start = file[i], end = i + 1 < 2 ? file[i + 1] : u32(bytes.size());
+            const u32 start = file[i], end = i + 1 < kMotions ? file[i + 1] : u32(bytes.size());
             g_motion_slots[ids[i]] = motion_slot{ base + start, end - start, 2 };
         }
     }
     void TearDown() override {
-        g_motion_slots[model_tree_motion_crate_burst] = saved[0];
-        g_motion_slots[model_tree_motion_barrel] = saved[1];
+        for (u32 i = 0; i < kMotions; ++i) g_motion_slots[ids[i]] = saved[i];
     }
+    static constexpr u16 ids[kMotions] = { model_tree_motion_crate_burst, model_tree_motion_barrel, model_tree_motion_crate_halves };
     std::vector<stage_test::drawn> draw(model_tree_anim& a) {
         stage_test::g_drawn.clear();
         matrix_identity();
@@ -92,6 +92,28 @@ TEST_F(PropTreeMotions, TheCrateStandsThenLiesInPlanksOnTheGround) {
         if (std::hypot(d.x(), d.z()) > 2 * wqcontent::kCrateHalf) ++far;
     }
     EXPECT_GT(far, 30u) << "the planks lie spread round the crate";
+}
+
+// The thrown crate shot apart: tree 18's two halves start at its middle and fly to either side,
+// turning, and drop below where it broke by the motion's last frame.
+TEST_F(PropTreeMotions, TheThrownCratesHalvesFlyApartAndDrop) {
+    model_tree_anim a{};
+    a.tree = model_tree_thrown_crate;
+    a.motion = model_tree_motion_crate_halves;
+    const std::vector<stage_test::drawn> start = draw(a);
+    ASSERT_EQ(start.size(), 2u);
+    EXPECT_EQ(start[0].model, 2700u);
+    EXPECT_EQ(start[1].model, 2701u);
+    for (const stage_test::drawn& d : start) EXPECT_LT(std::hypot(d.x(), d.y(), d.z()), 3.0f) << d.model;
+    a.frame = model_tree_crate_halves_frames - 2;
+    const std::vector<stage_test::drawn> end = draw(a);
+    ASSERT_EQ(end.size(), 2u);
+    EXPECT_LT(end[0].x(), -8.0f) << "one half flies off to the left";
+    EXPECT_GT(end[1].x(), 8.0f) << "the other to the right";
+    for (const stage_test::drawn& d : end) {
+        EXPECT_LT(d.y(), -10.0f) << d.model << " falls below where it broke";
+        EXPECT_LT(std::fabs(d.m[5]), 0.9f) << d.model << " turned as it flies";
+    }
 }
 
 TEST_F(PropTreeMotions, TheBoxTreePlacesEachPieceWhereTheDebrisStartsIt) {

@@ -94,6 +94,7 @@ TEST_F(StageThreeCrossing, TheSurvivorCrossesWithTwoChasersAndTheFigureWaves) {
             const u8* z = whole_record(at, 0x30);
             ASSERT_NE(z, nullptr);
             EXPECT_GE(record_at(at).hit_points, 1u) << "a chaser carries a word";
+            EXPECT_NE(record_at(at).flags & 0x40000u, 0u) << "no head turn: its pitch word holds the motion it loops";
             EXPECT_EQ(read_at<u8>(z, 2), 34u) << "it follows its leader first";
             EXPECT_EQ(read_at<u8>(z, 3), 1u) << "then walks at the camera";
             EXPECT_EQ(read_at<s32>(z, 12), -1) << "no camera point to wait for";

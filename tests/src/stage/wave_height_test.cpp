@@ -177,6 +177,25 @@ TEST_F(WaveHeight, ASourceThatHasNotRunYetAddsNothing) {
     EXPECT_EQ(height(0, 0), 3.0f);
 }
 
+// A source whose data gives wavelength 0 adds nothing, planar or ripple, at its centre as
+// elsewhere (the phase would divide by it).
+TEST_F(WaveHeight, AWavelengthOfNoughtAddsNothing) {
+    for (auto value : { wave_planar_value, wave_ripple_value }) {
+        wave_source s = {};
+        s.value = value;
+        s.step = 1;
+        s.amplitude = 2.0f;
+        s.wavelength = 0.0f;
+        wave_list list = {};
+        list.base = 1.0f;
+        list.started = 1;
+        list.used = 0x1;
+        list.source[0] = &s;
+        g_wave_list = &list;
+        for (f32 x : { 0.0f, 7.0f, -30.0f }) EXPECT_EQ(height(x, 0), 1.0f) << x;
+    }
+}
+
 TEST_F(WaveHeight, TheStageResetForgetsTheListSoALaterStageNeverReadsIt) {
     water(4.0f);
     place(wave_source_type, 0, 0, 0, 0, 0, 1.0f, 64.0f, 0.0f);

@@ -28,6 +28,9 @@ constexpr std::uint32_t kApproachState = 1;         // then walks at the camera
 constexpr std::uint32_t kFacingRight = 0xC000;      // yaw: looking along +x (a person looks along its -z)
 constexpr std::uint32_t kFacingTheEye = 0x8000;
 constexpr std::uint16_t kChaserHitPoints = 3;
+// Spawn flag: no head turn. A follower keeps the motion it loops in the head's pitch word, which
+// the head turn would overwrite with an angle (and the follower would then ask for that motion).
+constexpr std::uint32_t kChaserNoHeadTurn = 0x40000;
 constexpr float kCrossingAhead = 70.0f;             // the crossing's distance ahead of the eye
 constexpr float kSurvivorStartX = -40.0f;
 constexpr float kChaserStartX[2] = { -47.0f, -49.0f };   // inside the walls at x = +-50
@@ -83,6 +86,7 @@ inline spawn_record placed(std::uint32_t type, float x, float y, float z, std::u
 inline EventAssembler::Label chaserRecord(EventAssembler& a, EventAssembler::Label list, int i) {
     spawn_record r = placed(kZombieType, kChaserStartX[i], 0.0f, -kCrossingAhead + kChaserLane[i], kFacingRight);
     r.hit_points = kChaserHitPoints;
+    r.flags = kChaserNoHeadTurn;
     const std::uint32_t states = std::uint32_t(std::uint8_t(kZombieKind)) | std::uint32_t(std::uint8_t(kZombieVariant)) << 8 |
                                  kFollowState << 16 | kApproachState << 24;
     return a.spawnRecord(r, { states, 0, 0, kNoPathPoint }, { { 1, list } });

@@ -10,10 +10,13 @@
 #include <cstring>
 #include <vector>
 
+#include "crate_content.h"
+#include "fall_swing_model_content.h"
 #include "floating_planks.h"
 #include "scripted_props.h"
 #include "stage_03_juggle.h"
 #include "stage_03_throwers.h"
+#include "prop_content.h"
 #include "stage_blocks.h"
 #include "water_area_content.h"
 #include "wave_list.h"
@@ -111,6 +114,9 @@ inline std::vector<EventAssembler::Label> waterSections(EventAssembler& a, std::
     const EventAssembler::Label fight = a.here();
     a.areaStart();
     a.loadModelGroup(water_area_model_group);
+    a.loadModelGroup(crate_model_group);        // the thrown crate breaks into the lid 2700
+    a.loadModelGroup(fall_swing_model_group);   // and the post top 2701 (tree 18)
+    a.loadMotionSet(prop_tree_motion_set);      // flying apart on motion 502
     setUp(a);
     a.spawnCompact({ list });
     a.spawnCompact({ wave, ripple, sheet, moored, rat });

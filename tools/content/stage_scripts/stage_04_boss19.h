@@ -25,7 +25,7 @@
 
 namespace wqcontent {
 
-constexpr std::uint32_t kBoss19Area = 3;                 // stage 4's area list: after the street
+constexpr std::uint32_t kBoss19Area = 4;                 // stage 4's area list: after the street and the ride
 inline EventAssembler::Label boss19Record(EventAssembler& a) {
     spawn_record r{};
     r.type = boss19_object_type;

@@ -8,8 +8,8 @@
 //      leaping down off the left-hand wall into the street.
 // Each wave is waited for (the enemy count back at 0). The second area is the tunnel, where they
 // have a ceiling (stage_04_tunnel.h); the third is the stage's five common zombies and then a
-// pack of small runners (stage_04_pack.h); the fourth
-// is the stage's boss, the giant walker, and the stage-clear tally (stage_04_boss19.h).
+// pack of small runners (stage_04_pack.h); the fourth the ride with the car and the lift
+// (stage_04_ride.h); the fifth is the stage's boss, the giant walker, and the stage-clear tally (stage_04_boss19.h).
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,7 @@
 #include "stage_opening.h"
 #include "stage_04_boss19.h"
 #include "stage_04_pack.h"
+#include "stage_04_ride.h"
 #include "stage_04_tunnel.h"
 #include "story_stages.h"
 
@@ -109,6 +110,9 @@ inline StageFile stage04LargeFile(const StoryStage& stage, std::uint32_t pathId)
     const EventAssembler::Label streetSetUp = a.here();
     a.nextSection();
     sectionLists.push_back(a.sectionList({ streetSetUp, stage04StreetFight(a, stage.look, pathId, stage.areas.front()) }));
+    const EventAssembler::Label rideSetUp = a.here();
+    a.nextSection();
+    sectionLists.push_back(a.sectionList({ rideSetUp, stage04ride::rideArea(a, [&stage](EventAssembler& e) { storySetUp(e, stage.look); }) }));
     const EventAssembler::Label bossSetUp = a.here();
     a.nextSection();
     sectionLists.push_back(a.sectionList({ bossSetUp, stage04Boss19Fight(a, [&stage](EventAssembler& e) { storySetUp(e, stage.look); }) }));

@@ -1,0 +1,309 @@
+// The set pieces and the props a player shoots, on a real Direct3D 8 device from the data
+// pack's writers: the players' car with its wheels and tyres, a gimmick explosion, a door
+// swinging open on its curve, a box wall before and after its boxes break, a pane of glass
+// shattering, and a row of planks on rippling water with a zombie standing on one. Each scene must light more of the screen than the empty frame. With WQ_SHOT_DIR
+// set, the frames are saved there as BMP files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "../../../tools/content/glass_model_pack.h"
+#include "../../../tools/content/item_box_model_pack.h"
+#include "../../../tools/content/lantern_model_pack.h"
+#include "../../../tools/content/path_rig_model_pack.h"
+#include "../../../tools/content/prop_tree_pack.h"
+#include "../../../tools/content/water_area_model_pack.h"
+#include "../../../tools/content/zombie_pack.h"
+#include "../../draw/frame_shot.h"
+#include "../../draw/wine_frame.h"
+#include "../actors/zombie_pack_actor.h"
+#include "../framework/game_device_fixture.h"
+#include "actor_record.h"
+#include "box_wall.h"
+#include "camera_slots.h"
+#include "collision_manager.h"
+#include "floating_planks.h"
+#include "framework_services.h"
+#include "game_update.h"
+#include "game_state.h"
+#include "gimmicks.h"
+#include "glass_content.h"
+#include "glass_panes.h"
+#include "lantern_content.h"
+#include "light_faders.h"
+#include "linked_props.h"
+#include "matrix_transforms.h"
+#include "model_bank.h"
+#include "motion_bank.h"
+#include "motion_tracks.h"
+#include "path_rig_content.h"
+#include "path_rigs.h"
+#include "prop_content.h"
+#include "prop_kinds.h"
+#include "prop_record.h"
+#include "render_queue.h"
+#include "render_states.h"
+#include "resource_queue.h"
+#include "skeletal_model.h"
+#include "spawn_actor.h"
+#include "spawn_record.h"
+#include "stage_services.h"
+#include "task_tree.h"
+#include "water_area_content.h"
+#include "wave_list.h"
+#include "zombie_content.h"
+
+namespace {
+
+using namespace wine_frame;
+
+const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
+
+void identity(f32* m) {
+    std::memset(m, 0, 16 * sizeof(f32));
+    m[0] = m[5] = m[10] = m[15] = 1.0f;
+}
+
+class SetPiecesOnDevice : public GameOnDevice {
+protected:
+    std::vector<Archive> archives() const override {
+        return { { "POL.HAB", { wqcontent::setPiecePackItem(), wqcontent::itemBoxModelPackItem(), wqcontent::propTreePackItem(),
+                                wqcontent::glassPackItem(), wqcontent::lanternPackItem(), wqcontent::waterAreaPackItem(),
+                                wqcontent::zombiePackItem() } },
+                 { "MOT.HAB", { wqcontent::propTreeMotionSetItem(), wqcontent::zombieMotionSetItem() } } };
+    }
+    void SetUp() override {
+        GameOnDevice::SetUp();
+        for (u32 group : { set_piece_model_group, item_box_model_group, prop_tree_model_group, glass_model_group, lantern_model_group,
+                           water_area_model_group })
+            res_request_model_group(group);
+        res_request_motion_set(prop_tree_motion_set);
+        res_wait_all();
+        task_free_all();
+        task_start_tree(nullptr);
+        std::memset(g_camera_slots, 0, sizeof g_camera_slots);
+        look_from(0.0f, 0.0f, 0.0f);
+        g_camera_index = 0;
+        for (auto& e : g_target_table) e = nullptr;
+        std::memset(g_event_flags, 0, sizeof g_event_flags);
+        g_scene = 0;   // no words: the look only
+        g_game_mode = 4;
+        g_player_count = 1;
+        g_stage = 2;
+        g_ground_height = 0.0f;
+        g_camera_path_id = 0;
+        g_camera_path_frame = 0;
+        light_params_init(&g_light_state);
+        light_params_init(&g_light_state_b);
+    }
+    void TearDown() override {
+        task_free_all();
+        g_wave_list = nullptr;
+        for (auto& e : g_target_table) e = nullptr;
+        std::memset(g_event_flags, 0, sizeof g_event_flags);
+        g_current_actor = nullptr;
+        g_game_mode = 0;
+        GameOnDevice::TearDown();
+    }
+    // Every camera slot's eye at (x, y, z), looking down -z; the walk starts each frame's
+    // matrix stack from that view, as the stage scene does.
+    void look_from(f32 x, f32 y, f32 z) {
+        eye_[0] = x, eye_[1] = y, eye_[2] = z;
+        for (camera_slot& s : g_camera_slots) {
+            identity(s.view);
+            identity(s.world);
+            s.view[12] = -x, s.view[13] = -y, s.view[14] = -z;
+            s.world[12] = x, s.world[13] = y, s.world[14] = z;
+            s.pose.eye[0] = x, s.pose.eye[1] = y, s.pose.eye[2] = z;
+            s.command = camera_command_idle;
+        }
+    }
+    // One frame; `extra` draws in the view's frame before the queue is flushed.
+    template <typename Extra> Frame walk(Extra extra) {
+        beginFrame(0, 0, 0);
+        render_frame_reset();
+        matrix_identity();
+        matrix_translate(-eye_[0], -eye_[1], -eye_[2]);
+        collide_clear_lists();
+        task_run_tree(task_get_root());
+        task_free_ended();
+        extra();
+        render_flush_queue();
+        EXPECT_EQ(wqEndScene(), 0);
+        ++g_frame_count;
+        ++g_stage_frame_count;
+        return capture();
+    }
+    Frame walk() {
+        return walk([] {});
+    }
+    static actor* spawner(task_update_fn update, f32 x, f32 y, f32 z) {
+        actor* a = reinterpret_cast<actor*>(task_create(update, sizeof(actor)));
+        if (!a) return nullptr;
+        task_clear_work(&a->task);
+        a->flags = actor_alive;
+        a->target_index = -1;
+        a->focus_index = 255;
+        a->pos[0] = x, a->pos[1] = y, a->pos[2] = z;
+        a->hp = a->hp_initial = 1;
+        return a;
+    }
+    f32 eye_[3] = {};
+    template <typename Run> static std::vector<prop_record*> props(Run run) {
+        std::vector<prop_record*> out;
+        for (task_header* t = task_get_root()->first_pre; t; t = t->next)
+            if (t->update == run && t->alive) out.push_back(reinterpret_cast<prop_record*>(t));
+        return out;
+    }
+};
+
+TEST_F(SetPiecesOnDevice, ThePlayersCarStandsOnItsWheelsAndTyres) {
+    for (u32 id : set_piece_model_ids) ASSERT_NE(model_get_handle(id), nullptr) << id;
+    const Frame empty = walk();
+    const car_draw_state s = { 4096, 0, 8192, true, true, 1.0f, true };
+    const Frame f = walk([&s] {
+        matrix_push(nullptr);
+        matrix_translate(0.0f, -12.0f, -70.0f);
+        matrix_rotate_y(0x2800);
+        matrix_rotate_x(0x0600);
+        car_draw_parts(car_look_player, s);
+        matrix_pop(1);
+    });
+    saveShot(f, "h7-car");
+    EXPECT_GT(litPixels(f, 160, 120, 480, 400), litPixels(empty, 160, 120, 480, 400) + 8000u) << "the car shows";
+}
+
+TEST_F(SetPiecesOnDevice, AGimmickExplosionBurstsAndFades) {
+    const Frame empty = walk();
+    actor* a = spawner(gimmick_init, 0.0f, -20.0f, -260.0f);
+    ASSERT_NE(a, nullptr);
+    a->spawn_param = gimmick_kind_explosion;
+    Frame f = empty;
+    for (int i = 0; i < 14; ++i) f = walk();
+    saveShot(f, "h7-explosion");
+    EXPECT_GT(litPixels(f, 120, 60, 520, 420), litPixels(empty, 120, 60, 520, 420) + 5000u) << "the burst shows";
+    for (int i = 0; i < 60; ++i) f = walk();
+    EXPECT_LT(litPixels(f, 120, 60, 520, 420), litPixels(empty, 120, 60, 520, 420) + 500u) << "and is gone after its 60 frames";
+}
+
+TEST_F(SetPiecesOnDevice, ADoorSwingsOpenOnItsCurve) {
+    // A linked gate (variant 1) on curve 1 opening on flag 10, drawn as the lift's door leaf:
+    // hinged at its origin, its width along -x.
+    u8 data[40] = {};
+    const s16 curve = 1;
+    const s32 model = 2873, mesh = -1, swing = 1;
+    std::memcpy(data + 0, &curve, 2);
+    std::memcpy(data + linked_at_model, &model, 4);
+    std::memcpy(data + linked_at_mesh, &mesh, 4);
+    std::memcpy(data + linked_at_word16, &swing, 4);
+    data[linked_at_flags32] = 10;
+    data[linked_at_flags32 + 1] = 11;
+    actor* s = spawner(linked_prop_create, 6.0f, -10.0f, -50.0f);
+    ASSERT_NE(s, nullptr);
+    s->spawn_param = 1;
+    s->spawn_data = data;
+    s->spawn_data_size = sizeof data;
+    look_from(0.0f, 5.0f, 0.0f);
+    Frame shut = walk();
+    shut = walk();
+    saveShot(shut, "h7-door-shut");
+    g_event_flags[10] = 1;
+    Frame open = shut;
+    for (int i = 0; i < 40; ++i) open = walk();
+    saveShot(open, "h7-door-opening");
+    const u32 shut_left = litPixels(shut, 120, 100, 320, 400), open_left = litPixels(open, 120, 100, 320, 400);
+    EXPECT_GT(shut_left, 4000u) << "the shut door covers the left of the view";
+    EXPECT_LT(open_left, shut_left) << "swung open it covers less of it";
+}
+
+TEST_F(SetPiecesOnDevice, ABoxWallStandsThenItsShotBoxesBreak) {
+    // Set 3: a pyramid of four, three and two boxes about (-117, 0, -625).
+    look_from(-117.0f, 12.0f, -575.0f);
+    actor* s = spawner(nullptr, 0.0f, 0.0f, 0.0f);
+    ASSERT_NE(s, nullptr);
+    s->model.model_type = 5;   // its section limit
+    s->hp = 3;                 // set 3
+    box_wall_slots_clear();
+    prop_create_box_wall(s);
+    std::vector<prop_record*> boxes = props(box_wall_run);
+    ASSERT_EQ(boxes.size(), 9u);
+    Frame before = walk();
+    before = walk();
+    saveShot(before, "h7-box-wall");
+    for (int shot = 0; shot < 2; ++shot) {
+        for (prop_record* b : props(box_wall_run)) b->head.flags |= prop_flag_hit | prop_flag_hit_player0;
+        walk();
+    }
+    Frame after = before;
+    for (int i = 0; i < 30; ++i) after = walk();
+    saveShot(after, "h7-box-wall-broken");
+    EXPECT_GT(litPixels(before, 160, 100, 480, 400), 15000u) << "the wall shows";
+    EXPECT_NE(litPixels(after, 160, 100, 480, 400), litPixels(before, 160, 100, 480, 400)) << "and breaks";
+}
+
+TEST_F(SetPiecesOnDevice, APaneOfGlassShattersIntoShards) {
+    // Variant 2: four tall windows across z = -40.
+    look_from(0.0f, 10.0f, 25.0f);
+    actor* s = spawner(nullptr, 0.0f, 0.0f, 0.0f);
+    ASSERT_NE(s, nullptr);
+    s->model.model_type = 2;
+    s->hp = 3;
+    s->variant = 40;
+    g_prop_kinds[40].create(s);
+    std::vector<prop_record*> panes = props(prop_glass_run);
+    ASSERT_EQ(panes.size(), 4u);
+    Frame whole = walk();
+    whole = walk();
+    panes[1]->head.flags |= prop_flag_hit | prop_flag_hit_player0;
+    Frame shattering = whole;
+    for (int i = 0; i < 6; ++i) shattering = walk();
+    saveShot(shattering, "h7-glass-shattering");
+    EXPECT_NE(litPixels(shattering, 120, 60, 520, 420), litPixels(whole, 120, 60, 520, 420)) << "the shards fly";
+}
+
+// Stage 3's water: a row of five planks across the view on water rippling from a source, a
+// zombie standing on the middle plank.
+TEST_F(SetPiecesOnDevice, PlanksFloatOnTheWaterWithAZombieOnThem) {
+    object_type_handlers_fill(object_type_table);
+    g_wave_list = nullptr;   // the eye at the origin: the zombie draws from it, not from the walk's view
+    const Frame empty = walk();
+    struct { spawn_record record; f32 params[3]; } base{}, ripple{};
+    base.record.type = wave_list_type;
+    base.record.position[1] = -12.0f;
+    ASSERT_NE(spawn_compact_actor_from_record(&base.record, 0), nullptr);
+    walk();
+    ripple.record.type = wave_source_type;
+    ripple.record.spawn_value = 1;
+    ripple.record.position[2] = -70.0f;
+    ripple.params[0] = 0.8f, ripple.params[1] = 30.0f, ripple.params[2] = 0.15f;
+    ASSERT_NE(spawn_compact_actor_from_record(&ripple.record, sizeof ripple.params), nullptr);
+    struct { spawn_record record; float_row_data data; } row{};
+    row.record.type = float_row_type;
+    row.record.position[0] = -28.0f;
+    row.record.position[2] = -70.0f;
+    row.data.model = u16(water_plank_model);
+    row.data.mesh_id = u32(-1);
+    row.data.end_path = row.data.end_frame = -1;
+    row.data.break_flag = -1;
+    row.data.spacing[0] = 14.0f;
+    row.data.count = 5;
+    ASSERT_NE(spawn_compact_actor_from_record(&row.record, sizeof row.data), nullptr);
+    std::unique_ptr<actor> zombie = zombie_pack_actor();
+    zombie->model.model_type = zombie_kind0;
+    zombie->pos[0] = 0.0f, zombie->pos[1] = -12.0f + 2.5f, zombie->pos[2] = -70.0f;   // its feet on the plank
+    zombie->angle_y = 0x8000;
+    model_init(zombie->model, zombie->pos, zombie->parts);
+    zombie->model.model_flags = model_flag_draw_bones;
+    motion_set(zombie->model, 299);
+    Frame f = empty;
+    for (int i = 0; i < 20; ++i) f = walk([&zombie] {
+        g_current_actor = zombie.get();
+        model_update_draw(zombie->model, zombie->pos, zombie->parts);
+    });
+    saveShot(f, "h7-planks-zombie");
+    EXPECT_GT(litPixels(f, 80, 200, 560, 420), litPixels(empty, 80, 200, 560, 420) + 3000u) << "the planks and the zombie show";
+}
+
+}  // namespace
