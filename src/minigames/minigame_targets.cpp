@@ -81,19 +81,18 @@ namespace {
 // One frame of the ranking's name entry: typing (1), then the yes (2) or no (3) of the
 // confirmation; true in the frame the yes is taken.
 bool ranked_name_entry(s32& name_state) {
-    constexpr u8 key_enter = 0x28, key_escape = 0x29, key_up = 0x52, key_down = 0x51;
     const u8 key = key_get_pressed(0);
     if (!key) return false;
     if (name_state == 1) {
-        if (key == key_enter) name_state = 3;
+        if (key == key_code_enter) name_state = 3;
         return false;
     }
-    if (key == key_up) name_state = 2;
-    else if (key == key_down) name_state = 3;
-    else if (key == key_enter && name_state == 2) {
+    if (key == key_code_up) name_state = 2;
+    else if (key == key_code_down) name_state = 3;
+    else if (key == key_code_enter && name_state == 2) {
         name_state = 0;
         return true;
-    } else if (key == key_enter || key == key_escape) name_state = 1;
+    } else if (key == key_code_enter || key == key_code_escape) name_state = 1;
     return false;
 }
 
