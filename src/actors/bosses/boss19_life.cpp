@@ -219,14 +219,8 @@ actor* boss19_carrier(const boss19_control* c) {
 void boss19_init(task_header* task) {
     actor* a = actor_of(task);
     g_current_actor = a;
-    if (!a->spawn_data || a->spawn_data_size < boss19_type_data) {
-        wqTrace("giant walker: its %u bytes of type data do not lie in the event data; nothing made\n",
-                unsigned(boss19_type_data));
-        actor_kill(a);
-        return;
-    }
     boss19_type_record data;
-    std::memcpy(&data, a->spawn_data, sizeof data);
+    if (!actor_read_type_data(a, &data, boss19_type_data, "giant walker")) return;
     if (data.start_state >= boss19_state_count) {
         wqTrace("giant walker: start state %u is outside 0..23; nothing made\n", unsigned(data.start_state));
         actor_kill(a);

@@ -118,14 +118,8 @@ s32 enemy_a_level() {
 void enemy_a_init(task_header* task) {
     actor* a = actor_of(task);
     g_current_actor = a;
-    if (!a->spawn_data || a->spawn_data_size < enemy_a_type_data) {
-        wqTrace("enemy A: its %u bytes of type data do not lie in the event data; nothing made\n",
-                unsigned(enemy_a_type_data));
-        actor_kill(a);
-        return;
-    }
     enemy_a_type_record data;
-    std::memcpy(&data, a->spawn_data, sizeof data);
+    if (!actor_read_type_data(a, &data, enemy_a_type_data, "enemy A")) return;
     if (data.initial_state > 4) {
         wqTrace("enemy A: initial state %u is outside 0..4; nothing made\n", unsigned(data.initial_state));
         actor_kill(a);

@@ -39,14 +39,9 @@ constexpr u32 cue_blast = 0xe23a9;
 enemy_b_effect* effect_of(task_header* t) { return reinterpret_cast<enemy_b_effect*>(t); }
 
 enemy_b_effect* make(task_update_fn update, actor* boss) {
-    task_header* t = task_create(update, sizeof(enemy_b_effect));
-    if (!t) return nullptr;
-    task_clear_work(t);
-    enemy_b_effect* e = effect_of(t);
-    e->a.flags = actor_alive;
-    e->a.target_index = -1;
-    e->a.focus_index = 255;
-    e->a.draw_scale = 1.0f;
+    actor* a = actor_effect_task(update, sizeof(enemy_b_effect));
+    if (!a) return nullptr;
+    enemy_b_effect* e = effect_of(&a->task);
     e->boss = actor_ref_to(boss);
     return e;
 }
@@ -61,11 +56,7 @@ actor* live_boss(enemy_b_effect* e) {
 
 void begin_draw(const actor& a, const f32 pos[3]) {
     matrix_push(nullptr);
-    matrix_translate(pos[0], pos[1], pos[2]);
-    matrix_rotate_z(s32(a.angle_z));
-    matrix_rotate_y(s32(a.angle_y));
-    matrix_rotate_x(s32(a.angle_x));
-    matrix_scale(a.draw_scale, a.draw_scale, a.draw_scale);
+    actor_matrix_pose(a, pos);
 }
 
 void end_draw() {

@@ -95,6 +95,9 @@ void giant_count_frame(actor* a);
 void giant_phase_sync(actor* a);
 void giant_fall_start(actor* a);                           // g_enemy_count_b left, the fall motion, state 2
 void giant_stagger_step(actor* a, giant_block& b);         // footfalls, cues, second half, then by return_sub
+// Sub-states 2 to 4 past the blow: the recovery once the swing ends, backing off until 70 units
+// from the view, the roar, and its end (sub-state 5); `d` is giant_distance.
+void giant_swing_end_step(actor* a, giant_block& b, f32 d);
 void giant_set_gauge(const actor* a);                      // g_boss_gauge from its own hit points; 0 for a start of 0
 
 // The constructor and the state updates of giant_state_table.

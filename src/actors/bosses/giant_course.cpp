@@ -275,26 +275,10 @@ void giant_sequence_combat_run(actor* a) {
                 strike_players(rec);
             }
         }
-        if (a->model.motion_finished) {
-            a->flags &= ~actor_attacking;
-            motion_play(a->model, giant_motion(b, giant_role_recovery), b.phase ? 23 : 28, 5);
-            b.sub_state = 3;
-        }
+        giant_swing_end_step(a, b, d);
         break;
     case 3:
-        giant_walk_step(a, 0.1f, false);
-        giant_footfalls(a, false);
-        if (d >= 70.0f) {
-            motion_play(a->model, giant_motion(b, giant_role_roar), 0, 5);
-            sound_play_cue(0x417A9);
-            b.sub_state = 4;
-        }
-        break;
-    case 4:
-        if ((a->model.motion_id == 953 && a->model.motion_frame >= 114) ||
-            (a->model.motion_id == 954 && a->model.motion_frame >= 91))
-            b.sub_state = 5;
-        break;
+    case 4: giant_swing_end_step(a, b, d); break;
     case 5:
         if (g_giant_sequence_block.countdown > 0 || g_active_player == -1) break;
         b.attack_choice = random_bit();

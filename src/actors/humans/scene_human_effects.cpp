@@ -63,14 +63,9 @@ struct human_drop {
 human_effect* effect_of(task_header* t) { return reinterpret_cast<human_effect*>(t); }
 
 human_effect* make(task_update_fn update, actor* body) {
-    task_header* t = task_create(update, sizeof(human_effect));
-    if (!t) return nullptr;
-    task_clear_work(t);
-    human_effect* e = effect_of(t);
-    e->a.flags = actor_alive;
-    e->a.target_index = -1;
-    e->a.focus_index = 255;
-    e->a.draw_scale = 1.0f;
+    actor* a = actor_effect_task(update, sizeof(human_effect));
+    if (!a) return nullptr;
+    human_effect* e = effect_of(&a->task);
     e->body = actor_ref_to(body);
     return e;
 }
@@ -79,11 +74,7 @@ void draw_unculled(const actor& a) {
     render_override_cull(1);
     light_apply_scene_light1();
     if (matrix_push(nullptr)) {
-        matrix_translate(a.pos[0], a.pos[1], a.pos[2]);
-        matrix_rotate_z(s32(a.angle_z));
-        matrix_rotate_y(s32(a.angle_y));
-        matrix_rotate_x(s32(a.angle_x));
-        matrix_scale(a.draw_scale, a.draw_scale, a.draw_scale);
+        actor_matrix_pose(a, a.pos);
         model_draw(a.base_motion);
         matrix_pop(1);
     }

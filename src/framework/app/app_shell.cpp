@@ -153,13 +153,14 @@ u32 app_instance_rule(bool have_handle, u32 last_error) {
     return have_handle ? app_instance_first : app_instance_unknown;
 }
 
-bool app_arg_is_reset_switch(const char* argument) {
-    if (!argument) return false;
-    const char* s = app_reset_display_switch;
-    for (; *s; ++s, ++argument)
-        if (std::tolower(static_cast<unsigned char>(*argument)) != *s) return false;
+bool app_arg_is_switch(const char* argument, const char* name) {
+    if (!argument || !name) return false;
+    for (; *name; ++name, ++argument)
+        if (std::tolower(static_cast<unsigned char>(*argument)) != *name) return false;
     return *argument == '\0';
 }
+
+bool app_arg_is_reset_switch(const char* argument) { return app_arg_is_switch(argument, app_reset_display_switch); }
 
 int app_window_hook(WqNativeWindow, u32 message, uintptr_t wparam, intptr_t, WindowMessage* record, void*) {
     constexpr u32 wm_activate = 6, wm_close = 16, wm_activateapp = 28, wm_syscommand = 274;

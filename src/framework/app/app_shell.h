@@ -24,6 +24,7 @@ inline constexpr const char* app_product_folder = "KAV XJ DOROZ";
 inline constexpr const char* app_settings_file = "KaVXJDoroz.INI";
 inline constexpr const char* app_settings_section = "GENERAL";
 inline constexpr const char* app_reset_display_switch = "-ig";
+inline constexpr const char* app_demo_switch = "-demo";   // the boot splash goes on to the demo
 constexpr u32 app_path_size = 260;
 
 // ---------------------------------------------------------------------------------------
@@ -147,6 +148,7 @@ u32 app_instance_rule(bool have_handle, u32 last_error);
 void* app_single_instance(const char* name);   // the mutex handle, or null (app_init tells why)
 void app_activate_other_instance(const char* class_name, const char* title);
 
+bool app_arg_is_switch(const char* argument, const char* name);   // the name (lower case) in any case
 bool app_arg_is_reset_switch(const char* argument);   // "-ig" in any case
 
 // ---------------------------------------------------------------------------------------

@@ -368,6 +368,8 @@ int app_init() {
     g_fullscreen = 0;
     g_display_extra = 0;
     settings_ini_read();
+    for (u32 i = 1; i < wqGetAppArgCount(); ++i)
+        if (app_arg_is_switch(wqGetAppArg(i), app_demo_switch)) g_start_with_demo = 1;
     for (u32 i = 1; i < wqGetAppArgCount(); ++i) {
         if (!app_arg_is_reset_switch(wqGetAppArg(i))) continue;
         g_window_size = 0;

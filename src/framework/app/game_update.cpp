@@ -85,6 +85,7 @@ u16 g_route = 1;
 u16 g_route_b = 1;
 u32 g_full_reset_request = 0;
 u32 g_stage_play_word = 0;
+u8 g_start_with_demo = 0;
 
 u16 g_difficulty = 0;
 s32 g_start_lives = 3;
@@ -291,7 +292,13 @@ s32 scene_route_next(u32 route, u32 scene) {
 }
 
 void scene_goto_next() {
-    const s32 next = scene_route_next(g_route, g_scene);
+    s32 next = scene_route_next(g_route, g_scene);
+    // Started with the demo switch: the boot splash hands over to the demo instead of the mode
+    // select, once; the demo's end then takes the usual way back through the splash.
+    if (g_start_with_demo && g_scene == scene_splash) {
+        g_start_with_demo = 0;
+        next = scene_demo_play;
+    }
     if (next < 0) {
         wqTrace("scene %u on route %u has no next scene: no change\n", g_scene, g_route);
         return;

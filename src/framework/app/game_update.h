@@ -25,6 +25,7 @@ extern u16 g_route;                      // row of the scene route table
 extern u16 g_route_b;                    // the word beside it, set with it
 extern u32 g_full_reset_request;         // 1: the full reset runs at the next scene change
 extern u32 g_stage_play_word;            // cleared at every scene change; 1 entering stage play in game mode 11
+extern u8 g_start_with_demo;             // the start switch -demo: the boot splash goes on to the demo, once
 
 // Working settings, applied from the system data by game_apply_settings.
 extern u16 g_difficulty;

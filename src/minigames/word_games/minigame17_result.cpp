@@ -27,9 +27,6 @@ minigame17_game& g = g_minigame17;
 constexpr u32 result_cue = 0x716a9;
 constexpr s32 banner_frames = 32;
 constexpr s32 rank_slot = 8;
-constexpr f32 page_step = 1.0f / 60.0f;
-constexpr u8 key_enter = 0x28, key_escape = 0x29, key_up = 0x52, key_down = 0x51;
-constexpr u32 pad_leave = 0x80008 | 0x20002;
 
 actor* as_actor(task_header* t) { return reinterpret_cast<actor*>(t); }
 
@@ -81,19 +78,6 @@ void solo_setup() {
     g.page = 0.0f;
 }
 
-void name_entry() {
-    const u8 key = key_get_pressed(0);
-    if (!key) return;
-    if (g.name_state == 1) {
-        if (key == key_enter) g.name_state = 3;
-        return;
-    }
-    if (key == key_up) g.name_state = 2;
-    else if (key == key_down) g.name_state = 3;
-    else if (key == key_enter && g.name_state == 2) g.name_state = 0;
-    else if (key == key_enter || key == key_escape) g.name_state = 1;
-}
-
 void solo_page1() {
     const u32 p = g_active_player == 1 ? 1u : 0u;
     minigame_draw_score_digits(5, 200.0f, 100.0f, minigame17_shown(g.result_total, 99999));
@@ -117,6 +101,8 @@ void solo_page2() {
                                    minigame17_shown(s32(u32(r.rows[row].value) & rank_value_mask), 99999));
 }
 
+void solo_save() { save_user_data_if_enabled(); }
+
 void solo_teardown() {
     tally_end();
     frame_request_skip_flip();
@@ -138,38 +124,9 @@ void minigame17_result_step(task_header* task) {
 }
 
 void minigame17_solo_result_step(task_header* task) {
-    actor* c = as_actor(task);
+    static const minigame_ranked_result pages = { solo_setup, solo_page1, solo_page2, nullptr, solo_save, solo_teardown };
     g.replace_cues = 0;
-    if (c->timer < minigame_timer_cap) ++c->timer;
-    const bool leave = (g_pad_pressed & pad_leave) != 0;
-    switch (c->state) {
-    case 0:
-        solo_setup();
-        c->state = 1;
-        break;
-    case 1:
-    case 3:
-    case 5: {
-        const f32 target = c->state == 1 ? 1.0f : c->state == 3 ? 2.0f : 3.0f;
-        g.page += page_step;
-        if (g.page >= target) {
-            g.page = target;
-            if (c->state == 5) save_user_data_if_enabled();
-            ++c->state;
-        }
-        break;
-    }
-    case 2:
-        solo_page1();
-        if (leave) c->state = 3;
-        break;
-    case 4:
-        solo_page2();
-        if (g.name_state != 0) name_entry();
-        else if (leave) c->state = 5;
-        break;
-    default: solo_teardown(); break;
-    }
+    minigame_ranked_result_run(as_actor(task), g.page, g.name_state, pages);
 }
 
 void minigame17_after_step(task_header* task) {

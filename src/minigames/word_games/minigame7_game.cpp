@@ -324,9 +324,6 @@ void minigame7_main_step(task_header* task) {
 // The ranked result: two pages turned in steps of 1/60, the ranking's name entry on the second.
 namespace {
 
-constexpr f32 page_step = 1.0f / 60.0f;
-constexpr u8 key_enter = 0x28, key_escape = 0x29, key_up = 0x52, key_down = 0x51;
-constexpr u32 pad_leave = 0x80008 | 0x20002;
 
 rank_record& record() {
     return *reinterpret_cast<rank_record*>(g_user_data + rank_minigames_offset + rank_slot * sizeof(rank_record));
@@ -374,20 +371,12 @@ void result_setup() {
     g.page = 0.0f;
 }
 
-bool leave_pressed() { return (g_pad_pressed & pad_leave) != 0; }
+void named() { g.save_needed = 1; }
 
-// One frame of the name entry: typing (1), then the yes (2) or no (3) of the confirmation.
-void name_entry() {
-    const u8 key = key_get_pressed(0);
-    if (!key) return;
-    if (g.name_state == 1) {
-        if (key == key_enter) g.name_state = 3;
-        return;
-    }
-    if (key == key_up) g.name_state = 2;
-    else if (key == key_down) g.name_state = 3;
-    else if (key == key_enter && g.name_state == 2) g.name_state = 0, g.save_needed = 1;
-    else if (key == key_enter || key == key_escape) g.name_state = 1;
+void save() {
+    if (!g.save_needed) return;
+    typing_spelling_prefs_save();
+    save_user_data_if_enabled();
 }
 
 void draw_page1() {
@@ -404,7 +393,7 @@ void draw_page2() {
     minigame_draw_score_digits(2, 300.0f, 270.0f, r.plays);
 }
 
-void teardown(task_header*) {
+void teardown() {
     tally_end();
     frame_request_skip_flip();
     res_wait_all();
@@ -425,39 +414,6 @@ void teardown(task_header*) {
 } // namespace
 
 void minigame7_result_step(task_header* task) {
-    actor* c = as_actor(task);
-    if (c->timer < minigame_timer_cap) ++c->timer;
-    switch (c->state) {
-    case 0:
-        result_setup();
-        c->state = 1;
-        break;
-    case 1:
-    case 3:
-    case 5: {
-        const f32 target = c->state == 1 ? 1.0f : c->state == 3 ? 2.0f : 3.0f;
-        g.page += page_step;
-        if (g.page >= target) {
-            g.page = target;
-            if (c->state == 5) {
-                if (g.save_needed) {
-                    typing_spelling_prefs_save();
-                    save_user_data_if_enabled();
-                }
-            }
-            ++c->state;
-        }
-        break;
-    }
-    case 2:
-        draw_page1();
-        if (leave_pressed()) c->state = 3;
-        break;
-    case 4:
-        draw_page2();
-        if (g.name_state != 0) name_entry();
-        else if (leave_pressed()) c->state = 5;
-        break;
-    default: teardown(task); break;
-    }
+    static const minigame_ranked_result pages = { result_setup, draw_page1, draw_page2, named, save, teardown };
+    minigame_ranked_result_run(as_actor(task), g.page, g.name_state, pages);
 }

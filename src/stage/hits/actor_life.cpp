@@ -1,6 +1,7 @@
 // An actor's end, its word, its place in view space and on screen, and the stage-wide values
 // the actor classes read through the toolbox.
 #include <cmath>
+#include <cstring>
 
 #include "actor_record.h"
 #include "actor_registry.h"
@@ -8,6 +9,7 @@
 #include "collision_manager.h"
 #include "framework_services.h"
 #include "game_state.h"
+#include "matrix_transforms.h"
 #include "model_channels.h"
 #include "panel_layout.h"
 #include "player_records.h"
@@ -38,6 +40,37 @@ void actor_kill(actor* a) {
         }
     }
     task_end_current();
+}
+
+bool actor_read_type_data(actor* a, void* record, u32 size, const char* who) {
+    if (a->spawn_data && a->spawn_data_size >= size) {
+        std::memcpy(record, a->spawn_data, size);
+        return true;
+    }
+    wqTrace("%s: its %u bytes of type data do not lie in the event data; nothing made\n", who, unsigned(size));
+    actor_kill(a);
+    return false;
+}
+
+actor* actor_effect_task(task_update_fn update, u32 size) {
+    if (size < sizeof(actor)) return nullptr;
+    task_header* t = task_create(update, size);
+    if (!t) return nullptr;
+    task_clear_work(t);
+    actor* a = reinterpret_cast<actor*>(t);
+    a->flags = actor_alive;
+    a->target_index = -1;
+    a->focus_index = 255;
+    a->draw_scale = 1.0f;
+    return a;
+}
+
+void actor_matrix_pose(const actor& a, const f32 pos[3]) {
+    matrix_translate(pos[0], pos[1], pos[2]);
+    matrix_rotate_z(s32(a.angle_z));
+    matrix_rotate_y(s32(a.angle_y));
+    matrix_rotate_x(s32(a.angle_x));
+    matrix_scale(a.draw_scale, a.draw_scale, a.draw_scale);
 }
 
 void actor_update_view_position(f32 height) {

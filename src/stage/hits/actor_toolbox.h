@@ -3,6 +3,7 @@
 // yaw, the ballistic jump, voices, blob shadows, and applying the players' shots to body parts.
 #pragma once
 
+#include "task_tree.h"
 #include "wq_types.h"
 
 struct actor;
@@ -10,6 +11,15 @@ struct actor;
 // Actor life and registration.
 void actor_kill(actor* a);   // ends the running task (in a walk it does not return): call from the actor's own update
 void actor_drop_word_target(actor* a);
+// The spawn's type data copied into `record` (`size` bytes); when the spawn gave fewer bytes
+// (or none): a trace naming `who`, the actor ended, and false.
+bool actor_read_type_data(actor* a, void* record, u32 size, const char* who);
+// A task of `size` bytes that starts with its actor record: cleared, the actor live with no
+// target or focus, drawn at full scale; null when the task heap has no room.
+actor* actor_effect_task(task_update_fn update, u32 size);
+// The top matrix moved to `pos`, turned by the actor's angles (z, then y, then x) and scaled by
+// its draw scale: where its model is drawn.
+void actor_matrix_pose(const actor& a, const f32 pos[3]);
 void actor_update_view_position(f32 height);   // for g_current_actor
 u32 actor_is_on_screen(const actor* a);        // 0 off screen (also behind the camera); the edges are on
 s32 actor_screen_side(const actor* a);         // 1 on the right half (view-space x above 0), else -1

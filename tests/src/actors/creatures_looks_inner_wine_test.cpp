@@ -12,25 +12,14 @@
 #include "../../../tools/content/orb_boss_pack.h"
 #include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
-#include "../framework/game_device_fixture.h"
-#include "actor_record.h"
-#include "camera_slots.h"
+#include "actors_on_device.h"
 #include "flyer_content.h"
 #include "flying_creatures.h"
-#include "framework_services.h"
-#include "game_state.h"
 #include "leaper_model_content.h"
-#include "light_faders.h"
 #include "leaping_creature.h"
-#include "matrix_transforms.h"
 #include "model_bank.h"
 #include "motion_bank.h"
 #include "orb_boss_content.h"
-#include "render_queue.h"
-#include "render_states.h"
-#include "resource_queue.h"
-#include "stage_services.h"
-#include "task_tree.h"
 
 namespace {
 
@@ -38,67 +27,28 @@ using namespace wine_frame;
 
 const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
 
-void identity(f32* m) {
-    std::memset(m, 0, 16 * sizeof(f32));
-    m[0] = m[5] = m[10] = m[15] = 1.0f;
-}
-
-class CreaturesOnDevice : public GameOnDevice {
+class CreaturesOnDevice : public ActorsOnDevice {
 protected:
     std::vector<Archive> archives() const override {
         return { { "POL.HAB", { wqcontent::orbBossPackItem(), wqcontent::leaperPackItem() } },
                  { "MOT.HAB", { wqcontent::flyerMotionSetItem() } } };
     }
-    void SetUp() override {
-        GameOnDevice::SetUp();
+    void request() override {
         res_request_model_group(orb_boss_group);
         res_request_model_group(leaper_model_group);
         res_request_motion_set(flyer_motion_set);
-        res_wait_all();
-        task_free_all();
-        task_start_tree(nullptr);
-        std::memset(g_camera_slots, 0, sizeof g_camera_slots);
-        for (camera_slot& s : g_camera_slots) {
-            s.command = camera_command_idle;
-            identity(s.view);
-            identity(s.world);
-        }
-        g_camera_index = 0;
-        for (auto& e : g_target_table) e = nullptr;
-        g_scene = 0;   // no words: the look only
+    }
+    void SetUp() override {
+        ActorsOnDevice::SetUp();
         g_game_mode = 4;
         g_player_count = 1;
         g_enemy_count = g_enemy_count_b = 0;
-        light_params_init(&g_light_state);     // both creatures are drawn under scene light 1
-        light_params_init(&g_light_state_b);
+        scene_light_on();   // both creatures are drawn under scene light 1
         g_leaper_surface_y = -20.0f;   // the swimmers glide above it, drawn whole
     }
-    void TearDown() override {
-        task_free_all();
-        for (auto& e : g_target_table) e = nullptr;
-        g_current_actor = nullptr;
-        g_game_mode = 0;
-        GameOnDevice::TearDown();
-    }
-    Frame walk() {
-        beginFrame(0, 0, 0);
-        render_frame_reset();
-        matrix_identity();
-        task_run_tree(task_get_root());
-        task_free_ended();
-        render_flush_queue();
-        EXPECT_EQ(wqEndScene(), 0);
-        ++g_frame_count;
-        ++g_stage_frame_count;
-        return capture();
-    }
-    actor* spawn(task_update_fn init, f32 x, f32 y, f32 z) {
-        actor* a = reinterpret_cast<actor*>(task_create(init, sizeof(actor)));
+    static actor* spawn(task_update_fn init, f32 x, f32 y, f32 z) {
+        actor* a = ActorsOnDevice::spawn(init);
         if (!a) return nullptr;
-        task_clear_work(&a->task);
-        a->flags = actor_alive;
-        a->target_index = -1;
-        a->focus_index = 255;
         a->pos[0] = x, a->pos[1] = y, a->pos[2] = z;
         a->hp = a->hp_initial = 1;
         return a;

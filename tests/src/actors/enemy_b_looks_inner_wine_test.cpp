@@ -10,23 +10,12 @@
 #include "../../../tools/content/enemy_b_pack.h"
 #include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
-#include "../framework/game_device_fixture.h"
-#include "actor_record.h"
-#include "camera_slots.h"
+#include "actors_on_device.h"
 #include "enemy_a_content.h"
 #include "enemy_b.h"
 #include "enemy_b_content.h"
-#include "framework_services.h"
-#include "game_state.h"
-#include "light_faders.h"
-#include "matrix_transforms.h"
 #include "model_bank.h"
 #include "motion_bank.h"
-#include "render_queue.h"
-#include "render_states.h"
-#include "resource_queue.h"
-#include "stage_services.h"
-#include "task_tree.h"
 
 namespace {
 
@@ -34,56 +23,25 @@ using namespace wine_frame;
 
 const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
 
-void identity(f32* m) {
-    std::memset(m, 0, 16 * sizeof(f32));
-    m[0] = m[5] = m[10] = m[15] = 1.0f;
-}
-
-class EnemyBOnDevice : public GameOnDevice {
+class EnemyBOnDevice : public ActorsOnDevice {
 protected:
     std::vector<Archive> archives() const override {
         return { { "POL.HAB", { wqcontent::enemyAPackItem(), wqcontent::enemyBPackItem() } },
                  { "MOT.HAB", { wqcontent::enemyAMotionSetItem(), wqcontent::enemyBMotionSetItem() } } };
     }
-    void SetUp() override {
-        GameOnDevice::SetUp();
+    void request() override {
         res_request_model_group(enemy_a_group);
         res_request_model_group(enemy_b_group);
         res_request_motion_set(enemy_b_motion_set);
-        res_wait_all();
-        task_free_all();
-        task_start_tree(nullptr);
-        std::memset(g_camera_slots, 0, sizeof g_camera_slots);
-        for (camera_slot& s : g_camera_slots) {
-            s.command = camera_command_idle;
-            identity(s.view);
-            identity(s.world);
-        }
-        g_camera_index = 0;
-        for (auto& e : g_target_table) e = nullptr;
-        g_scene = 0;   // no words: the look only
+    }
+    void SetUp() override {
+        ActorsOnDevice::SetUp();
         g_game_mode = 0;
-        light_params_init(&g_light_state);     // it is drawn under scene light 1
-        light_params_init(&g_light_state_b);
+        scene_light_on();   // it is drawn under scene light 1
     }
     void TearDown() override {
-        task_free_all();
-        for (auto& e : g_target_table) e = nullptr;
-        g_current_actor = nullptr;
         g_enemy_b_actor = {};
-        GameOnDevice::TearDown();
-    }
-    Frame walk() {
-        beginFrame(0, 0, 0);
-        render_frame_reset();
-        matrix_identity();
-        task_run_tree(task_get_root());
-        task_free_ended();
-        render_flush_queue();
-        EXPECT_EQ(wqEndScene(), 0);
-        ++g_frame_count;
-        ++g_stage_frame_count;
-        return capture();
+        ActorsOnDevice::TearDown();
     }
     enemy_b_type_record data_{};
 };
@@ -106,12 +64,8 @@ TEST_F(EnemyBOnDevice, ItHoversWithItsProjectilesAroundIt) {
     data_.shot_hp = 1;
     data_.shot_radius_factor = 1.0f;
     data_.fade_steps = 8;
-    actor* a = reinterpret_cast<actor*>(task_create(enemy_b_init, sizeof(actor)));
+    actor* a = spawn(enemy_b_init);
     ASSERT_NE(a, nullptr);
-    task_clear_work(&a->task);
-    a->flags = actor_alive;
-    a->target_index = -1;
-    a->focus_index = 255;
     a->pos[1] = -40.0f;
     a->pos[2] = -110.0f;
     a->hp = a->hp_initial = 100;

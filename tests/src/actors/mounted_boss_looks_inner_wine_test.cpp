@@ -3,7 +3,6 @@
 // saved there as a BMP file.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "../../../tools/content/enemy_a_pack.h"
@@ -12,16 +11,10 @@
 #include "../../../tools/content/picture_pack.h"
 #include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
-#include "../framework/game_device_fixture.h"
-#include "actor_record.h"
-#include "camera_slots.h"
+#include "actors_on_device.h"
 #include "enemy_a_content.h"
-#include "framework_services.h"
-#include "game_state.h"
 #include "giant.h"
 #include "giant_content.h"
-#include "light_faders.h"
-#include "matrix_transforms.h"
 #include "model_bank.h"
 #include "motion_bank.h"
 #include "mounted_boss.h"
@@ -42,12 +35,7 @@ using namespace wine_frame;
 
 const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
 
-void identity(f32* m) {
-    std::memset(m, 0, 16 * sizeof(f32));
-    m[0] = m[5] = m[10] = m[15] = 1.0f;
-}
-
-class MountedBossOnDevice : public GameOnDevice {
+class MountedBossOnDevice : public ActorsOnDevice {
 protected:
     std::vector<Archive> archives() const override {
         return { { "POL.HAB", { wqcontent::enemyAPackItem(), wqcontent::mountedBossPackItem() } },
@@ -62,57 +50,26 @@ protected:
         ADD_FAILURE() << "the boss's picture group is not in the table";
         return {};
     }
-    void SetUp() override {
-        GameOnDevice::SetUp();
+    void request() override {
         res_request_model_group(enemy_a_group);
         res_request_model_group(mounted_boss_group);
         res_request_motion_set(giant_motion_set);
         res_request_motion_set(mounted_boss_motion_set);
         res_request_picture_group(mounted_boss_picture_group);
-        res_wait_all();
-        task_free_all();
-        task_start_tree(nullptr);
-        std::memset(g_camera_slots, 0, sizeof g_camera_slots);
-        for (camera_slot& s : g_camera_slots) {
-            s.command = camera_command_idle;
-            identity(s.view);
-            identity(s.world);
-        }
-        g_camera_index = 0;
-        for (auto& e : g_target_table) e = nullptr;
-        g_scene = 0;   // no words: the look only
+    }
+    void SetUp() override {
+        ActorsOnDevice::SetUp();
         g_game_mode = 4;   // the giant goes straight to its place
-        light_params_init(&g_light_state);
-        light_params_init(&g_light_state_b);
+        scene_light_on();
     }
     void TearDown() override {
-        task_free_all();
-        for (auto& e : g_target_table) e = nullptr;
-        g_current_actor = nullptr;
-        g_game_mode = 0;
         g_active_player = 0;
         picture_groups_reset_for_test();   // its textures go with the device
-        GameOnDevice::TearDown();
-    }
-    Frame walk() {
-        beginFrame(0, 0, 0);
-        render_frame_reset();
-        matrix_identity();
-        task_run_tree(task_get_root());
-        task_free_ended();
-        render_flush_queue();
-        EXPECT_EQ(wqEndScene(), 0);
-        ++g_frame_count;
-        ++g_stage_frame_count;
-        return capture();
+        ActorsOnDevice::TearDown();
     }
     actor* make(task_update_fn init, const void* data, u32 size) {
-        actor* a = reinterpret_cast<actor*>(task_create(init, sizeof(actor)));
+        actor* a = spawn(init);
         EXPECT_NE(a, nullptr);
-        task_clear_work(&a->task);
-        a->flags = actor_alive;
-        a->target_index = -1;
-        a->focus_index = 255;
         a->spawn_data = reinterpret_cast<const u8*>(data);
         a->spawn_data_size = size;
         return a;

@@ -13,21 +13,11 @@
 #include "../../../tools/content/stage_scripts/stage_03_orb_boss.h"
 #include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
-#include "../framework/game_device_fixture.h"
-#include "actor_record.h"
-#include "camera_slots.h"
-#include "framework_services.h"
-#include "game_state.h"
-#include "matrix_transforms.h"
+#include "actors_on_device.h"
 #include "model_bank.h"
 #include "motion_bank.h"
 #include "orb_boss.h"
 #include "orb_boss_content.h"
-#include "render_queue.h"
-#include "render_states.h"
-#include "resource_queue.h"
-#include "stage_services.h"
-#include "task_tree.h"
 
 namespace {
 
@@ -35,54 +25,20 @@ using namespace wine_frame;
 
 const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
 
-void identity(f32* m) {
-    std::memset(m, 0, 16 * sizeof(f32));
-    m[0] = m[5] = m[10] = m[15] = 1.0f;
-}
-
-class OrbBossOnDevice : public GameOnDevice {
+class OrbBossOnDevice : public ActorsOnDevice {
 protected:
     std::vector<Archive> archives() const override {
         return { { "POL.HAB", { wqcontent::orbBossPackItem(), wqcontent::enemyAPackItem(), wqcontent::boss45PackItem() } },
                  { "MOT.HAB",
                    { wqcontent::orbBossMotionSetItem(), wqcontent::enemyAMotionSetItem(), wqcontent::boss45MotionSetItem() } } };
     }
-    void SetUp() override {
-        GameOnDevice::SetUp();
+    void request() override {
         for (u32 g : wqcontent::stage03orb::kOrbBossGroups) res_request_model_group(g);
         for (u16 m : wqcontent::stage03orb::kOrbBossMotionSets) res_request_motion_set(m);
-        res_wait_all();
-        task_free_all();
-        task_start_tree(nullptr);
-        std::memset(g_camera_slots, 0, sizeof g_camera_slots);
-        for (camera_slot& s : g_camera_slots) {
-            s.command = camera_command_idle;
-            identity(s.view);
-            identity(s.world);
-        }
-        g_camera_index = 0;
-        for (auto& e : g_target_table) e = nullptr;
-        g_scene = 0;   // no words: the look only
+    }
+    void SetUp() override {
+        ActorsOnDevice::SetUp();
         g_game_mode = 4;
-    }
-    void TearDown() override {
-        task_free_all();
-        for (auto& e : g_target_table) e = nullptr;
-        g_current_actor = nullptr;
-        g_game_mode = 0;
-        GameOnDevice::TearDown();
-    }
-    Frame walk() {
-        beginFrame(0, 0, 0);
-        render_frame_reset();
-        matrix_identity();
-        task_run_tree(task_get_root());
-        task_free_ended();
-        render_flush_queue();
-        EXPECT_EQ(wqEndScene(), 0);
-        ++g_frame_count;
-        ++g_stage_frame_count;
-        return capture();
     }
     orb_boss_type_record data_{};
 };
@@ -152,19 +108,8 @@ TEST_F(OrbBossOnDevice, ItsMinionsShowTheirBodiesOnceRevealed) {
 
 TEST_F(OrbBossOnDevice, ItsOrbsRingTheCoreOnceTheyHaveEmerged) {
     for (u32 id : orb_boss_model_ids) ASSERT_NE(model_get_handle(id), nullptr) << id;
-    data_.variant = 1;
-    data_.first_motion = 165;
-    data_.fight_hp = 300;
-    actor* a = reinterpret_cast<actor*>(task_create(orb_boss_init, sizeof(actor)));
+    actor* a = make_boss(data_, -110.0f);
     ASSERT_NE(a, nullptr);
-    task_clear_work(&a->task);
-    a->flags = actor_alive;
-    a->target_index = -1;
-    a->pos[2] = -110.0f;
-    a->angle_y = 0x8000;   // its front toward the viewer
-    a->hp = a->hp_initial = 300;
-    a->spawn_data = reinterpret_cast<const u8*>(&data_);
-    a->spawn_data_size = orb_boss_type_data;
     const Frame first = walk();
     EXPECT_GT(litPixels(first, 220, 140, 420, 340), 4000u) << "the body";
     EXPECT_LT(cyan(first), 50u) << "no orb yet";

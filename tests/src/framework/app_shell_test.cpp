@@ -187,6 +187,10 @@ TEST(StartRules, TheResetSwitchIsComparedWithoutCase) {
     EXPECT_FALSE(app_arg_is_reset_switch("-i"));
     EXPECT_FALSE(app_arg_is_reset_switch("ig"));
     EXPECT_FALSE(app_arg_is_reset_switch(nullptr));
+    EXPECT_TRUE(app_arg_is_switch("-DEMO", app_demo_switch));
+    EXPECT_TRUE(app_arg_is_switch("-Demo", app_demo_switch));
+    EXPECT_FALSE(app_arg_is_switch("-dem", app_demo_switch));
+    EXPECT_FALSE(app_arg_is_switch("-ig", app_demo_switch));
 }
 
 // ShowCursor as Windows keeps it: a display count, +1 or -1 a call.

@@ -84,6 +84,16 @@ TEST_F(SceneControl, BootRunsTheSplashThenTheModeSelectEachSetUpOnce) {
     g_quit_enable = 1;
 }
 
+TEST_F(SceneControl, TheDemoSwitchSendsTheBootSplashToTheDemoOnce) {
+    const u32 baseline = blocks_in_use();
+    g_start_with_demo = 1;
+    EXPECT_EQ(run_until_scene(scene_demo_play, 1000, baseline), std::vector<u32>({ scene_demo_play }));
+    EXPECT_EQ(g_start_with_demo, 0);
+    scene_request(scene_splash);
+    EXPECT_EQ(run_until_scene(scene_mode_select, 1000, baseline), std::vector<u32>({ scene_splash, scene_mode_select }))
+        << "the next splash goes on to the mode select";
+}
+
 TEST_F(SceneControl, TheLaterOfTwoRequestsInAFrameWins) {
     scene_request(scene_rankings);
     scene_request(scene_options);

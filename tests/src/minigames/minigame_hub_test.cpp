@@ -414,6 +414,71 @@ TEST_F(Services, ResultsNeverLeaveAPageThatIsNotComplete) {
     g_pad_pressed = 0;
 }
 
+// The ranked result of games 7 and 17, a frame a call; what each callback saw is counted.
+struct RankedCalls {
+    static inline u32 setup, page1, page2, named, save, teardown;
+};
+const minigame_ranked_result ranked_pages = {
+    [] { ++RankedCalls::setup; },  [] { ++RankedCalls::page1; }, [] { ++RankedCalls::page2; },
+    [] { ++RankedCalls::named; },  [] { ++RankedCalls::save; },  [] { ++RankedCalls::teardown; },
+};
+
+TEST_F(Services, TheRankedResultSlidesItsPagesTakesTheNameBeforeTheLeaveKeyAndSavesOnce) {
+    RankedCalls::setup = RankedCalls::page1 = RankedCalls::page2 = RankedCalls::named = RankedCalls::save =
+        RankedCalls::teardown = 0;
+    actor* c = make_actor(0, 1);
+    f32 page = 0.0f;
+    s32 name_state = 0;
+    const auto frame = [&](u32 pad, u8 key) {
+        g_pad_pressed = pad;
+        key_set_pressed(0, key);
+        minigame_ranked_result_run(c, page, name_state, ranked_pages);
+        key_set_pressed(0, 0);
+        g_pad_pressed = 0;
+    };
+    const auto slide_to = [&](s16 state) {
+        for (u32 f = 0; f < 70 && c->state != state; ++f) frame(0x80008, 0);   // the leave key does not cut a slide
+    };
+    frame(0, 0);
+    EXPECT_EQ(RankedCalls::setup, 1u);
+    slide_to(2);
+    ASSERT_EQ(c->state, 2);
+    EXPECT_FLOAT_EQ(page, 1.0f);
+    frame(0, 0);
+    EXPECT_EQ(c->state, 2) << "page 1 holds until the leave key";
+    frame(0x80008, 0);
+    EXPECT_EQ(c->state, 3);
+    slide_to(4);
+    ASSERT_EQ(c->state, 4);
+    EXPECT_FLOAT_EQ(page, 2.0f);
+
+    name_state = 1;   // ranked: the name entry runs before the page may be left
+    frame(0x80008, key_code_enter);
+    EXPECT_EQ(name_state, 3) << "the question opens on No";
+    EXPECT_EQ(c->state, 4);
+    frame(0, key_code_escape);
+    EXPECT_EQ(name_state, 1);
+    frame(0, key_code_enter);
+    frame(0, key_code_up);
+    EXPECT_EQ(name_state, 2);
+    EXPECT_EQ(RankedCalls::named, 0u);
+    frame(0, key_code_enter);
+    EXPECT_EQ(name_state, 0);
+    EXPECT_EQ(RankedCalls::named, 1u);
+    EXPECT_EQ(c->state, 4);
+    frame(0x80008, 0);
+    EXPECT_EQ(c->state, 5);
+    slide_to(6);
+    ASSERT_EQ(c->state, 6);
+    EXPECT_FLOAT_EQ(page, 3.0f);
+    EXPECT_EQ(RankedCalls::save, 1u);
+    EXPECT_EQ(RankedCalls::teardown, 0u);
+    frame(0, 0);
+    EXPECT_EQ(RankedCalls::teardown, 1u);
+    EXPECT_EQ(RankedCalls::page1, 2u);
+    EXPECT_EQ(RankedCalls::page2, 6u) << "drawn in every frame of page 2";
+}
+
 // ---- Who starts a versus game.
 
 class FirstTurn : public stage_test::Stage {

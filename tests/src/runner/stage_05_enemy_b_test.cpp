@@ -38,31 +38,7 @@ actor* the_enemy_b() {
     return nullptr;
 }
 
-// A word a player can type now: not finished (its grade still showing), not switched off, on an
-// actor that takes hits (a projectile still in the boss's hands does not).
-bool word_closed(const actor* a) {
-    const word_target* t = target_of_actor(const_cast<actor*>(a));
-    return !t || (t->flags & target_flag_finished) || (a->flags & (actor_no_collision | actor_no_part_damage)) ||
-           (a->word_class & (word_class_word_off | word_class_not_typeable));
-}
-
-// Types an open word as a quick typist does, a key every other frame; a frame passes when no
-// word is open.
-void type_open_word(Runner& r) {
-    const std::string word = game_runner::typable_word(word_closed);
-    if (word.empty()) {
-        r.run(1);
-        return;
-    }
-    r.run(r.type(word.substr(0, 1), r.frame() + 1, 2) - r.frame());
-    const s32 lock = g_target_player_lock[0];
-    if (lock < 0 || lock >= s32(target_table_size) || !g_target_table[lock]) return;
-    const word_target* locked = target_of_actor(g_target_table[lock]);
-    if (!locked) return;
-    const std::string rest(locked->prompt.text, std::min<u32>(locked->prompt.text_length, typing_text_capacity));
-    for (size_t k = 1; k < rest.size() && g_target_player_lock[0] == lock; ++k)
-        r.run(r.type(rest.substr(k, 1), r.frame() + 1, 2) - r.frame());
-}
+using game_runner::type_open_word;
 
 std::string tail(const Runner& r) {
     const std::string& t = r.trace_text();

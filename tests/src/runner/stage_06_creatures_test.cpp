@@ -15,6 +15,7 @@
 #include "actor_record.h"
 #include "framework_services.h"
 #include "game_runner.h"
+#include "story_area_start.h"
 #include "game_state.h"
 #include "flyer_content.h"
 #include "flying_creatures.h"
@@ -59,17 +60,7 @@ bool tasks_up(task_update_fn update) {
 
 // Stage 6 entered at `area` as a mid-stage start does: the select's question answered No.
 void enter_stage6_at(Runner& r, u32 seed, u32 area) {
-    ASSERT_TRUE(r.start(seed));
-    ASSERT_TRUE(r.boot_to_mode_select());
-    ASSERT_TRUE(r.enter_story_stage());
-    ASSERT_TRUE(r.run_until([] { return Runner::question_waits(); }, 600)) << "no question";
-    r.press(r.frame(), game_runner::scan_left);
-    r.run(3);
-    g_next_stage = here::kStage;
-    g_next_area = u16(area);
-    r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until([area] { return g_stage == here::kStage && g_area == area; }, 1200))
-        << "never reached area " << area << "; stage " << g_stage << " area " << g_area;
+    ASSERT_TRUE(game_runner::start_story_at_area(r, seed, here::kStage, area));
 }
 
 void expect_clean_trace(const Runner& r) {

@@ -15,6 +15,7 @@
 #include "diving_flyers.h"
 #include "framework_services.h"
 #include "game_runner.h"
+#include "story_area_start.h"
 #include "game_state.h"
 #include "matrix_transforms.h"
 #include "model_bank.h"
@@ -57,19 +58,8 @@ void each_task(task_header* t, Fn&& fn) {
 
 TEST(Stage6Flyers, TheFlockDivesInSightIsTypedDownAndFallsWithTheCountsBackAtZero) {
     Runner r;
-    ASSERT_TRUE(r.start(66));
-    ASSERT_TRUE(r.boot_to_mode_select());
-    // Stage 6 is where the select's question answered No (Left, Enter) leads; the run goes
-    // straight to the flock's area as a mid-stage start does.
-    ASSERT_TRUE(r.enter_story_stage());
-    ASSERT_TRUE(r.run_until([] { return Runner::question_waits(); }, 600)) << "no question";
-    r.press(r.frame(), game_runner::scan_left);
-    r.run(3);
-    g_next_stage = flock::kStage;
-    g_next_area = u16(flock::kFlyerArea);
-    r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until([] { return g_stage == flock::kStage && g_area == flock::kFlyerArea; }, 1200))
-        << "never reached the flock; stage " << g_stage << " area " << g_area;
+    // The run goes straight to the flock's area as a mid-stage start does.
+    ASSERT_TRUE(game_runner::start_story_at_area(r, 66, flock::kStage, flock::kFlyerArea));
 
     std::set<u32> flying, fallen;   // divers by task serial: seen flying, seen falling
     u32 most_enemies = 0;

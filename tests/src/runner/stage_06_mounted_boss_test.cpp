@@ -32,6 +32,7 @@
 #include "texture_table.h"
 #include "typing_records.h"
 #include "word_target.h"
+#include "story_area_start.h"
 #include "word_typing.h"
 
 namespace {
@@ -53,28 +54,7 @@ actor* find_task(task_update_fn update) { return find_in(task_get_root()->first_
 actor* the_boss() { return find_task(mounted_boss_update_a); }
 actor* the_giant() { return find_task(giant_update); }
 
-// A word a player can type now: on the boss while its word is on and it takes hits.
-bool word_closed(const actor* a) {
-    const word_target* t = target_of_actor(const_cast<actor*>(a));
-    return !t || (t->flags & target_flag_finished) || (a->flags & (actor_no_collision | actor_no_part_damage)) ||
-           (a->word_class & (word_class_word_off | word_class_not_typeable));
-}
-
-void type_open_word(Runner& r) {
-    const std::string word = game_runner::typable_word(word_closed);
-    if (word.empty()) {
-        r.run(1);
-        return;
-    }
-    r.run(r.type(word.substr(0, 1), r.frame() + 1, 2) - r.frame());
-    const s32 lock = g_target_player_lock[0];
-    if (lock < 0 || lock >= s32(target_table_size) || !g_target_table[lock]) return;
-    const word_target* locked = target_of_actor(g_target_table[lock]);
-    if (!locked) return;
-    const std::string rest(locked->prompt.text, std::min<u32>(locked->prompt.text_length, typing_text_capacity));
-    for (size_t k = 1; k < rest.size() && g_target_player_lock[0] == lock; ++k)
-        r.run(r.type(rest.substr(k, 1), r.frame() + 1, 2) - r.frame());
-}
+using game_runner::type_open_word;
 
 std::string tail(const Runner& r) {
     const std::string& t = r.trace_text();
@@ -103,19 +83,8 @@ bool rider_in_target_table() {
 
 // To the boss's area and on until both stand at their places.
 void to_the_fight(Runner& r, u32 seed) {
-    ASSERT_TRUE(r.start(seed));
-    ASSERT_TRUE(r.boot_to_mode_select());
-    // Stage 6 is where the select's question answered No (Left, Enter) leads; the run goes
-    // straight to the boss's area as a mid-stage start does.
-    ASSERT_TRUE(r.enter_story_stage());
-    ASSERT_TRUE(r.run_until([] { return Runner::question_waits(); }, 600)) << "no question";
-    r.press(r.frame(), game_runner::scan_left);
-    r.run(3);
-    g_next_stage = m::kStage;
-    g_next_area = u16(m::kArea);
-    r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until([] { return g_stage == m::kStage && g_area == m::kArea; }, 1200))
-        << "never reached the boss's area; stage " << g_stage << " area " << g_area;
+    // The run goes straight to the boss's area as a mid-stage start does.
+    ASSERT_TRUE(game_runner::start_story_at_area(r, seed, m::kStage, m::kArea));
     ASSERT_TRUE(r.run_until([] { return the_boss() != nullptr; }, 600)) << "the boss never came\n" << all_lines(r);
     ASSERT_TRUE(r.run_until([] { return g_event_flags[m::kInPlaceFlag] == 1; }, 1200))
         << "the entrance never ended; path " << g_camera_path_id << " frame " << g_camera_path_frame << "\n" << tail(r);

@@ -13,6 +13,7 @@
 #include "actor_record.h"
 #include "camera_paths.h"
 #include "game_runner.h"
+#include "story_area_start.h"
 #include "game_state.h"
 #include "human_content.h"
 #include "model_bank.h"
@@ -63,17 +64,7 @@ std::string all_lines(const Runner& r) {
 u32 g_people_came = 0;   // the frame the people were first seen
 
 void to_the_area(Runner& r, u32 seed) {
-    ASSERT_TRUE(r.start(seed));
-    ASSERT_TRUE(r.boot_to_mode_select());
-    ASSERT_TRUE(r.enter_story_stage());
-    ASSERT_TRUE(r.run_until([] { return Runner::question_waits(); }, 600)) << "no question";
-    r.press(r.frame(), game_runner::scan_left);
-    r.run(3);
-    g_next_stage = p::kStage;
-    g_next_area = u16(p::kArea);
-    r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until([] { return g_stage == p::kStage && g_area == p::kArea; }, 1200))
-        << "never reached the area; stage " << g_stage << " area " << g_area;
+    ASSERT_TRUE(game_runner::start_story_at_area(r, seed, p::kStage, p::kArea));
     ASSERT_TRUE(r.run_until([] { return scene_human() && scripted_human(); }, 600)) << "nobody came\n" << all_lines(r);
     g_people_came = r.frame();
     ASSERT_TRUE(r.run_until([] { return critter() != nullptr; }, 600)) << "no critter\n" << all_lines(r);

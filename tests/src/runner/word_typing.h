@@ -9,6 +9,7 @@
 #include "game_runner.h"
 #include "stage_services.h"
 #include "typing_player.h"
+#include "typing_records.h"
 #include "word_target.h"
 
 namespace game_runner {
@@ -28,23 +29,34 @@ inline std::string typable_word(actor_filter skip = no_actor) {
     return "";
 }
 
-// Types the word locked by its first key, key by key, until nothing is locked; a frame passes
-// when no word shows.
-inline void type_next_word(Runner& r, actor_filter skip = no_actor) {
+// Types the word locked by its first key, key by key (a key each `key_frames` frames), until
+// nothing is locked, then lets `after` frames pass; a frame passes when no word shows.
+inline void type_next_word(Runner& r, actor_filter skip = no_actor, u32 key_frames = 4, u32 after = 2) {
     const std::string word = typable_word(skip);
     if (word.empty()) {
         r.run(1);
         return;
     }
-    r.run(r.type(word.substr(0, 1), r.frame() + 1, 4) - r.frame());
+    r.run(r.type(word.substr(0, 1), r.frame() + 1, key_frames) - r.frame());
     const s32 lock = g_target_player_lock[0];
     if (lock < 0 || lock >= s32(target_table_size) || !g_target_table[lock]) return;
     const word_target* locked = target_of_actor(g_target_table[lock]);
     if (!locked) return;
     const std::string rest(locked->prompt.text, std::min<u32>(locked->prompt.text_length, typing_text_capacity));
     for (size_t k = 1; k < rest.size() && g_target_player_lock[0] == lock; ++k)
-        r.run(r.type(rest.substr(k, 1), r.frame() + 1, 4) - r.frame());
-    r.run(2);
+        r.run(r.type(rest.substr(k, 1), r.frame() + 1, key_frames) - r.frame());
+    r.run(after);
 }
+
+// A word no player can type now: finished (its grade still showing), switched off, or on an
+// actor that takes no hits (a projectile still in a boss's hands).
+inline bool word_closed(const actor* a) {
+    const word_target* t = target_of_actor(const_cast<actor*>(a));
+    return !t || (t->flags & target_flag_finished) || (a->flags & (actor_no_collision | actor_no_part_damage)) ||
+           (a->word_class & (word_class_word_off | word_class_not_typeable));
+}
+
+// Types an open word as a quick typist does, a key every other frame, and goes on at once.
+inline void type_open_word(Runner& r) { type_next_word(r, word_closed, 2, 0); }
 
 } // namespace game_runner

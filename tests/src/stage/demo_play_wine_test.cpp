@@ -1,7 +1,8 @@
-// The demo in the real game program: the title left alone hands over to the timeline scene and
-// that to the demo, which plays stage 0's street by itself (zombies walk up under their word
-// panels and the demo's typists finish the words), and a press of Enter leaves it for the title. The mode select's Alt+F2
-// brings the title up without the opening, so its idle time runs out in ten seconds.
+// The demo in the real game program, started with the demo switch (-demo) so that the boot
+// splash hands over to it at once: it plays stage 0's street by itself (zombies walk up under
+// their word panels and the demo's typists finish the words), and a press of Enter leaves it
+// for the title. The way there without the switch (the idle title, the timeline scene, then
+// the demo) is followed frame by frame by the headless runner's demo test.
 // With WQ_SHOT_DIR set, the demo is saved there as a BMP file.
 #include <gtest/gtest.h>
 
@@ -42,15 +43,12 @@ protected:
     }
 };
 
-TEST_F(DemoPlay, TheIdleTitleGoesOnToTheDemoAndEnterLeavesItForTheTitle) {
+TEST_F(DemoPlay, TheDemoPlaysTheStreetAndEnterLeavesItForTheTitle) {
     const auto folder = gamerun::copy_game_folder("kavxj-demo");
-    ASSERT_NO_FATAL_FAILURE(start_to_mode_select(folder));
-    Sleep(500);
-    ASSERT_TRUE(type("alt+F2"));
-    ASSERT_TRUE(wait("scene 3\n")) << trace();
-    ASSERT_TRUE(wait("scene 9\n")) << "the title's idle time did not run out:\n" << trace();
-    // The timeline scene plays its 2280 frames (38 s) before it hands over to the demo.
-    ASSERT_TRUE(wait("scene 5\n", 60000)) << "the timeline scene did not hand over to the demo:\n" << trace();
+    ASSERT_TRUE(game_.start(folder, "-demo"));
+    ASSERT_TRUE(wait("scene 5\n", boot_ms)) << "the boot splash did not hand over to the demo:\n" << trace();
+    window_ = game_.window(window_class, 5000);
+    ASSERT_NE(window_, nullptr);
     ASSERT_TRUE(wait("stage 0: area 4 starts")) << trace();
     ASSERT_TRUE(wait(" graded: ")) << "the demo's typists finished no word:\n" << trace();
 
@@ -66,7 +64,7 @@ TEST_F(DemoPlay, TheIdleTitleGoesOnToTheDemoAndEnterLeavesItForTheTitle) {
     const size_t splashes = count("scene 15\n");
 
     ASSERT_TRUE(type("Return"));
-    ASSERT_TRUE(wait_count("scene 3\n", 2, 5000)) << "Enter did not leave the demo for the title:\n" << trace();
+    ASSERT_TRUE(wait_count("scene 3\n", 1, 5000)) << "Enter did not leave the demo for the title:\n" << trace();
     EXPECT_EQ(count("scene 15\n"), splashes) << "the demo ran to its end and on to the splash instead";
 }
 

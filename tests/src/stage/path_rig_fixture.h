@@ -48,13 +48,7 @@ protected:
         wqtest::TraceLog::take();
 
         matrix_init_stack(32);
-        std::memset(g_camera_slots, 0, sizeof g_camera_slots);
-        for (camera_slot& s : g_camera_slots) {
-            s.command = camera_command_idle;
-            identity(s.view);
-            identity(s.world);
-        }
-        g_camera_index = 0;
+        wqtest::camera_slots_at_origin();
         g_scene = scene_stage_play;
         g_stage = 1;
         g_game_mode = 0;
@@ -65,16 +59,10 @@ protected:
         g_event_value = 0;
         std::memset(g_event_flags, 0, sizeof g_event_flags);
         g_rider_carrier = {};
-        g_draws.clear();
-        g_cues.clear();
-        model_bank_set_draw_watch_for_test(watch_draw);
-        g_standin_call_hook = watch_calls;
-        render_set_model_layer(8);
-        wqRandomize(1);
+        watch_begin();
     }
     void TearDown() override {
-        model_bank_set_draw_watch_for_test(nullptr);
-        g_standin_call_hook = nullptr;
+        watch_end();
         std::memset(g_event_flags, 0, sizeof g_event_flags);
         g_rider_carrier = {};
         g_game_mode = 0;
@@ -102,32 +90,15 @@ protected:
         task_start_tree(nullptr);
         load_paths();
     }
-    static actor* make_actor() {
-        actor* a = reinterpret_cast<actor*>(task_create(nullptr, sizeof(actor)));
-        if (!a) return nullptr;
-        task_clear_work(&a->task);
-        a->flags = actor_alive;
-        a->target_index = -1;
-        a->focus_index = 255;
-        return a;
-    }
+    static actor* make_actor() { return wqtest::live_actor_task(nullptr); }
     static void frame() {
         g_draws.clear();
         task_run_tree(task_get_root());
         task_free_ended();
     }
     static bool alive(actor* a, u32 serial) { return task_checked(&a->task, serial) != nullptr; }
-    static std::vector<draw> draws_of(u32 model) {
-        std::vector<draw> out;
-        for (const draw& d : g_draws)
-            if (d.model == model) out.push_back(d);
-        return out;
-    }
-    static u32 tasks_with(task_update_fn update) {
-        u32 n = 0;
-        for (task_header* t = task_get_root()->first_pre; t; t = t->next) n += t->update == update;
-        return n;
-    }
+    static std::vector<draw> draws_of(u32 model) { return stage_test::draws_of(model); }
+    static u32 tasks_with(task_update_fn update) { return stage_test::tasks_with(update); }
 };
 
 } // namespace stage_test

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "../framework/camera_at_origin.h"
+#include "../framework/live_actor.h"
 #include "actor_record.h"
 #include "camera_slots.h"
 #include "framework_services.h"
@@ -43,9 +45,35 @@ inline void watch_calls(const char* name, const f64* args, u32 count) {
     if (std::string(name) == "sound_play_cue" && count > 0) g_cues.push_back(u32(args[0]));
 }
 
-inline void identity(f32* m) {
-    std::memset(m, 0, 16 * sizeof(f32));
-    m[0] = m[5] = m[10] = m[15] = 1.0f;
+inline void identity(f32* m) { wqtest::identity_matrix(m); }
+
+// Draws and cues recorded from now on (what was recorded before is dropped), drawn on model
+// layer 8, with the random numbers from seed 1.
+inline void watch_begin() {
+    g_draws.clear();
+    g_cues.clear();
+    model_bank_set_draw_watch_for_test(watch_draw);
+    g_standin_call_hook = watch_calls;
+    render_set_model_layer(8);
+    wqRandomize(1);
+}
+inline void watch_end() {
+    model_bank_set_draw_watch_for_test(nullptr);
+    g_standin_call_hook = nullptr;
+}
+
+// The tasks in the root's pre list with this update (null: with any update).
+inline u32 tasks_with(task_update_fn update) {
+    u32 n = 0;
+    for (task_header* t = task_get_root()->first_pre; t; t = t->next)
+        if (update == nullptr ? t->update != nullptr : t->update == update) ++n;
+    return n;
+}
+inline std::vector<draw> draws_of(u32 model) {
+    std::vector<draw> out;
+    for (const draw& d : g_draws)
+        if (d.model == model) out.push_back(d);
+    return out;
 }
 
 class Stage : public ::testing::Test {
@@ -54,39 +82,23 @@ protected:
         task_free_all();
         task_start_tree(nullptr);
         matrix_init_stack(32);
-        std::memset(g_camera_slots, 0, sizeof g_camera_slots);
-        for (camera_slot& s : g_camera_slots) {
-            s.command = camera_command_idle;
-            identity(s.view);
-            identity(s.world);
-        }
-        g_camera_index = 0;
+        wqtest::camera_slots_at_origin();
         g_scene = scene_stage_play;
         g_stage = 1;
         g_user_data[user_data_violence] = 0;
         g_current_actor = nullptr;
-        g_draws.clear();
-        g_cues.clear();
-        model_bank_set_draw_watch_for_test(watch_draw);
-        g_standin_call_hook = watch_calls;
-        render_set_model_layer(8);
-        wqRandomize(1);
+        watch_begin();
     }
     void TearDown() override {
-        model_bank_set_draw_watch_for_test(nullptr);
-        g_standin_call_hook = nullptr;
+        watch_end();
         g_current_actor = nullptr;
         task_free_all();
     }
 
     // A live actor of the kind, made as a task (so that it has a serial) and cleared.
     static actor* make_actor(s16 kind, s16 hit_points) {
-        actor* a = reinterpret_cast<actor*>(task_create(nullptr, sizeof(actor)));
+        actor* a = wqtest::live_actor_task(nullptr);
         if (!a) return nullptr;
-        task_clear_work(&a->task);
-        a->flags = actor_alive;
-        a->target_index = -1;
-        a->focus_index = 255;
         a->hp = a->hp_initial = hit_points;
         a->model.model_type = kind;
         return a;
@@ -97,18 +109,8 @@ protected:
         task_run_tree(task_get_root());
         task_free_ended();
     }
-    static u32 tasks_with(task_update_fn update) {
-        u32 n = 0;
-        for (task_header* t = task_get_root()->first_pre; t; t = t->next)
-            if (update == nullptr ? t->update != nullptr : t->update == update) ++n;
-        return n;
-    }
-    static std::vector<draw> draws_of(u32 model) {
-        std::vector<draw> out;
-        for (const draw& d : g_draws)
-            if (d.model == model) out.push_back(d);
-        return out;
-    }
+    static u32 tasks_with(task_update_fn update) { return stage_test::tasks_with(update); }
+    static std::vector<draw> draws_of(u32 model) { return stage_test::draws_of(model); }
 };
 
 } // namespace stage_test
