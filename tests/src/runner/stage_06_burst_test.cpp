@@ -89,8 +89,19 @@ TEST(Stage6Burst, EachBloatedZombieBurstsAndItsCreatureIsTypedDown) {
         lowest = std::min({ lowest, s32(g_enemy_count), s32(g_enemy_count_b) });
         return s64(s32(g_enemy_count));
     });
+    static std::set<u32> drawn;   // models drawn while loaded
+    drawn.clear();
+    model_bank_set_draw_watch_for_test([](const char*, u32 id, f32) {
+        if (model_slot_loaded(id)) drawn.insert(id);
+    });
     const u32 cap = r.frame() + 9000;
     while (g_area == b::kBurstArea && r.frame() < cap) game_runner::type_next_word(r);
+    model_bank_set_draw_watch_for_test(nullptr);
+    EXPECT_EQ(drawn.count(kind10_torso_model), 1u) << "the swollen torso";
+    EXPECT_EQ(drawn.count(kind10_torso_open_model), 1u) << "the torso torn open";
+    u32 frames_drawn = 0;
+    for (u32 i = 0; i < emerge_model_count; ++i) frames_drawn += u32(drawn.count(emerge_first_model + i));
+    EXPECT_GT(frames_drawn, emerge_model_count / 2) << "the creature's flipbook";
     EXPECT_EQ(bloated.size(), b::kBloatedCount) << "every bloated zombie came";
     EXPECT_EQ(burst.size(), b::kBloatedCount) << "every one burst";
     EXPECT_EQ(creatures.size(), b::kBloatedCount) << "a creature came out of each";
