@@ -25,6 +25,7 @@
 #include "large_zombie_content.h"
 #include "zombie_content.h"
 #include "zombie_thrower_content.h"
+#include "zombie_burst_content.h"
 #include "zombie.h"
 #include "route_control.h"
 #include "route_character.h"
@@ -55,6 +56,7 @@ struct project_trees {
         g_bone_tree_table[zombie_kind0] = &zombie_tree::root;
         g_bone_tree_table[zombie_kind1] = &zombie_kind1_tree.nodes[0];
         g_bone_tree_table[zombie_kind19] = &zombie_kind19_tree.nodes[0];
+        g_bone_tree_table[zombie_kind10] = &zombie_kind10_tree.nodes[0];   // the bloated zombie
         g_bone_tree_table[large_zombie_kind_brute] = &large_zombie_brute_tree.nodes[0];
         g_bone_tree_table[23] = &large_zombie_brute_tree.nodes[0];   // kind 23 wears the brute's body
         g_bone_tree_table[large_zombie_kind_crawler] = &large_zombie_crawler_tree.nodes[0];

@@ -41,6 +41,7 @@
 #include "keyboard_model_pack.h"
 #include "water_area_model_pack.h"
 #include "diver_model_pack.h"
+#include "zombie_burst_pack.h"
 #include "leaper_model_pack.h"
 #include "flyer_motion_pack.h"
 #include "route_prop_model_pack.h"
@@ -194,6 +195,7 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     // The water area's plank, water sheet and critter (water_area_content.h).
     pack[archive_pol].items.push_back(waterAreaPackItem());
     pack[archive_pol].items.push_back(diverPackItem());   // the diving flyers (diver_model_content.h)
+    pack[archive_pol].items.push_back(zombieBurstPackItem());   // the bloated zombie and its creature (zombie_burst_content.h)
     pack[archive_pol].items.push_back(leaperPackItem());   // the leaping creature (leaper_model_content.h)
     pack[archive_mot].items.push_back(flyerMotionSetItem());   // the flying creatures (flyer_content.h)
     // The swinging word props' frames and sign (route_prop_content.h).

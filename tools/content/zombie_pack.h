@@ -311,6 +311,7 @@ using ZombieFrameFn = std::function<MotionFrame(std::uint32_t data_frame, std::u
 
 // The set's other motions (zombie_entry_motions.h).
 inline void zombieEntryMotionMakers(std::map<std::uint16_t, ZombieFrameFn>& m, const std::function<std::uint32_t(std::uint16_t)>& last);
+inline void zombieBurstMotionMakers(std::map<std::uint16_t, ZombieFrameFn>& m);   // zombie_burst_pack.h
 
 // Every motion of the set, by id.
 inline std::map<std::uint16_t, ZombieFrameFn> zombieMotionMakers() {
@@ -357,6 +358,7 @@ inline std::map<std::uint16_t, ZombieFrameFn> zombieMotionMakers() {
         m[death.id] = [=](std::uint32_t d, std::uint32_t b) { return zombieDeathFrame(d, b, fall, axis, sign); };
     }
     zombieEntryMotionMakers(m, last);
+    zombieBurstMotionMakers(m);
     return m;
 }
 
@@ -379,3 +381,4 @@ inline wqfix::HabItemInput zombieMotionSetItem() { return motionSetItem(motion_s
 }  // namespace wqcontent
 
 #include "zombie_entry_motions.h"
+#include "zombie_burst_pack.h"

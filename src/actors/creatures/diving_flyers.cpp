@@ -92,13 +92,6 @@ f32 horizontal_to_eye(const actor& a) {
     return wqSqrt(dx * dx + dz * dz);
 }
 
-void steer(diver& d, f32 gain) {
-    s16 level = stage_level_current();
-    if (level < 0) level = 0;
-    if (level > 15) level = 15;
-    const f32 k = gain * level_speed_factor_table[level];
-    for (u32 c = 0; c < 3; ++c) d.w.fly_vel[c] += k * (d.w.aim_point[c] - d.body.pos[c] - d.w.fly_vel[c]);
-}
 void move(diver& d) {
     for (u32 c = 0; c < 3; ++c) d.body.pos[c] += d.w.fly_vel[c];
 }
@@ -108,7 +101,19 @@ void pick_victim(actor& a) {
     else if (g_active_player == 0 || g_active_player == 1) a.victim = s8(g_active_player);
 }
 
-void path_point(diver& d) {
+} // namespace
+
+void minor_enemy_steer(diver& d, f32 gain) {
+    s16 level = stage_level_current();
+    if (level < 0) level = 0;
+    if (level > 15) level = 15;
+    const f32 k = gain * level_speed_factor_table[level];
+    for (u32 c = 0; c < 3; ++c) d.w.fly_vel[c] += k * (d.w.aim_point[c] - d.body.pos[c] - d.w.fly_vel[c]);
+}
+
+void minor_enemy_path_point(diver& d) {
+    // A creature without rows is never placed; one damaged since keeps its aim.
+    if (!diver_has_rows(d.w.variant, d.w.index) || d.w.path_segment < 0 || d.w.path_segment > 1) return;
     const s16(*p)[3] = minor_enemy_path_points[d.w.variant][d.w.index];
     f32 wt[3];
     spline_quadratic_weights(d.w.path_progress, wt);
@@ -116,7 +121,7 @@ void path_point(diver& d) {
     for (u32 c = 0; c < 3; ++c) d.w.aim_point[c] = wt[0] * p[r][c] + wt[1] * p[r + 1][c] + wt[2] * p[r + 2][c];
 }
 
-void pick_side(diver& d) {
+void minor_enemy_pick_side(diver& d) {
     actor& a = d.body;
     if (g_player_count >= 2) {
         a.victim = s8(rand15() & 1);
@@ -128,6 +133,8 @@ void pick_side(diver& d) {
         a.victim = s8(g_active_player);
     }
 }
+
+namespace {
 
 void start_swoop(diver& d) {
     diver_work& w = d.w;
@@ -143,7 +150,7 @@ void start_swoop(diver& d) {
     g_minor_enemy_diver = w.index;
     w.sway_amplitude = 0.125f * horizontal_to_eye(d.body);
     w.sway_speed = float_to_int(w.leg_speed * 65536.0f / 0.9f);
-    pick_side(d);
+    minor_enemy_pick_side(d);
 }
 
 void set_up_circle(diver& d) {
@@ -202,7 +209,7 @@ void state_fly_in(diver& d) {
     d.body.angle_x = u32(pitch);
     ease(w.wing_angle, 12288, 0.2f);
     for (u32 c = 0; c < 3; ++c) w.aim_point[c] = w.leg_start[c] + (w.circle_point[c] - w.leg_start[c]) * w.leg_t;
-    steer(d, 0.003f);
+    minor_enemy_steer(d, 0.003f);
     move(d);
     d.body.pos[1] += flap_bob(w, 0.15f);
     w.leg_t += 0.0175f;
@@ -229,7 +236,7 @@ void state_circle(diver& d) {
     w.aim_point[0] = w.centre[0] + sin16(w.orbit_angle) * w.circle_radius;
     w.aim_point[1] = w.centre[1];
     w.aim_point[2] = w.centre[2] + cos16(w.orbit_angle) * w.circle_radius;
-    steer(d, 0.014f);
+    minor_enemy_steer(d, 0.014f);
     move(d);
     w.wing_angle -= float_to_int(0.2f * f32(w.wing_angle));
     ++w.state_counter;
@@ -253,8 +260,8 @@ void state_path(diver& d) {
     a.angle_x = u32(pitch);
     if (w.variant != 2) a.angle_z = u32(float_to_int(8192.0f * sin16(float_to_int((f32(w.path_segment) + w.path_progress) * 8192.0f))));
     if (w.state_counter == 0) {
-        path_point(d);
-        steer(d, w.leg_t);
+        minor_enemy_path_point(d);
+        minor_enemy_steer(d, w.leg_t);
         w.leg_t += 0.003f;
         const f32 cap = w.variant == 2 ? 0.15f : 0.2f;
         if (w.leg_t > cap) w.leg_t = cap;
@@ -332,7 +339,7 @@ void state_dive(diver& d) {
     if (w.dive_mode == 1) {
         const f32 target[3] = { e[0] + w.side_offset_x, e[1], e[2] + w.side_offset_z };
         for (u32 c = 0; c < 3; ++c) w.aim_point[c] = w.leg_start[c] + (target[c] - w.leg_start[c]) * w.leg_t;
-        steer(d, 0.03f * w.leg_t);
+        minor_enemy_steer(d, 0.03f * w.leg_t);
         w.leg_t += w.leg_speed;
         w.leg_speed += 0.005f;
         if (w.leg_t > 1.0f) w.leg_t = 1.0f;
@@ -372,7 +379,7 @@ void state_escape(diver& d) {
     w.aim_point[0] = w.centre[0] + e.orbit_radius * sin16(w.orbit_angle + e.orbit_add);
     w.aim_point[1] = w.centre[1];
     w.aim_point[2] = w.centre[2] + e.orbit_radius * cos16(w.orbit_angle + e.orbit_add);
-    steer(d, w.leg_speed);
+    minor_enemy_steer(d, w.leg_speed);
     move(d);
     a.pos[1] += flap_bob(w, 0.25f);
     w.wing_angle += float_to_int(flap_bob(w, -2048.0f));

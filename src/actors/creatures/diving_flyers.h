@@ -78,6 +78,12 @@ void minor_enemy_init(task_header* task);       // constructor through the objec
 void minor_enemy_update(task_header* task);
 void minor_enemy_fall_run(task_header* task);   // a shot creature's update
 void minor_enemy_draw(diver& d);                // the articulated body
+// fly_vel += gain x the level's speed factor x (aim_point - pos - fly_vel), per axis.
+void minor_enemy_steer(diver& d, f32 gain);
+// aim_point on the curved path: the segment's three points at path_progress.
+void minor_enemy_path_point(diver& d);
+// The victim of a swoop dive and, with two players, the dive's side offset toward it.
+void minor_enemy_pick_side(diver& d);
 // 1 when a x + b y + c z + d <= 0 at the creature's position.
 u32 minor_enemy_below_plane(const diver& d, f32 a, f32 b, f32 c, f32 e);
 // The ground of the creature's layout for this frame of its fall.

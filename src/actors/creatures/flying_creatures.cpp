@@ -292,6 +292,12 @@ void single_state_fly(flyer& f) {
 
 } // namespace
 
+void enemy_type46_companion_spawn(flyer& creature) {
+    spawn_companion(creature.body, creature.w.variant, creature.w.index, enemy_type46_companion_update);
+}
+
+void enemy_type48_companion_spawn(actor& creature) { spawn_companion(creature, 0, 0, enemy_type48_companion_update); }
+
 void flyer_part_draw(const bone_tree_node* node) {
     if (!node || !g_model_bones || node->bone_id < 0 || u32(node->bone_id) >= actor_bone_count) return;
     const u32 model = g_model_bones[node->bone_id].part_model;
@@ -327,7 +333,7 @@ flyer* make_creature(const actor& spawn, s8 variant, s8 index, task_update_fn up
     f.w.index = index;
     f.w.state = flyer_waiting;
     if (actor_ref* e = entry_of(f.w)) *e = actor_ref_to(&a);
-    spawn_companion(a, variant, index, enemy_type46_companion_update);
+    enemy_type46_companion_spawn(f);
     return &f;
 }
 
@@ -578,7 +584,7 @@ void enemy_type48_init(task_header* task) {
     actor_focus_slot_take(a);
     ++g_enemy_count;
     ++g_enemy_count_b;
-    spawn_companion(*a, 0, 0, enemy_type48_companion_update);
+    enemy_type48_companion_spawn(*a);
     g_current_actor = a;
     a->task.update = enemy_type48_update;
 }

@@ -70,6 +70,10 @@ void enemy_type48_init(task_header* task);
 void enemy_type46_single_update(task_header* task);
 void enemy_type46_flock_update(task_header* task);
 void enemy_type46_circle_update(task_header* task);
+// The companion on the creature's back: it takes the creature's variant and index and ends the
+// frame after the creature's table entry empties (type 0x48: after g_flyer_single does).
+void enemy_type46_companion_spawn(flyer& creature);
+void enemy_type48_companion_spawn(actor& creature);
 void enemy_type46_companion_update(task_header* task);
 void enemy_type48_update(task_header* task);
 void enemy_type48_companion_update(task_header* task);

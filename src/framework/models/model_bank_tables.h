@@ -56,6 +56,7 @@
 #include "hopper_content.h"
 #include "zombie_content.h"
 #include "zombie_thrower_content.h"
+#include "zombie_burst_content.h"
 #include "rider_vehicle_content.h"
 #include "pack_content.h"
 
@@ -89,6 +90,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { scenery_stage0_group, scenery_stage0_pack_name, "", scenery_stage0_model_ids.id, scenery_stage0_model_count, nullptr, 0 },
     { zombie_group, zombie_pack_name, "", zombie_model_ids.data(), zombie_model_count, nullptr, 0 },
     { zombie_thrower_group, zombie_thrower_pack_name, "", zombie_thrower_model_ids.data(), zombie_thrower_model_count, nullptr, 0 },
+    { zombie_burst_group, zombie_burst_pack_name, "", zombie_burst_model_ids.data(), zombie_burst_model_count, nullptr, 0 },
     { large_zombie_group, large_zombie_pack_name, "", large_zombie_model_ids.data(), large_zombie_model_count, nullptr, 0 },
     { rider_vehicle_group, rider_vehicle_pack_name, "", rider_vehicle_model_ids.data(), rider_vehicle_model_count, nullptr, 0 },
     { menu_mode_model_group, menu_mode_model_pack_name, menu_mode_texture_name, menu_mode_model_ids.data(),
@@ -315,6 +317,8 @@ inline constexpr motion_def motion_defs[] = {
     { 1035, motion_set_zombie, 50 },
     { 1037, motion_set_zombie, 50 },
     { 1040, motion_set_zombie, 80 },
+    { zombie_burst_motion_writhe, motion_set_zombie, zombie_writhe_motion_frames },   // kind 10 writhing, then bursting
+    { zombie_burst_motion_burst, motion_set_zombie, zombie_burst_motion_frames },
     // The large zombie's brute (kind 22, variant 1) and wall crawler (kind 24, variants 0 and 3),
     // one set for both (large_zombie_content.h); each at least as long as the frames its states
     // read: the leap records' phases, hit, throw and hold frames, and two frames more.

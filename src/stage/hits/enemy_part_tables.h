@@ -4,6 +4,8 @@
 // models theirs. Read by the skeletal model, the hit code and the content tools.
 #pragma once
 
+#include <array>
+
 #include "wq_types.h"
 
 struct enemy_part_row {
@@ -218,6 +220,32 @@ inline constexpr enemy_part_row enemy_parts_kind76[] = {
     { 2033, { 0.0f, 0.0f, 0.0f }, 6.0f }, { 2047, { 0.0f, 0.0f, 0.0f }, 0.0f }, { enemy_part_list_end, { 0, 0, 0 }, 0 },
 };
 
+// Kind 10, the bloated zombie that bursts: kind 0's rows with its own swollen torso (8873) and,
+// for the torso's damage, the belly torn open (8874, the model the burst leaves) and torn
+// wider (8875).
+inline constexpr u32 kind10_torso_model = 8873, kind10_torso_open_model = 8874, kind10_torso_wide_model = 8875;
+namespace enemy_part_detail {
+constexpr u32 kind0_row_count() {
+    u32 n = 0;
+    while (enemy_parts_kind0[n].model_id != enemy_part_list_end) ++n;
+    return n;
+}
+constexpr bool kind0_torso_damage(u32 model) { return model >= 8848 && model <= 8852; }
+} // namespace enemy_part_detail
+inline constexpr std::array<enemy_part_row, enemy_part_detail::kind0_row_count() - 2> enemy_parts_kind10 = [] {
+    std::array<enemy_part_row, enemy_part_detail::kind0_row_count() - 2> out{};
+    u32 n = 0;
+    for (u32 i = 0; i < enemy_part_detail::kind0_row_count(); ++i) {
+        const enemy_part_row& r = enemy_parts_kind0[i];
+        if (r.model_id == 8847) out[n++] = { kind10_torso_model, { 0.0f, 1.6f, -0.3f }, 2.5f };
+        else if (!enemy_part_detail::kind0_torso_damage(r.model_id)) out[n++] = r;
+    }
+    out[n++] = { kind10_torso_open_model, { 0.0f, 1.5f, 0.0f }, 2.2f };
+    out[n++] = { kind10_torso_wide_model, { 0.0f, 1.4f, 0.0f }, 2.0f };
+    out[n] = { enemy_part_list_end, { 0.0f, 0.0f, 0.0f }, 0.0f };
+    return out;
+}();
+
 // By kind (null: the kind has no rows). Kinds 7 and 11, the ones that kinds without rows of
 // their own borrow from, share the common zombie's list.
 struct enemy_part_table_set {
@@ -231,6 +259,7 @@ struct enemy_part_table_set {
         lists[24] = enemy_parts_kind24;
         lists[25] = enemy_parts_kind24;   // kind 25 wears the crawler's body
         lists[76] = enemy_parts_kind76;
+        lists[10] = enemy_parts_kind10.data();
         lists[7] = enemy_parts_kind0;
         lists[11] = enemy_parts_kind0;
     }

@@ -63,6 +63,15 @@ inline constexpr part_damage_rows part_damage_kind3 = { {
     {}, {}, {}, {}, {}, {}, {},
 } };
 
+// Kind 10: kind 0's rows but the torso's, whose first damaged hit opens the belly and bursts
+// the zombie (the creature inside comes out of it).
+inline constexpr part_damage_rows part_damage_kind10 = [] {
+    part_damage_rows r = part_damage_kind0;
+    const u16 torso[part_damage_row_length] = { 8874, 8875, part_row_end, 0, 0, 0 };
+    for (u32 i = 0; i < part_damage_row_length; ++i) r.row[1][i] = torso[i];
+    return r;
+}();
+
 // Kinds without damage models: every hit only takes hit points.
 inline constexpr part_damage_rows part_damage_plain = {};
 
@@ -70,7 +79,7 @@ inline constexpr part_damage_rows part_damage_plain = {};
 inline constexpr const part_damage_rows* part_damage_table[part_damage_kind_count] = {
     &part_damage_kind0, &part_damage_kind1, &part_damage_plain, &part_damage_kind3,
     &part_damage_plain, &part_damage_plain, &part_damage_plain, &part_damage_plain,
-    &part_damage_plain, &part_damage_plain, &part_damage_plain, &part_damage_plain,
+    &part_damage_plain, &part_damage_plain, &part_damage_kind10, &part_damage_plain,
     &part_damage_plain, &part_damage_plain, &part_damage_plain, &part_damage_plain,
     &part_damage_plain, &part_damage_plain, &part_damage_plain, &part_damage_plain,
     &part_damage_plain, &part_damage_plain, &part_damage_plain, &part_damage_plain,

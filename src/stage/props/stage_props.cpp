@@ -260,8 +260,12 @@ void prop_path_swing_set_up(prop_record* p, s16 parameter) {
 
 void prop_path_swing_run(task_header* task) {
     prop_record* p = prop_of(task);
-    if (prop_section_passed(p, 0)) prop_end(p);
     const s32 v = p->index;
+    if (prop_section_passed(p, 0)) {
+        // Loading its cargo counted the carrier as one enemy: it takes that back as it goes.
+        if (v >= 0 && v < s32(path_swing_variants) && g_enemy_count > 0) --g_enemy_count;
+        prop_end(p);
+    }
     if (v < 0 || v >= s32(path_swing_variants)) {
         wqTrace("props: path swing variant %d is outside 0..2; ended\n", v);
         prop_end(p);

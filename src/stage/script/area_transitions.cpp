@@ -48,8 +48,17 @@ constexpr area_transition kStage5Rows[] = {
     { area_go_next_entry, 4, { 4, 4 } },
     { area_go_next_entry, 4, { 4, 4 } },
 };
+// Stage 6: its mounted boss's clearing (area 6) ends it; the areas past its list's gap (the
+// bloated zombies, then the pool) are entered only by the modes that start mid-stage.
+constexpr s16 stage6_past_the_list = 26;
+constexpr area_transition kStage6Rows[] = {
+    { area_go_following, 1, { 1, 1 } }, { area_go_following, 2, { 2, 2 } }, { area_go_following, 3, { 3, 3 } },
+    { area_go_following, 4, { 4, 4 } }, { area_go_following, 5, { 5, 5 } }, { area_go_following, 6, { 6, 6 } },
+    { area_go_next_entry, stage6_past_the_list, { stage6_past_the_list, stage6_past_the_list } },
+};
 constexpr stage_rows kStageRows[event_stage_ids] = {
     { kStage0Rows, 3 }, { kStage1Rows, 3 }, { kStage2Rows, 1 }, { nullptr, 0 }, { nullptr, 0 }, { kStage5Rows, 4 },
+    { kStage6Rows, 7 },
 };
 } // namespace
 

@@ -3,6 +3,8 @@
 // reaches the eye, and the fall: 121 frames, the feathers, and the ground of each layout.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../stage/stage_fixture.h"
 #include "actor_record.h"
 #include "camera_slots.h"
@@ -165,6 +167,52 @@ TEST_F(DivingFlyers, VariantZeroIgnoresShotsBeforeItsFrameThenFallsFor121Frames)
     }
     EXPECT_EQ(frames, diver_fall_frames + 1);
     EXPECT_EQ(g_enemy_count, 0u);
+}
+
+TEST_F(DivingFlyers, SteeringPathPointAndSideOfADive) {
+    // Steering: gain x the level's factor x (aim - pos - vel); levels past 15 read row 15.
+    const struct { s32 level; f32 gain, vx; } steer_cases[] = { { 3, 0.5f, 1.9f }, { 20, 0.5f, 3.25f }, { 0, 1.0f, 2.35f } };
+    g_stage = 2;
+    g_game_mode = 0;
+    for (const auto& c : steer_cases) {
+        diver d{};
+        g_typing_level = c.level;
+        d.w.aim_point[0] = 10.0f;
+        d.w.fly_vel[0] = 1.0f;
+        minor_enemy_steer(d, c.gain);
+        EXPECT_FLOAT_EQ(d.w.fly_vel[0], c.vx) << c.level;
+        EXPECT_FLOAT_EQ(d.w.fly_vel[1], 0.0f);
+    }
+    // Segment 1 at its start: halfway between points 1 and 2 of the row.
+    diver d{};
+    d.w.variant = 2, d.w.index = 1, d.w.path_segment = 1, d.w.path_progress = 0.0f;
+    minor_enemy_path_point(d);
+    EXPECT_FLOAT_EQ(d.w.aim_point[0], -1115.0f);
+    EXPECT_FLOAT_EQ(d.w.aim_point[1], -6.0f);
+    EXPECT_FLOAT_EQ(d.w.aim_point[2], -1116.5f);
+    // Variant 3 has no row for index 1: the aim stays.
+    d.w.variant = 3;
+    minor_enemy_path_point(d);
+    EXPECT_FLOAT_EQ(d.w.aim_point[0], -1115.0f);
+    // One player: the active player is the victim, no side offset. Two: an offset of
+    // trunc(distance) / 60 toward the victim's side, the two sides opposite.
+    const f32* eye = camera_displayed_slot().pose.eye;
+    diver s{};
+    s.body.pos[0] = eye[0], s.body.pos[2] = eye[2] - 150.5f;
+    g_active_player = 1;
+    minor_enemy_pick_side(s);
+    EXPECT_EQ(s.body.victim, 1);
+    EXPECT_EQ(s.w.side_offset_x, 0.0f);
+    g_player_count = 2;
+    f32 side[2][2] = {};
+    for (s32 i = 0; i < 64; ++i) {
+        minor_enemy_pick_side(s);
+        ASSERT_TRUE(s.body.victim == 0 || s.body.victim == 1);
+        side[s.body.victim][0] = s.w.side_offset_x, side[s.body.victim][1] = s.w.side_offset_z;
+        EXPECT_NEAR(std::sqrt(s.w.side_offset_x * s.w.side_offset_x + s.w.side_offset_z * s.w.side_offset_z), 150.0f / 60.0f, 1e-4f);
+    }
+    EXPECT_NEAR(side[0][0], -side[1][0], 1e-4f);
+    EXPECT_NEAR(side[0][1], -side[1][1], 1e-4f);
 }
 
 TEST_F(DivingFlyers, LayoutZeroStopsABodyPastTheWallAndSettlesItAtTheFoot) {

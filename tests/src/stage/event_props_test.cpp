@@ -10,6 +10,7 @@
 #include "event_props.h"
 #include "prop_kinds.h"
 #include "skip_prompt.h"
+#include "stage_props.h"
 #include "typing_records.h"
 
 using namespace prop_test;
@@ -127,6 +128,30 @@ TEST_F(Cargo, TheCarrierLoadsItsVariantsBoxesAndCountsToAtMost25) {
         EXPECT_EQ(boxes().size(), c.boxes);
         EXPECT_EQ(carrier->count, c.count);
         if (c.boxes) EXPECT_EQ(actor_ref_get(g_cargo_carriers[c.variant]), &carrier->head);
+    }
+}
+
+// The carrier counts one enemy while it flies and takes it back when it ends at the first
+// section change, so the script's enemy-count waits pass after it; one that loaded nothing
+// takes nothing.
+TEST_F(Cargo, TheCarrierTakesItsEnemyCountBackWhenItEnds) {
+    for (s16 variant : { s16(0), s16(2), s16(3) }) {
+        SCOPED_TRACE(variant);
+        task_free_all();
+        task_start_tree(nullptr);
+        target_slots_clear();
+        g_enemy_count = 2;
+        prop_record* carrier = spawn(67, variant);
+        ASSERT_NE(carrier, nullptr);
+        const u32 counted = variant < 3 ? 3u : 2u;
+        EXPECT_EQ(g_enemy_count, counted);
+        frame();
+        EXPECT_EQ(g_enemy_count, counted);
+        ++g_script_section;
+        frame();
+        frame();
+        EXPECT_EQ(tasks_with(prop_path_swing_run), 0u);
+        EXPECT_EQ(g_enemy_count, 2u);
     }
 }
 
