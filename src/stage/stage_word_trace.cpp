@@ -26,6 +26,7 @@ struct word_watch {
     u32 word_serial = 0;             // words seen
     bool panel_traced = false;
     bool graded = false;
+    bool closed = false;             // its carrier shows it but takes no keys yet
     f32 last_rect[4] = {};
     u32 still_frames = 0;
     u16 keys = 0;
@@ -80,10 +81,16 @@ word_target* pick() {
     return nullptr;
 }
 
+bool shown_closed(word_target* t) {
+    const actor* a = target_actor(t);
+    return a && (a->word_class & word_class_not_typeable);
+}
+
 void start_watching(word_target* t) {
     watch.target = t;
     ++watch.word_serial;
     watch.panel_traced = watch.graded = false;
+    watch.closed = shown_closed(t);
     watch.still_frames = 0;
     // A prop's word (a crate's) is named as such, so that a reader of the trace can tell it from
     // an enemy's.
@@ -169,6 +176,11 @@ void word_trace_update(task_header*) {
     word_target* t = watch.target;
     trace_keys(t);
     if (!t) return;
+    // A word shown closed that opens is named again: keys pressed at it while closed were misses.
+    const bool closed = shown_closed(t);
+    if (watch.closed && !closed && shows_a_word(t) && !watch.graded)
+        wqTrace("stage word %u opens: %s\n", watch.word_serial, romaji_of(*t).text);
+    watch.closed = closed;
     trace_panel(*t);
     if (!watch.graded && (t->flags & target_flag_finished)) {
         if (const grade_result_task* g = graded_child(*t)) {

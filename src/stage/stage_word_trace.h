@@ -2,8 +2,8 @@
 // types (or the first word on screen while player 0 has none), where its panel and letters lie
 // on the screen, each key's result, and the grade and score of the finished word; traced as
 // "stage word N: ..." (a prop's word, a crate's: "stage word N (prop): ..."),
-// "stage word N panel: ...", "stage key typed: ...", "stage key miss: ..."
-// and "stage word N graded: ...".
+// "stage word N panel: ...", "stage key typed: ...", "stage key miss: ...", "stage word N
+// opens: ..." (a word shown closed that now takes keys) and "stage word N graded: ...".
 #pragma once
 
 // A task for the stage, started with its event script.
