@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "midi_writer.h"
@@ -86,6 +87,59 @@ std::vector<std::string> runJobs(const std::vector<std::function<std::string()>>
 
 fs::path target(const fs::path& folder, const char* name) { return soundPath(folder, name); }
 
+// The slow files (music through FluidSynth and ffmpeg, speech through espeak-ng) are made again
+// only when what goes into them changed: the stamp keeps a key per file, a hash of its inputs,
+// and a file whose key is unchanged and which is still in the folder is kept. Bump the version
+// when the rendering itself (the tools' arguments, the loop's tail, the finishing) changes.
+constexpr std::uint64_t render_version = 1;
+
+std::uint64_t hashBytes(const void* data, std::size_t size, std::uint64_t h = 1469598103934665603ull) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+class RenderCache {
+public:
+    // The keys of the last run, from its stamp.
+    explicit RenderCache(const fs::path& stamp) {
+        const std::vector<std::uint8_t> bytes = readWhole(stamp);
+        const std::string text(bytes.begin(), bytes.end());
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            const std::string line = text.substr(at, end - at);
+            at = end + 1;
+            char name[64] = {};
+            unsigned long long key = 0;
+            if (std::sscanf(line.c_str(), "key %63s %llx", name, &key) == 2) old_.emplace_back(name, key);
+        }
+    }
+    // True when `name` was made from `key` last time and is still there; the key is kept either way.
+    bool keep(const fs::path& folder, const char* name, std::uint64_t key) {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            new_.emplace_back(name, key);
+        }
+        for (const auto& [n, k] : old_)
+            if (n == name && k == key) return fs::exists(target(folder, name));
+        return false;
+    }
+    std::string lines() const {
+        std::string out;
+        char line[128];
+        for (const auto& [n, k] : new_) {
+            std::snprintf(line, sizeof line, "key %s %llx\n", n.c_str(), static_cast<unsigned long long>(k));
+            out += line;
+        }
+        return out;
+    }
+
+private:
+    std::vector<std::pair<std::string, std::uint64_t>> old_, new_;
+    std::mutex lock_;
+};
+
 std::string writeEffects(const fs::path& folder, std::uint32_t& count) {
     for (std::uint32_t category = 0; category < sound_category_count; ++category) {
         for (std::uint32_t index = 0; index < sound_category_file_counts[category]; ++index) {
@@ -142,13 +196,17 @@ void finishVoice(std::vector<float>& samples) {
     softEnds(samples, 128);
 }
 
-std::string writeVoice(const fs::path& folder, const fs::path& temp, std::uint32_t row, std::uint32_t file, bool second_take) {
+std::string writeVoice(const fs::path& folder, const fs::path& temp, RenderCache& cache, std::uint32_t row,
+                       std::uint32_t file, bool second_take) {
     char name[sound_name_size];
     if (!sound_voice_name(file, name, sizeof name)) return "a voice without a name";
     const VoiceLine line = voiceLineOfRow(row);
     const std::uint32_t seed = file * 7919u + row;
     std::vector<float> samples;
     if (line.kind == VoiceKind::speech) {
+        const std::uint64_t inputs[] = { render_version, second_take ? 1u : 0u };
+        if (cache.keep(folder, name, hashBytes(line.reading.data(), line.reading.size(), hashBytes(inputs, sizeof inputs))))
+            return {};
         const fs::path text = temp / ("voice_" + std::to_string(file) + ".txt");
         const fs::path spoken = temp / ("voice_" + std::to_string(file) + ".wav");
         if (!writeWhole(text, std::vector<std::uint8_t>(line.reading.begin(), line.reading.end())))
@@ -181,7 +239,7 @@ std::vector<float> loopWithTail(const std::vector<float>& rendered, std::size_t 
     return loop;
 }
 
-std::string writeMusic(const fs::path& folder, const fs::path& temp, std::uint32_t track) {
+std::string writeMusic(const fs::path& folder, const fs::path& temp, RenderCache& cache, std::uint32_t track) {
     char name[sound_name_size];
     if (!sound_music_name(track, name, sizeof name)) return "a track without a name";
     const MusicPiece& piece = music_pieces[track];
@@ -194,7 +252,10 @@ std::string writeMusic(const fs::path& folder, const fs::path& temp, std::uint32
     const fs::path rendered = temp / (stem + ".wav");
     const fs::path looped = temp / (stem + "_loop.wav");
     const fs::path encoded = temp / (stem + ".wma");
-    if (!writeWhole(midi, midiFile(score))) return "cannot write " + midi.string();
+    const std::vector<std::uint8_t> midi_bytes = midiFile(score);
+    const std::uint64_t inputs[] = { render_version, musicTrackLoops(track) ? 1u : 0u, loop_frames };
+    if (cache.keep(folder, name, hashBytes(midi_bytes.data(), midi_bytes.size(), hashBytes(inputs, sizeof inputs)))) return {};
+    if (!writeWhole(midi, midi_bytes)) return "cannot write " + midi.string();
     if (!run({ "fluidsynth", "-q", "-n", "-i", "-g", "1.0", "-r", std::to_string(music_rate), "-F", rendered.string(),
                sound_font, midi.string() }))
         return std::string("fluidsynth could not render ") + name + " (tools/setup.sh installs it)";
@@ -228,6 +289,7 @@ int main(int argc, char** argv) {
     const fs::path folder = argv[1];
     const fs::path stamp = argv[2];
     std::error_code error;
+    RenderCache cache(stamp);
     fs::remove(stamp, error);
     if (!fs::exists(sound_font)) {
         complain(std::string("no General MIDI sound font at ") + sound_font + " (tools/setup.sh installs it)");
@@ -244,16 +306,16 @@ int main(int argc, char** argv) {
     std::string failed = writeEffects(folder, effects);
     std::vector<std::function<std::string()>> jobs;
     for (std::uint32_t track = 0; track < sound_music_count; ++track)
-        jobs.push_back([&, track] { return writeMusic(folder, temp, track); });
+        jobs.push_back([&, track] { return writeMusic(folder, temp, cache, track); });
     std::uint32_t voices = 0;
     for (std::uint32_t row = 0; row < sound_voice_rows; ++row) {
         const sound_voice_row files = sound_voice_row_of(row);
         if (files.index >= 0) {
-            jobs.push_back([&, row, files] { return writeVoice(folder, temp, row, static_cast<std::uint32_t>(files.index), false); });
+            jobs.push_back([&, row, files] { return writeVoice(folder, temp, cache, row, static_cast<std::uint32_t>(files.index), false); });
             ++voices;
         }
         if (files.index_mode7 >= 0 && files.index_mode7 != files.index) {
-            jobs.push_back([&, row, files] { return writeVoice(folder, temp, row, static_cast<std::uint32_t>(files.index_mode7), true); });
+            jobs.push_back([&, row, files] { return writeVoice(folder, temp, cache, row, static_cast<std::uint32_t>(files.index_mode7), true); });
             ++voices;
         }
     }
@@ -268,7 +330,8 @@ int main(int argc, char** argv) {
     }
     const std::string summary = std::to_string(effects) + " effects, " + std::to_string(sound_music_count) +
                                 " pieces of music, " + std::to_string(voices) + " voices\n";
-    if (!writeWhole(stamp, std::vector<std::uint8_t>(summary.begin(), summary.end()))) {
+    const std::string stamp_text = cache.lines() + summary;
+    if (!writeWhole(stamp, std::vector<std::uint8_t>(stamp_text.begin(), stamp_text.end()))) {
         complain("cannot write the stamp " + stamp.string());
         return 1;
     }
