@@ -30,9 +30,8 @@ inline ModelPlan boss45Box(float x0, float y0, float z0, float x1, float y1, flo
 // Bone b of a body with `bones` bones: a segment reaching to the next joint, thinner toward the
 // tail (bone 1); the head and the crest of the front end.
 inline ModelPlan boss45Model(std::uint32_t id) {
-    // The title card's pieces, seen face on from the camera (scaled 0.03 at depth 1).
-    if (id == boss45_title_plate) return boss45Box(-7.0f, -2.2f, -0.3f, 7.0f, 2.2f, 0.3f, 0.55f, 0.08f, 0.08f);
-    if (id == boss45_title_tile) return boss45Box(-1.6f, -2.0f, -0.25f, 1.6f, 2.0f, 0.25f, 0.9f, 0.75f, 0.2f);
+    // The title card's emblem, seen face on from the camera (scaled 0.03 at depth 1); its plate
+    // and tiles are the cut-scene's cards.
     if (id == boss45_title_emblem) return boss45Box(-2.5f, -2.5f, -0.4f, 2.5f, 2.5f, 0.4f, 0.45f, 0.75f, 0.95f);
     const bool longBody = id < boss45_short_first_model;
     const std::uint32_t bones = longBody ? boss45_long_bones : boss45_short_bones;

@@ -17,20 +17,22 @@ inline constexpr u32 boss45_short_first_model = 9431;
 inline constexpr f32 boss45_segment_length = 3.5f;   // along the body's local +x
 
 // The trio's title card (boss45_title_card.cpp) draws these in screen space: the plate that
-// turns in first, the tiles that follow it and the emblem that grows once they have gone.
+// turns in first, the tiles that follow it and the emblem that grows once they have gone. The
+// plate and the tiles are the cut-scene's two cards (cutscene_card_content.h, group 241, which
+// the boss's areas load with this group); the emblem is the boss's own.
 inline constexpr u32 boss45_title_plate = 2084, boss45_title_tile = 2085, boss45_title_emblem = 6438;
 inline constexpr u32 boss45_title_models[3] = { boss45_title_plate, boss45_title_tile, boss45_title_emblem };
 
-// The models: kind 72's 26 parts, kind 73's 19 and the title card's three, one group.
+// The models: kind 72's 26 parts, kind 73's 19 and the title card's emblem, one group.
 inline constexpr u32 boss45_group = 473;
 inline constexpr const char* boss45_pack_name = "polboss45.bin";   // in "POL.HAB"; no texture file
-inline constexpr u32 boss45_model_count = (boss45_long_bones - 1) + (boss45_short_bones - 1) + 3;
+inline constexpr u32 boss45_model_count = (boss45_long_bones - 1) + (boss45_short_bones - 1) + 1;
 constexpr std::array<u32, boss45_model_count> boss45_make_model_ids() {
     std::array<u32, boss45_model_count> out{};
     u32 k = 0;
     for (u32 b = 1; b < boss45_long_bones; ++b) out[k++] = boss45_long_first_model + b - 1;
     for (u32 b = 1; b < boss45_short_bones; ++b) out[k++] = boss45_short_first_model + b - 1;
-    for (u32 id : boss45_title_models) out[k++] = id;
+    out[k++] = boss45_title_emblem;
     return out;
 }
 inline constexpr auto boss45_model_ids = boss45_make_model_ids();

@@ -11,6 +11,7 @@
 
 #include "boss45.h"
 #include "boss45_content.h"
+#include "cutscene_card_content.h"
 #include "../event_assembler.h"
 #include "stage_blocks.h"
 #include "story_stages.h"
@@ -48,6 +49,7 @@ inline EventAssembler::Label stage02BossFight(EventAssembler& a, const StoryLook
     const EventAssembler::Label start = a.here();
     a.areaStart();
     a.loadModelGroup(boss45_group);
+    a.loadModelGroup(cutscene_card_group);   // the title card's plate and tiles
     a.loadMotionSet(boss45_motion_set);
     storySetUp(a, look);
     cameraPath(a, pathId, 0, 0);
