@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game_runner.h"
 #include "game_state.h"
@@ -14,6 +15,7 @@
 #include "stage_services.h"
 #include "event_script.h"
 #include "key_prompt.h"
+#include "tutorial_instructor.h"
 #include "tutorial_lessons.h"
 #include "tutorial_state.h"
 #include "frontend_services.h"
@@ -40,10 +42,30 @@ TEST(TutorialRun, LessonZerosFirstPartTypedToItsEndAndOutThroughTheKeyboard) {
     ASSERT_TRUE(r.run_until(in_menu, 600)) << "no lesson menu; stage " << g_stage << " area " << g_area;
     EXPECT_EQ(g_game_mode, 2u);
 
-    // Lesson 0, then its first part once the keyboard stands ready.
+    // Lesson 0, then its first part once the keyboard stands ready and the instructor, on the
+    // first visit, has walked in (its greeting at once, its second voice as it arrives): the
+    // part list takes no key before.
     r.run(5);
     r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until([] { return g_area == 1 && keyboard_3d_ready(); }, 600));
+    std::vector<u32> voices;
+    auto listen = [&] {
+        r.run(1);
+        for (const auto& c : r.last_calls())
+            if (c.first == "sound_play_cue" && !c.second.empty() &&
+                (u32(c.second[0]) == instructor_voice_hello || u32(c.second[0]) == instructor_voice_arrived))
+                voices.push_back(u32(c.second[0]));
+    };
+    for (u32 f = 0; f < 600 && !(g_area == 1 && keyboard_3d_ready()); ++f) listen();
+    ASSERT_TRUE(g_area == 1 && keyboard_3d_ready());
+    for (u32 f = 0; f < 5; ++f) listen();
+    r.press(r.frame(), game_runner::scan_enter);
+    for (u32 f = 0; f < 3; ++f) listen();
+    EXPECT_EQ(g_script_section, 1) << "the part list waits for the instructor";
+    for (u32 f = 0; f < 800 && !tutorial_instructor_entered(); ++f) listen();
+    ASSERT_TRUE(tutorial_instructor_entered());
+    ASSERT_GE(voices.size(), 2u);
+    EXPECT_EQ(voices[0], instructor_voice_hello);
+    EXPECT_EQ(voices[1], instructor_voice_arrived);
     r.run(5);
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return g_script_section == 2 && g_event_flags[tutorial_flag_part_runs]; }, 120));
@@ -87,6 +109,8 @@ TEST(TutorialRun, LessonZerosFirstPartTypedToItsEndAndOutThroughTheKeyboard) {
     EXPECT_EQ(keyboard_3d_current(), nullptr);
     EXPECT_TRUE(r.lines_with("halted").empty()) << r.lines_with("halted")[0];
     EXPECT_TRUE(r.lines_with("tutorial:").empty()) << r.lines_with("tutorial:")[0];
+    for (const char* missing : { "has no entry", "is missing", "cannot be read" })
+        EXPECT_TRUE(r.lines_with(missing).empty()) << r.lines_with(missing)[0];
 }
 
 // From the boot to lesson 1's first part running.
