@@ -9,6 +9,7 @@
 #include "keyboard_3d_motion.h"
 #include "tutorial_grading.h"
 #include "tutorial_keys.h"
+#include "tutorial_display.h"
 #include "tutorial_instructor.h"
 #include "tutorial_lessons.h"
 #include "tutorial_practice.h"
@@ -325,6 +326,25 @@ TEST(TutorialPractice, WordSourcesByLevel) {
     const Case cases[] = { { 0, 77, 200 }, { 1, 0, 201 }, { 1, 98, 299 }, { 1, 99, 201 }, { 2, 99, 399 },
                            { 3, 399, 799 }, { 4, 0, 800 }, { 4, 1199, 1999 }, { 9, 0, 800 } };
     for (const Case& c : cases) EXPECT_EQ(drill_word_source_index(c.level, c.random), c.index) << c.level << "/" << c.random;
+}
+
+TEST(TutorialDisplay, KanaTwinsAndFades) {
+    struct Twin { u32 picture, kana; };
+    const Twin twins[] = { { 3573, 3574 }, { 3575, 3589 }, { 3582, 3593 }, { 3583, 3593 }, { 3571, 3572 },
+                           { 3698, 3699 }, { 3574, 3574 }, { 3600, 3600 } };
+    for (const Twin& t : twins) {
+        EXPECT_EQ(tutorial_picture_for_input(t.picture, true), t.kana) << t.picture;
+        EXPECT_EQ(tutorial_picture_for_input(t.picture, false), t.picture) << t.picture;
+    }
+    struct Fade { s32 frame, frames; bool hold; f32 alpha; };
+    const Fade fades[] = { { 0, 100, false, 0.0f }, { 5, 100, false, 0.5f }, { 10, 100, false, 1.0f },
+                           { 95, 100, false, 0.5f }, { 99, 100, false, 0.1f }, { 99, 100, true, 1.0f },
+                           { 5, 8, false, 0.3f } };   // a short object fades out before it is in
+    for (const Fade& f : fades)
+        EXPECT_FLOAT_EQ(tutorial_display_alpha(f.frame, f.frames, f.hold), f.alpha) << f.frame << "/" << f.frames;
+    EXPECT_FLOAT_EQ(tutorial_sprite_alpha(0), 0.0f);
+    EXPECT_FLOAT_EQ(tutorial_sprite_alpha(15), 0.5f);
+    EXPECT_FLOAT_EQ(tutorial_sprite_alpha(400), 1.0f);
 }
 
 // The keyboard's whole life: in, open, ready, then out when the round is given up.
