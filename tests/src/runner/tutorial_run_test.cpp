@@ -19,6 +19,8 @@
 #include "tutorial_lessons.h"
 #include "tutorial_state.h"
 #include "frontend_services.h"
+#include "tutorial_practice.h"
+#include "word_source.h"
 
 namespace {
 
@@ -225,3 +227,51 @@ TEST(TutorialRun, LessonOnesFirstPartTypedAndItsResultsPassed) {
 }
 
 } // namespace
+
+// Lesson 3 opens on its settings: a word level and the zombie count chosen, the start runs the
+// word section with them and comes back to the settings; back twice leaves the lesson.
+TEST(TutorialRun, LessonThreesSettingsStartTheWordsAndComeBack) {
+    Runner r;
+    ASSERT_TRUE(r.start(53));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    tutorial_progress()[0] = 0;
+    tutorial_progress()[1] = 0;
+    tutorial_progress()[2] = 1;   // all four lessons open
+    g_tutorial.last_menu_cursor = 3;
+    g_mode_select_last_code = menu_code_tutorial;
+    scene_goto(scene_mode_select);
+    r.run(2);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until(in_menu, 600));
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_area == 7 && keyboard_3d_ready(); }, 600)) << "area " << g_area;
+    EXPECT_EQ(g_lesson_mode, 3);
+    r.run(5);
+    EXPECT_EQ(g_script_section, 1) << "the settings";
+    // Level 2 (right twice), the zombie count 20 (down three rows, right), then the start row.
+    for (u32 scan : { game_runner::scan_right, game_runner::scan_right, scan_down, scan_down, scan_down,
+                      game_runner::scan_right, scan_down }) {
+        r.press(r.frame(), scan);
+        r.run(3);
+    }
+    EXPECT_EQ(g_script_section, 1);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_script_section == 2; }, 30));
+    EXPECT_EQ(g_tutorial.word_category, 2u);
+    EXPECT_EQ(g_tutorial.zombie_count, 20u);
+    EXPECT_EQ(std::string(g_word_key_filter.lists[2]), std::string("0123456789") + practice_symbol_keys(false))
+        << "numbers and symbols off: both refused";
+    // The part ends; the after-part note comes back to the settings on Enter.
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[tutorial_flag_part_ended] != 0; }, 600));
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_script_section == 1; }, 30)) << "back to the settings";
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_escape);
+    r.run(3);
+    r.press(r.frame(), game_runner::scan_escape);
+    ASSERT_TRUE(r.run_until(in_menu, 600)) << "area " << g_area << " section " << g_script_section;
+    EXPECT_TRUE(r.lines_with("halted").empty());
+    EXPECT_TRUE(r.lines_with("tutorial:").empty()) << r.lines_with("tutorial:")[0];
+}
