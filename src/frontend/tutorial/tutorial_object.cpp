@@ -35,6 +35,9 @@ constexpr u32 pad_confirm = 8, pad_back = 2, pad_up = 16, pad_down = 32, pad_lef
 constexpr u32 cue_move = 0xa9, cue_confirm = 0x121a9, cue_back = 0x500a9, music_menu = 0x10000028;
 constexpr u32 picture_menu_title = 3916, picture_card_first = 3752, picture_card_closed = 3756;
 constexpr u32 picture_after_lesson3 = 3605;
+// The lists and menus stand where the open lid of the 3D keyboard rises: drawn at the key
+// prompts' depth they lie in front of it instead of being cut by it.
+constexpr f32 menu_depth = 2.0f;
 constexpr u32 picture_after_again = 3629, picture_after_list = 3600, picture_lesson2_title = 3707;
 constexpr u32 voice_greeting[2] = { 0x2000003c, 0x2000003d };
 constexpr u32 voice_after[2] = { 0x20000041, 0x20000042 };
@@ -180,7 +183,7 @@ void part_list_step(task_header* t) {
     for (u32 i = 0; i < count; ++i)
         if (tutorial_part_shown(i, count, progress))
             sprite_draw(tutorial_part_picture(l, i, kana) + (s32(i) == tw.cursor ? 0 : 1), 376.0f, 104.0f + 32.0f * f32(i),
-                        5.0f, 1.0f, 1.0f, 0, 0);
+                        menu_depth, 1.0f, 1.0f, 0, 0);
     ++tw.frames;
     if (tw.frames == 1 && l < 2) {
         sound_play_cue(voice_greeting[l]);
@@ -225,7 +228,7 @@ void after_part_step(task_header* t) {
     const u32 l = lesson();
     ++tw.frames;
     if (l == 3) {
-        sprite_draw(picture_after_lesson3, 376.0f, 200.0f, 5.0f, 1.0f, 1.0f, 0, 0);
+        sprite_draw(picture_after_lesson3, 376.0f, 200.0f, menu_depth, 1.0f, 1.0f, 0, 0);
         if (tw.frames >= 300 || pad(pad_confirm)) {
             tutorial_flags_reset();
             point_script(g_area, 1);
@@ -236,10 +239,10 @@ void after_part_step(task_header* t) {
     }
     if (l == 2) {
         // Again, show again (the demonstration is not built: again), next.
-        sprite_draw(picture_lesson2_title, 372.0f, 133.0f, 5.0f, 1.0f, 1.0f, 0, 0);
+        sprite_draw(picture_lesson2_title, 372.0f, 133.0f, menu_depth, 1.0f, 1.0f, 0, 0);
         for (u32 i = 0; i < 3; ++i)
             sprite_draw(tutorial_lessons[2].part_pictures[0] + 2 * i + (s32(i) == tw.second_cursor ? 0 : 1), 372.0f,
-                        161.0f + 28.0f * f32(i), 5.0f, 1.0f, 1.0f, 0, 0);
+                        161.0f + 28.0f * f32(i), menu_depth, 1.0f, 1.0f, 0, 0);
         if (pad(pad_up) || pad(pad_down)) {
             tw.second_cursor = (tw.second_cursor + (pad(pad_down) ? 1 : 2)) % 3;
             sound_play_cue(cue_move);
@@ -255,8 +258,8 @@ void after_part_step(task_header* t) {
         return;
     }
     if (tw.frames == 1) sound_play_cue(voice_after[l]);
-    sprite_draw(picture_after_again + (tw.second_cursor == 0 ? 0 : 1), 376.0f, 200.0f, 5.0f, 1.0f, 1.0f, 0, 0);
-    sprite_draw(picture_after_list + (tw.second_cursor == 1 ? 0 : 1), 376.0f, 232.0f, 5.0f, 1.0f, 1.0f, 0, 0);
+    sprite_draw(picture_after_again + (tw.second_cursor == 0 ? 0 : 1), 376.0f, 200.0f, menu_depth, 1.0f, 1.0f, 0, 0);
+    sprite_draw(picture_after_list + (tw.second_cursor == 1 ? 0 : 1), 376.0f, 232.0f, menu_depth, 1.0f, 1.0f, 0, 0);
     if (pad(pad_up)) tw.second_cursor = 0;
     if (pad(pad_down) || pad(pad_back)) tw.second_cursor = 1;
     if (!pad(pad_confirm)) return;
@@ -280,13 +283,13 @@ constexpr u32 picture_practice_rows[practice_row_count] = { 3716, 3718, 3720, 37
 
 // A small key picture for a setting's value, right of its row.
 void practice_value_draw(u32 row, char ch, u32 place) {
-    sprite_draw(tutorial_key_picture_first + u32(ch - 0x20), 520.0f + 24.0f * f32(place), 104.0f + 32.0f * f32(row), 5.0f,
+    sprite_draw(tutorial_key_picture_first + u32(ch - 0x20), 520.0f + 24.0f * f32(place), 104.0f + 32.0f * f32(row), menu_depth,
                 0.4f, 0.4f, 0, 0);
 }
 
 void practice_draw() {
     for (u32 i = 0; i < practice_row_count; ++i)
-        sprite_draw(picture_practice_rows[i] + (s32(i) == tw.cursor ? 0 : 1), 376.0f, 104.0f + 32.0f * f32(i), 5.0f, 1.0f,
+        sprite_draw(picture_practice_rows[i] + (s32(i) == tw.cursor ? 0 : 1), 376.0f, 104.0f + 32.0f * f32(i), menu_depth, 1.0f,
                     1.0f, 0, 0);
     const practice_settings& p = tw.practice;
     practice_value_draw(0, char('1' + p.level % 5), 0);
