@@ -115,6 +115,7 @@ void rank_panel_draw_player(f32 position, s32 flags, s32 selection, const player
 void rank_panel_draw_pair(f32 position, s32 page, s32 flags, const player_evaluation* a, const player_evaluation* b,
                           s32 list_choice);
 
-// One letter of the keyboard tutorial from its record (event opcode 114).
+// Event opcode 114: one timed picture (or the hand model) of the keyboard tutorial from its
+// record (tutorial_display.cpp).
 struct tutorial_letter_record;
 void tutorial_letter_spawn(const tutorial_letter_record* record);

@@ -21,9 +21,3 @@ void collection_tally_open() { standin_record("collection_tally_open", nullptr, 
 
 void frontend_object_standin(task_header*) { task_end_current(); }
 
-
-// The tutorial's letters are reported, not made.
-void tutorial_letter_spawn(const tutorial_letter_record* record) {
-    const f64 args[1] = { record ? 1.0 : 0.0 };
-    standin_record("tutorial_letter_spawn", args, 1);
-}

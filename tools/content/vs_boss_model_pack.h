@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "tutorial_instructor_motions.h"
 #include "vs_presenter_content.h"
 #include "zombie_pack.h"
 
@@ -155,6 +156,7 @@ inline std::map<std::uint16_t, std::vector<std::uint8_t>> vsHostMotions() {
     out[vs_motion_point_back] = writeMotion(motionFrames(vs_motion_point_back, kind, [=](std::uint32_t d, std::uint32_t b) {
         return vsHostPointFrame(b, 1.0 - double(d) / double(last(vs_motion_point_back)));
     }));
+    addInstructorMotions(out);   // the tutorial's instructor wears kind 57, the same tree
     return out;
 }
 inline wqfix::HabItemInput vsHostMotionSetItem() { return motionSetItem(vs_presenter_motion_set, vsHostMotions()); }

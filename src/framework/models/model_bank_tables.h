@@ -562,6 +562,10 @@ inline constexpr motion_def motion_defs[] = {
     { vs_motion_turn, vs_presenter_motion_set, 40 },         // a look over the shoulder at the cards
     { vs_motion_point, vs_presenter_motion_set, 140 },       // points at the cards, back from 133
     { vs_motion_point_back, vs_presenter_motion_set, 30 },
+    { 0x3eb, vs_presenter_motion_set, 90 }, { 0x3ec, vs_presenter_motion_set, 60 }, { 0x3ed, vs_presenter_motion_set, 60 },   // the tutorial's instructor
+    { 0x3ee, vs_presenter_motion_set, 60 }, { 0x3ef, vs_presenter_motion_set, 60 }, { 0x3f0, vs_presenter_motion_set, 60 },
+    { 0x3f1, vs_presenter_motion_set, 60 }, { 0x3f2, vs_presenter_motion_set, 60 }, { 0x3f3, vs_presenter_motion_set, 60 },
+    { 0x3f4, vs_presenter_motion_set, 60 },
     // The players' avatars (player_figure_content.h), on the VS Boss host's tree.
     { player_motion_stand, player_figure_motion_set, 60 },       // the first motion: breathing
     { player_motion_game_over, player_figure_motion_set, 150 },  // down on the knees by 70, slumped by 110

@@ -71,37 +71,23 @@ void hints(key_prompt_work& w) {
     switch (key_hint_stage_at(t)) {
     case key_hint_stage::none: break;
     case key_hint_stage::hand: {
-        const s32 first = w.quarter < 2 ? 0 : 2;
-        for (s32 q = first; q < first + 2; ++q)
-            for (u32 i = 0; i < key_quarter_size(u32(q)); ++i) key_highlight(key_quarter_key(u32(q), i), true, key_yellow);
+        const u32 first = w.quarter < 2 ? 0 : 2;
+        key_hint_quarter(first, key_yellow);
+        key_hint_quarter(first + 1, key_yellow);
         break;
     }
     case key_hint_stage::quarter:
         if (t == 180) key_models_reset();
-        if (w.quarter >= 0)
-            for (u32 i = 0; i < key_quarter_size(u32(w.quarter)); ++i)
-                key_highlight(key_quarter_key(u32(w.quarter), i), true, key_yellow);
+        if (w.quarter >= 0) key_hint_quarter(u32(w.quarter), key_yellow);
         break;
-    case key_hint_stage::narrowing: {
+    case key_hint_stage::narrowing:
         if (w.quarter < 0) break;
-        const u32 q = u32(w.quarter), size = key_quarter_size(q);
         if (t == 270) {
             key_models_reset();
-            for (u8& m : w.marked) m = 0;
+            key_hint_quarter_reset(u32(w.quarter));
         }
-        if (key_hint_narrow_due(t, q)) {
-            for (u32 tries = 0; tries < 255; ++tries) {
-                const u32 i = u32(wqRand(0, s32(size) - 1));
-                if (!w.marked[i] && key_quarter_key(q, i) != w.key) {
-                    w.marked[i] = 1;
-                    break;
-                }
-            }
-        }
-        for (u32 i = 0; i < size; ++i) key_highlight(key_quarter_key(q, i), true, w.marked[i] ? key_white : key_yellow);
-        key_highlight(w.key, true, key_yellow);
+        key_hint_quarter_narrow(u32(w.quarter), w.key, key_hint_narrow_due(t, u32(w.quarter)));
         break;
-    }
     case key_hint_stage::key_only:
         if (t == 360) key_models_reset();
         key_highlight(w.key, true, key_yellow);

@@ -19,7 +19,6 @@ struct key_prompt_work {
     u8 key;         // its character, or a special code below 8
     u8 shift;       // 0 left, 1 right, 2 none
     u8 behaviour;
-    u8 marked[16];  // narrowing marks of the key's quarter
     s32 quarter;
     s32 release;    // frames since every key was released
 };

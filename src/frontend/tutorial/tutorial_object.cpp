@@ -14,13 +14,17 @@
 #include "keyboard_3d.h"
 #include "keyboard_input.h"
 #include "menu_panels.h"
+#include "model_channels.h"
+#include "motion_tracks.h"
 #include "resource_queue.h"
 #include "sound_cues.h"
 #include "sprites.h"
 #include "stage_services.h"
 #include "task_tree.h"
+#include "tutorial_instructor.h"
 #include "tutorial_lessons.h"
 #include "tutorial_pictures.h"
+#include "tutorial_practice.h"
 #include "tutorial_state.h"
 #include "wq_kernel.h"
 #include "wq_math.h"
@@ -30,11 +34,18 @@ namespace {
 constexpr u32 pad_confirm = 8, pad_back = 2, pad_up = 16, pad_down = 32, pad_left = 64, pad_right = 128;
 constexpr u32 cue_move = 0xa9, cue_confirm = 0x121a9, cue_back = 0x500a9, music_menu = 0x10000028;
 constexpr u32 picture_menu_title = 3916, picture_card_first = 3752, picture_card_closed = 3756;
+constexpr u32 picture_after_lesson3 = 3605;
+// The lists and menus stand where the open lid of the 3D keyboard rises: drawn at the key
+// prompts' depth they lie in front of it instead of being cut by it.
+constexpr f32 menu_depth = 2.0f;
 constexpr u32 picture_after_again = 3629, picture_after_list = 3600, picture_lesson2_title = 3707;
 constexpr u32 voice_greeting[2] = { 0x2000003c, 0x2000003d };
 constexpr u32 voice_after[2] = { 0x20000041, 0x20000042 };
 constexpr s32 reminder_frames[3] = { 1500, 2400, 3600 };
 constexpr u32 reminder_voices[3] = { 0x2000003e, 0x2000003f, 0x20000040 };
+constexpr s32 reminder_motions[3] = { 0x3f3, 0x3f3, 0x3f4 };
+constexpr s32 motion_greeting = 0x3ec;
+constexpr u32 instructor_model_group = 196, instructor_motion_set = 48;
 constexpr s32 exit_blank_from = 121;
 
 // The object's own words beside the actor record (one tutorial object at a time).
@@ -45,6 +56,7 @@ struct tutorial_words {
     s32 second_cursor;
     s32 lessons_open;
     u32 toggle6;
+    practice_settings practice;   // lesson 3's settings, kept while the lesson lasts
 };
 tutorial_words tw = {};
 
@@ -64,7 +76,9 @@ void point_script(u16 area, s16 section) {
     if (!g_script_ptr) wqTrace("tutorial: stage %u has no area %u section %d\n", g_stage, u32(area), s32(section));
 }
 
-void end_object() {
+// The instructor's channels go with the object.
+void end_object(actor& a) {
+    model_free_channels(a);
     if (g_enemy_count) --g_enemy_count;
     task_end_current();
 }
@@ -81,11 +95,13 @@ void menu_step(task_header* t) {
     const bool open = tw.cursor < tw.lessons_open;
     const u32 description = open ? picture_card_first + u32(tw.cursor) : picture_card_closed;
     sprite_draw(description, 252.0f, 377.0f, 2.0f, 1.0f, 1.0f, 0, 0);
+    tutorial_instructor_draw(a);
     g_tutorial.last_menu_cursor = tw.cursor;
     if (++tw.frames == 1) sound_play_cue(music_menu);
     if (pad(pad_left) || pad(pad_right)) {
         tw.cursor = (tw.cursor + (pad(pad_right) ? 1 : 3)) & 3;
         sound_play_cue(cue_move);
+        tutorial_instructor_motion(a, tw.cursor < tw.lessons_open ? instructor_motion_menu : instructor_motion_closed);
         return;
     }
     if (pad(pad_confirm) && open) {
@@ -95,7 +111,7 @@ void menu_step(task_header* t) {
         g_tutorial.last_menu_cursor = tw.cursor;
         point_script(tutorial_lessons[tw.cursor].area, 0);
         frame_skip_flip();
-        end_object();
+        end_object(a);
         return;
     }
     if (pad(pad_back)) {
@@ -105,12 +121,14 @@ void menu_step(task_header* t) {
         credit_clear();
         scene_goto(scene_mode_select);
         frame_skip_flip();
-        end_object();
+        end_object(a);
     }
 }
 
 void load_pictures() {
     res_request_picture_group(tutorial_picture_group);
+    res_request_model_group(instructor_model_group);
+    res_request_motion_set(instructor_motion_set);
     res_wait_all();
 }
 
@@ -121,6 +139,7 @@ void menu_init(actor& a) {
     tw = tutorial_words{};
     tw.lessons_open = s32(tutorial_lessons_open(tutorial_progress()));
     tw.cursor = tw.second_cursor = g_tutorial.last_menu_cursor & 3;
+    tutorial_instructor_init(a, tw.cursor < tw.lessons_open ? instructor_motion_menu : instructor_motion_closed);
     a.task.update = menu_step;
 }
 
@@ -129,6 +148,7 @@ void menu_init(actor& a) {
 void play_step(task_header* t);
 void part_list_step(task_header* t);
 void after_part_step(task_header* t);
+void free_practice_step(task_header* t);
 void exit_step(task_header* t);
 
 void hud_draw() {
@@ -154,6 +174,8 @@ void part_list_step(task_header* t) {
     g_current_actor = &a;
     if (!keyboard_3d_ready()) return;
     hud_draw();
+    tutorial_instructor_draw(a);
+    if (!tutorial_instructor_entered()) return;
     const u32 l = lesson();
     const bool kana = tutorial_kana();
     const u32 count = tutorial_part_count(l, kana);
@@ -161,11 +183,17 @@ void part_list_step(task_header* t) {
     for (u32 i = 0; i < count; ++i)
         if (tutorial_part_shown(i, count, progress))
             sprite_draw(tutorial_part_picture(l, i, kana) + (s32(i) == tw.cursor ? 0 : 1), 376.0f, 104.0f + 32.0f * f32(i),
-                        5.0f, 1.0f, 1.0f, 0, 0);
+                        menu_depth, 1.0f, 1.0f, 0, 0);
     ++tw.frames;
-    if (tw.frames == 1 && l < 2) sound_play_cue(voice_greeting[l]);
+    if (tw.frames == 1 && l < 2) {
+        sound_play_cue(voice_greeting[l]);
+        tutorial_instructor_motion(a, motion_greeting);
+    }
     for (u32 r = 0; r < std::size(reminder_frames); ++r)
-        if (tw.frames == reminder_frames[r]) sound_play_cue(reminder_voices[r]);
+        if (tw.frames == reminder_frames[r]) {
+            sound_play_cue(reminder_voices[r]);
+            tutorial_instructor_motion(a, reminder_motions[r]);
+        }
     if (pad(pad_up) || pad(pad_down)) {
         tw.cursor = s32(tutorial_part_cursor_move(u32(tw.cursor), pad(pad_down) ? 1 : -1, count, progress));
         sound_play_cue(cue_move);
@@ -200,19 +228,21 @@ void after_part_step(task_header* t) {
     const u32 l = lesson();
     ++tw.frames;
     if (l == 3) {
+        sprite_draw(picture_after_lesson3, 376.0f, 200.0f, menu_depth, 1.0f, 1.0f, 0, 0);
         if (tw.frames >= 300 || pad(pad_confirm)) {
             tutorial_flags_reset();
             point_script(g_area, 1);
-            start_part(a, 2);
+            tw.cursor = tw.frames = 0;
+            a.task.update = free_practice_step;
         }
         return;
     }
     if (l == 2) {
         // Again, show again (the demonstration is not built: again), next.
-        sprite_draw(picture_lesson2_title, 372.0f, 133.0f, 5.0f, 1.0f, 1.0f, 0, 0);
+        sprite_draw(picture_lesson2_title, 372.0f, 133.0f, menu_depth, 1.0f, 1.0f, 0, 0);
         for (u32 i = 0; i < 3; ++i)
             sprite_draw(tutorial_lessons[2].part_pictures[0] + 2 * i + (s32(i) == tw.second_cursor ? 0 : 1), 372.0f,
-                        161.0f + 28.0f * f32(i), 5.0f, 1.0f, 1.0f, 0, 0);
+                        161.0f + 28.0f * f32(i), menu_depth, 1.0f, 1.0f, 0, 0);
         if (pad(pad_up) || pad(pad_down)) {
             tw.second_cursor = (tw.second_cursor + (pad(pad_down) ? 1 : 2)) % 3;
             sound_play_cue(cue_move);
@@ -228,8 +258,8 @@ void after_part_step(task_header* t) {
         return;
     }
     if (tw.frames == 1) sound_play_cue(voice_after[l]);
-    sprite_draw(picture_after_again + (tw.second_cursor == 0 ? 0 : 1), 376.0f, 200.0f, 5.0f, 1.0f, 1.0f, 0, 0);
-    sprite_draw(picture_after_list + (tw.second_cursor == 1 ? 0 : 1), 376.0f, 232.0f, 5.0f, 1.0f, 1.0f, 0, 0);
+    sprite_draw(picture_after_again + (tw.second_cursor == 0 ? 0 : 1), 376.0f, 200.0f, menu_depth, 1.0f, 1.0f, 0, 0);
+    sprite_draw(picture_after_list + (tw.second_cursor == 1 ? 0 : 1), 376.0f, 232.0f, menu_depth, 1.0f, 1.0f, 0, 0);
     if (pad(pad_up)) tw.second_cursor = 0;
     if (pad(pad_down) || pad(pad_back)) tw.second_cursor = 1;
     if (!pad(pad_confirm)) return;
@@ -246,6 +276,64 @@ void after_part_step(task_header* t) {
     start_part(a, section);
 }
 
+// ---- lesson 3's free-practice settings -----------------------------------------------------
+
+constexpr u32 music_practice = 0x10000027, voice_practice = 0x20000059, cue_practice_start = 0x10000021;
+constexpr u32 picture_practice_rows[practice_row_count] = { 3716, 3718, 3720, 3722, 3714, 3724 };
+
+// A small key picture for a setting's value, right of its row.
+void practice_value_draw(u32 row, char ch, u32 place) {
+    sprite_draw(tutorial_key_picture_first + u32(ch - 0x20), 520.0f + 24.0f * f32(place), 104.0f + 32.0f * f32(row), menu_depth,
+                0.4f, 0.4f, 0, 0);
+}
+
+void practice_draw() {
+    for (u32 i = 0; i < practice_row_count; ++i)
+        sprite_draw(picture_practice_rows[i] + (s32(i) == tw.cursor ? 0 : 1), 376.0f, 104.0f + 32.0f * f32(i), menu_depth, 1.0f,
+                    1.0f, 0, 0);
+    const practice_settings& p = tw.practice;
+    practice_value_draw(0, char('1' + p.level % 5), 0);
+    practice_value_draw(1, p.numbers ? 'Y' : 'N', 0);
+    practice_value_draw(2, p.symbols ? 'Y' : 'N', 0);
+    const u32 count = practice_zombie_count(p.count_index);
+    practice_value_draw(3, char('0' + count / 10), 0);
+    practice_value_draw(3, char('0' + count % 10), 1);
+}
+
+void free_practice_step(task_header* t) {
+    actor& a = *as_actor(t);
+    g_current_actor = &a;
+    if (!keyboard_3d_ready()) return;
+    hud_draw();
+    tutorial_instructor_draw(a);
+    if (++tw.frames == 1) {
+        sound_play_cue(music_practice);
+        sound_play_cue(voice_practice);
+    }
+    practice_draw();
+    u32 cursor = u32(tw.cursor);
+    const practice_keys keys = { pad(pad_up) != 0, pad(pad_down) != 0, pad(pad_left) != 0,
+                                 pad(pad_right) != 0, pad(pad_confirm) != 0, pad(pad_back) != 0 };
+    const practice_choice c = practice_step(tw.practice, cursor, keys);
+    tw.cursor = s32(cursor);
+    if (c == practice_choice::moved || c == practice_choice::changed) sound_play_cue(cue_move);
+    if (c == practice_choice::start) {
+        sound_play_cue(cue_confirm);
+        sound_play_cue(cue_practice_start);
+        practice_filter_apply(tw.practice, tutorial_kana());
+        g_tutorial.word_category = tw.practice.level;
+        drill_word_source_pick(tw.practice.level);
+        g_tutorial.zombie_count = practice_zombie_count(tw.practice.count_index);
+        g_tutorial.doors_reset = 1;
+        tw.cursor = 0;
+        start_part(a, 2);
+    } else if (c == practice_choice::leave) {
+        sound_play_cue(sound_cue_stop_effects);
+        tw.cursor = 0;
+        start_part(a, 3);
+    }
+}
+
 void exit_step(task_header* t) {
     actor& a = *as_actor(t);
     g_current_actor = &a;
@@ -254,14 +342,18 @@ void exit_step(task_header* t) {
     tutorial_flags_reset();
     g_stage = tutorial_stage;
     point_script(0, 0);
-    end_object();
+    res_request_model_group_unload(instructor_model_group);
+    end_object(a);
 }
 
 void play_step(task_header* t) {
     actor& a = *as_actor(t);
     g_current_actor = &a;
     ++tw.play_frames;
-    if (keyboard_3d_ready()) hud_draw();
+    if (keyboard_3d_ready()) {
+        hud_draw();
+        tutorial_instructor_draw(a);
+    }
     tutorial_run_behaviours(a);
     if (key_get_pressed(0) == key_code_enter || key_get_pressed(1) == key_code_enter) g_tutorial.skip_request = 1;
     g_tutorial.skip_request = 0;   // no skip prompt is shown in the lessons
@@ -282,6 +374,7 @@ void lesson_init(actor& a) {
     ++g_enemy_count;
     load_pictures();
     tw = tutorial_words{};
+    tutorial_instructor_init(a, instructor_motion_first);
     g_tutorial.stats = drill_stats{};
     drill_stats_reset(g_tutorial.stats);
     drill_slowest_clear(g_tutorial.stats);
@@ -299,10 +392,11 @@ void lesson_init(actor& a) {
     if (sub_mode == 1 || sub_mode == 2) {
         point_script(g_area, 1);
         a.task.update = part_list_step;
+    } else if (sub_mode == 4) {
+        point_script(g_area, 1);
+        a.task.update = free_practice_step;
     } else {
-        // Lessons 2 and 3 start their first part at once (lesson 3's settings are not built:
-        // it plays its first part with the default settings).
-        g_script_section = 0;
+        g_script_section = 0;   // lesson 2 starts its first part at once
         start_part(a, 2);
     }
 }
@@ -310,7 +404,10 @@ void lesson_init(actor& a) {
 // ---- lesson behaviours ----------------------------------------------------------------
 
 void behaviour_nothing(actor&) {}
-void behaviour_instructor(actor&) { g_event_flags[0] = 0; }
+void behaviour_instructor(actor& a) {
+    tutorial_instructor_motion(a, instructor_motion_menu);
+    g_event_flags[0] = 0;
+}
 void behaviour_guide(actor&) { g_event_flags[4] = 0; }   // the guide's models are not built
 void behaviour_stats_reset(actor&) {
     drill_stats_reset(g_tutorial.stats);

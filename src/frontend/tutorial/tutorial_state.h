@@ -29,6 +29,10 @@ struct tutorial_shared {
     drill_stats stats;
     u8 key_colours[key_cap_count];
     u8 special_colours[key_special_count];
+    u8 hint_marks[4][16];        // the narrowing marks of each quarter's keys
+    u32 word_category;           // the word drill's level
+    u32 zombie_count;            // zombies of the word drill
+    u32 doors_reset;             // the word drill's doors closed at its start
     s32 hold_prompt;             // the heads-up prompt picture field (0..3)
     u32 skip_request;
 };
@@ -46,3 +50,10 @@ void key_models_reset();
 // Lights a character's key (or, with layout false, special key 0..2); its position or -1.
 s32 key_highlight(u8 key, bool layout, u8 colour);
 void key_special_highlight(u8 special, u8 colour);   // 3 lights both Shift keys
+
+// Hints of a graded prompt: every key of a quarter lit; a quarter's narrowing marks cleared; and
+// one narrowing step (one more key of the quarter that is not the asked one marked when `mark`,
+// within 255 random tries; marked keys white, the others yellow, the asked key yellow).
+void key_hint_quarter(u32 quarter, u8 colour);
+void key_hint_quarter_reset(u32 quarter);
+void key_hint_quarter_narrow(u32 quarter, u8 asked, bool mark);

@@ -3,12 +3,19 @@
 // and quarters, and the 3D keyboard that saves the progress once as it leaves.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "keyboard_3d_motion.h"
 #include "tutorial_grading.h"
 #include "tutorial_keys.h"
+#include "tutorial_display.h"
+#include "tutorial_instructor.h"
 #include "tutorial_lessons.h"
+#include "tutorial_practice.h"
+#include "word_source.h"
+#include "tutorial_state.h"
+#include "wq_math.h"
 
 namespace {
 
@@ -203,6 +210,141 @@ TEST(TutorialKeys, HintStagesNarrowAndEndOnTheKeyAlone) {
     u32 marks = 0;
     for (s32 t = 0; t < 400; ++t) marks += key_hint_narrow_due(t, 0);
     EXPECT_EQ(marks, 9u);
+}
+
+// The narrowing hints from frame 270 to 359 mark every other key of the quarter: at 359 only
+// the asked key is still yellow among them.
+TEST(TutorialKeys, NarrowingLeavesOnlyTheAskedKeyYellow) {
+    wqRandomize(5);
+    for (u32 q = 0; q < 4; ++q) {
+        for (u32 k = 0; k < key_quarter_size(q); k += 4) {
+            const u8 asked = key_quarter_key(q, k);
+            key_models_reset();
+            key_hint_quarter_reset(q);
+            for (s32 t = 270; t < 360; ++t) key_hint_quarter_narrow(q, asked, key_hint_narrow_due(t, q));
+            std::string yellow;
+            for (u32 i = 0; i < key_quarter_size(q); ++i)
+                if (g_tutorial.key_colours[key_cap_index(key_quarter_key(q, i))] == key_yellow) yellow += char(key_quarter_key(q, i));
+            EXPECT_EQ(yellow, std::string(1, char(asked))) << "quarter " << q;
+        }
+    }
+    // A reset clears the marks: the next narrowing starts with the whole quarter yellow.
+    key_models_reset();
+    key_hint_quarter_reset(0);
+    key_hint_quarter_narrow(0, 'Q', false);
+    for (u32 i = 0; i < key_quarter_size(0); ++i)
+        EXPECT_EQ(g_tutorial.key_colours[key_cap_index(key_quarter_key(0, i))], key_yellow) << i;
+}
+
+// The instructor's first entry: the greeting at 5, off screen until 700, a walk of 60 frames
+// with the backdrop that ends exactly in its place, the second voice at 759.
+TEST(TutorialInstructor, EntryWaitsWalksInAndArrivesInPlace) {
+    instructor_entry e = instructor_entry_start(false);
+    u32 hello = 0, arrived = 0, drawn_from = 0, backdrop = 0;
+    for (u32 f = 1; f <= 800; ++f) {
+        const u32 a = instructor_entry_step(e);
+        if (a & instructor_do_hello) hello = f;
+        if (a & instructor_do_arrived) arrived = f;
+        if ((a & instructor_do_draw) && !drawn_from) drawn_from = f;
+        backdrop += (a & instructor_do_backdrop) ? 1 : 0;
+        if (f == 730) {
+            EXPECT_GT(e.pos[2], -21.0f) << "on its way";
+        }
+    }
+    EXPECT_EQ(hello, 5u);
+    EXPECT_EQ(arrived, 759u);
+    EXPECT_EQ(drawn_from, 701u);
+    EXPECT_EQ(backdrop, 60u);
+    EXPECT_TRUE(instructor_arrived(e));
+    for (u32 k = 0; k < 3; ++k) EXPECT_EQ(e.pos[k], instructor_place[k]) << k;
+    EXPECT_EQ(e.yaw, instructor_yaw);
+    // Skipped (any lesson but 0, or with progress): there at once, drawn, silent.
+    instructor_entry s = instructor_entry_start(true);
+    EXPECT_TRUE(instructor_arrived(s));
+    EXPECT_EQ(instructor_entry_step(s), instructor_do_draw);
+    EXPECT_EQ(s.pos[0], instructor_place[0]);
+}
+
+TEST(TutorialInstructor, IdleMotionsSkipTheThirdForTheSeventh) {
+    for (u32 r = 0; r < 16; ++r) {
+        const u32 want = r % 8 == 2 ? 6 : r % 8;
+        EXPECT_EQ(instructor_idle_motion(r), instructor_motion_first + s32(want)) << r;
+    }
+}
+
+// Lesson 3's settings: moves, wrap-around of each setting, back to the last row and out.
+TEST(TutorialPractice, SettingsRowsWrapAndChoose) {
+    practice_settings p{};
+    u32 cursor = 0;
+    const practice_keys up{ true, false, false, false, false, false }, down{ false, true, false, false, false, false };
+    const practice_keys left{ false, false, true, false, false, false }, right{ false, false, false, true, false, false };
+    const practice_keys confirm{ false, false, false, false, true, false }, back{ false, false, false, false, false, true };
+    EXPECT_EQ(practice_step(p, cursor, left), practice_choice::changed);
+    EXPECT_EQ(p.level, 4u) << "left from level 0 wraps to 4";
+    EXPECT_EQ(practice_step(p, cursor, right), practice_choice::changed);
+    EXPECT_EQ(p.level, 0u);
+    practice_step(p, cursor, down);
+    practice_step(p, cursor, right);
+    practice_step(p, cursor, right);
+    EXPECT_EQ(p.numbers, 0u) << "on and off again";
+    practice_step(p, cursor, down);
+    practice_step(p, cursor, down);
+    for (u32 n = 0; n < 3; ++n) practice_step(p, cursor, right);
+    EXPECT_EQ(practice_zombie_count(p.count_index), 50u);
+    practice_step(p, cursor, right);
+    EXPECT_EQ(practice_zombie_count(p.count_index), 99u);
+    practice_step(p, cursor, right);
+    EXPECT_EQ(practice_zombie_count(p.count_index), 10u) << "and round to 10";
+    EXPECT_EQ(practice_step(p, cursor, confirm), practice_choice::none) << "a setting row takes no confirm";
+    practice_step(p, cursor, down);
+    EXPECT_EQ(cursor, practice_row_start);
+    EXPECT_EQ(practice_step(p, cursor, left), practice_choice::none) << "start has no value";
+    EXPECT_EQ(practice_step(p, cursor, confirm), practice_choice::start);
+    practice_step(p, cursor, up);
+    EXPECT_EQ(practice_step(p, cursor, back), practice_choice::moved);
+    EXPECT_EQ(cursor, practice_row_last) << "back jumps to the last row";
+    EXPECT_EQ(practice_step(p, cursor, down), practice_choice::none) << "down stops at the last row";
+    EXPECT_EQ(practice_step(p, cursor, back), practice_choice::leave) << "and there confirms";
+}
+
+TEST(TutorialPractice, FilterRequiresOrRefusesDigitsAndSymbols) {
+    practice_settings p{};
+    p.numbers = 1;
+    practice_filter_apply(p, false);
+    EXPECT_STREQ(g_word_key_filter.lists[1], practice_digit_keys);
+    EXPECT_STREQ(g_word_key_filter.lists[2], "\"&()\\.,?!_[]=%'$#@");
+    EXPECT_EQ(std::strlen(g_word_key_filter.lists[2]), 18u);
+    p.numbers = 0, p.symbols = 1;
+    practice_filter_apply(p, true);
+    EXPECT_STREQ(g_word_key_filter.lists[1], "ZE#$%&<>") << "the filter starts empty each time";
+    EXPECT_STREQ(g_word_key_filter.lists[2], practice_digit_keys);
+    word_filter_add_keys(0, nullptr);
+}
+
+TEST(TutorialPractice, WordSourcesByLevel) {
+    struct Case { u32 level; u32 random; s32 index; };
+    const Case cases[] = { { 0, 77, 200 }, { 1, 0, 201 }, { 1, 98, 299 }, { 1, 99, 201 }, { 2, 99, 399 },
+                           { 3, 399, 799 }, { 4, 0, 800 }, { 4, 1199, 1999 }, { 9, 0, 800 } };
+    for (const Case& c : cases) EXPECT_EQ(drill_word_source_index(c.level, c.random), c.index) << c.level << "/" << c.random;
+}
+
+TEST(TutorialDisplay, KanaTwinsAndFades) {
+    struct Twin { u32 picture, kana; };
+    const Twin twins[] = { { 3573, 3574 }, { 3575, 3589 }, { 3582, 3593 }, { 3583, 3593 }, { 3571, 3572 },
+                           { 3698, 3699 }, { 3574, 3574 }, { 3600, 3600 } };
+    for (const Twin& t : twins) {
+        EXPECT_EQ(tutorial_picture_for_input(t.picture, true), t.kana) << t.picture;
+        EXPECT_EQ(tutorial_picture_for_input(t.picture, false), t.picture) << t.picture;
+    }
+    struct Fade { s32 frame, frames; bool hold; f32 alpha; };
+    const Fade fades[] = { { 0, 100, false, 0.0f }, { 5, 100, false, 0.5f }, { 10, 100, false, 1.0f },
+                           { 95, 100, false, 0.5f }, { 99, 100, false, 0.1f }, { 99, 100, true, 1.0f },
+                           { 5, 8, false, 0.3f } };   // a short object fades out before it is in
+    for (const Fade& f : fades)
+        EXPECT_FLOAT_EQ(tutorial_display_alpha(f.frame, f.frames, f.hold), f.alpha) << f.frame << "/" << f.frames;
+    EXPECT_FLOAT_EQ(tutorial_sprite_alpha(0), 0.0f);
+    EXPECT_FLOAT_EQ(tutorial_sprite_alpha(15), 0.5f);
+    EXPECT_FLOAT_EQ(tutorial_sprite_alpha(400), 1.0f);
 }
 
 // The keyboard's whole life: in, open, ready, then out when the round is given up.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game_runner.h"
 #include "game_state.h"
@@ -14,9 +15,12 @@
 #include "stage_services.h"
 #include "event_script.h"
 #include "key_prompt.h"
+#include "tutorial_instructor.h"
 #include "tutorial_lessons.h"
 #include "tutorial_state.h"
 #include "frontend_services.h"
+#include "tutorial_practice.h"
+#include "word_source.h"
 
 namespace {
 
@@ -40,10 +44,30 @@ TEST(TutorialRun, LessonZerosFirstPartTypedToItsEndAndOutThroughTheKeyboard) {
     ASSERT_TRUE(r.run_until(in_menu, 600)) << "no lesson menu; stage " << g_stage << " area " << g_area;
     EXPECT_EQ(g_game_mode, 2u);
 
-    // Lesson 0, then its first part once the keyboard stands ready.
+    // Lesson 0, then its first part once the keyboard stands ready and the instructor, on the
+    // first visit, has walked in (its greeting at once, its second voice as it arrives): the
+    // part list takes no key before.
     r.run(5);
     r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until([] { return g_area == 1 && keyboard_3d_ready(); }, 600));
+    std::vector<u32> voices;
+    auto listen = [&] {
+        r.run(1);
+        for (const auto& c : r.last_calls())
+            if (c.first == "sound_play_cue" && !c.second.empty() &&
+                (u32(c.second[0]) == instructor_voice_hello || u32(c.second[0]) == instructor_voice_arrived))
+                voices.push_back(u32(c.second[0]));
+    };
+    for (u32 f = 0; f < 600 && !(g_area == 1 && keyboard_3d_ready()); ++f) listen();
+    ASSERT_TRUE(g_area == 1 && keyboard_3d_ready());
+    for (u32 f = 0; f < 5; ++f) listen();
+    r.press(r.frame(), game_runner::scan_enter);
+    for (u32 f = 0; f < 3; ++f) listen();
+    EXPECT_EQ(g_script_section, 1) << "the part list waits for the instructor";
+    for (u32 f = 0; f < 800 && !tutorial_instructor_entered(); ++f) listen();
+    ASSERT_TRUE(tutorial_instructor_entered());
+    ASSERT_GE(voices.size(), 2u);
+    EXPECT_EQ(voices[0], instructor_voice_hello);
+    EXPECT_EQ(voices[1], instructor_voice_arrived);
     r.run(5);
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return g_script_section == 2 && g_event_flags[tutorial_flag_part_runs]; }, 120));
@@ -87,6 +111,8 @@ TEST(TutorialRun, LessonZerosFirstPartTypedToItsEndAndOutThroughTheKeyboard) {
     EXPECT_EQ(keyboard_3d_current(), nullptr);
     EXPECT_TRUE(r.lines_with("halted").empty()) << r.lines_with("halted")[0];
     EXPECT_TRUE(r.lines_with("tutorial:").empty()) << r.lines_with("tutorial:")[0];
+    for (const char* missing : { "has no entry", "is missing", "cannot be read" })
+        EXPECT_TRUE(r.lines_with(missing).empty()) << r.lines_with(missing)[0];
 }
 
 // From the boot to lesson 1's first part running.
@@ -201,3 +227,51 @@ TEST(TutorialRun, LessonOnesFirstPartTypedAndItsResultsPassed) {
 }
 
 } // namespace
+
+// Lesson 3 opens on its settings: a word level and the zombie count chosen, the start runs the
+// word section with them and comes back to the settings; back twice leaves the lesson.
+TEST(TutorialRun, LessonThreesSettingsStartTheWordsAndComeBack) {
+    Runner r;
+    ASSERT_TRUE(r.start(53));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    tutorial_progress()[0] = 0;
+    tutorial_progress()[1] = 0;
+    tutorial_progress()[2] = 1;   // all four lessons open
+    g_tutorial.last_menu_cursor = 3;
+    g_mode_select_last_code = menu_code_tutorial;
+    scene_goto(scene_mode_select);
+    r.run(2);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until(in_menu, 600));
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_area == 7 && keyboard_3d_ready(); }, 600)) << "area " << g_area;
+    EXPECT_EQ(g_lesson_mode, 3);
+    r.run(5);
+    EXPECT_EQ(g_script_section, 1) << "the settings";
+    // Level 2 (right twice), the zombie count 20 (down three rows, right), then the start row.
+    for (u32 scan : { game_runner::scan_right, game_runner::scan_right, scan_down, scan_down, scan_down,
+                      game_runner::scan_right, scan_down }) {
+        r.press(r.frame(), scan);
+        r.run(3);
+    }
+    EXPECT_EQ(g_script_section, 1);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_script_section == 2; }, 30));
+    EXPECT_EQ(g_tutorial.word_category, 2u);
+    EXPECT_EQ(g_tutorial.zombie_count, 20u);
+    EXPECT_EQ(std::string(g_word_key_filter.lists[2]), std::string("0123456789") + practice_symbol_keys(false))
+        << "numbers and symbols off: both refused";
+    // The part ends; the after-part note comes back to the settings on Enter.
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[tutorial_flag_part_ended] != 0; }, 600));
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_script_section == 1; }, 30)) << "back to the settings";
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_escape);
+    r.run(3);
+    r.press(r.frame(), game_runner::scan_escape);
+    ASSERT_TRUE(r.run_until(in_menu, 600)) << "area " << g_area << " section " << g_script_section;
+    EXPECT_TRUE(r.lines_with("halted").empty());
+    EXPECT_TRUE(r.lines_with("tutorial:").empty()) << r.lines_with("tutorial:")[0];
+}

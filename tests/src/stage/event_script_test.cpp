@@ -8,6 +8,7 @@
 #include "actor_record.h"
 #include "event_script_fixture.h"
 #include "task_tree.h"
+#include "tutorial_display.h"
 
 using namespace script_test;
 
@@ -144,6 +145,7 @@ std::ostream& operator<<(std::ostream& out, const SpawnedForms& f) {
 SpawnedForms spawned_forms() {
     SpawnedForms f;
     for (const task_header* t = task_get_root()->first_pre; t; t = t->next) {
+        if (tutorial_display_is(t)) continue;   // opcode 114's pictures are no actors
         const actor* a = reinterpret_cast<const actor*>(t);
         if (actor_kind(*a) == 2) ++f.kinds;
         else if (a->hp == 5) ++f.shorts;
@@ -182,12 +184,13 @@ TEST_F(EventScript, WhileSkippingSkippableCommandsMakeNothing) {
         SetUp();
         g_typist_count = 1;
         g_event_skip = skip;
+        g_enemy_count = 0;
         jump("spawns");
         frame();
         made[skip] = spawned_forms().others;
         EXPECT_EQ(g_camera_busy, skip ? 0u : 1u) << "opcode 48";
         EXPECT_EQ(g_camera_cmd_ring.write, skip ? 0u : 1u);
-        EXPECT_EQ(count_calls("tutorial_letter_spawn"), skip ? 0u : 2u) << "opcode 114";
+        EXPECT_EQ(g_enemy_count, skip ? 0u : 2u) << "opcode 114's two timed pictures, each a live object";
         EXPECT_EQ(g_script_ptr, at("wait flag 7"));
         task_free_all();
     }

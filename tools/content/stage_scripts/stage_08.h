@@ -132,10 +132,12 @@ inline EventAssembler::Label lesson2(EventAssembler& a) {
                            leaveLesson(a) });
 }
 
+// Lesson 3: the settings (section 1), the word drill with the chosen settings (section 2), whose
+// end goes back to the settings, and the settings' last row, which leaves (section 3).
 inline EventAssembler::Label lesson3(EventAssembler& a) {
     const EventAssembler::Label words = a.here();
+    a.setFlag(kResetStats);
     drillRound(a);
-    a.setFlag(kGiveUp);
     partEnd(a);
     return a.sectionList({ opening(a, 4), halted(a), words, leaveLesson(a) });
 }
