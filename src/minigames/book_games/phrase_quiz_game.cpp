@@ -11,6 +11,8 @@
 #include "minigame_hub.h"
 #include "minigame_hub_rules.h"
 #include "phrase_texts.h"
+#include "picture_content.h"
+#include "resource_queue.h"
 #include "rank_tables.h"
 #include "stage_services.h"
 #include "text_font.h"
@@ -75,6 +77,10 @@ void minigame15_main_step(task_header* task) {
         g_round_outcome = 1;
         if (rec) rec->lives = s16(lives), rec->lives_shown = s16(lives);
         phrase_quiz_begin(G.quiz, lives);
+        // The lives and the gauge are the stage HUD's pictures, which the mini-game stage does
+        // not preload.
+        res_request_picture_group(picture_group_hud);
+        res_wait_all();
         hud_spawn_shared_gauge(320.0f, 35.0f);
         g_quiz_phrase.question_id = -1;
         G.state = 1;

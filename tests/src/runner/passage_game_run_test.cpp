@@ -8,6 +8,7 @@
 
 #include "minigame_play.h"
 #include "passage_game.h"
+#include "picture_watch.h"
 #include "user_data.h"
 
 namespace {
@@ -29,6 +30,7 @@ TEST(PassageGameRun, Level0TypedToTheBookUnlocksLevel3AndTheMarathon) {
     Runner r;
     to_hub(r);
     if (HasFatalFailure()) return;
+    picture_watch::Watch pictures;
     start_game(r, 3);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(r.run_until(playing, 30));
@@ -74,6 +76,7 @@ TEST(PassageGameRun, Level0TypedToTheBookUnlocksLevel3AndTheMarathon) {
     u16 bits;
     std::memcpy(&bits, g_user_data + user_data_minigame3_levels, 2);
     EXPECT_EQ(bits & 0x8, 0x8);
+    EXPECT_EQ(pictures.faults(), "");
     EXPECT_TRUE(r.lines_with("halted").empty());
     EXPECT_TRUE(r.lines_with("does not convert").empty());
     EXPECT_TRUE(r.lines_with("is missing").empty()) << r.lines_with("is missing")[0];
