@@ -8,6 +8,7 @@
 
 #include "marathon_game.h"
 #include "minigame_play.h"
+#include "book_pictures.h"
 #include "picture_watch.h"
 #include "user_data.h"
 
@@ -70,6 +71,9 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
     for (s32 row = 0; row < G.result.rank_position; ++row) EXPECT_GT(list->rows[row].value, 0) << "finished runs stay above";
     EXPECT_EQ(list->history[0], 4);
     EXPECT_EQ(pictures.faults(), "");
+    for (u32 shown : { u32(book_picture_paper), u32(book_picture_fail_line), u32(book_picture_label_km), u32(book_picture_rank0 + 1) })
+        EXPECT_TRUE(pictures.drawn(shown)) << "picture " << shown;
+    EXPECT_FALSE(pictures.drawn(book_picture_finish)) << "an unfinished run";
     EXPECT_TRUE(r.lines_with("halted").empty());
 }
 

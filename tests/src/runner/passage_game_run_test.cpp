@@ -8,6 +8,7 @@
 
 #include "minigame_play.h"
 #include "passage_game.h"
+#include "book_pictures.h"
 #include "picture_watch.h"
 #include "user_data.h"
 
@@ -77,6 +78,9 @@ TEST(PassageGameRun, Level0TypedToTheBookUnlocksLevel3AndTheMarathon) {
     std::memcpy(&bits, g_user_data + user_data_minigame3_levels, 2);
     EXPECT_EQ(bits & 0x8, 0x8);
     EXPECT_EQ(pictures.faults(), "");
+    for (u32 shown : { u32(book_picture_paper), u32(book_picture_label_page), u32(book_picture_review), u32(book_picture_unlock),
+                       u32(book_picture_level0 + 3), u32(book_picture_rank0), u32(book_picture_grade) })
+        EXPECT_TRUE(pictures.drawn(shown)) << "picture " << shown;
     EXPECT_TRUE(r.lines_with("halted").empty());
     EXPECT_TRUE(r.lines_with("does not convert").empty());
     EXPECT_TRUE(r.lines_with("is missing").empty()) << r.lines_with("is missing")[0];

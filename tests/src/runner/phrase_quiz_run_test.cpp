@@ -7,6 +7,7 @@
 
 #include "minigame_play.h"
 #include "phrase_quiz_game.h"
+#include "book_pictures.h"
 #include "picture_watch.h"
 #include "phrase_texts.h"
 #include "typing_records.h"
@@ -64,6 +65,8 @@ TEST(PhraseQuizRun, ALifeLostOnAPhraseIsReviewedAfterAClearedRound) {
     EXPECT_EQ(list->rows[0].value, G.result_frames);
     EXPECT_EQ(list->history[0], G.grade);
     EXPECT_EQ(pictures.faults(), "");
+    EXPECT_TRUE(pictures.drawn(book_picture_review) && pictures.drawn(book_picture_rank0));
+    EXPECT_FALSE(pictures.drawn(book_picture_perfect)) << "a life was lost";
     EXPECT_TRUE(r.lines_with("halted").empty());
 }
 
