@@ -104,13 +104,10 @@ void com_question_setup() {
     g_minigame1.clear_counter = 0;
 }
 
-// The picture's centre on the screen at its current zoom.
+// The picture's centre on the screen at its current zoom, where it is drawn.
 void picture_centre(f32* x, f32* y) {
-    const f32 s = minigame1_picture_scale();
-    const f32 x0 = 320.0f, y0 = 240.0f - 32.0f;
-    const f32 k = (s - 0.2f) / 0.8f;
-    *x = x0 + (320.0f - x0) * k;
-    *y = y0 + 32.0f * k;
+    const minigame1_zoom z = minigame1_picture_zoom();
+    *x = z.x, *y = z.y;
 }
 
 // Counts the frames in which no zombie stands over the picture; from 30 on each such frame takes

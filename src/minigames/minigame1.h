@@ -75,6 +75,14 @@ void minigame1_make_text_glyphs(const char* text, u16* list, s32 style);
 
 // The screen (minigame1_screen.cpp).
 f32 minigame1_picture_scale();                      // the question picture's zoom in this state
+struct minigame1_zoom {
+    f32 scale;     // the sheet zoom on both axes
+    f32 x, y;      // the picture's centre on the screen
+};
+// The question picture grows from its place on the sheet towards the screen's centre, which it
+// reaches at full size: what the picture and its board are drawn with, and where the computer
+// looks for zombies standing over it.
+minigame1_zoom minigame1_picture_zoom();
 void minigame1_box_start();                         // a new direction and speed
 void minigame1_box_move(f32 width, f32 height);     // one frame of the box's motion
 void minigame1_draw_question_box(actor* a);

@@ -77,6 +77,12 @@ f32 minigame1_picture_scale() {
     return s > 1.0f ? 1.0f : s;
 }
 
+minigame1_zoom minigame1_picture_zoom() {
+    const f32 s = minigame1_picture_scale();
+    const f32 k = (s - 0.2f) / 0.8f;
+    return { s, picture_x0 + (320.0f - picture_x0) * k, picture_y0 + (240.0f - picture_y0) * k };
+}
+
 void minigame1_countdown_hook(actor* a) {
     minigame1_state& g = g_minigame1;
     f32 alpha = 1.0f;
@@ -96,10 +102,9 @@ void minigame1_countdown_hook(actor* a) {
         sprite_draw_alpha(background_first + i, 128.0f * f32(i % 5), 128.0f * f32(i / 5), 200.0f, 1.0f, 1.0f, alpha * 0.7f, 5);
     render_set_sprite_layer(0);
     if (g.state > 7) return;
-    const f32 s = minigame1_picture_scale();
-    const f32 k = (s - 0.2f) / 0.8f;
-    const f32 x = picture_x0 + (320.0f - picture_x0) * k, y = picture_y0 + (240.0f - picture_y0) * k;
-    sprite_draw_alpha(quiz_picture_board, x, y, 199.99f, picture_size * s * 1.2f, picture_size * s * 1.2f, alpha, anchor_centre);
+    const minigame1_zoom z = minigame1_picture_zoom();
+    sprite_draw_alpha(quiz_picture_board, z.x, z.y, 199.99f, picture_size * z.scale * 1.2f, picture_size * z.scale * 1.2f, alpha,
+                      anchor_centre);
 }
 
 void minigame1_box_start() {
@@ -206,11 +211,10 @@ void minigame1_draw_question_box(actor* a) {
     for (u32 i = 0; i < lines; ++i)
         minigame1_draw_glyph_row(g.question_glyphs + first[i], cx - w / 2 + 16.0f, top + box_line_step * f32(i), length[i]);
     if (g.frame_counter & 16) {
-        const f32 s = minigame1_picture_scale();
-        const f32 k = (s - 0.2f) / 0.8f;
-        const f32 x = picture_x0 + (320.0f - picture_x0) * k, y = picture_y0 + (240.0f - picture_y0) * k;
+        const minigame1_zoom z = minigame1_picture_zoom();
         const u32 item = g.picture >= 0 && g.picture < quiz_question_pictures ? u32(g.picture) : 0;
-        sprite_draw_alpha(quiz_picture_first + item, x, y, 199.985f, picture_size * s, picture_size * s, 1.0f, anchor_centre);
+        sprite_draw_alpha(quiz_picture_first + item, z.x, z.y, 199.985f, picture_size * z.scale, picture_size * z.scale, 1.0f,
+                          anchor_centre);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "keyboard_input.h"
 #include "menu_panels.h"
 #include "minigame_pictures.h"
+#include "picture_groups.h"
 #include "minigame_services.h"
 #include "minigame_sheet.h"
 #include "model_bank_tables.h"
@@ -118,7 +119,10 @@ void draw_ring(minigame_menu& m) {
 void draw_caption(const minigame_menu& m) {
     if (!hub.intro_done) {
         sprite_draw(minigame_picture_intro, 206.0f, 392.0f, 0.98f, 1.0f, 1.0f, 0, 0);
-        sprite_draw(minigame_picture_intro_keys, 144.0f, 432.0f, 1.0f, 1.0f, 1.0f, 0, 0);
+        // The versus screens' key hint: shown only when a versus screen left its group loaded.
+        u32 group = 0, entry = 0;
+        if (picture_lookup_id(minigame_picture_intro_keys, &group, &entry) && picture_group_state(group) == picture_group_loaded)
+            sprite_draw(minigame_picture_intro_keys, 144.0f, 432.0f, 1.0f, 1.0f, 1.0f, 0, 0);
         if (++hub.intro_timer > intro_frames) hub.intro_done = 1;
         return;
     }

@@ -27,6 +27,7 @@
 #include "marathon_game.h"
 #include "panel_layout.h"
 #include "phrase_quiz_game.h"
+#include "picture_groups.h"
 #include "passage_game.h"
 #include "render_calls.h"
 #include "player_records.h"
@@ -131,6 +132,9 @@ void after_wait_common(actor* a, bool game_special) {
             g_stage_flags |= 0x20;
             res_wait_all();
             res_reset_models();
+            // The reset took the pictures' textures too: groups that lost them count as unloaded,
+            // so that the result screen's requests below (and the game's own) make them again.
+            picture_groups_drop_released();
             sprite_reset_draw_options();
             res_wait_all();
             for (u32 g : result_groups) res_request_picture_group(g);
@@ -145,6 +149,10 @@ void minigame_runner_setup(actor* a) {
     const s32 game = s32(g_area);
     if (!is_game_object(game)) {
         for (u32 g : timed_setup_groups) res_request_picture_group(g);
+        res_wait_all();
+    } else {
+        // The countdown's signs: the hub that started the game has just released them.
+        res_request_picture_group(minigame_picture_group);
         res_wait_all();
     }
     res_load_collision_file(0);

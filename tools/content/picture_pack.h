@@ -19,6 +19,7 @@
 #include "extra_picture_art.h"
 #include "enemy_a_picture_art.h"
 #include "boss45_picture_art.h"
+#include "book_picture_art.h"
 #include "orb_boss_picture_art.h"
 #include "game_over_picture_art.h"
 #include "lz_packer.h"
@@ -93,7 +94,7 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
         drawGameOverPicture(c, p, font) || drawMinigamePicture(c, p, font) || drawBoss45Picture(c, p, font) ||
         drawOrbBossPicture(c, p, font) || drawQuizPicture(c, p, font) || drawTutorialPicture(c, p, font) ||
         drawDrillPicture(c, p, font) || drawCoursePicture(c, p, font) || drawExtraPicture(c, p, font) ||
-        drawGoalPicture(c, p, font) || drawMountedBossPicture(c, p, font))
+        drawGoalPicture(c, p, font) || drawMountedBossPicture(c, p, font) || drawBookPicture(c, p, font))
         return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {

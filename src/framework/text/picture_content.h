@@ -15,6 +15,7 @@
 #include <array>
 
 #include "banner_pictures.h"
+#include "book_pictures.h"
 #include "caption_pictures.h"
 #include "course_pictures.h"
 #include "drill_pictures.h"
@@ -182,6 +183,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     extra_picture_group_def,
     goal_menu_picture_group_def,
     goal_run_picture_group_def,
+    book_picture_group_def,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 

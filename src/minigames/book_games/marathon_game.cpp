@@ -6,6 +6,8 @@
 #include "actor_record.h"
 #include "book_glyphs.h"
 #include "book_hud.h"
+#include "book_pictures.h"
+#include "book_sheet.h"
 #include "framework_services.h"
 #include "game_state.h"
 #include "keyboard_input.h"
@@ -16,6 +18,7 @@
 #include "passage_texts.h"
 #include "rank_tables.h"
 #include "render_states.h"
+#include "sprites.h"
 #include "sound_cues.h"
 #include "stage_services.h"
 #include "task_tree.h"
@@ -205,16 +208,39 @@ void type_step() {
     word_begin();
 }
 
+// A finished run's summary shows its finish and a blinking record mark beside the time.
+void draw_book_page(results_book& book, s32) {
+    if (g_round_outcome != 0) return;
+    book_sheet_draw(book_picture_finish, 470.0f, 140.0f, book.page_alpha);
+    if ((g_frame_count & 0x10) == 0) book_sheet_draw(book_picture_record, 590.0f, 140.0f, book.page_alpha);
+}
+
+// The ribbon's band under the reading row, the fail line and the posts at every 5 km.
+void draw_course() {
+    book_sheet_draw_backdrop(1.0f);
+    sprite_draw_alpha(book_picture_ribbon, 0.0f, f32(G.reading_y) + 30.0f, 2.0f, 80.0f, 0.5f, 1.0f, 5);
+    book_sheet_draw(book_picture_fail_line, G.fail_x, f32(G.caption_y + G.reading_y) / 2.0f + 16.0f, 1.0f);
+    if (G.length <= 0.0f) return;
+    for (s32 km = 5; km < 42; km += 5) {
+        const f32 x = G.origin_x - G.scroll + f32(km) * 1000.0f / 42195.0f * G.length;
+        if (x < -64.0f || x > 704.0f) continue;
+        const f32 y = f32(G.reading_y) + 38.0f + 32.0f;
+        book_sheet_draw(km < 10 ? book_picture_post_low : book_picture_post_high, x, y, 1.0f);
+        book_hud_draw_number(km, 2, x - 16.0f, y - 20.0f);
+    }
+}
+
 void record_and_open_book() {
     rank_record* list = reinterpret_cast<rank_record*>(g_user_data + rank_minigames_offset + marathon_rank_slot * sizeof(rank_record));
     G.result = marathon_record_result(*list, g_round_outcome == 0, G.km, G.run_frames, G.reference);
-    results_book_begin(G.book, list, G.result.rank_position, G.result.grade, G.result.result, &book_pages, nullptr);
+    results_book_begin(G.book, list, G.result.rank_position, G.result.grade, G.result.result, &book_pages, draw_book_page);
 }
 
 } // namespace
 
 void minigame5_setup_course() {
     book_hud_request_pictures();
+    book_sheet_load();
     G.caption_y = s32(f32(item18_y) - 18.7f + 4.0f);
     G.reading_y = s32(f32(item19_y) + 4.0f - (g_typing_input_mode == 'K' ? 16.83f : 8.16f));
     G.origin_x = f32(item25_x - item25_w / 2);
@@ -345,8 +371,11 @@ void minigame5_main_step(task_header* task) {
     minigame5_update_distance();
     const s32 k2 = s32(G.km);
     if (k2 > k1 && k2 % 5 == 0) G.milestone = 1;
+    draw_course();
     // The HUD: the run's time and the distance as kk.mmm.
-    book_hud_draw_time(book_time_of(marathon_time_cs(G.run_frames, G.reference)), 400.0f, 40.0f, 1.0f);
+    book_sheet_draw(book_picture_label_km, 72.0f, 14.0f, 1.0f);
+    book_sheet_draw(book_picture_label_time, 440.0f, 14.0f, 1.0f);
+    book_hud_draw_time(book_time_of(minigame5_marathon_time(G.run_frames, G.reference)), 400.0f, 40.0f, 1.0f);
     const s32 metres = s32(G.km * 1000.0f + 0.5f);
     book_hud_draw_number((metres / 1000) % 100, 2, 40.0f, 40.0f);
     book_hud_draw_number(metres % 1000, 3, 80.0f, 40.0f, true);

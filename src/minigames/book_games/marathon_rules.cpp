@@ -40,7 +40,7 @@ f64 marathon_reference_frames(f32 course_length) {
     return r;
 }
 
-s32 marathon_time_cs(s32 frames, f64 reference) {
+s32 minigame5_marathon_time(s32 frames, f64 reference) {
     if (!(reference > 0.0) || frames <= 0) return 0;
     const f64 cs = f64(frames) * 100.0 / reference * 7200.0 + 0.5;
     return cs >= f64(marathon_time_cap_cs) ? marathon_time_cap_cs : s32(cs);
@@ -67,7 +67,7 @@ marathon_result marathon_record_result(rank_record& list, bool finished, f32 km,
     const s32 metres = s32(km * 1000.0f);
     marathon_result r{ metres, 4, 0, 5 };
     if (finished) {
-        r.result = marathon_time_cs(run_frames, reference);
+        r.result = minigame5_marathon_time(run_frames, reference);
         r.grade = 0;
         r.key = r.result;
     } else {

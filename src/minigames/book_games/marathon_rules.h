@@ -33,7 +33,7 @@ marathon_slot marathon_measure(s32 caption_chars, s32 reading_chars, f32 reading
 f64 marathon_reference_frames(f32 course_length);
 // Centiseconds of a run: frames scaled so that the reference pace takes two hours, at most
 // 3,599,999; 0 without a reference.
-s32 marathon_time_cs(s32 frames, f64 reference);
+s32 minigame5_marathon_time(s32 frames, f64 reference);
 // Speed at a scroll position: start + (end - start) x scroll / L; the start speed when L is 0.
 f32 marathon_speed(f32 start, f32 end, f32 scroll, f32 course_length);
 // km at a position along the course; 0 when the course has no length.

@@ -6,6 +6,8 @@
 #include "actor_record.h"
 #include "book_glyphs.h"
 #include "book_hud.h"
+#include "book_pictures.h"
+#include "book_sheet.h"
 #include "framework_services.h"
 #include "game_state.h"
 #include "keyboard_input.h"
@@ -80,7 +82,9 @@ void draw_word(const passage_word& w, s32 typed) {
     render_set_tint(1.0f, 1.0f, 1.0f);
 }
 
-void draw_passage() {
+} // namespace
+
+void minigame3_draw_passage() {
     const passage_page* p = current_page();
     if (!p) return;
     for (s32 l = 0; l < p->line_count; ++l)
@@ -91,6 +95,8 @@ void draw_passage() {
             draw_word(w, typed);
         }
 }
+
+namespace {
 
 void page_split() {
     passage_page_split(G.splits, G.level, G.page, G.total_frames);
@@ -106,10 +112,16 @@ s32 word_grade(const passage_word& w) {
     return t < 120 ? 0 : t < 180 ? 1 : t < 240 ? 2 : t < 300 ? 3 : t < 360 ? 4 : 5;
 }
 
+// The records page names the level played.
+void draw_book_page(results_book& book, s32 page) {
+    if (page == 1 && G.level >= 0 && G.level < s32(book_level_titles))
+        book_sheet_draw(u32(book_picture_level0 + G.level), 140.0f, 60.0f, book.page_alpha);
+}
+
 void record_and_open_book(actor* a) {
     G.result = passage_record_result(G.level, g_round_outcome == 0, G.total_frames);
     results_book_begin(G.book, passage_rank_list(G.level), G.result.rank_position, G.result.grade,
-                       G.result.result_time, &book_pages, nullptr);
+                       G.result.result_time, &book_pages, draw_book_page);
     (void)a;
 }
 
@@ -127,6 +139,9 @@ void unlock_notice_step() {
         G.page_alpha = 1.0f - f32(a->timer) / 30.0f;
         if (a->timer >= 30) a->timer = 0, G.state = -1;
     }
+    const s32 level = G.result.unlocked_level;
+    book_sheet_draw(book_picture_unlock, 320.0f, 220.0f, G.page_alpha);
+    if (level >= 0 && level < s32(book_level_titles)) book_sheet_draw(u32(book_picture_level0 + level), 320.0f, 272.0f, G.page_alpha);
 }
 
 } // namespace
@@ -154,7 +169,7 @@ void minigame3_page_begin() {
     }
     G.line = 0, G.word = 0;
     minigame3_word_begin();
-    passage_respace_readings(g_passage_layout, G.page, 0, 0, &context());
+    minigame3_respace_readings(g_passage_layout, G.page, 0, 0, &context());
 }
 
 void minigame3_setup_passage() {
@@ -164,6 +179,7 @@ void minigame3_setup_passage() {
     const passage_area area = passage_area_from_corners(corner0[0], corner0[1], corner0[2], corner0[3], corner39[0],
                                                         corner39[1], corner39[2], corner39[3]);
     book_hud_request_pictures();
+    book_sheet_load();
     typing_context_init(&context());
     passage_layout_build(g_passage_layout, area, passage_entry, passage_chunks_max, &context());
     G.total_frames = 0;
@@ -210,7 +226,7 @@ u32 minigame3_type_step() {
     score_count_key(typist);
     score_count_correct_key(typist);
     score_add(typist, 1, 0);
-    passage_respace_readings(g_passage_layout, G.page, G.line, G.word, &context());
+    minigame3_respace_readings(g_passage_layout, G.page, G.line, G.word, &context());
     if (!(r & typing_result_done)) return 0;
 
     score_word_difficulty(typist, w->prompt.text);
@@ -280,17 +296,21 @@ void minigame3_main_step(task_header* task) {
         return;
     }
     G.page_alpha = 1.0f;
+    book_sheet_draw_backdrop(1.0f);
     // The HUD: page n of m, the total time, and the difference to the targets after a split.
+    book_sheet_draw(book_picture_label_page, 72.0f, 14.0f, 1.0f);
+    book_sheet_draw(book_picture_label_time, 440.0f, 14.0f, 1.0f);
     book_hud_draw_number(G.page + 1, 3, 40.0f, 40.0f);
     book_hud_draw_number(g_passage_layout.page_count, 2, 104.0f, 40.0f);
     book_hud_draw_time(book_time_of(minigame_time_cs(G.total_frames)), 400.0f, 40.0f, 1.0f);
     const bool recent = G.page > 0 && G.total_frames - G.splits.last_split_time < 300;
     if ((recent || (G.state == 2 && a->timer < 300)) && (a->timer & 8) == 0) {
         const s32 d = G.splits.difference;
+        book_sheet_draw(book_picture_label_split, 360.0f, 88.0f, 1.0f);
         book_hud_draw_time(book_time_of(minigame_time_cs(d < 0 ? -d : d)), 400.0f, 72.0f, d < 0 ? 1.0f : 0.6f);
     }
     render_override_depth_func(8);
-    draw_passage();
+    minigame3_draw_passage();
     render_override_depth_func(-1);
 }
 
@@ -301,7 +321,7 @@ void minigame3_result_step(task_header* task) {
         // The review: page splits against targets, cumulative first.
         ++a->timer;
         if (G.state == 0) {
-            res_wait_all();
+            book_sheet_load();   // the end of the play released it with the models
             G.view = 1, G.state = 1, G.scroll = 0, a->timer = 0;
             G.scroll_steps = (G.page + 10) / 10;
         } else if (G.state == 1) {
@@ -316,6 +336,9 @@ void minigame3_result_step(task_header* task) {
             G.page_alpha = 1.0f - f32(a->timer) / 30.0f;
             if (a->timer >= 30) a->timer = 0, G.state = -1;
         }
+        book_sheet_draw(book_picture_review, 320.0f, 60.0f, G.page_alpha);
+        if (G.level >= 0 && G.level < s32(book_level_titles))
+            book_sheet_draw(u32(book_picture_level0 + G.level), 320.0f, 100.0f, G.page_alpha);
         return;
     }
     if (G.phase == 0) {

@@ -42,3 +42,5 @@ void minigame3_setup_passage();
 void minigame3_page_begin();
 void minigame3_word_begin();
 u32 minigame3_type_step();   // 1 when the passage is done
+// The current page's words as character models, typed parts left out (depth state set by the caller).
+void minigame3_draw_passage();

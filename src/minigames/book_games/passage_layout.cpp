@@ -301,7 +301,7 @@ s32 passage_layout_build(passage_layout& layout, const passage_area& area, passa
     return layout.page_count;
 }
 
-void passage_respace_readings(passage_layout& layout, s32 page, s32 line, s32 word, const typing_context* context) {
+void minigame3_respace_readings(passage_layout& layout, s32 page, s32 line, s32 word, const typing_context* context) {
     passage_page* p = page_at(layout, page);
     if (!p || line < 0) return;
     for (s32 l = line; l < p->line_count && l < s32(passage_lines_max); ++l) {

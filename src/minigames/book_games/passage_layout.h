@@ -94,7 +94,7 @@ void passage_space_paragraph_end(passage_layout& layout, s32 page, s32 line, s32
 
 // After a key: rebuilds the prompts of the current word to the end of the page, measures their
 // readings again and spaces the reading rows of the current and later lines.
-void passage_respace_readings(passage_layout& layout, s32 page, s32 line, s32 word, const typing_context* context);
+void minigame3_respace_readings(passage_layout& layout, s32 page, s32 line, s32 word, const typing_context* context);
 
 // Measuring a word for the input mode: caption characters (a two-byte character counts one) and
 // the characters of the reading shown (hiragana in kana-key mode, letters in romaji mode).

@@ -5,12 +5,16 @@
 
 #include "actor_record.h"
 #include "book_glyphs.h"
+#include "book_pictures.h"
+#include "book_sheet.h"
 #include "framework_services.h"
 #include "game_state.h"
 #include "hud_picture_text.h"
 #include "minigame_hub.h"
 #include "minigame_hub_rules.h"
 #include "phrase_texts.h"
+#include "picture_content.h"
+#include "resource_queue.h"
 #include "rank_tables.h"
 #include "stage_services.h"
 #include "text_font.h"
@@ -36,6 +40,13 @@ rank_record* rank_list() {
 }
 
 
+// The review page's title, and a round cleared without a lost life is a perfect one.
+void draw_book_page(results_book& book, s32 page) {
+    if (page != 0) return;
+    book_sheet_draw(book_picture_review, 320.0f, 120.0f, book.page_alpha);
+    if (g_round_outcome == 0 && G.quiz.lives_lost == 0) book_sheet_draw(book_picture_perfect, 320.0f, 240.0f, book.page_alpha);
+}
+
 void record_result() {
     const bool cleared = g_round_outcome == 0;
     G.result_time = 0, G.grade = 4, G.rank_position = 5;
@@ -56,7 +67,7 @@ void record_result() {
         for (u32 l = 0; l < 2; ++l) book_glyphs_make(G.meaning_models[k][l], 34, lines[l], 7, G.model_counter);
     }
     rank_record_note_play(list, u8(G.grade));
-    results_book_begin(G.book, list, G.rank_position, G.grade, G.result_time, &book_pages, nullptr);
+    results_book_begin(G.book, list, G.rank_position, G.grade, G.result_time, &book_pages, draw_book_page);
 }
 
 } // namespace
@@ -75,6 +86,10 @@ void minigame15_main_step(task_header* task) {
         g_round_outcome = 1;
         if (rec) rec->lives = s16(lives), rec->lives_shown = s16(lives);
         phrase_quiz_begin(G.quiz, lives);
+        // The lives and the gauge are the stage HUD's pictures, which the mini-game stage does
+        // not preload.
+        res_request_picture_group(picture_group_hud);
+        res_wait_all();
         hud_spawn_shared_gauge(320.0f, 35.0f);
         g_quiz_phrase.question_id = -1;
         G.state = 1;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "actor_record.h"
+#include "book_sheet.h"
 #include "frame_present.h"
 #include "framework_services.h"
 #include "game_state.h"
@@ -60,6 +61,7 @@ s32 results_book_visible_page(const results_book& b) { return (b.flip_timer - 1)
 u32 results_book_step(results_book& b, actor* controller) {
     g_current_actor = controller;
     if (b.phase == 0) {
+        book_sheet_load_book_groups();
         kana_input_reset(&b.name);
         b.name.kind = g_typing_input_mode == 'A' ? 0 : 1;
         b.page = 0;
@@ -72,7 +74,10 @@ u32 results_book_step(results_book& b, actor* controller) {
     if (b.timer < 215999) ++b.timer;
     flip(b);
     const s32 v = results_book_visible_page(b);
-    if ((v == 0 || v == 1) && b.draw) b.draw(b, v);
+    if (v == 0 || v == 1) {
+        book_sheet_draw_summary(b, v);
+        if (b.draw) b.draw(b, v);
+    }
     if (b.flip_timer != 0) return 0;
     if (b.phase == 1) {
         if (v == 1 && b.name_state != 0) {

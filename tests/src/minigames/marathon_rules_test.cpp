@@ -28,17 +28,17 @@ TEST(MarathonRules, TheLevel2PaceShowsTwoHours) {
         speed = marathon_speed(marathon_start_speed(2), marathon_end_speed(2), scroll, length);
     }
     EXPECT_NEAR(f64(frames), r, 3.0);
-    EXPECT_NEAR(marathon_time_cs(frames, r), 720000, 720000.0 / r * 3.0 + 1.0);
-    const book_time t = book_time_of(marathon_time_cs(51093, 51093.0));
+    EXPECT_NEAR(minigame5_marathon_time(frames, r), 720000, 720000.0 / r * 3.0 + 1.0);
+    const book_time t = book_time_of(minigame5_marathon_time(51093, 51093.0));
     ASSERT_EQ(t.count, 7);
     const u8 two_hours[7] = { 2, 0, 0, 0, 0, 0, 0 };
     for (u32 i = 0; i < 7; ++i) EXPECT_EQ(t.digits[i], two_hours[i]) << i;
-    EXPECT_EQ(marathon_time_cs(100000000, r), marathon_time_cap_cs);
+    EXPECT_EQ(minigame5_marathon_time(100000000, r), marathon_time_cap_cs);
 }
 
 TEST(MarathonRules, EmptyCoursesAndWordsDivideByNothing) {
     EXPECT_EQ(marathon_reference_frames(0.0f), 0.0);
-    EXPECT_EQ(marathon_time_cs(500, 0.0), 0);
+    EXPECT_EQ(minigame5_marathon_time(500, 0.0), 0);
     EXPECT_EQ(marathon_speed(0.6f, 1.2f, 10.0f, 0.0f), 0.6f);
     EXPECT_EQ(marathon_distance_km(10.0f, 0.0f), 0.0f);
     const marathon_slot s = marathon_measure(0, 0, marathon_romaji_char_width);

@@ -61,12 +61,17 @@ TEST(PictureQuiz, ThePictureGrowsFromAFifthToFullSizeWithTheTime) {
     g_minigame1 = minigame1_state{};
     g_minigame1.time_limit = 1800;
     g_minigame1.state = 5;
-    g_minigame1.remaining = 1800;
-    EXPECT_FLOAT_EQ(minigame1_picture_scale(), 0.2f);
-    g_minigame1.remaining = 900;
-    EXPECT_FLOAT_EQ(minigame1_picture_scale(), 0.6f);
-    g_minigame1.remaining = 0;
-    EXPECT_FLOAT_EQ(minigame1_picture_scale(), 1.0f);
+    // The zoom moves the picture from its sheet place to the screen's centre as it grows.
+    struct Case { s32 remaining; f32 scale, x, y; };
+    const Case cases[] = { { 1800, 0.2f, 150.0f, 180.0f }, { 900, 0.6f, 235.0f, 210.0f }, { 0, 1.0f, 320.0f, 240.0f } };
+    for (const Case& c : cases) {
+        g_minigame1.remaining = c.remaining;
+        EXPECT_FLOAT_EQ(minigame1_picture_scale(), c.scale) << c.remaining;
+        const minigame1_zoom z = minigame1_picture_zoom();
+        EXPECT_FLOAT_EQ(z.scale, c.scale);
+        EXPECT_NEAR(z.x, c.x, 1e-3f) << c.remaining;
+        EXPECT_NEAR(z.y, c.y, 1e-3f) << c.remaining;
+    }
     g_minigame1.state = 0;
     EXPECT_FLOAT_EQ(minigame1_picture_scale(), 0.2f);
 }

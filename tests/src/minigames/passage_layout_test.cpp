@@ -158,7 +158,7 @@ TEST_F(LayoutTest, ASpellingSwitchRespacesTheReadingRowOnly) {
     ASSERT_EQ(first.reading_chars, 8);
     typing_input_key(&context, 'S');
     typing_input_key(&context, 'I');
-    passage_respace_readings(layout, 0, 0, 0, &context);
+    minigame3_respace_readings(layout, 0, 0, 0, &context);
     EXPECT_EQ(first.reading_chars, 6) << first.prompt.text;   // SIKASI: the choice carries on
     EXPECT_GT(first.reading_spacing, before.words[0][0].reading_spacing);
     EXPECT_NEAR(row_end(0, 0, false), margin, f32(on_line) + 1.0f);

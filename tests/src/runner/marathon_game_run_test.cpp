@@ -8,6 +8,8 @@
 
 #include "marathon_game.h"
 #include "minigame_play.h"
+#include "book_pictures.h"
+#include "picture_watch.h"
 #include "user_data.h"
 
 namespace {
@@ -32,6 +34,7 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
     *list = rank_record{};
     list->rows[0].value = 700000;   // one finished run of about two hours
     ASSERT_TRUE(r.run_until(in_hub, 300));
+    picture_watch::Watch pictures;
     start_game(r, 5);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(r.run_until(running, 30));
@@ -67,6 +70,10 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
     EXPECT_EQ(list->rows[G.result.rank_position].value, -1 - s32(km * 1000.0f));
     for (s32 row = 0; row < G.result.rank_position; ++row) EXPECT_GT(list->rows[row].value, 0) << "finished runs stay above";
     EXPECT_EQ(list->history[0], 4);
+    EXPECT_EQ(pictures.faults(), "");
+    for (u32 shown : { u32(book_picture_paper), u32(book_picture_fail_line), u32(book_picture_label_km), u32(book_picture_rank0 + 1) })
+        EXPECT_TRUE(pictures.drawn(shown)) << "picture " << shown;
+    EXPECT_FALSE(pictures.drawn(book_picture_finish)) << "an unfinished run";
     EXPECT_TRUE(r.lines_with("halted").empty());
 }
 

@@ -17,6 +17,8 @@
 #include "minigame_quiz.h"
 #include "minigame_services.h"
 #include "panel_layout.h"
+#include "picture_watch.h"
+#include "quiz_pictures.h"
 #include "screen_rect.h"
 #include "stage_play.h"
 #include "stage_services.h"
@@ -74,6 +76,7 @@ TEST(MinigameQuizRun, PictureQuizAgainstTheComputerToItsResult) {
     to_hub(r);
     if (HasFatalFailure()) return;
     minigame_option_set(0, 1, 3);   // level 3: a short question time, a fast computer
+    picture_watch::Watch pictures;
     start_game(r, 1);
     if (HasFatalFailure()) return;
     const u32 open = 5;
@@ -109,6 +112,8 @@ TEST(MinigameQuizRun, PictureQuizAgainstTheComputerToItsResult) {
     ASSERT_TRUE(r.run_until([] { return g_minigame1.state == 10; }, 900)) << "no result page";
     ASSERT_TRUE(back_to_hub(r)) << "the hub did not come back; state " << g_minigame1.state;
     EXPECT_EQ(minigame_menu_selected_index(g_minigame_menu), 0);
+    EXPECT_EQ(pictures.faults(), "");
+    EXPECT_TRUE(pictures.drawn(quiz_picture_board) && pictures.drawn(quiz_picture_result));
     EXPECT_TRUE(r.lines_with("cannot be read").empty()) << r.lines_with("cannot be read")[0];
     EXPECT_TRUE(r.lines_with("is missing").empty());
     EXPECT_TRUE(r.lines_with("halted").empty());
@@ -156,6 +161,7 @@ TEST(MinigameQuizRun, CardQuizAgainstTheComputerToItsResult) {
     g_scene_state = stage_state_restart;   // the hub again, with every game
     g_minigame_menu.count = 0;
     ASSERT_TRUE(r.run_until(in_hub, 300));
+    picture_watch::Watch pictures;
     start_game(r, 11);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(r.run_until([] { return g_minigame11.state == 3; }, 600)) << "state " << g_minigame11.state;
@@ -180,6 +186,8 @@ TEST(MinigameQuizRun, CardQuizAgainstTheComputerToItsResult) {
     EXPECT_GT(g_minigame11.answer_ms[0][g_minigame11.q - 1], 0);
     ASSERT_TRUE(r.run_until([] { return g_minigame11.state == 7; }, 900)) << "no result page";
     ASSERT_TRUE(back_to_hub(r)) << "the hub did not come back; state " << g_minigame11.state;
+    EXPECT_EQ(pictures.faults(), "");
+    EXPECT_TRUE(pictures.drawn(quiz_picture_card_back) && pictures.drawn(quiz_picture_result));
     EXPECT_TRUE(r.lines_with("cannot be read").empty()) << r.lines_with("cannot be read")[0];
     EXPECT_TRUE(r.lines_with("halted").empty());
 }

@@ -8,6 +8,8 @@
 
 #include "minigame_play.h"
 #include "passage_game.h"
+#include "book_pictures.h"
+#include "picture_watch.h"
 #include "user_data.h"
 
 namespace {
@@ -29,6 +31,7 @@ TEST(PassageGameRun, Level0TypedToTheBookUnlocksLevel3AndTheMarathon) {
     Runner r;
     to_hub(r);
     if (HasFatalFailure()) return;
+    picture_watch::Watch pictures;
     start_game(r, 3);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(r.run_until(playing, 30));
@@ -74,6 +77,10 @@ TEST(PassageGameRun, Level0TypedToTheBookUnlocksLevel3AndTheMarathon) {
     u16 bits;
     std::memcpy(&bits, g_user_data + user_data_minigame3_levels, 2);
     EXPECT_EQ(bits & 0x8, 0x8);
+    EXPECT_EQ(pictures.faults(), "");
+    for (u32 shown : { u32(book_picture_paper), u32(book_picture_label_page), u32(book_picture_review), u32(book_picture_unlock),
+                       u32(book_picture_level0 + 3), u32(book_picture_rank0), u32(book_picture_grade) })
+        EXPECT_TRUE(pictures.drawn(shown)) << "picture " << shown;
     EXPECT_TRUE(r.lines_with("halted").empty());
     EXPECT_TRUE(r.lines_with("does not convert").empty());
     EXPECT_TRUE(r.lines_with("is missing").empty()) << r.lines_with("is missing")[0];

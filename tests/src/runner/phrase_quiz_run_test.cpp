@@ -7,6 +7,8 @@
 
 #include "minigame_play.h"
 #include "phrase_quiz_game.h"
+#include "book_pictures.h"
+#include "picture_watch.h"
 #include "phrase_texts.h"
 #include "typing_records.h"
 #include "user_data.h"
@@ -27,6 +29,7 @@ TEST(PhraseQuizRun, ALifeLostOnAPhraseIsReviewedAfterAClearedRound) {
     g_scene_state = stage_state_restart;
     g_minigame_menu.count = 0;
     ASSERT_TRUE(r.run_until(in_hub, 300));
+    picture_watch::Watch pictures;
     start_game(r, 15);
     if (HasFatalFailure()) return;
     const phrase_quiz_game& G = g_phrase_quiz_game;
@@ -61,6 +64,9 @@ TEST(PhraseQuizRun, ALifeLostOnAPhraseIsReviewedAfterAClearedRound) {
     ASSERT_TRUE(book_to_hub(r, G.book)) << "the book did not return to the hub";
     EXPECT_EQ(list->rows[0].value, G.result_frames);
     EXPECT_EQ(list->history[0], G.grade);
+    EXPECT_EQ(pictures.faults(), "");
+    EXPECT_TRUE(pictures.drawn(book_picture_review) && pictures.drawn(book_picture_rank0));
+    EXPECT_FALSE(pictures.drawn(book_picture_perfect)) << "a life was lost";
     EXPECT_TRUE(r.lines_with("halted").empty());
 }
 

@@ -1,0 +1,54 @@
+// The book games' sheet: what they draw from their own picture group and the result groups.
+#include "book_sheet.h"
+
+#include "book_hud.h"
+#include "book_pictures.h"
+#include "rank_draw.h"
+#include "render_states.h"
+#include "resource_queue.h"
+#include "sprites.h"
+#include "vs_boss_pictures.h"
+
+namespace {
+
+constexpr u32 anchor_centre = 0xA;
+constexpr u32 ranking_group = 481;
+constexpr f32 front = 1.0f;
+
+} // namespace
+
+void book_sheet_load_book_groups() {
+    res_request_picture_group(ranking_group);
+    res_request_picture_group(vs_result_picture_group);
+    res_request_picture_group(book_picture_group);
+    res_wait_all();
+}
+
+void book_sheet_load() {
+    res_request_picture_group(book_picture_group);
+    res_wait_all();
+}
+
+void book_sheet_draw_backdrop(f32 alpha) {
+    render_set_sprite_layer(8);
+    sprite_draw_alpha(book_picture_paper, 0.0f, 0.0f, 40.0f, 80.0f, 60.0f, alpha, 5);
+    render_set_sprite_layer(0);
+}
+
+void book_sheet_draw(u32 picture, f32 x, f32 y, f32 alpha) {
+    sprite_draw_alpha(picture, x, y, front, 1.0f, 1.0f, alpha, anchor_centre);
+}
+
+void book_sheet_draw_summary(const results_book& b, s32 v) {
+    const s32 position = b.rank_position >= 0 && b.rank_position < 5 ? b.rank_position : 5;
+    book_sheet_draw(u32(book_picture_rank0 + position), 520.0f, 72.0f, b.page_alpha);
+    book_sheet_draw(book_picture_grade, 470.0f, 108.0f, b.page_alpha);
+    book_hud_draw_number(b.grade + 1, 1, 520.0f, 96.0f);
+    if (v != 1) return;
+    rank_draw_history_graph(b.list, 1, b.page_alpha);
+    if (b.name_state != 1) return;
+    book_sheet_draw(vs_picture_result_typing, 320.0f, 404.0f, 1.0f);
+    for (u32 set = 0; set < 3; ++set)
+        book_sheet_draw(u32(vs_picture_page_button_first + set + (b.name.charset == set ? 3 : 0)), 180.0f + 140.0f * f32(set),
+                        444.0f, 1.0f);
+}

@@ -1,0 +1,19 @@
+// The book games' own pictures (group 475) on the screen: the paper behind a play, the HUD's
+// labels, and the results book's summary and records parts drawn over its pages.
+#pragma once
+
+#include "results_book.h"
+#include "wq_types.h"
+
+// The groups the results book draws from (481 the ranking graph, 485 the result labels and
+// the name entry's keys, 475 ours), requested and waited for.
+void book_sheet_load_book_groups();
+// Group 475 requested and waited for.
+void book_sheet_load();
+// The paper over the whole screen behind the play (sprite layer 8, far back).
+void book_sheet_draw_backdrop(f32 alpha);
+// One picture of the sheet centred at (x, y) in front of the play.
+void book_sheet_draw(u32 picture, f32 x, f32 y, f32 alpha);
+// The summary drawn with every page (rank banner, grade) and, on the records page, the
+// history graph, and while a name is typed its prompt and character sets.
+void book_sheet_draw_summary(const results_book& book, s32 visible_page);
