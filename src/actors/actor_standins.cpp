@@ -20,6 +20,7 @@
 #include "task_tree.h"
 #include "title_content.h"
 #include "human_content.h"
+#include "item_figure_content.h"
 #include "versus_figure_content.h"
 #include "vs_presenter_content.h"
 #include "large_zombie_content.h"
@@ -85,6 +86,8 @@ struct project_trees {
         for (u32 f = 0; f < versus_figure_count; ++f)
             g_bone_tree_table[versus_figures[f].kind] = &versus_figure_trees[f].nodes[0];
         g_bone_tree_table[versus_host_mode7_kind] = &versus_figure_trees[versus_host].nodes[0];
+        for (u32 f = 0; f < item_figure_count; ++f)   // characters 57 and 58 under items 14 and 15
+            g_bone_tree_table[item_figures[f].kind] = &item_figure_trees[f].nodes[0];
     }
 } const g_project_trees;
 } // namespace

@@ -156,11 +156,15 @@ void player_avatars_create() {
     }
     // The figures' parts are not resident: each avatar brings its kind's group (in the special
     // modes the opponent's, which the bank may substitute), and every scene that makes the
-    // avatars shows them.
+    // avatars shows them. Outside the special modes the avatars keep kinds 57 and 58 whatever
+    // the stage mode flags, so their groups are queued as they are: through the bank, flags
+    // 0x40 and 0x80 would swap 196 and 197 for the scene figures' groups and leave them unseen.
     for (actor* a : g_avatar_table) {
         if (!a) continue;
         const u32 group = figure_group(a->model.model_type);
-        if (group != model_group_none) res_request_model_group(group);
+        if (group == model_group_none) continue;
+        if (game_is_special_mode()) res_request_model_group(group);
+        else res_queue_add(res_job_model_group_load, group);
     }
     res_request_motion_set(player_figure_motion_set);
     res_wait_all();

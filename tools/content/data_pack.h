@@ -54,6 +54,7 @@
 #include "rank_chart_pack.h"
 #include "picture_pack.h"
 #include "player_figure_pack.h"
+#include "item_figure_pack.h"
 #include "prop_tree_pack.h"
 #include "scenery_pack.h"
 #include "event_files.h"
@@ -178,6 +179,7 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_mot].items.push_back(vsHostMotionSetItem());
     // The versus modes' host and typists (versus_figure_content.h); they play the host's motions.
     for (wqfix::HabItemInput& item : versusFigurePackItems()) pack[archive_pol].items.push_back(std::move(item));
+    for (wqfix::HabItemInput& item : itemFigurePackItems()) pack[archive_pol].items.push_back(std::move(item));   // items 14, 15
     // The players' avatars wear those figures (player_figure_content.h): their motions, and the
     // torch of stage 0's opening.
     pack[archive_mot].items.push_back(playerMotionSetItem());

@@ -27,6 +27,7 @@
 #include "figure_content.h"
 #include "glass_content.h"
 #include "human_content.h"
+#include "item_figure_content.h"
 #include "item_box_content.h"
 #include "keyboard_model_content.h"
 #include "fall_swing_model_content.h"
@@ -113,6 +114,9 @@ inline constexpr model_group_def model_group_defs[] = {
       versus_kind63_ids.count, nullptr, 0 },
     { versus_champion_group, versus_champion_pack_name, "", versus_champion_ids.id.data(), versus_champion_ids.count, nullptr, 0 },
     { versus_variant_group, versus_variant_pack_name, "", versus_variant_ids.id.data(), versus_variant_ids.count, nullptr, 0 },
+    // Characters 57 and 58 with stage mode flag 0x40 or 0x80 (item_figure_content.h).
+    { item_figures[item_figure_zombie].group, item_figures[item_figure_zombie].pack_name, "", item_figure_ids[item_figure_zombie].data(), item_figure_model_count, nullptr, 0 },
+    { item_figures[item_figure_survivor].group, item_figures[item_figure_survivor].pack_name, "", item_figure_ids[item_figure_survivor].data(), item_figure_model_count, nullptr, 0 },
     { ending_lamp_group, ending_lamp_pack_name, "", ending_lamp_model_ids.data(), u32(ending_lamp_model_ids.size()), nullptr, 0 },
     { ending_set_group, ending_set_pack_name, "", ending_set_model_ids, ending_set_model_count, nullptr, 0 },
     { keyboard_model_group, keyboard_pack_name, "", keyboard_model_ids.data(), keyboard_model_count, nullptr, 0 },
@@ -648,6 +652,8 @@ inline constexpr model_type_def model_type_defs[] = {
     { u16(versus_figures[versus_bruno_kind].kind), s16(versus_figure_bones) },
     { u16(versus_figures[versus_dex_kind].kind), s16(versus_figure_bones) },
     { u16(versus_figures[versus_viola_kind].kind), s16(versus_figure_bones) },
+    { u16(item_figures[item_figure_zombie].kind), s16(versus_figure_bones) },     // item_figure_content.h
+    { u16(item_figures[item_figure_survivor].kind), s16(versus_figure_bones) },
     { u16(survivor_model_type), s16(human_bones) },
     { u16(window_figure_model_type), s16(human_bones) },
     { u16(enemy_a_model_type), s16(enemy_a_bones) },

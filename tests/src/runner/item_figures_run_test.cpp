@@ -1,0 +1,50 @@
+// Items 14 and 15 carried into a stage start over the pack the build wrote: under either stage
+// mode flag the start finds an entry for every group and model it asks for, and the players'
+// avatars come up with their own figures loaded.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "actor_record.h"
+#include "actor_services.h"
+#include "game_runner.h"
+#include "game_state.h"
+#include "model_bank.h"
+#include "player_avatar.h"
+#include "player_records.h"
+#include "stage_services.h"
+
+namespace {
+
+using game_runner::Runner;
+
+void tree_models(const bone_tree_node* node, std::set<u32>& out, u32 depth) {
+    ASSERT_LT(depth, 32u);
+    if (node->bone_id > 0) out.insert(node->model_id);
+    for (s16 i = 0; i < node->child_count; ++i) tree_models(node->children[i], out, depth + 1);
+}
+
+TEST(ItemFigures, AStageStartedUnderEitherFlagFindsEveryFigure) {
+    for (u32 flag : { 0x40u, 0x80u }) {
+        SCOPED_TRACE(flag);
+        Runner r;
+        ASSERT_TRUE(r.start(47));
+        ASSERT_TRUE(r.boot_to_mode_select());
+        g_stage_mode_flags |= flag;
+        ASSERT_TRUE(r.enter_story_play());
+        r.run(60);
+        ASSERT_TRUE(g_stage_mode_flags & flag) << "the flag held through the start";
+        for (const char* bad : { "has no entry", "has no group" })
+            EXPECT_TRUE(r.lines_with(bad).empty()) << r.lines_with(bad).front();
+        for (const actor* a : g_avatar_table) {
+            ASSERT_NE(a, nullptr);
+            std::set<u32> models;
+            tree_models(g_bone_tree_table[a->model.model_type], models, 0);
+            for (u32 m : models) EXPECT_TRUE(model_slot_loaded(m)) << "kind " << a->model.model_type << " model " << m;
+        }
+        g_stage_mode_flags &= ~flag;
+    }
+}
+
+} // namespace
