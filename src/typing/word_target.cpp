@@ -376,6 +376,9 @@ void target_stage_setup() {
     res_request_picture_group(438);
     res_wait_all();
     target_panel_models_prepare();
+    // The stage flag block: the items' state bits and the assists last for one stage (an item
+    // taken at a stage's end would otherwise swap the next screen's figures).
+    g_stage_mode_flags = 0;
     g_stage_assist_flags = 0;
     target_set_onscreen_rule(0);
     effect_spray_disable(0);

@@ -305,8 +305,10 @@ TEST(WordTarget, StageSetupResetsTheLayer) {
     g_target_slot_first_unit[1][4] = 77;
     g_words_finished_flags = 9;
     g_item_effect_stop = 1;   // event opcode 43 in the last stage
+    g_stage_mode_flags = 0x40 | 0x02;   // items of the last stage: other figures, big heads
     target_stage_setup();
     EXPECT_EQ(g_item_effect_stop, 0u);
+    EXPECT_EQ(g_stage_mode_flags, 0u) << "an item's state lasts for its stage";
     EXPECT_EQ(g_typing_input_mode, 'K');
     EXPECT_EQ(g_target_player_lock[0], -1);
     EXPECT_EQ(g_stage_assist_flags, 0u);
