@@ -1,6 +1,6 @@
-// Items 14 and 15 carried into a stage start over the pack the build wrote: under either stage
-// mode flag the start finds an entry for every group and model it asks for, and the players'
-// avatars come up with their own figures loaded.
+// Items 14 and 15 taken in play over the pack the build wrote: under either stage mode flag the
+// stage finds an entry for every group and model it asks for, the players' avatars keep their
+// own figures loaded (the next stage's set-up clears the flag: word_target_test).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -31,10 +31,10 @@ TEST(ItemFigures, AStageStartedUnderEitherFlagFindsEveryFigure) {
         Runner r;
         ASSERT_TRUE(r.start(47));
         ASSERT_TRUE(r.boot_to_mode_select());
-        g_stage_mode_flags |= flag;
         ASSERT_TRUE(r.enter_story_play());
+        g_stage_mode_flags |= flag;   // the item, taken in play
         r.run(60);
-        ASSERT_TRUE(g_stage_mode_flags & flag) << "the flag held through the start";
+        ASSERT_TRUE(g_stage_mode_flags & flag) << "the flag holds through its stage";
         for (const char* bad : { "has no entry", "has no group" })
             EXPECT_TRUE(r.lines_with(bad).empty()) << r.lines_with(bad).front();
         for (const actor* a : g_avatar_table) {
