@@ -27,14 +27,16 @@
 #include "vs_boss_select.h"
 #include "vs_presenter_content.h"
 #include "vs_result.h"
+#include "vs_boss_entry.h"
 #include "word_target.h"
 
 namespace {
 
 using game_runner::Runner;
 
-actor* menu_actor();
-bool menu_running() { return menu_actor() != nullptr; }
+using vs_boss_entry::menu_actor;
+using vs_boss_entry::menu_running;
+using vs_boss_entry::to_vs_boss_entry;
 
 // A word that shows and can be typed: its romaji, or "" when none is ready.
 std::string typable_word() {
@@ -46,27 +48,6 @@ std::string typable_word() {
         return std::string(t->prompt.text, std::min<u32>(t->prompt.text_length, typing_text_capacity));
     }
     return "";
-}
-
-// Boots to the mode select with the chapters of `chapters` reached (chapter 0 alone by default)
-// and no VS Boss times, on the VS Boss entry.
-void to_vs_boss_entry(Runner& r, u16 chapters = 1) {
-    ASSERT_TRUE(r.start(21));
-    ASSERT_TRUE(r.boot_to_mode_select());
-    const u32 flags = 0x40;
-    std::memcpy(g_user_data + user_data_progress_flags, &flags, sizeof flags);
-    std::memcpy(g_user_data + user_data_chapter_word, &chapters, sizeof chapters);
-    std::memset(g_user_data + rank_vsboss_lists_offset, 0, rank_vsboss_lists * rank_vsboss_list_rows * sizeof(rank_entry));
-    g_mode_select_last_code = menu_code_vs_boss;
-    scene_goto(scene_mode_select);
-    r.run(2);
-    ASSERT_EQ(menu_list_code_at(*menu_mode_task_work()->list, g_menu_mode_cursor), menu_code_vs_boss);
-}
-
-actor* menu_actor() {
-    for (task_header* t = task_get_root()->first_pre; t; t = t->next)
-        if (t->alive && t->update == vs_boss_select_run) return reinterpret_cast<actor*>(t);
-    return nullptr;
 }
 
 TEST(VsBossRun, TheMenuTheFightTheResultAndBackToTheMenu) {
