@@ -50,8 +50,15 @@ TEST_F(TitleScene, TheLogoComesOverTheZombiesAndTheOpeningShowsThemWithTheFigure
     std::string::size_type seen = trace().size();
     ASSERT_TRUE(type("alt+F2"));
     ASSERT_TRUE(wait_after("scene 3\n", seen)) << trace();
-    Sleep(2000);
-    const Shot logo = shot("kavxj-title-1");
+    // The logo fades in over its first frames; a loaded machine draws fewer of them a second.
+    Shot logo;
+    for (int tries = 0; tries < 16; ++tries) {
+        Sleep(tries == 0 ? 1500 : 500);
+        logo = shot("kavxj-title-1");
+        if (wincap::count(logo, 0, 0, 640, kLogoBottom, logo_ink) > 2000 &&
+            wincap::count(logo, 0, 0, 640, kLogoBottom, logo_band) > 20000)
+            break;
+    }
     logo.save("title_1_logo");
     EXPECT_GT(wincap::count(logo, 0, 0, 640, kLogoBottom, logo_ink), 2000) << "no logo letters";
     EXPECT_GT(wincap::count(logo, 0, 0, 640, kLogoBottom, logo_band), 20000) << "no logo band";
