@@ -63,6 +63,9 @@ inline constexpr const char* kVsTypeName =   // なまえを入力してくだ�
     "\x82\xc8\x82\xdc\x82\xa6\x82\xf0\x93\xfc\x97\xcd\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2";
 inline constexpr const char* kVsBossTime = "\x83\x7b\x83\x58\x83\x5e\x83\x43\x83\x80";   // ボスタイム
 
+// The name's top row in its 64-high picture: on screen from y 102, under the frame's top line.
+inline constexpr int vs_name_text_row = 34;
+
 // A chapter's name in block letters: CHAPTER n, the rush, the four final bosses.
 inline std::string vsChapterName(std::uint32_t chapter) {
     if (chapter == 9) return "BOSS RUSH";
@@ -122,7 +125,7 @@ inline bool drawVsBossPicture(PictureCanvas& c, const picture_def& p, PictureFon
     const int id = p.id;
     if (id >= vs_picture_card_first && id <= 333) return vsCard(c, std::uint32_t(id - vs_picture_card_first)), true;
     for (std::uint32_t chapter = 0; chapter < 14; ++chapter)
-        if (id == vs_name_pictures[chapter]) return vsTextCentred(c, (c.height() - 21) / 2, vsChapterName(chapter), 3, kPictureInk), true;
+        if (id == vs_name_pictures[chapter]) return vsTextCentred(c, vs_name_text_row, vsChapterName(chapter), 3, kPictureInk), true;
     for (std::uint32_t chapter = 0; chapter < 13; ++chapter)
         if (id == vs_result_titles[chapter]) {
             vsTextCentred(c, 6, vsChapterName(chapter), 3, kPictureLogoInk);

@@ -51,7 +51,9 @@ inline constexpr auto menu = [] {
     std::array<picture_def, 11 + 14 + 5 + 5> out{};
     u32 k = 0;
     for (u16 id = 323; id <= 333; ++id) out[k++] = { id, 256, 128, 0 };
-    for (u16 id : vs_name_pictures) out[k++] = { id, 256, 32, 0 };
+    // Drawn centred at y 100, on the cards' frame (top at 90): the name is in the picture's lower
+    // half, inside the frame under its top line.
+    for (u16 id : vs_name_pictures) out[k++] = { id, 256, 64, 0 };
     out[k++] = { vs_picture_hint_levels, 256, 64, 0 };   // the hints' text sits under the help line
     out[k++] = { vs_picture_hint_two_keyboards, 512, 64, 0 };
     out[k++] = { vs_picture_hint_ending, 512, 64, 0 };
