@@ -82,6 +82,13 @@ void take_typing_key(vs_result_screen& r) {
     const u8 key = key_get_pressed(player);
     if (key == 0) return;
     if (key == key_code_enter) {
+        // As in the tally: an Enter that comes before any letter is more likely a key pressed
+        // through the screen than a wish for no name; it is refused once, with its sound.
+        if (!g_name_input_line.text[0] && !r.empty_refused) {
+            sound_play_cue(name_entry_cue_refused);
+            r.empty_refused = 1;
+            return;
+        }
         sound_play_cue(cue_open_confirm);
         text_open_name_entry();
         g_name_entry_flags = name_entry_confirm_flags;

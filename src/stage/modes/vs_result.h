@@ -17,6 +17,7 @@ struct vs_result_screen {
     u32 rank;          // 0..9, vs_result_not_ranked
     u32 page;          // character page 0..2 (F1..F3)
     u32 blink;
+    u32 empty_refused;   // a first Enter on an empty name was refused; the next one takes it
 };
 extern vs_result_screen g_vs_result;
 

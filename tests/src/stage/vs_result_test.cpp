@@ -135,6 +135,18 @@ TEST(VsResult, ANameTypedAndConfirmedGoesIntoTheRowAndIsSaved) {
     EXPECT_EQ(count_calls("save_user_data_if_enabled", 0), 1u);
 }
 
+TEST(VsResult, AFirstEnterOnAnEmptyNameIsRefusedOnce) {
+    Result r(3, 150);
+    r.shown();
+    r.key(enter);
+    EXPECT_EQ(g_vs_result.entry, 1u) << "still typing";
+    EXPECT_EQ(cue_count(name_entry_cue_refused), 1u);
+    EXPECT_EQ(cue_count(0x536A9), 0u);
+    r.key(enter);
+    EXPECT_EQ(g_vs_result.entry, 3u) << "a second Enter asks about the empty name";
+    EXPECT_EQ(cue_count(name_entry_cue_refused), 1u);
+}
+
 TEST(VsResult, EscapeInTheConfirmationGoesBackToTypingWithoutStoring) {
     Result r(3, 150);
     r.shown();
