@@ -171,10 +171,8 @@ inline bool drawRankPicture(PictureCanvas& c, const picture_def& p, PictureFont 
         return true;
     }
     if (id == picture_rank_header_backing) {
-        // Drawn at a third of its size 36 pixels above the column header, whose top edge it
-        // meets: only its lower half is a plate, so that in the right-hand column it stays
-        // below the book's title tab (which ends at y 56) instead of crossing its frame.
-        c.panel(0, 64, 128, 128, 4);
+        // Drawn at a third of its size up and left of the player's header: any plate there
+        // reads as an empty title tab over the page, so it is left clear.
         return true;
     }
     if (id == picture_rank_header0 || id == picture_rank_header0 + 1 || id == picture_rank_header_beginner0 ||
