@@ -15,6 +15,7 @@
 #include "camera_slots.h"
 #include "game_runner.h"
 #include "game_update.h"
+#include "short_lived_zombie.h"
 #include "stage_play.h"
 #include "stage_services.h"
 #include "task_tree.h"
@@ -27,25 +28,8 @@ namespace {
 
 using game_runner::Runner;
 
-constexpr u32 kZombieType = 0x30;
+constexpr u32 kZombieType = short_lived_zombie::object_type;
 constexpr u16 kRiderArea = 1;
-
-// A zombie that counts itself in on its first frame and dies 150 frames later.
-constexpr u32 kCountedIn = 0x1;
-void standin_zombie(task_header* task) {
-    actor* a = reinterpret_cast<actor*>(task);
-    if (!(a->aux_flags & kCountedIn)) {
-        a->aux_flags |= kCountedIn;
-        ++g_enemy_count;
-        ++g_enemy_count_b;
-        a->timer = 150;
-        return;
-    }
-    if (--a->timer > 0) return;
-    --g_enemy_count;
-    --g_enemy_count_b;
-    task_end_current();
-}
 
 u32 tasks_running(task_update_fn update) {
     u32 n = 0;
@@ -65,7 +49,7 @@ void reach_rider_area(Runner& r, u32 seed) {
     ASSERT_TRUE(r.start(seed));
     ASSERT_TRUE(r.boot_to_mode_select());
     ASSERT_TRUE(r.enter_story_at_stage(1));
-    g_object_type_handlers[kZombieType] = standin_zombie;
+    g_object_type_handlers[kZombieType] = short_lived_zombie::update;
     ASSERT_TRUE(r.run_until([] { return g_stage == 1 && g_area == kRiderArea; }, 3000))
         << "stage 1's street area never came; area " << g_area;
     ASSERT_TRUE(r.run_until([] { return the_rider() != nullptr; }, 600)) << "no rider came";

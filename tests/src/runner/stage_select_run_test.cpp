@@ -12,6 +12,7 @@
 #include "game_runner.h"
 #include "game_update.h"
 #include "picture_groups.h"
+#include "short_lived_zombie.h"
 #include "stage_play.h"
 #include "stage_select.h"
 #include "stage_services.h"
@@ -21,26 +22,10 @@ namespace {
 
 using game_runner::Runner;
 
-constexpr u32 kZombieType = 0x30;
+constexpr u32 kZombieType = short_lived_zombie::object_type;
 using game_runner::scan_left;
 using game_runner::scan_right;
 
-// A zombie that counts itself in on its first frame and dies 150 frames later.
-constexpr u32 kCountedIn = 0x1;
-void standin_zombie(task_header* task) {
-    actor* a = reinterpret_cast<actor*>(task);
-    if (!(a->aux_flags & kCountedIn)) {
-        a->aux_flags |= kCountedIn;
-        ++g_enemy_count;
-        ++g_enemy_count_b;
-        a->timer = 150;
-        return;
-    }
-    if (--a->timer > 0) return;
-    --g_enemy_count;
-    --g_enemy_count_b;
-    task_end_current();
-}
 
 // The sound cues of the last frame run.
 std::vector<u32> cues(const Runner& r) {
@@ -64,7 +49,7 @@ TEST(StageSelectRun, AfterStage0TheRingOffersStage1RefusesALockedStageAndStartsT
     ASSERT_TRUE(r.enter_story_play());
     ASSERT_EQ(g_stage, 0u);
     task_update_fn real_zombie = g_object_type_handlers[kZombieType];
-    g_object_type_handlers[kZombieType] = standin_zombie;
+    g_object_type_handlers[kZombieType] = short_lived_zombie::update;
 
     // Stage 0 to its end; the tally's screens step on with Enter, one press a second.
     for (u32 f = r.frame() + 60; f < r.frame() + 6000; f += 60) r.press(f, game_runner::scan_enter);
