@@ -14,16 +14,13 @@
 #include "player_avatar.h"
 #include "player_records.h"
 #include "stage_services.h"
+#include "../framework/model_lookups.h"
 
 namespace {
 
-using game_runner::Runner;
+using model_lookups::tree_models;
 
-void tree_models(const bone_tree_node* node, std::set<u32>& out, u32 depth) {
-    ASSERT_LT(depth, 32u);
-    if (node->bone_id > 0) out.insert(node->model_id);
-    for (s16 i = 0; i < node->child_count; ++i) tree_models(node->children[i], out, depth + 1);
-}
+using game_runner::Runner;
 
 TEST(ItemFigures, AStageStartedUnderEitherFlagFindsEveryFigure) {
     for (u32 flag : { 0x40u, 0x80u }) {

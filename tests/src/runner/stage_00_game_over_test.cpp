@@ -23,8 +23,11 @@
 #include "stage_play.h"
 #include "typing_records.h"
 #include "user_data.h"
+#include "../framework/model_lookups.h"
 
 namespace {
+
+using model_lookups::tree_models;
 
 using game_runner::Runner;
 
@@ -32,12 +35,6 @@ using game_runner::Runner;
 constexpr char kTarou[] = "\x82\xbd\x82\xeb\x82\xa4";
 
 std::set<u32> g_drawn;   // loaded models the bank was asked to draw
-
-void tree_models(const bone_tree_node* node, std::set<u32>& out, u32 depth) {
-    if (!node || depth > 32) return;
-    if (node->bone_id > 0) out.insert(node->model_id);
-    for (s16 i = 0; i < node->child_count; ++i) tree_models(node->children[i], out, depth + 1);
-}
 
 const player_evaluation& best_player_row(u32 row) {
     return *reinterpret_cast<const player_evaluation*>(g_user_data + rank_players_offset + row * rank_player_row_size);

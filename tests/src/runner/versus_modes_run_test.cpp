@@ -33,8 +33,11 @@
 #include "versus_controller.h"
 #include "versus_figure_content.h"
 #include "versus_screen.h"
+#include "../framework/model_lookups.h"
 
 namespace {
+
+using model_lookups::tree_models;
 
 using game_runner::Runner;
 
@@ -344,11 +347,6 @@ struct opponent_seen {
     u32 draws = 0, on_right = 0;
 };
 opponent_seen g_opponent;
-void tree_models(const bone_tree_node* node, std::set<u32>& out, u32 depth) {
-    if (!node || depth > 32) return;
-    if (node->bone_id > 0) out.insert(node->model_id);
-    for (s16 i = 0; i < node->child_count; ++i) tree_models(node->children[i], out, depth + 1);
-}
 void opponent_watch(const char*, u32 model, f32) {
     if (!g_opponent.tree.count(model)) return;
     g_opponent.parts.insert(model);

@@ -29,22 +29,15 @@
 #include "stage_services.h"
 #include "../framework/model_folder_fixture.h"
 #include "src/task_heap_environment.h"
+#include "../framework/model_lookups.h"
 
 namespace {
 
+using model_lookups::tree_models;
+using model_lookups::group_defined;
+
 [[maybe_unused]] ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
 std::set<u32> g_drawn;
-
-bool group_defined(u32 group) {
-    for (const model_group_def& g : model_group_defs)
-        if (g.group == group) return true;
-    return false;
-}
-void tree_models(const bone_tree_node* node, std::set<u32>& out, u32 depth) {
-    ASSERT_LT(depth, 32u);
-    if (node->bone_id > 0) out.insert(node->model_id);
-    for (s16 i = 0; i < node->child_count; ++i) tree_models(node->children[i], out, depth + 1);
-}
 
 constexpr u32 kFlags[] = { 0x40, 0x80 };
 

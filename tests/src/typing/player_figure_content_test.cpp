@@ -28,22 +28,17 @@
 #include "../framework/model_folder_fixture.h"
 #include "../framework/render_recorder.h"
 #include "src/task_heap_environment.h"
+#include "../framework/model_lookups.h"
 
 namespace {
+
+using model_lookups::tree_models;
+using model_lookups::group_defined;
+using model_lookups::set_defined;
 
 [[maybe_unused]] ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
 std::set<u32> g_drawn;
 
-bool group_defined(u32 group) {
-    for (const model_group_def& g : model_group_defs)
-        if (g.group == group) return true;
-    return false;
-}
-bool set_defined(u16 set) {
-    for (const motion_set_def& d : motion_set_defs)
-        if (d.set == set) return true;
-    return false;
-}
 s16 table_frames(u16 motion, u16* set) {
     for (const motion_def& d : motion_defs)
         if (d.motion == motion) {
@@ -51,11 +46,6 @@ s16 table_frames(u16 motion, u16* set) {
             return d.frame_count;
         }
     return -1;
-}
-void tree_models(const bone_tree_node* node, std::set<u32>& out, u32 depth) {
-    ASSERT_LT(depth, 32u);
-    if (node->bone_id > 0) out.insert(node->model_id);
-    for (s16 i = 0; i < node->child_count; ++i) tree_models(node->children[i], out, depth + 1);
 }
 
 // The motions the avatar code plays and the least frame count each needs: the frames the hooks
