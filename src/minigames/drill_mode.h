@@ -10,6 +10,7 @@
 #pragma once
 
 #include "kana_input_line.h"
+#include "minigame_hub_rules.h"
 #include "wq_types.h"
 
 struct actor;
@@ -32,9 +33,8 @@ struct drill_mode_state {
     s32 selection;            // ring position
     s32 level_word;           // the selected drill's level, 0..4
     s32 lead_in;
-    s32 move_frames;          // frames left of a ring move
-    s32 move_direction;       // 1 right, -1 left
     s32 shown_selection;
+    minigame_menu ring;       // the hub's ring, with the drill ids as its indices
     // Weak-key practice: the area being repeated, or 0, and its keys.
     u32 weak_key_area;
     char weak_keys[6];

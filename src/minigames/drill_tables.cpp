@@ -51,13 +51,6 @@ u8 drill_level_of(const u8* levels, s32 drill) {
     return levels[drill] > 4 ? 4 : levels[drill];
 }
 
-f32 drill_ring_x(s32 position, s32 selection) {
-    f32 x = f32(position - selection) * drill_ring_step;
-    while (x < -420.0f) x += drill_ring_span;
-    while (x > 840.0f) x -= drill_ring_span;
-    return x;
-}
-
 s16 drill_typing_level(u32 area, const drill_counts& c) {
     const s32 d = c.d;
     const s32 a0 = c.awards[0];

@@ -73,6 +73,11 @@ TEST(DrillModeRun, ThirtyWordsPlayedRankedWithANameAndTheMenuAgain) {
     if (HasFatalFailure()) return;
     const u8 levels_before = g_user_data[user_data_drill_levels];
     rank_record expected = *drill_rank_record(0);   // a new save's default rows
+    r.press(r.frame(), game_runner::scan_right, 60);
+    r.run(70);
+    EXPECT_EQ(g_drill.selection, 1) << "a held key moves the ring once";
+    r.press(r.frame(), game_runner::scan_left);
+    r.run(12);
     start_drill(r, 0);
     if (HasFatalFailure()) return;
     EXPECT_EQ(g_area, 25u);
