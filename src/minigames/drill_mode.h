@@ -84,6 +84,19 @@ u32 drill_take_shot(u32 area);
 // class only (0x4000).
 void drill_set_target_flags(u32 area);
 
+// Area 21's walkers (state 14): the seconds of the walk over the field with the word held
+// untypeable, then a fading "go". The look by the walk's frames left (180..1) and by the frames
+// left of the "go" (60..1); picture 0 draws nothing.
+struct drill_countdown_look {
+    u32 picture;
+    f32 alpha;
+    u32 cue;
+};
+drill_countdown_look drill_countdown_at(s32 timer);
+drill_countdown_look drill_countdown_go(s32 frames_left);
+void drill_draw_countdowns();
+void drill_countdowns_clear();
+
 // States of the controller, in order (tests step them).
 void drill_intro_step(task_header* task);
 void drill_countdown_step(task_header* task);

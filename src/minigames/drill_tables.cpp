@@ -18,8 +18,8 @@ const drill_goal_row drill_goal_rows[drill_ids - 1] = {
     { { 280, 320, 360, 361, 480 }, { 0, 0, 0, 1, 3 }, 2 },
 };
 
-// Ours to choose: five drills whose areas our stage plays, and the rankings entry.
-const u8 drill_ring_ids[drill_ring_positions] = { 0, 6, 9, 3, 8, 13 };
+// Ours to choose: the nine drills whose areas our stage plays, and the rankings entry.
+const u8 drill_ring_ids[drill_ring_positions] = { 0, 6, 9, 3, 8, 12, 5, 2, 11, 13 };
 
 namespace {
 

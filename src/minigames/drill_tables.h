@@ -9,7 +9,7 @@
 constexpr u32 drill_stage = 7;
 constexpr u32 drill_ids = 14;                  // 0..12 drills, 13 the rankings entry
 constexpr s32 drill_rankings_id = 13;
-constexpr u32 drill_ring_positions = 6;
+constexpr u32 drill_ring_positions = 10;
 constexpr s32 drill_timer_cap = 215999;
 constexpr s32 drill_count_cap = 999;
 constexpr u32 drill_play_count_cap = 255;
@@ -36,7 +36,7 @@ struct drill_goal_row {
 };
 extern const drill_goal_row drill_goal_rows[drill_ids - 1];
 
-// The drill ids the ring's six positions offer.
+// The drill ids the ring offers, position by position.
 extern const u8 drill_ring_ids[drill_ring_positions];
 
 s32 drill_id_of_area(u32 area);                  // -1 for an area that plays no drill
