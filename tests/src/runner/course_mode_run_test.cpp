@@ -20,6 +20,7 @@
 #include "menu_mode_lists.h"
 #include "menu_mode_select.h"
 #include "minigame_hub.h"
+#include "model_bank.h"
 #include "panel_layout.h"
 #include "rank_layout.h"
 #include "stage_play.h"
@@ -27,6 +28,7 @@
 #include "task_tree.h"
 #include "user_data.h"
 #include "word_typing.h"
+#include "zombie_content.h"
 
 namespace {
 
@@ -113,6 +115,8 @@ TEST(CourseModeRun, CourseZeroPlayedRankedWithANameAndTheCarouselAgain) {
     EXPECT_EQ(g_course_mode.final_frames, course_time_limits[0]) << "the run ends on the frame its time is up";
     EXPECT_GT(g_course_stats.words[0] + g_course_stats.words[10] + g_course_stats.words[5] + g_course_stats.speed_total, 0u);
     ASSERT_TRUE(r.run_until([] { return at(course_result_step); }, 900)) << "no result screen";
+    EXPECT_EQ(model_slot_loaded(zombie_kind0_first_model(1)), 0u)
+        << "the zombies held at the line are not drawn over the result screen";
     EXPECT_EQ(u32(g_course_mode.value), g_course_stats.speed_total + g_course_stats.char_total)
         << "course 0 is ranked by the speed and characters of its words";
     EXPECT_GT(g_course_mode.value, 0);
