@@ -558,6 +558,8 @@ void course_result_prepare(task_header* task) {
             picture_groups_drop_released();   // groups whose textures the reset took load again
             sprite_reset_draw_options();
             res_wait_all();
+            res_request_picture_group(course_picture_group);   // the result's labels and digits
+            res_request_picture_group(minigame_picture_group);
             res_request_picture_group(result_picture_group);
             for (u32 g : result_model_groups) res_request_model_group(g);
             res_wait_all();
