@@ -29,6 +29,7 @@
 #include "minigame_hub.h"
 #include "minigame_pictures.h"
 #include "minigame_sheet.h"
+#include "model_bank.h"
 #include "model_channels.h"
 #include "motion_bank.h"
 #include "motion_tracks.h"
@@ -45,6 +46,7 @@
 #include "skeletal_model.h"
 #include "sound_cues.h"
 #include "spawn_commands.h"
+#include "picture_groups.h"
 #include "sprites.h"
 #include "stage_bonus.h"
 #include "stage_play.h"
@@ -548,7 +550,16 @@ void course_result_prepare(task_header* task) {
         g_minigame_controller.end_timer = m.step - 100;
         minigame_calm_targets(a);
         if (g_event_flags[minigame_flag_may_go_on]) {
+            // The stage's models go with the stage: the enemies that course 0 held short of the
+            // eye would otherwise stand over the result screen.
             g_stage_flags |= 0x20;
+            res_wait_all();
+            res_reset_models();
+            picture_groups_drop_released();   // groups whose textures the reset took load again
+            sprite_reset_draw_options();
+            res_wait_all();
+            res_request_picture_group(course_picture_group);   // the result's labels and digits
+            res_request_picture_group(minigame_picture_group);
             res_request_picture_group(result_picture_group);
             for (u32 g : result_model_groups) res_request_model_group(g);
             res_wait_all();

@@ -341,6 +341,7 @@ void drill_play_step(task_header* task) {
     c.shot_taken = drill_take_shot(g_area);
     shot_markers_draw(g_area == 15 ? 48.0f : 0.0f);
     drill_set_target_flags(g_area);
+    if (g_area == 21) drill_draw_countdowns();
     const s16 level = drill_typing_level(g_area, c);
     if (level >= 0) g_typing_level = level;
     if (g_hud_display) {
@@ -521,6 +522,7 @@ void drill_object_create(task_header* task) {
     }
     g_drill.drill = drill;
     shot_markers_clear();
+    drill_countdowns_clear();
     for (u32 g : controller_groups) res_request_picture_group(g);
     res_wait_all();
     stage_reset_player_records();

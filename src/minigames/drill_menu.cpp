@@ -43,14 +43,13 @@ drill_mode_state g_drill = {};
 
 namespace {
 
-constexpr u32 pad_confirm = 0x80008, pad_back = 0x20002, pad_right = 0x800080, pad_left = 0x400040;
+constexpr u32 pad_confirm = 0x80008, pad_back = 0x20002;
 constexpr u32 cue_music = 0x10000027, cue_confirm = 0x121a9, cue_back = 0x500a9, cue_move = 0xa9;
 constexpr u32 menu_picture_groups[] = { drill_picture_group, 430, 434, minigame_picture_group };
 constexpr u32 presenter_model_group = 196, presenter_motion_set = 48;
 constexpr s16 presenter_kind = 57;
 constexpr s32 motion_intro = 835, motion_idle = 837;
 constexpr s32 lead_in_frames = 5;
-constexpr s32 move_frames = 10;
 constexpr u32 rank_state_drills = 7;
 constexpr u32 anchor_centre = 0xA;
 constexpr u32 tint_flag = 0x2000;
@@ -67,14 +66,15 @@ void set_level_word() { g_drill.level_word = drill_level_of(g_drill_levels, sele
 
 void draw_ring() {
     sprite_draw(drill_picture_title, 320.0f, 54.0f, 1.0f, 1.0f, 1.0f, 0, anchor_centre);
-    const f32 slide = g_drill.move_frames > 0 ? f32(g_drill.move_direction * g_drill.move_frames) * 21.0f : 0.0f;
-    for (s32 k = 0; k < s32(drill_ring_positions); ++k) {
-        const f32 x = drill_ring_x(k, g_drill.selection) + slide;
-        if (x + 216.0f > 740.0f || x + 216.0f < -100.0f) continue;
-        const f32 scale = k == g_drill.selection ? 1.0f - 0.07f * f32(g_drill.move_frames) : 0.3f;
-        render_set_tint(scale, scale, scale);
-        sprite_draw(minigame_picture_frame, x + 216.0f, 90.0f, 100.0f, 1.0f, 1.0f, 0, 0);
-        sprite_draw(drill_icon_pictures[drill_ring_ids[k]], x + 192.0f, 131.0f, 90.0f, 1.0f, 1.0f, 0, tint_flag);
+    minigame_menu& m = g_drill.ring;
+    minigame_ring_animate(m);
+    for (u32 k = 0; k < m.count; ++k) {
+        const minigame_menu_entry& e = m.list[k];
+        if (e.x + 216.0f > 740.0f || e.x + 216.0f < -100.0f) continue;
+        render_set_tint(e.scale, e.scale, e.scale);
+        sprite_draw(minigame_picture_frame, e.x + 216.0f, 90.0f, 100.0f, 1.0f, 1.0f, 0, 0);
+        sprite_draw(drill_icon_pictures[u32(e.index) < drill_ids ? e.index : 0], e.x + 192.0f, 131.0f, 90.0f, 1.0f, 1.0f, 0,
+                    tint_flag);
         render_reset_tint();
     }
     const f32 pulse = 1.0f + 0.05f * std::sin(2.0f * 3.14159265f * f32((g_frame_count % 60) * 1092) / 65536.0f);
@@ -143,7 +143,6 @@ void drill_menu_step(task_header* task) {
     actor* a = as_actor(task);
     g_current_actor = a;
     drill_mode_state& m = g_drill;
-    if (m.move_frames > 0) --m.move_frames;
     if (m.selection != m.shown_selection) {
         m.shown_selection = m.selection;
         motion_set(a->model, motion_intro);
@@ -177,12 +176,9 @@ void drill_menu_step(task_header* task) {
         task_end_current();
         return;
     }
-    // One move a press; holding a key does not repeat.
-    const s32 step = (g_pad_pressed & pad_right) ? 1 : (g_pad_pressed & pad_left) ? -1 : 0;
-    if (step == 0) return;
-    m.selection = (m.selection + step + s32(drill_ring_positions)) % s32(drill_ring_positions);
-    m.move_frames = move_frames;
-    m.move_direction = step;
+    // The hub's ring keys, one move a press: holding a key does not repeat.
+    if (!minigame_ring_input(m.ring, minigame_ring_direction(g_pad_pressed | g_pad_held), minigame_ring_once)) return;
+    m.selection = m.ring.selection;
     sound_play_cue(cue_move);
     set_level_word();
 }
@@ -220,7 +216,7 @@ void drill_menu_build(actor* a) {
     if (m.selection < 0 || m.selection >= s32(drill_ring_positions)) m.selection = 0;
     m.shown_selection = m.selection;
     m.lead_in = 0;
-    m.move_frames = 0;
+    minigame_ring_fill(m.ring, drill_ring_ids, drill_ring_positions, m.selection);
     m.weak_key_area = 0;
     set_level_word();
     a->model.model_type = presenter_kind;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "kana_input_line.h"
+#include "minigame_hub_rules.h"
 #include "wq_types.h"
 
 struct actor;
@@ -32,9 +33,8 @@ struct drill_mode_state {
     s32 selection;            // ring position
     s32 level_word;           // the selected drill's level, 0..4
     s32 lead_in;
-    s32 move_frames;          // frames left of a ring move
-    s32 move_direction;       // 1 right, -1 left
     s32 shown_selection;
+    minigame_menu ring;       // the hub's ring, with the drill ids as its indices
     // Weak-key practice: the area being repeated, or 0, and its keys.
     u32 weak_key_area;
     char weak_keys[6];
@@ -83,6 +83,19 @@ u32 drill_take_shot(u32 area);
 // Area 17 marks every living word actor's class (0x8800) and its target (0x400); area 21 the
 // class only (0x4000).
 void drill_set_target_flags(u32 area);
+
+// Area 21's walkers (state 14): the seconds of the walk over the field with the word held
+// untypeable, then a fading "go". The look by the walk's frames left (180..1) and by the frames
+// left of the "go" (60..1); picture 0 draws nothing.
+struct drill_countdown_look {
+    u32 picture;
+    f32 alpha;
+    u32 cue;
+};
+drill_countdown_look drill_countdown_at(s32 timer);
+drill_countdown_look drill_countdown_go(s32 frames_left);
+void drill_draw_countdowns();
+void drill_countdowns_clear();
 
 // States of the controller, in order (tests step them).
 void drill_intro_step(task_header* task);

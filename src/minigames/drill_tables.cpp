@@ -18,8 +18,8 @@ const drill_goal_row drill_goal_rows[drill_ids - 1] = {
     { { 280, 320, 360, 361, 480 }, { 0, 0, 0, 1, 3 }, 2 },
 };
 
-// Ours to choose: five drills whose areas our stage plays, and the rankings entry.
-const u8 drill_ring_ids[drill_ring_positions] = { 0, 6, 9, 3, 8, 13 };
+// Ours to choose: the nine drills whose areas our stage plays, and the rankings entry.
+const u8 drill_ring_ids[drill_ring_positions] = { 0, 6, 9, 3, 8, 12, 5, 2, 11, 13 };
 
 namespace {
 
@@ -49,13 +49,6 @@ s32 drill_play_count_offset(u32 area) {
 u8 drill_level_of(const u8* levels, s32 drill) {
     if (!levels || drill < 0 || drill >= s32(drill_ids)) return 0;
     return levels[drill] > 4 ? 4 : levels[drill];
-}
-
-f32 drill_ring_x(s32 position, s32 selection) {
-    f32 x = f32(position - selection) * drill_ring_step;
-    while (x < -420.0f) x += drill_ring_span;
-    while (x > 840.0f) x -= drill_ring_span;
-    return x;
 }
 
 s16 drill_typing_level(u32 area, const drill_counts& c) {

@@ -9,9 +9,7 @@
 constexpr u32 drill_stage = 7;
 constexpr u32 drill_ids = 14;                  // 0..12 drills, 13 the rankings entry
 constexpr s32 drill_rankings_id = 13;
-constexpr u32 drill_ring_positions = 6;
-constexpr f32 drill_ring_step = 210.0f;
-constexpr f32 drill_ring_span = 1260.0f;
+constexpr u32 drill_ring_positions = 10;
 constexpr s32 drill_timer_cap = 215999;
 constexpr s32 drill_count_cap = 999;
 constexpr u32 drill_play_count_cap = 255;
@@ -38,14 +36,12 @@ struct drill_goal_row {
 };
 extern const drill_goal_row drill_goal_rows[drill_ids - 1];
 
-// The drill ids the ring's six positions offer.
+// The drill ids the ring offers, position by position.
 extern const u8 drill_ring_ids[drill_ring_positions];
 
 s32 drill_id_of_area(u32 area);                  // -1 for an area that plays no drill
 s32 drill_play_count_offset(u32 area);           // the area's play-count byte in the user data, -1 none
 u8 drill_level_of(const u8* levels, s32 drill);  // 0..4, a stored 5 read as 4; 0 outside the table
-// The ring's places: x of position k with the selection at the centre, wrapped into -420..840.
-f32 drill_ring_x(s32 position, s32 selection);
 
 // What the play of a drill area has counted so far.
 struct drill_counts {

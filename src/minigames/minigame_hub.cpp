@@ -48,7 +48,7 @@ minigame_menu g_minigame_menu = {};
 
 namespace {
 
-constexpr u32 pad_confirm = 0x80008, pad_back = 0x20002, pad_right = 0x800080, pad_left = 0x400040;
+constexpr u32 pad_confirm = 0x80008, pad_back = 0x20002;
 constexpr u8 key_space = 44;
 constexpr u32 cue_music = 0x10000029, cue_confirm = 0x121a9, cue_back = 0x500a9, cue_move = 0xa9;
 constexpr u32 return_options = 1, return_restart = 4;
@@ -239,9 +239,8 @@ void menu_step(task_header* task) {
         task->update = hub_open_options;
         return;
     }
-    const u32 keys = g_pad_pressed | g_pad_held;
-    const u32 direction = (keys & pad_right) ? 1 : (keys & pad_left) ? 2 : 0;
-    if (minigame_ring_input(m, direction)) sound_play_cue(cue_move);
+    if (minigame_ring_input(m, minigame_ring_direction(g_pad_pressed | g_pad_held), minigame_ring_repeats))
+        sound_play_cue(cue_move);
 }
 
 void hub_start_alone(task_header* task) {

@@ -142,12 +142,26 @@ void minigame_menu_build(minigame_menu& m, s32 remembered, s32 return_index) {
     minigame_menu_place(m);
 }
 
-u32 minigame_ring_input(minigame_menu& m, u32 direction) {
+void minigame_ring_fill(minigame_menu& m, const u8* indices, u32 count, s32 selection) {
+    m = minigame_menu{};
+    m.count = indices ? (count < minigame_menu_entries ? count : minigame_menu_entries) : 0;
+    for (u32 k = 0; k < m.count; ++k) m.list[k].index = indices[k];
+    m.selection = selection >= 0 && u32(selection) < m.count ? selection : 0;
+    m.ring.current = s16(m.selection);
+    minigame_menu_place(m);
+}
+
+u32 minigame_ring_direction(u32 keys) {
+    constexpr u32 pad_right = 0x800080, pad_left = 0x400040;
+    return (keys & pad_right) ? 1 : (keys & pad_left) ? 2 : 0;
+}
+
+u32 minigame_ring_input(minigame_menu& m, u32 direction, u32 repeat) {
     minigame_ring_state& r = m.ring;
     if (direction == 0) r.held = 0;
     if (direction == r.held && r.repeat < 60) ++r.repeat;
     if (r.moving || direction == 0 || m.count == 0) return 0;
-    if (direction == r.held && r.repeat <= 9) return 0;
+    if (direction == r.held && (repeat == minigame_ring_once || r.repeat <= 9)) return 0;
     r.repeat = direction != r.held ? -20 : 0;
     r.held = u8(direction);
     const s32 n = s32(m.count);

@@ -76,8 +76,16 @@ struct minigame_menu {
 void minigame_menu_build(minigame_menu& m, s32 remembered, s32 return_index);
 // Lays every entry out around the selection (wrapping into -420 .. (count - 2) x 210).
 void minigame_menu_place(minigame_menu& m);
+// A ring of given entries (the drill menu's): `count` menu indices in ring order, clipped to the
+// list's size, with the selection (0 when outside) and the ring's places.
+void minigame_ring_fill(minigame_menu& m, const u8* indices, u32 count, s32 selection);
+// The ring's direction from the pads' keys, both players' bits in one mask: 1 right, 2 left, 0.
+u32 minigame_ring_direction(u32 keys);
+// How a held key acts: the hub's ring repeats (at once, after 30 frames, then every 10); the
+// drill menu's moves once a press.
+enum : u32 { minigame_ring_once = 0, minigame_ring_repeats = 1 };
 // One frame of the ring keys: direction 1 right, 2 left, 0 none. Returns 1 when a move starts.
-u32 minigame_ring_input(minigame_menu& m, u32 direction);
+u32 minigame_ring_input(minigame_menu& m, u32 direction, u32 repeat);
 // One frame of a running move: entries slide 21 units, the scales swap over 10 frames.
 void minigame_ring_animate(minigame_menu& m);
 s32 minigame_menu_selected_index(const minigame_menu& m);   // -1 with an empty list

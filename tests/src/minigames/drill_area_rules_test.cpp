@@ -8,7 +8,9 @@
 #include "actor_record.h"
 #include "camera_slots.h"
 #include "drill_area_rules.h"
+#include "drill_mode.h"
 #include "game_state.h"
+#include "minigame_pictures.h"
 #include "player_records.h"
 #include "typing_player.h"
 #include "typing_records.h"
@@ -130,6 +132,33 @@ TEST(DrillAreaRules, AreaThirteenSendsItsWaitingZombiesAwayBeforePathFrame91) {
     EXPECT_NE(walking->word_class & word_class_word_off, 0u);
     g_target_table[0] = g_target_table[1] = nullptr;
     g_camera_path_frame = 0;
+}
+
+TEST(DrillAreaRules, AreaTwentyOneCountsThreeSecondsThenAFadingGo) {
+    constexpr u32 digit0 = minigame_picture_time_digit0, tick = 0xa00a9;
+    const struct {
+        s32 timer;
+        u32 picture;
+        f32 alpha;
+        u32 cue;
+    } counts[] = {
+        { 181, 0, 0.0f, 0 },                       // a longer walk shows nothing before its last three seconds
+        { 180, digit0 + 3, 1.0f, 0 },   { 179, digit0 + 3, 59.0f / 60, tick }, { 121, digit0 + 3, 1.0f / 60, 0 },
+        { 120, digit0 + 2, 1.0f, 0 },   { 119, digit0 + 2, 59.0f / 60, tick },
+        { 60, digit0 + 1, 1.0f, 0 },    { 59, digit0 + 1, 59.0f / 60, tick },  { 1, digit0 + 1, 1.0f / 60, 0 },
+        { 0, 0, 0.0f, 0 },
+    };
+    for (const auto& c : counts) {
+        const drill_countdown_look l = drill_countdown_at(c.timer);
+        EXPECT_EQ(l.picture, c.picture) << c.timer;
+        EXPECT_FLOAT_EQ(l.alpha, c.alpha) << c.timer;
+        EXPECT_EQ(l.cue, c.cue) << c.timer;
+    }
+    EXPECT_EQ(drill_countdown_go(60).picture, u32(minigame_picture_go));
+    EXPECT_FLOAT_EQ(drill_countdown_go(60).alpha, 1.0f);
+    EXPECT_FLOAT_EQ(drill_countdown_go(1).alpha, 1.0f / 60);
+    EXPECT_EQ(drill_countdown_go(0).picture, 0u);
+    EXPECT_EQ(drill_countdown_go(61).picture, 0u);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
-// The drills' tables and per-area rules: the menu ring's places, the play-count bytes, the
+// The drills' tables and per-area rules: the menu ring's places and keys, the play-count bytes, the
 // typing level at the edges of each area's bands, when each area's play ends, and the ranking
 // step's history and play count.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "drill_grading.h"
 #include "drill_mode.h"
@@ -10,14 +12,41 @@
 
 namespace {
 
-TEST(DrillTables, RingPlacesWrapAroundTheSelection) {
-    // Six places 210 apart, kept within -420..840 so that two show left of the selection.
-    EXPECT_EQ(drill_ring_x(0, 0), 0.0f);
-    EXPECT_EQ(drill_ring_x(1, 0), 210.0f);
-    EXPECT_EQ(drill_ring_x(4, 0), 840.0f);
-    EXPECT_EQ(drill_ring_x(5, 0), -210.0f);
-    EXPECT_EQ(drill_ring_x(0, 5), 210.0f);
-    EXPECT_EQ(drill_ring_x(3, 5), -420.0f);
+// The drill menu's ring is the hub's ring (minigame_hub_rules.h) with the drill ids as its entries.
+TEST(DrillRing, PlacesWrapAroundTheSelection) {
+    minigame_menu m;
+    minigame_ring_fill(m, drill_ring_ids, drill_ring_positions, 0);
+    const s32 last = s32(drill_ring_positions) - 1;
+    ASSERT_EQ(m.count, drill_ring_positions);
+    EXPECT_EQ(m.list[0].x, 0.0f);
+    EXPECT_EQ(m.list[0].scale, 1.0f);
+    EXPECT_EQ(m.list[1].x, 210.0f);
+    EXPECT_EQ(m.list[1].scale, 0.3f);
+    EXPECT_EQ(m.list[last - 1].x, f32(last - 1) * 210.0f) << "the far right";
+    EXPECT_EQ(m.list[last].x, -210.0f) << "wrapped to the left of the selection";
+    minigame_ring_fill(m, drill_ring_ids, drill_ring_positions, last);
+    EXPECT_EQ(m.list[0].x, 210.0f);
+    EXPECT_EQ(m.list[last - 2].x, -420.0f);
+    EXPECT_EQ(minigame_menu_selected_index(m), drill_rankings_id) << "the rankings entry closes the ring";
+    minigame_ring_fill(m, drill_ring_ids, drill_ring_positions, 99);
+    EXPECT_EQ(m.selection, 0) << "a selection outside the ring starts at the first drill";
+}
+
+TEST(DrillRing, AHeldKeyMovesOnceAndEachPressMovesAgain) {
+    minigame_menu m;
+    minigame_ring_fill(m, drill_ring_ids, drill_ring_positions, 0);
+    // Frames of keys: Right held for 62 frames, let go, Right again, then Left held.
+    std::vector<u32> keys(62, 1);
+    keys.push_back(0);
+    keys.insert(keys.end(), 12, 1);
+    keys.insert(keys.end(), 50, 2);
+    std::vector<u32> moves;
+    for (u32 f = 0; f < keys.size(); ++f) {
+        minigame_ring_animate(m);   // the ring is drawn before the keys are read
+        if (minigame_ring_input(m, keys[f], minigame_ring_once)) moves.push_back(f + 1);
+    }
+    EXPECT_EQ(moves, (std::vector<u32>{ 1, 64, 76 })) << "one move a press; Left waits for the running move";
+    EXPECT_EQ(m.selection, 1);
 }
 
 TEST(DrillTables, AreasDrillIdsAndPlayCountBytes) {

@@ -152,7 +152,7 @@ TEST_F(HubRules, HeldRightMovesAtOnceThenAfter30ThenEvery10) {
     std::vector<u32> moves;
     for (u32 frame = 1; frame <= 62; ++frame) {
         minigame_ring_animate(m);   // the ring is drawn before the keys are read
-        if (minigame_ring_input(m, 1)) moves.push_back(frame);
+        if (minigame_ring_input(m, 1, minigame_ring_repeats)) moves.push_back(frame);
     }
     EXPECT_EQ(moves, (std::vector<u32>{ 1, 31, 41, 51, 61 }));
     EXPECT_EQ(m.selection, 5);
@@ -161,15 +161,15 @@ TEST_F(HubRules, HeldRightMovesAtOnceThenAfter30ThenEvery10) {
 TEST_F(HubRules, AMoveShiftsTheRingBy210AndIgnoresKeysUntilItEnds) {
     minigame_menu m;
     minigame_menu_build(m, 0, -1);
-    ASSERT_TRUE(minigame_ring_input(m, 1));
-    EXPECT_FALSE(minigame_ring_input(m, 2));   // a new direction during the move waits
+    ASSERT_TRUE(minigame_ring_input(m, 1, minigame_ring_repeats));
+    EXPECT_FALSE(minigame_ring_input(m, 2, minigame_ring_repeats));   // a new direction during the move waits
     for (u32 f = 0; f < minigame_ring_move_frames; ++f) minigame_ring_animate(m);
     EXPECT_EQ(m.ring.moving, 0);
     EXPECT_FLOAT_EQ(m.list[1].x, 0.0f);
     EXPECT_FLOAT_EQ(m.list[1].scale, 1.0f);
     EXPECT_FLOAT_EQ(m.list[0].x, -210.0f);
     EXPECT_FLOAT_EQ(m.list[0].scale, 0.3f);
-    EXPECT_TRUE(minigame_ring_input(m, 2));    // the other way, at once after the move
+    EXPECT_TRUE(minigame_ring_input(m, 2, minigame_ring_repeats));    // the other way, at once after the move
     EXPECT_EQ(m.selection, 0);
 }
 
@@ -179,7 +179,7 @@ TEST_F(HubRules, RingWithOneEntryStaysPut) {
     minigame_menu_build(m, 3, -1);
     ASSERT_EQ(m.count, 1u);   // the rankings entry is always there
     EXPECT_EQ(minigame_menu_selected_index(m), minigame_rankings_index);
-    ASSERT_TRUE(minigame_ring_input(m, 1));
+    ASSERT_TRUE(minigame_ring_input(m, 1, minigame_ring_repeats));
     EXPECT_EQ(m.selection, 0);
 }
 

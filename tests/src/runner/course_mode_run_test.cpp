@@ -20,13 +20,16 @@
 #include "menu_mode_lists.h"
 #include "menu_mode_select.h"
 #include "minigame_hub.h"
+#include "model_bank.h"
 #include "panel_layout.h"
+#include "picture_watch.h"
 #include "rank_layout.h"
 #include "stage_play.h"
 #include "stage_services.h"
 #include "task_tree.h"
 #include "user_data.h"
 #include "word_typing.h"
+#include "zombie_content.h"
 
 namespace {
 
@@ -113,6 +116,9 @@ TEST(CourseModeRun, CourseZeroPlayedRankedWithANameAndTheCarouselAgain) {
     EXPECT_EQ(g_course_mode.final_frames, course_time_limits[0]) << "the run ends on the frame its time is up";
     EXPECT_GT(g_course_stats.words[0] + g_course_stats.words[10] + g_course_stats.words[5] + g_course_stats.speed_total, 0u);
     ASSERT_TRUE(r.run_until([] { return at(course_result_step); }, 900)) << "no result screen";
+    picture_watch::Watch pictures;   // the result's pages, drawn after the stage's models went
+    EXPECT_EQ(model_slot_loaded(zombie_kind0_first_model(1)), 0u)
+        << "the zombies held at the line are not drawn over the result screen";
     EXPECT_EQ(u32(g_course_mode.value), g_course_stats.speed_total + g_course_stats.char_total)
         << "course 0 is ranked by the speed and characters of its words";
     EXPECT_GT(g_course_mode.value, 0);
@@ -152,6 +158,7 @@ TEST(CourseModeRun, CourseZeroPlayedRankedWithANameAndTheCarouselAgain) {
     EXPECT_TRUE(r.lines_with("halted").empty()) << r.lines_with("halted")[0];
     EXPECT_TRUE(r.lines_with("has no row").empty()) << "the street is drawn: " << r.lines_with("has no row")[0];
     EXPECT_TRUE(r.lines_with("course").empty()) << r.lines_with("course")[0];
+    EXPECT_EQ(pictures.faults(), "");
 }
 
 // Course 2 ends on the frame the player's thirteenth defeat is counted; its time is the result,

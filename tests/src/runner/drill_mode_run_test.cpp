@@ -9,6 +9,7 @@
 
 #include "camera_slots.h"
 #include "drill_grading.h"
+#include "drill_entry.h"
 #include "drill_mode.h"
 #include "drill_tables.h"
 #include "game_runner.h"
@@ -30,42 +31,10 @@ using game_runner::Runner;
 
 constexpr u32 scan_up = 0xC8, scan_down = 0xD0;
 
-bool in_menu() { return g_stage == drill_stage && g_area == 0 && g_enemy_count == 1 && g_drill.lead_in >= 5; }
-
-// The drill controller is in the state.
-bool at(task_update_fn state) {
-    for (task_header* t = task_get_root()->first_pre; t; t = t->next)
-        if (t->alive && t->update == state) return true;
-    return false;
-}
-
-void to_menu(Runner& r) {
-    ASSERT_TRUE(r.start(41));
-    ASSERT_TRUE(r.boot_to_mode_select());
-    g_mode_select_last_code = menu_code_drill;
-    scene_goto(scene_mode_select);
-    r.run(2);
-    ASSERT_EQ(menu_list_code_at(*menu_mode_task_work()->list, g_menu_mode_cursor), menu_code_drill);
-    r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until(in_menu, 900)) << "no drill menu; stage " << g_stage << " area " << g_area;
-    EXPECT_EQ(g_game_mode, 3u);
-}
-
-// From the menu: Right to the drill's ring position, Enter, the intro, Enter, and the play.
-void start_drill(Runner& r, u32 position) {
-    while (u32(g_drill.selection) != position) {
-        r.press(r.frame(), game_runner::scan_right);
-        r.run(12);
-    }
-    r.press(r.frame(), game_runner::scan_enter);
-    const u32 area = drill_rows[drill_ring_ids[position]].area;
-    ASSERT_TRUE(r.run_until([area] { return g_area == area && at(drill_intro_step); }, 900))
-        << "no intro; area " << g_area;
-    r.run(5);
-    r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until([] { return g_event_flags[minigame_flag_started] != 0; }, 400));
-}
-
+using drill_entry::at;
+using drill_entry::in_menu;
+using drill_entry::start_drill;
+using drill_entry::to_menu;
 
 TEST(DrillModeRun, ThirtyWordsPlayedRankedWithANameAndTheMenuAgain) {
     Runner r;
@@ -73,6 +42,11 @@ TEST(DrillModeRun, ThirtyWordsPlayedRankedWithANameAndTheMenuAgain) {
     if (HasFatalFailure()) return;
     const u8 levels_before = g_user_data[user_data_drill_levels];
     rank_record expected = *drill_rank_record(0);   // a new save's default rows
+    r.press(r.frame(), game_runner::scan_right, 60);
+    r.run(70);
+    EXPECT_EQ(g_drill.selection, 1) << "a held key moves the ring once";
+    r.press(r.frame(), game_runner::scan_left);
+    r.run(12);
     start_drill(r, 0);
     if (HasFatalFailure()) return;
     EXPECT_EQ(g_area, 25u);

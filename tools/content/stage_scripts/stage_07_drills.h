@@ -7,7 +7,8 @@
 // The drills the menu's ring offers play here: thirty words (area 25), the timed counts (areas
 // 5 and 11) and the drill that ends on a hit (area 1) with zombies in pairs down the street,
 // and the line to hold (area 19), whose zombies come one at a time from a pacing object
-// (type 0x1a) that loses the drill when one walks past it.
+// (type 0x1a) that loses the drill when one walks past it; areas 3, 13, 21 and 23 are in
+// stage_07_drill_areas.h.
 #pragma once
 
 #include <cstdint>
@@ -105,11 +106,19 @@ inline bool isPairArea(std::uint32_t area) {
     return false;
 }
 
+}  // namespace wqcontent::stage07
+
+#include "stage_07_drill_areas.h"   // areas 3, 13, 21 and 23
+
+namespace wqcontent::stage07 {
+
 inline StageFile stageFile() {
     EventAssembler a;
     std::vector<EventAssembler::Label> areas;
     for (std::uint32_t area = 0; area <= kLastArea; ++area) {
-        if (area == kMenuArea) areas.push_back(menuArea(a));
+        EventAssembler::Label drill{};
+        if (drillAreaScript(a, area, drill)) areas.push_back(drill);
+        else if (area == kMenuArea) areas.push_back(menuArea(a));
         else if (isPairArea(area)) areas.push_back(pairArea(a));
         else if (area == kLineArea) areas.push_back(lineArea(a));
         else areas.push_back(unusedArea(a));
