@@ -247,6 +247,9 @@ void fail_group(u32 group, const char* why) {
 s32 group_start(res_job& job, u32 group, const model_group_def& def) {
     group_record& g = g_groups[group];
     if (g.state != group_none) return res_job_done;
+    // A group without a pack (the glyph models, built in place) has nothing to load; screens
+    // that list it among their groups ask for it all the same.
+    if (!def.pack_name || !def.pack_name[0]) return res_job_done;
     g = group_record{};
     g.state = group_loading;
     if (!hab_job_load_item(archive_pol, def.pack_name)) {

@@ -22,6 +22,7 @@
 #include "render_recorder.h"
 #include "render_states.h"
 #include "resource_queue.h"
+#include "text_glyph_models.h"
 #include "texture_table.h"
 #include "game_state.h"
 #include "stage_services.h"
@@ -87,6 +88,14 @@ TEST_F(ModelBank, AGroupDrawsNothingUntilItsLastStepThenDraws) {
     EXPECT_GT(bounds[3], 0.0f);
     model_get_bounds(4000, bounds);
     EXPECT_EQ(bounds[3], -1.0f);
+}
+
+TEST_F(ModelBank, AGroupWithoutAPackIsNotLoadedAndNotRefused) {
+    open_content();
+    res_request_model_group(text_glyph_model_group);
+    res_wait_all();
+    EXPECT_EQ(TraceLog::take().find("refused"), std::string::npos);
+    EXPECT_EQ(model_group_state(text_glyph_model_group), 0u);
 }
 
 TEST_F(ModelBank, ABankClearedUnderARunningGroupLoadEndsTheLoad) {
