@@ -51,9 +51,11 @@ void extra_view_update(task_header* task) {
     menu_draw_tiled_background();
     menu_draw_panel(view_panel, 1.0f);
     // g_stage is the stage in front of the ring; outside 0..5 the board draws nothing.
+    extra_over_panel_begin();
     extra_draw_caption(stage_complete(g_stage) ? caption_all : caption_some, -1);
     extra_draw_stage_title(g_stage);
     extra_draw_stage_view(g_stage, g_view_total, g_frame_count);
+    extra_over_panel_end();
     if (!leave_pressed()) return;
     extra_resources_release();
     g_stage_flags &= ~scenery_hidden;
