@@ -453,8 +453,8 @@ void draw_counters() {
     for (s32 side = 0; side < 2; ++side) {
         const u32 winner = side == 0 ? winner0 : 1 - winner0;
         const s32 shown = minigame9_counter_shown(g.correct[side], g.full_mark, winner);
-        minigame_draw_score_digits(4, -230.0f + 260.0f * f32(side), -120.0f, shown);
-        minigame_draw_score_digits(3, -230.0f + 260.0f * f32(side), -90.0f, g.average[side] % 1000);
+        minigame_results_digits(4, -230.0f + 260.0f * f32(side), -120.0f, shown);
+        minigame_results_digits(3, -230.0f + 260.0f * f32(side), -90.0f, g.average[side] % 1000);
     }
 }
 
@@ -462,7 +462,7 @@ u32 result_page1(actor*, f32) {
     draw_counters();
     for (s32 row = 0; row <= g.n && row < 5; ++row)
         for (s32 side = 0; side < 2; ++side)
-            minigame_draw_score_digits(3, -230.0f + 260.0f * f32(side), -60.0f + 34.0f * f32(row), g.row_hits[side][row] % 1000);
+            minigame_results_digits(3, -230.0f + 260.0f * f32(side), -60.0f + 34.0f * f32(row), g.row_hits[side][row] % 1000);
     return 1;
 }
 

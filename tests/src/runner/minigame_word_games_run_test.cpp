@@ -18,6 +18,7 @@
 #include "minigame7_game.h"
 #include "minigame9_game.h"
 #include "minigame_hub.h"
+#include "minigame_pictures.h"
 #include "minigame_services.h"
 #include "stage_play.h"
 #include "stage_services.h"
@@ -119,7 +120,20 @@ TEST(MinigameWordGamesRun, ChainDuelAgainstTheComputerEndsWhenTheIdlePlayerLoses
         const actor* a = reinterpret_cast<const actor*>(task_checked(task, serial));
         before.push_back(a ? std::array<f32, 3>{ a->pos[0], a->pos[1], a->pos[2] } : std::array<f32, 3>{});
     }
-    r.run(150);
+    // Meanwhile the result's numbers stand on the screen (the page places them from its centre).
+    u32 numbers = 0;
+    for (u32 f = 0; f < 150; ++f) {
+        r.run(1);
+        for (const auto& c : r.last_calls()) {
+            if (c.first != "sprite_draw" || c.second.size() < 3) continue;
+            const u32 pic = u32(c.second[0]);
+            if (pic < minigame_picture_score_digit0 || pic >= minigame_picture_score_digit0 + 10u) continue;
+            ++numbers;
+            EXPECT_TRUE(c.second[1] >= 0.0 && c.second[1] < 640.0 && c.second[2] >= 0.0 && c.second[2] < 480.0)
+                << "a result number at " << c.second[1] << ", " << c.second[2];
+        }
+    }
+    EXPECT_GT(numbers, 0u) << "the result shows its numbers";
     u32 standing = 0;
     for (size_t i = 0; i < zombies.size(); ++i) {
         const actor* a = reinterpret_cast<const actor*>(task_checked(zombies[i].first, zombies[i].second));
