@@ -27,9 +27,6 @@ void password_scene_step();      // scene 16
 void rank_scene_step();          // scene 17
 
 
-// The collection tally the stage select opens in game modes 1 and 11; returns once it has closed.
-void collection_tally_open();
-
 // Stage-play states 17 and 18: the collected extras.
 void extra_stage_state_award();
 void extra_stage_state_show();

@@ -16,8 +16,5 @@
 
 s8 g_lesson_mode = 0;
 
-// The collection tally is not built: it closes as it opens.
-void collection_tally_open() { standin_record("collection_tally_open", nullptr, 0); }
-
 void frontend_object_standin(task_header*) { task_end_current(); }
 

@@ -63,6 +63,9 @@ void minigame_stage_callback_set(minigame_callback_fn fn);
 void minigame_results_run(actor* controller, minigame_callback_fn begin, minigame_page_fn page1, minigame_page_fn page2,
                           minigame_callback_fn finish);
 f32 minigame_results_fade();
+// A number of the duels' result pages, placed in units from the screen's centre (x right, y
+// down) and drawn over the page's panel, which lies nearest and opaque.
+void minigame_results_digits(s32 digits, f32 x, f32 y, s32 value);
 
 // The ranked result screen of games 7 and 17: set up (state 0), slid to page 1 in steps of
 // 1/60, held until the leave key, slid to page 2, held through the ranking's name entry (over

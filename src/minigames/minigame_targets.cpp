@@ -11,6 +11,7 @@
 #include "minigame_hub.h"
 #include "minigame_services.h"
 #include "panel_layout.h"
+#include "render_states.h"
 #include "save_data.h"
 #include "stage_services.h"
 #include "tally_screen.h"
@@ -176,6 +177,16 @@ void minigame_stage_callback_call(actor* a) {
 
 // The result screen of games 9, 13 and 17.
 f32 minigame_results_fade() { return results_fade; }
+
+void minigame_results_digits(s32 digits, f32 x, f32 y, s32 value) {
+    constexpr u32 layer_over_panel = 8;
+    constexpr s32 depth_always = 8;
+    render_set_sprite_layer(layer_over_panel);
+    render_override_depth_func(depth_always);
+    minigame_draw_score_digits(digits, 320.0f + x, 240.0f + y, value);
+    render_override_depth_func(-1);
+    render_set_sprite_layer(0);
+}
 
 void minigame_results_run(actor* c, minigame_callback_fn begin, minigame_page_fn page1, minigame_page_fn page2,
                           minigame_callback_fn finish) {

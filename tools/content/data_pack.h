@@ -58,6 +58,7 @@
 #include "prop_tree_pack.h"
 #include "scenery_pack.h"
 #include "event_files.h"
+#include "timeline_room_pack.h"
 #include "title_pack.h"
 #include "tunnel_content.h"
 #include "versus_figure_pack.h"
@@ -171,6 +172,7 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     // The title stage (title_content.h): its zombie's parts, its set and figure, kind 7's motions.
     pack[archive_pol].items.push_back(titleZombiePackItem());
     pack[archive_pol].items.push_back(titleSetPackItem());
+    pack[archive_pol].items.push_back(timelineRoomPackItem());
     pack[archive_mot].items.push_back(titleMotionSetItem());
     // The VS Boss menu's host and level marker (vs_presenter_content.h).
     pack[archive_pol].items.push_back(vsHostPackItem());

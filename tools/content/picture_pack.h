@@ -45,6 +45,7 @@
 #include "stage_picture_art.h"
 #include "stage_select_picture_art.h"
 #include "tally_picture_art.h"
+#include "timeline_picture_art.h"
 #include "versus_picture_art.h"
 #include "title_card_picture_art.h"
 #include "vs_boss_picture_art.h"
@@ -94,7 +95,8 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
         drawGameOverPicture(c, p, font) || drawMinigamePicture(c, p, font) || drawBoss45Picture(c, p, font) ||
         drawOrbBossPicture(c, p, font) || drawQuizPicture(c, p, font) || drawTutorialPicture(c, p, font) ||
         drawDrillPicture(c, p, font) || drawCoursePicture(c, p, font) || drawExtraPicture(c, p, font) ||
-        drawGoalPicture(c, p, font) || drawMountedBossPicture(c, p, font) || drawBookPicture(c, p, font))
+        drawGoalPicture(c, p, font) || drawMountedBossPicture(c, p, font) || drawBookPicture(c, p, font) ||
+        drawTimelinePicture(c, p, font))
         return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {

@@ -43,6 +43,7 @@
 #include "score_entry_pictures.h"
 #include "stage_select_pictures.h"
 #include "tally_pictures.h"
+#include "timeline_pictures.h"
 #include "title_card_pictures.h"
 #include "versus_pictures.h"
 #include "vs_boss_pictures.h"
@@ -184,6 +185,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     goal_menu_picture_group_def,
     goal_run_picture_group_def,
     book_picture_group_def,
+    timeline_picture_group_def,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 

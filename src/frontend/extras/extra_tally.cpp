@@ -8,6 +8,7 @@
 #include "game_state.h"
 #include "keyboard_input.h"
 #include "menu_panels.h"
+#include "render_states.h"
 #include "resource_queue.h"
 #include "save_data.h"
 #include "sound_cues.h"
@@ -33,6 +34,8 @@ constexpr u32 tally_panel = 2;
 constexpr u32 picture_groups[] = { extra_picture_group, 430, 434 };
 constexpr f32 line_y[extra_line_count] = { 138.0f, 165.0f, 191.0f, 218.0f, 244.0f };
 constexpr f32 two_pi = 6.2831853f;
+constexpr u32 layer_over_panel = 8;
+constexpr s32 depth_always = 8;
 
 enum : u32 { phase_board, phase_bonus_open, phase_bonus, phase_done };
 
@@ -56,6 +59,16 @@ void extra_resources_load() {
 void extra_resources_release() {
     for (u32 g : picture_groups) res_request_picture_group_unload(g);
     res_wait_all();
+}
+
+void extra_over_panel_begin() {
+    render_set_sprite_layer(layer_over_panel);
+    render_override_depth_func(depth_always);
+}
+
+void extra_over_panel_end() {
+    render_override_depth_func(-1);
+    render_set_sprite_layer(0);
 }
 
 void extra_draw_stage_title(u32 stage) {
@@ -118,9 +131,10 @@ void extra_tally_update(task_header* task) {
     extra_tally_work* w = task_work<extra_tally_work>(task);
     ++w->frame;
     menu_draw_tiled_background();
-    extra_draw_stage_title(w->stage);
     menu_draw_panel(tally_panel, 1.0f);
     if (w->frame < skip_frames) frame_request_skip_flip();
+    extra_over_panel_begin();
+    extra_draw_stage_title(w->stage);
 
     switch (w->phase) {
     case phase_board:
@@ -139,9 +153,11 @@ void extra_tally_update(task_header* task) {
         if (confirmed()) w->phase = phase_done;
         break;
     default:
+        extra_over_panel_end();
         g_extra_tally_done = 1;
         task_end_current();
     }
+    extra_over_panel_end();
 }
 
 // State 17: the cleared stage's new extras, saved at once; with none the run goes on.

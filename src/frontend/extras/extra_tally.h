@@ -28,6 +28,10 @@ void extra_draw_caption(u32 caption, s32 digit);
 // The bonus page of milestone 1..6; others draw nothing.
 void extra_draw_bonus(u32 milestone);
 void extra_draw_stage_title(u32 stage);
+// The board, captions and title lie over the screen's menu panel, which is drawn nearest and
+// opaque: between these two calls sprites go to a later layer without the depth test.
+void extra_over_panel_begin();
+void extra_over_panel_end();
 
 void extra_tally_root_setup(task_header* task);
 void extra_tally_update(task_header* task);

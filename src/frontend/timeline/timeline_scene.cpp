@@ -21,6 +21,8 @@
 #include "sprites.h"
 #include "stage_services.h"
 #include "task_tree.h"
+#include "timeline_pictures.h"
+#include "timeline_room_content.h"
 #include "timeline_rules.h"
 #include "title_scene.h"
 #include "typing_player.h"
@@ -39,7 +41,6 @@ task_header* g_timeline_root = nullptr;
 
 namespace {
 
-constexpr u32 picture_group = 440, model_group = 134;
 constexpr u32 lives_label_picture = 1750, lives_first_picture = 2038;
 constexpr u32 flash_model = 2416;
 constexpr u32 flash_cues[2] = { 0x316A9, 0x1EA9 };
@@ -117,6 +118,13 @@ void flash_update(task_header* task) {
     task_end_current();
 }
 
+// The room the zombies stand in, at the origin every frame.
+void room_update(task_header*) {
+    if (!matrix_push(nullptr)) return;   // the world's frame: the room's origin is the world's
+    model_draw(timeline_room_model);
+    matrix_pop(1);
+}
+
 void camera_task_start() {
     task_create(timeline_camera_update, sizeof(task_header));
     camera_reset_all();
@@ -131,6 +139,8 @@ void setup() {
     res_request_path(timeline_camera_path_file);
     res_request_path(title_camera_path_file);
     res_request_model_group(title_zombie_group);
+    res_request_picture_group(timeline_picture_group);
+    res_request_model(timeline_room_model);
     g_stage = timeline_stage;
     res_load_stage_events();
     motion_queue_mode_sets();
@@ -180,6 +190,7 @@ void timeline_root_setup(task_header*) {
     player_stage_start();
     player_tasks_create();
     player_side_task_create();
+    task_create(room_update, sizeof(task_header));
     target_stage_begin_scripted();
     typing_player_init(0);
     typing_player_init(1);

@@ -367,12 +367,12 @@ constexpr u32 result_cue = 0x716a9;
 constexpr s32 banner_frames = 32;
 
 void draw_board() {
-    for (s32 side = 0; side < 2; ++side) minigame_draw_score_digits(2, -200.0f + 300.0f * f32(side), -120.0f, g.wins[side]);
+    for (s32 side = 0; side < 2; ++side) minigame_results_digits(2, -200.0f + 300.0f * f32(side), -120.0f, g.wins[side]);
 }
 u32 page1(actor*, f32) {
     draw_board();
     for (s32 side = 0; side < 2; ++side)
-        minigame_draw_score_digits(2, -200.0f + 300.0f * f32(side), -80.0f, g_players[side].awards[0] % 100);
+        minigame_results_digits(2, -200.0f + 300.0f * f32(side), -80.0f, g_players[side].awards[0] % 100);
     return 1;
 }
 u32 page2(actor* c, f32) {

@@ -382,21 +382,22 @@ u32 minigame9_zombie_is_wrong(actor* z) {
     return minigame9_is_wrong(g.chain, owner);
 }
 
-// The large zombies' hold on this stage.
+// The large zombies' hold on this stage. A zombie without a slot of the game (one the game
+// retired, which backs off and then decides again) breaks the game's invariant: it is traced
+// and stands where it is (near: it waits, and nobody is its victim outside a failed turn)
+// instead of walking on at the players.
 s32 minigame9_zombie_range(actor* z) {
     if (!z) return 2;
     const f32 dx = z->pos[0] - g_view_pos[0], dz = z->pos[2] - g_view_pos[2];
     const f32 d = std::sqrt(dx * dx + dz * dz);
     if (d > 90.0f) return 2;
-    // A zombie that has no entry yet (its word not handed out) is not in the game: far. An
-    // entry past the slots the game follows is a broken invariant.
-    if (z->target_index == -1) return 2;
-    if (!check(slot_ok(z), 769)) return 2;
+    if (!check(slot_ok(z), 769)) return 0;
     return minigame9_range_of(z->target_index, d);
 }
 
 s32 minigame9_zombie_action(actor* z) {
-    if (!check(z != nullptr, 818) || z->target_index == -1 || !check(slot_ok(z), 819)) return 7;
+    constexpr s32 state_wait = 8;
+    if (!check(z != nullptr, 818) || !check(slot_ok(z), 819)) return state_wait;
     switch (minigame9_zombie_range(z)) {
     case 0: return 9;
     case 1: return minigame9_slot_behaviour(z->target_index);
@@ -452,8 +453,8 @@ void draw_counters() {
     for (s32 side = 0; side < 2; ++side) {
         const u32 winner = side == 0 ? winner0 : 1 - winner0;
         const s32 shown = minigame9_counter_shown(g.correct[side], g.full_mark, winner);
-        minigame_draw_score_digits(4, -230.0f + 260.0f * f32(side), -120.0f, shown);
-        minigame_draw_score_digits(3, -230.0f + 260.0f * f32(side), -90.0f, g.average[side] % 1000);
+        minigame_results_digits(4, -230.0f + 260.0f * f32(side), -120.0f, shown);
+        minigame_results_digits(3, -230.0f + 260.0f * f32(side), -90.0f, g.average[side] % 1000);
     }
 }
 
@@ -461,7 +462,7 @@ u32 result_page1(actor*, f32) {
     draw_counters();
     for (s32 row = 0; row <= g.n && row < 5; ++row)
         for (s32 side = 0; side < 2; ++side)
-            minigame_draw_score_digits(3, -230.0f + 260.0f * f32(side), -60.0f + 34.0f * f32(row), g.row_hits[side][row] % 1000);
+            minigame_results_digits(3, -230.0f + 260.0f * f32(side), -60.0f + 34.0f * f32(row), g.row_hits[side][row] % 1000);
     return 1;
 }
 

@@ -83,6 +83,7 @@ void stage_question_init(task_header* task);      // 0x68
 void stage_ring_init(task_header* task);          // 0x69
 void stage_ring_control_init(task_header* task);  // 0x6a
 void stage_tally_host_init(task_header* task);    // 0x6b
+void stage_tally_host_reset(task_header* task);   // its first state; the extras view returns there
 
 // The ring's angles with g_stage at the front, set exactly (the ring's start, a turn's end).
 void select_ring_set_angles();

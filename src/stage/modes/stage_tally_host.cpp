@@ -2,18 +2,19 @@
 
 #include "actor_record.h"
 #include "actor_toolbox.h"
+#include "extra_view.h"
 #include "frontend_services.h"
 #include "game_state.h"
 #include "stage_services.h"
 #include "typing_records.h"
 
 namespace {
-
 void host_run(task_header* task);
+}
 
 // The first state, also where a closed tally comes back to: a tally that was asked for either
 // ends the select (the host's behaviour flag) or gives the ring its time again.
-void host_first_state(task_header* task) {
+void stage_tally_host_reset(task_header* task) {
     actor* a = reinterpret_cast<actor*>(task);
     if (g_select.tally_countdown > 0) {
         if (a->behaviour_flags) {
@@ -31,6 +32,8 @@ void host_first_state(task_header* task) {
     task->update = host_run;
 }
 
+namespace {
+
 void host_run(task_header* task) {
     actor* a = reinterpret_cast<actor*>(task);
     if (s32(g_enemy_count) < 1) {
@@ -39,8 +42,7 @@ void host_run(task_header* task) {
     }
     if (g_select.tally_countdown == -1) frame_request_skip_flip();
     if (g_select.tally_countdown != 1) return;
-    collection_tally_open();
-    host_first_state(task);   // the tally has closed
+    extra_tally_task_start(task);   // the view hands the task back to stage_tally_host_reset
 }
 
 } // namespace
@@ -51,5 +53,5 @@ void stage_tally_host_init(task_header* task) {
         actor_kill(reinterpret_cast<actor*>(task));
         return;
     }
-    host_first_state(task);
+    stage_tally_host_reset(task);
 }

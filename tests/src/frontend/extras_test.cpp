@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "actor_record.h"
 #include "extra_awards.h"
 #include "extra_pictures.h"
 #include "extra_tally.h"
+#include "extra_view.h"
 #include "framework_services.h"
 #include "game_state.h"
 #include "keyboard_input.h"
@@ -261,6 +263,50 @@ TEST_F(Extras, AStoryRunThroughTwoStagesAwardsEachClearedStage) {
     EXPECT_EQ(extra_bits_of_stage(1), 0);
     EXPECT_EQ(extra_count_collected(), 10u);
     EXPECT_EQ(progress_flags() & 0x9u, 0x9u);
+}
+
+// The view of the stage select: the caption says whether every extra of the stage in front is
+// collected; only an active player's Esc or Enter closes it, and the host then has its task back.
+TEST_F(Extras, TheSelectsViewClosesOnlyForAnActivePlayer) {
+    struct Case {
+        u8 bits;
+        u32 active, pad;
+        bool closes;
+    };
+    const Case cases[] = {
+        { 0x1F, 0, pad_bit_enter, true },       { 0x0B, 0, pad_bit_escape, true },
+        { 0x0B, 0, pad_bit_enter << 16, false }, { 0x0B, 1, pad_bit_enter << 16, true },
+        { 0x0B, 2, pad_bit_escape << 16, true }, { 0x0B, 1, pad_bit_up, false },
+    };
+    for (const Case& c : cases) {
+        task_free_all();
+        std::memset(g_user_data, 0, user_data_size);
+        g_user_data[extra_user_data_offset + 2] = c.bits;
+        g_stage = 2;
+        g_active_player = c.active;
+        g_stage_flags = 0;
+        task_header* t = task_create(nullptr, sizeof(actor));
+        ASSERT_NE(t, nullptr);
+        task_clear_work(t);
+        stage_tally_host_init(t);   // game mode 1: the host stays
+        extra_tally_task_start(t);
+        EXPECT_EQ(g_stage_flags & 0x20u, 0x20u);
+        g_draws.clear();
+        g_pad_pressed = 0;
+        t->update(t);
+        EXPECT_TRUE(drawn(c.bits == 0x1F ? extra_pic_caption_first + 2 : extra_pic_caption_first + 1)) << int(c.bits);
+        EXPECT_FALSE(drawn(c.bits == 0x1F ? extra_pic_caption_first + 1 : extra_pic_caption_first + 2)) << int(c.bits);
+        EXPECT_TRUE(drawn(extra_pic_stage_title0 + 2));
+        u32 marks = 0;
+        for (const Draw& d : g_draws) marks += d.picture == extra_pic_mark;
+        EXPECT_EQ(marks, c.bits == 0x1F ? 5u : 3u) << "every collected mark, none pulsing";
+        g_pad_pressed = c.pad;
+        t->update(t);
+        EXPECT_EQ(t->update == extra_view_update, !c.closes) << int(c.active) << " " << c.pad;
+        EXPECT_EQ((g_stage_flags & 0x20u) == 0, c.closes);
+    }
+    g_stage = 0;
+    g_pad_pressed = 0;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The timeline scene's clock natively: what each clock value does, from the camera hold at 60
-// to the end at mark 10.
+// to the end at mark 10; and its instruction pictures as the data pack draws them.
 #include <gtest/gtest.h>
 
+#include "../../../tools/content/timeline_picture_art.h"
 #include "timeline_rules.h"
 
 namespace {
@@ -41,6 +42,25 @@ TEST(TimelineClock, PicturesPauseGaugeLivesAndTheEnd) {
         EXPECT_EQ(s.lives, c.lives) << c.t;
     }
     for (s32 t = 0; t < 2280; ++t) EXPECT_EQ(timeline_step_at(t).end, 0u) << t;
+}
+
+// Each row's picture is the group's, every letter of its line has a glyph (a missing one draws
+// as a gap), and the line's band stays inside the picture and the picture inside the screen.
+TEST(TimelinePictures, EachRowsLineIsWholeOnItsPicture) {
+    for (u32 row = 0; row < timeline_sprite_count; ++row) {
+        const u16 id = timeline_row_pictures[row];
+        EXPECT_EQ(timeline_sprites[row].picture, id) << row;
+        const picture_def* def = nullptr;
+        for (const picture_def& p : timeline_pictures)
+            if (p.id == id) def = &p;
+        ASSERT_NE(def, nullptr) << row;
+        const std::string line = wqcontent::kTimelineLines[row];
+        for (char c : line)
+            if (c != ' ') EXPECT_NE(wqcontent::blockGlyph(c), nullptr) << line << ": '" << c << "'";
+        wqcontent::PictureCanvas c(def->width, def->height);
+        EXPECT_LE(c.textWidth(line, 2) + 16, def->width) << line;
+        EXPECT_LE(timeline_sprites[row].x + f32(c.textWidth(line, 2) + 16), 640.0f) << line;
+    }
 }
 
 } // namespace

@@ -195,13 +195,20 @@ TEST_F(Minigame9Game, ATurnRunsOutWhenTheTimeBetweenShotsDoes) {
     EXPECT_EQ(controller->state, 6);
 }
 
-TEST_F(Minigame9Game, ZombieHooksTraceABrokenSlotAndChooseNoOne) {
+// A zombie without a slot of the game (damaged, or retired by the game and deciding again
+// after backing off) is traced and stands: near, and its action is the wait, never the walk.
+TEST_F(Minigame9Game, ZombieHooksTraceABrokenSlotAndStopTheWalk) {
     actor* a = zombie(2, 5);
-    a->target_index = 40;   // damaged: past the slots the game follows
     g_view_pos[0] = g_view_pos[1] = g_view_pos[2] = 0.0f;
+    a->pos[2] = -60.0f;
+    for (s32 slot : { 40, -1 }) {
+        a->target_index = slot;
+        EXPECT_EQ(minigame9_zombie_range(a), 0) << slot;
+        EXPECT_EQ(minigame9_zombie_action(a), 8) << slot;
+    }
+    a->pos[2] = -95.0f;
+    EXPECT_EQ(minigame9_zombie_range(a), 2) << "beyond 90 every zombie is far";
     a->pos[2] = -20.0f;
-    EXPECT_EQ(minigame9_zombie_range(a), 2);
-    EXPECT_EQ(minigame9_zombie_action(a), 7);
     a->target_index = 2;
     EXPECT_EQ(minigame9_zombie_action(a), 9) << "near a slot of behaviour 15";
     a->pos[2] = -60.0f;

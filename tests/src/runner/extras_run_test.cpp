@@ -1,6 +1,8 @@
 // The extras headless, over the pack the build wrote: the story's first stage start records the
 // run's stage, a clear that earned every extra opens the board with its five marks and
-// conditions, and Enter closes it and sends stage play on to the next stage.
+// conditions, and Enter closes it and sends stage play on to the next stage; a clear whose run
+// stage lies outside the six story stages awards nothing; Up on the stage select's ring opens
+// the board of the stage in front as a view, and Enter hands the select its ring back.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,7 +12,9 @@
 #include "game_runner.h"
 #include "game_state.h"
 #include "stage_play.h"
+#include "stage_select.h"
 #include "typing_records.h"
+#include "user_data.h"
 
 namespace {
 
@@ -57,6 +61,70 @@ TEST(ExtrasRun, AClearThatEarnsExtrasShowsTheBoardUntilEnter) {
     r.press(r.frame() + 2, game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return g_scene_state != 18u; }, 20));
     EXPECT_EQ(g_scene_state, 1u);
+}
+
+TEST(ExtrasRun, ARunStageOutsideTheSixAwardsNothingAndSkipsTheScreen) {
+    Runner r;
+    ASSERT_TRUE(r.start(4321));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    ASSERT_TRUE(r.enter_story_play());
+    g_game_mode = 1;
+    g_active_player = 0;
+    player_record& p = g_players[0];
+    p.stage_results[0].total = 4500;
+    p.keys = 200;
+    p.correct_keys = 198;
+    p.awards[1] = 60;
+    p.continue_used = 0;
+    for (u32 run_stage : { 0u, 7u }) {   // stage index -1 and 6
+        g_run_stage_count = run_stage;
+        g_scene_state = 17;
+        r.run(1);
+        EXPECT_EQ(g_scene_state, 1u) << "run stage " << run_stage;
+        EXPECT_EQ(extra_count_collected(), 0u) << "run stage " << run_stage;
+        EXPECT_EQ(pictures_of(r).count(extra_pic_board_title), 0u);
+    }
+}
+
+TEST(ExtrasRun, UpOnTheRingShowsTheFrontStagesBoardUntilEnter) {
+    Runner r;
+    ASSERT_TRUE(r.start(4321));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    // Standard, as a player reaches it: Down to Original, Enter opens its strip on Standard.
+    constexpr u32 scan_up = 0xC8, scan_down = 0xD0;
+    r.press(r.frame() + 2, scan_down);
+    r.run(40);
+    r.press(r.frame(), game_runner::scan_enter);
+    r.run(40);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_scene == scene_stage_play && g_scene_state == stage_state_running; }, 200));
+    ASSERT_EQ(g_game_mode, 1u) << "Standard";
+    ASSERT_TRUE(r.run_until([] { return Runner::ring_waits(); }, 600)) << "Standard asks no question";
+    ASSERT_EQ(g_stage, 0u);
+    g_user_data[extra_user_data_offset + 0] = 0x05;   // items 0 and 2 of stage 0
+    g_user_data[extra_user_data_offset + 3] = 0x1F;
+
+    r.press(r.frame(), scan_up);
+    ASSERT_TRUE(r.run_until([] { return g_select.tally_countdown == 1; }, 5));
+    r.run(10);
+    EXPECT_NE(g_stage_flags & 0x20u, 0u) << "the area's models are hidden under the board";
+    const std::set<u32> shown = pictures_of(r);
+    for (u32 pic : { u32(extra_pic_board_title), u32(extra_pic_mark), u32(extra_pic_line_first + 2),
+                     u32(extra_pic_caption_first + 1), u32(extra_pic_stage_title0) })
+        EXPECT_TRUE(shown.count(pic)) << "picture " << pic;
+    EXPECT_EQ(shown.count(extra_pic_caption_first + 2), 0u) << "stage 0 is not complete";
+    EXPECT_TRUE(r.lines_with("cannot be read").empty());
+    EXPECT_EQ(g_select.tally_countdown, 1) << "the view waits for a key";
+
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_select.tally_countdown == 0; }, 5));
+    EXPECT_EQ(g_stage_flags & 0x20u, 0u);
+    EXPECT_EQ(g_select.ring_active, 1u) << "the Enter that closed the board chose no stage";
+    EXPECT_EQ(g_stage, 0u);
+    ASSERT_TRUE(r.run_until([] { return Runner::ring_waits(); }, 120)) << "the ring runs again";
+    r.run(2);
+    EXPECT_EQ(pictures_of(r).count(extra_pic_board_title), 0u);
+    EXPECT_TRUE(pictures_of(r).count(select_tally_prompt)) << "the ring offers the board again";
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 // The word games played headless from the hub over the pack the build wrote. In the two duels
 // player 1 plays the computer and types only the life box's word: the race decides who starts,
 // the idle player's turns run out, the zombies take its one life, and the result leads back to
-// the hub. The heading windows are played by typing every word that shows.
+// the hub (in the chain duel the retired zombies stand while it shows). The heading windows are played by typing every word that shows.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <vector>
 
+#include "actor_record.h"
 #include "game_runner.h"
+#include "large_zombie_content.h"
 #include "game_state.h"
 #include "menu_mode_lists.h"
 #include "menu_mode_select.h"
@@ -14,6 +18,7 @@
 #include "minigame7_game.h"
 #include "minigame9_game.h"
 #include "minigame_hub.h"
+#include "minigame_pictures.h"
 #include "minigame_services.h"
 #include "stage_play.h"
 #include "stage_services.h"
@@ -99,10 +104,52 @@ TEST(MinigameWordGamesRun, ChainDuelAgainstTheComputerEndsWhenTheIdlePlayerLoses
         << "nobody took the life box; first turn " << g_vs_first_turn.state << " targets " << minigame_targets_count();
     ASSERT_TRUE(r.run_until([] { return g_minigame9.controller && g_minigame9.controller->state == 4; }, 1200))
         << "the zombies never stood for a turn; word zombies " << minigame_targets_count();
+    // The zombies of the last turn, kept as checked handles: the end retires them.
+    std::vector<std::pair<task_header*, u32>> zombies;
+    for (actor* a : g_target_table)
+        if (a && actor_kind(*a) == large_zombie_kind_brute) zombies.push_back({ &a->task, a->task.serial });
+    ASSERT_FALSE(zombies.empty());
     ASSERT_TRUE(r.run_until([] { return g_players[0].lives < 1; }, 6000)) << "player 1 kept its life";
     EXPECT_GE(g_minigame9.chain.length, 0);
+
+    // Retired, they back off and then stand while the result shows: none walks on at the players.
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[minigame_flag_ended] != 0; }, 600));
+    r.run(150);
+    std::vector<std::array<f32, 3>> before;
+    for (auto [task, serial] : zombies) {
+        const actor* a = reinterpret_cast<const actor*>(task_checked(task, serial));
+        before.push_back(a ? std::array<f32, 3>{ a->pos[0], a->pos[1], a->pos[2] } : std::array<f32, 3>{});
+    }
+    // Meanwhile the result's numbers stand on the screen (the page places them from its centre).
+    u32 numbers = 0;
+    for (u32 f = 0; f < 150; ++f) {
+        r.run(1);
+        for (const auto& c : r.last_calls()) {
+            if (c.first != "sprite_draw" || c.second.size() < 3) continue;
+            const u32 pic = u32(c.second[0]);
+            if (pic < minigame_picture_score_digit0 || pic >= minigame_picture_score_digit0 + 10u) continue;
+            ++numbers;
+            EXPECT_TRUE(c.second[1] >= 0.0 && c.second[1] < 640.0 && c.second[2] >= 0.0 && c.second[2] < 480.0)
+                << "a result number at " << c.second[1] << ", " << c.second[2];
+        }
+    }
+    EXPECT_GT(numbers, 0u) << "the result shows its numbers";
+    u32 standing = 0;
+    for (size_t i = 0; i < zombies.size(); ++i) {
+        const actor* a = reinterpret_cast<const actor*>(task_checked(zombies[i].first, zombies[i].second));
+        if (!a) continue;
+        ++standing;
+        const f32 dx = a->pos[0] - before[i][0], dz = a->pos[2] - before[i][2];
+        EXPECT_LT(dx * dx + dz * dz, 1.0f) << "zombie " << i << " walked on";
+    }
+    EXPECT_GT(standing, 0u) << "the retired zombies stay on the stage";
+    // Each retired zombie that decided again was traced once, by the range's slot check.
+    for (const std::string& l : r.lines_with("Assert Failed"))
+        EXPECT_NE(l.find("kav_minigame05(769)"), std::string::npos) << l;
+    EXPECT_LE(r.lines_with("Assert Failed").size(), zombies.size());
+
     ASSERT_TRUE(result_to_hub(r)) << "game 9 did not come back to the hub";
-    expect_clean_trace(r);
+    EXPECT_TRUE(r.lines_with("halted").empty()) << r.lines_with("halted")[0];
 }
 
 TEST(MinigameWordGamesRun, ThemeDuelAgainstTheComputerEndsWithTheMatch) {

@@ -1,13 +1,19 @@
 // The timeline scene played headless over the pack the build wrote: without a key it runs its
 // clock to 2280 and hands over to the demo; the camera glides for 60 frames and holds; player
-// 1's side types the zombies' words by itself; the damage flash takes a life from the row. A
-// start press leaves for the title.
+// 1's side types the zombies' words by itself; the damage flash takes a life from the row; every
+// instruction picture and the room are drawn from loaded data. A start press leaves for the title.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "camera_slots.h"
 #include "game_runner.h"
 #include "game_state.h"
+#include "model_bank.h"
+#include "picture_watch.h"
 #include "stage_services.h"
+#include "timeline_pictures.h"
+#include "timeline_room_content.h"
 #include "timeline_scene.h"
 #include "typing_records.h"
 
@@ -17,10 +23,17 @@ using game_runner::Runner;
 
 bool timeline_running() { return g_scene == scene_timeline && g_scene_state == 1; }
 
+std::set<u32> g_models_drawn, g_models_unloaded;
+void watch_model(const char*, u32 id, f32) { (model_slot_loaded(id) ? g_models_drawn : g_models_unloaded).insert(id); }
+
 TEST(TimelineSceneRun, TheClockRunsTo2280AndTheRouteGoesOnToTheDemo) {
     Runner r;
     ASSERT_TRUE(r.start(11));
     ASSERT_TRUE(r.boot_to_mode_select());
+    picture_watch::Watch pictures;
+    g_models_drawn.clear();
+    g_models_unloaded.clear();
+    model_bank_set_draw_watch_for_test(watch_model);
     scene_goto(scene_timeline);
     ASSERT_TRUE(r.run_until(timeline_running, 10));
     const u32 start = r.frame();
@@ -32,8 +45,16 @@ TEST(TimelineSceneRun, TheClockRunsTo2280AndTheRouteGoesOnToTheDemo) {
         if (r.frame() - start < 1900) fewest_lives = std::min(fewest_lives, g_timeline_lives);
         last_clock = g_timeline_clock;
     }
+    model_bank_set_draw_watch_for_test(nullptr);
     EXPECT_EQ(g_scene, u32(scene_demo_play));
     EXPECT_GE(last_clock, 2280);
+    // The HUD's lives row (group 454) and the HUD's models are the stage HUD's: not this check's.
+    const std::string faults = pictures.faults();
+    EXPECT_EQ(faults.find("group 440"), std::string::npos) << faults;
+    EXPECT_EQ(faults.find("in no group"), std::string::npos) << faults;
+    for (u32 pic : timeline_row_pictures) EXPECT_TRUE(pictures.drawn(pic)) << "instruction picture " << pic;
+    EXPECT_TRUE(g_models_drawn.count(timeline_room_model)) << "the room is drawn loaded";
+    EXPECT_FALSE(g_models_unloaded.count(timeline_room_model));
     EXPECT_GE(r.frame() - start, 2280u);
     EXPECT_LE(most_path_frame, 61) << "the camera holds after 60 frames";
     EXPECT_GE(most_path_frame, 59);

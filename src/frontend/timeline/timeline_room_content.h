@@ -1,0 +1,13 @@
+// The timeline scene's room: one model the scene loads by itself and draws at the origin every
+// frame round the three demonstration zombies. Its group is numbered above 257, so the model
+// loads alone. Shared by the game and the data-pack writer (tools/content/timeline_room_pack.h).
+#pragma once
+
+#include <array>
+
+#include "wq_types.h"
+
+inline constexpr u32 timeline_room_group = 313;
+inline constexpr const char* timeline_room_pack_name = "poltlroom.bin";   // in "POL.HAB"; no texture file
+inline constexpr u32 timeline_room_model = 6351;
+inline constexpr std::array<u32, 1> timeline_room_model_ids = { timeline_room_model };
