@@ -37,6 +37,7 @@
 #include "stage_03_water.h"
 #include "stage_05_props.h"
 #include "stage_05_enemy_b.h"
+#include "stage_05_set_pieces.h"
 #include "stage_06_flyers.h"
 #include "stage_06_creatures.h"
 #include "stage_06_mounted_boss.h"
@@ -210,6 +211,7 @@ inline StageFile storyStageFile(std::uint32_t stage) {
         const EventAssembler::Label setUp = storyAreaSetUp(a);
         sectionLists.push_back(a.sectionList({ setUp, storyAlleyFight(a) }));
         sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage05b::enemyBFight(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage05::kStage).look); }) }));
+        sectionLists.push_back(a.sectionList(stage05sets::setPieceSections(a, firstPathOfFile(storyPathFile(stage)), [](EventAssembler& e) { storySetUp(e, storyStage(stage05::kStage).look); })));
     }
     if (stage == stage06people::kStage)   // survivors after the last fight
         sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage06people::peopleArea(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage06people::kStage).look); }) }));
