@@ -3,7 +3,8 @@
 // two looks (trees 0 and 6, also the debris pieces; motion 512 breaks it), the spark's and the
 // blast's frames; one model pack for "POL.HAB" and the tree motions' set for "MOT.HAB" (with
 // motion 502, the thrown crate's two halves flying apart: tree 18 draws the floating crate's
-// lid 2700 and the water post's top 2701, crate_content.h and fall_swing_model_content.h). Used by
+// lid 2700 and the water post's top 2701, crate_content.h and fall_swing_model_content.h; motion 506,
+// tree 16's collapsing lattice of the lantern group's shards). Used by
 // the data-pack generator and the tests; not part of the game.
 //
 // The box's pieces are drawn by the debris in the frames of the piece table (debris.h), so
@@ -466,6 +467,36 @@ inline MotionTreeKey crateHalvesKey(std::uint32_t key, std::uint32_t keys) {
     return out;
 }
 
+// ---- The collapsing structure (tree 16) -------------------------------------------------------
+
+// A lattice of 72 panes, six across and twelve high, in the structure's frame (y up, -z toward
+// its front): it stands, leans forward ever faster to key 34, and from key 35 its panes fly out
+// (the step from 34 to 35 is what each keeps as its speed when the structure breaks).
+inline MotionTreeKey collapseKey(std::uint32_t key) {
+    constexpr int columns = 6, rows = 12;
+    constexpr float pitch = 2.0f, breakKey = 34.0f;
+    const float k = float(key > 34 ? 34 : key);
+    const float lean = 0.3f * (k / breakKey) * (k / breakKey);    // radians
+    const bool flying = key >= 35;
+    MotionTreeKey out;
+    for (int c = 0; c < columns * rows; ++c) {
+        const int col = c % columns, row = c / columns;
+        const float x = (float(col) - 2.5f) * pitch, h = 1.0f + float(row) * pitch;
+        float p[3] = { x, h * std::cos(lean), -h * std::sin(lean) };
+        std::int16_t a[3] = { std::int16_t(-lean * 10430.4f), 0, 0 };
+        if (flying) {
+            p[0] += x * 0.15f;
+            p[1] += 0.2f;
+            p[2] -= 0.6f + float(row) * 0.03f;
+            a[1] = std::int16_t((c * 733) % 2400 - 1200);
+            a[2] = std::int16_t((c * 379) % 1800 - 900);
+        }
+        out.positions.push_back({ p[0], p[1], p[2] });
+        out.angles.push_back({ a[0], a[1], a[2] });
+    }
+    return out;
+}
+
 // ---- The tree motions ------------------------------------------------------------------------
 
 inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
@@ -474,9 +505,11 @@ inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
     const std::uint32_t keys = motion_data_frames(motionTableFrameCount(motion));
     const bool crate = motion == model_tree_motion_crate_burst;
     const bool halves = motion == model_tree_motion_crate_halves;
-    plan.bones = std::uint32_t(model_tree_shapes[crate ? 7 : halves ? model_tree_thrown_crate : 0].node_count - 1);
+    const bool collapse = motion == model_tree_motion_collapse;
+    const s32 tree = crate ? 7 : halves ? model_tree_thrown_crate : collapse ? model_tree_collapse : 0;
+    plan.bones = std::uint32_t(model_tree_shapes[tree].node_count - 1);
     for (std::uint32_t k = 0; k < keys; ++k)
-        plan.keys.push_back(crate ? crateKey(k) : halves ? crateHalvesKey(k, keys) : boxBreakKey(k));
+        plan.keys.push_back(crate ? crateKey(k) : halves ? crateHalvesKey(k, keys) : collapse ? collapseKey(k) : boxBreakKey(k));
     return writeMotion(plan);
 }
 

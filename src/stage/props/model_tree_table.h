@@ -100,6 +100,11 @@ inline constexpr s16 model_tree_barrel_frames = 76;
 inline constexpr s32 model_tree_thrown_crate = 18;
 inline constexpr u16 model_tree_motion_crate_halves = 502;
 inline constexpr s16 model_tree_crate_halves_frames = 40;
+// Tree 16: the collapsing structure (type 0x44 variant 8) leans to its break at key 34 and
+// flies apart from key 35 on; its 72 channels draw the shards 3298.. of the lantern's group.
+inline constexpr s32 model_tree_collapse = 16;
+inline constexpr u16 model_tree_motion_collapse = 506;
+inline constexpr s16 model_tree_collapse_frames = 40;
 
 // The flipbook effects' model runs: the spark's and the blast's frames live in the trees'
 // group; the flash and the explosion draw the hit effects' models.

@@ -1,6 +1,7 @@
 // Stage 5's burning street played headless over the pack the build wrote, entered at its area:
 // the lanterns hang lit, the gate and the door swing open on their curves when the script raises
-// their flag, the gimmick explosion lasts its 60 frames, the second car crosses on path 412 and
+// their flag, the gimmick explosion lasts its 60 frames and brings down the lattice, which
+// leans on its motion, flies apart and is gone at frame 80, the second car crosses on path 412 and
 // its windscreen breaks on flag 13, the cart rolls along 376 as the riders' carrier, the model
 // rises on 405, the tower piece lands on the roof, the debris shower falls and the fountain
 // bursts on flag 49; every set piece ends with the area, which leads on to special enemy B. Every
@@ -18,6 +19,7 @@
 #include "game_runner.h"
 #include "gimmicks.h"
 #include "lantern.h"
+#include "lantern_content.h"
 #include "linked_gates.h"
 #include "model_bank.h"
 #include "path_rigs.h"
@@ -48,13 +50,19 @@ template <typename T = task_header> std::vector<T*> tasks(task_update_fn update)
 }
 
 std::set<u32> g_drawn;
-void watch_draws(const char*, u32 model, f32) { g_drawn.insert(model); }
+u32 g_shard_draws = 0;
+void watch_draws(const char*, u32 model, f32) {
+    g_drawn.insert(model);
+    if (model >= shard_model_first && model < shard_model_first + shard_model_count) ++g_shard_draws;
+}
 
 struct Seen {
     u32 lit_lanterns = 0;
     s32 gate_opened = 0, door_opened = 0;        // the open counters' highest
     s32 gate_yaw = 0, door_yaw = 0;
     u32 explosion_frames = 0;
+    s32 collapse_frame = 0;
+    u32 collapse_standing = 0, collapse_flying = 0, collapse_after_80 = 0;   // frames with shards drawn
     f32 car_min_x = 1e9f, car_max_x = -1e9f;
     bool windscreen_broken = false;
     f32 carrier_first_z = 0.0f, carrier_last_z = 0.0f;
@@ -85,6 +93,14 @@ TEST(Stage5SetPieces, TheBurningStreetPlaysEverySetPieceAndEndsThemWithTheArea) 
             (door ? s.door_yaw : s.gate_yaw) = s32(s16(p->angles[1]));
         }
         s.explosion_frames += u32(tasks(gimmick_explosion_run).size());
+        for (prop_record* p : tasks<prop_record>(linked_collapse_run)) {
+            // The frame counter already stepped for the frame just drawn.
+            const s32 drawn_at = p->anim.frame - 1;
+            s.collapse_frame = std::max(s.collapse_frame, p->anim.frame);
+            // (The debris shower, later, draws the same shards.)
+            if (g_shard_draws > 0 && tasks(debris_shower_run).empty()) ++(drawn_at < 36 ? s.collapse_standing : drawn_at < collapse_end_frame ? s.collapse_flying : s.collapse_after_80);
+        }
+        g_shard_draws = 0;
         for (actor* car : tasks<actor>(second_car_run)) {
             s.car_min_x = std::min(s.car_min_x, car->pos[0]);
             s.car_max_x = std::max(s.car_max_x, car->pos[0]);
@@ -126,6 +142,10 @@ TEST(Stage5SetPieces, TheBurningStreetPlaysEverySetPieceAndEndsThemWithTheArea) 
     EXPECT_GT(std::abs(s.gate_yaw), 8000) << "the gate stands open";
     EXPECT_GT(std::abs(s.door_yaw), 8000) << "the door stands open";
     EXPECT_EQ(s.explosion_frames, 60u) << "the explosion lasts 60 frames";
+    EXPECT_GT(s.collapse_frame, collapse_end_frame) << "the blast brings the lattice down";
+    EXPECT_GE(s.collapse_standing, 30u) << "it leans on its motion first";
+    EXPECT_GE(s.collapse_flying, 40u) << "then its panes fly";
+    EXPECT_EQ(s.collapse_after_80, 0u) << "and vanish at frame 80";
     EXPECT_LT(s.car_min_x, -60.0f);
     EXPECT_GT(s.car_max_x, 60.0f) << "the second car crosses the street on path 412";
     EXPECT_TRUE(s.windscreen_broken) << "flag 13 breaks the windscreen";
@@ -146,7 +166,7 @@ TEST(Stage5SetPieces, TheBurningStreetPlaysEverySetPieceAndEndsThemWithTheArea) 
     EXPECT_EQ(g_area, wqcontent::stage05b::kArea) << "the street goes on to special enemy B";
     for (int i = 0; i < 3; ++i) r.step();   // the props see the next area's first section change
     const std::pair<const char*, task_update_fn> pieces[] = {
-        { "lantern", lantern_run }, { "gate", linked_gate_run }, { "second car", second_car_run },
+        { "lantern", lantern_run }, { "gate", linked_gate_run }, { "collapse", linked_collapse_run }, { "second car", second_car_run },
         { "windscreen", car_windscreen_run }, { "carrier", carrier_on_path_run }, { "path model", path_model_run },
         { "tower", tower_piece_final_run }, { "fountain", particle_shower_run },
     };

@@ -2,7 +2,7 @@
 // comes; the stage's big set pieces play one after another before the eye at the corridor's
 // mouth. Two lanterns hang over the street; a gate on the left and a door on the right swing
 // open on their curves when the script raises their flag; a gimmick explosion bursts between
-// them; the second car crosses the street and its windscreen shatters; a cart rolls up the
+// them and brings down the lattice behind them; the second car crosses the street and its windscreen shatters; a cart rolls up the
 // street and a model rises out of it on their paths. Then the camera stands over the rooftop
 // where the tower piece comes down, the debris shower falls and the fountain of sparks bursts
 // on the roof when the tower's sign lights. Flag 224 ends every set piece with the area.
@@ -17,6 +17,7 @@
 #include "linked_props.h"
 #include "path_rig_content.h"
 #include "path_rigs.h"
+#include "prop_content.h"
 #include "spawn_record.h"
 #include "stage_05_set_pieces_paths.h"
 #include "stage_blocks.h"
@@ -29,18 +30,19 @@ constexpr std::uint32_t kArea = 5;                 // after the street (2); it l
 constexpr std::uint32_t kSetPieceType = 0x26, kGimmickType = 0x33, kLinkedType = 0x44;
 constexpr std::uint16_t kCarrierVariant = 2, kPathModelVariant = 3, kSecondCarVariant = 4;
 constexpr std::uint16_t kTowerVariantA = 6, kTowerVariantB = 7;
-constexpr std::uint16_t kGateVariant = 1, kDoorVariant = 4;
+constexpr std::uint16_t kGateVariant = 1, kDoorVariant = 4, kCollapseVariant = 8;
 constexpr std::int8_t kLantern = 48, kFountain = 55, kDebrisShower = 65;
 
 constexpr std::uint32_t kOpenFlag = 60;            // the gate and the door open on it
 constexpr std::uint32_t kDoorsEndFlag = std::uint32_t(set_piece_end_flag);   // they go with the other set pieces
 constexpr std::uint32_t kWindscreenFlag = std::uint32_t(windscreen_break_flag);
 constexpr std::uint32_t kSparksFlag = 49;          // the tower's sign lights, the fountain bursts
+constexpr std::uint32_t kCollapseFlag = 62;        // the blast brings the lattice down
 constexpr std::uint32_t kGateModel = 2873, kDoorModel = 2874;   // leaves hinged at their origin
 constexpr std::int16_t kGateCurve = 1, kDoorCurve = 4;
 
 constexpr std::uint32_t kOpenFrames = 80;          // the curves settle within 60 frames
-constexpr std::uint32_t kExplosionFrames = 75;     // the explosion lasts 60
+constexpr std::uint32_t kExplosionFrames = 90;     // the explosion lasts 60, the collapse 80
 constexpr std::uint32_t kWindscreenFrame = 100;    // of the car's crossing
 constexpr std::uint32_t kTowerFrames = 320;        // path 242 from 1300 to past the landing at 1576
 constexpr std::uint32_t kSparksFrames = 160;       // the fountain ends after 141
@@ -49,6 +51,8 @@ constexpr float kLanternHeight = 24.0f;
 constexpr float kLanterns[2][2] = { { -24.0f, -70.0f }, { 24.0f, -95.0f } };   // x, z
 constexpr float kGateAt[3] = { -30.0f, 0.0f, -130.0f }, kDoorAt[3] = { 30.0f, 0.0f, -130.0f };
 constexpr float kExplosionAt[3] = { 0.0f, 6.0f, -150.0f };
+constexpr float kCollapseAt[3] = { 0.0f, 0.0f, -240.0f };
+constexpr float kCollapseScale = 2.5f;
 constexpr float kFountainAt[3] = { 900.0f, 2782.1f, -9760.0f };
 
 inline EventAssembler::Label pieceRecord(EventAssembler& a, std::uint32_t type, std::uint16_t value, const float at[3],
@@ -81,6 +85,18 @@ inline std::vector<std::uint32_t> gateData(std::int16_t curve, std::uint32_t mod
     return words;
 }
 
+// The collapsing structure's data (variant 8): its trigger flag and section limit at byte 16,
+// its scale at 20.
+inline std::vector<std::uint32_t> collapseData() {
+    std::vector<std::uint8_t> bytes(36, 0);
+    bytes[linked_at_word16] = std::uint8_t(kCollapseFlag);
+    bytes[linked_at_word16 + 1] = 0;   // gone at the close's section change
+    for (std::uint32_t c = 0; c < 3; ++c) std::memcpy(&bytes[linked_at_scale + 4 * c], &kCollapseScale, 4);
+    std::vector<std::uint32_t> words(bytes.size() / 4);
+    std::memcpy(words.data(), bytes.data(), bytes.size());
+    return words;
+}
+
 // The area's sections: the entry (modes that start mid-stage), the set pieces' street and its close.
 template <typename SetUp>
 inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, std::uint32_t pathId, SetUp setUp) {
@@ -94,6 +110,7 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     const EventAssembler::Label gate = pieceRecord(a, kLinkedType, kGateVariant, kGateAt, gateData(kGateCurve, kGateModel, false));
     const EventAssembler::Label door = pieceRecord(a, kLinkedType, kDoorVariant, kDoorAt, gateData(kDoorCurve, kDoorModel, true));
     const EventAssembler::Label explosion = pieceRecord(a, kGimmickType, gimmick_kind_explosion, kExplosionAt);
+    const EventAssembler::Label collapse = pieceRecord(a, kLinkedType, kCollapseVariant, kCollapseAt, collapseData());
     const EventAssembler::Label car = pieceRecord(a, kSetPieceType, kSecondCarVariant, origin);
     const EventAssembler::Label carrier = pieceRecord(a, kSetPieceType, kCarrierVariant, origin, { 0xFFFFFFFFu });   // no mesh
     const EventAssembler::Label pathModel = pieceRecord(a, kSetPieceType, kPathModelVariant, origin);
@@ -108,17 +125,19 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     const EventAssembler::Label street = a.here();
     a.areaStart();
     a.loadModelGroup(set_piece_model_group);
-    a.loadModelGroup(lantern_model_group);
+    a.loadModelGroup(lantern_model_group);   // and the collapse's shards
+    a.loadMotionSet(prop_tree_motion_set);   // the collapse's motion
     setUp(a);
     cameraPath(a, pathId, 0, 0);
     a.waitFrames(kJoinFrames);                      // passes only while someone plays
     a.letterbox(kBarsLeave);
     a.spawnKinds(lanterns);
-    a.spawnRecords({ gate, door });
+    a.spawnRecords({ gate, door, collapse });
     a.waitFrames(kBarsFrames);
     a.setFlag(kOpenFlag);
     a.waitFrames(kOpenFrames);
     a.spawnRecords({ explosion });
+    a.setFlag(kCollapseFlag);
     a.waitFrames(kExplosionFrames);
     cameraPath(a, kCarCameraPath, 0, std::uint32_t(kCarFrames));
     a.spawnRecords({ car });
