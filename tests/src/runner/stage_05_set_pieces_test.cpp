@@ -1,5 +1,5 @@
 // Stage 5's burning street played headless over the pack the build wrote, entered at its area:
-// the lanterns hang lit, the gate and the door swing open on their curves when the script raises
+// the wreck burns, the lanterns hang lit, the gate and the door swing open on their curves when the script raises
 // their flag, the gimmick explosion lasts its 60 frames and brings down the lattice, which
 // leans on its motion, flies apart and is gone at frame 80, the second car crosses on path 412 and
 // its windscreen breaks on flag 13, the cart rolls along 376 as the riders' carrier, the model
@@ -61,6 +61,7 @@ struct Seen {
     s32 gate_opened = 0, door_opened = 0;        // the open counters' highest
     s32 gate_yaw = 0, door_yaw = 0;
     u32 explosion_frames = 0;
+    s32 wreck_fire = 0;
     s32 collapse_frame = 0;
     u32 collapse_standing = 0, collapse_flying = 0, collapse_after_80 = 0;   // frames with shards drawn
     f32 car_min_x = 1e9f, car_max_x = -1e9f;
@@ -93,6 +94,7 @@ TEST(Stage5SetPieces, TheBurningStreetPlaysEverySetPieceAndEndsThemWithTheArea) 
             (door ? s.door_yaw : s.gate_yaw) = s32(s16(p->angles[1]));
         }
         s.explosion_frames += u32(tasks(gimmick_explosion_run).size());
+        for (actor* w : tasks<actor>(burning_car_run)) s.wreck_fire = std::max(s.wreck_fire, w->timer);
         for (prop_record* p : tasks<prop_record>(linked_collapse_run)) {
             // The frame counter already stepped for the frame just drawn.
             const s32 drawn_at = p->anim.frame - 1;
@@ -142,6 +144,7 @@ TEST(Stage5SetPieces, TheBurningStreetPlaysEverySetPieceAndEndsThemWithTheArea) 
     EXPECT_GT(std::abs(s.gate_yaw), 8000) << "the gate stands open";
     EXPECT_GT(std::abs(s.door_yaw), 8000) << "the door stands open";
     EXPECT_EQ(s.explosion_frames, 60u) << "the explosion lasts 60 frames";
+    EXPECT_GT(s.wreck_fire, 40) << "the wreck burns past its first fire into the loop";
     EXPECT_GT(s.collapse_frame, collapse_end_frame) << "the blast brings the lattice down";
     EXPECT_GE(s.collapse_standing, 30u) << "it leans on its motion first";
     EXPECT_GE(s.collapse_flying, 40u) << "then its panes fly";
@@ -166,7 +169,7 @@ TEST(Stage5SetPieces, TheBurningStreetPlaysEverySetPieceAndEndsThemWithTheArea) 
     EXPECT_EQ(g_area, wqcontent::stage05b::kArea) << "the street goes on to special enemy B";
     for (int i = 0; i < 3; ++i) r.step();   // the props see the next area's first section change
     const std::pair<const char*, task_update_fn> pieces[] = {
-        { "lantern", lantern_run }, { "gate", linked_gate_run }, { "collapse", linked_collapse_run }, { "second car", second_car_run },
+        { "lantern", lantern_run }, { "gate", linked_gate_run }, { "collapse", linked_collapse_run }, { "wreck", burning_car_run }, { "second car", second_car_run },
         { "windscreen", car_windscreen_run }, { "carrier", carrier_on_path_run }, { "path model", path_model_run },
         { "tower", tower_piece_final_run }, { "fountain", particle_shower_run },
     };

@@ -1,6 +1,6 @@
 // Stage 5's burning street, between the street fight (route 0) and special enemy B: no zombie
 // comes; the stage's big set pieces play one after another before the eye at the corridor's
-// mouth. Two lanterns hang over the street; a gate on the left and a door on the right swing
+// mouth. The burning wreck stands at its place by the mouth; two lanterns hang over the street; a gate on the left and a door on the right swing
 // open on their curves when the script raises their flag; a gimmick explosion bursts between
 // them and brings down the lattice behind them; the second car crosses the street and its windscreen shatters; a cart rolls up the
 // street and a model rises out of it on their paths. Then the camera stands over the rooftop
@@ -28,7 +28,7 @@ namespace wqcontent::stage05sets {
 constexpr std::uint32_t kStage = 5;
 constexpr std::uint32_t kArea = 5;                 // after the street (2); it leads on to enemy B (4)
 constexpr std::uint32_t kSetPieceType = 0x26, kGimmickType = 0x33, kLinkedType = 0x44;
-constexpr std::uint16_t kCarrierVariant = 2, kPathModelVariant = 3, kSecondCarVariant = 4;
+constexpr std::uint16_t kWreckVariant = 0, kCarrierVariant = 2, kPathModelVariant = 3, kSecondCarVariant = 4;
 constexpr std::uint16_t kTowerVariantA = 6, kTowerVariantB = 7;
 constexpr std::uint16_t kGateVariant = 1, kDoorVariant = 4, kCollapseVariant = 8;
 constexpr std::int8_t kLantern = 48, kFountain = 55, kDebrisShower = 65;
@@ -111,6 +111,7 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     const EventAssembler::Label door = pieceRecord(a, kLinkedType, kDoorVariant, kDoorAt, gateData(kDoorCurve, kDoorModel, true));
     const EventAssembler::Label explosion = pieceRecord(a, kGimmickType, gimmick_kind_explosion, kExplosionAt);
     const EventAssembler::Label collapse = pieceRecord(a, kLinkedType, kCollapseVariant, kCollapseAt, collapseData());
+    const EventAssembler::Label wreck = pieceRecord(a, kSetPieceType, kWreckVariant, origin);   // it stands at its own place
     const EventAssembler::Label car = pieceRecord(a, kSetPieceType, kSecondCarVariant, origin);
     const EventAssembler::Label carrier = pieceRecord(a, kSetPieceType, kCarrierVariant, origin, { 0xFFFFFFFFu });   // no mesh
     const EventAssembler::Label pathModel = pieceRecord(a, kSetPieceType, kPathModelVariant, origin);
@@ -132,7 +133,7 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     a.waitFrames(kJoinFrames);                      // passes only while someone plays
     a.letterbox(kBarsLeave);
     a.spawnKinds(lanterns);
-    a.spawnRecords({ gate, door, collapse });
+    a.spawnRecords({ gate, door, collapse, wreck });
     a.waitFrames(kBarsFrames);
     a.setFlag(kOpenFlag);
     a.waitFrames(kOpenFrames);
