@@ -15,8 +15,9 @@
 //   3 fog: no sky, grey fog closing in from 80 units, two areas of two and four;
 //   4 blood moon: the slow sky, a red light, the large zombies (stage_04_large.h), then five;
 //   5 last stand: the still sky, a sickly green light, a fight of three, the props yard
-//     (stage_05_props.h) whose hanging sign chooses the way on, then the street's four, or,
-//     with the sign shot down, the alley's five (area 3);
+//     (stage_05_props.h) whose hanging sign chooses the way on, then the street's four and the
+//     burning street's set pieces (area 5, stage_05_set_pieces.h), or, with the sign shot down,
+//     the alley's five (area 3);
 //   6 morning after: the lowered sky turning slowly, a pale rose light, two areas of four and
 //     three. The last story stage, which a run reaches when the player answers No to the
 //     select's question: after its tally the run goes to the results. It shows stage 1's
