@@ -176,7 +176,8 @@ TEST(Stage5SetPieces, TheBurningStreetPlaysEverySetPieceAndEndsThemWithTheArea) 
     for (const auto& [name, run] : pieces) EXPECT_TRUE(tasks(run).empty()) << name << " outlived its area";
     EXPECT_EQ(actor_ref_get(g_rider_carrier), nullptr) << "the carrier's handle is cleared at its end";
     EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
-    EXPECT_TRUE(r.lines_with("is missing").empty()) << r.lines_with("is missing").front();
+    for (const char* bad : { "is missing", "cannot be read", "has no entry" })
+        EXPECT_TRUE(r.lines_with(bad).empty()) << r.lines_with(bad).front();
     EXPECT_TRUE(r.lines_with("set piece:").empty()) << r.lines_with("set piece:").front();
     EXPECT_TRUE(r.lines_with("gimmick:").empty()) << r.lines_with("gimmick:").front();
 }
