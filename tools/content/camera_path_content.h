@@ -19,6 +19,7 @@
 #include "stage_scripts/stage_04_boss19_paths.h"
 #include "stage_scripts/stage_04_ride_paths.h"
 #include "stage_scripts/stage_05_enemy_b_paths.h"
+#include "stage_scripts/stage_05_set_pieces_paths.h"
 #include "stage_scripts/stage_06_mounted_boss_paths.h"
 #include "stage_scripts/stage_12_timeline_paths.h"
 #include "title_pack.h"
@@ -46,6 +47,7 @@ inline std::vector<PathInput> cameraPathInputs(std::uint32_t file) {
     stage04Boss19Paths(file, paths);
     stage04ride::stage04RidePaths(file, paths);
     stage05b::stage05EnemyBPaths(file, paths);
+    stage05sets::stage05SetPiecePaths(file, paths);
     stage06mount::stage06MountedBossPaths(file, paths);
     stage02ChainPaths(file, paths);
     stage12TimelinePaths(file, paths);

@@ -57,6 +57,15 @@ inline ModelPlan effectModel(std::uint32_t id) {
     if (in(effect_water_run)) return effectBurst(time(effect_water_run), 8, 1.5f, 0.5f, { 0.8f, 0.9f, 1.0f }, { 0.6f, 0.75f, 0.95f });
     if (in(effect_dust_run)) return effectBurst(time(effect_dust_run), 5, 1.2f, 0.5f, { 0.6f, 0.55f, 0.45f }, { 0.5f, 0.45f, 0.4f });
     if (in(effect_spark_run)) return effectBurst(time(effect_spark_run), 6, 1.0f, 0.4f, { 1.0f, 0.95f, 0.6f }, { 1.0f, 0.7f, 0.2f });
+    // A muzzle flash one unit before the eye: a hot core that shrinks as its bits fly out, about
+    // a tenth of a unit across at the scale it is drawn at (0.05 the small, 0.25 the large).
+    const EffectColour flash = { 1.0f, 0.95f, 0.7f }, flare[2] = { { 1.0f, 0.6f, 0.15f }, { 0.4f, 0.7f, 1.0f } };
+    if (in(effect_flash_small_run)) {
+        const std::uint32_t player = (id - effect_flash_small_run.first) / 10;
+        return effectBurst(float((id - effect_flash_small_run.first) % 10) / 9.0f, 6, 2.0f, 1.0f, flash, flare[player]);
+    }
+    if (in(effect_flash_large_a_run)) return effectBurst(time(effect_flash_large_a_run), 6, 0.6f, 0.25f, flash, flare[0]);
+    if (in(effect_flash_large_b_run)) return effectBurst(time(effect_flash_large_b_run), 6, 0.6f, 0.25f, flash, flare[1]);
     ModelPlan plan;
     if (in(effect_shadow_run)) {
         // Two crossed slabs: an octagon-like blot one unit across, just above the ground.

@@ -114,6 +114,7 @@ inline ModelPlan setPieceModel(std::uint32_t id) {
     if (in(7652, 40)) return effectBurst(float((id - 7652) % 8) / 7.0f, 6, 7.0f, 3.5f, fire, ember);
     if (in(2980, 8)) return effectBurst(time(2980, 8), 4, 0.6f, 0.4f, ember, smoke);
     if (in(6174, 61)) return effectBurst(time(6174, 61), 10, 18.0f, 9.0f, fire, ember);
+    if (in(420, 48)) return effectBurst(time(420, 48), 3, 0.5f, 0.3f, fire, ember);   // a spark
     if (id == 6924) {   // the carrier: a flat cart
         setPieceBox(plan, -8.0f, 0.0f, -14.0f, 8.0f, 2.5f, 14.0f, kSetMetal);
         setPieceBox(plan, -8.0f, 2.5f, -14.0f, 8.0f, 6.0f, -12.5f, kSetMetal);

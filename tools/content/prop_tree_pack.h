@@ -3,7 +3,9 @@
 // two looks (trees 0 and 6, also the debris pieces; motion 512 breaks it), the spark's and the
 // blast's frames; one model pack for "POL.HAB" and the tree motions' set for "MOT.HAB" (with
 // motion 502, the thrown crate's two halves flying apart: tree 18 draws the floating crate's
-// lid 2700 and the water post's top 2701, crate_content.h and fall_swing_model_content.h). Used by
+// lid 2700 and the water post's top 2701, crate_content.h and fall_swing_model_content.h; motion 506,
+// tree 16's collapsing lattice of the lantern group's shards; motion 513, tree 4's boards of the
+// small box that thrown-object kind 0 is). Used by
 // the data-pack generator and the tests; not part of the game.
 //
 // The box's pieces are drawn by the debris in the frames of the piece table (debris.h), so
@@ -425,6 +427,61 @@ inline ModelPlan blastModel(float t) {
     return plan;
 }
 
+// ---- The thrown box (thrown-object kind 0, tree 4) ----------------------------------------------
+
+// A small box of boards, 6 wide and 5 high about its middle: whole, or split open along its lid.
+constexpr int kThrownBoxBoards = 21;
+inline ModelPlan thrownBoxModel(bool split) {
+    ModelPlan plan;
+    const Tone wood = { 0.62f, 0.44f, 0.24f }, dark = { 0.36f, 0.24f, 0.12f };
+    const float lo[3] = { -3.0f, -2.5f, -3.0f }, hi[3] = { 3.0f, split ? 1.5f : 2.5f, 3.0f };
+    plan.parts.push_back(boxPart(lo, hi, model_texture_none, wood.r, wood.g, wood.b));
+    const float bandLo[3] = { -3.1f, -0.4f, -3.1f }, bandHi[3] = { 3.1f, 0.4f, 3.1f };
+    plan.parts.push_back(boxPart(bandLo, bandHi, model_texture_none, dark.r, dark.g, dark.b));
+    if (split) {   // the lid lifted and askew
+        const float lidLo[3] = { -3.0f, 2.0f, -2.0f }, lidHi[3] = { 2.0f, 2.6f, 3.2f };
+        plan.parts.push_back(boxPart(lidLo, lidHi, model_texture_none, wood.r, wood.g, wood.b));
+    }
+    fitBounds(plan);
+    return plan;
+}
+// Board b of the box's 21, about its own middle: the sides' boards are 6 long, the lid's 5.
+inline ModelPlan thrownBoxBoardModel(std::uint32_t b) {
+    ModelPlan plan;
+    const Tone wood = { 0.62f - 0.02f * float(b % 4), 0.44f, 0.24f };
+    const float len = b < 18 ? 3.0f : 2.5f;
+    const float lo[3] = { -len, -0.4f, -0.15f }, hi[3] = { len, 0.4f, 0.15f };
+    plan.parts.push_back(boxPart(lo, hi, model_texture_none, wood.r, wood.g, wood.b));
+    fitBounds(plan);
+    return plan;
+}
+// Key k of `keys`: at key 0 the boards make up the box (three boards on each of its four sides,
+// six across the bottom and three on the lid); then they fly out from its middle and drop.
+inline MotionTreeKey thrownBoxKey(std::uint32_t key, std::uint32_t keys) {
+    const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
+    MotionTreeKey out;
+    for (int b = 0; b < kThrownBoxBoards; ++b) {
+        float p[3];
+        std::int16_t yaw = 0, roll = 0;
+        if (b < 12) {   // the sides: board 3s + r of side s, rows -1.7, 0, 1.7
+            const int side = b / 3, row = b % 3;
+            const float y = (float(row) - 1.0f) * 1.7f;
+            const float nx[4] = { 0, 3, 0, -3 }, nz[4] = { 3, 0, -3, 0 };
+            p[0] = nx[side], p[1] = y, p[2] = nz[side];
+            yaw = std::int16_t(side * 16384);
+        } else {       // six across the bottom, three on the lid
+            const bool lid = b >= 18;
+            const int i = lid ? b - 18 : b - 12;
+            p[0] = 0.0f, p[1] = lid ? 2.5f : -2.5f, p[2] = lid ? (float(i) - 1.0f) * 1.8f : (float(i) - 2.5f) * 1.0f;
+            roll = 0;
+        }
+        const float out_x = p[0] * 2.5f * t, out_z = p[2] * 2.5f * t;
+        out.positions.push_back({ p[0] + out_x, p[1] + 10.0f * t - 24.0f * t * t, p[2] + out_z });
+        out.angles.push_back({ std::int16_t(float(b * 2900 % 16000) * t), yaw, std::int16_t(roll + std::int16_t(12000.0f * t)) });
+    }
+    return out;
+}
+
 inline ModelPlan propTreeModel(std::uint32_t id) {
     const model_tree_run crate = prop_tree_group_runs[0];
     auto in = [&](const model_tree_run& r) { return id >= r.first && id < r.first + r.count; };
@@ -437,6 +494,9 @@ inline ModelPlan propTreeModel(std::uint32_t id) {
     if (in(prop_spark_run))
         return effectBurst(time(prop_spark_run), 8, 1.1f, 0.35f, { 1.0f, 1.0f, 0.75f }, { 1.0f, 0.78f, 0.2f });
     if (in(prop_blast_run)) return blastModel(time(prop_blast_run));
+    if (id == thrown_box_whole_model || id == thrown_box_split_model) return thrownBoxModel(id == thrown_box_split_model);
+    const s32 board = model_tree_model_channel(model_tree_thrown_box, id);
+    if (board > 0) return thrownBoxBoardModel(std::uint32_t(board - 1));
     return ModelPlan{};
 }
 
@@ -466,6 +526,36 @@ inline MotionTreeKey crateHalvesKey(std::uint32_t key, std::uint32_t keys) {
     return out;
 }
 
+// ---- The collapsing structure (tree 16) -------------------------------------------------------
+
+// A lattice of 72 panes, six across and twelve high, in the structure's frame (y up, -z toward
+// its front): it stands, leans forward ever faster to key 34, and from key 35 its panes fly out
+// (the step from 34 to 35 is what each keeps as its speed when the structure breaks).
+inline MotionTreeKey collapseKey(std::uint32_t key) {
+    constexpr int columns = 6, rows = 12;
+    constexpr float pitch = 2.0f, breakKey = 34.0f;
+    const float k = float(key > 34 ? 34 : key);
+    const float lean = 0.3f * (k / breakKey) * (k / breakKey);    // radians
+    const bool flying = key >= 35;
+    MotionTreeKey out;
+    for (int c = 0; c < columns * rows; ++c) {
+        const int col = c % columns, row = c / columns;
+        const float x = (float(col) - 2.5f) * pitch, h = 1.0f + float(row) * pitch;
+        float p[3] = { x, h * std::cos(lean), -h * std::sin(lean) };
+        std::int16_t a[3] = { std::int16_t(-lean * 10430.4f), 0, 0 };
+        if (flying) {
+            p[0] += x * 0.15f;
+            p[1] += 0.2f;
+            p[2] -= 0.6f + float(row) * 0.03f;
+            a[1] = std::int16_t((c * 733) % 2400 - 1200);
+            a[2] = std::int16_t((c * 379) % 1800 - 900);
+        }
+        out.positions.push_back({ p[0], p[1], p[2] });
+        out.angles.push_back({ a[0], a[1], a[2] });
+    }
+    return out;
+}
+
 // ---- The tree motions ------------------------------------------------------------------------
 
 inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
@@ -474,9 +564,13 @@ inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
     const std::uint32_t keys = motion_data_frames(motionTableFrameCount(motion));
     const bool crate = motion == model_tree_motion_crate_burst;
     const bool halves = motion == model_tree_motion_crate_halves;
-    plan.bones = std::uint32_t(model_tree_shapes[crate ? 7 : halves ? model_tree_thrown_crate : 0].node_count - 1);
+    const bool collapse = motion == model_tree_motion_collapse;
+    const bool boards = motion == model_tree_motion_box_boards;
+    const s32 tree = crate ? 7 : halves ? model_tree_thrown_crate : collapse ? model_tree_collapse : boards ? model_tree_thrown_box : 0;
+    plan.bones = std::uint32_t(model_tree_shapes[tree].node_count - 1);
     for (std::uint32_t k = 0; k < keys; ++k)
-        plan.keys.push_back(crate ? crateKey(k) : halves ? crateHalvesKey(k, keys) : boxBreakKey(k));
+        plan.keys.push_back(crate ? crateKey(k) : halves ? crateHalvesKey(k, keys) : collapse ? collapseKey(k)
+                            : boards ? thrownBoxKey(k, keys) : boxBreakKey(k));
     return writeMotion(plan);
 }
 

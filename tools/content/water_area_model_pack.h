@@ -71,17 +71,21 @@ inline ModelPlan waterCritterModel(std::uint32_t frame) {
 }
 
 // The thrown crate, about its middle (it spins there): a box of boards 9 on a side with dark
-// corner posts and a band of planks round it.
-inline ModelPlan waterThrownCrateModel() {
+// corner posts and a band of planks round it. Each hit it takes costs it a look: split (the band
+// gone, one post knocked off), then stove in (a corner of the box caved, two posts left).
+inline ModelPlan waterThrownCrateModel(int hits = 0) {
     ModelPlan plan;
-    const float h = 4.5f, t = 0.5f;
-    waterBox(plan, -h + 0.2f, -h + 0.2f, -h + 0.2f, h - 0.2f, h - 0.2f, h - 0.2f, 0.66f, 0.47f, 0.25f);
+    const float h = 4.5f, t = 0.5f, cave = hits >= 2 ? 1.6f : 0.0f;
+    waterBox(plan, -h + 0.2f, -h + 0.2f, -h + 0.2f, h - 0.2f - cave, h - 0.2f - cave, h - 0.2f, 0.66f, 0.47f, 0.25f);
+    int post = 0;
     for (const float sx : { -1.0f, 1.0f })
         for (const float sz : { -1.0f, 1.0f }) {
+            if (post++ >= 4 - hits) continue;
             const float x0 = sx < 0 ? -h : h - 1.0f, z0 = sz < 0 ? -h : h - 1.0f;
             waterBox(plan, x0, -h, z0, x0 + 1.0f, h, z0 + 1.0f, 0.38f, 0.25f, 0.12f);
         }
-    waterBox(plan, -h - t * 0.2f, -1.0f, -h - t * 0.2f, h + t * 0.2f, 1.0f, h + t * 0.2f, 0.78f, 0.6f, 0.36f);
+    if (hits == 0)
+        waterBox(plan, -h - t * 0.2f, -1.0f, -h - t * 0.2f, h + t * 0.2f, 1.0f, h + t * 0.2f, 0.78f, 0.6f, 0.36f);
     waterBounds(plan);
     return plan;
 }
@@ -106,6 +110,8 @@ inline std::vector<std::vector<std::uint8_t>> waterAreaModels() {
     for (std::uint32_t f = 0; f < water_critter_frames; ++f) out.push_back(writeModel(waterCritterModel(f)));
     out.push_back(writeModel(waterThrownCrateModel()));
     out.push_back(writeModel(waterJuggleBallModel()));
+    out.push_back(writeModel(waterThrownCrateModel(1)));
+    out.push_back(writeModel(waterThrownCrateModel(2)));
     return out;
 }
 

@@ -1,5 +1,6 @@
 // The hit effects' models: splash frames, the impact runs that shots on walls, water and the
-// unknown kinds play, the blob shadow, the pool's disc and drops and the wake frames, in the
+// unknown kinds play, the blob shadow, the pool's disc and drops, the wake frames and the players'
+// muzzle flashes, in the
 // second resident model group (loaded at every stage start, never unloaded) with no texture
 // file. Shared by the game (model_bank_tables.h) and the data-pack writer
 // (tools/content/effect_model_pack.h).
@@ -25,9 +26,15 @@ inline constexpr effect_model_run effect_shadow_run = { 4405, 1 };
 inline constexpr effect_model_run effect_pool_drop_run = { 5775, 30 };
 inline constexpr effect_model_run effect_pool_disc_run = { 6925, 1 };
 inline constexpr effect_model_run effect_wake_run = { 7600, 50 };
+// The players' muzzle flashes, one frame an update for ten updates (player_avatar.cpp): a small
+// and a large flash each, drawn scaled by 0.05 and 0.25 at one unit before the eye.
+inline constexpr effect_model_run effect_flash_small_run = { 379, 20 };   // player 1 379.., player 2 389..
+inline constexpr effect_model_run effect_flash_large_a_run = { 2995, 10 };
+inline constexpr effect_model_run effect_flash_large_b_run = { 3009, 10 };
 inline constexpr effect_model_run effect_model_runs[] = {
     effect_splash_run, effect_water_run, effect_dust_run, effect_spark_run,
     effect_shadow_run, effect_pool_drop_run, effect_pool_disc_run, effect_wake_run,
+    effect_flash_small_run, effect_flash_large_a_run, effect_flash_large_b_run,
 };
 
 constexpr u32 effect_count_models() {

@@ -100,6 +100,17 @@ inline constexpr s16 model_tree_barrel_frames = 76;
 inline constexpr s32 model_tree_thrown_crate = 18;
 inline constexpr u16 model_tree_motion_crate_halves = 502;
 inline constexpr s16 model_tree_crate_halves_frames = 40;
+// Tree 16: the collapsing structure (type 0x44 variant 8) leans to its break at key 34 and
+// flies apart from key 35 on; its 72 channels draw the shards 3298.. of the lantern's group.
+inline constexpr s32 model_tree_collapse = 16;
+inline constexpr u16 model_tree_motion_collapse = 506;
+inline constexpr s16 model_tree_collapse_frames = 40;
+// Tree 4: the small box of thrown-object kind 0 shot apart into its 21 boards (motion 513); the
+// box itself shows model 6846 whole and 6844 split.
+inline constexpr s32 model_tree_thrown_box = 4;
+inline constexpr u16 model_tree_motion_box_boards = 513;
+inline constexpr s16 model_tree_box_boards_frames = 40;
+inline constexpr u32 thrown_box_whole_model = 6846, thrown_box_split_model = 6844;
 
 // The flipbook effects' model runs: the spark's and the blast's frames live in the trees'
 // group; the flash and the explosion draw the hit effects' models.
@@ -111,9 +122,10 @@ inline constexpr model_tree_run prop_spark_run = { 3688, 15 };    // drawn 3689.
 inline constexpr model_tree_run prop_blast_run = { 5036, 30 };    // drawn 5037..5065 (5036 the impacts')
 
 // Group prop_tree_model_group's models, in pack order: the trees our stages place (7, 0 and 6,
-// whose models are also the debris pieces), then the spark and blast frames.
+// whose models are also the debris pieces), the spark and blast frames, then the thrown box.
 inline constexpr model_tree_run prop_tree_group_runs[] = {
     { 4437, 38 }, { 6847, 15 }, { 6886, 15 }, prop_spark_run, prop_blast_run,
+    { thrown_box_split_model, 1 }, { thrown_box_whole_model, 1 }, { 6862, 21 },   // thrown kind 0 and tree 4
 };
 constexpr u32 prop_tree_count_models() {
     u32 n = 0;

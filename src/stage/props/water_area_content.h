@@ -1,6 +1,6 @@
 // The water area's models in their own model group: the floating plank, the water sheet the
 // area's surface prop shows, the ambient critter's ten walk frames, the crate the area's
-// throwers hurl (the thrown-object kind 1 at full hit points) and the juggling ball. Shared by the game's
+// throwers hurl (the thrown-object kind 1, in its three looks) and the juggling ball. Shared by the game's
 // model bank and the data-pack writer.
 #pragma once
 
@@ -15,8 +15,10 @@ inline constexpr u32 water_plank_model = 8640;
 inline constexpr u32 water_sheet_model = 8641;
 inline constexpr u32 water_thrown_crate_model = 2702;
 inline constexpr u32 water_juggle_ball_model = 8642;
+// The thrown crate's looks as its three hit points go: 2702 whole, 2699 split, 2698 stove in.
+inline constexpr u32 water_thrown_crate_split_model = 2699, water_thrown_crate_stove_model = 2698;
 inline constexpr u32 water_critter_frames = u32(ambient_critter_last_frame - ambient_critter_first_frame + 1);
-inline constexpr u32 water_area_model_count = 4 + water_critter_frames;
+inline constexpr u32 water_area_model_count = 6 + water_critter_frames;
 inline constexpr auto water_area_model_ids = [] {
     std::array<u32, water_area_model_count> ids{};
     ids[0] = water_plank_model;
@@ -24,5 +26,7 @@ inline constexpr auto water_area_model_ids = [] {
     for (u32 i = 0; i < water_critter_frames; ++i) ids[2 + i] = u32(ambient_critter_first_frame) + i;
     ids[2 + water_critter_frames] = water_thrown_crate_model;
     ids[3 + water_critter_frames] = water_juggle_ball_model;
+    ids[4 + water_critter_frames] = water_thrown_crate_split_model;
+    ids[5 + water_critter_frames] = water_thrown_crate_stove_model;
     return ids;
 }();

@@ -41,11 +41,15 @@ constexpr area_transition kStage2Rows[] = {
     { area_go_next_entry, 2, { 2, 2 } },
 };
 // Stage 5: its props yard (area 1) goes on down the street (area 2) on route 0, or into the
-// alley (area 3) on route 1, the way its hanging sign left; either fight leads to special enemy B (area 4).
+// alley (area 3) on route 1, the way its hanging sign left; the street passes the burning street's
+// set pieces (area 5) on its way to special enemy B (area 4), the alley goes there at once. Enemy
+// B's tally ends the stage: past it lies nothing (area 6).
 constexpr area_transition kStage5Rows[] = {
     { area_go_following, 1, { 1, 1 } },
     { area_go_by_route, 2, { 3, 3 } },
+    { area_go_next_entry, 5, { 5, 5 } },
     { area_go_next_entry, 4, { 4, 4 } },
+    { area_go_next_entry, 6, { 6, 6 } },
     { area_go_next_entry, 4, { 4, 4 } },
 };
 // Stage 6: its mounted boss's clearing (area 6) ends it; the areas past its list's gap (the
@@ -57,7 +61,7 @@ constexpr area_transition kStage6Rows[] = {
     { area_go_next_entry, stage6_past_the_list, { stage6_past_the_list, stage6_past_the_list } },
 };
 constexpr stage_rows kStageRows[event_stage_ids] = {
-    { kStage0Rows, 3 }, { kStage1Rows, 3 }, { kStage2Rows, 1 }, { nullptr, 0 }, { nullptr, 0 }, { kStage5Rows, 4 },
+    { kStage0Rows, 3 }, { kStage1Rows, 3 }, { kStage2Rows, 1 }, { nullptr, 0 }, { nullptr, 0 }, { kStage5Rows, 6 },
     { kStage6Rows, 7 },
 };
 } // namespace

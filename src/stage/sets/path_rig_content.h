@@ -1,7 +1,7 @@
 // The set pieces' models in model group 271 (set_piece_model_group): the players' car and the
 // second car with their parts, the windscreen and its 45 pieces, the dust, the wreck's fire, the
 // carrier, the path model, the elevator with its doors and its floor digits, the tower pieces,
-// and the gimmicks' explosion flipbook. Shared by the game and the data-pack writer.
+// the gimmicks' explosion flipbook and the sparks of the fountain (prop kind 55). Shared by the game and the data-pack writer.
 #pragma once
 
 #include <array>
@@ -27,6 +27,7 @@ inline constexpr set_piece_model_run set_piece_model_runs[] = {
     { 6632, 1 }, { 2873, 4 }, { 2827, 40 },               // elevator, doors, floor digits
     { 6633, 2 }, { 6625, 1 }, { 3448, 1 }, { 2527, 1 }, { 2080, 1 }, { 2082, 1 },   // towers
     { 6174, 61 },    // explosion
+    { 420, 48 },     // the rooftop fountain's sparks
 };
 inline constexpr u32 set_piece_model_count = [] {
     u32 n = 0;

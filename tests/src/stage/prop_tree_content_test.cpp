@@ -15,6 +15,7 @@
 #include "debris.h"
 #include "model_tree.h"
 #include "model_tree_table.h"
+#include "thrown_object.h"
 #include "motion_bank.h"
 
 namespace {
@@ -40,7 +41,7 @@ class PropTreeMotions : public ::testing::Test {
 protected:
     stage_test::StageFrame stage;
     std::vector<u32> file;
-    static constexpr u32 kMotions = 3;
+    static constexpr u32 kMotions = 5;
     motion_slot saved[kMotions]{};
     void SetUp() override {
         const std::vector<u8> bytes = wqcontent::propTreeMotionSetItem().data;
@@ -58,7 +59,8 @@ protected:
     void TearDown() override {
         for (u32 i = 0; i < kMotions; ++i) g_motion_slots[ids[i]] = saved[i];
     }
-    static constexpr u16 ids[kMotions] = { model_tree_motion_crate_burst, model_tree_motion_barrel, model_tree_motion_crate_halves };
+    static constexpr u16 ids[kMotions] = { model_tree_motion_crate_burst, model_tree_motion_barrel, model_tree_motion_crate_halves,
+                                           model_tree_motion_collapse, model_tree_motion_box_boards };
     std::vector<stage_test::drawn> draw(model_tree_anim& a) {
         stage_test::g_drawn.clear();
         matrix_identity();
@@ -114,6 +116,30 @@ TEST_F(PropTreeMotions, TheThrownCratesHalvesFlyApartAndDrop) {
         EXPECT_LT(d.y(), -10.0f) << d.model << " falls below where it broke";
         EXPECT_LT(std::fabs(d.m[5]), 0.9f) << d.model << " turned as it flies";
     }
+}
+
+// Thrown-object kind 0, the small box: every model it or its tree 4 draws is in the trees' group,
+// and shot apart its 21 boards start as the box and fly out and drop by the motion's end.
+TEST_F(PropTreeMotions, TheThrownBoxsBoardsMakeTheBoxThenFlyApart) {
+    for (s16 m : thrown_kinds[0].models)
+        if (m > 0) EXPECT_EQ(model_group_of(u32(m)), prop_tree_model_group) << m;
+    model_tree_anim a{};
+    a.tree = thrown_kinds[0].tree;
+    a.motion = u16(thrown_kinds[0].motion);
+    const std::vector<stage_test::drawn> start = draw(a);
+    ASSERT_EQ(start.size(), 21u);
+    for (const stage_test::drawn& d : start) {
+        EXPECT_EQ(model_group_of(d.model), prop_tree_model_group) << d.model;
+        EXPECT_LE(std::hypot(d.x(), d.z()), 3.5f) << d.model << " stands in the box";
+        EXPECT_LE(std::fabs(d.y()), 2.6f) << d.model;
+    }
+    a.frame = model_tree_box_boards_frames - 2;
+    const std::vector<stage_test::drawn> end = draw(a);
+    ASSERT_EQ(end.size(), 21u);
+    for (const stage_test::drawn& d : end) EXPECT_LT(d.y(), -8.0f) << d.model << " drops below where it broke";
+    u32 out = 0;
+    for (const stage_test::drawn& d : end) out += std::hypot(d.x(), d.z()) > 6.0f;
+    EXPECT_GE(out, 12u) << "the side boards fly out from the middle";
 }
 
 TEST_F(PropTreeMotions, TheBoxTreePlacesEachPieceWhereTheDebrisStartsIt) {

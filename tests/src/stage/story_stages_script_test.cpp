@@ -15,6 +15,7 @@
 
 #include "../../../tools/content/corridor_content.h"
 #include "../../../tools/content/stage_scripts/stage_05_enemy_b.h"
+#include "../../../tools/content/stage_scripts/stage_05_set_pieces.h"
 #include "packed_scripts_fixture.h"
 #include "area_transitions.h"
 #include "event_commands.h"
@@ -46,7 +47,7 @@ TEST_F(StoryStages, EachStageSetsItselfUpFightsAndEndsWithTheTally) {
              area = area_transition_next(stage, area, 0, 0))
             played.push_back(area);
         const u32 areas = u32(played.size());
-        EXPECT_TRUE(areas >= 1 && areas <= (stage == 6 ? 7u : stage == 3 ? 6u : stage == 1 || stage == 4 ? 5u : 4u)) << areas;   // stage 1 meets its boss twice, stage 3 its water, hoppers and boss, stage 4 its ride, stage 6 its creatures, survivors and mounted boss
+        EXPECT_TRUE(areas >= 1 && areas <= (stage == 6 ? 7u : stage == 3 ? 6u : stage == 1 || stage == 4 || stage == 5 ? 5u : 4u)) << areas;   // stage 1 meets its boss twice, stage 3 its water, hoppers and boss, stage 4 its ride, stage 5 its set pieces, stage 6 its creatures, survivors and mounted boss
         size_t zombies_total = 0;
         u32 sky_kind = ~0u, sky_mode = ~0u, tint = 0;
         for (u32 i = 0; i < areas; ++i) {
@@ -115,7 +116,8 @@ TEST_F(StoryStages, EachStageSetsItselfUpFightsAndEndsWithTheTally) {
 
 // Stage 5's props yard branches: route 0 (the sign left alone) goes down the street, routes 1
 // and 2 into the alley; the yard places its props and waits for the sign's count. Street and
-// alley both lead to special enemy B's area, which holds the enemy and the tally.
+// alley both lead to special enemy B's area (the street by the set pieces' area), which holds the
+// enemy and the tally.
 TEST_F(StoryStages, StageFivesYardLeadsDownTheStreetOrIntoTheAlley) {
     constexpr u32 stage = 5, yard = 1, street = 2, alley = 3;
     g_stage = stage;
@@ -124,8 +126,12 @@ TEST_F(StoryStages, StageFivesYardLeadsDownTheStreetOrIntoTheAlley) {
     EXPECT_EQ(area_transition_next(stage, yard, 0, 0), street);
     EXPECT_EQ(area_transition_next(stage, yard, 1, 0), alley);
     EXPECT_EQ(area_transition_next(stage, yard, 2, 0), alley);
-    for (const u32 fight : { street, alley })
-        EXPECT_EQ(area_transition_next(stage, fight, 1, 0), wqcontent::stage05b::kArea) << fight;
+    // The street passes the burning street's set pieces on its way to enemy B; the alley goes
+    // straight there; past enemy B's tally lies no area of the list.
+    EXPECT_EQ(area_transition_next(stage, street, 0, 0), wqcontent::stage05sets::kArea);
+    EXPECT_EQ(area_transition_next(stage, wqcontent::stage05sets::kArea, 0, 0), wqcontent::stage05b::kArea);
+    EXPECT_EQ(area_transition_next(stage, alley, 1, 0), wqcontent::stage05b::kArea);
+    EXPECT_GT(area_transition_next(stage, wqcontent::stage05b::kArea, 0, 0), wqcontent::stage05sets::kArea);
 
     const std::vector<Command> cs = commands_of(event_script_address(stage, yard, 1));
     const size_t props = find(cs, 9);

@@ -15,6 +15,7 @@
 #include "game_state.h"
 #include "actor_registry.h"
 #include "scripted_props.h"
+#include "model_tree_table.h"
 #include "thrown_object.h"
 #include "target_slots_free.h"
 #include "wq_math.h"
@@ -185,8 +186,10 @@ TEST_F(ThrownObject, TypingTheWordBreaksItInTheHands) {
     EXPECT_EQ(o->anim.tree, 4);
     EXPECT_EQ(o->anim.motion, 513);
     EXPECT_NEAR(o->prop.head.pos[2], -60.0f, 1e-3f) << "breaks where it was held";
-    frame();   // the pieces' motion is not loaded here: the pieces end
-    EXPECT_EQ(tasks_with(thrown_break_run), 0u);
+    // The boards fly through their motion's frames (not loaded here, so undrawn), then it ends.
+    u32 break_updates = 0;
+    for (; tasks_with(thrown_break_run) && break_updates < 100; ++break_updates) frame();
+    EXPECT_EQ(break_updates, u32(model_tree_box_boards_frames) - 1);
 }
 
 // The camera reads its focus table (rebuilt from the nearest-actor list after the props have

@@ -15,8 +15,9 @@
 //   3 fog: no sky, grey fog closing in from 80 units, two areas of two and four;
 //   4 blood moon: the slow sky, a red light, the large zombies (stage_04_large.h), then five;
 //   5 last stand: the still sky, a sickly green light, a fight of three, the props yard
-//     (stage_05_props.h) whose hanging sign chooses the way on, then the street's four, or,
-//     with the sign shot down, the alley's five (area 3);
+//     (stage_05_props.h) whose hanging sign chooses the way on, then the street's four and the
+//     burning street's set pieces (area 5, stage_05_set_pieces.h), or, with the sign shot down,
+//     the alley's five (area 3);
 //   6 morning after: the lowered sky turning slowly, a pale rose light, two areas of four and
 //     three. The last story stage, which a run reaches when the player answers No to the
 //     select's question: after its tally the run goes to the results. It shows stage 1's
@@ -37,6 +38,7 @@
 #include "stage_03_water.h"
 #include "stage_05_props.h"
 #include "stage_05_enemy_b.h"
+#include "stage_05_set_pieces.h"
 #include "stage_06_flyers.h"
 #include "stage_06_creatures.h"
 #include "stage_06_mounted_boss.h"
@@ -210,6 +212,7 @@ inline StageFile storyStageFile(std::uint32_t stage) {
         const EventAssembler::Label setUp = storyAreaSetUp(a);
         sectionLists.push_back(a.sectionList({ setUp, storyAlleyFight(a) }));
         sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage05b::enemyBFight(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage05::kStage).look); }) }));
+        sectionLists.push_back(a.sectionList(stage05sets::setPieceSections(a, firstPathOfFile(storyPathFile(stage)), [](EventAssembler& e) { storySetUp(e, storyStage(stage05::kStage).look); })));
     }
     if (stage == stage06people::kStage)   // survivors after the last fight
         sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage06people::peopleArea(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage06people::kStage).look); }) }));

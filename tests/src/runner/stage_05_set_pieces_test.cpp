@@ -1,0 +1,185 @@
+// Stage 5's burning street played headless over the pack the build wrote, entered at its area:
+// the wreck burns, the lanterns hang lit, the gate and the door swing open on their curves when the script raises
+// their flag, the gimmick explosion lasts its 60 frames and brings down the lattice, which
+// leans on its motion, flies apart and is gone at frame 80, the second car crosses on path 412 and
+// its windscreen breaks on flag 13, the cart rolls along 376 as the riders' carrier, the model
+// rises on 405, the tower piece lands on the roof, the debris shower falls and the fountain
+// bursts on flag 49; every set piece ends with the area, which leads on to special enemy B. Every
+// model they draw is loaded.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <utility>
+
+#include "actor_record.h"
+#include "actor_ref.h"
+#include "camera_paths.h"
+#include "game_runner.h"
+#include "gimmicks.h"
+#include "lantern.h"
+#include "lantern_content.h"
+#include "linked_gates.h"
+#include "model_bank.h"
+#include "path_rigs.h"
+#include "prop_showers.h"
+#include "stage_services.h"
+#include "../../../tools/content/stage_scripts/stage_05_enemy_b.h"
+#include "../../../tools/content/stage_scripts/stage_05_set_pieces.h"
+
+namespace {
+
+namespace sets = wqcontent::stage05sets;
+using game_runner::Runner;
+
+void collect(task_header* t, task_update_fn update, std::vector<task_header*>& out, u32 depth = 0) {
+    for (; t && depth < 64; t = t->next) {
+        if (t->alive && t->update == update) out.push_back(t);
+        collect(t->first_pre, update, out, depth + 1);
+        collect(t->first_child, update, out, depth + 1);
+    }
+}
+template <typename T = task_header> std::vector<T*> tasks(task_update_fn update) {
+    std::vector<task_header*> found;
+    collect(task_get_root()->first_pre, update, found);
+    collect(task_get_root()->first_child, update, found);
+    std::vector<T*> out;
+    for (task_header* t : found) out.push_back(reinterpret_cast<T*>(t));
+    return out;
+}
+
+std::set<u32> g_drawn;
+u32 g_shard_draws = 0;
+void watch_draws(const char*, u32 model, f32) {
+    g_drawn.insert(model);
+    if (model >= shard_model_first && model < shard_model_first + shard_model_count) ++g_shard_draws;
+}
+
+struct Seen {
+    u32 lit_lanterns = 0;
+    s32 gate_opened = 0, door_opened = 0;        // the open counters' highest
+    s32 gate_yaw = 0, door_yaw = 0;
+    u32 explosion_frames = 0;
+    s32 wreck_fire = 0;
+    s32 collapse_frame = 0;
+    u32 collapse_standing = 0, collapse_flying = 0, collapse_after_80 = 0;   // frames with shards drawn
+    f32 car_min_x = 1e9f, car_max_x = -1e9f;
+    bool windscreen_broken = false;
+    f32 carrier_first_z = 0.0f, carrier_last_z = 0.0f;
+    bool carrier_seen = false, carrier_was_riders = false;
+    f32 model_low = 1e9f, model_high = -1e9f;
+    bool tower_landed = false, tower_moved = false;
+    f32 tower_y = 0.0f;
+    u32 debris_pieces = 0, debris_frames = 0;
+    s32 sparks_counter = 0;
+    std::set<u32> not_loaded;
+};
+
+TEST(Stage5SetPieces, TheBurningStreetPlaysEverySetPieceAndEndsThemWithTheArea) {
+    Runner r;
+    ASSERT_TRUE(r.start(51));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    ASSERT_TRUE(r.enter_story_at_stage(sets::kStage, sets::kArea)) << "area " << g_area;
+    g_drawn.clear();
+    model_bank_set_draw_watch_for_test(watch_draws);
+    Seen s;
+    r.watch("set pieces", [&] {
+        u32 lit = 0;
+        for (lantern_record* l : tasks<lantern_record>(lantern_run)) lit += l->prop.light_slot != 0;
+        s.lit_lanterns = std::max(s.lit_lanterns, lit);
+        for (prop_record* p : tasks<prop_record>(linked_gate_run)) {
+            const bool door = p->index == sets::kDoorVariant;
+            (door ? s.door_opened : s.gate_opened) = std::max(door ? s.door_opened : s.gate_opened, p->counters[2]);
+            (door ? s.door_yaw : s.gate_yaw) = s32(s16(p->angles[1]));
+        }
+        s.explosion_frames += u32(tasks(gimmick_explosion_run).size());
+        for (actor* w : tasks<actor>(burning_car_run)) s.wreck_fire = std::max(s.wreck_fire, w->timer);
+        for (prop_record* p : tasks<prop_record>(linked_collapse_run)) {
+            // The frame counter already stepped for the frame just drawn.
+            const s32 drawn_at = p->anim.frame - 1;
+            s.collapse_frame = std::max(s.collapse_frame, p->anim.frame);
+            // (The debris shower, later, draws the same shards.)
+            if (g_shard_draws > 0 && tasks(debris_shower_run).empty()) ++(drawn_at < 36 ? s.collapse_standing : drawn_at < collapse_end_frame ? s.collapse_flying : s.collapse_after_80);
+        }
+        g_shard_draws = 0;
+        for (actor* car : tasks<actor>(second_car_run)) {
+            s.car_min_x = std::min(s.car_min_x, car->pos[0]);
+            s.car_max_x = std::max(s.car_max_x, car->pos[0]);
+        }
+        for (task_header* t : tasks(car_windscreen_run)) s.windscreen_broken |= task_work<windscreen_work>(t)->broken != 0;
+        for (actor* c : tasks<actor>(carrier_on_path_run)) {
+            if (!s.carrier_seen) s.carrier_first_z = c->pos[2];
+            s.carrier_seen = true;
+            s.carrier_last_z = c->pos[2];
+            s.carrier_was_riders |= actor_ref_get(g_rider_carrier) == c;
+        }
+        for (actor* m : tasks<actor>(path_model_run)) {
+            s.model_low = std::min(s.model_low, m->pos[1]);
+            s.model_high = std::max(s.model_high, m->pos[1]);
+        }
+        for (actor* t : tasks<actor>(tower_piece_final_run)) {
+            s.tower_landed = true;
+            s.tower_y = t->pos[1];
+            s.tower_moved |= set_piece_moved(*t) != 0;
+        }
+        for (task_header* t : tasks(debris_shower_run)) {
+            s.debris_pieces = task_work<shower_work>(t)->count;
+            ++s.debris_frames;
+        }
+        for (task_header* t : tasks(particle_shower_run))
+            s.sparks_counter = std::max(s.sparks_counter, task_work<shower_work>(t)->counter);
+        for (u32 m : g_drawn)
+            if (!model_slot_loaded(m)) s.not_loaded.insert(m);
+        g_drawn.clear();
+        return s64(g_area);
+    });
+    const u32 cap = r.frame() + 3000;
+    while (g_area == sets::kArea && g_stage_end != 1 && r.frame() < cap) r.step();
+    model_bank_set_draw_watch_for_test(nullptr);
+
+    EXPECT_EQ(s.lit_lanterns, 2u) << "both lanterns hang lit";
+    EXPECT_EQ(s.gate_opened, 60) << "the gate plays its whole curve";
+    EXPECT_GT(s.door_opened, 0) << "the door opens";
+    EXPECT_GT(std::abs(s.gate_yaw), 8000) << "the gate stands open";
+    EXPECT_GT(std::abs(s.door_yaw), 8000) << "the door stands open";
+    EXPECT_EQ(s.explosion_frames, 60u) << "the explosion lasts 60 frames";
+    EXPECT_GT(s.wreck_fire, 40) << "the wreck burns past its first fire into the loop";
+    EXPECT_GT(s.collapse_frame, collapse_end_frame) << "the blast brings the lattice down";
+    EXPECT_GE(s.collapse_standing, 30u) << "it leans on its motion first";
+    EXPECT_GE(s.collapse_flying, 40u) << "then its panes fly";
+    EXPECT_EQ(s.collapse_after_80, 0u) << "and vanish at frame 80";
+    EXPECT_LT(s.car_min_x, -60.0f);
+    EXPECT_GT(s.car_max_x, 60.0f) << "the second car crosses the street on path 412";
+    EXPECT_TRUE(s.windscreen_broken) << "flag 13 breaks the windscreen";
+    EXPECT_TRUE(s.carrier_seen);
+    EXPECT_TRUE(s.carrier_was_riders) << "the cart is the riders' carrier";
+    EXPECT_LT(s.carrier_first_z, -200.0f);
+    EXPECT_GT(s.carrier_last_z, -100.0f) << "the cart rolls up the street on path 376";
+    EXPECT_LT(s.model_low, -10.0f);
+    EXPECT_GT(s.model_high, 5.0f) << "the model rises on path 405";
+    EXPECT_TRUE(s.tower_landed) << "the tower piece lands after frame 1576";
+    EXPECT_TRUE(s.tower_moved);
+    EXPECT_FLOAT_EQ(s.tower_y, tower_final_height);
+    EXPECT_EQ(s.debris_pieces, debris_shower_count);
+    EXPECT_EQ(s.debris_frames, u32(debris_shower_last_frame) + 1) << "the debris falls its 301 frames";
+    EXPECT_GT(s.sparks_counter, particle_shower_drawn_frames) << "the fountain bursts on flag 49";
+    EXPECT_TRUE(s.not_loaded.empty()) << "a set piece drew a model the area did not load: " << *s.not_loaded.begin();
+
+    EXPECT_EQ(g_area, wqcontent::stage05b::kArea) << "the street goes on to special enemy B";
+    for (int i = 0; i < 3; ++i) r.step();   // the props see the next area's first section change
+    const std::pair<const char*, task_update_fn> pieces[] = {
+        { "lantern", lantern_run }, { "gate", linked_gate_run }, { "collapse", linked_collapse_run }, { "wreck", burning_car_run }, { "second car", second_car_run },
+        { "windscreen", car_windscreen_run }, { "carrier", carrier_on_path_run }, { "path model", path_model_run },
+        { "tower", tower_piece_final_run }, { "fountain", particle_shower_run },
+    };
+    for (const auto& [name, run] : pieces) EXPECT_TRUE(tasks(run).empty()) << name << " outlived its area";
+    EXPECT_EQ(actor_ref_get(g_rider_carrier), nullptr) << "the carrier's handle is cleared at its end";
+    EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
+    for (const char* bad : { "is missing", "cannot be read", "has no entry" })
+        EXPECT_TRUE(r.lines_with(bad).empty()) << r.lines_with(bad).front();
+    EXPECT_TRUE(r.lines_with("set piece:").empty()) << r.lines_with("set piece:").front();
+    EXPECT_TRUE(r.lines_with("gimmick:").empty()) << r.lines_with("gimmick:").front();
+}
+
+} // namespace

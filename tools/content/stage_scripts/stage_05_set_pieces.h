@@ -1,0 +1,170 @@
+// Stage 5's burning street, between the street fight (route 0) and special enemy B: no zombie
+// comes; the stage's big set pieces play one after another before the eye at the corridor's
+// mouth. The burning wreck stands at its place by the mouth; two lanterns hang over the street; a gate on the left and a door on the right swing
+// open on their curves when the script raises their flag; a gimmick explosion bursts between
+// them and brings down the lattice behind them; the second car crosses the street and its windscreen shatters; a cart rolls up the
+// street and a model rises out of it on their paths. Then the camera stands over the rooftop
+// where the tower piece comes down, the debris shower falls and the fountain of sparks bursts
+// on the roof when the tower's sign lights. Flag 224 ends every set piece with the area.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "gimmicks.h"
+#include "lantern_content.h"
+#include "linked_props.h"
+#include "path_rig_content.h"
+#include "path_rigs.h"
+#include "prop_content.h"
+#include "spawn_record.h"
+#include "stage_05_set_pieces_paths.h"
+#include "stage_blocks.h"
+#include "../event_assembler.h"
+
+namespace wqcontent::stage05sets {
+
+constexpr std::uint32_t kStage = 5;
+constexpr std::uint32_t kArea = 5;                 // after the street (2); it leads on to enemy B (4)
+constexpr std::uint32_t kSetPieceType = 0x26, kGimmickType = 0x33, kLinkedType = 0x44;
+constexpr std::uint16_t kWreckVariant = 0, kCarrierVariant = 2, kPathModelVariant = 3, kSecondCarVariant = 4;
+constexpr std::uint16_t kTowerVariantA = 6, kTowerVariantB = 7;
+constexpr std::uint16_t kGateVariant = 1, kDoorVariant = 4, kCollapseVariant = 8;
+constexpr std::int8_t kLantern = 48, kFountain = 55, kDebrisShower = 65;
+
+constexpr std::uint32_t kOpenFlag = 60;            // the gate and the door open on it
+constexpr std::uint32_t kDoorsEndFlag = std::uint32_t(set_piece_end_flag);   // they go with the other set pieces
+constexpr std::uint32_t kWindscreenFlag = std::uint32_t(windscreen_break_flag);
+constexpr std::uint32_t kSparksFlag = 49;          // the tower's sign lights, the fountain bursts
+constexpr std::uint32_t kCollapseFlag = 62;        // the blast brings the lattice down
+constexpr std::uint32_t kGateModel = 2873, kDoorModel = 2874;   // leaves hinged at their origin
+constexpr std::int16_t kGateCurve = 1, kDoorCurve = 4;
+
+constexpr std::uint32_t kOpenFrames = 80;          // the curves settle within 60 frames
+constexpr std::uint32_t kExplosionFrames = 90;     // the explosion lasts 60, the collapse 80
+constexpr std::uint32_t kWindscreenFrame = 100;    // of the car's crossing
+constexpr std::uint32_t kTowerFrames = 320;        // path 242 from 1300 to past the landing at 1576
+constexpr std::uint32_t kSparksFrames = 160;       // the fountain ends after 141
+
+constexpr float kLanternHeight = 24.0f;
+constexpr float kLanterns[2][2] = { { -24.0f, -70.0f }, { 24.0f, -95.0f } };   // x, z
+constexpr float kGateAt[3] = { -30.0f, 0.0f, -130.0f }, kDoorAt[3] = { 30.0f, 0.0f, -130.0f };
+constexpr float kExplosionAt[3] = { 0.0f, 6.0f, -150.0f };
+constexpr float kCollapseAt[3] = { 0.0f, 0.0f, -240.0f };
+constexpr float kCollapseScale = 2.5f;
+constexpr float kFountainAt[3] = { 900.0f, 2782.1f, -9760.0f };
+
+inline EventAssembler::Label pieceRecord(EventAssembler& a, std::uint32_t type, std::uint16_t value, const float at[3],
+                                         const std::vector<std::uint32_t>& data = {}) {
+    spawn_record r{};
+    r.type = type;
+    std::memcpy(r.position, at, sizeof r.position);
+    r.spawn_value = value;
+    return a.spawnRecord(r, data);
+}
+
+// The linked gate's data (variant 1): curve, model, mesh none, swing 1, its two flags at byte 32.
+// The door (variant 4) keeps its swing at 12, its flags at 16 and its scale at 20.
+inline std::vector<std::uint32_t> gateData(std::int16_t curve, std::uint32_t model, bool door) {
+    std::vector<std::uint8_t> bytes(40, 0);
+    const std::int32_t mesh = -1, swing = door ? -1 : 1;
+    const float one = 1.0f;
+    std::memcpy(&bytes[linked_at_byte0], &curve, 2);
+    std::memcpy(&bytes[linked_at_model], &model, 4);
+    std::memcpy(&bytes[linked_at_mesh], &mesh, 4);
+    const std::uint32_t swingAt = door ? linked_at_swing : linked_at_word16;
+    const std::uint32_t flagsAt = door ? linked_at_word16 : linked_at_flags32;
+    std::memcpy(&bytes[swingAt], &swing, 4);
+    bytes[flagsAt] = std::uint8_t(kOpenFlag);
+    bytes[flagsAt + 1] = std::uint8_t(kDoorsEndFlag);
+    if (door)
+        for (std::uint32_t c = 0; c < 3; ++c) std::memcpy(&bytes[linked_at_scale + 4 * c], &one, 4);
+    std::vector<std::uint32_t> words(bytes.size() / 4);
+    std::memcpy(words.data(), bytes.data(), bytes.size());
+    return words;
+}
+
+// The collapsing structure's data (variant 8): its trigger flag and section limit at byte 16,
+// its scale at 20.
+inline std::vector<std::uint32_t> collapseData() {
+    std::vector<std::uint8_t> bytes(36, 0);
+    bytes[linked_at_word16] = std::uint8_t(kCollapseFlag);
+    bytes[linked_at_word16 + 1] = 0;   // gone at the close's section change
+    for (std::uint32_t c = 0; c < 3; ++c) std::memcpy(&bytes[linked_at_scale + 4 * c], &kCollapseScale, 4);
+    std::vector<std::uint32_t> words(bytes.size() / 4);
+    std::memcpy(words.data(), bytes.data(), bytes.size());
+    return words;
+}
+
+// The area's sections: the entry (modes that start mid-stage), the set pieces' street and its close.
+template <typename SetUp>
+inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, std::uint32_t pathId, SetUp setUp) {
+    const float origin[3] = { 0.0f, 0.0f, 0.0f };
+    std::vector<EventAssembler::Label> lanterns;
+    for (const auto& l : kLanterns) {
+        const float at[3] = { l[0], kLanternHeight, l[1] };
+        const std::uint32_t angles[3] = { 0, 0, 0 };
+        lanterns.push_back(a.propRecord(at, angles, 0, 0, kLantern));   // section limit 0: gone with the area
+    }
+    const EventAssembler::Label gate = pieceRecord(a, kLinkedType, kGateVariant, kGateAt, gateData(kGateCurve, kGateModel, false));
+    const EventAssembler::Label door = pieceRecord(a, kLinkedType, kDoorVariant, kDoorAt, gateData(kDoorCurve, kDoorModel, true));
+    const EventAssembler::Label explosion = pieceRecord(a, kGimmickType, gimmick_kind_explosion, kExplosionAt);
+    const EventAssembler::Label collapse = pieceRecord(a, kLinkedType, kCollapseVariant, kCollapseAt, collapseData());
+    const EventAssembler::Label wreck = pieceRecord(a, kSetPieceType, kWreckVariant, origin);   // it stands at its own place
+    const EventAssembler::Label car = pieceRecord(a, kSetPieceType, kSecondCarVariant, origin);
+    const EventAssembler::Label carrier = pieceRecord(a, kSetPieceType, kCarrierVariant, origin, { 0xFFFFFFFFu });   // no mesh
+    const EventAssembler::Label pathModel = pieceRecord(a, kSetPieceType, kPathModelVariant, origin);
+    const EventAssembler::Label towerA = pieceRecord(a, kSetPieceType, kTowerVariantA, origin);
+    const EventAssembler::Label towerB = pieceRecord(a, kSetPieceType, kTowerVariantB, origin);
+    const std::uint32_t still[3] = { 0, 0, 0 };
+    const EventAssembler::Label debris = a.propRecord(origin, still, 0, 0, kDebrisShower);
+    const EventAssembler::Label fountain = a.propRecord(kFountainAt, still, 0, 0, kFountain);
+
+    const EventAssembler::Label entry = a.here();
+    a.nextSection();
+    const EventAssembler::Label street = a.here();
+    a.areaStart();
+    a.loadModelGroup(set_piece_model_group);
+    a.loadModelGroup(lantern_model_group);   // and the collapse's shards
+    a.loadMotionSet(prop_tree_motion_set);   // the collapse's motion
+    setUp(a);
+    cameraPath(a, pathId, 0, 0);
+    a.waitFrames(kJoinFrames);                      // passes only while someone plays
+    a.letterbox(kBarsLeave);
+    a.spawnKinds(lanterns);
+    a.spawnRecords({ gate, door, collapse, wreck });
+    a.waitFrames(kBarsFrames);
+    a.setFlag(kOpenFlag);
+    a.waitFrames(kOpenFrames);
+    a.spawnRecords({ explosion });
+    a.setFlag(kCollapseFlag);
+    a.waitFrames(kExplosionFrames);
+    cameraPath(a, kCarCameraPath, 0, std::uint32_t(kCarFrames));
+    a.spawnRecords({ car });
+    a.waitFrames(kWindscreenFrame);
+    a.setFlag(kWindscreenFlag);
+    a.waitCamera();
+    cameraPath(a, kCarrierCameraPath, 0, std::uint32_t(kCarrierFrames));
+    a.spawnRecords({ carrier });
+    a.waitCamera();
+    cameraPath(a, kPathModelCameraPath, 0, std::uint32_t(kPathModelFrames));
+    a.spawnRecords({ pathModel });
+    a.waitCamera();
+    cameraPath(a, kTowerCameraPath, std::uint32_t(kTowerFrom), std::uint32_t(kTowerFrom) + kTowerFrames);
+    a.spawnRecords({ towerA, towerB });
+    a.spawnKinds({ debris, fountain });
+    a.waitCamera();
+    a.setFlag(kSparksFlag);
+    a.waitFrames(kSparksFrames);
+    a.nextSection();
+    // A section of its own to close on: its change ends the lanterns (section limit 0).
+    const EventAssembler::Label close = a.here();
+    a.setFlag(std::uint32_t(set_piece_end_flag));
+    a.letterbox(kBarsCome);
+    a.waitFrames(kBarsFrames);
+    a.nextSection();
+    return { entry, street, close };
+}
+
+}  // namespace wqcontent::stage05sets
