@@ -1,9 +1,11 @@
 // The tutorial's 3D keyboard (keyboard_model_content.h): a dark board with 48 pale caps in four
-// staggered rows, wide Shift and Enter keys, a power lamp and a lid that closes over the keys.
+// staggered rows, each with its legends (keyboard_legends.h), wide Shift and Enter keys, a
+// power lamp and a lid that closes over the keys.
 // The board lies in its own x (across) and z (up the board) plane, the caps standing out to -y.
 // Used by the data-pack generator and the tests; not part of the game.
 #pragma once
 
+#include "keyboard_legends.h"
 #include "keyboard_model_content.h"
 #include "model_pack.h"
 
@@ -35,8 +37,13 @@ inline ModelPlan wordRoom() {
 
 inline std::vector<std::vector<std::uint8_t>> keyboardModels() {
     std::vector<std::vector<std::uint8_t>> models;
-    for (std::uint32_t i = 0; i < keyboard_cap_models; ++i)
-        models.push_back(writeModel(keyboardBox(-0.15f, -0.12f, -0.15f, 0.15f, 0.0f, 0.15f, 0.86f, 0.86f, 0.82f)));
+    const LegendFont font;
+    for (std::uint32_t i = 0; i < keyboard_cap_models; ++i) {
+        ModelPlan cap = keyboardBox(-0.15f, -0.12f, -0.15f, 0.15f, 0.0f, 0.15f, 0.86f, 0.86f, 0.82f);
+        ModelPart legend = capLegendPart(font.face, i);
+        if (!legend.blocks.empty()) cap.parts.push_back(legend);
+        models.push_back(writeModel(cap));
+    }
     models.push_back(writeModel(keyboardBox(-2.75f, 0.0f, -1.45f, 2.75f, 0.18f, 1.0f, 0.2f, 0.21f, 0.24f)));
     models.push_back(writeModel(keyboardBox(-0.07f, -0.06f, -0.07f, 0.07f, 0.0f, 0.07f, 1.0f, 1.0f, 1.0f)));
     models.push_back(writeModel(keyboardBox(-0.42f, -0.12f, -0.15f, 0.42f, 0.0f, 0.15f, 0.86f, 0.86f, 0.82f)));
