@@ -27,12 +27,17 @@ constexpr s32 motion_blend = 8;
 // Our pack models the walking zombie in the common zombie's body kind 0.
 constexpr s16 zombie_body_kind = 0;
 
+u32 figures_live = 0;
+
 u32 lesson() { return u32(g_lesson_mode); }
 
+// The flag that sends the figures off falls with the last of them, so that every figure of the
+// show sees it.
 void end_prop(actor& a) {
     model_free_channels(a);
     if (g_enemy_count) --g_enemy_count;
-    g_event_flags[tutorial_flag_results] = 0;
+    if (figures_live) --figures_live;
+    if (!figures_live) g_event_flags[tutorial_flag_results] = 0;
     task_end_current();
 }
 
@@ -86,7 +91,10 @@ actor* tutorial_prop_spawn(const tutorial_prop_record& r) {
     a.model.model_type = r.kind == demo_kind_zombie ? zombie_body_kind : r.kind;
     a.model.motion_id = r.motion;
     model_init(a.model, a.pos, a.parts);
+    // With only the tutorial object alive no figure is left from a show the scene cut short.
+    if (g_enemy_count <= 1) figures_live = 0;
     ++g_enemy_count;
+    ++figures_live;
     return &a;
 }
 

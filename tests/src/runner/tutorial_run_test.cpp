@@ -1,6 +1,7 @@
 // The keyboard tutorial played headless from the mode select over the pack the build wrote: the
-// lesson menu on stage 8, lesson 0's first part typed key by key to its end, back to the part
-// list with the progress raised, and the last item out through the 3D keyboard, which saves once.
+// lesson menu on stage 8, lesson 0's first part (its demonstration, then typed key by key) to
+// its end, back to the part list with the progress raised, and the last item out through the 3D
+// keyboard, which saves once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,6 +75,11 @@ TEST(TutorialRun, LessonZerosFirstPartTypedToItsEndAndOutThroughTheKeyboard) {
     r.run(5);
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return g_script_section == 2 && g_event_flags[tutorial_flag_part_runs]; }, 120));
+
+    // The demonstration: its two figures come, and go before the first key is shown.
+    ASSERT_TRUE(r.run_until([] { return g_enemy_count == 3; }, 30)) << "live " << g_enemy_count;
+    ASSERT_TRUE(r.run_until([] { return g_enemy_count == 1; }, 400)) << "the figures stay";
+    EXPECT_EQ(key_prompt_asked(), 0);
 
     // The home row shown, then typed twice: each prompt waits for its key.
     u32 typed = 0;

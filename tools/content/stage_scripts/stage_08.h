@@ -71,11 +71,18 @@ inline EventAssembler::Label leaveLesson(EventAssembler& a) {
     return l;
 }
 
-// Lesson 0's parts: the home row shown whole and then typed twice, and the key groups.
+// Lesson 0's parts: the demonstration, the home row shown whole and then typed twice, and the
+// key groups.
 inline EventAssembler::Label keyGroups(EventAssembler& a, bool showFirst) {
     const EventAssembler::Label l = a.here();
     a.setFlag(kResetStats);
     if (showFirst) {
+        // The demonstration first: a zombie walks across to the instructor's side and strikes
+        // while a figure points at the board; the results flag sends them off.
+        a.setFlag(kDemo);
+        a.waitFrames(kDemoFrames);
+        a.setFlag(kResults);
+        a.waitFrames(3);
         a.setFlag(kShowGroup);
         a.setFlag(kDrill);
         a.waitFrames(120);
