@@ -35,13 +35,15 @@ inline ModelPlan wordRoom() {
     return plan;
 }
 
-inline std::vector<std::vector<std::uint8_t>> keyboardModels() {
+// `font`: the bytes of "font.bin" the legends are drawn from; null gives bare caps.
+inline std::vector<std::vector<std::uint8_t>> keyboardModels(PictureFont font) {
     std::vector<std::vector<std::uint8_t>> models;
-    const LegendFont font;
     for (std::uint32_t i = 0; i < keyboard_cap_models; ++i) {
         ModelPlan cap = keyboardBox(-0.15f, -0.12f, -0.15f, 0.15f, 0.0f, 0.15f, 0.86f, 0.86f, 0.82f);
-        ModelPart legend = capLegendPart(font.face, i);
-        if (!legend.blocks.empty()) cap.parts.push_back(legend);
+        if (font) {
+            ModelPart legend = capLegendPart(*font, i);
+            if (!legend.blocks.empty()) cap.parts.push_back(legend);
+        }
         models.push_back(writeModel(cap));
     }
     models.push_back(writeModel(keyboardBox(-2.75f, 0.0f, -1.45f, 2.75f, 0.18f, 1.0f, 0.2f, 0.21f, 0.24f)));
@@ -56,6 +58,8 @@ inline std::vector<std::vector<std::uint8_t>> keyboardModels() {
     return models;
 }
 
-inline wqfix::HabItemInput keyboardPackItem() { return { keyboard_pack_name, lzPackItem(writeModelPack(keyboardModels())) }; }
+inline wqfix::HabItemInput keyboardPackItem(PictureFont font) {
+    return { keyboard_pack_name, lzPackItem(writeModelPack(keyboardModels(font))) };
+}
 
 }  // namespace wqcontent
