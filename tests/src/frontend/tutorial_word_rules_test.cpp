@@ -57,6 +57,11 @@ TEST(TutorialWordRules, CameraMovesForwardThenRisesAndComesBack) {
     word_camera_step(c, true);
     EXPECT_FLOAT_EQ(c.eye_z, -40.0f + word_camera_forward);
     EXPECT_EQ(c.eye_y, 3.0f) << "forward first";
+    for (u32 f = 0; f < 100 && c.eye_z != word_camera_near_z; ++f) word_camera_step(c, true);
+    EXPECT_EQ(c.eye_y, 3.0f);
+    word_camera_step(c, true);
+    EXPECT_FLOAT_EQ(c.eye_y, 3.0f + word_camera_rise) << "then up";
+    EXPECT_FLOAT_EQ(c.target_y, 3.0f + word_camera_rise);
     for (u32 f = 0; f < 100; ++f) word_camera_step(c, true);
     EXPECT_EQ(c.eye_z, word_camera_near_z);
     EXPECT_EQ(c.eye_y, word_camera_high_y);
