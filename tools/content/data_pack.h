@@ -195,7 +195,7 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_pol].items.push_back(lanternPackItem());
     // The set pieces: cars, fire, the elevator, the towers, the explosion (path_rig_content.h).
     pack[archive_pol].items.push_back(setPiecePackItem());
-    pack[archive_pol].items.push_back(keyboardPackItem());   // the tutorial's 3D keyboard
+    pack[archive_pol].items.push_back(keyboardPackItem(font));   // the tutorial's 3D keyboard
     // The water area's plank, water sheet and critter (water_area_content.h).
     pack[archive_pol].items.push_back(waterAreaPackItem());
     pack[archive_pol].items.push_back(diverPackItem());   // the diving flyers (diver_model_content.h)

@@ -1,9 +1,11 @@
 // The tutorial's 3D keyboard (keyboard_model_content.h): a dark board with 48 pale caps in four
-// staggered rows, wide Shift and Enter keys, a power lamp and a lid that closes over the keys.
+// staggered rows, each with its legends (keyboard_legends.h), wide Shift and Enter keys, a
+// power lamp and a lid that closes over the keys.
 // The board lies in its own x (across) and z (up the board) plane, the caps standing out to -y.
 // Used by the data-pack generator and the tests; not part of the game.
 #pragma once
 
+#include "keyboard_legends.h"
 #include "keyboard_model_content.h"
 #include "model_pack.h"
 
@@ -16,18 +18,48 @@ inline ModelPlan keyboardBox(float x0, float y0, float z0, float x1, float y1, f
     return plan;
 }
 
-inline std::vector<std::vector<std::uint8_t>> keyboardModels() {
+// The word drill's room, drawn 16 ahead of the origin: a floor, side walls and a back wall just
+// behind the three doors (the side doors stand at its corners).
+inline ModelPlan wordRoom() {
+    ModelPlan plan;
+    struct Piece {
+        float lo[3], hi[3], r, g, b;
+    };
+    const Piece pieces[] = {
+        { { -32.0f, -0.2f, -16.0f }, { 32.0f, 0.0f, 37.5f }, 0.32f, 0.3f, 0.28f },      // floor
+        { { -32.0f, 0.0f, 37.5f }, { 32.0f, 26.0f, 38.5f }, 0.42f, 0.44f, 0.5f },      // back wall
+        { { -33.0f, 0.0f, -16.0f }, { -32.0f, 26.0f, 38.5f }, 0.36f, 0.38f, 0.44f },   // left wall
+        { { 32.0f, 0.0f, -16.0f }, { 33.0f, 26.0f, 38.5f }, 0.36f, 0.38f, 0.44f },     // right wall
+    };
+    for (const Piece& p : pieces) plan.parts.push_back(boxPart(p.lo, p.hi, model_texture_none, p.r, p.g, p.b));
+    return plan;
+}
+
+// `font`: the bytes of "font.bin" the legends are drawn from; null gives bare caps.
+inline std::vector<std::vector<std::uint8_t>> keyboardModels(PictureFont font) {
     std::vector<std::vector<std::uint8_t>> models;
-    for (std::uint32_t i = 0; i < keyboard_cap_models; ++i)
-        models.push_back(writeModel(keyboardBox(-0.15f, -0.12f, -0.15f, 0.15f, 0.0f, 0.15f, 0.86f, 0.86f, 0.82f)));
+    for (std::uint32_t i = 0; i < keyboard_cap_models; ++i) {
+        ModelPlan cap = keyboardBox(-0.15f, -0.12f, -0.15f, 0.15f, 0.0f, 0.15f, 0.86f, 0.86f, 0.82f);
+        if (font) {
+            ModelPart legend = capLegendPart(*font, i);
+            if (!legend.blocks.empty()) cap.parts.push_back(legend);
+        }
+        models.push_back(writeModel(cap));
+    }
     models.push_back(writeModel(keyboardBox(-2.75f, 0.0f, -1.45f, 2.75f, 0.18f, 1.0f, 0.2f, 0.21f, 0.24f)));
     models.push_back(writeModel(keyboardBox(-0.07f, -0.06f, -0.07f, 0.07f, 0.0f, 0.07f, 1.0f, 1.0f, 1.0f)));
     models.push_back(writeModel(keyboardBox(-0.42f, -0.12f, -0.15f, 0.42f, 0.0f, 0.15f, 0.86f, 0.86f, 0.82f)));
     // The lid hangs from its hinge at the board's top edge.
     models.push_back(writeModel(keyboardBox(-2.75f, -0.22f, -2.45f, 2.75f, -0.16f, 0.0f, 0.25f, 0.3f, 0.4f)));
+    models.push_back(writeModel(wordRoom()));
+    // A door leaf stands on the floor, its middle at its place.
+    models.push_back(writeModel(keyboardBox(-word_door_leaf_width * 0.5f, 0.0f, -0.15f, word_door_leaf_width * 0.5f, 18.0f, 0.15f,
+                                            0.45f, 0.3f, 0.18f)));
     return models;
 }
 
-inline wqfix::HabItemInput keyboardPackItem() { return { keyboard_pack_name, lzPackItem(writeModelPack(keyboardModels())) }; }
+inline wqfix::HabItemInput keyboardPackItem(PictureFont font) {
+    return { keyboard_pack_name, lzPackItem(writeModelPack(keyboardModels(font))) };
+}
 
 }  // namespace wqcontent

@@ -39,10 +39,12 @@ inline constexpr InstructorMotionPlan instructorMotionPlans[instructor_motion_co
 
 inline void addInstructorMotions(std::map<std::uint16_t, std::vector<std::uint8_t>>& out) {
     const u16 kind = u16(vs_presenter_kind);
-    for (std::uint32_t i = 0; i < instructor_motion_count; ++i) {
-        const std::uint16_t id = std::uint16_t(instructor_motion_first + s32(i));
+    // The instructor's own motions, then the demonstration figure's, which points at the board.
+    for (std::uint32_t i = 0; i <= instructor_motion_count; ++i) {
+        const std::uint16_t id = i < instructor_motion_count ? std::uint16_t(instructor_motion_first + s32(i))
+                                                             : std::uint16_t(instructor_demo_motion);
         const std::uint32_t last = motion_data_frames(motionTableFrameCount(id)) - 1;
-        const InstructorMotionPlan plan = instructorMotionPlans[i];
+        const InstructorMotionPlan plan = instructorMotionPlans[i < instructor_motion_count ? i : 6];
         out[id] = writeMotion(motionFrames(id, kind, [=](std::uint32_t d, std::uint32_t bones) {
             MotionFrame f;
             f.angles.resize(bones);

@@ -324,6 +324,8 @@ inline std::map<std::uint16_t, ZombieFrameFn> zombieMotionMakers() {
     m[285] = [=](std::uint32_t d, std::uint32_t b) { return zombieSideStepFrame(d, b, last(285)); };
     m[282] = [=](std::uint32_t d, std::uint32_t b) { return zombieAttackFrame(d, b, last(282), zombieDataFrame(55)); };
     m[283] = [=](std::uint32_t d, std::uint32_t b) { return zombieAttackFrame(d, b, last(283), zombieDataFrame(38)); };
+    m[1020] = [=](std::uint32_t d, std::uint32_t b) { return zombieAttackFrame(d, b, last(1020), zombieDataFrame(40)); };
+    m[1022] = [=](std::uint32_t d, std::uint32_t b) { return zombieAttackFrame(d, b, last(1022), zombieDataFrame(30)); };
     const struct {
         std::uint16_t id;
         ZombieFlinch flinch;

@@ -311,6 +311,7 @@ inline constexpr motion_def motion_defs[] = {
     { 1057, motion_set_zombie, 60 },
     { 1079, motion_set_zombie, 96 },
     { 1025, motion_set_zombie, 40 },
+    { 1020, motion_set_zombie, 60 }, { 1022, motion_set_zombie, 60 },   // the tutorial's demonstration zombie: strikes
     { 1065, motion_set_zombie, 40 },
     { 826, motion_set_zombie, 60 },
     { 827, motion_set_zombie, 60 },
@@ -572,6 +573,7 @@ inline constexpr motion_def motion_defs[] = {
     { 0x3ee, vs_presenter_motion_set, 60 }, { 0x3ef, vs_presenter_motion_set, 60 }, { 0x3f0, vs_presenter_motion_set, 60 },
     { 0x3f1, vs_presenter_motion_set, 60 }, { 0x3f2, vs_presenter_motion_set, 60 }, { 0x3f3, vs_presenter_motion_set, 60 },
     { 0x3f4, vs_presenter_motion_set, 60 },
+    { 524, vs_presenter_motion_set, 60 },   // the tutorial's demonstration figure
     // The players' avatars (player_figure_content.h), on the VS Boss host's tree.
     { player_motion_stand, player_figure_motion_set, 60 },       // the first motion: breathing
     { player_motion_game_over, player_figure_motion_set, 150 },  // down on the knees by 70, slumped by 110

@@ -1,5 +1,6 @@
 // The 3D keyboard's models in model group 540: one cap per key position, the body, the power
-// lamp, the wide keys (Shift and Enter) and the lid. Shared by the game and the data-pack writer.
+// lamp, the wide keys (Shift and Enter) and the lid; and the word drill's room and door leaf,
+// which lesson 3 draws. Shared by the game and the data-pack writer.
 #pragma once
 
 #include <array>
@@ -15,8 +16,11 @@ constexpr u32 keyboard_model_body = 9850;
 constexpr u32 keyboard_model_lamp = 9851;
 constexpr u32 keyboard_model_wide_key = 9852;
 constexpr u32 keyboard_model_lid = 5328;
+constexpr u32 word_room_model = 9854;      // the ending figure's parts hold 7576
+constexpr u32 word_door_leaf_model = 9853;
+constexpr f32 word_door_leaf_width = 4.0f;   // a leaf's width; a door is two leaves
 
-inline constexpr u32 keyboard_model_count = keyboard_cap_models + 4;
+inline constexpr u32 keyboard_model_count = keyboard_cap_models + 6;
 inline constexpr auto keyboard_model_ids = [] {
     std::array<u32, keyboard_model_count> ids{};
     for (u32 i = 0; i < keyboard_cap_models; ++i) ids[i] = keyboard_model_cap_first + i;
@@ -24,5 +28,7 @@ inline constexpr auto keyboard_model_ids = [] {
     ids[keyboard_cap_models + 1] = keyboard_model_lamp;
     ids[keyboard_cap_models + 2] = keyboard_model_wide_key;
     ids[keyboard_cap_models + 3] = keyboard_model_lid;
+    ids[keyboard_cap_models + 4] = word_room_model;
+    ids[keyboard_cap_models + 5] = word_door_leaf_model;
     return ids;
 }();

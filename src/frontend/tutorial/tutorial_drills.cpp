@@ -1,5 +1,6 @@
 // The lesson behaviours that make the player type: the key-group drill (area 1), the letter
-// drill's single keys (area 3) and the results sequence with the slowest keys.
+// drill's single keys (area 3), the dispatch to the word drill (area 7) and the results
+// sequence with the slowest keys.
 #include <cstring>
 
 #include "actor_record.h"
@@ -14,11 +15,12 @@
 #include "tutorial_object.h"
 #include "tutorial_pictures.h"
 #include "tutorial_state.h"
+#include "tutorial_word_drill.h"
 #include "wq_math.h"
 
 namespace {
 
-constexpr u16 area_key_groups = 1, area_letters = 3;
+constexpr u16 area_key_groups = 1, area_letters = 3, area_words = 7;
 constexpr u32 results_page_frames = 300;
 constexpr u32 picture_results_frame = 3681, picture_grades = 3682, picture_failed = 3750, picture_passed = 3926;
 
@@ -125,17 +127,15 @@ void drill_dispatch(actor&) {
     switch (g_area) {
     case area_key_groups: drill_key_groups(); break;
     case area_letters: drill_letters(); break;
-    default: break;   // the word drill is not built: its parts end at once
+    case area_words: drill_words(); break;
+    default: break;   // lesson 2 raises the flag to hide its captions while its demonstration plays
     }
-    if (g_area != area_key_groups && g_area != area_letters) group_done();
 }
 
 void drill_results(actor&) {
     drill_stats& s = g_tutorial.stats;
-    if (g_lesson_mode != 1 && g_lesson_mode != 3) {
-        g_event_flags[tutorial_flag_results] = 0;
-        return;
-    }
+    // Other lessons have no results: there the flag ends the demonstration figures, which lower it.
+    if (g_lesson_mode != 1 && g_lesson_mode != 3) return;
     sprite_draw(picture_results_frame, 375.0f, 96.0f, 4.0f, 1.0f, 1.0f, 0, 0);
     switch (results.step) {
     case 0:

@@ -14,6 +14,7 @@ constexpr s16 instructor_kind = 57;              // its figure, model 0x343 (gro
 constexpr s32 instructor_motion_menu = 0x343, instructor_motion_closed = 0x349;
 constexpr s32 instructor_motion_first = 0x3eb;   // 0x3eb..0x3f4: the instructor's own motions
 constexpr u32 instructor_motion_count = 10;
+constexpr s32 instructor_demo_motion = 524;          // the demonstration figure of lesson 0, on the same figure
 constexpr u32 instructor_voice_hello = 0x200000a5, instructor_voice_arrived = 0x2000003c;
 // Where the walk ends: right of the keyboard, the feet below the frame.
 constexpr f32 instructor_place[3] = { 14.0f, -12.0f, 0.0f };

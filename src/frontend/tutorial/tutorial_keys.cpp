@@ -52,6 +52,13 @@ bool key_row_column(s32 position, u32& row, u32& column) {
     return false;
 }
 
+u8 key_cap_legend(u32 position, bool shift) {
+    u32 row = 0, column = 0;
+    if (!key_row_column(s32(position), row, column)) return 0;
+    const u8 ch = u8(shift ? shifted[row][column] : rows[row][column]);
+    return ch > 0x20 && ch < 0x7F ? ch : 0;
+}
+
 u8 key_shift_side(u8 ch) {
     if (in("!\"#$%ez", ch)) return 1;
     if (in("&'()=~|{+*}<>?`\x7f", ch)) return 0;

@@ -18,6 +18,10 @@ constexpr u8 key_typed_shift_zero = 0x10, key_typed_ro = 0x11, key_typed_shift_e
 s32 key_cap_index(u8 ch);
 // Row 0 (digits) to 3 (bottom) and column of a key position; false for a bad position.
 bool key_row_column(s32 position, u32& row, u32& column);
+// What a key's cap shows: the character the key types without Shift, or with Shift (only where
+// Shift gives a character of its own: not the letters' capitals, nor the kana keys' wo); 0 for
+// none or a bad position.
+u8 key_cap_legend(u32 position, bool shift);
 // 0 left Shift, 1 right Shift, 2 none.
 u8 key_shift_side(u8 ch);
 // Hand and half 0..3 (left upper, left lower, right upper, right lower); -1 for none.

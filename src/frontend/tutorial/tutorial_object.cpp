@@ -21,6 +21,7 @@
 #include "sprites.h"
 #include "stage_services.h"
 #include "task_tree.h"
+#include "tutorial_demo.h"
 #include "tutorial_instructor.h"
 #include "tutorial_lessons.h"
 #include "tutorial_pictures.h"
@@ -73,6 +74,8 @@ void point_script(u16 area, s16 section) {
     g_area = area;
     g_script_section = section;
     g_script_ptr = event_script_address(g_stage, area, section);
+    // A fresh section: a wait it starts with counts from now, not as the halted command's.
+    g_script_yield = 0;
     if (!g_script_ptr) wqTrace("tutorial: stage %u has no area %u section %d\n", g_stage, u32(area), s32(section));
 }
 
@@ -238,7 +241,8 @@ void after_part_step(task_header* t) {
         return;
     }
     if (l == 2) {
-        // Again, show again (the demonstration is not built: again), next.
+        // Again, show again, next. While the demonstration plays again the menu is hidden.
+        if (g_event_flags[tutorial_flag_drill]) return;
         sprite_draw(picture_lesson2_title, 372.0f, 133.0f, menu_depth, 1.0f, 1.0f, 0, 0);
         for (u32 i = 0; i < 3; ++i)
             sprite_draw(tutorial_lessons[2].part_pictures[0] + 2 * i + (s32(i) == tw.second_cursor ? 0 : 1), 372.0f,
@@ -253,6 +257,13 @@ void after_part_step(task_header* t) {
         tutorial_progress_finish(l, g_script_section);
         const s16 section = g_script_section;
         tutorial_flags_reset();
+        if (tw.second_cursor == 1) {
+            g_event_flags[tutorial_flag_drill] = 1;
+            tw.frames = tw.play_frames = tw.second_cursor = 0;
+            const tutorial_prop_record* records = nullptr;
+            if (tutorial_demo_records(l, &records)) tutorial_prop_spawn(records[0]);
+            return;
+        }
         const s16 next = tw.second_cursor == 2 ? s16(section + 1 + (tutorial_progress()[2] ? 1 : 0)) : section;
         start_part(a, next);
         return;
@@ -417,12 +428,11 @@ void behaviour_group_done(actor&) {
     if (tw.toggle6 ^= 1) return;
     g_event_flags[tutorial_flag_group_done] = 0;
 }
-void behaviour_demo(actor&) { g_event_flags[tutorial_flag_demo] = 0; }   // no demonstration zombies yet
 
 using lesson_behaviour = void (*)(actor&);
 constexpr lesson_behaviour lesson_state_table[] = {
     behaviour_instructor, behaviour_nothing, behaviour_nothing, behaviour_nothing, behaviour_guide,
-    behaviour_stats_reset, behaviour_group_done, drill_dispatch, behaviour_demo, drill_results,
+    behaviour_stats_reset, behaviour_group_done, drill_dispatch, drill_demo_spawn, drill_results,
 };
 
 } // namespace

@@ -200,6 +200,24 @@ TEST(TutorialKeys, ShiftSidesQuartersAndCaps) {
     for (const auto& f : fingers) EXPECT_EQ(key_finger_of(u8(f.c)), f.finger) << f.c;
 }
 
+TEST(TutorialKeys, CapLegendsShowTheKeyAndItsOwnShiftedCharacter) {
+    struct Case {
+        u32 position;
+        u8 plain, shifted;
+    };
+    const Case cases[] = {
+        { 0, '1', '!' }, { 9, '0', 0 },      // Shift+0 types no character of its own on the caps
+        { 12, '\\', '|' }, { 13, 'Q', 0 },  // letters show their capital alone
+        { 23, '@', '`' }, { 24, '[', '{' }, { 35, ':', '*' }, { 36, ']', '}' },
+        { 47, '_', 0 }, { 48, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(key_cap_legend(c.position, false), c.plain) << c.position;
+        EXPECT_EQ(key_cap_legend(c.position, true), c.shifted) << c.position;
+    }
+    for (u32 p = 0; p < key_cap_count; ++p) EXPECT_EQ(key_cap_index(key_cap_legend(p, false)), s32(p)) << p;
+}
+
 TEST(TutorialKeys, HintStagesNarrowAndEndOnTheKeyAlone) {
     EXPECT_EQ(key_hint_stage_at(89), key_hint_stage::none);
     EXPECT_EQ(key_hint_stage_at(90), key_hint_stage::hand);

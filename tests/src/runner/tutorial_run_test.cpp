@@ -1,6 +1,7 @@
 // The keyboard tutorial played headless from the mode select over the pack the build wrote: the
-// lesson menu on stage 8, lesson 0's first part typed key by key to its end, back to the part
-// list with the progress raised, and the last item out through the 3D keyboard, which saves once.
+// lesson menu on stage 8, lesson 0's first part (its demonstration, then typed key by key) to
+// its end, back to the part list with the progress raised, and the last item out through the 3D
+// keyboard, which saves once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,9 @@
 #include "frontend_services.h"
 #include "tutorial_practice.h"
 #include "word_source.h"
+#include "word_typing.h"
+#include "tutorial_word_drill.h"
+#include "tutorial_demo.h"
 
 namespace {
 
@@ -71,6 +75,11 @@ TEST(TutorialRun, LessonZerosFirstPartTypedToItsEndAndOutThroughTheKeyboard) {
     r.run(5);
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return g_script_section == 2 && g_event_flags[tutorial_flag_part_runs]; }, 120));
+
+    // The demonstration: its two figures come, and go before the first key is shown.
+    ASSERT_TRUE(r.run_until([] { return g_enemy_count == 3; }, 30)) << "live " << g_enemy_count;
+    ASSERT_TRUE(r.run_until([] { return g_enemy_count == 1; }, 400)) << "the figures stay";
+    EXPECT_EQ(key_prompt_asked(), 0);
 
     // The home row shown, then typed twice: each prompt waits for its key.
     u32 typed = 0;
@@ -229,7 +238,8 @@ TEST(TutorialRun, LessonOnesFirstPartTypedAndItsResultsPassed) {
 } // namespace
 
 // Lesson 3 opens on its settings: a word level and the zombie count chosen, the start runs the
-// word section with them and comes back to the settings; back twice leaves the lesson.
+// word drill with them, typed to its end, and comes back to the settings; back twice leaves the
+// lesson.
 TEST(TutorialRun, LessonThreesSettingsStartTheWordsAndComeBack) {
     Runner r;
     ASSERT_TRUE(r.start(53));
@@ -262,8 +272,31 @@ TEST(TutorialRun, LessonThreesSettingsStartTheWordsAndComeBack) {
     EXPECT_EQ(g_tutorial.zombie_count, 20u);
     EXPECT_EQ(std::string(g_word_key_filter.lists[2]), std::string("0123456789") + practice_symbol_keys(false))
         << "numbers and symbols off: both refused";
-    // The part ends; the after-part note comes back to the settings on Enter.
-    ASSERT_TRUE(r.run_until([] { return g_event_flags[tutorial_flag_part_ended] != 0; }, 600));
+    // The word drill: twenty zombies out of the three doors, at most two at once from word level
+    // 2 on, the eleventh only once the first ten have fallen; each word typed.
+    u32 most_live = 0, defeated_at_eleventh = 0, spawned = 0;
+    bool held = false;
+    for (u32 n = 0; n < 3000 && !g_event_flags[tutorial_flag_part_ended]; ++n) {
+        if (!held && drill_words_spawned() == 10 && drill_words_defeated() < 10) {
+            // The tenth still stands: no eleventh comes while the player waits.
+            held = true;
+            r.run(120);
+            EXPECT_EQ(drill_words_spawned(), 10u) << "the eleventh came while an earlier zombie stood";
+        }
+        game_runner::type_next_word(r, game_runner::word_closed, 2, 0);
+        most_live = std::max(most_live, g_enemy_count);
+        if (drill_words_spawned() == 11 && spawned == 10) defeated_at_eleventh = drill_words_defeated();
+        spawned = drill_words_spawned();
+    }
+    ASSERT_TRUE(g_event_flags[tutorial_flag_part_ended]) << "spawned " << drill_words_spawned() << " defeated "
+                                                         << drill_words_defeated() << " live " << g_enemy_count << " shots " << g_shot_allowed;
+    EXPECT_EQ(drill_words_spawned(), 20u);
+    EXPECT_EQ(drill_words_defeated(), 20u);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(defeated_at_eleventh, 10u) << "the eleventh came before the first ten had fallen";
+    EXPECT_LE(most_live, 3u) << "the tutorial object and two zombies";
+    EXPECT_EQ(g_tutorial.stats.counters[drill_level_byte], 2u);
+    // The after-part note comes back to the settings on Enter.
     r.run(5);
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return g_script_section == 1; }, 30)) << "back to the settings";
@@ -274,4 +307,54 @@ TEST(TutorialRun, LessonThreesSettingsStartTheWordsAndComeBack) {
     ASSERT_TRUE(r.run_until(in_menu, 600)) << "area " << g_area << " section " << g_script_section;
     EXPECT_TRUE(r.lines_with("halted").empty());
     EXPECT_TRUE(r.lines_with("tutorial:").empty()) << r.lines_with("tutorial:")[0];
+    for (const char* missing : { "has no entry", "is missing", "cannot be read" })
+        EXPECT_TRUE(r.lines_with(missing).empty()) << r.lines_with(missing)[0];
+}
+
+// Lesson 2 starts with its demonstration: once the keyboard is ready a zombie walks up to the
+// camera with the captions hidden, strikes, says its line and goes; the after-part menu's second
+// item shows it again with the menu hidden until it has gone.
+TEST(TutorialRun, LessonTwosDemonstrationPlaysAndShowsAgain) {
+    Runner r;
+    ASSERT_TRUE(r.start(59));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    tutorial_progress()[0] = 4;
+    tutorial_progress()[1] = 4;   // lesson 2 open
+    tutorial_progress()[2] = 0;
+    g_tutorial.last_menu_cursor = 2;
+    g_mode_select_last_code = menu_code_tutorial;
+    scene_goto(scene_mode_select);
+    r.run(2);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until(in_menu, 600));
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_area == 5 && g_enemy_count == 2; }, 600)) << "area " << g_area;
+    EXPECT_TRUE(keyboard_3d_ready()) << "the figure comes once the keyboard stands ready";
+    EXPECT_TRUE(g_event_flags[tutorial_flag_drill]) << "the captions hide while it plays";
+    u32 said = 0;
+    for (u32 f = 0; f < 400 && g_enemy_count == 2; ++f) {
+        r.run(1);
+        for (const auto& c : r.last_calls())
+            if (c.first == "sound_play_cue" && !c.second.empty() && u32(c.second[0]) == demo_voice_done) ++said;
+    }
+    EXPECT_EQ(g_enemy_count, 1u) << "it goes after its strike";
+    EXPECT_EQ(said, 1u);
+    EXPECT_FALSE(g_event_flags[tutorial_flag_drill]);
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[tutorial_flag_part_ended] != 0; }, 400));
+
+    // Show again: the second item.
+    r.run(5);
+    r.press(r.frame(), scan_down);
+    r.run(3);
+    r.press(r.frame(), game_runner::scan_enter);
+    r.run(3);
+    EXPECT_EQ(g_enemy_count, 2u) << "one figure again";
+    EXPECT_TRUE(g_event_flags[tutorial_flag_drill]);
+    r.press(r.frame(), game_runner::scan_enter);   // the hidden menu takes no key
+    ASSERT_TRUE(r.run_until([] { return g_enemy_count == 1; }, 400));
+    EXPECT_EQ(g_script_section, 2) << "still after the demonstration";
+    EXPECT_TRUE(r.lines_with("tutorial:").empty()) << r.lines_with("tutorial:")[0];
+    for (const char* missing : { "has no entry", "is missing", "cannot be read" })
+        EXPECT_TRUE(r.lines_with(missing).empty()) << r.lines_with(missing)[0];
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../event_assembler.h"
+#include "stage_blocks.h"
 #include "stage_file.h"
 
 namespace wqcontent::stage08 {
@@ -20,8 +21,11 @@ inline constexpr std::uint32_t kTutorialType = 0x6F;
 inline constexpr std::uint32_t kKeyboardModelGroup = 540;
 // Flags the tutorial object reads (src/frontend/tutorial/tutorial_state.h).
 inline constexpr std::uint32_t kShowGroup = 2, kNoGrade = 3, kShowKeys = 4, kResetStats = 5, kGroupDone = 6;
-inline constexpr std::uint32_t kDrill = 7, kResults = 9, kPartEnded = 0xF2, kGiveUp = 0xF4;
+inline constexpr std::uint32_t kDrill = 7, kDemo = 8, kResults = 9, kPartEnded = 0xF2, kGiveUp = 0xF4;
 inline constexpr std::uint32_t kGroupsPerSection = 4;
+inline constexpr std::uint32_t kTypingOn = 6;   // letterbox phase: no bars, shots on at once
+inline constexpr std::uint32_t kDemoFrames = 300;   // the demonstration's walk and strike
+inline constexpr std::uint32_t kKeyboardReadyFrames = 180;   // the 3D keyboard slides in and opens
 
 inline EventAssembler::Label tutorialObject(EventAssembler& a, std::uint16_t subMode) {
     spawn_record r{};
@@ -34,6 +38,7 @@ inline EventAssembler::Label opening(EventAssembler& a, std::uint16_t subMode) {
     const EventAssembler::Label object = tutorialObject(a, subMode);
     const EventAssembler::Label start = a.here();
     a.loadModelGroup(kKeyboardModelGroup);
+    if (subMode != 0) loadZombies(a);   // the demonstration and the word drill's zombies
     a.runAllLoads();
     a.spawnRecords({ object });
     a.halt();   // the object points the script at the part the player chooses
@@ -66,11 +71,18 @@ inline EventAssembler::Label leaveLesson(EventAssembler& a) {
     return l;
 }
 
-// Lesson 0's parts: the home row shown whole and then typed twice, and the key groups.
+// Lesson 0's parts: the demonstration, the home row shown whole and then typed twice, and the
+// key groups.
 inline EventAssembler::Label keyGroups(EventAssembler& a, bool showFirst) {
     const EventAssembler::Label l = a.here();
     a.setFlag(kResetStats);
     if (showFirst) {
+        // The demonstration first: a zombie walks across to the instructor's side and strikes
+        // while a figure points at the board; the results flag sends them off.
+        a.setFlag(kDemo);
+        a.waitFrames(kDemoFrames);
+        a.setFlag(kResults);
+        a.waitFrames(3);
         a.setFlag(kShowGroup);
         a.setFlag(kDrill);
         a.waitFrames(120);
@@ -127,16 +139,31 @@ inline EventAssembler::Label lesson1(EventAssembler& a) {
     return a.sectionList(s);
 }
 
+// Lesson 2's demonstration: a zombie walks up to the camera and strikes; the captions hide while
+// it plays (flag 7), and its strike ends the show.
+inline EventAssembler::Label demonstration(EventAssembler& a) {
+    const EventAssembler::Label l = a.here();
+    a.waitFrames(kKeyboardReadyFrames);   // the figures go when the keyboard is not ready
+    a.setFlag(kDemo);
+    a.setFlag(kDrill);
+    a.waitFrames(kDemoFrames);
+    partEnd(a);
+    return l;
+}
+
 inline EventAssembler::Label lesson2(EventAssembler& a) {
-    return a.sectionList({ opening(a, 3), halted(a), shortPart(a, 120), shortPart(a, 120), leaveLesson(a),
+    return a.sectionList({ opening(a, 3), halted(a), demonstration(a), shortPart(a, 120), leaveLesson(a),
                            leaveLesson(a) });
 }
 
-// Lesson 3: the settings (section 1), the word drill with the chosen settings (section 2), whose
-// end goes back to the settings, and the settings' last row, which leaves (section 3).
+// Lesson 3: the settings (section 1), the word drill with the chosen settings (section 2: its
+// zombie phase until the chosen number has come and fallen), whose end goes back to the
+// settings, and the settings' last row, which leaves (section 3).
 inline EventAssembler::Label lesson3(EventAssembler& a) {
     const EventAssembler::Label words = a.here();
     a.setFlag(kResetStats);
+    a.letterbox(kTypingOn);   // the zombies' words take keys
+    a.setFlag(kShowGroup);
     drillRound(a);
     partEnd(a);
     return a.sectionList({ opening(a, 4), halted(a), words, leaveLesson(a) });
