@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "boss45_content.h"
+#include "boss45_escort_motions.h"
 #include "figure_pack.h"
 #include "lz_packer.h"
 #include "model_bank_tables.h"
@@ -76,6 +77,14 @@ inline wqfix::HabItemInput boss45MotionSetItem() {
     for (std::uint16_t id : motionSetList(boss45_motion_set)) {
         const std::int32_t frames = motionTableFrameCount(id);
         if (frames <= 0) throw std::runtime_error("boss 0x45 motion " + std::to_string(id) + " has no frames");
+        if (boss45IsFigureMotion(id) || boss45IsMountMotion(id)) {
+            const bool figure = boss45IsFigureMotion(id);
+            out[id] = writeMotion(motionFrames(id, figure ? std::uint16_t(zombie_kind0) : std::uint16_t(mounted_boss_mount_type),
+                                               [&](std::uint32_t d, std::uint32_t bones) {
+                                                   return figure ? boss45FigureFrame(id, d, bones) : boss45MountFrame(id, d, bones);
+                                               }));
+            continue;
+        }
         out[id] = writeMotion(motionFrames(id, boss45MotionKind(id), [&](std::uint32_t d, std::uint32_t bones) {
             return boss45Frame(id, d, bones, frames);
         }));

@@ -25,6 +25,7 @@
 #include "story_stages.h"
 #include "stage_02_boss.h"
 #include "stage_02_chain.h"
+#include "stage_02_entrances.h"
 
 namespace wqcontent {
 
@@ -128,8 +129,18 @@ inline StageFile stage02EntriesFile(const StoryLook& look, std::uint32_t pathId)
     a.nextSection();
     const EventAssembler::Label boss = stage02BossFight(a, look, pathId);
     const EventAssembler::Label chain = stage02ChainFight(a, look, pathId);
-    const EventAssembler::Label areas = a.areaList({ a.sectionList({ setUp, fight }), a.sectionList({ passing }),
-                                                     a.sectionList({ setUp, boss }), a.sectionList({ setUp, chain }) });
+    const EventAssembler::Label firstEntrance = stage02Entrance(a, look, pathId, 0);
+    const EventAssembler::Label secondEntrance = stage02Entrance(a, look, pathId, 1);
+    std::vector<EventAssembler::Label> lists = { a.sectionList({ setUp, fight }), a.sectionList({ passing }),
+                                                 a.sectionList({ setUp, boss }), a.sectionList({ setUp, chain }) };
+    const EventAssembler::Label notEntered = a.sectionList({ passing });
+    while (lists.size() < kStage02SecondEntranceArea + 1) {
+        const std::size_t area = lists.size();
+        lists.push_back(area == kStage02FirstEntranceArea    ? a.sectionList({ setUp, firstEntrance })
+                        : area == kStage02SecondEntranceArea ? a.sectionList({ setUp, secondEntrance })
+                                                             : notEntered);
+    }
+    const EventAssembler::Label areas = a.areaList(lists);
     return { a.bytes(), a.addressOf(areas) };
 }
 
