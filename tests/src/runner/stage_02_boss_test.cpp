@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "../../../tools/content/picture_pack.h"
 #include "../../../tools/content/stage_scripts/story_stages.h"   // and with it the boss area of stage 2
 #include "actor_record.h"
 #include "boss45_trio_typing.h"
@@ -108,6 +109,21 @@ TEST(Stage2Boss, TheTitleCardDrawsOnlyWhatThePackLoaded) {
         u32 group = 0, entry = 0;
         ASSERT_EQ(picture_lookup_id(id, &group, &entry), 1u) << "picture " << id;
         EXPECT_EQ(picture_group_state(group), picture_group_loaded) << "picture " << id;
+    }
+}
+
+// Each of the card's two words lies whole inside its picture's border, clear of the edges.
+TEST(Stage2Boss, TheTitleCardsWordsFitTheirPictures) {
+    for (u16 id : { boss45_picture_title_name, boss45_picture_title_word }) {
+        const picture_def def = { id, boss45_title_width, boss45_title_height, 0 };
+        const wqcontent::PictureCanvas c = wqcontent::drawPicture(def);
+        int left = c.width(), right = -1;
+        for (int y = 3; y < c.height() - 3; ++y)
+            for (int x = 2; x < c.width() - 2; ++x)
+                if (c.at(x, y) != wqcontent::kBoss45Band) left = std::min(left, x), right = std::max(right, x);
+        ASSERT_GE(right, 0) << "picture " << id << " has no word";
+        EXPECT_GE(left, 4) << "picture " << id << ": its word runs into the left edge";
+        EXPECT_LE(right, c.width() - 5) << "picture " << id << ": its word runs into the right edge";
     }
 }
 

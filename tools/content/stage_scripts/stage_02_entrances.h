@@ -52,7 +52,8 @@ inline EventAssembler::Label stage02Escort(EventAssembler& a, float x, float y, 
 inline EventAssembler::Label stage02Entrance(EventAssembler& a, const StoryLook& look, std::uint32_t pathId, std::uint32_t form) {
     // The rider stands where the first form's spring sets it (55.5 from the mount, turned
     // 0x6400); in the second form it sits on the mount's back and leaves with it to the left.
-    const float mx = form == 0 ? -60.0f : 30.0f, mz = form == 0 ? -190.0f : -210.0f;
+    // The mount is small beside the trio's bodies: it waits near the eye, to one side.
+    const float mx = form == 0 ? -30.0f : 30.0f, mz = -130.0f;
     const EventAssembler::Label mount = stage02Escort(a, mx, 0.0f, mz, kStage02MountKind, boss45_role_mount, 0);
     const EventAssembler::Label rider = form == 0 ? stage02Escort(a, mx + 35.2f, 3.0f, mz - 42.8f, boss45_kind_short, boss45_role_rider, 0)
                                                   : stage02Escort(a, mx, 4.0f, mz, boss45_kind_short, boss45_role_rider, 0);
