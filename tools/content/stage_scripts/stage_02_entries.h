@@ -9,8 +9,9 @@
 //      camera, each carrying a word of its own.
 // Each wave's zombies are waited for (the enemy count back at 0) before the next; the zombie
 // waiting for its flag is not counted until it appears, so the second wave's wait passes with
-// it still hidden. The area then hands on to the stage's boss (stage_02_boss.h), whose tally
-// ends the stage; area 1 between them is never entered.
+// it still hidden. The area then hands on to the stage's boss (stage_02_boss.h), its entrances
+// in areas 11 and 13 (stage_02_entrances.h) and its chain (stage_02_chain.h), whose tally ends
+// the stage; area 1 and the areas between 3 and 13 are never entered.
 #pragma once
 
 #include <cstdint>
