@@ -5,7 +5,8 @@
 // plays and ends, and the fight (the first form: 180 life, 30 a real word) is typed down in six
 // words. Area 13 follows with every flag of the stage already up: its mount leaves unbidden,
 // its trio throws, shows its card and fights in the second form, and after six more words
-// the stage goes on to its chain. Every model drawn meanwhile is loaded.
+// the stage goes on to its chain. Each form opens its VS Boss chapter; every model drawn
+// meanwhile is loaded.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "event_script.h"
 #include "game_runner.h"
 #include "model_bank.h"
+#include "stage_progress.h"
 #include "stage_services.h"
 #include "task_tree.h"
 
@@ -112,6 +114,9 @@ TEST(Stage2Entrances, MountRiderFiguresCardAndFightInBothForms) {
     if (HasFatalFailure()) return;
     trio_enters(r, 0);
     if (HasFatalFailure()) return;
+    // Reaching each form opens its VS Boss chapter (3 and 4, stage 2's two there).
+    EXPECT_NE(stage_chapter_reached(3), 0u);
+    EXPECT_EQ(stage_chapter_reached(4), 0u);
     EXPECT_EQ(type_down(r), 6u) << "180 life at 30 a word";
     ASSERT_GE(g_boss45.phase, boss45_phase_defeat);
     ASSERT_TRUE(r.run_until([] { return g_area == wqcontent::kStage02SecondEntranceArea; }, 1500))
@@ -121,6 +126,7 @@ TEST(Stage2Entrances, MountRiderFiguresCardAndFightInBothForms) {
     if (HasFatalFailure()) return;
     trio_enters(r, 1);
     if (HasFatalFailure()) return;
+    EXPECT_NE(stage_chapter_reached(4), 0u);
     EXPECT_EQ(type_down(r), 6u);
     ASSERT_TRUE(r.run_until([] { return g_area == wqcontent::kStage02ChainArea; }, 1500)) << "the chain's area never came";
     EXPECT_EQ(g_stage_end, 0u);
