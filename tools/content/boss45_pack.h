@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "boss45_content.h"
+#include "boss45_escort_motions.h"
 #include "figure_pack.h"
 #include "lz_packer.h"
 #include "model_bank_tables.h"
@@ -32,7 +33,23 @@ inline ModelPlan boss45Box(float x0, float y0, float z0, float x1, float y1, flo
 inline ModelPlan boss45Model(std::uint32_t id) {
     // The title card's emblem, seen face on from the camera (scaled 0.03 at depth 1); its plate
     // and tiles are the cut-scene's cards.
-    if (id == boss45_title_emblem) return boss45Box(-2.5f, -2.5f, -0.4f, 2.5f, 2.5f, 0.4f, 0.45f, 0.75f, 0.95f);
+    if (id == boss45_title_emblem) {   // a frame round three coils standing side by side, the trio
+        ModelPlan plan;
+        const float lo[3] = { -2.5f, -2.5f, -0.4f }, hi[3] = { 2.5f, 2.5f, 0.4f };
+        const float bars[4][4] = { { -2.5f, 2.1f, 2.5f, 2.5f }, { -2.5f, -2.5f, 2.5f, -2.1f },
+                                   { -2.5f, -2.1f, -2.1f, 2.1f }, { 2.1f, -2.1f, 2.5f, 2.1f } };
+        for (const auto& b : bars) {
+            const float blo[3] = { b[0], b[1], -0.4f }, bhi[3] = { b[2], b[3], 0.4f };
+            plan.parts.push_back(boxPart(blo, bhi, model_texture_none, 0.45f, 0.75f, 0.95f));
+        }
+        for (int k = -1; k <= 1; ++k) {
+            const float x = 1.2f * float(k), top = k == 0 ? 1.6f : 1.0f;
+            const float clo[3] = { x - 0.35f, -1.6f, -0.2f }, chi[3] = { x + 0.35f, top, 0.2f };
+            plan.parts.push_back(boxPart(clo, chi, model_texture_none, 0.35f, 0.75f, 0.3f));
+        }
+        sphereOfBox(lo, hi, plan.bounds);
+        return plan;
+    }
     const bool longBody = id < boss45_short_first_model;
     const std::uint32_t bones = longBody ? boss45_long_bones : boss45_short_bones;
     const std::uint32_t b = id - (longBody ? boss45_long_first_model : boss45_short_first_model) + 1;
@@ -76,6 +93,14 @@ inline wqfix::HabItemInput boss45MotionSetItem() {
     for (std::uint16_t id : motionSetList(boss45_motion_set)) {
         const std::int32_t frames = motionTableFrameCount(id);
         if (frames <= 0) throw std::runtime_error("boss 0x45 motion " + std::to_string(id) + " has no frames");
+        if (boss45IsFigureMotion(id) || boss45IsMountMotion(id)) {
+            const bool figure = boss45IsFigureMotion(id);
+            out[id] = writeMotion(motionFrames(id, figure ? std::uint16_t(zombie_kind0) : std::uint16_t(mounted_boss_mount_type),
+                                               [&](std::uint32_t d, std::uint32_t bones) {
+                                                   return figure ? boss45FigureFrame(id, d, bones) : boss45MountFrame(id, d, bones);
+                                               }));
+            continue;
+        }
         out[id] = writeMotion(motionFrames(id, boss45MotionKind(id), [&](std::uint32_t d, std::uint32_t bones) {
             return boss45Frame(id, d, bones, frames);
         }));

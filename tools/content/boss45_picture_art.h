@@ -38,7 +38,8 @@ inline void boss45TitlePicture(PictureCanvas& c, bool name) {
     c.fill(0, 0, w, h, kBoss45Band);
     c.border(0, 0, w, h, 2, kBoss45Ink);
     const std::string word = name ? "THE TRIO" : "OF THE DEEP";
-    const int scale = name ? 3 : 2;
+    int scale = name ? 3 : 2;
+    while (scale > 1 && c.textWidth(word, scale) > w - 8) --scale;   // the whole word inside the border
     c.text((w - c.textWidth(word, scale)) / 2, (h - 7 * scale) / 2, word, scale, name ? kPictureInk : kBoss45Ink);
 }
 

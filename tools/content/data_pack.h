@@ -27,6 +27,7 @@
 #include "figure_pack.h"
 #include "human_pack.h"
 #include "boss45_pack.h"
+#include "boss45_effect_pack.h"
 #include "pack_creature_pack.h"
 #include "boss19_pack.h"
 #include "enemy_b_pack.h"
@@ -139,6 +140,7 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     // Boss type 0x45 (boss45_content.h): its two bodies' parts and its motions.
     pack[archive_pol].items.push_back(boss45PackItem());
     pack[archive_mot].items.push_back(boss45MotionSetItem());
+    pack[archive_pol].items.push_back(boss45EffectPackItem());   // and its own effect frames
     pack[archive_pol].items.push_back(packCreaturePackItem());   // the pack creatures (pack_content.h)
     pack[archive_mot].items.push_back(packCreatureMotionSetItem());
     // The giant walker (boss19_content.h): its own models and its motions.

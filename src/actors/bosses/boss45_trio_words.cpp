@@ -122,16 +122,18 @@ void boss45_member_intro(actor* a) {
     const bool first = a->class_number == 0;
     actor* f = g_boss45.escorts[first ? 0 : 1];
     const s16 fstate = f ? f->state : 0;
-    if (a->state == 0 && fstate == 0) {
+    if (a->state == 0 && !f) {
+        // No figure to throw (its record was refused): the member steps on as if it had thrown.
+        if (g_event_flags[0] == 1) a->state = 2;
+        ++a->model.frame_counter;
+    } else if (a->state == 0 && fstate == 0) {
         ++a->model.frame_counter;
         if (g_event_flags[0] == 1 && a->model.motion_finished) {
             motion_set(a->model, first ? 89 : 91);
             a->model.frame_counter = 0;
-            if (f) {
-                motion_set(f->model, first ? 582 : 584);
-                f->model.frame_counter = 0;
-                f->state = 1;
-            }
+            motion_set(f->model, first ? 582 : 584);
+            f->model.frame_counter = 0;
+            f->state = 1;
         }
     } else if (a->state == 0 && fstate == 1) {
         const s32 frame = a->model.motion_frame;
@@ -151,10 +153,6 @@ void boss45_member_intro(actor* a) {
         } else {
             ++a->model.frame_counter;
         }
-    } else if (a->state == 0 && !f) {
-        // No figure to throw (the record was refused): the member steps on as if it had thrown.
-        if (g_event_flags[0] == 1) a->state = 2;
-        ++a->model.frame_counter;
     } else if (a->state == 2) {
         ++a->model.frame_counter;
         if (a->model.motion_finished) {

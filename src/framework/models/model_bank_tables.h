@@ -17,6 +17,7 @@
 #include "cutscene_card_content.h"
 #include "effect_model_content.h"
 #include "boss45_content.h"
+#include "boss45_effect_content.h"
 #include "boss19_content.h"
 #include "giant_content.h"
 #include "mounted_boss_content.h"
@@ -139,6 +140,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { orb_boss_group, orb_boss_pack_name, "", orb_boss_model_ids.data(), orb_boss_model_count, nullptr, 0 },
     { hopper_group, hopper_pack_name, "", hopper_model_ids.data(), hopper_model_count, nullptr, 0 },
     { boss45_group, boss45_pack_name, "", boss45_model_ids.data(), boss45_model_count, nullptr, 0 },
+    { boss45_effect_group, boss45_effect_pack_name, "", boss45_effect_model_ids.data(), boss45_effect_model_count, nullptr, 0 },
     { boss19_group, boss19_pack_name, "", boss19_model_ids.data(), boss19_model_count, nullptr, 0 },
     { enemy_b_group, enemy_b_pack_name, "", enemy_b_model_ids.data(), enemy_b_model_count, nullptr, 0 },
     { mounted_boss_group, mounted_boss_pack_name, "", mounted_boss_model_ids.data(), mounted_boss_model_count, nullptr, 0 },
@@ -563,6 +565,8 @@ inline constexpr motion_def motion_defs[] = {
     { 95, boss45_motion_set, 60 }, { 96, boss45_motion_set, 60 }, { 97, boss45_motion_set, 60 },    // stance 0 idles
     { 98, boss45_motion_set, 60 }, { 99, boss45_motion_set, 60 }, { 100, boss45_motion_set, 60 },
     { 101, boss45_motion_set, 40 }, { 102, boss45_motion_set, 40 },                                 // stance 0 reactions
+    { 582, boss45_motion_set, 60 }, { 583, boss45_motion_set, 60 }, { 584, boss45_motion_set, 100 },   // thrown figures (kind 0's bones): grips to 33, 73
+    { 614, boss45_motion_set, 180 }, { 632, boss45_motion_set, 40 }, { 653, boss45_motion_set, 60 },   // the mount (kind 69's): turn and leap 165
     { pack_motion_leap, pack_motion_set, pack_motion_frames }, { pack_motion_run, pack_motion_set, pack_motion_frames },   // the pack creatures
     { pack_motion_death, pack_motion_set, pack_motion_frames },
     { vs_motion_idle, vs_presenter_motion_set, 60 },         // the VS Boss host: a sway, turning at 49

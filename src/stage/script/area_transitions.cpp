@@ -35,10 +35,19 @@ constexpr area_row_at kStage1LaterRows[] = {
     { 37, { area_go_next_entry, stage1_past_the_list, { stage1_past_the_list, stage1_past_the_list } } },
     { 39, { area_go_next_entry, stage1_past_the_list, { stage1_past_the_list, stage1_past_the_list } } },
 };
-// Stage 2: its scripted entries (area 0) lead to its boss's trio (area 2), then its chain
-// (area 3), whose tally ends it.
+// Stage 2: its scripted entries (area 0) lead to its boss's trio (area 2), then the trio's
+// entrances in its two other forms (areas 11 and 13), then its chain (area 3), whose tally ends
+// it (area 14 is past its area list).
+constexpr s16 stage2_past_the_list = 14;
 constexpr area_transition kStage2Rows[] = {
     { area_go_next_entry, 2, { 2, 2 } },
+    { area_go_following, 2, { 2, 2 } },
+    { area_go_next_entry, 11, { 11, 11 } },
+    { area_go_next_entry, stage2_past_the_list, { stage2_past_the_list, stage2_past_the_list } },
+};
+constexpr area_row_at kStage2LaterRows[] = {
+    { 11, { area_go_next_entry, 13, { 13, 13 } } },
+    { 13, { area_go_next_entry, 3, { 3, 3 } } },
 };
 // Stage 5: its props yard (area 1) goes on down the street (area 2) on route 0, or into the
 // alley (area 3) on route 1, the way its hanging sign left; the street passes the burning street's
@@ -61,7 +70,7 @@ constexpr area_transition kStage6Rows[] = {
     { area_go_next_entry, stage6_past_the_list, { stage6_past_the_list, stage6_past_the_list } },
 };
 constexpr stage_rows kStageRows[event_stage_ids] = {
-    { kStage0Rows, 3 }, { kStage1Rows, 3 }, { kStage2Rows, 1 }, { nullptr, 0 }, { nullptr, 0 }, { kStage5Rows, 6 },
+    { kStage0Rows, 3 }, { kStage1Rows, 3 }, { kStage2Rows, 4 }, { nullptr, 0 }, { nullptr, 0 }, { kStage5Rows, 6 },
     { kStage6Rows, 7 },
 };
 } // namespace
@@ -70,6 +79,9 @@ area_transition area_transition_row(u32 stage, u32 area) {
     if (stage < event_stage_ids && area < kStageRows[stage].count) return kStageRows[stage].rows[area];
     if (stage == 1)
         for (const area_row_at& r : kStage1LaterRows)
+            if (r.area == area) return r.row;
+    if (stage == 2)
+        for (const area_row_at& r : kStage2LaterRows)
             if (r.area == area) return r.row;
     return { area_go_following, s16(area + 1), { s16(area + 1), s16(area + 1) } };
 }

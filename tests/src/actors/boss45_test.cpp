@@ -234,6 +234,18 @@ TEST_F(Boss45, BodyWalkTakesTheBranchRuleAndStopsAtTheTree) {
     for (s32 i = 0; i < 6; ++i) EXPECT_EQ(order[i], i);
 }
 
+TEST_F(Boss45, AThrowerWhoseFigureWasRefusedStillMakesItsEntrance) {
+    actor* thrower = spawn(boss45_role_member, 0);
+    ASSERT_FALSE(ended(thrower));
+    ASSERT_EQ(g_boss45.escorts[0], nullptr);
+    thrower->state = 0;
+    boss45_member_intro(thrower);
+    EXPECT_EQ(thrower->state, 0) << "stepped on before the flag";
+    g_event_flags[0] = 1;
+    boss45_member_intro(thrower);
+    EXPECT_EQ(thrower->state, 2) << "held in its entrance waiting for a figure that never came";
+}
+
 // ---------------------------------------------------------------------------------------
 // Trio
 

@@ -2,15 +2,17 @@
 // trio's area, the three members stand with their models and motions loaded, the script's flag
 // starts the fight; left alone the real member attacks and costs a life, and typed down (the
 // real word each round) the trio falls after eight words, its middle member leaves the count
-// once and the tally ends the stage.
+// once and the stage goes on to the trio's entrances.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
 
+#include "../../../tools/content/picture_pack.h"
 #include "../../../tools/content/stage_scripts/story_stages.h"   // and with it the boss area of stage 2
 #include "actor_record.h"
+#include "boss45_trio_typing.h"
 #include "boss45.h"
 #include "boss45_content.h"
 #include "boss45_pictures.h"
@@ -33,25 +35,6 @@ u32 members_alive() {
     for (task_header* t = task_get_root()->first_pre; t; t = t->next)
         if (t->alive && t->update == boss45_member_update) ++n;
     return n;
-}
-
-// Only the real word is typed: a decoy would turn the next attack on the player.
-bool not_real(const actor* a) {
-    return a->task.update != boss45_member_update || !(a->word_class & boss45_word_real) ||
-           (a->word_class & word_class_word_off);
-}
-
-// Skips every word but a decoy whose first key is that of `real`.
-std::string g_real_word;
-bool not_sharing(const actor* a) {
-    if (a->task.update != boss45_member_update || (a->word_class & boss45_word_real) || (a->word_class & word_class_word_off))
-        return true;
-    const word_target* t = target_of_actor(const_cast<actor*>(a));
-    return !t || t->prompt.text_length == 0 || g_real_word.empty() || t->prompt.text[0] != g_real_word[0];
-}
-game_runner::actor_filter not_decoy_sharing(const std::string& real) {
-    g_real_word = real;
-    return not_sharing;
 }
 
 TEST(Stage2Boss, TheTrioAttacksWhenLeftAloneAndFallsToEightRealWords) {
@@ -81,22 +64,18 @@ TEST(Stage2Boss, TheTrioAttacksWhenLeftAloneAndFallsToEightRealWords) {
     u32 words = 0;
     const u32 cap = r.frame() + 20000;
     while (g_boss45.phase == boss45_phase_fight && r.frame() < cap && g_players[0].lives > 0) {
-        const s16 life = g_boss45.life;
-        // A player types the real word when its first key cannot lock a decoy instead.
-        const std::string real = game_runner::typable_word(not_real);
-        const std::string any = game_runner::typable_word(not_decoy_sharing(real));
-        if (!real.empty() && any.empty()) game_runner::type_next_word(r, not_real);
-        else r.run(1);
-        if (g_boss45.life < life) ++words;
+        words += boss45_typing::type_real_word_step(r);
     }
     ASSERT_GE(g_boss45.phase, boss45_phase_defeat) << "not defeated after " << words << " words; lives "
                                                    << g_players[0].lives;
     EXPECT_EQ(words, 8u) << "150 life at 21 a word";
     ASSERT_TRUE(r.run_until([] { return g_enemy_count == 0; }, 1200)) << "the trio never left the count";
     ASSERT_TRUE(r.run_until([] { return members_alive() == 0; }, 600)) << "the members never left";
+    EXPECT_EQ(g_area, wqcontent::kStage02BossArea) << "the next area began with the trio still standing";
     EXPECT_EQ(drops, 1);
     EXPECT_EQ(lowest, 0) << "no count below none";
-    EXPECT_TRUE(r.run_until([] { return g_area == wqcontent::kStage02ChainArea; }, 1200)) << "the chain's area never came";
+    EXPECT_TRUE(r.run_until([] { return g_area == wqcontent::kStage02FirstEntranceArea; }, 1200))
+        << "the trio's entrance area never came";
     EXPECT_EQ(g_stage_end, 0u) << "the trio's area ended the stage";
     EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
     EXPECT_TRUE(r.lines_with("boss 0x45").empty()) << r.lines_with("boss 0x45").front();
@@ -130,6 +109,21 @@ TEST(Stage2Boss, TheTitleCardDrawsOnlyWhatThePackLoaded) {
         u32 group = 0, entry = 0;
         ASSERT_EQ(picture_lookup_id(id, &group, &entry), 1u) << "picture " << id;
         EXPECT_EQ(picture_group_state(group), picture_group_loaded) << "picture " << id;
+    }
+}
+
+// Each of the card's two words lies whole inside its picture's border, clear of the edges.
+TEST(Stage2Boss, TheTitleCardsWordsFitTheirPictures) {
+    for (u16 id : { boss45_picture_title_name, boss45_picture_title_word }) {
+        const picture_def def = { id, boss45_title_width, boss45_title_height, 0 };
+        const wqcontent::PictureCanvas c = wqcontent::drawPicture(def);
+        int left = c.width(), right = -1;
+        for (int y = 3; y < c.height() - 3; ++y)
+            for (int x = 2; x < c.width() - 2; ++x)
+                if (c.at(x, y) != wqcontent::kBoss45Band) left = std::min(left, x), right = std::max(right, x);
+        ASSERT_GE(right, 0) << "picture " << id << " has no word";
+        EXPECT_GE(left, 4) << "picture " << id << ": its word runs into the left edge";
+        EXPECT_LE(right, c.width() - 5) << "picture " << id << ": its word runs into the right edge";
     }
 }
 

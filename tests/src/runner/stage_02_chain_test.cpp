@@ -15,6 +15,7 @@
 #include "area_scenery.h"
 #include "boss45.h"
 #include "boss45_content.h"
+#include "boss45_effect_content.h"
 #include "camera_slots.h"
 #include "event_script.h"
 #include "game_runner.h"
@@ -40,15 +41,24 @@ bool not_chain(const actor* a) { return a->task.update != boss45_chain_update ||
 
 f32 flat_distance(const f32* p, f32 x, f32 z) { return std::hypot(p[0] - x, p[2] - z); }
 
+bool in_run(u32 id, const boss45_effect_run& run) { return id >= run.first && id < run.first + run.count; }
+bool chain_effect(u32 id) {
+    for (const boss45_effect_run& run : boss45_form0_effects)
+        if (in_run(id, run)) return true;
+    return false;
+}
+
 // Every model of the pack that the area draws while the watch stands without its group being
 // loaded: it would draw nothing and say nothing. (Models no group holds are content not made
-// yet, the player's own hit marks among them: not this area's to load.)
-std::set<u32> g_unloaded_draws;
+// yet, the player's own hit marks among them: not this area's to load; the chain's own effect
+// frames are.)
+std::set<u32> g_unloaded_draws, g_effect_draws;
 void watch_unloaded(const char*, u32 id, f32) {
-    if (!model_slot_loaded(id) && model_group_of(id) != model_group_none) g_unloaded_draws.insert(id);
+    if (chain_effect(id)) g_effect_draws.insert(id);
+    if (!model_slot_loaded(id) && (model_group_of(id) != model_group_none || chain_effect(id))) g_unloaded_draws.insert(id);
 }
 struct DrawWatch {
-    DrawWatch() { g_unloaded_draws.clear(); model_bank_set_draw_watch_for_test(watch_unloaded); }
+    DrawWatch() { g_unloaded_draws.clear(), g_effect_draws.clear(), model_bank_set_draw_watch_for_test(watch_unloaded); }
     ~DrawWatch() { model_bank_set_draw_watch_for_test(nullptr); }
 };
 
@@ -89,7 +99,7 @@ TEST(Stage2Chain, RidesItsRouteWithTheCameraStrikesWhenLeftAloneAndFallsToFiveWo
         if (model_slot_loaded(id)) drawn.insert(id);
     });
     r.run(60);
-    model_bank_set_draw_watch_for_test(nullptr);
+    model_bank_set_draw_watch_for_test(watch_unloaded);   // back to the area's watch
     EXPECT_EQ(g_area_scenery, s16(scenery_stage0_chain_lake));
     for (s16 piece : { scenery_model_chain_lake_bank, scenery_model_chain_lake_water })
         EXPECT_EQ(drawn.count(u32(piece)), 1u) << "scenery piece " << piece << " not drawn";
@@ -130,9 +140,19 @@ TEST(Stage2Chain, RidesItsRouteWithTheCameraStrikesWhenLeftAloneAndFallsToFiveWo
     for (u32 f = r.frame() + 60; f < r.frame() + 3000; f += 60) r.press(f, game_runner::scan_enter);
     r.run_until([] { return g_stage_end == 1; }, 3000);
     EXPECT_EQ(g_stage_end, 1u) << "the tally never ended the stage";
+    // Its side spray ran through its whole cycle, the frames no other group holds among them.
+    for (u32 id = boss45_side_spray.first; id < boss45_side_spray.first + boss45_side_spray.count; ++id)
+        EXPECT_EQ(g_effect_draws.count(id), 1u) << "spray frame " << id << " never drawn";
     for (u32 id : g_unloaded_draws) ADD_FAILURE() << "model " << id << " of group " << model_group_of(id) << " drawn but not loaded";
     for (const char* bad : { "event script halted", "boss 0x45", "is missing", "cannot be read", "has no entry" })
         EXPECT_TRUE(r.lines_with(bad).empty()) << r.lines_with(bad).front();
+}
+
+// The second form's effects are drawn only where that form plays: each frame it draws is a
+// model some group of the pack holds, so an area that loads the groups shows it.
+TEST(Stage2Chain, EveryEffectFrameOfTheSecondFormHasAGroup) {
+    for (const boss45_effect_run& run : boss45_form1_effects)
+        for (u32 id = run.first; id < run.first + run.count; ++id) EXPECT_NE(model_group_of(id), model_group_none) << id;
 }
 
 } // namespace

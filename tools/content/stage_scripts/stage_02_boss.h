@@ -3,7 +3,7 @@
 // area hands on to it (area_transitions.cpp). The three members stand across the street ahead
 // of the eye, the long one in the middle; the bars leave, the script raises flag 0 and the
 // fight begins; once the trio has fallen and the middle member has left the count, the bars
-// come and the area hands on to the chain's (stage_02_chain.h).
+// come and the area hands on to the trio's entrances (stage_02_entrances.h).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,9 @@ namespace wqcontent {
 
 constexpr std::uint32_t kStage02BossArea = 2;
 constexpr std::uint32_t kStage02BossFightFlag = 0;   // the trio's entrance ends, the fight starts
+// In this form the members stay 240 frames after the middle one has left the count; the next
+// area must not begin with them (a new trio's set-up would start them over).
+constexpr std::uint32_t kStage02TrioLeaveFrames = 250;
 
 struct Stage02BossRecords {
     std::vector<EventAssembler::Label> members;
@@ -61,6 +64,7 @@ inline EventAssembler::Label stage02BossFight(EventAssembler& a, const StoryLook
     a.setFlag(kStage02BossFightFlag);
     a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });   // the trio deals its words only in this view
     a.waitEnemies(0);                               // the middle member leaves the count last
+    a.waitFrames(kStage02TrioLeaveFrames);          // and the other two stand until they leave
     a.cameraView(kFollowView);
     a.letterbox(kBarsCome);
     a.waitFrames(kBarsFrames);

@@ -9,6 +9,9 @@
 
 #include "boss45.h"
 #include "boss45_content.h"
+#include "boss45_effect_content.h"
+#include "path_rig_content.h"
+#include "prop_content.h"
 #include "orb_boss_content.h"
 #include "scenery_tables.h"
 #include "../event_assembler.h"
@@ -39,6 +42,9 @@ inline EventAssembler::Label stage02ChainFight(EventAssembler& a, const StoryLoo
     a.areaStart();
     a.loadModelGroup(boss45_group);
     a.loadModelGroup(orb_boss_group);               // its strike's claw and ring frames live there
+    a.loadModelGroup(boss45_effect_group);          // and the rest of its effect frames, but for
+    a.loadModelGroup(set_piece_model_group);        // its spray's first frames (the set pieces' dust)
+    a.loadModelGroup(prop_tree_model_group);        // and its water splash
     a.loadMotionSet(boss45_motion_set);
     storySetUp(a, look);
     a.sceneryPreload(scenery_stage0_chain_lake);    // its lake (boss_arena_scenery.h) instead of the street

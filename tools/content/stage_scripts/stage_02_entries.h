@@ -9,8 +9,9 @@
 //      camera, each carrying a word of its own.
 // Each wave's zombies are waited for (the enemy count back at 0) before the next; the zombie
 // waiting for its flag is not counted until it appears, so the second wave's wait passes with
-// it still hidden. The area then hands on to the stage's boss (stage_02_boss.h), whose tally
-// ends the stage; area 1 between them is never entered.
+// it still hidden. The area then hands on to the stage's boss (stage_02_boss.h), its entrances
+// in areas 11 and 13 (stage_02_entrances.h) and its chain (stage_02_chain.h), whose tally ends
+// the stage; area 1 and the areas between 3 and 13 are never entered.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,7 @@
 #include "story_stages.h"
 #include "stage_02_boss.h"
 #include "stage_02_chain.h"
+#include "stage_02_entrances.h"
 
 namespace wqcontent {
 
@@ -128,8 +130,18 @@ inline StageFile stage02EntriesFile(const StoryLook& look, std::uint32_t pathId)
     a.nextSection();
     const EventAssembler::Label boss = stage02BossFight(a, look, pathId);
     const EventAssembler::Label chain = stage02ChainFight(a, look, pathId);
-    const EventAssembler::Label areas = a.areaList({ a.sectionList({ setUp, fight }), a.sectionList({ passing }),
-                                                     a.sectionList({ setUp, boss }), a.sectionList({ setUp, chain }) });
+    const EventAssembler::Label firstEntrance = stage02Entrance(a, look, pathId, 0);
+    const EventAssembler::Label secondEntrance = stage02Entrance(a, look, pathId, 1);
+    std::vector<EventAssembler::Label> lists = { a.sectionList({ setUp, fight }), a.sectionList({ passing }),
+                                                 a.sectionList({ setUp, boss }), a.sectionList({ setUp, chain }) };
+    const EventAssembler::Label notEntered = a.sectionList({ passing });
+    while (lists.size() < kStage02SecondEntranceArea + 1) {
+        const std::size_t area = lists.size();
+        lists.push_back(area == kStage02FirstEntranceArea    ? a.sectionList({ setUp, firstEntrance })
+                        : area == kStage02SecondEntranceArea ? a.sectionList({ setUp, secondEntrance })
+                                                             : notEntered);
+    }
+    const EventAssembler::Label areas = a.areaList(lists);
     return { a.bytes(), a.addressOf(areas) };
 }
 
