@@ -1,5 +1,5 @@
 // Story stage 6's survivors in the clearing west of the street (the mounted boss's clearing,
-// stage_06_mounted_boss.h, seen from the same eye on path 290): two people of the story's
+// stage_06_mounted_boss.h, seen from the same eye on path 357): two people of the story's
 // scripted moments, neither an enemy nor carrying a word. A scene human (object type 0x24)
 // waves for help, then cowers, until its end flag; a scripted human (object type 0x25) walks
 // on the spot turning toward the eye, stops, waves and talks, and leaves by its script's last
