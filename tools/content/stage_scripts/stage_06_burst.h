@@ -30,6 +30,10 @@ constexpr std::uint32_t kBloatedCount = sizeof kBloated / sizeof kBloated[0];
 // The pack in its pool: ahead of the eye, a little to the right (its paths run toward -x).
 constexpr float kPoolX = 8.0f, kPoolZ = -55.0f;
 constexpr std::int8_t kPackVariant = 1;            // a pack sized and laid out by stage and area
+// The pool's members wait, out of the enemy count, until the stage raises this flag; then they
+// count themselves in one by one, 20 frames apart, as they leave their wait.
+constexpr std::uint32_t kPoolFlag = 94;
+constexpr std::uint32_t kPoolCountInFrames = 50;
 
 inline EventAssembler::Label bloatedRecord(EventAssembler& a, const BurstStart& s) {
     spawn_record r{};
@@ -82,6 +86,8 @@ inline EventAssembler::Label poolFight(EventAssembler& a, std::uint32_t pathId, 
     areaFightCore(a, pathId, 0, [&pack](EventAssembler& e) {
         e.letterbox(kBarsLeave);
         e.spawnKinds({ pack });
+        e.setFlag(kPoolFlag);
+        e.waitFrames(kPoolCountInFrames);   // else the wait for no enemies would pass at once
     });
     a.nextSection();
     return start;
