@@ -20,6 +20,7 @@
 #include "task_tree.h"
 #include "title_content.h"
 #include "human_content.h"
+#include "face_people_content.h"
 #include "item_figure_content.h"
 #include "versus_figure_content.h"
 #include "vs_presenter_content.h"
@@ -69,6 +70,8 @@ struct project_trees {
         g_bone_tree_table[model_type_banner] = &figure_tree::banner_root;
         g_bone_tree_table[survivor_model_type] = &survivor_tree::root;
         g_bone_tree_table[window_figure_model_type] = &window_figure_tree::root;
+        g_bone_tree_table[face_people[0].model_type] = &face_person61_tree::root;   // the people who change faces
+        g_bone_tree_table[face_people[1].model_type] = &face_person62_tree::root;
         g_bone_tree_table[enemy_a_model_type] = &enemy_a_tree::root;
         g_bone_tree_table[orb_boss_kind] = &orb_boss_tree::root;
         for (const orb_boss_minion_body& m : orb_boss_minion_bodies) g_bone_tree_table[m.type] = m.tree;

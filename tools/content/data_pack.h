@@ -26,6 +26,7 @@
 #include "ending_pack.h"
 #include "figure_pack.h"
 #include "human_pack.h"
+#include "face_people_pack.h"
 #include "boss45_pack.h"
 #include "boss45_effect_pack.h"
 #include "pack_creature_pack.h"
@@ -123,6 +124,7 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_mot].items.push_back(survivorMotionSetItem());
     pack[archive_pol].items.push_back(windowFigurePackItem());
     pack[archive_mot].items.push_back(windowFigureMotionSetItem());
+    pack[archive_pol].items.push_back(facePeoplePackItem());   // face_people_content.h
     // The thrower (kind 1) with the thrown objects, and the rider's vehicle.
     pack[archive_pol].items.push_back(throwerPackItem());
     // The large zombie's brute and wall crawler (large_zombie_content.h): models and motions.

@@ -28,6 +28,7 @@
 #include "figure_content.h"
 #include "glass_content.h"
 #include "human_content.h"
+#include "face_people_content.h"
 #include "item_figure_content.h"
 #include "item_box_content.h"
 #include "keyboard_model_content.h"
@@ -136,6 +137,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { glass_model_group, glass_model_pack_name, "", glass_model_ids.data(), glass_model_count, nullptr, 0 },
     { survivor_group, survivor_pack_name, "", survivor_model_ids.id, human_model_count, nullptr, 0 },
     { window_figure_group, window_figure_pack_name, "", window_figure_model_ids.id, human_model_count, nullptr, 0 },
+    { face_people_group, face_people_pack_name, "", face_people_model_ids.id, face_people_model_count, nullptr, 0 },
     { enemy_a_group, enemy_a_pack_name, "", enemy_a_model_ids.data(), enemy_a_model_count, nullptr, 0 },
     { orb_boss_group, orb_boss_pack_name, "", orb_boss_model_ids.data(), orb_boss_model_count, nullptr, 0 },
     { hopper_group, hopper_pack_name, "", hopper_model_ids.data(), hopper_model_count, nullptr, 0 },
@@ -666,6 +668,7 @@ inline constexpr model_type_def model_type_defs[] = {
     { u16(item_figures[item_figure_survivor].kind), s16(versus_figure_bones) },
     { u16(survivor_model_type), s16(human_bones) },
     { u16(window_figure_model_type), s16(human_bones) },
+    { u16(face_people[0].model_type), s16(face_people_bones) }, { u16(face_people[1].model_type), s16(face_people_bones) },
     { u16(enemy_a_model_type), s16(enemy_a_bones) },
     { u16(orb_boss_kind), s16(orb_boss_bones) },
     { u16(orb_boss_flyer_type), s16(orb_boss_flyer_bones) }, { u16(orb_boss_rider_type), s16(orb_boss_rider_bones) },

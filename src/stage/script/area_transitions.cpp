@@ -61,17 +61,22 @@ constexpr area_transition kStage5Rows[] = {
     { area_go_next_entry, 6, { 6, 6 } },
     { area_go_next_entry, 4, { 4, 4 } },
 };
-// Stage 6: its mounted boss's clearing (area 6) ends it; the areas past its list's gap (the
-// bloated zombies, then the pool) are entered only by the modes that start mid-stage.
+// Stage 6: its last street fight (area 4) leads to the bloated zombies (area 24) and the pool
+// (area 25), then the mounted boss's passing appearance (area 7), the survivors (area 5) and the
+// mounted boss's clearing (area 6), which ends it.
 constexpr s16 stage6_past_the_list = 26;
 constexpr area_transition kStage6Rows[] = {
     { area_go_following, 1, { 1, 1 } }, { area_go_following, 2, { 2, 2 } }, { area_go_following, 3, { 3, 3 } },
-    { area_go_following, 4, { 4, 4 } }, { area_go_following, 5, { 5, 5 } }, { area_go_following, 6, { 6, 6 } },
+    { area_go_following, 4, { 4, 4 } }, { area_go_next_entry, 24, { 24, 24 } }, { area_go_following, 6, { 6, 6 } },
     { area_go_next_entry, stage6_past_the_list, { stage6_past_the_list, stage6_past_the_list } },
+    { area_go_next_entry, 5, { 5, 5 } },
+};
+constexpr area_row_at kStage6LaterRows[] = {
+    { 25, { area_go_next_entry, 7, { 7, 7 } } },
 };
 constexpr stage_rows kStageRows[event_stage_ids] = {
     { kStage0Rows, 3 }, { kStage1Rows, 3 }, { kStage2Rows, 4 }, { nullptr, 0 }, { nullptr, 0 }, { kStage5Rows, 6 },
-    { kStage6Rows, 7 },
+    { kStage6Rows, 8 },
 };
 } // namespace
 
@@ -82,6 +87,9 @@ area_transition area_transition_row(u32 stage, u32 area) {
             if (r.area == area) return r.row;
     if (stage == 2)
         for (const area_row_at& r : kStage2LaterRows)
+            if (r.area == area) return r.row;
+    if (stage == 6)
+        for (const area_row_at& r : kStage6LaterRows)
             if (r.area == area) return r.row;
     return { area_go_following, s16(area + 1), { s16(area + 1), s16(area + 1) } };
 }

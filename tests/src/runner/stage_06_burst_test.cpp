@@ -116,12 +116,15 @@ TEST(Stage6Burst, EachBloatedZombieBurstsAndItsCreatureIsTypedDown) {
 TEST(Stage6Burst, ThePackSwimsInItsPoolWhoseSurfaceSwellsUntilEveryMemberIsTypedDown) {
     Runner r;
     ASSERT_NO_FATAL_FAILURE(to_the_area(r, 93, b::kPoolArea));
-    std::set<const actor*> members;
+    std::set<const actor*> members, left_wait;   // state 0 is a member's wait, out of the count
     f32 highest = 0.0f;   // the surface's highest vertex while it moves
-    s32 lowest = 0;
+    s32 lowest = 0, most = 0;
     r.watch("enemies", [&] {
         for (u32 i = 0; i < pack_member_max; ++i)
-            if (const actor* m = pack_member(i)) members.insert(m);
+            if (const actor* m = pack_member(i)) {
+                members.insert(m);
+                if (m->state != 0 && g_area == b::kPoolArea) left_wait.insert(m);
+            }
         if (actor* w = first_with(pack_water_update)) {
             const pack_water_channel* c = reinterpret_cast<pack_water*>(w)->channel;
             for (u32 v = 0; c && v < c->vertex_count; ++v) {
@@ -130,6 +133,7 @@ TEST(Stage6Burst, ThePackSwimsInItsPoolWhoseSurfaceSwellsUntilEveryMemberIsTyped
             }
         }
         lowest = std::min({ lowest, s32(g_enemy_count), s32(g_enemy_count_b) });
+        if (g_area == b::kPoolArea) most = std::max(most, s32(g_enemy_count));
         return s64(s32(g_enemy_count));
     });
     static std::set<u32> drawn;
@@ -145,6 +149,8 @@ TEST(Stage6Burst, ThePackSwimsInItsPoolWhoseSurfaceSwellsUntilEveryMemberIsTyped
     EXPECT_LE(highest, pack_water_swell_height);
     EXPECT_EQ(s32(members.size()), pack_size(b::kStage, b::kPoolArea, 1)) << "the pack's members";
     EXPECT_NE(g_area, b::kPoolArea) << "the area never ended";
+    EXPECT_GT(most, 0) << "the members counted in";
+    EXPECT_EQ(left_wait.size(), members.size()) << "every member left its wait before the area ended";
     EXPECT_EQ(lowest, 0) << "a count was taken twice";
     EXPECT_EQ(g_enemy_count, 0u);
     expect_clean_trace(r);

@@ -47,7 +47,9 @@ actor* find_in(task_header* list, bool (*match)(const task_header*), u32 depth) 
 bool is_scene_human(const task_header* t) {
     return t->update == human_update_play || t->update == human_update_delayed;
 }
-bool is_scripted_human(const task_header* t) { return t->update == human_script_run; }
+bool is_scripted_human(const task_header* t) {   // the survivor's; the people who change faces have tests of their own
+    return t->update == human_script_run && reinterpret_cast<const actor*>(t)->model.model_type == survivor_model_type;
+}
 bool is_critter(const task_header* t) { return t->update == critter_update; }
 bool is_mount(const task_header* t) { return t->update == mounted_boss_update_scenery; }
 actor* mount() { return find_in(task_get_root()->first_pre, is_mount, 0); }

@@ -1,8 +1,8 @@
-// Stage 6's bloated zombies and its pool, two areas past the mounted boss's clearing that the
-// modes which start mid-stage enter. In the first, bloated zombies shamble up the street: the
-// shot that finishes one's word tears its belly open, it writhes and the small winged thing
-// inside bursts out at the camera, carrying a word of its own; typed in time it drops, else it
-// bites. In the second (area 25, where the pack swims: its layout 2) the pack's first three
+// Stage 6's bloated zombies and its pool, two areas past the mounted boss's clearing in the area
+// list, which the stage's route reaches after its last street fight. In the first, bloated
+// zombies shamble up the street: the shot that finishes one's word tears its belly open, it
+// writhes and the small winged thing inside bursts out at the camera, carrying a word of its
+// own; typed in time it drops, else it bites. In the second (area 25, where the pack swims: its layout 2) the pack's first three
 // swim in a pool whose surface swells round each of them; typed, they sink.
 #pragma once
 
@@ -18,7 +18,7 @@
 namespace wqcontent::stage06burst {
 
 constexpr std::uint32_t kStage = 6;
-constexpr std::uint32_t kBurstArea = 24;           // past the stage's end: entered by mid-stage starts
+constexpr std::uint32_t kBurstArea = 24;           // after the last street fight (area_transitions.cpp)
 constexpr std::uint32_t kPoolArea = 25;            // the pack's pool layout is this area's
 
 struct BurstStart {
@@ -30,6 +30,10 @@ constexpr std::uint32_t kBloatedCount = sizeof kBloated / sizeof kBloated[0];
 // The pack in its pool: ahead of the eye, a little to the right (its paths run toward -x).
 constexpr float kPoolX = 8.0f, kPoolZ = -55.0f;
 constexpr std::int8_t kPackVariant = 1;            // a pack sized and laid out by stage and area
+// The pool's members wait, out of the enemy count, until the stage raises this flag; then they
+// count themselves in one by one, 20 frames apart, as they leave their wait.
+constexpr std::uint32_t kPoolFlag = 94;
+constexpr std::uint32_t kPoolCountInFrames = 50;
 
 inline EventAssembler::Label bloatedRecord(EventAssembler& a, const BurstStart& s) {
     spawn_record r{};
@@ -82,12 +86,14 @@ inline EventAssembler::Label poolFight(EventAssembler& a, std::uint32_t pathId, 
     areaFightCore(a, pathId, 0, [&pack](EventAssembler& e) {
         e.letterbox(kBarsLeave);
         e.spawnKinds({ pack });
+        e.setFlag(kPoolFlag);
+        e.waitFrames(kPoolCountInFrames);   // else the wait for no enemies would pass at once
     });
     a.nextSection();
     return start;
 }
 
-// The two areas at their numbers, the ones between passed over.
+// The two areas at their numbers; the ones between that nothing else fills are passed over.
 template <typename AreaSetUp, typename SetUp>
 inline void burstAreas(EventAssembler& a, std::vector<EventAssembler::Label>& sectionLists, std::uint32_t pathId,
                        AreaSetUp areaSetUp, SetUp setUp) {

@@ -5,7 +5,7 @@
 // From there the players' view is the free camera's (words are typed, and hits land, only
 // there): 300 frames later the boss's gauge shows, its caption plays for 180 more and the fight
 // begins. Beaten, it falls, and once its death camera has given the view back it raises flag 3;
-// the view then goes to path 290, whose first frame ends the boss and the giant's remains, and
+// the view then goes to path 357, whose first frame ends the boss and the giant's remains, and
 // the tally ends the stage.
 #pragma once
 

@@ -4,8 +4,9 @@
 // its own places, not the camera's: 293 its flight in (it reaches its place at frame 830), the
 // segments 294..352 of its fight, placed round the giant and turned with it (x across, y up, z
 // toward the eye, which the boss keeps at most 25 ahead of the giant), and the attack runs 354
-// and 355, placed in the eye's frame (z ahead of the eye). Path 290 holds the same view as 63. The giant's rise raises a cloud that
-// grows and fades along path 361. Files 6 and 16 hold them.
+// and 355, placed in the eye's frame (z ahead of the eye). Path 357 holds the same view as 63. The giant's rise raises a cloud that
+// grows and fades along path 361. Files 6 and 16 hold them, and the boss's passing appearance
+// earlier in the stage (stage_06_mount_intro.h) has its paths put with them.
 #pragma once
 
 #include <cmath>
@@ -14,11 +15,12 @@
 
 #include "../camera_path_writer.h"
 #include "mounted_boss.h"
+#include "stage_06_mount_intro_paths.h"
 
 namespace wqcontent::stage06mount {
 
 constexpr std::uint32_t kViewPath = 63, kFlightPath = 293, kDustPath = 361;
-constexpr std::uint32_t kEndPath = 290;   // the same view; its frame 0 ends the boss and the giant
+constexpr std::uint32_t kEndPath = 357;   // the same view; its frame 0 ends the boss and the giant
 constexpr float kViewFrames = 4000.0f, kFlightLast = 830.0f;
 constexpr float kEye[3] = { -930.0f, 30.0f, -478.0f };
 constexpr float kLookAt[3] = { -1045.0f, 26.0f, -478.0f };
@@ -107,6 +109,7 @@ inline void stage06MountedBossPaths(std::uint32_t file, std::vector<PathInput>& 
         path_put_in_file(file, paths, mounted_boss_first_segment_path + s, mountSegmentPath(s));
     for (std::uint32_t i = 0; i < 2; ++i) path_put_in_file(file, paths, mounted_boss_first_attack_path + i, mountAttackPath(i));
     path_put_in_file(file, paths, kDustPath, mountDustPath());
+    stage06intro::stage06IntroPaths(file, paths);
 }
 
 }  // namespace wqcontent::stage06mount

@@ -1,5 +1,5 @@
 // Story stage 6's survivors in the clearing west of the street (the mounted boss's clearing,
-// stage_06_mounted_boss.h, seen from the same eye on path 290): two people of the story's
+// stage_06_mounted_boss.h, seen from the same eye on path 357): two people of the story's
 // scripted moments, neither an enemy nor carrying a word. A scene human (object type 0x24)
 // waves for help, then cowers, until its end flag; a scripted human (object type 0x25) walks
 // on the spot turning toward the eye, stops, waves and talks, and leaves by its script's last
@@ -18,6 +18,7 @@
 #include "scene_human.h"
 #include "scripted_human.h"
 #include "spawn_record.h"
+#include "stage_06_faces.h"
 #include "stage_06_mount_scenery.h"
 #include "stage_06_mounted_boss_paths.h"
 #include "stage_blocks.h"
@@ -122,10 +123,12 @@ inline EventAssembler::Label peopleArea(EventAssembler& a, SetUp setUp) {
     const EventAssembler::Label scripted = scriptedHumanRecord(a);
     const EventAssembler::Label critter = critterRecord(a);
     const EventAssembler::Label mount = stage06mountscenery::sceneryRecord(a);
+    const std::vector<EventAssembler::Label> faces = stage06faces::facePeopleRecords(a, kScriptEndFlag);
     const EventAssembler::Label start = a.here();
     a.areaStart();
     a.loadModelGroup(survivor_group);
     a.loadMotionSet(survivor_motion_set);
+    a.loadModelGroup(face_people_group);   // two more survivors, who play the survivor's motions
     a.loadModelGroup(critter_group);
     a.loadMotionSet(critter_motion_set);
     a.loadModelGroup(mounted_boss_group);
@@ -137,6 +140,7 @@ inline EventAssembler::Label peopleArea(EventAssembler& a, SetUp setUp) {
     a.waitFrames(kJoinFrames);
     a.letterbox(kBarsLeave);
     a.spawnRecords({ scene, scripted, mount });
+    a.spawnRecords(faces);
     // Words are typed only in the players' view, the free camera's: the critter comes once the
     // view is theirs.
     a.waitPathFrame(kCritterFrom);

@@ -44,6 +44,7 @@
 #include "stage_06_mounted_boss.h"
 #include "stage_06_people.h"
 #include "stage_06_burst.h"
+#include "stage_06_mount_intro.h"
 #include "stage_file.h"
 #include "stage_01_boss.h"
 #include "stage_01_path_entry.h"
@@ -218,7 +219,9 @@ inline StageFile storyStageFile(std::uint32_t stage) {
         sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage06people::peopleArea(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage06people::kStage).look); }) }));
     if (stage == stage06mount::kStage)   // the mounted boss's clearing, where the stage ends
         sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage06mount::mountedBossFight(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage06mount::kStage).look); }) }));
-    if (stage == stage06burst::kStage)   // the bloated zombies and the pool, past the stage's end
+    if (stage == stage06intro::kStage)   // the mounted boss passing by, between the pool and the survivors
+        sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage06intro::introArea(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage06intro::kStage).look); }) }));
+    if (stage == stage06burst::kStage)   // the bloated zombies and the pool, after the last street fight
         stage06burst::burstAreas(a, sectionLists, firstPathOfFile(storyPathFile(stage)), storyAreaSetUp,
             [](EventAssembler& e) { storySetUp(e, storyStage(stage06burst::kStage).look); });
     if (stage == stage03orb::kStage)

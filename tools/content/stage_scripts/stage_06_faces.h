@@ -1,0 +1,79 @@
+// Story stage 6's two survivors who change their faces (model types 61 and 62,
+// face_people_content.h), with the others in the survivors' clearing (stage_06_people.h): each
+// stands facing the eye, looks startled and talks, turns grim and looks round, and calms again;
+// they stay until the clearing's end flag. Their scripts change the face with op 9.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "face_people_content.h"
+#include "human_content.h"
+#include "scene_human.h"
+#include "scripted_human.h"
+#include "spawn_record.h"
+#include "../event_assembler.h"
+
+namespace wqcontent::stage06faces {
+
+constexpr std::int16_t kCalm = 0, kStartled = 1, kGrim = 2;   // op 9's expressions
+constexpr std::uint32_t kStartledAt = 60, kGrimAt = 60 + 150, kCalmAt = 60 + 150 + 150;   // frames after the spawn
+
+struct FacePlace {
+    float x, z;
+    std::uint32_t person;   // of face_people
+};
+constexpr FacePlace kPlaces[] = { { -985.0f, -494.0f, 0 }, { -990.0f, -458.0f, 1 } };
+constexpr std::uint32_t kPeople = sizeof kPlaces / sizeof kPlaces[0];
+
+inline std::uint32_t facePair(std::int16_t lo, std::int16_t hi) {
+    return std::uint32_t(std::uint16_t(lo)) | std::uint32_t(std::uint16_t(hi)) << 16;
+}
+
+// The script: {op, sub, a, b} commands after the header {-, model option, first motion, clock}.
+inline std::vector<std::uint32_t> faceScript(std::int16_t row) {
+    const std::int16_t commands[][4] = {
+        { 4, 0, std::int16_t(kStartledAt), 0 },
+        { 9, kStartled, row, 0 },
+        { 14, 2, 0, 0 },                               // talking
+        { 4, 0, std::int16_t(kGrimAt - kStartledAt), 0 },
+        { 14, 0, 0, 0 },
+        { 9, kGrim, row, 0 },
+        { 3, 8, survivor_motion_look, 0 },             // looking round
+        { 4, 0, std::int16_t(kCalmAt - kGrimAt), 0 },
+        { 9, kCalm, row, 0 },
+        { 3, 8, survivor_motion_stand, 0 },
+        { -1, 0, 0, 0 },                               // and stays until the end flag
+    };
+    std::vector<std::uint32_t> words = { facePair(0, 2), facePair(survivor_motion_stand, 0) };
+    for (const auto& c : commands) {
+        words.push_back(facePair(c[0], c[1]));
+        words.push_back(facePair(c[2], c[3]));
+    }
+    return words;
+}
+
+inline EventAssembler::Label facePersonRecord(EventAssembler& a, const FacePlace& p, std::int16_t endFlag) {
+    const face_person_def& who = face_people[p.person];
+    const EventAssembler::Label script = a.dataWords(faceScript(who.face_row));
+    spawn_record r{};
+    r.type = human_script_object_type;
+    r.position[0] = p.x, r.position[2] = p.z;
+    r.angles[1] = 0xC000;   // facing the eye, east
+    r.flags = human_spawn_flag_event_end;
+    human_script_type_record t{};
+    t.character = s8(who.model_type);
+    t.end_path = endFlag;
+    std::vector<std::uint32_t> type(sizeof t / 4);
+    std::memcpy(type.data(), &t, sizeof t);
+    return a.spawnRecord(r, type, { { offsetof(human_script_type_record, script) / 4, script } });
+}
+
+inline std::vector<EventAssembler::Label> facePeopleRecords(EventAssembler& a, std::int16_t endFlag) {
+    std::vector<EventAssembler::Label> out;
+    for (const FacePlace& p : kPlaces) out.push_back(facePersonRecord(a, p, endFlag));
+    return out;
+}
+
+}  // namespace wqcontent::stage06faces
