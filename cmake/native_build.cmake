@@ -125,9 +125,11 @@ add_custom_command(OUTPUT ${WQ_SOUND_STAMP}
     $<TARGET_FILE:make_sound_pack> ${WQ_GAME_FOLDER}/SOUND ${WQ_SOUND_STAMP}
   DEPENDS make_sound_pack
   COMMENT "Writing the game's sound files")
-add_custom_target(sound_pack DEPENDS ${WQ_SOUND_STAMP})
+# The two are written side by side: nothing native reads the sound files but their own test
+# (the native sound layer has no device), so neither the pack nor the tests that read it wait
+# for minutes of rendering.
+add_custom_target(sound_pack ALL DEPENDS ${WQ_SOUND_STAMP})
 add_custom_target(data_pack ALL DEPENDS ${WQ_PACK_FILES})
-add_dependencies(data_pack sound_pack)
 # The sound files' test reads the folder.
 if(TARGET native_src_sound_pack_files_test)
   target_compile_definitions(native_src_sound_pack_files_test PRIVATE WQ_GAME_FOLDER="${WQ_GAME_FOLDER}")
@@ -185,7 +187,7 @@ ExternalProject_Add(windows
 add_custom_target(game
   COMMAND ${CMAKE_COMMAND} --build ${WQ_WINDOWS_BINARY_DIR} --target game
   USES_TERMINAL)
-add_dependencies(game windows-configure data_pack)
+add_dependencies(game windows-configure data_pack sound_pack)
 
 # The run command started twice leaves the first game running. It runs in a Wine prefix and on
 # an Xvfb of its own, so it needs neither the test rig nor a turn alone.
