@@ -86,6 +86,12 @@ if(WQ_BENCHMARKS)
   if(TARGET shower_frame_bench AND WQ_GAME_FOLDER)
     target_compile_definitions(shower_frame_bench PRIVATE WQ_GAME_FOLDER="${WQ_GAME_FOLDER}")
   endif()
+  # Both run the headless session, whose work is compiled from its own source.
+  foreach(frame_bench zombie_frame_bench shower_frame_bench)
+    if(TARGET ${frame_bench})
+      target_sources(${frame_bench} PRIVATE ${WQ_SOURCE_ROOT}/tests/src/runner/game_session.cpp)
+    endif()
+  endforeach()
   return()
 endif()
 
@@ -145,6 +151,31 @@ add_custom_target(frame_mark_table
     ${WQ_SOURCE_ROOT}/src/framework/camera/frame_mark_table.h
   DEPENDS make_frame_mark_table
   COMMENT "Writing the frame mark table from the camera paths")
+# The headless session (tests/src/runner/game_session.h) is compiled once, here, rather than
+# inline in each of the sixty-odd programs that run the game headless: the runs under
+# tests/src/runner/ and any other test that includes the runner.
+add_library(wq_game_session STATIC ${WQ_SOURCE_ROOT}/tests/src/runner/game_session.cpp)
+target_link_libraries(wq_game_session PUBLIC wq_src_pure)
+file(GLOB_RECURSE WQ_GAME_TESTS CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tests/src/*_test.cpp)
+foreach(t IN LISTS WQ_GAME_TESTS)
+  get_filename_component(name ${t} NAME_WE)
+  if(NOT TARGET native_src_${name})
+    continue()
+  endif()
+  set(runs_game FALSE)
+  if(t MATCHES "/tests/src/runner/")
+    set(runs_game TRUE)
+  else()
+    file(STRINGS ${t} runner_include REGEX "#include \"(.*/)?(game_runner|game_session)\\.h\"")
+    if(runner_include)
+      set(runs_game TRUE)
+    endif()
+  endif()
+  if(runs_game)
+    target_link_libraries(native_src_${name} PRIVATE wq_game_session)
+  endif()
+endforeach()
+
 # The headless game runs (tests/src/runner/game_runner.h) and the tests of the pack's own
 # content read that pack rather than drawing it again: the game's tests find it through
 # WQ_GAME_FOLDER and build it first.
