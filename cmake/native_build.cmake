@@ -86,6 +86,12 @@ if(WQ_BENCHMARKS)
   if(TARGET shower_frame_bench AND WQ_GAME_FOLDER)
     target_compile_definitions(shower_frame_bench PRIVATE WQ_GAME_FOLDER="${WQ_GAME_FOLDER}")
   endif()
+  # Both run the headless session, whose work is compiled from its own source.
+  foreach(frame_bench zombie_frame_bench shower_frame_bench)
+    if(TARGET ${frame_bench})
+      target_sources(${frame_bench} PRIVATE ${WQ_SOURCE_ROOT}/tests/src/runner/game_session.cpp)
+    endif()
+  endforeach()
   return()
 endif()
 
@@ -125,9 +131,11 @@ add_custom_command(OUTPUT ${WQ_SOUND_STAMP}
     $<TARGET_FILE:make_sound_pack> ${WQ_GAME_FOLDER}/SOUND ${WQ_SOUND_STAMP}
   DEPENDS make_sound_pack
   COMMENT "Writing the game's sound files")
-add_custom_target(sound_pack DEPENDS ${WQ_SOUND_STAMP})
+# The two are written side by side: nothing native reads the sound files but their own test
+# (the native sound layer has no device), so neither the pack nor the tests that read it wait
+# for minutes of rendering.
+add_custom_target(sound_pack ALL DEPENDS ${WQ_SOUND_STAMP})
 add_custom_target(data_pack ALL DEPENDS ${WQ_PACK_FILES})
-add_dependencies(data_pack sound_pack)
 # The sound files' test reads the folder.
 if(TARGET native_src_sound_pack_files_test)
   target_compile_definitions(native_src_sound_pack_files_test PRIVATE WQ_GAME_FOLDER="${WQ_GAME_FOLDER}")
@@ -143,6 +151,31 @@ add_custom_target(frame_mark_table
     ${WQ_SOURCE_ROOT}/src/framework/camera/frame_mark_table.h
   DEPENDS make_frame_mark_table
   COMMENT "Writing the frame mark table from the camera paths")
+# The headless session (tests/src/runner/game_session.h) is compiled once, here, rather than
+# inline in each of the sixty-odd programs that run the game headless: the runs under
+# tests/src/runner/ and any other test that includes the runner.
+add_library(wq_game_session STATIC ${WQ_SOURCE_ROOT}/tests/src/runner/game_session.cpp)
+target_link_libraries(wq_game_session PUBLIC wq_src_pure)
+file(GLOB_RECURSE WQ_GAME_TESTS CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tests/src/*_test.cpp)
+foreach(t IN LISTS WQ_GAME_TESTS)
+  get_filename_component(name ${t} NAME_WE)
+  if(NOT TARGET native_src_${name})
+    continue()
+  endif()
+  set(runs_game FALSE)
+  if(t MATCHES "/tests/src/runner/")
+    set(runs_game TRUE)
+  else()
+    file(STRINGS ${t} runner_include REGEX "#include \"(.*/)?(game_runner|game_session)\\.h\"")
+    if(runner_include)
+      set(runs_game TRUE)
+    endif()
+  endif()
+  if(runs_game)
+    target_link_libraries(native_src_${name} PRIVATE wq_game_session)
+  endif()
+endforeach()
+
 # The headless game runs (tests/src/runner/game_runner.h) and the tests of the pack's own
 # content read that pack rather than drawing it again: the game's tests find it through
 # WQ_GAME_FOLDER and build it first.
@@ -185,7 +218,7 @@ ExternalProject_Add(windows
 add_custom_target(game
   COMMAND ${CMAKE_COMMAND} --build ${WQ_WINDOWS_BINARY_DIR} --target game
   USES_TERMINAL)
-add_dependencies(game windows-configure data_pack)
+add_dependencies(game windows-configure data_pack sound_pack)
 
 # The run command started twice leaves the first game running. It runs in a Wine prefix and on
 # an Xvfb of its own, so it needs neither the test rig nor a turn alone.

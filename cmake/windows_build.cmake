@@ -319,10 +319,14 @@ if(EXISTS ${WQ_BENCHMARK_SOURCE}/CMakeLists.txt)
       list(APPEND engine_libraries ${lib})
     endif()
   endforeach()
+  # Not part of the default build (nor of the test command's): `--target benchmarks` here
+  # builds them, as the native build's target of that name builds the native ones.
+  add_custom_target(benchmarks)
   file(GLOB benches CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tools/bench/*_win32_bench.cpp)
   foreach(b IN LISTS benches)
     get_filename_component(name ${b} NAME_WE)
-    add_executable(${name} ${b})
+    add_executable(${name} EXCLUDE_FROM_ALL ${b})
+    add_dependencies(benchmarks ${name})
     target_link_libraries(${name} PRIVATE ${engine_libraries} benchmark::benchmark)
     # The game renderer's benchmark links the game's pure library.
     if(name MATCHES "^game_renderer" AND TARGET wq_src_pure)

@@ -2,6 +2,7 @@
 // word chain hands it, its footsteps, its walking sound, its target zone and its leaving.
 #include <cstring>
 
+#include "actor_class_block.h"
 #include "actor_record.h"
 #include "actor_registry.h"
 #include "actor_toolbox.h"
@@ -226,13 +227,8 @@ void boss19_init(task_header* task) {
         actor_kill(a);
         return;
     }
-    boss19_control* c = static_cast<boss19_control*>(task_alloc_block(sizeof(boss19_control)));
-    if (!c) {
-        actor_kill(a);   // the task heap traced it
-        return;
-    }
-    std::memset(c, 0, sizeof *c);
-    a->class_block = c;
+    boss19_control* c = actor_class_block_take<boss19_control>(a);
+    if (!c) return;
     res_request_sound_archive(sound_archive);
     if (g_area == 23) stage_mark_boss_reached(32);
     else if (g_area == 25) stage_mark_boss_reached(64);
@@ -316,9 +312,8 @@ void boss19_end(actor* a) {
         if (!(c->out_of_count & left_count) && g_enemy_count > 0) --g_enemy_count;
         if (!(c->out_of_count & left_count_b) && g_enemy_count_b > 0) --g_enemy_count_b;
         c->out_of_count = left_count | left_count_b;
-        a->class_block = nullptr;
         if (g_boss19 == c) g_boss19 = nullptr;
-        task_free_block(c);
+        actor_class_block_give_back(a);
     }
     g_camera_override = 0;
     res_request_sound_archive_close(sound_archive);

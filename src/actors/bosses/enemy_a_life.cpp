@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "actor_class.h"
+#include "actor_class_block.h"
 #include "actor_record.h"
 #include "actor_registry.h"
 #include "actor_toolbox.h"
@@ -125,13 +126,8 @@ void enemy_a_init(task_header* task) {
         actor_kill(a);
         return;
     }
-    enemy_a_block* b = static_cast<enemy_a_block*>(task_alloc_block(sizeof(enemy_a_block)));
-    if (!b) {
-        actor_kill(a);   // the task heap traced it
-        return;
-    }
-    std::memset(b, 0, sizeof *b);
-    a->class_block = b;
+    enemy_a_block* b = actor_class_block_take<enemy_a_block>(a);
+    if (!b) return;
     publish(a);
     a->flags |= actor_no_collision;   // until the fight starts
 
@@ -225,9 +221,8 @@ void enemy_a_end(actor* a) {
     if (enemy_a_block* b = enemy_a_block_of(a)) {
         enemy_a_uncount(a);
         uncount_b(b);
-        a->class_block = nullptr;
         if (g_enemy_a_block == b) g_enemy_a_block = nullptr;
-        task_free_block(b);
+        actor_class_block_give_back(a);
     }
     if (g_enemy_a_actor == a) g_enemy_a_actor = nullptr;
     target_slot_remove(a);

@@ -7,6 +7,7 @@
 #include "actor_services.h"
 #include "actor_toolbox.h"
 #include "angle_math.h"
+#include "blast_steps.h"
 #include "camera_slots.h"
 #include "enemy_b.h"
 #include "framework_services.h"
@@ -32,7 +33,6 @@ constexpr u32 afterimage_model = 1564;
 constexpr u32 aura_first = 185, aura_loop_first = 186, aura_last = 205;
 constexpr u32 spark_first = 4845, spark_last = 4877;
 constexpr u32 burst_first = 3216, burst_last = 3237;
-constexpr u32 blast_first = 2091, blast_second = 2086, blast_last = 2124;
 constexpr u32 cue_burst = 0xb16a9;
 constexpr u32 cue_blast = 0xe23a9;
 
@@ -184,31 +184,17 @@ void ground_blast_update(task_header* t) {
     g_current_actor = &a;
     actor* boss = live_boss(e);
     if (!boss) return;
-    switch (a.step) {
-    case 0:
-        a.draw_scale -= 0.03f;
-        if (a.draw_scale <= 0.0f) {
-            a.draw_scale = 0.0f;
-            a.timer = 15;
-            a.step = 1;
-        }
-        break;
-    case 1:
-        if (--a.timer > 0) break;
-        e->model = s32(blast_second);
-        a.draw_scale = 1.0f;
+    u32 model = u32(e->model);
+    const blast_step_result r = blast_step(a, &model);
+    e->model = s32(model);
+    if (r == blast_over) {
+        actor_kill(&a);
+        return;
+    }
+    if (r == blast_up) {
         boss->model.model_flags &= ~model_flag_draw_bones;
         model_set_bone_flag_all(boss->model, 0);
         sound_play_cue(cue_blast);
-        a.timer = 0;
-        a.step = 2;
-        break;
-    default:
-        if (++a.timer % 3 == 0 && ++e->model > s32(blast_last)) {
-            actor_kill(&a);
-            return;
-        }
-        break;
     }
     draw_unculled(a, a.pos, u32(e->model));
 }
@@ -281,7 +267,7 @@ void enemy_b_ground_blast_spawn(actor* boss) {
     enemy_b_effect* e = make(ground_blast_update, boss);
     if (!e) return;
     std::memcpy(e->a.pos, boss->ground_pos, sizeof e->a.pos);
-    e->model = s32(blast_first);
+    e->model = s32(blast_first_model);
 }
 
 void enemy_b_part_models(u32 m, u32 k, u32* first, u32* second) {

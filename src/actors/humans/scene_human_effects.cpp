@@ -8,6 +8,7 @@
 #include "actor_registry.h"
 #include "actor_toolbox.h"
 #include "angle_math.h"
+#include "blast_steps.h"
 #include "camera_slots.h"
 #include "framework_services.h"
 #include "game_state.h"
@@ -38,7 +39,6 @@ const f32 human_flock_table[human_flock_size][3] = {
 namespace {
 
 constexpr u32 burst_first = 3216, burst_last = 3237;
-constexpr u32 blast_first = 2091, blast_second = 2086, blast_last = 2124;
 constexpr u32 bird_first = 589, bird_last = 608;
 constexpr f32 angle_to_rad = 6.2831853f / 65536.0f;
 
@@ -98,33 +98,16 @@ void blast_update(task_header* t) {
     human_effect* e = effect_of(t);
     actor& a = e->a;
     g_current_actor = &a;
-    switch (a.step) {
-    case 0:
-        a.draw_scale -= 0.03f;
-        if (a.draw_scale <= 0.0f) {
-            a.draw_scale = 0.0f;
-            a.timer = 15;
-            a.step = 1;
-        }
-        break;
-    case 1:
-        if (--a.timer > 0) break;
-        a.base_motion = blast_second;
-        a.draw_scale = 1.0f;
+    const blast_step_result r = blast_step(a, &a.base_motion);
+    if (r == blast_over) {
+        actor_kill(&a);
+        return;
+    }
+    if (r == blast_up)
         if (actor* body = actor_ref_get(e->body)) {
             body->model.model_flags &= ~model_flag_draw_bones;
             body->parts[0].part_model = 0;
         }
-        a.timer = 0;
-        a.step = 2;
-        break;
-    default:
-        if (++a.timer % 3 == 0 && ++a.base_motion > blast_last) {
-            actor_kill(&a);
-            return;
-        }
-        break;
-    }
     draw_unculled(a);
 }
 
@@ -209,7 +192,7 @@ void human_blast_spawn(actor* body) {
     human_effect* e = make(blast_update, body);
     if (!e) return;
     std::memcpy(e->a.pos, body->ground_pos, sizeof e->a.pos);
-    e->a.base_motion = blast_first;
+    e->a.base_motion = blast_first_model;
 }
 
 void human_flare_spawn() {

@@ -29,9 +29,18 @@ enum class Arg : u8 {
     chip,       // C<index>, or null
 };
 
+// Eight bytes a step, then the rest a byte at a time: the headless runs digest every vertex of
+// every draw, and a byte a step (unoptimised, under the sanitizers) took a third of their time.
+// Each step is a bijection of the digest, so streams that differ in one place never agree.
 inline u64 digest_bytes(u64 h, const void* data, size_t size) {
     const u8* p = static_cast<const u8*>(data);
-    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        u64 word;
+        std::memcpy(&word, p + i, 8);
+        h = (h ^ word) * 0x100000001B3ull;
+    }
+    for (; i < size; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
     return h;
 }
 
