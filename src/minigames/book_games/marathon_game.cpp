@@ -38,9 +38,12 @@ namespace {
 constexpr u32 typist = 0;
 // The glyph models' slots (256 in the bank): words scrolled out give theirs up.
 // The ribbon's items of our HUD layout: the caption and reading rows' centres (items 18 and
-// 19), the ribbon origin and the fail line (items 25 and 26, centre and width).
+// 19), the ribbon origin and the fail line (items 25 and 26, centre and width). The room
+// between origin and fail line is the runner's slack: 264 pixels give a player who has not
+// typed yet about seven seconds at level 1's start speed (with 116 the run ended three
+// seconds after the start, before a player had read the first word).
 constexpr s32 item18_y = 316, item19_y = 360;
-constexpr s32 item25_x = 224, item25_w = 128, item26_x = 64, item26_w = 64;
+constexpr s32 item25_x = 364, item25_w = 128, item26_x = 56, item26_w = 64;
 const u8 book_codes[] = { 10, 26, 10, 3 };
 const ui_page_list book_pages = { book_codes, 2 };
 
@@ -208,11 +211,17 @@ void type_step() {
     word_begin();
 }
 
-// A finished run's summary shows its finish and a blinking record mark beside the time.
+// The summary's result: a finished run's finish, a blinking record mark and its time; an
+// unfinished run's distance as kk.mmm.
 void draw_book_page(results_book& book, s32) {
-    if (g_round_outcome != 0) return;
+    if (g_round_outcome != 0) {
+        book_hud_draw_number((G.result.result / 1000) % 100, 2, 440.0f, 150.0f);
+        book_hud_draw_number(G.result.result % 1000, 3, 480.0f, 150.0f, true);
+        return;
+    }
     book_sheet_draw(book_picture_finish, 470.0f, 140.0f, book.page_alpha);
     if ((g_frame_count & 0x10) == 0) book_sheet_draw(book_picture_record, 590.0f, 140.0f, book.page_alpha);
+    book_hud_draw_time(book_time_of(G.result.result), 420.0f, 164.0f, book.page_alpha);
 }
 
 // The ribbon's band under the reading row, the fail line and the posts at every 5 km.

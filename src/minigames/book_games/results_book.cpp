@@ -72,6 +72,9 @@ u32 results_book_step(results_book& b, actor* controller) {
         return 0;
     }
     if (b.timer < 215999) ++b.timer;
+    // The paper behind the pages: without it a book whose page models are not in the pack
+    // showed its summary on a black screen.
+    book_sheet_draw_backdrop(1.0f);
     flip(b);
     const s32 v = results_book_visible_page(b);
     if (v == 0 || v == 1) {

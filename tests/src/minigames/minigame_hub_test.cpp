@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "../stage/stage_fixture.h"
+#include "../../../tools/content/minigame_picture_art.h"
 #include "actor_record.h"
 #include "game_state.h"
 #include "keyboard_input.h"
@@ -34,6 +36,25 @@ class HubRules : public ::testing::Test {
 protected:
     void SetUp() override { save_reset_user_data(); }
 };
+
+// The ring shows the caption and description of the entry's menu index: each must name the
+// game that entry starts (the marathon and the phrase quiz once wore each other's).
+TEST(HubCaptions, EachGamesCaptionAndDescriptionSayWhatItIs) {
+    const struct {
+        s32 game;
+        const char* caption_word;
+        const char* hint_word;
+    } cases[] = {
+        { 1, "PICTURE", "PICTURE" }, { 3, "PASSAGE", "PASSAGE" }, { 5, "MARATHON", "KEEP GOING" },
+        { 7, "HEADINGS", "HEADINGS" }, { 11, "CARD", "CARDS" }, { 15, "PHRASE", "MARKED" },
+    };
+    for (const auto& c : cases) {
+        const s32 index = minigame_menu_index_of(c.game);
+        ASSERT_GE(index, 0) << c.game;
+        EXPECT_NE(std::string(wqcontent::kMinigameNames[index]).find(c.caption_word), std::string::npos) << "game " << c.game;
+        EXPECT_NE(std::string(wqcontent::kMinigameHints[index]).find(c.hint_word), std::string::npos) << "game " << c.game;
+    }
+}
 
 TEST_F(HubRules, DefaultUnlocksGiveEightEntriesAroundTheRing) {
     minigame_menu m;

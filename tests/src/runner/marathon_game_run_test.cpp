@@ -9,6 +9,7 @@
 #include "marathon_game.h"
 #include "minigame_play.h"
 #include "book_pictures.h"
+#include "minigame_pictures.h"
 #include "picture_watch.h"
 #include "user_data.h"
 
@@ -63,6 +64,16 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
     ASSERT_TRUE(r.run_until([] { return g_marathon_game.state == 2; }, 2000)) << G.state;
     EXPECT_FLOAT_EQ(G.km, km);
     ASSERT_TRUE(r.run_until([] { return g_marathon_game.book.phase == 1; }, 1500));
+    {
+        // The book's summary on its paper: the distance's digits (the grade draws a 5).
+        picture_watch::Watch book;
+        r.run(90);
+        EXPECT_TRUE(book.drawn(book_picture_paper)) << "the book on a black screen";
+        const s32 metres = s32(km * 1000.0f);
+        for (s32 digit : { metres % 10, metres / 10 % 10, metres / 100 % 10 })
+            if (digit != 5) EXPECT_TRUE(book.drawn(u32(minigame_picture_score_digit0 + digit))) << metres;
+        EXPECT_EQ(book.faults(), "");
+    }
     EXPECT_EQ(G.result.grade, 4);
     EXPECT_EQ(G.result.key, -1 - s32(km * 1000.0f));
     ASSERT_TRUE(book_to_hub(r, G.book)) << "the book did not return to the hub";
@@ -75,6 +86,26 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
         EXPECT_TRUE(pictures.drawn(shown)) << "picture " << shown;
     EXPECT_FALSE(pictures.drawn(book_picture_finish)) << "an unfinished run";
     EXPECT_TRUE(r.lines_with("halted").empty());
+}
+
+// A player reads the first word before typing it: left untyped, the run drifts to the fail line
+// no sooner than six seconds after the start at level 1 (the ribbon's slack once ended it after
+// three, so a player at the keyboard saw the run end "right after the countdown").
+TEST(MarathonGameRun, AnUntypedRunLeavesSecondsBeforeTheFailLine) {
+    Runner r;
+    to_hub(r);
+    if (HasFatalFailure()) return;
+    unlock_all();
+    ASSERT_TRUE(r.run_until(in_hub, 300));
+    start_game(r, 5);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(r.run_until(running, 30));
+    const marathon_game& G = g_marathon_game;
+    ASSERT_EQ(G.level, 1);
+    ASSERT_TRUE(r.run_until([] { return g_marathon_game.state == 2; }, 3000)) << G.state;
+    EXPECT_GE(G.run_frames, 6 * 60);
+    EXPECT_EQ(G.word, 0);
+    EXPECT_EQ(G.km, 0.0f);
 }
 
 } // namespace

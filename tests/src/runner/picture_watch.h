@@ -24,14 +24,15 @@ inline Watch* g_watch = nullptr;
 
 class Watch {
 public:
-    // Call with the runner started: its call sink is the hook forwarded to.
-    Watch() : forward_(g_standin_call_hook) {
+    // Call with the runner started: its call sink is the hook forwarded to. Watches nest: an
+    // inner one sees what is drawn while it lives, the outer ones keep seeing everything.
+    Watch() : outer_(g_watch), forward_(g_watch ? g_watch->forward_ : g_standin_call_hook) {
         g_watch = this;
         g_standin_call_hook = &Watch::sink;
     }
     ~Watch() {
-        g_standin_call_hook = forward_;
-        g_watch = nullptr;
+        g_watch = outer_;
+        if (!outer_) g_standin_call_hook = forward_;
     }
     Watch(const Watch&) = delete;
     Watch& operator=(const Watch&) = delete;
@@ -50,7 +51,8 @@ private:
         Watch* w = g_watch;
         if (!w) return;
         const std::string call = name;
-        if ((call == "sprite_draw_params" || call == "sprite_draw_uv") && count > 0) w->check(u32(s32(args[0])));
+        if ((call == "sprite_draw_params" || call == "sprite_draw_uv") && count > 0)
+            for (Watch* each = w; each; each = each->outer_) each->check(u32(s32(args[0])));
         if (w->forward_) w->forward_(name, args, count);
     }
     void check(u32 picture) {
@@ -64,6 +66,7 @@ private:
         if (!why.empty()) faults_[picture] = "picture " + std::to_string(picture) + " " + why;
     }
 
+    Watch* outer_;
     standin_call_hook forward_;
     std::set<u32> drawn_;
     std::map<u32, std::string> faults_;
