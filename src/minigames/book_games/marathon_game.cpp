@@ -46,6 +46,7 @@ constexpr u32 typist = 0;
 // seconds after the start, before a player had read the first word).
 constexpr s32 item18_y = 316, item19_y = 360;
 constexpr s32 item25_x = 364, item25_w = 128, item26_x = 56, item26_w = 64;
+constexpr s32 backdrop_top = 84;   // the paper under the distance and the time
 const u8 book_codes[] = { 10, 26, 10, 3 };
 const ui_page_list book_pages = { book_codes, 2 };
 
@@ -230,7 +231,12 @@ void draw_book_page(results_book& book, s32) {
 
 // The ribbon's band under the reading row, the fail line and the posts at every 5 km.
 void draw_course() {
-    book_sheet_draw_backdrop(1.0f);
+    // The paper lies under the HUD and the ribbon only: the street between them shows the
+    // runner's zombies coming.
+    render_set_sprite_layer(8);
+    sprite_draw_alpha(book_picture_paper, 0.0f, 0.0f, 40.0f, 80.0f, f32(backdrop_top) / 8.0f, 1.0f, 5);
+    sprite_draw_alpha(book_picture_paper, 0.0f, f32(G.caption_y - 16), 40.0f, 80.0f, f32(480 - (G.caption_y - 16)) / 8.0f, 1.0f, 5);
+    render_set_sprite_layer(0);
     sprite_draw_alpha(book_picture_ribbon, 0.0f, f32(G.reading_y) + 30.0f, 2.0f, 80.0f, 0.5f, 1.0f, 5);
     book_sheet_draw(book_picture_fail_line, G.fail_x, f32(G.caption_y + G.reading_y) / 2.0f + 16.0f, 1.0f);
     if (G.length <= 0.0f) return;
