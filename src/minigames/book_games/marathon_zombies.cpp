@@ -80,7 +80,8 @@ f32 marathon_zombie_lane_x(f32 sx, f32 origin_x, f32 fail_x) {
 s32 marathon_zombie_part(const actor* z, u32 group) {
     if (group >= 5) return -1;
     const s32 second = part_groups[group][1];
-    return (z->parts[second].part_flags & actor_part_lost) ? part_groups[group][0] : second;
+    const s32 part = (z->parts[second].part_flags & actor_part_lost) ? part_groups[group][0] : second;
+    return actor_kind(*z) == head_kind && part == 1 ? head_part : part;
 }
 
 void marathon_zombies_reset() { L = marathon_zombie_list{}; }
@@ -156,11 +157,6 @@ void marathon_zombie_hit(marathon_word& w, bool last_key) {
     const f32 dx = z->ground_pos[0] - g_view_pos[0], dz = z->ground_pos[2] - g_view_pos[2];
     const u32 n = std::sqrt(dx * dx + dz * dz) > 28.0f && z->variant != 4 ? 5 : 3;
     const s32 part = marathon_zombie_part(z, u32(wqRand(0, 32767)) % n);
-    if (z->model.model_type == head_kind && part == 1) {
-        z->parts[head_part].part_flags |= actor_part_lost;
-        z->part_hit[0] = head_part;
-    } else {
-        z->parts[part].part_flags |= actor_part_lost;
-        z->part_hit[0] = s8(part);
-    }
+    z->parts[part].part_flags |= actor_part_lost;
+    z->part_hit[0] = s8(part);
 }

@@ -21,7 +21,8 @@ extern marathon_zombie_list g_marathon_zombies;
 
 // A word's place in the zombies' lane: 40 at the ribbon origin, -30 at the fail line.
 f32 marathon_zombie_lane_x(f32 screen_x, f32 origin_x, f32 fail_x);
-// The part a right key knocks off: the second of a group, or its first when the second is off.
+// The part a right key knocks off: the second of a group (0..4), or its first when the second
+// is off; a kind-10 zombie loses its head (part 2) for part 1. -1 for a group outside them.
 s32 marathon_zombie_part(const actor* z, u32 group);
 
 void marathon_zombies_reset();
