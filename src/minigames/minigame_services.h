@@ -35,6 +35,11 @@ s32 minigame_target_owner_of(actor* a);       // the same lookup
 s32 minigame_owner_at(s32 slot);              // by the table's entry; -1 outside it or without a table
 u32 minigame13_target_available(s32 value, actor* a);   // 1 when mini game 13 takes the word for the actor's side
 void minigame7_count_word(s32 value);
+// The phrase quiz's phrases for its enemies' words while its round runs (a count of 0 otherwise):
+// the word of a phrase, and the phrase laid out as the one on show once an enemy takes it.
+s32 minigame15_phrase_count();
+const word_entry* minigame15_phrase_word(s32 phrase);
+void minigame15_phrase_show(s32 phrase);
 u32 minigame7_prepare_target_hook(actor* a, void* argument);  // mini game 7's hook for target_slots_for_each
 // Mini game 9's hold on the large zombies of its stage: the distance band it gives one (0 near,
 // 1 middle, 2 far), the action (a state number) it chooses, and the victim it sets.

@@ -432,6 +432,18 @@ void target_choose_word(word_target* target) {
         index = minigame17_word_index(target_entry_of(target));
         word = word_get(2, index);
         target->flags |= target_flag_minigame;
+    } else if (const s32 phrases = g_stage == 16 ? minigame15_phrase_count() : 0) {
+        // The phrase quiz: the enemy carries a phrase, preferably one whose marked word no other
+        // word on show starts with the same key.
+        const s32 start = random_below(phrases);
+        for (s32 k = 0; k < phrases && !word; ++k) {
+            const s32 p = (start + k) % phrases;
+            const word_entry* w = minigame15_phrase_word(p);
+            if (w && claim(target, w)) word = w, index = p;
+        }
+        if (!word && (word = minigame15_phrase_word(start))) index = start;
+        if (word) minigame15_phrase_show(index);
+        target->flags |= target_flag_minigame;
     }
 
     // The boss word sequence hands out the list's words in order.

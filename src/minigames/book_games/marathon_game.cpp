@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "marathon_zombies.h"
+
 #include "actor_record.h"
 #include "book_glyphs.h"
 #include "book_hud.h"
@@ -44,6 +46,7 @@ constexpr u32 typist = 0;
 // seconds after the start, before a player had read the first word).
 constexpr s32 item18_y = 316, item19_y = 360;
 constexpr s32 item25_x = 364, item25_w = 128, item26_x = 56, item26_w = 64;
+constexpr s32 backdrop_top = 84;   // the paper under the distance and the time
 const u8 book_codes[] = { 10, 26, 10, 3 };
 const ui_page_list book_pages = { book_codes, 2 };
 
@@ -76,6 +79,7 @@ s32 typed_count(const marathon_word& w) {
 }
 f32 typed_x(const marathon_word& w) { return (w.reading_spacing + reading_char_width()) * f32(typed_count(w)); }
 f32 screen_x(const marathon_word& w) { return G.origin_x - G.scroll + w.x; }
+
 
 const char* skip_markup(const char* t) {
     static const char* const codes[] = { "\x81\x4f", "\x81\x93\x82\x6f", "\x81\x93\x82\x62", "\x81\x90", "\x81\x40" };
@@ -194,6 +198,7 @@ void type_step() {
     score_count_key(typist);
     score_count_correct_key(typist);
     score_add(typist, 1, 0);
+    marathon_zombie_hit(*w, (r & typing_result_done) != 0);
     // Typing ahead pulls the ribbon: the cursor stays at most 48 left of the origin.
     const f32 p = w->x + typed_x(*w) + 48.0f;
     if (p > G.scroll) G.scroll = p;
@@ -226,7 +231,12 @@ void draw_book_page(results_book& book, s32) {
 
 // The ribbon's band under the reading row, the fail line and the posts at every 5 km.
 void draw_course() {
-    book_sheet_draw_backdrop(1.0f);
+    // The paper lies under the HUD and the ribbon only: the street between them shows the
+    // runner's zombies coming.
+    render_set_sprite_layer(8);
+    sprite_draw_alpha(book_picture_paper, 0.0f, 0.0f, 40.0f, 80.0f, f32(backdrop_top) / 8.0f, 1.0f, 5);
+    sprite_draw_alpha(book_picture_paper, 0.0f, f32(G.caption_y - 16), 40.0f, 80.0f, f32(480 - (G.caption_y - 16)) / 8.0f, 1.0f, 5);
+    render_set_sprite_layer(0);
     sprite_draw_alpha(book_picture_ribbon, 0.0f, f32(G.reading_y) + 30.0f, 2.0f, 80.0f, 0.5f, 1.0f, 5);
     book_sheet_draw(book_picture_fail_line, G.fail_x, f32(G.caption_y + G.reading_y) / 2.0f + 16.0f, 1.0f);
     if (G.length <= 0.0f) return;
@@ -256,6 +266,7 @@ void minigame5_setup_course() {
     G.fail_x = f32(item26_x - item26_w / 2);
     G.length = 0.0f;
     G.word_count = 0;
+    marathon_zombies_reset();
     typing_context_init(&context());
 
     const s8* set = course_sets[wqRand(0, 32767) % 7];
@@ -290,6 +301,8 @@ void minigame5_setup_course() {
     word_begin();
     for (s32 i = 0; i < G.word_count && screen_x(g_marathon_words[i]) < 640.0f; ++i) measure(g_marathon_words[i]);
 }
+
+f32 marathon_typed_x(const marathon_word& w) { return typed_x(w); }
 
 void minigame5_check_pace() {
     const marathon_word* w = current();
@@ -370,6 +383,7 @@ void minigame5_main_step(task_header* task) {
         if (a->timer >= 60) a->timer = 0, G.state = 4;
         break;
     default:
+        marathon_zombies_dismiss();
         G.book.phase = 0;
         g_event_flags[minigame_flag_quit] = 1;
         minigame_round_end(a);
@@ -380,6 +394,8 @@ void minigame5_main_step(task_header* task) {
     minigame5_update_distance();
     const s32 k2 = s32(G.km);
     if (k2 > k1 && k2 % 5 == 0) G.milestone = 1;
+    if (!G.end_flag) marathon_zombies_update();
+    else if (!(all_typed() && G.word_count > 0)) marathon_zombies_attack();
     draw_course();
     // The HUD: the run's time and the distance as kk.mmm.
     book_sheet_draw(book_picture_label_km, 72.0f, 14.0f, 1.0f);

@@ -5,6 +5,7 @@
 // the game's list and is shown in the results book.
 #pragma once
 
+#include "actor_ref.h"
 #include "marathon_rules.h"
 #include "results_book.h"
 #include "typing_matcher.h"
@@ -22,6 +23,7 @@ struct marathon_word {
     f32 reading_spacing;
     f32 x;                   // start along the course
     f32 width;               // slot width
+    actor_ref zombie;        // the word's zombie, or none
 };
 
 struct marathon_game {
@@ -54,3 +56,5 @@ void minigame5_result_step(task_header* task);
 void minigame5_setup_course();
 void minigame5_check_pace();
 void minigame5_update_distance();
+// The run's offset of the typed part of a word along the ribbon.
+f32 marathon_typed_x(const marathon_word& w);

@@ -12,6 +12,7 @@
 #include "hud_picture_text.h"
 #include "minigame_hub.h"
 #include "minigame_hub_rules.h"
+#include "minigame_services.h"
 #include "phrase_texts.h"
 #include "picture_content.h"
 #include "resource_queue.h"
@@ -78,6 +79,7 @@ void minigame15_main_step(task_header* task) {
     if (G.serial != task->serial) {
         std::memset(&G, 0, sizeof G);
         G.serial = task->serial;
+        G.task = task;
     }
     if (a->timer < time_cap) ++a->timer;
     player_record* rec = minigame_result_record();
@@ -114,6 +116,18 @@ void minigame15_main_step(task_header* task) {
         minigame_round_end(a);
         task->update = minigame_runner_end_step;
     }
+}
+
+// The enemies carry phrases only while this game's round runs.
+s32 minigame15_phrase_count() {
+    const bool running = G.state == 1 && G.task && G.serial != 0 && G.task->serial == G.serial;
+    return running ? s32(phrase_text_count) : 0;
+}
+
+const word_entry* minigame15_phrase_word(s32 phrase) { return phrase_target_word(phrase); }
+
+void minigame15_phrase_show(s32 phrase) {
+    if (phrase >= 0 && phrase < s32(phrase_text_count)) phrase_layout_show(g_quiz_phrase, phrase * s32(phrase_length));
 }
 
 void minigame15_result_step(task_header* task) {

@@ -27,6 +27,7 @@ struct phrase_quiz_game {
     u8 recorded;
     results_book book;
     u32 serial;
+    task_header* task;       // the game's object, checked by its serial
 };
 extern phrase_quiz_game g_phrase_quiz_game;
 

@@ -31,3 +31,7 @@ const char* phrase_meaning(s32 question_id, u32 short_table);
 // Lays the phrase of a question id out as the word targets show it: its words, captions and
 // the mark. 0 (and nothing on show, id -1) for an id that is not the start of a phrase.
 u32 phrase_layout_show(quiz_phrase& shown, s32 question_id);
+// The word an enemy carries for a phrase (0 .. phrase_text_count - 1): the whole phrase as its
+// caption with the marked word in corner brackets, and the marked word's reading to type. Null
+// outside the table or when the marked word's reading does not convert.
+const word_entry* phrase_target_word(s32 phrase);

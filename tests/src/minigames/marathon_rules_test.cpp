@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "actor_record.h"
 #include "marathon_rules.h"
+#include "marathon_zombies.h"
 #include "results_book.h"
 
 namespace {
@@ -71,6 +73,30 @@ TEST(MarathonRules, FinishedRunsRankAboveEveryDistance) {
     EXPECT_EQ(list.plays, 5);
     EXPECT_EQ(list.history[0], 0);
     EXPECT_EQ(list.history[4], 1);
+}
+
+// A word's zombie walks its lane from 40 at the ribbon origin to -30 at the fail line.
+TEST(MarathonZombies, LaneFollowsTheWordFromOriginToFailLine) {
+    const f32 origin = 300.0f, fail = 24.0f;
+    const struct { f32 screen_x, lane; } cases[] = {
+        { origin, 40.0f }, { fail, -30.0f }, { (origin + fail) / 2.0f, 5.0f }, { origin + 276.0f, 110.0f },
+    };
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(marathon_zombie_lane_x(c.screen_x, origin, fail), c.lane) << c.screen_x;
+    EXPECT_FLOAT_EQ(marathon_zombie_lane_x(10.0f, 24.0f, 24.0f), 40.0f) << "no lane between equal lines";
+}
+
+// A right key takes a group's second part, its first once the second is off; a kind-10 zombie
+// loses its head for part 1.
+TEST(MarathonZombies, PartKnockedOffByAKey) {
+    actor z{};
+    const struct { u32 group; s32 part; } fresh[] = { { 0, 1 }, { 1, 4 }, { 2, 7 }, { 3, 11 }, { 4, 14 }, { 5, -1 } };
+    for (const auto& c : fresh) EXPECT_EQ(marathon_zombie_part(&z, c.group), c.part) << c.group;
+    z.parts[4].part_flags |= actor_part_lost;
+    EXPECT_EQ(marathon_zombie_part(&z, 1), 3);
+    z.model.model_type = 10;
+    EXPECT_EQ(marathon_zombie_part(&z, 0), 2) << "kind 10's part 1 is its head";
+    z.parts[1].part_flags |= actor_part_lost;
+    EXPECT_EQ(marathon_zombie_part(&z, 0), 2) << "the first of the group: the head itself";
 }
 
 } // namespace

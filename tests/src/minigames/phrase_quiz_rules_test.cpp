@@ -105,4 +105,27 @@ TEST(PhraseTexts, EveryPhraseHasAMarkedWordAndAMeaning) {
     EXPECT_EQ(p.question_id, -1);
 }
 
+// The word a phrase's enemy carries: every word of the phrase in order as its caption, the marked
+// one in corner brackets, and the marked word's reading and value.
+TEST(PhraseTexts, AnEnemyCarriesTheWholePhraseAndTypesItsMarkedWord) {
+    for (s32 phrase = 0; phrase < s32(phrase_text_count); ++phrase) {
+        SCOPED_TRACE(phrase);
+        const word_entry* w = phrase_target_word(phrase);
+        ASSERT_NE(w, nullptr);
+        std::string expected;
+        const word_entry* marked = nullptr;
+        for (u32 k = 0; k < phrase_length; ++k) {
+            const phrase_chunk& c = phrase_texts[phrase].words[k];
+            expected += c.marked ? std::string("\x81\x75") + c.text + "\x81\x76" : std::string(c.text);
+            if (c.marked) marked = phrase_word_entry(phrase * s32(phrase_length) + s32(k));
+        }
+        ASSERT_NE(marked, nullptr);
+        EXPECT_EQ(std::string(w->text), expected);
+        EXPECT_EQ(std::memcmp(w->reading, marked->reading, sizeof w->reading), 0);
+        EXPECT_EQ(w->value, marked->value);
+    }
+    EXPECT_EQ(phrase_target_word(-1), nullptr);
+    EXPECT_EQ(phrase_target_word(s32(phrase_text_count)), nullptr);
+}
+
 } // namespace

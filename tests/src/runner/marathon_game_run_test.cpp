@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "actor_record.h"
 #include "marathon_game.h"
+#include "marathon_zombies.h"
 #include "minigame_play.h"
 #include "book_pictures.h"
 #include "minigame_pictures.h"
@@ -43,8 +45,41 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
     ASSERT_GT(G.word_count, 20);
     EXPECT_GT(G.reference, 0.0);
 
+    // The first word, near the origin, carries a zombie of the game's spawn data.
+    r.run(2);
+    actor* first = actor_ref_get(g_marathon_words[0].zombie);
+    ASSERT_NE(first, nullptr) << "no zombie for the first word";
+    EXPECT_EQ(first->hp, 100);
+    EXPECT_GE(first->pos[0], -30.0f);
+    EXPECT_LE(first->pos[0], 40.0f);
+    EXPECT_EQ(actor_ref_get(g_marathon_words[20].zombie), nullptr) << "a word far ahead has none yet";
+
     for (s32 n = 0; n < 12 && running(); ++n) {
         const marathon_word& w = g_marathon_words[G.word];
+        if (n == 1) {
+            // A right key knocks a part off the word's zombie; the last key kills it.
+            actor* z = actor_ref_get(w.zombie);
+            ASSERT_NE(z, nullptr) << "the current word has no zombie";
+            const actor_ref ref = w.zombie;
+            const std::string text(w.prompt.text, w.prompt.text_length);
+            std::string key = text.substr(0, 1);
+            key[0] = char(key[0] >= 'A' && key[0] <= 'Z' ? key[0] - 'A' + 'a' : key[0]);
+            r.run(r.type(key, r.frame() + 1, 2) - r.frame() + 1);
+            z = actor_ref_get(ref);
+            ASSERT_NE(z, nullptr);
+            u32 lost = 0;
+            for (const actor_part& part : z->parts) lost += (part.part_flags & actor_part_lost) ? 1 : 0;
+            EXPECT_EQ(lost, 1u) << "one part off for one right key";
+            EXPECT_LT(z->hp, 100) << "the key's hit reached the zombie";
+            std::string rest = text.substr(1);
+            for (char& c : rest) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            r.run(r.type(rest, r.frame() + 1, 2) - r.frame() + 1);
+            if (actor* dead = actor_ref_get(ref)) {
+                EXPECT_LE(dead->hp, 0);
+                EXPECT_TRUE(dead->flags & 0x4000000u) << "the finished word's zombie dies";
+            }
+            continue;
+        }
         std::string rest(w.prompt.text + w.prompt.typed_length, w.prompt.text + w.prompt.text_length);
         for (char& c : rest) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         if (n == 4) {
@@ -63,6 +98,22 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
     // Stopping lets the cursor drift to the fail line.
     ASSERT_TRUE(r.run_until([] { return g_marathon_game.state == 2; }, 2000)) << G.state;
     EXPECT_FLOAT_EQ(G.km, km);
+    // The zombies near the runner strike once the run has failed; the end dismisses them all.
+    r.run(1);
+    u32 striking = 0, listed = 0;
+    for (const actor_ref& ref : g_marathon_zombies.entries) {
+        const actor* z = actor_ref_get(ref);
+        if (!z) continue;
+        ++listed;
+        if (z->pos[0] >= -10.0f && z->pos[0] <= 20.0f && z->state != 10) EXPECT_EQ(z->state, 1) << z->pos[0];
+        striking += z->state == 1;
+    }
+    EXPECT_GT(striking, 0u) << listed << " zombies listed";
+    ASSERT_TRUE(r.run_until([] { return g_marathon_game.state == 4 || g_marathon_game.book.phase == 1; }, 400));
+    r.run(2);
+    for (const actor_ref& ref : g_marathon_zombies.entries)
+        if (const actor* z = actor_ref_get(ref)) EXPECT_TRUE(z->state == 10 || z->state == 6) << z->state;
+    for (s32 i = 0; i < G.word_count; ++i) EXPECT_EQ(g_marathon_words[i].zombie.task, nullptr) << i;
     ASSERT_TRUE(r.run_until([] { return g_marathon_game.book.phase == 1; }, 1500));
     {
         // The book's summary on its paper: the distance's digits (the grade draws a 5).

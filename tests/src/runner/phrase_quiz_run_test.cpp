@@ -12,6 +12,7 @@
 #include "phrase_texts.h"
 #include "typing_records.h"
 #include "user_data.h"
+#include "word_target.h"
 #include "word_typing.h"
 
 namespace {
@@ -38,16 +39,43 @@ TEST(PhraseQuizRun, ALifeLostOnAPhraseIsReviewedAfterAClearedRound) {
     ASSERT_NE(rec, nullptr);
     EXPECT_EQ(rec->lives, 3) << "two extra lives and one";
 
-    // A phrase is on show and costs a life; then another is shown and answered.
-    phrase_layout_show(g_quiz_phrase, 8);
+    // The area's zombies carry phrases: the one on show is the phrase of a zombie's word, its
+    // caption the whole phrase and its reading the marked word's. A life lost on it keeps it.
+    const auto carrier = [] () -> const word_target* {
+        for (actor* a : g_target_table) {
+            const word_target* t = a ? target_of_actor(a) : nullptr;
+            if (t && t->prompt.text_length && g_quiz_phrase.question_id >= 0 &&
+                phrase_target_word(g_quiz_phrase.question_id / 8) &&
+                t->prompt.caption == phrase_target_word(g_quiz_phrase.question_id / 8)->text)
+                return t;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(r.run_until([&] { return carrier() != nullptr; }, 600)) << "no zombie carries the phrase on show";
+    const auto words_shown = [] {
+        s32 n = 0;
+        for (actor* a : g_target_table) n += a && target_of_actor(a) && target_of_actor(a)->prompt.text_length;
+        return n;
+    };
+    ASSERT_TRUE(r.run_until([&] { return words_shown() == 2; }, 120)) << "the wave's two zombies carry words";
+    r.run(2);
+    const s32 lost_on = g_quiz_phrase.question_id;
+    const word_target* t = carrier();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->prompt.reading, phrase_target_word(lost_on / 8)->reading);
+    EXPECT_TRUE(t->flags & target_flag_minigame);
+    EXPECT_EQ(g_quiz_phrase.word_count, 8);
+    EXPECT_NE(std::string(t->prompt.caption).find(g_quiz_phrase.captions[1]), std::string::npos);
     r.run(2);
     rec->lives = 2;
     r.run(2);
-    phrase_layout_show(g_quiz_phrase, 16);
-    r.run(2);
     EXPECT_EQ(G.quiz.lives_lost, 1);
-    EXPECT_EQ(G.quiz.history[0].question_id, 8);
-    EXPECT_EQ(G.quiz.history[1].question_id, 16) << "shown, not (yet) fixed";
+    EXPECT_EQ(G.quiz.history[0].question_id, lost_on);
+
+    // A phrase typed to its end: its marked word's keys finish the zombie's word.
+    const u32 finished_before = g_words_finished;
+    game_runner::type_next_word(r);
+    EXPECT_GT(g_words_finished, finished_before) << "the phrase's marked word was not typed to its end";
 
     for (u32 frames = 0; G.state == 1 && frames < 3000; ++frames) {
         if (frames == 40) r.run(r.type("q", r.frame() + 1, 2) - r.frame() + 1);   // a wrong key on the way
