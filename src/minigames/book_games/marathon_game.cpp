@@ -25,6 +25,7 @@
 #include "stage_services.h"
 #include "task_tree.h"
 #include "text_font.h"
+#include "texture_table.h"
 #include "typing_player.h"
 #include "typing_score.h"
 #include "user_data.h"
@@ -235,7 +236,12 @@ void draw_course() {
     // runner's zombies coming.
     render_set_sprite_layer(8);
     sprite_draw_alpha(book_picture_paper, 0.0f, 0.0f, 40.0f, 80.0f, f32(backdrop_top) / 8.0f, 1.0f, 5);
-    sprite_draw_alpha(book_picture_paper, 0.0f, f32(G.caption_y - 16), 40.0f, 80.0f, f32(480 - (G.caption_y - 16)) / 8.0f, 1.0f, 5);
+    // The ribbon's words are light glyphs (the caption outlined, the romaji plain): under them
+    // the paper is darkened to a slate, on which both read.
+    render_set_tint(0.22f, 0.24f, 0.3f);
+    sprite_draw_alpha(book_picture_paper, 0.0f, f32(G.caption_y - 16), 40.0f, 80.0f, f32(480 - (G.caption_y - 16)) / 8.0f, 1.0f,
+                      5 | tex_flag_tint);
+    render_reset_tint();
     render_set_sprite_layer(0);
     sprite_draw_alpha(book_picture_ribbon, 0.0f, f32(G.reading_y) + 30.0f, 2.0f, 80.0f, 0.5f, 1.0f, 5);
     book_sheet_draw(book_picture_fail_line, G.fail_x, f32(G.caption_y + G.reading_y) / 2.0f + 16.0f, 1.0f);
