@@ -190,8 +190,10 @@ inline bool drawSelectPicture(PictureCanvas& c, const picture_def& p, PictureFon
     case select_tally_prompt:
     case select_tally_prompt_pressed: {
         const bool pressed = id == select_tally_prompt_pressed;
-        c.fill(0, 0, c.width(), c.height(), pressed ? kSelectGold : argb1555(24, 40, 120));
-        c.border(0, 0, c.width(), c.height(), 2, pressed ? kPictureInk : kSelectGold);
+        // The button as wide as its words; the rest of the picture stays clear.
+        const int w = 180;
+        c.fill(0, 0, w, c.height(), pressed ? kSelectGold : argb1555(24, 40, 120));
+        c.border(0, 0, w, c.height(), 2, pressed ? kPictureInk : kSelectGold);
         if (font) c.glyphText(4, 4, kSelectCollection, *font, pressed ? kPictureOutline : kPictureInk);
         else c.text(8, 9, "UP ITEMS", 2, kPictureInk);
         return true;

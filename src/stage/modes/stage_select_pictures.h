@@ -20,8 +20,8 @@ inline constexpr picture_def picture_select_ring_pictures[] = {
     { select_overlay_locked, 128, 128, 0 },
     { select_ring_base, 512, 64, 0 },
     { select_title, 256, 32, 0 },
-    { select_tally_prompt, 128, 32, 0 },
-    { select_tally_prompt_pressed, 128, 32, 0 },
+    { select_tally_prompt, 256, 32, 0 },   // "↑コレクション" in 24-pixel glyphs: wider than 128
+    { select_tally_prompt_pressed, 256, 32, 0 },
 };
 inline constexpr picture_group_def picture_select_ring_group = { select_ring_group, "picselring.bin",
                                                                  picture_select_ring_pictures,
