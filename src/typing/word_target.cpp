@@ -364,6 +364,17 @@ word_target* target_create_from_deck() {
     return t;
 }
 
+void target_banner_take_word(word_target* banner, const word_target* from) {
+    if (!banner || !from || !from->prompt.caption || !from->prompt.reading) return;
+    std::memset(banner, 0, sizeof *banner);
+    typing_prompt_reset(&banner->prompt);
+    typing_prompt_set_word(&banner->prompt, from->prompt.caption, from->prompt.reading);
+    banner->word_value = from->word_value;
+    banner->word_flags = from->word_flags;
+    banner->prompt.text_length = u8(strnlen(from->prompt.caption, word_copy_text_size) / 2);
+    prepare_glyphs(banner);
+}
+
 void target_stage_setup() {
     target_set_glyph_slot_count(glyph_slot_count);
     typing_set_input_mode(g_user_data[user_data_input_method] == 1 ? 'K' : 'A');

@@ -33,6 +33,9 @@ void target_set_onscreen_rule(u32 on);
 u32 target_is_on_screen(const actor* a);
 void target_set_panel_scale(actor* a, f32 factor);
 word_target* target_create_from_deck();                    // a free-standing target; null without memory
+// A free-standing target (a caption banner) made to show another target's word: its caption
+// glyphs are made again. Nothing changes when the other has no word.
+void target_banner_take_word(word_target* banner, const word_target* from);
 
 word_target* target_of_actor(actor* a);                    // the word target an actor carries, or null
 s32 target_actor_entry(const actor* a);                    // the actor's table entry, -1 none

@@ -186,6 +186,8 @@ void boss45_member_attack_land(actor* a);
 void boss45_member_intro(actor* a);
 void boss45_words_deal();
 void boss45_banner_start();
+// The banner shows the real member's word, the one the players can tell by it from the decoys.
+void boss45_banner_follow_real();
 u32 boss45_words_ready();
 void boss45_decoys_off();
 void boss45_words_release();

@@ -156,7 +156,10 @@ void word_deal_step() {
         if (boss45_words_ready()) g_boss45.deal_phase = boss45_deal_counting;
         break;
     default:
-        if (g_boss45.banner) target_caption_banner_run(g_boss45.banner, 0);
+        if (g_boss45.banner) {
+            boss45_banner_follow_real();
+            target_caption_banner_run(g_boss45.banner, 0);
+        }
         break;
     }
     if (--g_boss45.countdown == 0) {

@@ -26,6 +26,14 @@ actor* member(s32 k) { return g_boss45.members[boss45_member_slots[k]]; }
 
 void mark_decoy_off(actor* m) { m->word_class = (m->word_class & ~boss45_word_real) | boss45_word_decoy | word_class_word_off; }
 
+actor* real_member() {
+    for (s32 k = 0; k < 3; ++k) {
+        actor* m = member(k);
+        if (m && (m->word_class & boss45_word_real)) return m;
+    }
+    return nullptr;
+}
+
 void free_banner() {
     if (!g_boss45.banner) return;
     task_free_block(g_boss45.banner);
@@ -33,6 +41,14 @@ void free_banner() {
 }
 
 } // namespace
+
+void boss45_banner_follow_real() {
+    actor* real = real_member();
+    const word_target* t = real ? target_of_actor(real) : nullptr;
+    word_target* b = g_boss45.banner;
+    if (!b || !t || !t->prompt.caption || b->prompt.caption == t->prompt.caption) return;
+    target_banner_take_word(b, t);
+}
 
 s16 boss45_paced_countdown(s32 level, u32 word_value) {
     const s32 l = level < 0 ? 0 : (level > 15 ? 15 : level);
@@ -64,6 +80,7 @@ u32 boss45_words_ready() {
         if (m && m->state != 4) return 0;
     }
     g_boss45.countdown = 120;
+    boss45_banner_follow_real();
     if (!target_caption_banner_run(g_boss45.banner, 0)) return 0;
     actor* real = nullptr;
     for (s32 k = 0; k < 3; ++k) {

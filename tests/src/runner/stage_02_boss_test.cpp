@@ -1,8 +1,8 @@
 // Story stage 2's boss played headless over the pack the build wrote: the run resumes at the
 // trio's area, the three members stand with their models and motions loaded, the script's flag
 // starts the fight; left alone the real member attacks and costs a life, and typed down (the
-// real word each round) the trio falls after eight words, its middle member leaves the count
-// once and the stage goes on to the trio's entrances.
+// real word each round, the one the banner names) the trio falls after eight words, its middle
+// member leaves the count once and the stage goes on to the trio's entrances.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,14 +61,25 @@ TEST(Stage2Boss, TheTrioAttacksWhenLeftAloneAndFallsToEightRealWords) {
     const s16 lives = g_players[0].lives;
     ASSERT_TRUE(r.run_until([&] { return g_players[0].lives < lives; }, 1500)) << "no attack landed";
 
-    u32 words = 0;
+    u32 words = 0, frames_named = 0;
     const u32 cap = r.frame() + 20000;
     while (g_boss45.phase == boss45_phase_fight && r.frame() < cap && g_players[0].lives > 0) {
+        // While the words are up, the banner names the real one: the players' only way to tell
+        // it from the two decoys.
+        if (g_boss45.banner && g_boss45.deal_phase == boss45_deal_counting)
+            for (s32 slot : boss45_member_slots) {
+                actor* m = g_boss45.members[slot];
+                const word_target* t = m && (m->word_class & boss45_word_real) ? target_of_actor(m) : nullptr;
+                if (!t) continue;
+                ASSERT_EQ(g_boss45.banner->prompt.caption, t->prompt.caption) << "the banner names another word";
+                ++frames_named;
+            }
         words += boss45_typing::type_real_word_step(r);
     }
     ASSERT_GE(g_boss45.phase, boss45_phase_defeat) << "not defeated after " << words << " words; lives "
                                                    << g_players[0].lives;
     EXPECT_EQ(words, 8u) << "150 life at 21 a word";
+    EXPECT_GT(frames_named, 0u);
     ASSERT_TRUE(r.run_until([] { return g_enemy_count == 0; }, 1200)) << "the trio never left the count";
     ASSERT_TRUE(r.run_until([] { return members_alive() == 0; }, 600)) << "the members never left";
     EXPECT_EQ(g_area, wqcontent::kStage02BossArea) << "the next area began with the trio still standing";
