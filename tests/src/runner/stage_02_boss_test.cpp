@@ -71,7 +71,7 @@ TEST(Stage2Boss, TheTrioAttacksWhenLeftAloneAndFallsToEightRealWords) {
                 actor* m = g_boss45.members[slot];
                 const word_target* t = m && (m->word_class & boss45_word_real) ? target_of_actor(m) : nullptr;
                 if (!t) continue;
-                ASSERT_EQ(g_boss45.banner->prompt.caption, t->prompt.caption) << "the banner names another word";
+                ASSERT_STREQ(g_boss45.banner->prompt.caption, t->prompt.caption) << "the banner names another word";
                 ++frames_named;
             }
         words += boss45_typing::type_real_word_step(r);
