@@ -19,7 +19,7 @@
 #include "stage_scripts/stage_04_boss19_paths.h"
 #include "stage_scripts/stage_04_ride_paths.h"
 #include "stage_scripts/stage_05_enemy_b_paths.h"
-#include "stage_scripts/stage_05_set_pieces_paths.h"
+#include "stage_scripts/stage_05_burning_street_paths.h"
 #include "stage_scripts/stage_06_mounted_boss_paths.h"
 #include "stage_scripts/stage_12_timeline_paths.h"
 #include "title_pack.h"

@@ -15,7 +15,7 @@
 
 #include "../../../tools/content/corridor_content.h"
 #include "../../../tools/content/stage_scripts/stage_05_enemy_b.h"
-#include "../../../tools/content/stage_scripts/stage_05_set_pieces.h"
+#include "../../../tools/content/stage_scripts/stage_05_burning_street.h"
 #include "packed_scripts_fixture.h"
 #include "area_transitions.h"
 #include "event_commands.h"

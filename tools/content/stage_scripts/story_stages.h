@@ -16,7 +16,7 @@
 //   4 blood moon: the slow sky, a red light, the large zombies (stage_04_large.h), then five;
 //   5 last stand: the still sky, a sickly green light, a fight of three, the props yard
 //     (stage_05_props.h) whose hanging sign chooses the way on, then the street's four and the
-//     burning street's set pieces (area 5, stage_05_set_pieces.h), or, with the sign shot down,
+//     burning street's set pieces (area 5, stage_05_burning_street.h), or, with the sign shot down,
 //     the alley's five (area 3);
 //   6 morning after: the lowered sky turning slowly, a pale rose light, two areas of four and
 //     three. The last story stage, which a run reaches when the player answers No to the
@@ -38,7 +38,7 @@
 #include "stage_03_water.h"
 #include "stage_05_props.h"
 #include "stage_05_enemy_b.h"
-#include "stage_05_set_pieces.h"
+#include "stage_05_burning_street.h"
 #include "stage_06_flyers.h"
 #include "stage_06_creatures.h"
 #include "stage_06_mounted_boss.h"

@@ -19,7 +19,7 @@
 #include "path_rigs.h"
 #include "prop_content.h"
 #include "spawn_record.h"
-#include "stage_05_set_pieces_paths.h"
+#include "stage_05_burning_street_paths.h"
 #include "stage_blocks.h"
 #include "../event_assembler.h"
 

@@ -26,7 +26,7 @@
 #include "prop_showers.h"
 #include "stage_services.h"
 #include "../../../tools/content/stage_scripts/stage_05_enemy_b.h"
-#include "../../../tools/content/stage_scripts/stage_05_set_pieces.h"
+#include "../../../tools/content/stage_scripts/stage_05_burning_street.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ struct Seen {
     std::set<u32> not_loaded;
 };
 
-TEST(Stage5SetPieces, TheBurningStreetPlaysEverySetPieceAndEndsThemWithTheArea) {
+TEST(Stage5BurningStreet, PlaysEveryPieceAndEndsThemWithTheArea) {
     Runner r;
     ASSERT_TRUE(r.start(51));
     ASSERT_TRUE(r.boot_to_mode_select());

@@ -1,4 +1,4 @@
-// The paths the set pieces of stage 5's burning street follow (stage_05_set_pieces.h). The
+// The paths the set pieces of stage 5's burning street follow (stage_05_burning_street.h). The
 // camera stays on still paths of the corridor's mouth (eye at z = 0, height 50, looking down the
 // street) while each piece reads its own path at the camera's frame: the second car crosses the
 // street on 412 while the camera holds path 223, the carrier rolls up the street on 376 under
