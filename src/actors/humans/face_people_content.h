@@ -39,32 +39,16 @@ inline constexpr face_person_def face_people[face_people_count] = {
 // The survivor's tree with the right hand moved to the face: bone 5 sits on the head.
 template <u32 first> struct face_person_tree {
     static constexpr u32 m(s16 bone) { return bone <= 0 || u32(bone) >= face_people_bones ? 0u : first + u32(bone - 1); }
+    using limbs = human_limbs<face_person_tree>;
     static inline const bone_tree_node face = { m(5), { 0, 0, 0 }, 5, 0, nullptr };
     static inline const bone_tree_node* const head_children[] = { &face };
     static inline const bone_tree_node head = { m(2), { 0, 5.4f, 0 }, 2, 1, head_children };
     static inline const bone_tree_node forearm_right = { m(4), { 0, -3.3f, 0 }, 4, 0, nullptr };
     static inline const bone_tree_node* const upper_arm_right_children[] = { &forearm_right };
     static inline const bone_tree_node upper_arm_right = { m(3), { 2.4f, 4.8f, 0 }, 3, 1, upper_arm_right_children };
-    static inline const bone_tree_node hand_left = { m(8), { 0, -3.0f, 0 }, 8, 0, nullptr };
-    static inline const bone_tree_node* const forearm_left_children[] = { &hand_left };
-    static inline const bone_tree_node forearm_left = { m(7), { 0, -3.3f, 0 }, 7, 1, forearm_left_children };
-    static inline const bone_tree_node* const upper_arm_left_children[] = { &forearm_left };
-    static inline const bone_tree_node upper_arm_left = { m(6), { -2.4f, 4.8f, 0 }, 6, 1, upper_arm_left_children };
-    static inline const bone_tree_node* const body_children[] = { &head, &upper_arm_right, &upper_arm_left };
+    static inline const bone_tree_node* const body_children[] = { &head, &upper_arm_right, &limbs::upper_arm_left };
     static inline const bone_tree_node body = { m(1), { 0, 0.4f, 0 }, 1, 3, body_children };
-    static inline const bone_tree_node foot_right = { m(12), { 0, -3.6f, 0 }, 12, 0, nullptr };
-    static inline const bone_tree_node* const shin_right_children[] = { &foot_right };
-    static inline const bone_tree_node shin_right = { m(11), { 0, -4.2f, 0 }, 11, 1, shin_right_children };
-    static inline const bone_tree_node* const thigh_right_children[] = { &shin_right };
-    static inline const bone_tree_node thigh_right = { m(10), { 1.0f, -1.0f, 0 }, 10, 1, thigh_right_children };
-    static inline const bone_tree_node foot_left = { m(15), { 0, -3.6f, 0 }, 15, 0, nullptr };
-    static inline const bone_tree_node* const shin_left_children[] = { &foot_left };
-    static inline const bone_tree_node shin_left = { m(14), { 0, -4.2f, 0 }, 14, 1, shin_left_children };
-    static inline const bone_tree_node* const thigh_left_children[] = { &shin_left };
-    static inline const bone_tree_node thigh_left = { m(13), { -1.0f, -1.0f, 0 }, 13, 1, thigh_left_children };
-    static inline const bone_tree_node* const hips_children[] = { &thigh_right, &thigh_left };
-    static inline const bone_tree_node hips = { m(9), { 0, 0, 0 }, 9, 2, hips_children };
-    static inline const bone_tree_node* const root_children[] = { &body, &hips };
+    static inline const bone_tree_node* const root_children[] = { &body, &limbs::hips };
     static inline const bone_tree_node root = { 0, { 0, 0, 0 }, 0, 2, root_children };
 };
 using face_person61_tree = face_person_tree<face_people[0].first_model>;

@@ -69,35 +69,41 @@ enum : u16 {
     window_figure_sob = 814,             // hides the face in the hands
 };
 
+// The bones every person of ours shares: the left arm and the legs, showing the models `map`
+// gives their bones (map::m(bone)).
+template <class map> struct human_limbs {
+    static inline const bone_tree_node hand_left = { map::m(8), { 0, -3.0f, 0 }, 8, 0, nullptr };
+    static inline const bone_tree_node* const forearm_left_children[] = { &hand_left };
+    static inline const bone_tree_node forearm_left = { map::m(7), { 0, -3.3f, 0 }, 7, 1, forearm_left_children };
+    static inline const bone_tree_node* const upper_arm_left_children[] = { &forearm_left };
+    static inline const bone_tree_node upper_arm_left = { map::m(6), { -2.4f, 4.8f, 0 }, 6, 1, upper_arm_left_children };
+    static inline const bone_tree_node foot_right = { map::m(12), { 0, -3.6f, 0 }, 12, 0, nullptr };
+    static inline const bone_tree_node* const shin_right_children[] = { &foot_right };
+    static inline const bone_tree_node shin_right = { map::m(11), { 0, -4.2f, 0 }, 11, 1, shin_right_children };
+    static inline const bone_tree_node* const thigh_right_children[] = { &shin_right };
+    static inline const bone_tree_node thigh_right = { map::m(10), { 1.0f, -1.0f, 0 }, 10, 1, thigh_right_children };
+    static inline const bone_tree_node foot_left = { map::m(15), { 0, -3.6f, 0 }, 15, 0, nullptr };
+    static inline const bone_tree_node* const shin_left_children[] = { &foot_left };
+    static inline const bone_tree_node shin_left = { map::m(14), { 0, -4.2f, 0 }, 14, 1, shin_left_children };
+    static inline const bone_tree_node* const thigh_left_children[] = { &shin_left };
+    static inline const bone_tree_node thigh_left = { map::m(13), { -1.0f, -1.0f, 0 }, 13, 1, thigh_left_children };
+    static inline const bone_tree_node* const hips_children[] = { &thigh_right, &thigh_left };
+    static inline const bone_tree_node hips = { map::m(9), { 0, 0, 0 }, 9, 2, hips_children };
+};
+
 // The bone tree of a person whose models start at `first`.
 template <u32 first> struct human_tree {
     static constexpr u32 m(s16 bone) { return human_model_id<first>(bone); }
+    using limbs = human_limbs<human_tree>;
     static inline const bone_tree_node head = { m(2), { 0, 5.4f, 0 }, 2, 0, nullptr };
     static inline const bone_tree_node hand_right = { m(5), { 0, -3.0f, 0 }, 5, 0, nullptr };
     static inline const bone_tree_node* const forearm_right_children[] = { &hand_right };
     static inline const bone_tree_node forearm_right = { m(4), { 0, -3.3f, 0 }, 4, 1, forearm_right_children };
     static inline const bone_tree_node* const upper_arm_right_children[] = { &forearm_right };
     static inline const bone_tree_node upper_arm_right = { m(3), { 2.4f, 4.8f, 0 }, 3, 1, upper_arm_right_children };
-    static inline const bone_tree_node hand_left = { m(8), { 0, -3.0f, 0 }, 8, 0, nullptr };
-    static inline const bone_tree_node* const forearm_left_children[] = { &hand_left };
-    static inline const bone_tree_node forearm_left = { m(7), { 0, -3.3f, 0 }, 7, 1, forearm_left_children };
-    static inline const bone_tree_node* const upper_arm_left_children[] = { &forearm_left };
-    static inline const bone_tree_node upper_arm_left = { m(6), { -2.4f, 4.8f, 0 }, 6, 1, upper_arm_left_children };
-    static inline const bone_tree_node* const body_children[] = { &head, &upper_arm_right, &upper_arm_left };
+    static inline const bone_tree_node* const body_children[] = { &head, &upper_arm_right, &limbs::upper_arm_left };
     static inline const bone_tree_node body = { m(1), { 0, 0.4f, 0 }, 1, 3, body_children };
-    static inline const bone_tree_node foot_right = { m(12), { 0, -3.6f, 0 }, 12, 0, nullptr };
-    static inline const bone_tree_node* const shin_right_children[] = { &foot_right };
-    static inline const bone_tree_node shin_right = { m(11), { 0, -4.2f, 0 }, 11, 1, shin_right_children };
-    static inline const bone_tree_node* const thigh_right_children[] = { &shin_right };
-    static inline const bone_tree_node thigh_right = { m(10), { 1.0f, -1.0f, 0 }, 10, 1, thigh_right_children };
-    static inline const bone_tree_node foot_left = { m(15), { 0, -3.6f, 0 }, 15, 0, nullptr };
-    static inline const bone_tree_node* const shin_left_children[] = { &foot_left };
-    static inline const bone_tree_node shin_left = { m(14), { 0, -4.2f, 0 }, 14, 1, shin_left_children };
-    static inline const bone_tree_node* const thigh_left_children[] = { &shin_left };
-    static inline const bone_tree_node thigh_left = { m(13), { -1.0f, -1.0f, 0 }, 13, 1, thigh_left_children };
-    static inline const bone_tree_node* const hips_children[] = { &thigh_right, &thigh_left };
-    static inline const bone_tree_node hips = { m(9), { 0, 0, 0 }, 9, 2, hips_children };
-    static inline const bone_tree_node* const root_children[] = { &body, &hips };
+    static inline const bone_tree_node* const root_children[] = { &body, &limbs::hips };
     static inline const bone_tree_node root = { 0, { 0, 0, 0 }, 0, 2, root_children };
 };
 using survivor_tree = human_tree<survivor_first_model>;
