@@ -45,5 +45,6 @@ inline constexpr std::array<u32, item_figure_model_count> item_figure_ids[item_f
 };
 
 inline const versus_figure_tree item_figure_trees[item_figure_count] = {
-    versus_figure_tree{ item_figures[0].first_model }, versus_figure_tree{ item_figures[1].first_model },
+    versus_figure_tree{ item_figures[0].kind, item_figures[0].first_model },
+    versus_figure_tree{ item_figures[1].kind, item_figures[1].first_model },
 };

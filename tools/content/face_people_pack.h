@@ -34,22 +34,7 @@ inline ModelPlan facePersonHead(const HumanLook& l, int opening) {
 // The face worn on bone 5: eyes and brows. 0 calm; 1 startled (eyes wide, brows high);
 // 2 grim (eyes narrowed under brows slanting down to the nose).
 inline ModelPlan facePersonFace(const HumanLook& l, int expression) {
-    ModelPlan plan;
-    const float open = expression == 1 ? 0.3f : expression == 2 ? -0.12f : 0.0f;
-    const float eyeLo = 1.5f - 0.5f * open, eyeHi = 1.9f + 0.5f * open;
-    for (float x : { -0.55f, 0.55f }) {
-        humanBox(plan, x - 0.3f, eyeLo, -1.17f, x + 0.3f, eyeHi, -1.1f, humanEyeWhite);
-        humanBox(plan, x - 0.11f, eyeLo + 0.05f, -1.21f, x + 0.11f, eyeHi - 0.05f, -1.17f, humanPupil);
-        const float brow = expression == 1 ? 2.35f : 2.05f;
-        if (expression == 2) {   // the inner half lower, toward the nose
-            const float innerLo = x < 0 ? x : x - 0.34f, outerLo = x < 0 ? x - 0.34f : x;
-            humanBox(plan, outerLo, brow, -1.2f, outerLo + 0.34f, brow + 0.14f, -1.12f, l.hair);
-            humanBox(plan, innerLo, brow - 0.14f, -1.2f, innerLo + 0.34f, brow, -1.12f, l.hair);
-        } else {
-            humanBox(plan, x - 0.34f, brow, -1.2f, x + 0.34f, brow + 0.14f, -1.12f, l.hair);
-        }
-    }
-    return humanBounded(plan);
+    return humanFacePlate(humanEyeWhite, humanPupil, l.hair, expression);
 }
 
 // The right forearm with the hand at its end (the hand's bone is the face).

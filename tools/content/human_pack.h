@@ -94,6 +94,36 @@ inline ModelPlan humanHead(const HumanLook& l, int face) {
     return humanBounded(plan);
 }
 
+// The face plate of a person whose face is a bone of its own, worn on the head in the head's
+// measures: eyes and brows. 0 calm; 1 startled (eyes wide, brows high); 2 grim (eyes narrowed
+// under brows slanting down to the nose).
+inline ModelPlan humanFacePlate(HumanColour eye, HumanColour pupil, HumanColour brow, int expression) {
+    ModelPlan plan;
+    const float open = expression == 1 ? 0.3f : expression == 2 ? -0.12f : 0.0f;
+    const float eyeLo = 1.5f - 0.5f * open, eyeHi = 1.9f + 0.5f * open;
+    for (float x : { -0.55f, 0.55f }) {
+        humanBox(plan, x - 0.3f, eyeLo, -1.17f, x + 0.3f, eyeHi, -1.1f, eye);
+        humanBox(plan, x - 0.11f, eyeLo + 0.05f, -1.21f, x + 0.11f, eyeHi - 0.05f, -1.17f, pupil);
+        const float browY = expression == 1 ? 2.35f : 2.05f;
+        if (expression == 2) {   // the inner half lower, toward the nose
+            const float innerLo = x < 0 ? x : x - 0.34f, outerLo = x < 0 ? x - 0.34f : x;
+            humanBox(plan, outerLo, browY, -1.2f, outerLo + 0.34f, browY + 0.14f, -1.12f, brow);
+            humanBox(plan, innerLo, browY - 0.14f, -1.2f, innerLo + 0.34f, browY, -1.12f, brow);
+        } else {
+            humanBox(plan, x - 0.34f, browY, -1.2f, x + 0.34f, browY + 0.14f, -1.12f, brow);
+        }
+    }
+    return humanBounded(plan);
+}
+
+// Lids in `skin` come down in front of a face plate's eyes, `shut` sixths of the way (0 open, 6
+// shut over the widest eyes a plate has).
+inline void humanLids(ModelPlan& plan, HumanColour skin, int shut) {
+    if (shut <= 0) return;
+    const float top = 2.06f, bottom = top - 0.74f * float(shut > 6 ? 6 : shut) / 6.0f;
+    for (float x : { -0.55f, 0.55f }) humanBox(plan, x - 0.34f, bottom, -1.26f, x + 0.34f, top, -1.21f, skin);
+}
+
 // A limb hanging from its bone along -y, `length` long and `half` thick; a cuff in `end` at its
 // far end when the two colours differ.
 inline ModelPlan humanLimb(float length, float half, HumanColour c, HumanColour end) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "face_people_pack.h"
+#include "figure_face_pack.h"
 #include "human_pack.h"
 #include "versus_figure_content.h"
 #include "vs_boss_model_pack.h"
@@ -49,9 +51,8 @@ inline constexpr VsFigureLook kVsFigureLooks[versus_figure_count] = {
         { 0.10f, 0.08f, 0.12f }, vsBlack, true }, VsHeadMark::none, vsBlack },
 };
 
-// The head with its mark, on humanHead's measures (a 2.2 cube from y 0, the face toward -z).
-inline ModelPlan vsHead(const VsFigureLook& l) {
-    ModelPlan plan = humanHead(l.body, 0);
+// A head with its mark, on humanHead's measures (a 2.2 cube from y 0, the face toward -z).
+inline ModelPlan vsMarked(ModelPlan plan, const VsFigureLook& l) {
     const HumanColour c = l.mark_colour;
     switch (l.mark) {
     case VsHeadMark::none: break;
@@ -86,11 +87,21 @@ inline ModelPlan vsHead(const VsFigureLook& l) {
     }
     return humanBounded(plan);
 }
+// The head with its eyes, for a tree whose bone 5 is a hand.
+inline ModelPlan vsHead(const VsFigureLook& l) { return vsMarked(humanHead(l.body, 0), l); }
+// The head of a figure on the host's tree, whose eyes are its face's (bone 5), the mouth opened 0..6.
+inline ModelPlan vsFaceHead(const VsFigureLook& l, int opening) { return vsMarked(facePersonHead(l.body, opening), l); }
 
-// Bone `bone` (1..15) of a figure: the survivor's pieces in the figure's colours.
+// Bone `bone` (1..15) of a figure: the survivor's pieces in the figure's colours, the face (bone
+// 5) worn on the head and the right hand drawn with the forearm.
 inline ModelPlan vsFigurePart(const VsFigureLook& l, s16 bone) {
     if (bone <= 0 || u32(bone) >= versus_figure_bones) throw std::out_of_range("a versus figure has bones 1..15");
-    return bone == 2 ? vsHead(l) : humanModel(l.body, human_model_slot(bone));
+    switch (bone) {
+    case 2: return vsFaceHead(l, 0);
+    case 4: return facePersonForearm(l.body);
+    case figure_face_bone: return facePersonFace(l.body, 0);
+    default: return humanModel(l.body, human_model_slot(bone));
+    }
 }
 
 // A look worn on another figure's kind: only the head or the body is drawn from it, so the
@@ -126,33 +137,41 @@ inline ModelPlan vsScarf() {
 }
 
 // The extras by model id (versus_extra_models): the roster's heads, the jackets worn in the
-// versus modes, and the pieces.
+// versus modes, and the pieces. The heads worn on the host's tree leave the eyes to its face;
+// ACE's is worn on the survivor's tree, whose bone 5 is a hand.
 inline ModelPlan vsExtraPlan(std::uint32_t model) {
+    const auto eyeless = [](const VsFigureLook& l) { return vsFaceHead(l, 0); };
     const HumanColour red = { 0.78f, 0.16f, 0.16f }, orange = { 0.86f, 0.47f, 0.08f };
     switch (model) {
     case 7116: return humanBody(vsWorn(vsBlack, false, red, vsMedalGold, VsHeadMark::none, vsBlack).body);          // ACE
     case 7101: return vsHead(vsWorn(vsBlack, false, red, vsMedalGold, VsHeadMark::sunglasses, vsBlack));
     case 4674: return vsMedal();
     case 7118: return humanBody(vsWorn(orange, true, orange, vsWhite, VsHeadMark::none, vsBlack).body);          // CINDER
-    case 7448: return vsHead(vsWorn({ 0.85f, 0.35f, 0.08f }, true, orange, vsWhite, VsHeadMark::none, vsBlack));
-    case 7445: return vsHead(vsWorn({ 0.70f, 0.70f, 0.72f }, false, {}, {}, VsHeadMark::glasses, vsBlack));      // DOC
-    case 44: return vsHead(vsWorn({ 0.16f, 0.62f, 0.62f }, true, {}, {}, VsHeadMark::none, vsBlack));            // IRIS
-    case 7106: return vsHead(vsWorn(vsBlack, false, {}, {}, VsHeadMark::headband, vsWhite));                      // BLADE
-    case 7450: return vsHead(vsWorn({ 0.40f, 0.52f, 0.50f }, false, {}, {}, VsHeadMark::cap, { 0.40f, 0.55f, 0.55f }));   // GRIT
-    case 43: return vsHead(vsWorn({ 0.90f, 0.25f, 0.60f }, false, {}, {}, VsHeadMark::crest, { 0.90f, 0.25f, 0.60f }));  // HAVOC
+    case 7448: return eyeless(vsWorn({ 0.85f, 0.35f, 0.08f }, true, orange, vsWhite, VsHeadMark::none, vsBlack));
+    case 7445: return eyeless(vsWorn({ 0.70f, 0.70f, 0.72f }, false, {}, {}, VsHeadMark::glasses, vsBlack));      // DOC
+    case 44: return eyeless(vsWorn({ 0.16f, 0.62f, 0.62f }, true, {}, {}, VsHeadMark::none, vsBlack));            // IRIS
+    case 7106: return eyeless(vsWorn(vsBlack, false, {}, {}, VsHeadMark::headband, vsWhite));                      // BLADE
+    case 7450: return eyeless(vsWorn({ 0.40f, 0.52f, 0.50f }, false, {}, {}, VsHeadMark::cap, { 0.40f, 0.55f, 0.55f }));   // GRIT
+    case 43: return eyeless(vsWorn({ 0.90f, 0.25f, 0.60f }, false, {}, {}, VsHeadMark::crest, { 0.90f, 0.25f, 0.60f }));  // HAVOC
     case versus_avatar_piece_63: return vsScarf();
-    case 7484: return vsHead(vsWorn({ 0.55f, 0.25f, 0.80f }, true, {}, {}, VsHeadMark::headset, vsBlack));        // ECHO
-    case 7145: return vsHead(vsWorn({ 0.45f, 0.35f, 0.20f }, false, {}, {}, VsHeadMark::beard, { 0.40f, 0.30f, 0.15f }));  // FLINT
+    case 7484: return eyeless(vsWorn({ 0.55f, 0.25f, 0.80f }, true, {}, {}, VsHeadMark::headset, vsBlack));        // ECHO
+    case 7145: return eyeless(vsWorn({ 0.45f, 0.35f, 0.20f }, false, {}, {}, VsHeadMark::beard, { 0.40f, 0.30f, 0.15f }));  // FLINT
     case 7534: return humanBody(vsWorn(vsBlack, true, { 0.82f, 0.35f, 0.63f }, vsWhite, VsHeadMark::none, vsBlack).body);  // CLARA
     default: throw std::out_of_range("no versus extra model " + std::to_string(model));
     }
 }
 
-// A group's pack in its id order: a figure's bones, then the extras kept with it.
-inline std::vector<std::vector<std::uint8_t>> vsGroupModels(std::uint32_t group, const VsFigureLook* look) {
+// A group's pack in its id order: a figure's bones, its face's other models, then the extras
+// kept with it.
+inline std::vector<std::vector<std::uint8_t>> vsGroupModels(std::uint32_t group, s16 kind, const VsFigureLook* look) {
     std::vector<std::vector<std::uint8_t>> models;
     if (look)
         for (s16 bone = 1; bone < s16(versus_figure_bones); ++bone) models.push_back(writeModel(vsHostScaled(vsFigurePart(*look, bone))));
+    if (const figure_face_def* face = figure_face_of(kind); look && face) {
+        const VsFigureLook l = *look;
+        addFigureFaceExtras(models, *face, { [l](int e) { return facePersonFace(l.body, e); }, [l](int o) { return vsFaceHead(l, o); },
+                                             l.body.skin, vs_presenter_scale });
+    }
     for (const versus_extra_model& e : versus_extra_models)
         if (e.group == group) models.push_back(writeModel(vsHostScaled(vsExtraPlan(e.model))));
     return models;
@@ -161,9 +180,10 @@ inline std::vector<std::vector<std::uint8_t>> vsGroupModels(std::uint32_t group,
 inline std::vector<wqfix::HabItemInput> versusFigurePackItems() {
     std::vector<wqfix::HabItemInput> items;
     for (std::uint32_t f = 0; f < versus_figure_count; ++f)
-        items.push_back({ versus_figures[f].pack_name, lzPackItem(writeModelPack(vsGroupModels(versus_figures[f].group, &kVsFigureLooks[f]))) });
-    items.push_back({ versus_champion_pack_name, lzPackItem(writeModelPack(vsGroupModels(versus_champion_group, nullptr))) });
-    items.push_back({ versus_variant_pack_name, lzPackItem(writeModelPack(vsGroupModels(versus_variant_group, nullptr))) });
+        items.push_back({ versus_figures[f].pack_name,
+                          lzPackItem(writeModelPack(vsGroupModels(versus_figures[f].group, versus_figures[f].kind, &kVsFigureLooks[f]))) });
+    items.push_back({ versus_champion_pack_name, lzPackItem(writeModelPack(vsGroupModels(versus_champion_group, 0, nullptr))) });
+    items.push_back({ versus_variant_pack_name, lzPackItem(writeModelPack(vsGroupModels(versus_variant_group, 0, nullptr))) });
     return items;
 }
 

@@ -3,15 +3,17 @@
 // Used by the data-pack generator and the tests; not part of the game.
 //
 // The host is a zombie in a dark suit: green face and hands, a white shirt front, a red bow tie,
-// slicked hair. It stands upright, arms at its sides, and sways; it looks round at the cards
-// and points at them with the card it holds.
+// slicked hair, red eyes on its face bone. It stands upright, arms at its sides, and sways; it
+// looks round at the cards and points at them with the card it holds.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
+#include "figure_face_pack.h"
 #include "tutorial_instructor_motions.h"
 #include "vs_presenter_content.h"
 #include "zombie_pack.h"
@@ -24,6 +26,34 @@ inline constexpr ZombieColour vsTie = { 0.85f, 0.08f, 0.08f };
 inline constexpr ZombieColour vsHair = { 0.06f, 0.06f, 0.08f };
 inline constexpr ZombieColour vsGold = { 1.0f, 0.8f, 0.15f };
 
+inline HumanColour vsHuman(ZombieColour c) { return { c.r, c.g, c.b }; }
+
+// The head with its slicked hair and a wide grin of teeth, the mouth below them opened 0..6;
+// the eyes are the face's.
+inline ModelPlan vsHostHead(int opening) {
+    ModelPlan plan;
+    zombieBox(plan, -1.1f, 0.0f, -1.15f, 1.1f, 2.6f, 1.1f, zombieSkin);
+    zombieBox(plan, -0.7f, 0.5f, -1.2f, 0.7f, 0.8f, -1.12f, vsShirt);
+    if (opening > 0) zombieBox(plan, -0.6f, 0.5f - 0.08f * float(opening), -1.19f, 0.6f, 0.5f, -1.12f, { 0.25f, 0.05f, 0.05f });
+    zombieBox(plan, -1.15f, 2.3f, -1.2f, 1.15f, 2.8f, 1.15f, vsHair);
+    zombieBounds(plan);
+    return plan;
+}
+
+// The face worn on bone 5: red eyes under black brows, by expression (humanFacePlate).
+inline ModelPlan vsHostFace(int expression) {
+    return humanFacePlate(vsHuman(zombieEye), vsHuman(vsHair), vsHuman(vsHair), expression);
+}
+
+// The right forearm with the hand at its end holding a gold card (the hand's bone is the face).
+inline ModelPlan vsHostCardArm() {
+    ModelPlan plan = zombieLimb(3.0f, 0.5f, vsSuit, 0, 1, false);
+    zombieBox(plan, -0.4f, -4.2f, -0.5f, 0.4f, -3.0f, 0.3f, zombieSkin);
+    zombieBox(plan, -0.1f, -5.6f, -1.6f, 0.1f, -3.4f, 0.2f, vsGold);
+    zombieBounds(plan);
+    return plan;
+}
+
 inline ModelPlan vsHostPart(s16 bone) {
     ModelPlan plan;
     switch (bone) {
@@ -33,18 +63,12 @@ inline ModelPlan vsHostPart(s16 bone) {
         zombieBox(plan, -0.9f, 4.5f, -1.24f, 0.9f, 5.1f, -1.14f, vsTie);      // the bow tie
         zombieBox(plan, -0.7f, 5.2f, -0.6f, 0.7f, 5.6f, 0.6f, zombieSkin);
         break;
-    case zombie_bone_head:
-        zombieBox(plan, -1.1f, 0.0f, -1.15f, 1.1f, 2.6f, 1.1f, zombieSkin);
-        zombieBox(plan, -0.75f, 1.45f, -1.22f, -0.25f, 1.85f, -1.12f, zombieEye);
-        zombieBox(plan, 0.25f, 1.45f, -1.22f, 0.75f, 1.85f, -1.12f, zombieEye);
-        zombieBox(plan, -0.7f, 0.5f, -1.2f, 0.7f, 0.8f, -1.12f, vsShirt);    // a wide grin of teeth
-        zombieBox(plan, -1.15f, 2.3f, -1.2f, 1.15f, 2.8f, 1.15f, vsHair);
-        break;
+    case zombie_bone_head: return vsHostHead(0);
     case zombie_bone_upper_arm_right:
     case zombie_bone_upper_arm_left: return zombieLimb(3.3f, 0.55f, vsSuit, 0, 1, false);
-    case zombie_bone_forearm_right:
+    case zombie_bone_forearm_right: return vsHostCardArm();
     case zombie_bone_forearm_left: return zombieLimb(3.0f, 0.5f, vsSuit, 0, 1, false);
-    case zombie_bone_hand_right:
+    case zombie_bone_hand_right: return vsHostFace(0);
     case zombie_bone_hand_left: return zombieHand(0, 1);
     case zombie_bone_hips:
         zombieBox(plan, -1.9f, -1.4f, -1.05f, 1.9f, 0.6f, 1.05f, vsSuit);
@@ -59,30 +83,14 @@ inline ModelPlan vsHostPart(s16 bone) {
     return plan;
 }
 
-// The right hand with a gold card in it.
-inline ModelPlan vsHostCardHand() {
-    ModelPlan plan;
-    zombieBox(plan, -0.4f, -1.2f, -0.5f, 0.4f, 0.0f, 0.3f, zombieSkin);
-    zombieBox(plan, -0.1f, -2.6f, -1.6f, 0.1f, -0.4f, 0.2f, vsGold);
-    zombieBounds(plan);
-    return plan;
-}
-
 // A part grown to the host's size (vs_presenter_scale) about its bone.
-inline ModelPlan vsHostScaled(ModelPlan plan) {
-    for (ModelPart& part : plan.parts) {
-        for (ModelBlock& block : part.blocks)
-            for (ModelVertex& v : block.vertices) v.x *= vs_presenter_scale, v.y *= vs_presenter_scale, v.z *= vs_presenter_scale;
-        for (float& f : part.sphere) f *= vs_presenter_scale;
-    }
-    zombieBounds(plan);
-    return plan;
-}
+inline ModelPlan vsHostScaled(ModelPlan plan) { return planScaled(std::move(plan), vs_presenter_scale); }
 
 inline std::vector<std::vector<std::uint8_t>> vsHostModels() {
     std::vector<std::vector<std::uint8_t>> models;
     for (s16 bone = 1; bone < s16(vs_presenter_bones); ++bone) models.push_back(writeModel(vsHostScaled(vsHostPart(bone))));
-    models.push_back(writeModel(vsHostScaled(vsHostCardHand())));
+    const auto skin = HumanColour{ zombieSkin.r, zombieSkin.g, zombieSkin.b };
+    addFigureFaceExtras(models, vs_presenter_face, { vsHostFace, vsHostHead, skin, vs_presenter_scale });
     return models;
 }
 inline wqfix::HabItemInput vsHostPackItem() { return { vs_presenter_pack_name, lzPackItem(writeModelPack(vsHostModels())) }; }

@@ -4,7 +4,9 @@
 // Kind 57 (group 196) is the typist host the three selection screens draw beside the cards;
 // kinds 52, 59, 60 and 63 (groups 191, 198, 199, 202) are the computer's typists, put into the
 // computer player's avatar by g_opponent_ids. All of them stand on the VS Boss host's bone tree
-// at its size, so that they play the host's motions of set 48 (835, 837, 841, 842).
+// at its size, so that they play the host's motions of set 48 (835, 837, 841, 842); bone 5 is
+// their face, and the kinds of figure_faces_content.h keep their faces, open mouths and blinks
+// in their groups, bone 5 showing the calm face.
 //
 // Kind 32 is the survivor's type: its tree and limbs are the survivor's, and the champion's
 // group 171 holds only what the versus modes put on it (a body, a head and a medal). The extra
@@ -16,6 +18,7 @@
 #include <array>
 
 #include "actor_services.h"
+#include "figure_faces_content.h"
 #include "vs_presenter_content.h"
 #include "wq_types.h"
 
@@ -38,11 +41,12 @@ enum : u32 {
     versus_figure_count = 5,
 };
 // The ids keep clear of the models the bank adjusts at load (the car's 5670..5675 among them,
-// which the set pieces' group holds) and of 5723, a hips model the skeleton never draws.
+// which the set pieces' group holds), of 5723, a hips model the skeleton never draws, and of
+// the face table's rows.
 inline constexpr versus_figure_def versus_figures[versus_figure_count] = {
     { 57, 196, "polvstyp.bin", 5600 },
-    { 52, 191, "polvs52.bin", 5724 },
-    { 59, 198, "polvs59.bin", 5739 },
+    { 52, 191, "polvs52.bin", 8415 },
+    { 59, 198, "polvs59.bin", 8430 },
     { 60, 199, "polvs60.bin", 5754 },
     { 63, 202, "polvs63.bin", 5805 },
 };
@@ -86,40 +90,56 @@ inline constexpr u32 versus_extra_count_in(u32 group) {
     return n;
 }
 
-// A group's models in pack order: the figure's bones, then its extras in table order.
-template <u32 group, u32 first, u32 bones> struct versus_group_ids {
-    static constexpr u32 count = bones + versus_extra_count_in(group);
+// Bone `bone`'s model of a figure whose bones start at `first`: bone 5 shows the kind's calm face
+// when it has a face table row.
+inline constexpr u32 versus_figure_model_of(s16 kind, u32 first, s16 bone) {
+    if (bone <= 0 || u32(bone) >= versus_figure_bones) return 0;
+    const u32 face = figure_face_index(kind);
+    return bone == figure_face_bone && face < figure_face_count ? figure_faces[face].faces[0] : first + u32(bone) - 1;
+}
+inline constexpr u32 versus_face_extra_count(s16 kind) {
+    const u32 face = figure_face_index(kind);
+    return face < figure_face_count ? figure_face_extra_count(figure_faces[face]) : 0;
+}
+
+// A group's models in pack order: the figure's bones, its face's other models, then its extras
+// in table order.
+template <u32 group, s16 kind, u32 first, u32 bones> struct versus_group_ids {
+    static constexpr u32 count = bones + (bones ? versus_face_extra_count(kind) : 0) + versus_extra_count_in(group);
     std::array<u32, count> id{};
     constexpr versus_group_ids() {
         u32 n = 0;
-        for (u32 i = 0; i < bones; ++i) id[n++] = first + i;
+        for (u32 i = 0; i < bones; ++i) id[n++] = versus_figure_model_of(kind, first, s16(i + 1));
+        if (bones && figure_face_index(kind) < figure_face_count)
+            for (u32 i = 0; i < versus_face_extra_count(kind); ++i) id[n++] = figure_face_extra(figure_faces[figure_face_index(kind)], i);
         for (const versus_extra_model& e : versus_extra_models)
             if (e.group == group) id[n++] = e.model;
     }
 };
 template <u32 f> using versus_figure_ids =
-    versus_group_ids<versus_figures[f].group, versus_figures[f].first_model, versus_figure_part_count>;
+    versus_group_ids<versus_figures[f].group, versus_figures[f].kind, versus_figures[f].first_model, versus_figure_part_count>;
 inline constexpr versus_figure_ids<versus_host> versus_host_ids{};
 inline constexpr versus_figure_ids<versus_pip_kind> versus_kind52_ids{};
 inline constexpr versus_figure_ids<versus_bruno_kind> versus_kind59_ids{};
 inline constexpr versus_figure_ids<versus_dex_kind> versus_kind60_ids{};
 inline constexpr versus_figure_ids<versus_viola_kind> versus_kind63_ids{};
-inline constexpr versus_group_ids<versus_champion_group, 0, 0> versus_champion_ids{};
-inline constexpr versus_group_ids<versus_variant_group, 0, 0> versus_variant_ids{};
+inline constexpr versus_group_ids<versus_champion_group, 0, 0, 0> versus_champion_ids{};
+inline constexpr versus_group_ids<versus_variant_group, 0, 0, 0> versus_variant_ids{};
 
 // The VS Boss host's tree with another figure's models on its bones.
 struct versus_figure_tree {
     bone_tree_node nodes[versus_figure_bones] = {};
     const bone_tree_node* children[versus_figure_bones][3] = {};
-    explicit versus_figure_tree(u32 first_model) { copy(&vs_presenter_tree::root, first_model, 0); }
+    versus_figure_tree(s16 kind, u32 first_model) : kind_(kind) { copy(&vs_presenter_tree::root, first_model, 0); }
 
 private:
+    s16 kind_;
     void copy(const bone_tree_node* from, u32 first_model, u32 depth) {
         const s16 bone = from->bone_id;
         if (depth > versus_figure_bones || bone < 0 || u32(bone) >= versus_figure_bones || from->child_count > 3) return;
         bone_tree_node& n = nodes[bone];
         n = *from;
-        n.model_id = bone > 0 ? first_model + u32(bone) - 1 : 0;
+        n.model_id = versus_figure_model_of(kind_, first_model, bone);
         for (s16 i = 0; i < from->child_count; ++i) {
             copy(from->children[i], first_model, depth + 1);
             children[bone][i] = &nodes[from->children[i]->bone_id];
@@ -128,7 +148,9 @@ private:
     }
 };
 inline const versus_figure_tree versus_figure_trees[versus_figure_count] = {
-    versus_figure_tree{ versus_figures[0].first_model }, versus_figure_tree{ versus_figures[1].first_model },
-    versus_figure_tree{ versus_figures[2].first_model }, versus_figure_tree{ versus_figures[3].first_model },
-    versus_figure_tree{ versus_figures[4].first_model },
+    versus_figure_tree{ versus_figures[0].kind, versus_figures[0].first_model },
+    versus_figure_tree{ versus_figures[1].kind, versus_figures[1].first_model },
+    versus_figure_tree{ versus_figures[2].kind, versus_figures[2].first_model },
+    versus_figure_tree{ versus_figures[3].kind, versus_figures[3].first_model },
+    versus_figure_tree{ versus_figures[4].kind, versus_figures[4].first_model },
 };

@@ -84,7 +84,7 @@ constexpr s16 presenter_kind = vs_presenter_kind;
 constexpr s32 motion_idle = vs_motion_idle, motion_idle_turn = vs_motion_turn, motion_point = vs_motion_point,
               motion_point_back = vs_motion_point_back;
 constexpr s32 motion_idle_turn_frame = 49, motion_point_back_frame = 133;
-constexpr u32 presenter_hand_part = 5;
+constexpr u32 presenter_face_part = figure_face_bone;
 
 f32 wrap_low() { return -2.0f * vs_card_step; }
 f32 wrap_high(u32 count) { return (f32(count) - 2.0f) * vs_card_step; }
@@ -145,7 +145,7 @@ void start(actor* a) {
     a->model.model_type = presenter_kind;
     a->model.motion_id = motion_idle;
     model_init(a->model, a->pos, a->parts);
-    a->parts[presenter_hand_part].part_model = vs_presenter_card_hand;
+    a->parts[presenter_face_part].part_model = vs_presenter_calm_face;
 
     g_stage_flags |= 0x18;   // the players' HUD hidden
     g_enemy_count = 1;

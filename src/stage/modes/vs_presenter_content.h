@@ -1,13 +1,14 @@
 // The VS Boss menu's presenter and level marker as the data pack holds them and the game draws
 // them, shared by the game and the data-pack writer (tools/content/vs_boss_model_pack.h): kind
-// 58, a zombie host in a dark suit and a red bow tie with the common zombie's bone tree, its
-// part models in group 197 and its motions in set 48; and the level marker, a gold star that
-// loads by itself (group 315, above 257).
+// 58, a zombie host in a dark suit and a red bow tie with the common zombie's bone tree (but
+// bone 5 is its face, worn on the head), its part models and faces in group 197 and its motions
+// in set 48; and the level marker, a gold star that loads by itself (group 315, above 257).
 #pragma once
 
 #include <array>
 
 #include "actor_services.h"
+#include "figure_faces_content.h"
 #include "wq_types.h"
 
 inline constexpr s16 vs_presenter_kind = 58;
@@ -20,16 +21,22 @@ inline constexpr f32 vs_presenter_scale = 1.4f;
 inline constexpr u32 vs_presenter_bones = 16;                       // the common zombie's tree
 inline constexpr u32 vs_presenter_group = 197;
 inline constexpr const char* vs_presenter_pack_name = "polvshost.bin";   // in "POL.HAB"
-inline constexpr u32 vs_presenter_first_model = 5691;              // 5691..5705: bones 1..15
-inline constexpr u32 vs_presenter_card_hand = 5710;                // the right hand holding a card
+inline constexpr u32 vs_presenter_first_model = 8400;              // 8400..8414: bones 1..15, but the face
+// Bone 5 is the face (figure_faces_content.h): the menu shows the calm one, the first of the
+// kind's face table row.
+inline constexpr const figure_face_def& vs_presenter_face = figure_faces[figure_face_index(vs_presenter_kind)];
+inline constexpr u32 vs_presenter_calm_face = vs_presenter_face.faces[0];
 inline constexpr u32 vs_presenter_model_of(s16 bone) {
+    if (bone == figure_face_bone) return vs_presenter_calm_face;
     return bone > 0 && bone < s16(vs_presenter_bones) ? vs_presenter_first_model + u32(bone) - 1 : 0u;
 }
-inline constexpr u32 vs_presenter_model_count = vs_presenter_bones;   // the bones' and the card hand
+// The bones' models, then the face's other expressions, open mouths and blinks.
+inline constexpr u32 vs_presenter_model_count = vs_presenter_bones - 1 + figure_face_extra_count(vs_presenter_face);
 inline constexpr std::array<u32, vs_presenter_model_count> vs_presenter_model_ids = [] {
     std::array<u32, vs_presenter_model_count> ids{};
-    for (u32 i = 0; i + 1 < vs_presenter_model_count; ++i) ids[i] = vs_presenter_first_model + i;
-    ids[vs_presenter_model_count - 1] = vs_presenter_card_hand;
+    u32 n = 0;
+    for (s16 bone = 1; bone < s16(vs_presenter_bones); ++bone) ids[n++] = vs_presenter_model_of(bone);
+    for (u32 i = 0; i < figure_face_extra_count(vs_presenter_face); ++i) ids[n++] = figure_face_extra(vs_presenter_face, i);
     return ids;
 }();
 
@@ -45,10 +52,11 @@ inline constexpr u32 vs_marker_model = 7555;
 inline constexpr u32 vs_marker_model_ids[] = { vs_marker_model };
 
 namespace vs_presenter_tree {
-inline const bone_tree_node head = { vs_presenter_model_of(2), { 0, 5.4f * vs_presenter_scale, 0 }, 2, 0, nullptr };
-inline const bone_tree_node hand_right = { vs_presenter_model_of(5), { 0, -3.0f * vs_presenter_scale, 0 }, 5, 0, nullptr };
-inline const bone_tree_node* const forearm_right_children[] = { &hand_right };
-inline const bone_tree_node forearm_right = { vs_presenter_model_of(4), { 0, -3.3f * vs_presenter_scale, 0 }, 4, 1, forearm_right_children };
+// The face rides on the head; the right forearm's model carries the hand.
+inline const bone_tree_node face = { vs_presenter_model_of(5), { 0, 0, 0 }, 5, 0, nullptr };
+inline const bone_tree_node* const head_children[] = { &face };
+inline const bone_tree_node head = { vs_presenter_model_of(2), { 0, 5.4f * vs_presenter_scale, 0 }, 2, 1, head_children };
+inline const bone_tree_node forearm_right = { vs_presenter_model_of(4), { 0, -3.3f * vs_presenter_scale, 0 }, 4, 0, nullptr };
 inline const bone_tree_node* const upper_arm_right_children[] = { &forearm_right };
 inline const bone_tree_node upper_arm_right = { vs_presenter_model_of(3), { 2.4f * vs_presenter_scale, 4.8f * vs_presenter_scale, 0 }, 3, 1, upper_arm_right_children };
 inline const bone_tree_node hand_left = { vs_presenter_model_of(8), { 0, -3.0f * vs_presenter_scale, 0 }, 8, 0, nullptr };

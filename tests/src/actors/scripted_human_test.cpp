@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "../stage/stage_fixture.h"
@@ -11,8 +12,12 @@
 #include "actor_ref.h"
 #include "camera_slots.h"
 #include "event_tables.h"
+#include "face_people_content.h"
+#include "figure_faces_content.h"
 #include "game_state.h"
+#include "model_bank.h"
 #include "model_data.h"
+#include "motion_tracks.h"
 #include "scene_human.h"
 #include "scripted_human.h"
 #include "skip_prompt.h"
@@ -140,6 +145,84 @@ TEST_F(ScriptedHuman, MalformedScriptsCostAFrameAndChangeNothingTheyShouldNot) {
         walk();
         EXPECT_EQ(block(a).halted, 0);
     }
+}
+
+// Each character's faces, open mouths and blinks: op 9 puts its face table row on part 5, and
+// the head (part 2) shows the open mouths from its lip base while talking and the closing lids
+// from its blink base at the start of every 150 frames while blinking; the rest keep their own
+// head. The last columns are the kinds' content: the models their groups hold.
+struct FaceCase {
+    s8 type;
+    s16 row;           // -1: no face table row of its own
+    u32 lip_base;      // 0: no talking head
+    u32 blink_base;    // 0: no blinking head
+    const u32* faces;  // the content's three faces, or null
+};
+const FaceCase kFaceCases[] = {
+    { 57, 0, 5456, 5464, figure_faces[0].faces }, { 58, 1, 5472, 5480, figure_faces[1].faces },
+    { 59, 2, 5495, 5488, figure_faces[2].faces }, { 60, 3, 5502, 0, figure_faces[3].faces },
+    { 61, 4, 3434, 0, nullptr }, { 62, 5, 3191, 0, nullptr },
+    { 63, 6, 4838, 0, figure_faces[4].faces }, { 32, -1, 0, 0, nullptr },
+};
+constexpr u32 kOwnHead = 777, kOwnFace = 778;
+std::vector<u32> g_drawn;
+
+TEST_F(ScriptedHuman, FacesMouthsAndBlinksFollowTheCharacter) {
+    model_bank_set_draw_watch_for_test([](const char*, u32 id, f32) { g_drawn.push_back(id); });
+    for (const FaceCase& c : kFaceCases) {
+        SCOPED_TRACE(int(c.type));
+        const s16 row = c.row < 0 ? 0 : c.row;
+        Script s;
+        s.op(9, 1, row).op(14, 2).op(-1, 0);   // startled, talking
+        actor* a = spawn(s, c.type);
+        ASSERT_FALSE(gone());
+        // The row is the script's: a character without one of its own still takes it.
+        EXPECT_EQ(a->parts[5].part_model, u32(human_face_table[row * 3 + 1]));
+        if (c.faces)
+            for (u32 e = 0; e < figure_face_expressions; ++e) EXPECT_EQ(u32(human_face_table[c.row * 3 + e]), c.faces[e]);
+        for (const face_person_def& p : face_people) {
+            if (p.model_type != c.type) continue;
+            EXPECT_EQ(p.first_expression, u32(human_face_table[c.row * 3]));
+            EXPECT_EQ(p.lip_base, c.lip_base);
+        }
+        if (const figure_face_def* f = figure_face_of(c.type)) {
+            EXPECT_EQ(f->face_row, c.row);
+            EXPECT_EQ(f->lip_base, c.lip_base);
+            EXPECT_EQ(f->blink_base, c.blink_base);
+        }
+
+        a->parts[2].part_model = kOwnHead;
+        a->parts[5].part_model = kOwnFace;
+        g_model_bones = a->parts;
+        g_current_actor = a;
+        const bone_tree_node head = { kOwnHead, { 0, 0, 0 }, 2, 0, nullptr };
+        const bone_tree_node face = { kOwnFace, { 0, 0, 0 }, 5, 0, nullptr };
+        auto drawn_on = [&](const bone_tree_node& node) {
+            g_drawn.clear();
+            human_script_part_draw_hook(&node);
+            return g_drawn.empty() ? 0u : g_drawn.front();
+        };
+        // Talking: thirteen heads, the lip table's openings, then round again (from the count's
+        // start; the spawn's own frame has drawn once).
+        block(a).lip_count = 0;
+        std::vector<u32> talking;
+        for (u32 k = 0; k < human_lip_frames + 1; ++k) talking.push_back(drawn_on(head));
+        for (u32 k = 0; k < human_lip_frames + 1; ++k)
+            EXPECT_EQ(talking[k], c.lip_base ? c.lip_base + u32(human_lip_table[k % human_lip_frames]) : kOwnHead) << k;
+        EXPECT_EQ(drawn_on(face), kOwnFace) << "the face part keeps its face while the head talks";
+        // Blinking: the lids come down and go up over the first 13 frames of every 150.
+        block(a).face_mode = 1;
+        for (u32 frame : { 0u, 3u, 6u, 12u, 13u, 149u, 150u + 6u }) {
+            g_frame_count = frame;
+            const u32 k = frame % 150;
+            const u32 expected = c.blink_base && k < human_lip_frames ? c.blink_base + u32(human_lip_table[k]) : kOwnHead;
+            EXPECT_EQ(drawn_on(head), expected) << "frame " << frame;
+        }
+        g_model_bones = nullptr;
+        g_current_actor = nullptr;
+    }
+    model_bank_set_draw_watch_for_test(nullptr);
+    g_frame_count = 0;
 }
 
 TEST_F(ScriptedHuman, ATurnWithNoFramesIsMadeAtOnce) {

@@ -318,14 +318,14 @@ TEST(VersusModesRun, EscapeLeavesEachScreenForTheModeSelect) {
 // space is the translation of the matrix it is drawn with; the screen keeps 320 by 240 pixels
 // either side of its centre.
 struct host_seen {
-    std::set<u32> parts;
+    std::set<u32> tree, parts;   // the models of the host's tree (its face on bone 5 among them)
     u32 head_draws = 0, head_on_left = 0;
     f32 head_y = 0, body_y = 0;
 };
 host_seen g_host;
 void host_watch(const char*, u32 model, f32) {
     const versus_figure_def& host = versus_figures[versus_host];
-    if (model < host.first_model || model >= host.first_model + versus_figure_part_count) return;
+    if (!g_host.tree.count(model)) return;
     g_host.parts.insert(model);
     f32 m[16];
     matrix_get(m);
@@ -416,6 +416,7 @@ TEST(VersusModesRun, TheTypistHostStandsBesideTheCardsOnEachScreen) {
         open_screen(r, c);
         if (HasFatalFailure()) return;
         g_host = {};
+        tree_models(g_bone_tree_table[versus_figures[versus_host].kind], g_host.tree, 0);
         model_bank_set_draw_watch_for_test(host_watch);
         r.run(30);
         model_bank_set_draw_watch_for_test(nullptr);

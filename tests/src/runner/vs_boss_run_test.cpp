@@ -63,9 +63,9 @@ TEST(VsBossRun, TheMenuTheFightTheResultAndBackToTheMenu) {
     EXPECT_EQ(g_vs_menu.count, 5u) << "chapter 0's card five times";
     r.run(70);   // the input is held off while the menu settles
     ASSERT_TRUE(menu_running());
-    // The host's parts, its card hand and the level marker are in.
+    // The host's parts, its calm face and the level marker are in.
     EXPECT_TRUE(model_slot_loaded(vs_presenter_model_of(2)));
-    EXPECT_TRUE(model_slot_loaded(vs_presenter_card_hand));
+    EXPECT_TRUE(model_slot_loaded(vs_presenter_calm_face));
     EXPECT_TRUE(model_slot_loaded(vs_marker_model));
 
     r.press(r.frame(), game_runner::scan_enter);

@@ -1,7 +1,9 @@
-// Story stage 6's two survivors who change their faces (model types 61 and 62,
-// face_people_content.h), with the others in the survivors' clearing (stage_06_people.h): each
-// stands facing the eye, looks startled and talks, turns grim and looks round, and calms again;
-// they stay until the clearing's end flag. Their scripts change the face with op 9.
+// Story stage 6's people who change their faces, with the others in the survivors' clearing
+// (stage_06_people.h): two survivors (model types 61 and 62, face_people_content.h) and, behind
+// them, five more on the VS Boss host's tree (kinds 57 to 60 and 63, figure_faces_content.h).
+// Each stands facing the eye, looks startled and talks, turns grim and looks round, and calms
+// again; they stay until the clearing's end flag. Their scripts change the face with op 9; the
+// five blink while they do not talk (those of them that blink at all).
 #pragma once
 
 #include <cstdint>
@@ -9,10 +11,12 @@
 #include <vector>
 
 #include "face_people_content.h"
+#include "figure_faces_content.h"
 #include "human_content.h"
 #include "scene_human.h"
 #include "scripted_human.h"
 #include "spawn_record.h"
+#include "vs_presenter_content.h"
 #include "../event_assembler.h"
 
 namespace wqcontent::stage06faces {
@@ -31,22 +35,34 @@ inline std::uint32_t facePair(std::int16_t lo, std::int16_t hi) {
     return std::uint32_t(std::uint16_t(lo)) | std::uint32_t(std::uint16_t(hi)) << 16;
 }
 
+// The five on the host's tree, in figure_faces' order, a step behind the survivors.
+constexpr FacePlace kFigurePlaces[figure_face_count] = {
+    { -1000.0f, -528.0f, 0 }, { -1004.0f, -512.0f, 1 }, { -1006.0f, -446.0f, 2 }, { -1002.0f, -430.0f, 3 }, { -998.0f, -414.0f, 4 },
+};
+
+// What a person plays: standing, looking round; and the face mode it goes back to after talking.
+struct FaceActing {
+    std::int16_t stand, look, after_talk;
+};
+constexpr FaceActing kSurvivorActing = { survivor_motion_stand, survivor_motion_look, 0 };
+constexpr FaceActing kFigureActing = { vs_motion_idle, vs_motion_turn, 1 };   // blinking again
+
 // The script: {op, sub, a, b} commands after the header {-, model option, first motion, clock}.
-inline std::vector<std::uint32_t> faceScript(std::int16_t row) {
+inline std::vector<std::uint32_t> faceScript(std::int16_t row, const FaceActing& acting = kSurvivorActing) {
     const std::int16_t commands[][4] = {
         { 4, 0, std::int16_t(kStartledAt), 0 },
         { 9, kStartled, row, 0 },
         { 14, 2, 0, 0 },                               // talking
         { 4, 0, std::int16_t(kGrimAt - kStartledAt), 0 },
-        { 14, 0, 0, 0 },
+        { 14, acting.after_talk, 0, 0 },
         { 9, kGrim, row, 0 },
-        { 3, 8, survivor_motion_look, 0 },             // looking round
+        { 3, 8, acting.look, 0 },                      // looking round
         { 4, 0, std::int16_t(kCalmAt - kGrimAt), 0 },
         { 9, kCalm, row, 0 },
-        { 3, 8, survivor_motion_stand, 0 },
+        { 3, 8, acting.stand, 0 },
         { -1, 0, 0, 0 },                               // and stays until the end flag
     };
-    std::vector<std::uint32_t> words = { facePair(0, 2), facePair(survivor_motion_stand, 0) };
+    std::vector<std::uint32_t> words = { facePair(0, 2), facePair(acting.stand, 0) };
     for (const auto& c : commands) {
         words.push_back(facePair(c[0], c[1]));
         words.push_back(facePair(c[2], c[3]));
@@ -54,16 +70,16 @@ inline std::vector<std::uint32_t> faceScript(std::int16_t row) {
     return words;
 }
 
-inline EventAssembler::Label facePersonRecord(EventAssembler& a, const FacePlace& p, std::int16_t endFlag) {
-    const face_person_def& who = face_people[p.person];
-    const EventAssembler::Label script = a.dataWords(faceScript(who.face_row));
+inline EventAssembler::Label faceRecord(EventAssembler& a, const FacePlace& p, s16 character, const std::vector<std::uint32_t>& words,
+                                       std::int16_t endFlag) {
+    const EventAssembler::Label script = a.dataWords(words);
     spawn_record r{};
     r.type = human_script_object_type;
     r.position[0] = p.x, r.position[2] = p.z;
     r.angles[1] = 0xC000;   // facing the eye, east
     r.flags = human_spawn_flag_event_end;
     human_script_type_record t{};
-    t.character = s8(who.model_type);
+    t.character = s8(character);
     t.end_path = endFlag;
     std::vector<std::uint32_t> type(sizeof t / 4);
     std::memcpy(type.data(), &t, sizeof t);
@@ -72,8 +88,21 @@ inline EventAssembler::Label facePersonRecord(EventAssembler& a, const FacePlace
 
 inline std::vector<EventAssembler::Label> facePeopleRecords(EventAssembler& a, std::int16_t endFlag) {
     std::vector<EventAssembler::Label> out;
-    for (const FacePlace& p : kPlaces) out.push_back(facePersonRecord(a, p, endFlag));
+    for (const FacePlace& p : kPlaces) {
+        const face_person_def& who = face_people[p.person];
+        out.push_back(faceRecord(a, p, who.model_type, faceScript(who.face_row), endFlag));
+    }
+    for (const FacePlace& p : kFigurePlaces) {
+        const figure_face_def& who = figure_faces[p.person];
+        out.push_back(faceRecord(a, p, who.kind, faceScript(who.face_row, kFigureActing), endFlag));
+    }
     return out;
+}
+
+// The groups of the five and the host's motions they play.
+inline void loadFigureFaces(EventAssembler& a) {
+    for (const figure_face_def& who : figure_faces) a.loadModelGroup(who.group);
+    a.loadMotionSet(vs_presenter_motion_set);
 }
 
 }  // namespace wqcontent::stage06faces

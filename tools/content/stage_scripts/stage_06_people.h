@@ -129,6 +129,7 @@ inline EventAssembler::Label peopleArea(EventAssembler& a, SetUp setUp) {
     a.loadModelGroup(survivor_group);
     a.loadMotionSet(survivor_motion_set);
     a.loadModelGroup(face_people_group);   // two more survivors, who play the survivor's motions
+    stage06faces::loadFigureFaces(a);      // and five on the VS Boss host's tree
     a.loadModelGroup(critter_group);
     a.loadMotionSet(critter_motion_set);
     a.loadModelGroup(mounted_boss_group);
