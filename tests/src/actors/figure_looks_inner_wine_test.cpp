@@ -1,9 +1,11 @@
 // The large zombie and the players' figures on a real Direct3D 8 device, from the data pack's
 // writers: the brute and the crawler facing the viewer show a zombie's coloured skin and
 // clothes and a face with red eyes, not a pale dummy; the player's figure stands, and kneels at
-// the end of its game-over motion. With WQ_SHOT_DIR set, the frames are saved there as BMP files.
+// the end of its game-over motion; close up, its face changes and its lids close over the eyes.
+// With WQ_SHOT_DIR set, the frames are saved there as BMP files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "../framework/game_device_fixture.h"
 #include "actor_record.h"
 #include "actor_services.h"
+#include "figure_faces_content.h"
 #include "framework_services.h"
 #include "large_zombie_content.h"
 #include "matrix_transforms.h"
@@ -154,6 +157,60 @@ TEST_F(FiguresOnDevice, ThePlayersFigureStandsAndKneelsAtTheGameOver) {
         if (tally(down, 0, y, kWidth, y + 1).lit) top_down = y;
     EXPECT_GT(tally(down, 0, 0, kWidth, kHeight).lit, 2000u) << "drawn";
     EXPECT_GT(top_down, top_standing + 40) << "the head is lower on the knees";
+}
+
+// Kind 57 close up, its head filling the middle of the picture: the face on bone 5 is what the
+// scripts' face command puts there (its startled eyes show more white than its calm ones, its
+// grim ones less), the blinking head's last lids leave no white of the eyes, and the talking
+// head's widest mouth shows more of its red.
+// The whites of the eyes (a light grey with no tint, under the device's lights) and the mouth's
+// dark red in a box.
+struct FaceTally {
+    u32 white = 0, mouth = 0;
+};
+FaceTally face_tally(const Frame& f, u32 x0, u32 y0, u32 x1, u32 y1) {
+    FaceTally t;
+    for (u32 y = y0; y < y1; ++y)
+        for (u32 x = x0; x < x1; ++x) {
+            const Rgb c = f.at(x, y);
+            const int lo = std::min({ c.r, c.g, c.b }), hi = std::max({ c.r, c.g, c.b });
+            t.white += lo > 110 && hi - lo < 25;
+            t.mouth += c.r > 40 && c.r > 2 * c.g && c.r > 2 * c.b;
+        }
+    return t;
+}
+
+TEST_F(FiguresOnDevice, TheHostsFaceChangesAndItsLidsCloseCloseUp) {
+    const figure_face_def& face = *figure_face_of(57);
+    struct Case {
+        u32 face, head;   // head 0: the figure's own
+        const char* shot;
+    };
+    const Case cases[] = {
+        { face.faces[0], 0, "h4-face-calm" }, { face.faces[1], 0, "h4-face-startled" },
+        { face.faces[2], 0, "h4-face-grim" }, { face.faces[0], face.blink_base + 6, "h4-face-blink-shut" },
+        { face.faces[0], face.lip_base + 6, "h4-face-talking" },
+    };
+    u32 white[std::size(cases)] = {}, red[std::size(cases)] = {};
+    for (u32 i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.shot);
+        start(57, player_motion_stand, 24.0f, 16.0f);
+        figure_->parts[figure_face_bone].part_model = c.face;
+        if (c.head) figure_->parts[2].part_model = c.head;
+        draw_frame();
+        const Frame f = draw_frame();
+        saveShot(f, c.shot);
+        EXPECT_GT(tally(f, kWidth / 4, 0, kWidth * 3 / 4, kHeight).lit, 20000u) << "the head fills the middle";
+        const FaceTally middle = face_tally(f, kWidth / 4, 0, kWidth * 3 / 4, kHeight);
+        white[i] = middle.white;
+        red[i] = middle.mouth;
+    }
+    EXPECT_GT(white[0], 200u) << "the calm eyes' whites show";
+    EXPECT_GT(white[1], white[0] + white[0] / 5) << "startled: wider eyes";
+    EXPECT_LT(white[2], white[0]) << "grim: narrowed eyes";
+    EXPECT_LT(white[3], white[0] / 10) << "the lids shut over the eyes";
+    EXPECT_GT(red[4], red[0] + 100) << "the mouth wide open";
 }
 
 }  // namespace
