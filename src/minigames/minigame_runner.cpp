@@ -27,6 +27,7 @@
 #include "marathon_game.h"
 #include "panel_layout.h"
 #include "phrase_quiz_game.h"
+#include "picture_content.h"
 #include "picture_groups.h"
 #include "passage_game.h"
 #include "render_calls.h"
@@ -58,7 +59,9 @@ constexpr s32 game5_fade_frames = 252;
 // Group 433 of the result pictures is not authored: the after-states draw from 472 and ours,
 // and the timed games' tally from its own group.
 constexpr u32 result_groups[] = { 472, minigame_picture_group, tally_picture_group };
-constexpr u32 timed_setup_groups[] = { 497, 472, minigame_picture_group };
+// With the lives row (picture_group_hud), which the timed games show and only the story modes
+// load with the stage.
+constexpr u32 timed_setup_groups[] = { 497, 472, minigame_picture_group, picture_group_hud };
 constexpr u32 invulnerable_frames = 300;
 constexpr s32 calm_from_frame = 20;
 

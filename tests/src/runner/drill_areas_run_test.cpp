@@ -87,7 +87,10 @@ TEST(DrillAreasRun, TheHundredFollowsTheWordsAndIsLostUnrankedOnAHit) {
 
 TEST(DrillAreasRun, TheSteadyHandEndsOnAKeyThatMissesTheLockedWord) {
     Runner r;
-    enter(r, 13);
+    to_menu(r);
+    if (HasFatalFailure()) return;
+    picture_watch::Watch pictures;   // the menu, the intro, the play and the result
+    start_drill(r, position_of_area(13));
     if (HasFatalFailure()) return;
     type_words(r, 2);
     if (HasFatalFailure()) return;
@@ -103,6 +106,8 @@ TEST(DrillAreasRun, TheSteadyHandEndsOnAKeyThatMissesTheLockedWord) {
     const drill_result expected = drill_grade(13, kept());
     EXPECT_EQ(g_drill.value, player().awards[0]);
     EXPECT_EQ(g_drill.grade, expected.grade);
+    r.run(30);
+    EXPECT_EQ(pictures.faults(), "");
 }
 
 TEST(DrillAreasRun, TheWalkersCountDownWithTheirWordsHeldThenComeOn) {
