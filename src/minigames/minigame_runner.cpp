@@ -337,6 +337,7 @@ void minigame_hub_leave_task() {
 }
 
 void minigame_back_to_hub(actor* controller) {
+    wqTrace("mini-game %u: back to the hub\n", u32(g_area));
     g_event_flags[minigame_flag_back] = 1;
     minigame_sound_archive_release();
     g_area = 0;
