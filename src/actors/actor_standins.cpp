@@ -56,6 +56,7 @@ namespace {
 struct project_trees {
     project_trees() {
         g_bone_tree_table[zombie_kind0] = &zombie_tree::root;
+        g_bone_tree_table[zombie_kind6] = &zombie_tree::root;              // the stooped zombie wears kind 0's body
         g_bone_tree_table[zombie_kind1] = &zombie_kind1_tree.nodes[0];
         g_bone_tree_table[zombie_kind19] = &zombie_kind19_tree.nodes[0];
         g_bone_tree_table[zombie_kind10] = &zombie_kind10_tree.nodes[0];   // the bloated zombie

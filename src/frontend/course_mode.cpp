@@ -46,6 +46,7 @@
 #include "skeletal_model.h"
 #include "sound_cues.h"
 #include "spawn_commands.h"
+#include "picture_content.h"
 #include "picture_groups.h"
 #include "sprites.h"
 #include "stage_bonus.h"
@@ -636,6 +637,7 @@ void course_object_create(task_header* task) {
     minigame_controller_read_continuation(a, "course");
     res_request_picture_group(course_picture_group);
     res_request_picture_group(minigame_picture_group);
+    res_request_picture_group(picture_group_hud);   // the points label over the words' count
     res_wait_all();
     stage_round_flags_clear();
     g_camera_override = 0;   // as a new mini-game round: the last round's hold lifted

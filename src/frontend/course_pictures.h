@@ -2,12 +2,14 @@
 // courses' descriptions, the intro's panels, the sign shown while the stage clears and the
 // result screen's labels. Part of the project's picture table (picture_content.h); the data
 // pack draws them in tools/content/course_picture_art.h. The countdown, the digits and the HUD
-// labels are the mini games' (group 436).
+// labels are the mini games' (group 436). The group also holds the speed figure's digits, which
+// only course 0 shows over its words (speed_figure_pictures.h).
 #pragma once
 
 #include <array>
 
 #include "picture_defs.h"
+#include "speed_figure_pictures.h"
 #include "wq_types.h"
 
 inline constexpr u16 course_picture_group = 469;
@@ -26,7 +28,7 @@ inline constexpr u16 course_intro_pictures[3] = { 2102, 2101, 2104 };
 
 namespace course_picture_lists {
 inline constexpr auto all = [] {
-    std::array<picture_def, 14> out{};
+    std::array<picture_def, 14 + speed_figure_count> out{};
     u32 k = 0;
     for (u16 id : course_name_pictures) out[k++] = { id, 256, 128, 0 };
     for (u16 id : course_description_pictures) out[k++] = { id, 512, 64, 0 };
@@ -36,6 +38,7 @@ inline constexpr auto all = [] {
     out[k++] = { course_picture_clear, 256, 64, 0 };
     out[k++] = { course_picture_misses, 128, 32, 0 };
     out[k++] = { course_picture_result, 256, 64, 0 };
+    for (u32 i = 0; i < speed_figure_count; ++i) out[k++] = { u16(speed_figure_first + i), speed_figure_width, speed_figure_height, 0 };
     return out;
 }();
 } // namespace course_picture_lists

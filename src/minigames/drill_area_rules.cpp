@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr s16 kind_left = 19, kind_right = 20, kind_waiting = 6;
-constexpr s16 state_attack = 3, state_waiting = 2, state_leaving = 3;
+constexpr s16 kind_left = 19, kind_right = 20, kind_stooped = 6;
+constexpr s16 state_attack = 3, state_close = 2;
 constexpr s32 area13_calm_until = 91;
 
 u32 active() { return g_active_player == 1 ? 1 : 0; }
@@ -135,9 +135,10 @@ void drill_area13_after_step() {
         if (!t) continue;
         t->word_class |= word_class_word_off;
         target_release_word(t);
-        if (actor_kind(*t) != kind_waiting || t->state != state_waiting) continue;
-        t->state = state_leaving;
+        if (actor_kind(*t) != kind_stooped || t->state != state_close) continue;
+        t->state = state_attack;
         t->step = 0;
-        if (const actor* p = r.avatar) actor_turn_toward_point(t, p->pos[0] - t->pos[0], p->pos[2] - t->pos[2], 0x10000);
+        // A zombie looks along its local -z: its +z turns to the offset from the player to it.
+        if (const actor* p = r.avatar) actor_turn_toward_point(t, t->pos[0] - p->pos[0], t->pos[2] - p->pos[2], 0x10000);
     }
 }

@@ -42,5 +42,5 @@ s32 drill_area23_source(u32 words);
 // The rules of the area for this frame (areas 1, 3, 21 and 23; others untouched).
 void drill_area_rules_step(u32 area);
 // Area 13 after its play: while the camera path frame is below 91 every word goes and the
-// zombies of kind 6 that stand waiting (state 2) turn to the player and leave (state 3).
+// stooped zombies (kind 6) that stand close (state 2) turn to the player and strike (state 3).
 void drill_area13_after_step();

@@ -69,7 +69,9 @@ constexpr u32 cue_result_music = 0x10000025, cue_ranked = 0x36a9;
 constexpr u32 cue_open_confirm = 0x536a9, cue_inserted = 0x736a9, cue_edited = 0x936a9, cue_stored = 0x3016a9,
               cue_highlight = 0x3e16a9;
 constexpr u32 cue_tick = 0xa00a9, cue_time_up = 0x2000019c;
-constexpr u32 controller_groups[] = { drill_picture_group, minigame_picture_group };
+// The HUD's lives row (picture_group_hud) shows in every drill that a hit ends; only the story
+// modes load it with the stage.
+constexpr u32 controller_groups[] = { drill_picture_group, minigame_picture_group, picture_group_hud };
 constexpr u32 result_picture_group = 481;
 constexpr u32 result_model_groups[] = { 238, 240, 244 };
 constexpr s32 grade_frame = 5;

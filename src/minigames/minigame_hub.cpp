@@ -73,6 +73,13 @@ hub_words hub = {};
 
 actor* as_actor(task_header* task) { return reinterpret_cast<actor*>(task); }
 
+// What is at the front of the ring, for the trace a player's run can be followed by.
+void trace_front(const minigame_menu& m) {
+    const s32 index = minigame_menu_selected_index(m);
+    if (index == minigame_rankings_index) wqTrace("mini-game hub: the rankings at the front\n");
+    else wqTrace("mini-game hub: game %d at the front\n", minigame_game_id(index));
+}
+
 void release_hub_resources() {
     res_request_motion_set_unload(hub_motion_set);
     res_request_model_group_unload(hub_model_group);
@@ -204,6 +211,7 @@ void menu_step(task_header* task) {
 
     if (m.selection != hub.shown_selection) {
         hub.shown_selection = m.selection;
+        trace_front(m);
         hub.intro_done = 1;
         motion_set(a->model, motion_intro);
     } else if (a->model.motion_id == motion_intro && a->model.motion_finished) {
@@ -299,6 +307,7 @@ void hub_start_game(task_header* task) {
     g_area_resume = g_area;
     g_script_ptr = event_script_address(g_stage, g_area, g_script_section);
     if (!g_script_ptr) wqTrace("mini-game hub: stage %u has no area %u\n", g_stage, u32(g_area));
+    else wqTrace("mini-game hub: game %u starts\n", u32(g_area));
     frame_skip_flip();
     model_free_channels(*a);
     task_end_current();
@@ -312,6 +321,7 @@ void build_menu(actor* a) {
     res_request_motion_set(hub_motion_set);
     res_wait_all();
     minigame_menu_build(g_minigame_menu, minigame_menu_last, minigame_return_request ? minigame_return_index : -1);
+    wqTrace("mini-game hub: %u entries\n", g_minigame_menu.count);
     tally_values_reset();
     a->model.model_type = presenter_kind;
     a->model.motion_id = motion_intro;

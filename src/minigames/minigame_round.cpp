@@ -86,6 +86,7 @@ void minigame_round_end(actor* controller) {
     g_camera_move_left = camera_move_none;   // as at the end of a camera move
     g_script_yield = 0;
     c.play_frames = controller ? controller->timer : 0;
+    wqTrace("round over: stage %u area %u after %d frames of play\n", u32(g_stage), u32(g_area), c.play_frames);
     c.round_copies[0] = g_round_counters[0];
     c.round_copies[1] = g_round_counters[1];
     c.end_timer = 0;

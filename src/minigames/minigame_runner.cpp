@@ -27,6 +27,7 @@
 #include "marathon_game.h"
 #include "panel_layout.h"
 #include "phrase_quiz_game.h"
+#include "picture_content.h"
 #include "picture_groups.h"
 #include "passage_game.h"
 #include "render_calls.h"
@@ -58,7 +59,9 @@ constexpr s32 game5_fade_frames = 252;
 // Group 433 of the result pictures is not authored: the after-states draw from 472 and ours,
 // and the timed games' tally from its own group.
 constexpr u32 result_groups[] = { 472, minigame_picture_group, tally_picture_group };
-constexpr u32 timed_setup_groups[] = { 497, 472, minigame_picture_group };
+// With the lives row (picture_group_hud), which the timed games show and only the story modes
+// load with the stage.
+constexpr u32 timed_setup_groups[] = { 497, 472, minigame_picture_group, picture_group_hud };
 constexpr u32 invulnerable_frames = 300;
 constexpr s32 calm_from_frame = 20;
 
@@ -334,6 +337,7 @@ void minigame_hub_leave_task() {
 }
 
 void minigame_back_to_hub(actor* controller) {
+    wqTrace("mini-game %u: back to the hub\n", u32(g_area));
     g_event_flags[minigame_flag_back] = 1;
     minigame_sound_archive_release();
     g_area = 0;

@@ -21,6 +21,7 @@
 #include "typing_records.h"
 #include "typing_score.h"
 #include "typing_services.h"
+#include "wq_kernel.h"
 
 minigame_popup g_minigame_popups[2] = {};
 // The score panel's switch; the typing keys that turn it off have no module yet.
@@ -223,6 +224,7 @@ void minigame_timed_tally_begin(task_header* task) {
     minigame_controller& c = g_minigame_controller;
     c.end_timer = 1;
     c.tally_state = 0;
+    wqTrace("mini-game %u: the result\n", u32(g_area));
     tally_begin(&c.tally_state);
     task->update = minigame_timed_tally_step;
 }

@@ -8,6 +8,7 @@
 #include "game_state.h"
 #include "hud_meter.h"
 #include "panel_model_content.h"
+#include "speed_figure_pictures.h"
 #include "typing_player.h"
 #include "typing_services.h"
 
@@ -257,7 +258,9 @@ void hud_draw_speed_number(s32 value, const hud_placement* p) {
     f32 x = 320.0f - p->x * f / p->z + (1.0f - p->scale_x) * 32.0f;
     const f32 y = f * p->y / p->z + 200.0f;
     const f32 w = f32(s32(15.0f * p->scale_x));
-    const u32 base = value >= 100 ? ((g_frame_count & 1) ? 3945u : 3942u) : value >= 80 ? 3943u : 3944u;
+    const u32 base = value >= 100 ? ((g_frame_count & 1) ? speed_figure_ink_blink : speed_figure_ink_fast)
+                     : value >= 80  ? speed_figure_ink_good
+                                    : speed_figure_ink_plain;
     sprite_params sp{};
     sp.y = y;
     sp.depth = 0.99f;

@@ -30,8 +30,18 @@ inline void coursePanel(PictureCanvas& c, const char* text) {
     vsTextCentred(c, (c.height() - 14) / 2, text, 2, kPictureInk);
 }
 
+// The speed figure's inks, by the picture's place in the cycle of four (speed_figure_pictures.h):
+// fast red, good yellow, plain pale blue, and white for the fast figure's blink.
+inline void speedFigureDigit(PictureCanvas& c, std::uint32_t index) {
+    const std::uint16_t inks[speed_figure_inks] = { argb1555(255, 90, 60), kPictureDigit, argb1555(170, 220, 255),
+                                                    argb1555(255, 255, 255) };
+    c.digit(index / speed_figure_inks, 0, inks[index % speed_figure_inks]);
+}
+
 inline bool drawCoursePicture(PictureCanvas& c, const picture_def& p, PictureFont) {
     const int id = p.id;
+    if (id >= speed_figure_first && id < int(speed_figure_first + speed_figure_count))
+        return speedFigureDigit(c, std::uint32_t(id - speed_figure_first)), true;
     for (std::uint32_t k = 0; k < 3; ++k) {
         if (id == course_name_pictures[k]) return courseTile(c, k), true;
         if (id == course_description_pictures[k]) return coursePanel(c, kCourseHints[k]), true;

@@ -178,8 +178,8 @@ public:
         text((w_ - textWidth(s, scale)) / 2, (h_ - 7 * scale) / 2, s, scale, ink);
     }
     // A seven-segment digit filling the canvas (or its first `width` columns), a margin of one
-    // pixel round it.
-    void digit(unsigned d, int width = 0) {
+    // pixel round it, its segments lit in `ink`.
+    void digit(unsigned d, int width = 0, std::uint16_t ink = kPictureDigit) {
         const int w = width > 0 && width < w_ ? width : w_;
         const int t = w >= 16 ? 3 : 2;                   // segment thickness
         const int l = 1, r = w - 1, top = 1, bottom = h_ - 1, mid = h_ / 2;
@@ -187,7 +187,7 @@ public:
         auto bar = [&](int x0, int y0, int x1, int y1) {
             fill(x0 - 1, y0 - 1, x1 + 1, y1 + 1, kPictureOutline);
         };
-        auto lit = [&](int x0, int y0, int x1, int y1) { fill(x0, y0, x1, y1, kPictureDigit); };
+        auto lit = [&](int x0, int y0, int x1, int y1) { fill(x0, y0, x1, y1, ink); };
         const int rects[7][4] = {
             { l + t, top, r - t, top + t },            // a
             { r - t, top + t, r, mid },                // b

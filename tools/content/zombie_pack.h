@@ -307,6 +307,17 @@ inline MotionFrame zombieDeathFrame(std::uint32_t d, std::uint32_t bones, std::u
 // The data frame of motion frame f.
 inline std::uint32_t zombieDataFrame(std::int32_t f) { return std::uint32_t(f / 2); }
 
+// Kind 6's stoop over any frame of kind 0: the body bent well forward, the head lifted to look
+// ahead, the knees bent a little lower.
+inline MotionFrame zombieStooped(MotionFrame f) {
+    zombieAdd(f, zombie_bone_body, 0, -0.07);
+    zombieAdd(f, zombie_bone_head, 0, 0.05);
+    zombieAdd(f, zombie_bone_shin_right, 0, -0.03);
+    zombieAdd(f, zombie_bone_shin_left, 0, -0.03);
+    f.root[1] -= 0.6f;
+    return f;
+}
+
 using ZombieFrameFn = std::function<MotionFrame(std::uint32_t data_frame, std::uint32_t bones)>;
 
 // The set's other motions (zombie_entry_motions.h).
@@ -326,6 +337,22 @@ inline std::map<std::uint16_t, ZombieFrameFn> zombieMotionMakers() {
     m[283] = [=](std::uint32_t d, std::uint32_t b) { return zombieAttackFrame(d, b, last(283), zombieDataFrame(38)); };
     m[1020] = [=](std::uint32_t d, std::uint32_t b) { return zombieAttackFrame(d, b, last(1020), zombieDataFrame(40)); };
     m[1022] = [=](std::uint32_t d, std::uint32_t b) { return zombieAttackFrame(d, b, last(1022), zombieDataFrame(30)); };
+    // Kind 6: stooped stands, a shuffle and a quicker lurch, and the side step.
+    m[zombie_kind6_stand] = [=](std::uint32_t d, std::uint32_t b) {
+        return zombieStooped(zombieStandFrame(d, b, last(zombie_kind6_stand), 0.7));
+    };
+    m[zombie_kind6_stand_alt] = [=](std::uint32_t d, std::uint32_t b) {
+        return zombieStooped(zombieStandFrame(d, b, last(zombie_kind6_stand_alt), 2.1));
+    };
+    m[zombie_kind6_walk] = [=](std::uint32_t d, std::uint32_t b) {
+        return zombieStooped(zombieWalkFrame(d, b, last(zombie_kind6_walk), 0.15f, 0.06));
+    };
+    m[zombie_kind6_walk_alt] = [=](std::uint32_t d, std::uint32_t b) {
+        return zombieStooped(zombieWalkFrame(d, b, last(zombie_kind6_walk_alt), 0.35f, 0.09));
+    };
+    m[zombie_kind6_side_step] = [=](std::uint32_t d, std::uint32_t b) {
+        return zombieStooped(zombieSideStepFrame(d, b, last(zombie_kind6_side_step)));
+    };
     const struct {
         std::uint16_t id;
         ZombieFlinch flinch;

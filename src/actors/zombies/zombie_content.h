@@ -24,6 +24,14 @@ inline constexpr s16 zombie_kind0 = 0;                           // model type =
 inline constexpr u32 zombie_kind0_bones = 16;
 inline constexpr f32 zombie_hip_height = 9.0f;                   // the root's height while standing
 
+// Kind 6, the stooped zombie: kind 0's bones, models and part rows, with stands, walks and a
+// side step of its own (its motion row in zombie_tables.cpp), bent low over its raised arms.
+// The drills' steady hand (stage 7, area 13) places it; that drill sends those standing close
+// to strike once the play is over.
+inline constexpr s16 zombie_kind6 = 6;
+inline constexpr u16 zombie_kind6_stand = 737, zombie_kind6_stand_alt = 738, zombie_kind6_walk = 732,
+                     zombie_kind6_walk_alt = 734, zombie_kind6_side_step = 735;
+
 enum : s16 {
     zombie_bone_root = 0,
     zombie_bone_body,

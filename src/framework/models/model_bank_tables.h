@@ -328,6 +328,12 @@ inline constexpr motion_def motion_defs[] = {
     { 1035, motion_set_zombie, 50 },
     { 1037, motion_set_zombie, 50 },
     { 1040, motion_set_zombie, 80 },
+    // Kind 6, the stooped zombie (zombie_content.h): its stands, walks and side step.
+    { zombie_kind6_stand, motion_set_zombie, 60 },
+    { zombie_kind6_stand_alt, motion_set_zombie, 60 },
+    { zombie_kind6_walk, motion_set_zombie, 96 },
+    { zombie_kind6_walk_alt, motion_set_zombie, 40 },
+    { zombie_kind6_side_step, motion_set_zombie, 40 },
     { zombie_burst_motion_writhe, motion_set_zombie, zombie_writhe_motion_frames },   // kind 10 writhing, then bursting
     { zombie_burst_motion_burst, motion_set_zombie, zombie_burst_motion_frames },
     // The large zombie's brute (kind 22, variant 1) and wall crawler (kind 24, variants 0 and 3),
@@ -649,6 +655,7 @@ inline constexpr model_type_def model_type_defs[] = {
     { model_type_banner, 3 },
     { u16(zombie_kind0), s16(zombie_kind0_bones) },
     { u16(zombie_kind1), s16(zombie_kind0_bones) },   // kind 0's bones
+    { u16(zombie_kind6), s16(zombie_kind0_bones) },
     { u16(zombie_kind19), s16(zombie_kind0_bones) },
     { u16(large_zombie_kind_brute), s16(large_zombie_bones) },
     { 23, s16(large_zombie_bones) },   // kind 23 plays its own motions on the brute's bones

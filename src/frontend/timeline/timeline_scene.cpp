@@ -14,6 +14,7 @@
 #include "matrix_transforms.h"
 #include "model_bank.h"
 #include "motion_bank.h"
+#include "picture_content.h"
 #include "player_records.h"
 #include "render_states.h"
 #include "resource_queue.h"
@@ -140,6 +141,7 @@ void setup() {
     res_request_path(title_camera_path_file);
     res_request_model_group(title_zombie_group);
     res_request_picture_group(timeline_picture_group);
+    res_request_picture_group(picture_group_hud);   // the lives label and row
     res_request_model(timeline_room_model);
     g_stage = timeline_stage;
     res_load_stage_events();

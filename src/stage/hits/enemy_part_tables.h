@@ -260,6 +260,7 @@ struct enemy_part_table_set {
         lists[25] = enemy_parts_kind24;   // kind 25 wears the crawler's body
         lists[76] = enemy_parts_kind76;
         lists[10] = enemy_parts_kind10.data();
+        lists[6] = enemy_parts_kind0;    // the stooped zombie wears kind 0's body
         lists[7] = enemy_parts_kind0;
         lists[11] = enemy_parts_kind0;
     }

@@ -78,7 +78,7 @@ inline constexpr part_damage_rows part_damage_plain = {};
 // By kind; several kinds share one table.
 inline constexpr const part_damage_rows* part_damage_table[part_damage_kind_count] = {
     &part_damage_kind0, &part_damage_kind1, &part_damage_plain, &part_damage_kind3,
-    &part_damage_plain, &part_damage_plain, &part_damage_plain, &part_damage_plain,
+    &part_damage_plain, &part_damage_plain, &part_damage_kind0, &part_damage_plain,   // 6: kind 0's body
     &part_damage_plain, &part_damage_plain, &part_damage_kind10, &part_damage_plain,
     &part_damage_plain, &part_damage_plain, &part_damage_plain, &part_damage_plain,
     &part_damage_plain, &part_damage_plain, &part_damage_plain, &part_damage_plain,

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "actor_record.h"
+#include "actor_steering.h"
 #include "camera_slots.h"
 #include "drill_area_rules.h"
 #include "drill_mode.h"
@@ -109,12 +110,20 @@ TEST(DrillAreaRules, AreaTwentyThreeCountsDefeatsOnlyWithoutAHeldWord) {
     g_target_player_lock[0] = -1;
 }
 
-TEST(DrillAreaRules, AreaThirteenSendsItsWaitingZombiesAwayBeforePathFrame91) {
+TEST(DrillAreaRules, AreaThirteenSendsItsStoopedZombiesStandingCloseToStrikeBeforePathFrame91) {
     auto waiting = std::make_unique<actor>();
     auto walking = std::make_unique<actor>();
+    auto other_kind = std::make_unique<actor>();
+    auto eye = std::make_unique<actor>();
+    eye->pos[0] = 30.0f;   // off to the zombie's right and behind it
+    eye->pos[2] = 40.0f;
+    g_active_player = 0;
+    g_players[0].avatar = eye.get();
     waiting->model.model_type = 6;
     waiting->state = 2;
     waiting->step = 4;
+    other_kind->state = 2;
+    g_target_table[2] = other_kind.get();
     walking->model.model_type = 6;
     walking->state = 1;
     g_target_table[0] = waiting.get();
@@ -127,10 +136,16 @@ TEST(DrillAreaRules, AreaThirteenSendsItsWaitingZombiesAwayBeforePathFrame91) {
     drill_area13_after_step();
     EXPECT_EQ(waiting->state, 3);
     EXPECT_EQ(waiting->step, 0);
+    // A zombie looks along its local -z: facing the player, the offset from the player to it
+    // lies straight ahead of its +z.
+    EXPECT_NEAR(actor_angle_to_point(waiting.get(), waiting->pos[0] - eye->pos[0], waiting->pos[2] - eye->pos[2]), 0, 2)
+        << "it turns to face the player";
     EXPECT_NE(waiting->word_class & word_class_word_off, 0u) << "the words go";
-    EXPECT_EQ(walking->state, 1) << "only those waiting in state 2 leave";
+    EXPECT_EQ(walking->state, 1) << "only those standing close in state 2 strike";
     EXPECT_NE(walking->word_class & word_class_word_off, 0u);
-    g_target_table[0] = g_target_table[1] = nullptr;
+    EXPECT_EQ(other_kind->state, 2) << "only the stooped kind";
+    g_target_table[0] = g_target_table[1] = g_target_table[2] = nullptr;
+    g_players[0].avatar = nullptr;
     g_camera_path_frame = 0;
 }
 

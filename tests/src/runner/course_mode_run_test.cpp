@@ -24,6 +24,7 @@
 #include "panel_layout.h"
 #include "picture_watch.h"
 #include "rank_layout.h"
+#include "speed_figure_pictures.h"
 #include "stage_play.h"
 #include "stage_services.h"
 #include "task_tree.h"
@@ -99,6 +100,7 @@ TEST(CourseModeRun, CourseZeroPlayedRankedWithANameAndTheCarouselAgain) {
     Runner r;
     to_carousel(r);
     if (HasFatalFailure()) return;
+    picture_watch::Watch course_pictures;   // the carousel, the intro, the run and the result
     g_drill_levels[2] = 5;   // course 2's best grade byte, read as 4
     r.press(r.frame(), game_runner::scan_left);
     r.run(12);
@@ -159,6 +161,10 @@ TEST(CourseModeRun, CourseZeroPlayedRankedWithANameAndTheCarouselAgain) {
     EXPECT_TRUE(r.lines_with("has no row").empty()) << "the street is drawn: " << r.lines_with("has no row")[0];
     EXPECT_TRUE(r.lines_with("course").empty()) << r.lines_with("course")[0];
     EXPECT_EQ(pictures.faults(), "");
+    EXPECT_EQ(course_pictures.faults(), "");
+    bool speed_shown = false;
+    for (u32 i = 0; i < speed_figure_count; ++i) speed_shown |= course_pictures.drawn(speed_figure_first + i);
+    EXPECT_TRUE(speed_shown) << "the words' speed figures";
 }
 
 // Course 2 ends on the frame the player's thirteenth defeat is counted; its time is the result,

@@ -20,6 +20,7 @@
 #include "stage_services.h"
 #include "word_source.h"
 #include "word_typing.h"
+#include "zombie_content.h"
 
 namespace {
 
@@ -87,7 +88,10 @@ TEST(DrillAreasRun, TheHundredFollowsTheWordsAndIsLostUnrankedOnAHit) {
 
 TEST(DrillAreasRun, TheSteadyHandEndsOnAKeyThatMissesTheLockedWord) {
     Runner r;
-    enter(r, 13);
+    to_menu(r);
+    if (HasFatalFailure()) return;
+    picture_watch::Watch pictures;   // the menu, the intro, the play and the result
+    start_drill(r, position_of_area(13));
     if (HasFatalFailure()) return;
     type_words(r, 2);
     if (HasFatalFailure()) return;
@@ -103,6 +107,35 @@ TEST(DrillAreasRun, TheSteadyHandEndsOnAKeyThatMissesTheLockedWord) {
     const drill_result expected = drill_grade(13, kept());
     EXPECT_EQ(g_drill.value, player().awards[0]);
     EXPECT_EQ(g_drill.grade, expected.grade);
+    r.run(30);
+    EXPECT_EQ(pictures.faults(), "");
+}
+
+// Nobody types: of the two stooped zombies one strikes, which ends the play, while the other
+// stands close (state 2), kept from striking by the first one's claim on the player. Once the
+// play is graded it turns to the player and strikes too (state 3).
+TEST(DrillAreasRun, TheSteadyHandsStoopedZombieStandingCloseStrikesOnceThePlayIsOver) {
+    Runner r;
+    enter(r, 13);
+    if (HasFatalFailure()) return;
+    const auto stooped = [](s32 state) {
+        for (actor* t : g_target_table)
+            if (t && (t->flags & actor_alive) && actor_kind(*t) == zombie_kind6 && t->state == state) return t;
+        return static_cast<actor*>(nullptr);
+    };
+    actor* standing = nullptr;
+    ASSERT_TRUE(r.run_until([&] { return stooped(3) && (standing = stooped(2)) != nullptr; }, 2000))
+        << "no stooped zombie stood close while the other struck";
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[minigame_flag_quit] != 0; }, 600)) << "the strike did not end it";
+    // Through the grading it stands; the first frame of the after-wait sends it.
+    for (u32 n = 0; n < 60 && !at(drill_after_step); ++n) {
+        ASSERT_EQ(standing->state, 2) << "it struck before the play was graded";
+        r.run(1);
+    }
+    ASSERT_TRUE(at(drill_after_step));
+    r.run(1);
+    EXPECT_EQ(standing->state, 3) << "the play over, it strikes";
+    to_result(r);
 }
 
 TEST(DrillAreasRun, TheWalkersCountDownWithTheirWordsHeldThenComeOn) {

@@ -3,6 +3,8 @@
 // test programs that include it do not each compile the session again.
 #include "game_session.h"
 
+#include "picture_groups.h"
+
 namespace game_runner {
 
 bool Session::start(u32 seed, const session_options& options) {
@@ -57,6 +59,9 @@ bool Session::start(u32 seed, const session_options& options) {
     input_reset_all();
     save_msg_set_state_for_test(0);
     g_app_active = 1;
+    // As in a new process, no picture group is loaded yet: the start-up loads its permanent
+    // groups again rather than take them for loaded after the last run released their textures.
+    picture_groups_reset_for_test();
     game_init();
     game_up_ = true;
     clone_clear_buffers();

@@ -48,10 +48,8 @@ TEST(TimelineSceneRun, TheClockRunsTo2280AndTheRouteGoesOnToTheDemo) {
     model_bank_set_draw_watch_for_test(nullptr);
     EXPECT_EQ(g_scene, u32(scene_demo_play));
     EXPECT_GE(last_clock, 2280);
-    // The HUD's lives row (group 454) and the HUD's models are the stage HUD's: not this check's.
-    const std::string faults = pictures.faults();
-    EXPECT_EQ(faults.find("group 440"), std::string::npos) << faults;
-    EXPECT_EQ(faults.find("in no group"), std::string::npos) << faults;
+    EXPECT_EQ(pictures.faults(), "") << "the instruction pictures and the lives row are drawn loaded";
+    EXPECT_TRUE(pictures.drawn(1750)) << "the lives label";
     for (u32 pic : timeline_row_pictures) EXPECT_TRUE(pictures.drawn(pic)) << "instruction picture " << pic;
     EXPECT_TRUE(g_models_drawn.count(timeline_room_model)) << "the room is drawn loaded";
     EXPECT_FALSE(g_models_unloaded.count(timeline_room_model));

@@ -2,7 +2,8 @@
 // with the drill's controller and the ending the controller resumes at:
 // - the hundred (area 3): zombies in threes; its progress follows the words and the falls, and
 //   a single hit loses it;
-// - the steady hand (area 13): zombies one after another; a key that misses the word ends it;
+// - the steady hand (area 13): stooped zombies (kind 6) in pairs, side by side, so that one
+//   stands close while the other strikes; a key that misses the word ends it;
 // - the walkers (area 21): pairs that walk in for three seconds with their words held, counted
 //   down over the field, then attack; a new word set after each pair's first 80 frames;
 // - the quick ones (area 23): pairs, a new word set after each pair's first 20 frames.
@@ -24,16 +25,29 @@ inline constexpr std::uint32_t kWalkFrames = 180;    // the walkers' countdown
 inline constexpr std::uint32_t kWalkersWait = 80;    // the word set changes at this wait's start
 inline constexpr std::uint32_t kQuickWait = 20;
 
-// A kind-0 zombie that walks in for a time (state 14), then comes on (state 1).
-inline EventAssembler::Label walkerZombie(EventAssembler& a, float x, float ahead) {
+// A zombie facing the camera down the street: its kind, the state it starts in, the state that
+// follows a scripted start, and that start's parameters.
+inline EventAssembler::Label drillZombie(EventAssembler& a, float x, float ahead, std::uint32_t kind, std::uint32_t state,
+                                         std::uint32_t next = 0, std::vector<std::uint32_t> params = {}) {
     spawn_record r{};
     r.type = stage16::kZombieType;
     r.position[0] = x;
     r.position[2] = -ahead;
     r.angles[1] = stage16::kFacingTheCamera;
     r.hit_points = 2;
-    const std::uint32_t kind = 0, variant = 0, walk = 14, next = 1;
-    return a.spawnRecord(r, { kind | variant << 8 | walk << 16 | next << 24, kWalkFrames });
+    const std::uint32_t variant = 0;
+    params.insert(params.begin(), kind | variant << 8 | state << 16 | next << 24);
+    return a.spawnRecord(r, params);
+}
+
+// A kind-0 zombie that walks in for a time (state 14), then comes on (state 1).
+inline EventAssembler::Label walkerZombie(EventAssembler& a, float x, float ahead) {
+    return drillZombie(a, x, ahead, 0, 14, 1, { kWalkFrames });
+}
+
+// A stooped zombie (kind 6) that comes straight on (state 1).
+inline EventAssembler::Label stoopedZombie(EventAssembler& a, float x, float ahead) {
+    return drillZombie(a, x, ahead, std::uint32_t(zombie_kind6), 1);
 }
 
 // The drill's play: the controller, then `wave` again and again until the controller ends it.
@@ -68,14 +82,12 @@ struct HundredWave {
 
 struct SteadyWave {
     std::vector<EventAssembler::Label> records(EventAssembler& a) const {
-        return { stage16::zombie(a, -12.0f, 70.0f), stage16::zombie(a, 12.0f, 70.0f) };
+        return { stoopedZombie(a, -12.0f, 70.0f), stoopedZombie(a, 12.0f, 70.0f) };
     }
     void play(EventAssembler& a, const std::vector<EventAssembler::Label>& z) const {
-        for (const EventAssembler::Label& one : z) {
-            a.spawnRecords({ one });
-            a.waitFrames(2);
-            a.waitEnemies(0);
-        }
+        a.spawnRecords(z);
+        a.waitFrames(2);
+        a.waitEnemies(0);
     }
 };
 
