@@ -2,11 +2,15 @@
 #include "book_sheet.h"
 
 #include "book_hud.h"
+#include "book_page_models.h"
+#include "cutscene_card_content.h"
 #include "book_pictures.h"
 #include "rank_draw.h"
 #include "render_states.h"
 #include "resource_queue.h"
 #include "sprites.h"
+#include "text_glyph_models.h"
+#include "vs_presenter_content.h"
 #include "vs_boss_pictures.h"
 
 namespace {
@@ -14,11 +18,15 @@ namespace {
 constexpr u32 anchor_centre = 0xA;
 constexpr u32 ranking_group = 481;
 constexpr f32 front = 1.0f;
+// The book's covers and pages (238), the glyph models of the names (240), the result screens'
+// shared groups (244, 241).
+constexpr u32 book_model_groups[] = { book_model_group, text_glyph_model_group, vs_result_model_group, cutscene_card_group };
 
 } // namespace
 
 void book_sheet_load_book_groups() {
     res_request_picture_group(ranking_group);
+    for (u32 g : book_model_groups) res_request_model_group(g);
     res_request_picture_group(vs_result_picture_group);
     res_request_picture_group(book_picture_group);
     res_wait_all();
