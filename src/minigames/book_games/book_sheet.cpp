@@ -4,6 +4,7 @@
 #include "book_hud.h"
 #include "book_page_models.h"
 #include "cutscene_card_content.h"
+#include "layout_file.h"
 #include "book_pictures.h"
 #include "rank_draw.h"
 #include "render_states.h"
@@ -25,6 +26,8 @@ constexpr u32 book_model_groups[] = { book_model_group, text_glyph_model_group, 
 } // namespace
 
 void book_sheet_load_book_groups() {
+    // The page codes' models and the ranking font's cells come with the layout file.
+    layout_tables_load();
     res_request_picture_group(ranking_group);
     for (u32 g : book_model_groups) res_request_model_group(g);
     res_request_picture_group(vs_result_picture_group);
