@@ -12,10 +12,11 @@ namespace {
 
 // The left page: a column from x, rows down from the top.
 constexpr f32 column_x = 56.0f, value_x = column_x + 168.0f;
-constexpr f32 grades_y = 40.0f, grade_row_y = 66.0f, grade_row_step = 22.0f;
-constexpr f32 figures_y = 190.0f, figure_step = 24.0f;
-constexpr f32 weak_y = 320.0f, weak_row_y = 346.0f, weak_row_step = 22.0f;
-constexpr f32 level_y = 52.0f, plays_y = 84.0f, rows_y = 124.0f, row_step = 30.0f;
+// Below the page-turn arrows at the top (y 34).
+constexpr f32 grades_y = 62.0f, grade_row_y = 88.0f, grade_row_step = 22.0f;
+constexpr f32 figures_y = 206.0f, figure_step = 24.0f;
+constexpr f32 weak_y = 332.0f, weak_row_y = 356.0f, weak_row_step = 22.0f;
+constexpr f32 plays_y = 100.0f, rows_y = 140.0f, row_step = 30.0f;
 constexpr f32 row_value_x = column_x + 40.0f, row_name_x = column_x + 160.0f;
 
 constexpr const char* full_stop = "\x81\x44";      // ．

@@ -235,7 +235,7 @@ void draw_book_page(results_book& book, s32 page) {
         return;
     }
     if (G.level >= 0 && G.level < s32(book_level_titles))
-        book_sheet_draw(u32(book_picture_level0 + G.level), 140.0f, 52.0f, book.page_alpha);
+        book_sheet_draw(u32(book_picture_level0 + G.level), 140.0f, 68.0f, book.page_alpha);
     book_pages_draw_records(book, rank_value_centiseconds, book.page_alpha);
 }
 
