@@ -20,7 +20,8 @@ constexpr u32 anchor_centre = 0xA;
 constexpr u32 ranking_group = 481;
 constexpr f32 front = 1.0f;
 // The book's covers and pages (238), the glyph models of the names (240), the result screens'
-// shared groups (244, 241).
+// shared groups (244, 241). The single models a book also names (7494, 7495, 7075..7080) are in
+// no group of the pack yet: each request would only trace that, so none is made.
 constexpr u32 book_model_groups[] = { book_model_group, text_glyph_model_group, vs_result_model_group, cutscene_card_group };
 
 } // namespace
