@@ -3,12 +3,14 @@
 // below every finished run and the book returns to the hub.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
 
 #include "actor_record.h"
 #include "book_page_models.h"
+#include "camera_slots.h"
 #include "model_bank.h"
 #include "rank_pictures.h"
 #include "marathon_game.h"
@@ -60,6 +62,14 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
     EXPECT_GE(first->pos[0], -30.0f);
     EXPECT_LE(first->pos[0], 40.0f);
     EXPECT_EQ(actor_ref_get(g_marathon_words[20].zombie), nullptr) << "a word far ahead has none yet";
+    // The area's camera looks along the lane: the zombie stands in view, near enough to be seen
+    // coming (up the street it stood over 300 units away).
+    r.run(1);
+    const f32* eye = g_camera_slots[0].pose.eye;
+    const f32 dx = first->pos[0] - eye[0], dz = first->pos[2] - eye[2];
+    EXPECT_LT(std::sqrt(dx * dx + dz * dz), 120.0f) << "eye " << eye[0] << "," << eye[1] << "," << eye[2];
+    EXPECT_LT(first->view_pos[2], 0.0f) << "in front of the eye";
+    EXPECT_LT(std::fabs(first->view_pos[0] / first->view_pos[2]), 0.5f) << "inside the view's width";
 
     for (s32 n = 0; n < 12 && running(); ++n) {
         const marathon_word& w = g_marathon_words[G.word];
