@@ -270,7 +270,11 @@ void target_key_step(word_target* t, u32 player) {
     if (!(a->word_class & word_class_short_word) && (a->word_class & word_class_part_marked) && part != 0 && part_valid(part)) {
         v = a->parts[part].part_view_pos;
     }
-    if (v[2] == 0) return;
+    target_aim_at_view_point(player, v);
+}
+
+void target_aim_at_view_point(u32 player, const f32* v) {
+    if (player > 1 || v[2] == 0) return;
     g_input_aims[player].x = aim_coordinate(-(v[0] * g_focal_scale / v[2]));
     g_input_aims[player].y = aim_coordinate(-(v[1] * g_focal_scale / v[2]));
 }

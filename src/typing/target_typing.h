@@ -12,6 +12,9 @@ constexpr s32 target_part_head = 2;
 
 u32 target_try_lock(word_target* target, u32 player);        // 1 when the player locked it
 void target_key_step(word_target* target, u32 player);
+// The player's aim point (where the shot shows) onto a point in view space; nothing for a point
+// in the eye's plane.
+void target_aim_at_view_point(u32 player, const f32* view_point);
 u32 target_type_step(u32 player, word_target* target);       // the player's hit signal
 u32 target_type_step_keys(u32 player, word_target* target);  // the same once a chain is not counting down
 s32 target_pick_hit_part(actor* a);                          // marks the part it takes as lost

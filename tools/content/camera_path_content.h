@@ -22,6 +22,7 @@
 #include "stage_scripts/stage_05_burning_street_paths.h"
 #include "stage_scripts/stage_06_mounted_boss_paths.h"
 #include "stage_scripts/stage_12_timeline_paths.h"
+#include "stage_scripts/stage_16_paths.h"
 #include "title_pack.h"
 #include "tunnel_content.h"
 
@@ -51,6 +52,7 @@ inline std::vector<PathInput> cameraPathInputs(std::uint32_t file) {
     stage06mount::stage06MountedBossPaths(file, paths);
     stage02ChainPaths(file, paths);
     stage12TimelinePaths(file, paths);
+    stage16Paths(file, paths);
     return paths;
 }
 

@@ -54,6 +54,7 @@
 #include "model_pack.h"
 #include "panel_model_pack.h"
 #include "rank_chart_pack.h"
+#include "book_page_pack.h"
 #include "picture_pack.h"
 #include "player_figure_pack.h"
 #include "item_figure_pack.h"
@@ -164,6 +165,7 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_pol].items.push_back(panelModelPackItem());
     // The result panels' chart models (rank_chart_content.h).
     pack[archive_pol].items.push_back(rankChartPackItem());
+    pack[archive_pol].items.push_back(bookPackItem());
     // The hit effects' models (effect_model_content.h).
     pack[archive_pol].items.push_back(effectModelPackItem());
     // The item boxes and the drop gem (item_box_content.h).

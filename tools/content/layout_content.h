@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "book_page_models.h"
 #include "layout_file.h"
 
 namespace wqcontent {
@@ -47,11 +48,9 @@ inline std::vector<LayoutInput> frameworkLayouts() {
     return out;
 }
 
-// Page codes 0..15 name the page models 700..715.
+// The page codes name the book's left and right faces (book_page_models.h).
 inline std::vector<std::uint16_t> pageCodeModels() {
-    std::vector<std::uint16_t> out;
-    for (std::uint16_t k = 0; k < 16; ++k) out.push_back(std::uint16_t(700 + k));
-    return out;
+    return { book_page_code_models.begin(), book_page_code_models.end() };
 }
 
 inline std::vector<std::uint8_t> writeLayoutFile(const std::vector<LayoutInput>& layouts, const std::vector<std::uint16_t>& pages) {

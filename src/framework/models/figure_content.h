@@ -17,7 +17,7 @@
 #include "model_data.h"
 #include "wq_types.h"
 
-inline constexpr u32 figure_group = 238;
+inline constexpr u32 figure_group = 245;
 inline constexpr const char* figure_pack_name = "polfig.bin";   // in "POL.HAB"; no texture file
 
 enum : u32 {

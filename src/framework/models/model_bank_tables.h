@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "banner_model_content.h"
+#include "book_page_models.h"
 #include "crate_content.h"
 #include "cutscene_card_content.h"
 #include "effect_model_content.h"
@@ -85,6 +86,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { model_content_group, model_content_pack_name, model_content_texture_name, model_content_ids,
       model_content_count, model_content_textures, model_content_texture_count },
     { figure_group, figure_pack_name, "", figure_model_ids, figure_model_count, nullptr, 0 },
+    { book_model_group, book_pack_name, "", book_model_ids.data(), book_model_count, nullptr, 0 },
     { cutscene_card_group, cutscene_card_pack_name, "", cutscene_card_model_ids, cutscene_card_model_count, nullptr, 0 },
     { banner_model_group, banner_model_pack_name, "", banner_model_ids.data(), banner_model_count, nullptr, 0 },
     { panel_model_group, panel_model_pack_name, "", panel_model_ids.data(), panel_model_count, nullptr, 0 },
@@ -168,6 +170,14 @@ inline constexpr bool model_ids_unique() {
     return true;
 }
 static_assert(model_ids_unique(), "two model groups hold one model id");
+// The bank reads the first entry of a group and ignores a second: its models would never load.
+inline constexpr bool model_group_ids_unique() {
+    for (const model_group_def& a : model_group_defs)
+        for (const model_group_def& b : model_group_defs)
+            if (&a != &b && a.group == b.group) return false;
+    return true;
+}
+static_assert(model_group_ids_unique(), "two model groups share an id");
 
 // Models whose single load is a kind-0 job (kind 0x102); none of the project's models is.
 struct model_kind_def {

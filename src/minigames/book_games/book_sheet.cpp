@@ -2,11 +2,16 @@
 #include "book_sheet.h"
 
 #include "book_hud.h"
+#include "book_page_models.h"
+#include "cutscene_card_content.h"
+#include "layout_file.h"
 #include "book_pictures.h"
 #include "rank_draw.h"
 #include "render_states.h"
 #include "resource_queue.h"
 #include "sprites.h"
+#include "text_glyph_models.h"
+#include "vs_presenter_content.h"
 #include "vs_boss_pictures.h"
 
 namespace {
@@ -14,11 +19,18 @@ namespace {
 constexpr u32 anchor_centre = 0xA;
 constexpr u32 ranking_group = 481;
 constexpr f32 front = 1.0f;
+// The book's covers and pages (238), the glyph models of the names (240), the result screens'
+// shared groups (244, 241). The single models a book also names (7494, 7495, 7075..7080) are in
+// no group of the pack yet: each request would only trace that, so none is made.
+constexpr u32 book_model_groups[] = { book_model_group, text_glyph_model_group, vs_result_model_group, cutscene_card_group };
 
 } // namespace
 
 void book_sheet_load_book_groups() {
+    // The page codes' models and the ranking font's cells come with the layout file.
+    layout_tables_load();
     res_request_picture_group(ranking_group);
+    for (u32 g : book_model_groups) res_request_model_group(g);
     res_request_picture_group(vs_result_picture_group);
     res_request_picture_group(book_picture_group);
     res_wait_all();

@@ -6,7 +6,8 @@
 #include "wq_types.h"
 
 // The groups the results book draws from (481 the ranking graph, 485 the result labels and
-// the name entry's keys, 475 ours), requested and waited for.
+// the name entry's keys, 475 ours; the model groups of its pages and names), requested and
+// waited for.
 void book_sheet_load_book_groups();
 // Group 475 requested and waited for.
 void book_sheet_load();

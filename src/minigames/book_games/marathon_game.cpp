@@ -18,6 +18,7 @@
 #include "model_bank.h"
 #include "passage_layout.h"
 #include "passage_texts.h"
+#include "rank_screens.h"
 #include "rank_tables.h"
 #include "render_states.h"
 #include "sprites.h"
@@ -217,17 +218,45 @@ void type_step() {
     word_begin();
 }
 
-// The summary's result: a finished run's finish, a blinking record mark and its time; an
-// unfinished run's distance as kk.mmm.
-void draw_book_page(results_book& book, s32) {
+// The summary's result (a finished run's finish, a blinking record mark and its time; an
+// unfinished run's distance as kk.mmm), then the page: the run's statistics, or the records
+// under the level's title.
+void draw_book_page(results_book& book, s32 page) {
     if (g_round_outcome != 0) {
         book_hud_draw_number((G.result.result / 1000) % 100, 2, 440.0f, 150.0f);
         book_hud_draw_number(G.result.result % 1000, 3, 480.0f, 150.0f, true);
+    } else {
+        book_sheet_draw(book_picture_finish, 470.0f, 140.0f, book.page_alpha);
+        if ((g_frame_count & 0x10) == 0) book_sheet_draw(book_picture_record, 590.0f, 140.0f, book.page_alpha);
+        book_hud_draw_time(book_time_of(G.result.result), 420.0f, 164.0f, book.page_alpha);
+    }
+    if (page == 0) {
+        book_pages_draw_statistics(G.statistics, book_limit_form::km, book.page_alpha);
         return;
     }
-    book_sheet_draw(book_picture_finish, 470.0f, 140.0f, book.page_alpha);
-    if ((g_frame_count & 0x10) == 0) book_sheet_draw(book_picture_record, 590.0f, 140.0f, book.page_alpha);
-    book_hud_draw_time(book_time_of(G.result.result), 420.0f, 164.0f, book.page_alpha);
+    if (G.level >= 0 && G.level < s32(book_level_titles))
+        book_sheet_draw(u32(book_picture_level0 + G.level), 140.0f, 68.0f, book.page_alpha);
+    book_pages_draw_records(book, rank_value_centiseconds, book.page_alpha);
+}
+
+// The first page's figures: the grade table's limits in km (30, 20, 10 and 10 below the
+// finish), the words reached and typed, the typist's accuracy and pace, the weakest keys.
+book_statistics run_statistics() {
+    static const s32 limits[5] = { 42, 30, 20, 10, 10 };
+    const player_record& p = g_players[typist];
+    book_play_figures f{};
+    f.grade_limits = limits;
+    f.grade = G.result.grade;
+    f.words = marathon_words_reached();
+    f.typed = G.word;
+    f.accuracy = score_accuracy(typist);
+    f.word_frames = p.word_frames;
+    f.words_timed = p.words_timed;
+    f.play_frames = u32(G.run_frames);
+    f.correct_keys = u32(G.correct_keys);
+    f.weak = typing_top_weak_keys();
+    f.input_mode = u8(g_typing_input_mode);
+    return book_statistics_of(f);
 }
 
 // The ribbon's band under the reading row, the fail line and the posts at every 5 km.
@@ -258,6 +287,7 @@ void draw_course() {
 void record_and_open_book() {
     rank_record* list = reinterpret_cast<rank_record*>(g_user_data + rank_minigames_offset + marathon_rank_slot * sizeof(rank_record));
     G.result = marathon_record_result(*list, g_round_outcome == 0, G.km, G.run_frames, G.reference);
+    G.statistics = run_statistics();
     results_book_begin(G.book, list, G.result.rank_position, G.result.grade, G.result.result, &book_pages, draw_book_page);
 }
 
@@ -309,6 +339,13 @@ void minigame5_setup_course() {
 }
 
 f32 marathon_typed_x(const marathon_word& w) { return typed_x(w); }
+
+s32 marathon_words_reached() {
+    const s32 typed = G.word < G.word_count ? G.word : G.word_count;
+    s32 n = typed;
+    for (s32 i = typed; i < G.word_count && g_marathon_words[i].x < G.scroll; ++i) ++n;
+    return n;
+}
 
 void minigame5_check_pace() {
     const marathon_word* w = current();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "actor_ref.h"
+#include "book_pages.h"
 #include "marathon_rules.h"
 #include "results_book.h"
 #include "typing_matcher.h"
@@ -43,6 +44,7 @@ struct marathon_game {
     s32 caption_y, reading_y; // ribbon rows
     f32 origin_x, fail_x;     // X0 and XF
     marathon_result result;
+    book_statistics statistics;   // the book's first page, taken when the run is recorded
     results_book book;
     u32 serial;
 };
@@ -58,3 +60,6 @@ void minigame5_check_pace();
 void minigame5_update_distance();
 // The run's offset of the typed part of a word along the ribbon.
 f32 marathon_typed_x(const marathon_word& w);
+// Words the run reached: the current one's index and the untyped words after it that the
+// ribbon's origin has passed.
+s32 marathon_words_reached();

@@ -7,6 +7,7 @@
 #include "actor_record.h"
 #include "marathon_game.h"
 #include "stage_view_camera.h"
+#include "target_typing.h"
 #include "task_tree.h"
 #include "type_data_size.h"
 #include "wq_math.h"
@@ -152,11 +153,20 @@ void marathon_zombie_hit(marathon_word& w, bool last_key) {
         z->part_hit[0] = head_part;
         z->hp = 0;
         z->flags = (z->flags & ~0x1001u) | 0x4000000u;
-        return;
+    } else {
+        const f32 dx = z->ground_pos[0] - g_view_pos[0], dz = z->ground_pos[2] - g_view_pos[2];
+        const u32 n = std::sqrt(dx * dx + dz * dz) > 28.0f && z->variant != 4 ? 5 : 3;
+        const s32 part = marathon_zombie_part(z, u32(wqRand(0, 32767)) % n);
+        z->parts[part].part_flags |= actor_part_lost;
+        z->part_hit[0] = s8(part);
     }
-    const f32 dx = z->ground_pos[0] - g_view_pos[0], dz = z->ground_pos[2] - g_view_pos[2];
-    const u32 n = std::sqrt(dx * dx + dz * dz) > 28.0f && z->variant != 4 ? 5 : 3;
-    const s32 part = marathon_zombie_part(z, u32(wqRand(0, 32767)) % n);
-    z->parts[part].part_flags |= actor_part_lost;
-    z->part_hit[0] = s8(part);
+    marathon_zombie_aim(*z);
+}
+
+void marathon_zombie_aim(const actor& z) {
+    // The part's centre is known once it has been drawn; until then the body's aim point.
+    const s32 part = z.part_hit[0];
+    const f32* v = z.aim_point;
+    if (part > 0 && u32(part) < actor_part_count && z.parts[part].part_view_pos[2] != 0.0f) v = z.parts[part].part_view_pos;
+    target_aim_at_view_point(0, v);
 }

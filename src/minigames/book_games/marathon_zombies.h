@@ -31,5 +31,8 @@ void marathon_zombies_update();
 // After the end flag of a run not finished: the zombies near the runner strike.
 void marathon_zombies_attack();
 void marathon_zombies_dismiss();
-// A right key of the word that carries the zombie; the last key kills it.
+// A right key of the word that carries the zombie; the last key kills it. The shot shows on
+// the zombie (marathon_zombie_aim).
 void marathon_zombie_hit(marathon_word& w, bool last_key);
+// Player 0's aim point onto the zombie: the part it was hit at, or its body.
+void marathon_zombie_aim(const actor& z);

@@ -15,6 +15,7 @@
 #include "minigame_hub_rules.h"
 #include "model_bank.h"
 #include "passage_texts.h"
+#include "rank_screens.h"
 #include "render_states.h"
 #include "resource_queue.h"
 #include "sound_cues.h"
@@ -112,14 +113,58 @@ s32 word_grade(const passage_word& w) {
     return t < 120 ? 0 : t < 180 ? 1 : t < 240 ? 2 : t < 300 ? 3 : t < 360 ? 4 : 5;
 }
 
-// The records page names the level played.
+// The play's statistics, or the records under the level's title.
 void draw_book_page(results_book& book, s32 page) {
-    if (page == 1 && G.level >= 0 && G.level < s32(book_level_titles))
-        book_sheet_draw(u32(book_picture_level0 + G.level), 140.0f, 60.0f, book.page_alpha);
+    if (page == 0) {
+        book_pages_draw_statistics(G.statistics, book_limit_form::minutes, book.page_alpha);
+        return;
+    }
+    if (G.level >= 0 && G.level < s32(book_level_titles))
+        book_sheet_draw(u32(book_picture_level0 + G.level), 140.0f, 68.0f, book.page_alpha);
+    book_pages_draw_records(book, rank_value_time_frames_h, book.page_alpha);
+}
+
+// Words of the passage through the current page, and the words typed before the current one.
+s32 words_through_page() {
+    s32 n = 0;
+    for (s32 p = 0; p <= G.page && p < g_passage_layout.page_count; ++p)
+        for (s32 l = 0; l < g_passage_layout.pages[p].line_count; ++l) n += g_passage_layout.pages[p].word_counts[l];
+    return n;
+}
+s32 words_typed() {
+    s32 n = 0;
+    for (s32 p = 0; p < G.page && p < g_passage_layout.page_count; ++p)
+        for (s32 l = 0; l < g_passage_layout.pages[p].line_count; ++l) n += g_passage_layout.pages[p].word_counts[l];
+    if (const passage_page* page = current_page())
+        for (s32 l = 0; l < G.line && l < page->line_count; ++l) n += page->word_counts[l];
+    n += G.word;
+    const s32 all = words_through_page();
+    return n < all ? n : all;
+}
+
+// The first page's figures: the level's grade limits, words, accuracy, pace and weakest keys.
+book_statistics play_statistics() {
+    s32 limits[5];
+    for (s32 k = 0; k < 5; ++k) limits[k] = passage_grade_limit(G.level, k);
+    const player_record& p = g_players[typist];
+    book_play_figures f{};
+    f.grade_limits = limits;
+    f.grade = G.result.grade;
+    f.words = words_through_page();
+    f.typed = g_round_outcome == 0 ? f.words : words_typed();
+    f.accuracy = score_accuracy(typist);
+    f.word_frames = p.word_frames;
+    f.words_timed = p.words_timed;
+    f.play_frames = u32(G.total_frames);
+    f.correct_keys = u32(G.correct_keys);
+    f.weak = typing_top_weak_keys();
+    f.input_mode = u8(g_typing_input_mode);
+    return book_statistics_of(f);
 }
 
 void record_and_open_book(actor* a) {
     G.result = passage_record_result(G.level, g_round_outcome == 0, G.total_frames);
+    G.statistics = play_statistics();
     results_book_begin(G.book, passage_rank_list(G.level), G.result.rank_position, G.result.grade,
                        G.result.result_time, &book_pages, draw_book_page);
     (void)a;

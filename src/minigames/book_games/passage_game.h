@@ -4,6 +4,7 @@
 // countdown and hands over to the main state, then to the after-state.
 #pragma once
 
+#include "book_pages.h"
 #include "passage_game_rules.h"
 #include "passage_layout.h"
 #include "results_book.h"
@@ -24,6 +25,7 @@ struct passage_game {
     s32 page, line, word;
     passage_splits splits;
     passage_result result;
+    book_statistics statistics;   // the book's first page, taken when the play is recorded
     s32 view, scroll, scroll_steps;   // the review
     f32 page_alpha;
     u16 model_counter;

@@ -5,6 +5,7 @@
 
 #include "actor_record.h"
 #include "book_glyphs.h"
+#include "book_pages.h"
 #include "book_pictures.h"
 #include "book_sheet.h"
 #include "framework_services.h"
@@ -16,6 +17,7 @@
 #include "phrase_texts.h"
 #include "picture_content.h"
 #include "resource_queue.h"
+#include "rank_screens.h"
 #include "rank_tables.h"
 #include "stage_services.h"
 #include "text_font.h"
@@ -41,9 +43,13 @@ rank_record* rank_list() {
 }
 
 
-// The review page's title, and a round cleared without a lost life is a perfect one.
+// The review page's title, and a round cleared without a lost life is a perfect one; then the
+// records, their times in frames.
 void draw_book_page(results_book& book, s32 page) {
-    if (page != 0) return;
+    if (page != 0) {
+        book_pages_draw_records(book, rank_value_time_frames, book.page_alpha);
+        return;
+    }
     book_sheet_draw(book_picture_review, 320.0f, 120.0f, book.page_alpha);
     if (g_round_outcome == 0 && G.quiz.lives_lost == 0) book_sheet_draw(book_picture_perfect, 320.0f, 240.0f, book.page_alpha);
 }

@@ -33,12 +33,14 @@ void watch(const char*, u32 model, f32) {
 }
 
 struct Book : Pictures {
-    const u8 codes[4] = { 1, 2, 3, 4 };   // page models 701..704
+    const u8 codes[4] = { 1, 2, 3, 4 };   // page models 701..704 of the file below
     ui_page_list list{ codes, 2 };
     void SetUp() override {
         Pictures::SetUp();
         layout_register_clear();
-        const std::vector<u8> file = wqcontent::layoutFile();
+        // The framework's layouts with a page-code table of one model per code, so that every
+        // draw names the face it is.
+        const std::vector<u8> file = wqcontent::writeLayoutFile(wqcontent::frameworkLayouts(), { 700, 701, 702, 703, 704 });
         ASSERT_EQ(layout_tables_load_from(file.data(), u32(file.size())), 1u);
         matrix_init_stack(32);
         model_bank_set_draw_watch_for_test(watch);

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "actor_record.h"
+#include "framework_services.h"
+#include "keyboard_input.h"
 #include "marathon_rules.h"
 #include "marathon_zombies.h"
 #include "results_book.h"
@@ -97,6 +99,27 @@ TEST(MarathonZombies, PartKnockedOffByAKey) {
     EXPECT_EQ(marathon_zombie_part(&z, 0), 2) << "kind 10's part 1 is its head";
     z.parts[1].part_flags |= actor_part_lost;
     EXPECT_EQ(marathon_zombie_part(&z, 0), 2) << "the first of the group: the head itself";
+}
+
+// The shot of a right key shows on the zombie: at the part it took once that part has been
+// drawn (its view position known), else at the body's aim point.
+TEST(MarathonZombies, TheAimPointMovesOntoTheZombie) {
+    g_focal_scale = 640.0f;
+    actor z{};
+    z.aim_point[0] = 10.0f, z.aim_point[1] = 5.0f, z.aim_point[2] = -100.0f;
+    z.parts[4].part_view_pos[0] = -20.0f, z.parts[4].part_view_pos[1] = 8.0f, z.parts[4].part_view_pos[2] = -50.0f;
+    const struct { s8 part; s16 x, y; } cases[] = {
+        { 4, -256, 102 },   // the part hit, drawn
+        { 7, 64, 32 },      // a part not drawn yet: the body
+        { 0, 64, 32 },      // no part
+    };
+    for (const auto& c : cases) {
+        g_input_aims[0] = input_aim_record{};
+        z.part_hit[0] = c.part;
+        marathon_zombie_aim(z);
+        EXPECT_EQ(g_input_aims[0].x, c.x) << int(c.part);
+        EXPECT_EQ(g_input_aims[0].y, c.y) << int(c.part);
+    }
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 
 #include "game_state.h"
 #include "keyboard_input.h"
+#include "book_pages.h"
 #include "results_book.h"
 #include "stage_services.h"
+#include "typing_kana_table.h"
 #include "typing_matcher.h"
 
 namespace {
@@ -84,3 +86,63 @@ TEST_F(BookTest, ConfirmDuringATurnDoesNothing) {
 }
 
 } // namespace
+
+// The statistics page's figures: caps, s.cc of the pace (0.00 without words or keys, 9.99 at
+// most), the weakest keys' shares of their five counts and their characters by input mode.
+TEST(BookStatistics, FiguresAreCappedAndThePaceReadsAsSecondsAndHundredths) {
+    const s32 limits[5] = { 42, 30, 20, 10, 10 };
+    const typing_weak_key romaji[5] = { { 'k', 6 }, { 's', 3 }, { 'a', 1 }, { 0, 0 }, { 0, 0 } };
+    book_play_figures f{};
+    f.grade_limits = limits;
+    f.grade = 2;
+    f.words = 37, f.typed = 35, f.accuracy = 92;
+    f.word_frames = 300, f.words_timed = 4;   // 75 frames a word: 1.25
+    f.play_frames = 6000, f.correct_keys = 50;   // 120 frames a key: 2.00
+    f.weak = romaji;
+    f.input_mode = 'A';
+    book_statistics s = book_statistics_of(f);
+    EXPECT_EQ(s.marked_row, 2);
+    EXPECT_EQ(s.grade_limits[1], 30);
+    EXPECT_EQ(s.words, 37);
+    EXPECT_EQ(s.typed, 35);
+    EXPECT_EQ(s.accuracy, 92);
+    EXPECT_EQ(s.per_word.seconds, 1);
+    EXPECT_EQ(s.per_word.hundredths, 25);
+    EXPECT_EQ(s.per_key.seconds, 2);
+    EXPECT_EQ(s.per_key.hundredths, 0);
+    ASSERT_EQ(s.weak_count, 3u) << "keys never missed are not listed";
+    const struct { s32 share; const char* sjis; } rows[3] = { { 60, "\x82\x6a" }, { 30, "\x82\x72" }, { 10, "\x82\x60" } };
+    for (u32 i = 0; i < 3; ++i) {
+        EXPECT_EQ(s.weak[i].share, rows[i].share) << i;
+        EXPECT_STREQ(s.weak[i].sjis, rows[i].sjis) << i;
+    }
+
+    f.words = 12000, f.typed = -3, f.accuracy = 100;
+    f.words_timed = 0;                       // no word timed, no key typed: 0.00 each
+    f.correct_keys = 0;
+    f.grade = 5;
+    s = book_statistics_of(f);
+    EXPECT_EQ(s.words, 9999);
+    EXPECT_EQ(s.typed, 0);
+    EXPECT_EQ(s.accuracy, 99);
+    EXPECT_EQ(s.marked_row, -1);
+    EXPECT_EQ(s.per_word.seconds * 100 + s.per_word.hundredths, 0);
+    EXPECT_EQ(s.per_key.seconds * 100 + s.per_key.hundredths, 0);
+
+    const struct { u32 frames; s32 seconds, hundredths; } paces[] = {
+        { 59, 0, 98 }, { 60, 1, 0 }, { 599, 9, 98 }, { 600, 9, 99 }, { 100000, 9, 99 },
+    };
+    for (const auto& p : paces) {
+        const book_seconds b = book_seconds_of(p.frames);
+        EXPECT_EQ(b.seconds * 100 + b.hundredths, p.seconds * 100 + p.hundredths) << p.frames;
+    }
+
+    // Kana keys show the key's glyph; one key missed twice takes the whole share, capped at 99.
+    const typing_weak_key kana[5] = { { kana_glyph_from_sjis("\x82\xa0", nullptr), 2 }, {}, {}, {}, {} };
+    f.weak = kana;
+    f.input_mode = 'K';
+    s = book_statistics_of(f);
+    ASSERT_EQ(s.weak_count, 1u);
+    EXPECT_EQ(s.weak[0].share, 99);
+    EXPECT_STREQ(s.weak[0].sjis, "\x82\xa0");
+}

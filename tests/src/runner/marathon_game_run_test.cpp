@@ -3,10 +3,16 @@
 // below every finished run and the book returns to the hub.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "actor_record.h"
+#include "book_page_models.h"
+#include "camera_slots.h"
+#include "model_bank.h"
+#include "rank_pictures.h"
 #include "marathon_game.h"
 #include "marathon_zombies.h"
 #include "minigame_play.h"
@@ -20,6 +26,9 @@ namespace {
 using namespace minigame_play;
 
 bool running() { return g_marathon_game.state == 1; }
+
+std::set<u32> g_models_drawn, g_models_unloaded;
+void watch_model(const char*, u32 id, f32) { (model_slot_loaded(id) ? g_models_drawn : g_models_unloaded).insert(id); }
 
 void unlock_all() {
     const u16 all = 0x3FFF;
@@ -53,6 +62,14 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
     EXPECT_GE(first->pos[0], -30.0f);
     EXPECT_LE(first->pos[0], 40.0f);
     EXPECT_EQ(actor_ref_get(g_marathon_words[20].zombie), nullptr) << "a word far ahead has none yet";
+    // The area's camera looks along the lane: the zombie stands in view, near enough to be seen
+    // coming (up the street it stood over 300 units away).
+    r.run(1);
+    const f32* eye = g_camera_slots[0].pose.eye;
+    const f32 dx = first->pos[0] - eye[0], dz = first->pos[2] - eye[2];
+    EXPECT_LT(std::sqrt(dx * dx + dz * dz), 120.0f) << "eye " << eye[0] << "," << eye[1] << "," << eye[2];
+    EXPECT_LT(first->view_pos[2], 0.0f) << "in front of the eye";
+    EXPECT_LT(std::fabs(first->view_pos[0] / first->view_pos[2]), 0.5f) << "inside the view's width";
 
     for (s32 n = 0; n < 12 && running(); ++n) {
         const marathon_word& w = g_marathon_words[G.word];
@@ -116,14 +133,39 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
     for (s32 i = 0; i < G.word_count; ++i) EXPECT_EQ(g_marathon_words[i].zombie.task, nullptr) << i;
     ASSERT_TRUE(r.run_until([] { return g_marathon_game.book.phase == 1; }, 1500));
     {
-        // The book's summary on its paper: the distance's digits (the grade draws a 5).
+        // The book's summary on its paper: the distance's digits (the grade draws a 5); its
+        // covers and pages, loaded; the statistics page with the run's figures.
         picture_watch::Watch book;
+        g_models_drawn.clear();
+        g_models_unloaded.clear();
+        model_bank_set_draw_watch_for_test(watch_model);
         r.run(90);
         EXPECT_TRUE(book.drawn(book_picture_paper)) << "the book on a black screen";
         const s32 metres = s32(km * 1000.0f);
         for (s32 digit : { metres % 10, metres / 10 % 10, metres / 100 % 10 })
             if (digit != 5) EXPECT_TRUE(book.drawn(u32(minigame_picture_score_digit0 + digit))) << metres;
+        for (u32 model : book_model_ids) EXPECT_TRUE(g_models_drawn.count(model)) << "book model " << model;
+        EXPECT_TRUE(g_models_unloaded.empty()) << "a model drawn unloaded: " << *g_models_unloaded.begin();
+        const book_statistics& s = G.statistics;
+        EXPECT_EQ(s.typed, 12);
+        EXPECT_GT(s.words, 12) << "the word the runner failed on was reached";
+        EXPECT_EQ(s.marked_row, 4);
+        EXPECT_GT(s.accuracy, 80);
+        EXPECT_GT(s.per_key.seconds * 100 + s.per_key.hundredths, 0);
+        ASSERT_GE(s.weak_count, 1u) << "a wrong key was typed";
+        s32 shares = 0;
+        for (u32 i = 0; i < s.weak_count; ++i) shares += s.weak[i].share;
+        EXPECT_GE(shares, 95) << "the listed keys share the misses";
+        EXPECT_LE(shares, 100);
+        for (u32 shown : { u32(picture_rank_sheet), u32(picture_rank_capital0 + ('W' - 'A')) })
+            EXPECT_TRUE(book.drawn(shown)) << "statistics page: picture " << shown;
+        // The records page: the list's rows and its plays.
+        r.press(r.frame(), game_runner::scan_enter);
+        r.run(80);
+        EXPECT_EQ(results_book_visible_page(G.book), 1);
+        EXPECT_TRUE(book.drawn(u32(picture_rank_capital0 + ('P' - 'A')))) << "records page";
         EXPECT_EQ(book.faults(), "");
+        model_bank_set_draw_watch_for_test(nullptr);
     }
     EXPECT_EQ(G.result.grade, 4);
     EXPECT_EQ(G.result.key, -1 - s32(km * 1000.0f));

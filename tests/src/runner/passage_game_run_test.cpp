@@ -8,6 +8,7 @@
 
 #include "minigame_play.h"
 #include "passage_game.h"
+#include "rank_pictures.h"
 #include "book_pictures.h"
 #include "picture_watch.h"
 #include "user_data.h"
@@ -73,6 +74,15 @@ TEST(PassageGameRun, Level0TypedToTheBookUnlocksLevel3AndTheMarathon) {
     EXPECT_NE(list->rows[0].name[0], 0) << "the name typed in the book";
     EXPECT_EQ(list->plays, 1);
     EXPECT_EQ(g_passage_game.result.grade, 0) << "well within 70 seconds";
+    // The book's statistics: every word of the passage reached and typed, the grade's row marked.
+    const book_statistics& s = g_passage_game.statistics;
+    EXPECT_EQ(s.words, s32(words));
+    EXPECT_EQ(s.typed, s32(words));
+    EXPECT_EQ(s.marked_row, 0);
+    EXPECT_EQ(s.grade_limits[0], passage_grade_limit(0, 0));
+    EXPECT_GE(s.weak_count, 1u) << "the wrong keys";
+    for (u32 shown : { u32(picture_rank_sheet), u32(picture_rank_capital0 + ('W' - 'A')), u32(picture_rank_capital0 + ('P' - 'A')) })
+        EXPECT_TRUE(pictures.drawn(shown)) << "the book's pages: picture " << shown;
     EXPECT_EQ(g_passage_game.result.unlocked_level, 3);
     u16 bits;
     std::memcpy(&bits, g_user_data + user_data_minigame3_levels, 2);

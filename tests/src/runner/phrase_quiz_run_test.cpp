@@ -7,6 +7,7 @@
 
 #include "minigame_play.h"
 #include "phrase_quiz_game.h"
+#include "rank_pictures.h"
 #include "book_pictures.h"
 #include "picture_watch.h"
 #include "phrase_texts.h"
@@ -94,6 +95,7 @@ TEST(PhraseQuizRun, ALifeLostOnAPhraseIsReviewedAfterAClearedRound) {
     EXPECT_EQ(list->history[0], G.grade);
     EXPECT_EQ(pictures.faults(), "");
     EXPECT_TRUE(pictures.drawn(book_picture_review) && pictures.drawn(book_picture_rank0));
+    EXPECT_TRUE(pictures.drawn(u32(picture_rank_capital0 + ('P' - 'A'))) && pictures.drawn(picture_rank_sheet)) << "the records page";
     EXPECT_FALSE(pictures.drawn(book_picture_perfect)) << "a life was lost";
     EXPECT_TRUE(r.lines_with("halted").empty());
 }

@@ -19,12 +19,14 @@
 #include "../corridor_content.h"
 #include "../event_assembler.h"
 #include "stage_file.h"
+#include "stage_16_paths.h"
 
 namespace wqcontent::stage16 {
 
 inline constexpr std::uint32_t kHubArea = 0;
 inline constexpr std::uint32_t kLastArea = 27;
 inline constexpr std::uint32_t kTimedAreas[] = { 19, 21, 23, 25, 27 };
+inline constexpr std::uint32_t kMarathonArea = 5;   // its zombies' lane has a camera of its own
 inline constexpr std::uint32_t kHubType = 0x73;
 inline constexpr std::uint32_t kFirstGameObjectType = 0x74;   // games 1, 3, .. 17 in order
 inline constexpr std::uint32_t kZombieType = 0x30;
@@ -34,6 +36,7 @@ inline constexpr std::uint32_t kEndingFrames = 90;
 inline constexpr std::uint32_t kFreeView = 1, kFreeViewVariant = 4;
 inline constexpr std::uint32_t kBarsLeave = 1, kBarsCome = 3;
 inline constexpr std::uint32_t kFacingTheCamera = 0x8000;
+inline constexpr std::uint32_t kCameraNextNow = 1, kCameraOneFinished = 0xFFFFFFFFu;   // -1 from the busy count
 
 inline std::uint32_t corridorPath() {
     std::uint32_t id = 0;
@@ -41,15 +44,15 @@ inline std::uint32_t corridorPath() {
     return id;
 }
 
-// The street, its zombies' models and the still camera at its head.
-inline void streetSetUp(EventAssembler& a) {
+// The street, its zombies' models and a still camera: at the street's head, or on `path`.
+inline void streetSetUp(EventAssembler& a, std::uint32_t path = corridorPath()) {
     a.loadModelGroup(zombie_group);
     a.loadMotionSet(motion_set_zombie);
     a.sceneryPreload(scenery_stage0_street);
     a.runAllLoads();
     a.scenerySwitch(scenery_stage0_street);
     a.groundHeight(a.floatValue(0.0f));
-    a.cameraCommand(0, { 0, 0, corridorPath(), 0 });
+    a.cameraCommand(0, { 0, 0, path, 0 });
     a.cameraCommand(kFreeView, { kFreeViewVariant, 0 });
 }
 
@@ -115,11 +118,14 @@ inline EventAssembler::Label timedArea(EventAssembler& a) {
 }
 
 // A game with an object of its own: the object runs the countdown, its play and its result.
-inline EventAssembler::Label gameObjectArea(EventAssembler& a, std::uint32_t type) {
+inline EventAssembler::Label gameObjectArea(EventAssembler& a, std::uint32_t type, std::uint32_t path = corridorPath()) {
     const EventAssembler::Label end = a.label();
     const EventAssembler::Label game = controllerRecord(a, type, 0, end);
     const EventAssembler::Label start = a.here();
-    streetSetUp(a);
+    // The hub's hand-over keeps its free camera running, and camera commands queue behind it:
+    // an area with a camera of its own ends it first, so that its path and view start.
+    if (path != corridorPath()) a.cameraState(kCameraNextNow, kCameraOneFinished);
+    streetSetUp(a, path);
     a.spawnRecords({ game });
     a.waitFlag(kStartedFlag);
     a.letterbox(kBarsLeave);
@@ -151,6 +157,7 @@ inline StageFile stageFile() {
         else if (area == kPhraseQuizArea) areas.push_back(phraseQuizArea(a));
         else if (area == 7) areas.push_back(headingArea(a, kFirstGameObjectType + (area - 1) / 2));
         else if (area == 9 || area == 13) areas.push_back(duelArea(a, kFirstGameObjectType + (area - 1) / 2, area == 9));
+        else if (area == kMarathonArea) areas.push_back(gameObjectArea(a, kFirstGameObjectType + (area - 1) / 2, kMarathonLanePath));
         else if (area & 1) areas.push_back(gameObjectArea(a, kFirstGameObjectType + (area - 1) / 2));
         else areas.push_back(unusedArea(a));
     }

@@ -1,0 +1,65 @@
+// The turning books' models (src/framework/text/book_page_models.h): two cloth-bound boards with
+// a paper lining and gilt bands, and the cream page faces with the shade of the spine, all boxes
+// of one colour each. Used by the data-pack generator and the tests; not part of the game.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "book_page_models.h"
+#include "model_pack.h"
+
+namespace wqcontent {
+
+struct BookBox {
+    float x0, y0, z0, x1, y1, z1;
+    float r, g, b;
+};
+
+// side = +1 for a model reaching to +x from the spine, -1 for one reaching to -x.
+inline ModelPlan bookModel(const std::vector<BookBox>& boxes, float side) {
+    ModelPlan plan;
+    VertexBox all;
+    for (const BookBox& b : boxes) {
+        const float xa = side * b.x0, xb = side * b.x1;
+        const float lo[3] = { xa < xb ? xa : xb, b.y0, b.z0 }, hi[3] = { xa < xb ? xb : xa, b.y1, b.z1 };
+        plan.parts.push_back(boxPart(lo, hi, model_texture_none, b.r, b.g, b.b));
+        all.add(plan.parts.back().blocks.back());
+    }
+    all.sphere(plan.bounds);
+    return plan;
+}
+
+// A board: the cloth from the spine out past the pages; toward -z its lining, in front of the
+// cloth when the board lies open; toward +z two gilt bands across its outside.
+inline ModelPlan bookCover(float side) {
+    const float w = book_face_width + book_cover_margin, h = book_face_half_height + book_cover_margin;
+    const float cloth[3] = { 0.45f, 0.1f, 0.12f }, lining[3] = { 0.82f, 0.76f, 0.62f }, gilt[3] = { 0.85f, 0.68f, 0.25f };
+    return bookModel({
+                         { -0.05f, -h, 0.03f, w, h, 0.1f, cloth[0], cloth[1], cloth[2] },
+                         { 0.1f, 0.15f - h, 0.02f, w - 0.15f, h - 0.15f, 0.03f, lining[0], lining[1], lining[2] },
+                         { 0.4f, h - 1.3f, 0.1f, w - 0.4f, h - 1.1f, 0.11f, gilt[0], gilt[1], gilt[2] },
+                         { 0.4f, 1.1f - h, 0.1f, w - 0.4f, 1.3f - h, 0.11f, gilt[0], gilt[1], gilt[2] },
+                     },
+                     side);
+}
+
+// A face: the paper, seen from -z, with the spine's shade in front of it along the fold.
+inline ModelPlan bookFace(float side) {
+    const float w = book_face_width, h = book_face_half_height;
+    return bookModel({
+                         { 0.05f, -h, -0.01f, w, h, 0.0f, 0.96f, 0.93f, 0.84f },
+                         { 0.05f, -h, -0.012f, 0.5f, h, -0.01f, 0.84f, 0.8f, 0.7f },
+                     },
+                     side);
+}
+
+// In the order of book_model_ids.
+inline std::vector<std::vector<std::uint8_t>> bookModels() {
+    return { writeModel(bookCover(1.0f)), writeModel(bookCover(-1.0f)), writeModel(bookFace(1.0f)),
+             writeModel(bookFace(-1.0f)) };
+}
+
+inline wqfix::HabItemInput bookPackItem() { return { book_pack_name, lzPackItem(writeModelPack(bookModels())) }; }
+
+}  // namespace wqcontent
