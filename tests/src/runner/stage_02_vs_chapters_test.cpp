@@ -25,12 +25,14 @@
 #include "game_state.h"
 #include "game_update.h"
 #include "model_bank.h"
+#include "picture_watch.h"
 #include "scenery_tables.h"
 #include "area_scenery.h"
 #include "stage_progress.h"
 #include "stage_services.h"
 #include "task_tree.h"
 #include "vs_boss_entry.h"
+#include "vs_boss_pictures.h"
 #include "word_typing.h"
 
 namespace {
@@ -162,6 +164,7 @@ void play_chapter(const Chapter& c) {
     enter_chapter(r, c);
     if (::testing::Test::HasFatalFailure()) return;
     const DrawWatch watch;
+    const picture_watch::Watch pictures;
     trio_fight(r, c);
     if (::testing::Test::HasFatalFailure()) return;
     chain_fight(r, c);
@@ -175,6 +178,12 @@ void play_chapter(const Chapter& c) {
         expect_drawn(boss45_ground_splash, "dust");
         expect_drawn(boss45_burst_frames, "burst marker");
         expect_drawn(boss45_bump_mound, "ground bump");
+    }
+    // The clock runs at the foot of the screen: its pictures are drawn from a loaded group.
+    const std::string faults = pictures.faults();
+    for (u32 id = vs_picture_clock_digit0; id < vs_picture_clock_digit0 + 10u; ++id) {
+        EXPECT_TRUE(pictures.drawn(id)) << "clock digit " << id << " never drawn";
+        EXPECT_EQ(faults.find("picture " + std::to_string(id) + " "), std::string::npos) << faults;
     }
     for (u32 id : g_unloaded) ADD_FAILURE() << "model " << id << " of group " << model_group_of(id) << " drawn but not loaded";
     for (const char* bad : { "event script halted", "boss 0x45", "is missing", "cannot be read", "has no entry", "has no script", "more than its" })
