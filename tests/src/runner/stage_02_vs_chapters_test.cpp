@@ -18,6 +18,7 @@
 #include "boss45.h"
 #include "boss45_effect_content.h"
 #include "boss45_trio_typing.h"
+#include "caption_pictures.h"
 #include "collision_manager.h"
 #include "collision_meshes.h"
 #include "event_script.h"
@@ -25,6 +26,7 @@
 #include "game_state.h"
 #include "game_update.h"
 #include "model_bank.h"
+#include "orb_boss_pictures.h"
 #include "picture_watch.h"
 #include "scenery_tables.h"
 #include "area_scenery.h"
@@ -33,6 +35,7 @@
 #include "task_tree.h"
 #include "vs_boss_entry.h"
 #include "vs_boss_pictures.h"
+#include "word_panels.h"
 #include "word_typing.h"
 
 namespace {
@@ -179,8 +182,12 @@ void play_chapter(const Chapter& c) {
         expect_drawn(boss45_burst_frames, "burst marker");
         expect_drawn(boss45_bump_mound, "ground bump");
     }
-    // The clock runs at the foot of the screen: its pictures are drawn from a loaded group.
+    // The clock runs at the foot of the screen, the trio's banner on its plate and the chain's
+    // caption as it comes: their pictures are drawn from loaded groups.
     const std::string faults = pictures.faults();
+    for (u32 group : { u32(orb_boss_letter_picture_group), u32(picture_caption_group_number) })
+        EXPECT_EQ(faults.find("of group " + std::to_string(group) + " "), std::string::npos) << faults;
+    EXPECT_TRUE(pictures.drawn(caption_banner_picture)) << "the banner's plate was never drawn";
     for (u32 id = vs_picture_clock_digit0; id < vs_picture_clock_digit0 + 10u; ++id) {
         EXPECT_TRUE(pictures.drawn(id)) << "clock digit " << id << " never drawn";
         EXPECT_EQ(faults.find("picture " + std::to_string(id) + " "), std::string::npos) << faults;

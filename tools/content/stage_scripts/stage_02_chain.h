@@ -11,6 +11,7 @@
 #include "boss45.h"
 #include "boss45_content.h"
 #include "boss45_effect_content.h"
+#include "caption_pictures.h"
 #include "crate_content.h"
 #include "effect_model_content.h"
 #include "path_rig_content.h"
@@ -62,7 +63,10 @@ inline EventAssembler::Label stage02ChainSection(EventAssembler& a, const StoryL
     } else {
         a.loadModelGroup(crate_model_group);        // the second form's dust (the crates' puff)
     }
-    if (play == ChainPlay::VsBoss) a.loadModelGroup(effect_model_group);   // VS Boss's stage set-up leaves the hit effects out
+    if (play == ChainPlay::VsBoss) {
+        a.loadModelGroup(effect_model_group);               // VS Boss's stage set-up leaves out the hit effects
+        a.loadPictureGroup(picture_caption_group_number);   // and the captions, the one it shows as it comes among them
+    }
     a.loadMotionSet(boss45_motion_set);
     storySetUp(a, look);
     a.sceneryPreload(scenery);                      // its lake or field (boss_arena_scenery.h) instead of the street
