@@ -1,6 +1,6 @@
 // Stage 2's VS Boss chapters played headless from the mode select over the pack the build wrote:
 // chapter 3 (area 15, the first form) and chapter 4 (area 17, the second) each start with the
-// boss's intro and the clock; the trio makes no entrance, shows its card and fights (180 life,
+// VS Boss clock's object; the trio makes no entrance, shows its card and fights (180 life,
 // six real words) once its flag is up, and the clock runs; then the chain comes in the same
 // form, is typed down in five words, its fall stops the clock, its flag ends it and the stage
 // ends on the VS Boss result with the chapter's level cleared. Each form's effects are drawn
