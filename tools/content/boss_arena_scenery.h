@@ -5,7 +5,10 @@
 //    with nothing on the straight lead-in that the camera and the boss walk along;
 //  - the chain's lake (story stage 2, stage_02_chain.h): a translucent sheet at the height where
 //    the chain dips and splashes, a dark bed under it, and a rocky bank with dead trees well
-//    outside the route and the eye that rides beside it.
+//    outside the route and the eye that rides beside it;
+//  - the chain's field (its second form, stage_02_vs_chapters.h): bare earth whose top is the
+//    ground the chain burrows under and pushes up, with dark cracks across it and a ring of
+//    boulders and dead trees well outside the route and the eye.
 // Written by scenery_pack.h; the arena's numbers come from the two areas' path headers.
 #pragma once
 
@@ -21,6 +24,10 @@ namespace wqcontent {
 // the water rather than in it; its splashes stand on the surface.
 constexpr float kLakeSurfaceY = -16.6f;
 constexpr float kChainLakeOpen = 340.0f;  // open water round the loop's centre: the route and the eye stay inside
+// The field's top: just under the second route's riding height (-12.5), where the ground bump
+// starts to raise the earth (-13.475).
+constexpr float kChainFieldTop = -13.5f;
+constexpr float kChainFieldOpen = 300.0f;  // bare earth round the second loop's centre: no boulder inside
 
 // One box of a piece: its corners and colour (scenery_pack.h makes the models).
 struct ArenaBox {
@@ -95,6 +102,30 @@ inline std::vector<ArenaBox> chainLakeBank() {
     for (int k = 0; k < 3; ++k) {
         const float x = cx - 20.0f + 22.0f * float(k), z = cz + 12.0f - 15.0f * float(k);
         boxes.push_back({ { x - 5, y - 20, z - 5 }, { x + 5, y + 3.0f + 4.0f * float(k), z + 5 }, 0.36f, 0.36f, 0.34f });
+    }
+    return boxes;
+}
+
+// The field: one slab of earth, darker cracks across it that show the chain's speed as it passes,
+// and boulders with dead trees on them outside the open ground.
+inline std::vector<ArenaBox> chainField() {
+    const float cx = kChainForm1.centreX, cz = kChainForm1.centreZ, y = kChainFieldTop;
+    std::vector<ArenaBox> boxes = { { { cx - 640, y - 6, cz - 640 }, { cx + 640, y, cz + 640 }, 0.3f, 0.25f, 0.2f } };
+    for (int k = 0; k < 9; ++k) {
+        const float z = cz - 200.0f + 50.0f * float(k), w = 60.0f + 25.0f * float(k % 4);
+        const float x = cx - 170.0f + 37.0f * float((k * 5) % 9);
+        boxes.push_back({ { x - w, y, z - 1.5f }, { x + w, y + 0.1f, z + 1.5f }, 0.2f, 0.16f, 0.13f });
+    }
+    for (int k = 0; k < 24; ++k) {
+        const float a = 6.2831853f * (float(k) + 0.5f) / 24.0f;
+        const float r = kChainFieldOpen + 30.0f + 18.0f * float(k % 3);
+        const float x = cx + r * std::cos(a), z = cz - r * std::sin(a);
+        const float half = 12.0f + 5.0f * float((k * 3) % 4), top = y + 8.0f + 5.0f * float(k % 4);
+        boxes.push_back({ { x - half, y - 2, z - half }, { x + half, top, z + half }, 0.4f, 0.36f, 0.3f });
+        if (k % 4 == 1) {
+            boxes.push_back({ { x - 1.2f, top, z - 1.2f }, { x + 1.2f, top + 24, z + 1.2f }, 0.22f, 0.17f, 0.13f });
+            boxes.push_back({ { x - 1, top + 16, z - 0.8f }, { x + 7, top + 17.6f, z + 0.8f }, 0.22f, 0.17f, 0.13f });
+        }
     }
     return boxes;
 }

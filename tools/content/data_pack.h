@@ -64,6 +64,7 @@
 #include "timeline_room_pack.h"
 #include "title_pack.h"
 #include "tunnel_content.h"
+#include "chain_field_collision.h"
 #include "versus_figure_pack.h"
 #include "vs_boss_model_pack.h"
 #include "zombie_pack.h"
@@ -102,6 +103,7 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
         if (!stored)
             pack[archive_coli].items.push_back({ collision_file_names[index],
                 index == kStage04CollisionIndex ? stage04CollisionFile()
+                : index == kStage02CollisionIndex ? stage02CollisionFile()
                 : collisionIndexIsCorridor(index) ? corridorCollisionFile()
                                                   : emptyCollisionMesh() });
     }

@@ -198,6 +198,7 @@ inline ModelPlan sceneryStage0Model(std::int32_t model) {
     case scenery_model_boss19_field: return sceneryArena(boss19Field());
     case scenery_model_chain_lake_bank: return sceneryArena(chainLakeBank());
     case scenery_model_chain_lake_water: return sceneryArena(chainLakeSurface(), kPassTranslucentWord2, 0.75f);
+    case scenery_model_chain_field: return sceneryArena(chainField());
     default: return sceneryPillars();
     }
 }

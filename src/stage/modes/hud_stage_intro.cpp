@@ -87,6 +87,9 @@ void hud_stage_intro_run(task_header* task) {
     if (a->step == step_load) {
         if (has_intro) {
             res_request_picture_group(vs_intro_picture_group_first + g_stage);
+            // The clock's digits and marks are kept once, in stage 0's intro group: another
+            // stage's fight asks for that group too, or its clock would draw nothing.
+            if (g_stage != 0) res_request_picture_group(vs_intro_picture_group_first);
             res_wait_all();
         } else {
             wqTrace("vs boss intro: stage %u has no intro\n", g_stage);

@@ -70,6 +70,7 @@ enum : s16 {
     scenery_model_boss19_field = 6331,      // story stage 4's giant walker's field, far off the corridor
     scenery_model_chain_lake_bank = 6332,   // story stage 2's chain's lake: its bed and bank
     scenery_model_chain_lake_water = 6333,  // translucent, drawn on layer 7
+    scenery_model_chain_field = 6334,       // the chain's second route: the earth it burrows through
 };
 
 inline constexpr scenery_piece scenery_stage0_pieces[] = {
@@ -94,6 +95,7 @@ inline constexpr scenery_piece scenery_stage0_pieces[] = {
     { scenery_model_boss19_field, scenery_kind_plain },     // 18
     { scenery_model_chain_lake_bank, scenery_kind_plain },  // 19
     { scenery_model_chain_lake_water, scenery_kind_layer_7 }, // 20
+    { scenery_model_chain_field, scenery_kind_plain },      // 21
 };
 
 // A row from its pieces, the rest of its 12 entries -1.
@@ -115,6 +117,7 @@ enum : u32 {
     scenery_stage0_marsh = 6,
     scenery_stage0_boss19_field = 7,
     scenery_stage0_chain_lake = 8,
+    scenery_stage0_chain_field = 9,
 };
 inline constexpr scenery_row scenery_stage0_rows[] = {
     scenery_make_row({}),                    // area 0: nothing
@@ -130,6 +133,7 @@ inline constexpr scenery_row scenery_stage0_rows[] = {
     scenery_make_row({ 16, 17 }),            // story stage 1's marsh arena, far off the corridor
     scenery_make_row({ 18 }),                // story stage 4's giant walker's field, far off the corridor
     scenery_make_row({ 19, 20 }),            // story stage 2's chain's lake, far off the corridor
+    scenery_make_row({ 21 }),                // its field, where the chain's second form burrows
 };
 
 // The models of stage 0's scenery group, in pack order.

@@ -37,8 +37,8 @@ constexpr area_row_at kStage1LaterRows[] = {
 };
 // Stage 2: its scripted entries (area 0) lead to its boss's trio (area 2), then the trio's
 // entrances in its two other forms (areas 11 and 13), then its chain (area 3), whose tally ends
-// it (area 14 is past its area list).
-constexpr s16 stage2_past_the_list = 14;
+// it. The VS Boss chapters in areas 15 and 17 end it as well (area 18 is past its area list).
+constexpr s16 stage2_past_the_list = 18;
 constexpr area_transition kStage2Rows[] = {
     { area_go_next_entry, 2, { 2, 2 } },
     { area_go_following, 2, { 2, 2 } },
@@ -48,6 +48,7 @@ constexpr area_transition kStage2Rows[] = {
 constexpr area_row_at kStage2LaterRows[] = {
     { 11, { area_go_next_entry, 13, { 13, 13 } } },
     { 13, { area_go_next_entry, 3, { 3, 3 } } },
+    { 15, { area_go_next_entry, stage2_past_the_list, { stage2_past_the_list, stage2_past_the_list } } },
 };
 // Stage 5: its props yard (area 1) goes on down the street (area 2) on route 0, or into the
 // alley (area 3) on route 1, the way its hanging sign left; the street passes the burning street's

@@ -120,9 +120,11 @@ TEST_F(DataPack, EveryArchiveOpensAndTheBootsLoadsSucceed) {
         const u8* mesh = collision_stage_data(&size);
         EXPECT_EQ(collision_file_check(mesh, size), 1u) << "stage " << stage;
         // Every story stage plays in the corridor (corridor_content.h), stage 4 in its tunnel as
-        // well (tunnel_content.h), and stage 6's file is the second story stage's again.
-        const std::vector<std::uint8_t> expected =
-            stage == 4 ? wqcontent::stage04CollisionFile() : wqcontent::corridorCollisionFile();
+        // well (tunnel_content.h), stage 2 on its chain's field (chain_field_collision.h), and
+        // stage 6's file is the second story stage's again.
+        const std::vector<std::uint8_t> expected = stage == 4   ? wqcontent::stage04CollisionFile()
+                                                   : stage == 2 ? wqcontent::stage02CollisionFile()
+                                                                : wqcontent::corridorCollisionFile();
         ASSERT_EQ(size, expected.size()) << "stage " << stage;
         EXPECT_EQ(std::memcmp(mesh, expected.data(), size), 0) << "stage " << stage;
     }

@@ -20,10 +20,13 @@
 #include "game_runner.h"
 #include "model_bank.h"
 #include "motion_bank.h"
+#include "orb_boss_pictures.h"
+#include "picture_watch.h"
 #include "picture_groups.h"
 #include "stage_services.h"
 #include "task_tree.h"
 #include "typing_records.h"
+#include "word_panels.h"
 #include "word_typing.h"
 
 namespace {
@@ -62,6 +65,7 @@ TEST(Stage2Boss, TheTrioAttacksWhenLeftAloneAndFallsToEightRealWords) {
     ASSERT_TRUE(r.run_until([&] { return g_players[0].lives < lives; }, 1500)) << "no attack landed";
 
     u32 words = 0, frames_named = 0;
+    const picture_watch::Watch pictures;
     const u32 cap = r.frame() + 20000;
     while (g_boss45.phase == boss45_phase_fight && r.frame() < cap && g_players[0].lives > 0) {
         // While the words are up, the banner names the real one: the players' only way to tell
@@ -80,6 +84,10 @@ TEST(Stage2Boss, TheTrioAttacksWhenLeftAloneAndFallsToEightRealWords) {
                                                    << g_players[0].lives;
     EXPECT_EQ(words, 8u) << "150 life at 21 a word";
     EXPECT_GT(frames_named, 0u);
+    // The banner stands on its plate, a picture of a group the area loaded.
+    EXPECT_TRUE(pictures.drawn(caption_banner_picture));
+    EXPECT_EQ(pictures.faults().find("of group " + std::to_string(orb_boss_letter_picture_group) + " "), std::string::npos)
+        << pictures.faults();
     ASSERT_TRUE(r.run_until([] { return g_enemy_count == 0; }, 1200)) << "the trio never left the count";
     ASSERT_TRUE(r.run_until([] { return members_alive() == 0; }, 600)) << "the members never left";
     EXPECT_EQ(g_area, wqcontent::kStage02BossArea) << "the next area began with the trio still standing";

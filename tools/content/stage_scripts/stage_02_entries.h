@@ -11,7 +11,8 @@
 // waiting for its flag is not counted until it appears, so the second wave's wait passes with
 // it still hidden. The area then hands on to the stage's boss (stage_02_boss.h), its entrances
 // in areas 11 and 13 (stage_02_entrances.h) and its chain (stage_02_chain.h), whose tally ends
-// the stage; area 1 and the areas between 3 and 13 are never entered.
+// the stage; area 1 and the other areas up to 17 are never entered in the story. VS Boss plays
+// the boss whole in areas 15 and 17 (stage_02_vs_chapters.h).
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include "stage_02_boss.h"
 #include "stage_02_chain.h"
 #include "stage_02_entrances.h"
+#include "stage_02_vs_chapters.h"
 
 namespace wqcontent {
 
@@ -132,13 +134,16 @@ inline StageFile stage02EntriesFile(const StoryLook& look, std::uint32_t pathId)
     const EventAssembler::Label chain = stage02ChainFight(a, look, pathId);
     const EventAssembler::Label firstEntrance = stage02Entrance(a, look, pathId, 0);
     const EventAssembler::Label secondEntrance = stage02Entrance(a, look, pathId, 1);
+    const Stage02VsChapters vs = stage02VsChapters(a, look, pathId, setUp);
     std::vector<EventAssembler::Label> lists = { a.sectionList({ setUp, fight }), a.sectionList({ passing }),
                                                  a.sectionList({ setUp, boss }), a.sectionList({ setUp, chain }) };
     const EventAssembler::Label notEntered = a.sectionList({ passing });
-    while (lists.size() < kStage02SecondEntranceArea + 1) {
+    while (lists.size() < kStage02VsSecondFormArea + 1) {
         const std::size_t area = lists.size();
         lists.push_back(area == kStage02FirstEntranceArea    ? a.sectionList({ setUp, firstEntrance })
                         : area == kStage02SecondEntranceArea ? a.sectionList({ setUp, secondEntrance })
+                        : area == kStage02VsFirstFormArea    ? vs.firstForm
+                        : area == kStage02VsSecondFormArea   ? vs.secondForm
                                                              : notEntered);
     }
     const EventAssembler::Label areas = a.areaList(lists);
