@@ -46,11 +46,11 @@ inline std::vector<std::vector<std::uint8_t>> keyboardModels(PictureFont font) {
         }
         models.push_back(writeModel(cap));
     }
-    models.push_back(writeModel(keyboardBox(-2.75f, 0.0f, -1.45f, 2.75f, 0.18f, 1.0f, 0.2f, 0.21f, 0.24f)));
+    models.push_back(writeModel(keyboardBox(-2.75f, 0.0f, -0.95f, 2.75f, 0.18f, 1.0f, 0.2f, 0.21f, 0.24f)));
     models.push_back(writeModel(keyboardBox(-0.07f, -0.06f, -0.07f, 0.07f, 0.0f, 0.07f, 1.0f, 1.0f, 1.0f)));
     models.push_back(writeModel(keyboardBox(-0.42f, -0.12f, -0.15f, 0.42f, 0.0f, 0.15f, 0.86f, 0.86f, 0.82f)));
-    // The lid hangs from its hinge at the board's top edge.
-    models.push_back(writeModel(keyboardBox(-2.75f, -0.22f, -2.45f, 2.75f, -0.16f, 0.0f, 0.25f, 0.3f, 0.4f)));
+    // The lid rises from its hinge at the board's near edge over the keys.
+    models.push_back(writeModel(keyboardBox(-2.75f, -0.22f, 0.0f, 2.75f, -0.16f, 1.95f, 0.25f, 0.3f, 0.4f)));
     models.push_back(writeModel(wordRoom()));
     // A door leaf stands on the floor, its middle at its place.
     models.push_back(writeModel(keyboardBox(-word_door_leaf_width * 0.5f, 0.0f, -0.15f, word_door_leaf_width * 0.5f, 18.0f, 0.15f,

@@ -17,13 +17,19 @@ namespace {
 
 constexpr u32 cue_lid = 0x5b17a9, cue_power = 0x5917a9;
 constexpr f32 pressed_depth = 0.022f;
-// Our board is modelled at a size of its own; drawn at this scale it fills the lower half of the
-// lesson's still camera.
-constexpr f32 board_scale = 0.5f;
+// Our board is modelled at a size of its own; drawn at this scale and lowered this far along its
+// own plane it fills the screen between the part lists' last item and the letterbox's lower bar,
+// so that the legends on its caps are as large as that room allows.
+constexpr f32 board_scale = 0.64f;
+constexpr f32 board_lowered = 0.16f;
 constexpr f32 colours[5][3] = { { 1, 1, 1 }, { 1, 0.3f, 0.3f }, { 1, 1, 0.3f }, { 0.3f, 1, 0.3f }, { 0.3f, 0.3f, 1.2f } };
 constexpr f32 row_offsets[4] = { 0.0f, 0.18f, 0.27f, 0.45f };
 // The special keys' places: left Shift, right Shift, Enter.
 constexpr f32 special_places[key_special_count][2] = { { -2.33f, -0.57f }, { 2.36f, -0.57f }, { 2.38f, 0.19f } };
+// The power lamp sits right of the digit row, below the part list's last item (in the board's
+// far corner it covered the item's words).
+constexpr f32 lamp_place[2] = { 2.5f, 0.57f };
+constexpr f32 lid_hinge_z = -0.95f;   // the board's near edge
 
 struct keyboard_work {
     keyboard_3d_motion motion;
@@ -65,11 +71,14 @@ void draw(const keyboard_work& w) {
     matrix_translate(k.pos[0], k.pos[1], k.pos[2]);
     matrix_rotate_x(k.angles[0]);
     matrix_rotate_z(k.angles[2]);
+    matrix_translate(0.0f, 0.0f, -board_lowered);
     matrix_scale(board_scale, board_scale, board_scale);
     model_draw(keyboard_model_body);
+    // The lid hinges on the board's near edge: open, it hangs below the board, out of the way
+    // of the instructor and the figures behind.
     matrix_push(nullptr);
-    matrix_translate(0.0f, 0.0f, 1.0f);
-    matrix_rotate_x(-s32(k.lid));
+    matrix_translate(0.0f, 0.0f, lid_hinge_z);
+    matrix_rotate_x(s32(k.lid));
     model_draw(keyboard_model_lid);
     matrix_pop(1);
     const s32 held = held_position();
@@ -91,7 +100,7 @@ void draw(const keyboard_work& w) {
     }
     render_set_tint(w.lamps_on ? 0.5f : 0.05f, w.lamps_on ? 1.0f : 0.05f, w.lamps_on ? 0.3f : 0.05f);
     matrix_push(nullptr);
-    matrix_translate(2.6f, 0.0f, 0.85f);
+    matrix_translate(lamp_place[0], 0.0f, lamp_place[1]);
     model_draw(keyboard_model_lamp);
     matrix_pop(1);
     render_set_tint(1.0f, 1.0f, 1.0f);
