@@ -26,9 +26,9 @@ constexpr f32 colours[5][3] = { { 1, 1, 1 }, { 1, 0.3f, 0.3f }, { 1, 1, 0.3f }, 
 constexpr f32 row_offsets[4] = { 0.0f, 0.18f, 0.27f, 0.45f };
 // The special keys' places: left Shift, right Shift, Enter.
 constexpr f32 special_places[key_special_count][2] = { { -2.33f, -0.57f }, { 2.36f, -0.57f }, { 2.38f, 0.19f } };
-// The power lamp sits right of the digit row, below the part list's last item (in the board's
-// far corner it covered the item's words).
-constexpr f32 lamp_place[2] = { 2.5f, 0.57f };
+// The power lamp sits in the board's near right corner, below the Shift key: at the far edge it
+// lay under the last words of the part list and of free practice's rows.
+constexpr f32 lamp_place[2] = { 2.5f, -0.84f };
 constexpr f32 lid_hinge_z = -0.95f;   // the board's near edge
 
 struct keyboard_work {
