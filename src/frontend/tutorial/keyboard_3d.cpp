@@ -63,9 +63,10 @@ s32 held_position() {
     return key_cap_index(key_prompt_char(held[0], key_get_modifiers(p)));
 }
 
-void draw(const keyboard_work& w) {
-    const keyboard_3d_motion& k = w.motion;
-    if (k.pos[2] >= keyboard_drawn_below_z) return;
+// The board's own frame on the matrix stack (popped by the caller); false while the keyboard is
+// not drawn.
+bool push_board_frame(const keyboard_3d_motion& k) {
+    if (k.pos[2] >= keyboard_drawn_below_z) return false;
     matrix_push(nullptr);
     matrix_set(camera_displayed_view());
     matrix_translate(k.pos[0], k.pos[1], k.pos[2]);
@@ -73,6 +74,12 @@ void draw(const keyboard_work& w) {
     matrix_rotate_z(k.angles[2]);
     matrix_translate(0.0f, 0.0f, -board_lowered);
     matrix_scale(board_scale, board_scale, board_scale);
+    return true;
+}
+
+void draw(const keyboard_work& w) {
+    const keyboard_3d_motion& k = w.motion;
+    if (!push_board_frame(k)) return;
     model_draw(keyboard_model_body);
     // The lid hinges on the board's near edge: open, it hangs below the board, out of the way
     // of the instructor and the figures behind.
@@ -149,6 +156,13 @@ task_header* keyboard_spawn() {
     current = t;
     current_serial = t->serial;
     return t;
+}
+
+void keyboard_3d_draw_on_board(u32 model_id, f32 alpha) {
+    const keyboard_work* w = live();
+    if (!w || !push_board_frame(w->motion)) return;
+    model_draw_alpha(model_id, alpha);
+    matrix_pop(1);
 }
 
 bool keyboard_3d_ready() {
