@@ -27,6 +27,6 @@ struct hud_rect_list {
 };
 
 void hud_rects_collect(hud_rect_list* out);
-// A game's own screen item that words keep clear of (a quiz's question box): set by the game in
-// each frame it draws the item, it counts in that frame and the next.
+// A screen item of a game or a fight that words keep clear of (a quiz's question box, the
+// caption banner): set in each frame the item is drawn, it counts in that frame and the next.
 void hud_overlay_set(const screen_rect& rect);

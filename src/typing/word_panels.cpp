@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "caption_banner_pictures.h"
 #include "framework_services.h"
 #include "game_state.h"
+#include "hud_layout.h"
 #include "panel_frame.h"
 #include "panel_layout.h"
 #include "player_records.h"
@@ -35,6 +37,11 @@ const u16 letter_models[panel_letter_code_count] = {
     // p - z
     7513, 7514, 7515, 7516, 7517, 7518, 7519, 7520, 7521, 7522, 7523,
 };
+
+// The caption banner: its plate, and its caption row in front of it at a fixed depth (the
+// offset slides it in from the right).
+constexpr f32 banner_plate_x = 320, banner_plate_y = 360;
+constexpr f32 banner_row_depth = -30, banner_row_below_centre = 130, banner_row_scale = 0.85f;
 
 constexpr f32 gap_share = 0.25f;        // gap between the words of a chain, times the scale
 constexpr f32 chain_width_limit = 40.41f;
@@ -510,6 +517,17 @@ void target_draw_shared_panel(hud_placement* placement, word_target* target, u32
     }
 }
 
+screen_rect caption_banner_rect(s32 offset, u32 chars) {
+    const screen_rect plate =
+        screen_rect_centred(banner_plate_x, banner_plate_y, caption_banner_plate_width, caption_banner_plate_height);
+    if (g_focal_scale == 0) return plate;
+    // The row's glyphs at its depth, as panel_caption_glyphs_draw spaces them about its centre.
+    const f32 glyph = 1.6f * banner_row_scale * g_focal_scale / -banner_row_depth;
+    const f32 width = (0.75f * f32(chars) + 1.0f) * glyph;
+    const screen_rect row = screen_rect_centred(320.0f - f32(offset), 240.0f + banner_row_below_centre, width, glyph);
+    return screen_rect_union(plate, row);
+}
+
 u32 target_caption_banner_run(word_target* target, u32 reset) {
     static s32 offset = caption_banner_start;
     if (reset) {
@@ -528,16 +546,19 @@ u32 target_caption_banner_run(word_target* target, u32 reset) {
     if (missing) return 0;
     if (offset < 0) offset += 8;
     if (g_focal_scale != 0) {
-        const f32 k = -30 / g_focal_scale;
-        hud_placement p = { f32(offset) * k, 130 * k, -30, 1.0f, 0.85f, 0, 1.0f, 1.0f };
+        const f32 k = banner_row_depth / g_focal_scale;
+        hud_placement p = { f32(offset) * k, banner_row_below_centre * k, banner_row_depth, 1.0f, banner_row_scale, 0,
+                            1.0f, 1.0f };
         render_override_depth_func(8);
         panel_caption_glyphs_draw(&p, target);
         render_override_depth_func(-1);
     }
+    // A word a player must type is never hidden by the banner: the panel layout keeps words off it.
+    hud_overlay_set(caption_banner_rect(offset, chars));
     sprite_params banner = {};
-    banner.picture = s32(caption_banner_picture);
-    banner.x = 320;
-    banner.y = 360;
+    banner.picture = s32(caption_banner_plate);
+    banner.x = banner_plate_x;
+    banner.y = banner_plate_y;
     banner.depth = 31;
     banner.scale_x = banner.scale_y = 1.0f;
     banner.u1 = banner.v1 = 1.0f;

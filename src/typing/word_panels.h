@@ -4,12 +4,12 @@
 // sliding caption banner of captions shown without an enemy.
 #pragma once
 
+#include "screen_rect.h"
 #include "typing_records.h"
 #include "wq_types.h"
 
 constexpr u32 panel_letter_code_count = 123;   // letter models for codes 0 .. 'z'
 constexpr u32 panel_marked_picture = 2352;     // over the marked word of a chain
-constexpr u32 caption_banner_picture = 2817;
 constexpr s32 caption_banner_start = -960;     // the banner's offset after a reset, +8 a frame to 0
 
 u32 panel_letter_model(u8 character);          // 0: the character has no model
@@ -29,4 +29,7 @@ void target_draw_romaji_rest(hud_placement* placement, const word_target* target
 // 1 once the banner is in place (120 frames after a reset once its glyphs are built); reset
 // starts it again and gives 0, as does a null target or one whose glyphs are still pending.
 u32 target_caption_banner_run(word_target* target, u32 reset);
+// Where the banner lies on the screen at a slide offset: its plate and its caption row of `chars`
+// glyphs. The banner sets it as the HUD overlay in each frame it draws.
+screen_rect caption_banner_rect(s32 offset, u32 chars);
 f32 hud_unlerp_clamped(f32 high, f32 low, f32 x);   // 0 below low, 1 above high, linear between

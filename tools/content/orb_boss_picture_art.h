@@ -15,27 +15,8 @@ inline constexpr const char* kOrbBossWordRight = "KEEPER";
 inline const std::uint16_t kOrbBossInk = argb1555(255, 190, 60);
 inline const std::uint16_t kOrbBossBand = argb1555(60, 30, 84);
 
-// The letters' banner plate: two amber rails with end caps on a violet edge, its middle left
-// clear for the caption row that slides in over it.
-inline void orbBossBannerPlate(PictureCanvas& c) {
-    const int w = c.width(), h = c.height();
-    const int rail = 5, cap = 14;
-    for (int y : { 2, h - 2 - rail }) {
-        c.fill(cap, y - 1, w - cap, y + rail + 1, kOrbBossBand);
-        c.fill(cap + 1, y, w - cap - 1, y + rail, kOrbBossInk);
-    }
-    for (int x : { 2, w - 2 - cap }) {
-        c.fill(x, 1, x + cap, h - 1, kOrbBossBand);
-        c.fill(x + 3, 4, x + cap - 3, h - 4, kOrbBossInk);
-    }
-}
-
 // Draws picture `p` when it is one of the boss's and returns true.
 inline bool drawOrbBossPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
-    if (p.id == orb_boss_picture_banner_plate) {
-        orbBossBannerPlate(c);
-        return true;
-    }
     if (p.id != orb_boss_picture_name_left && p.id != orb_boss_picture_name_right) return false;
     const bool left = p.id == orb_boss_picture_name_left;
     const char* sjis = left ? kOrbBossNameLeft : kOrbBossNameRight;

@@ -14,6 +14,7 @@
 
 #include "../fixtures/hab_writer.h"
 #include "banner_picture_art.h"
+#include "caption_banner_picture_art.h"
 #include "caption_picture_art.h"
 #include "ending_picture_art.h"
 #include "extra_picture_art.h"
@@ -93,7 +94,7 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
         drawMissionPicture(c, p, font) || drawVsBossPicture(c, p, font) || drawEndingPicture(c, p, font) ||
         drawEnemyAPicture(c, p, font) || drawPasswordPicture(c, p, font) || drawVersusPicture(c, p, font) ||
         drawGameOverPicture(c, p, font) || drawMinigamePicture(c, p, font) || drawBoss45Picture(c, p, font) ||
-        drawOrbBossPicture(c, p, font) || drawQuizPicture(c, p, font) || drawTutorialPicture(c, p, font) ||
+        drawOrbBossPicture(c, p, font) || drawCaptionBannerPicture(c, p) || drawQuizPicture(c, p, font) || drawTutorialPicture(c, p, font) ||
         drawDrillPicture(c, p, font) || drawCoursePicture(c, p, font) || drawExtraPicture(c, p, font) ||
         drawGoalPicture(c, p, font) || drawMountedBossPicture(c, p, font) || drawBookPicture(c, p, font) ||
         drawTimelinePicture(c, p, font))

@@ -28,10 +28,12 @@ inline constexpr std::uint16_t kTutorialWideChars[95] = {
     0x8294, 0x8295, 0x8296, 0x8297, 0x8298, 0x8299, 0x829A, 0x816F, 0x8162, 0x8170, 0x8150,
 };
 
-// Our wording, one line each, in the block letters (which have no J, Q, W or Z).
+// Our wording, one line each, in the block letters (which have no J, Q, W or Z). The lesson
+// cards take two lines (split at "|"): the menu shows them 210 pixels apart, and one line of
+// their words was wider than that.
 inline constexpr TutorialText kTutorialTexts[] = {
     { 3916, "KEYBOARD LESSONS" },
-    { 3556, "LESSON 1  THE KEYS" }, { 3646, "LESSON 2  LETTERS" }, { 3691, "LESSON 3  UNDEAD" }, { 3713, "LESSON 4  PRACTICE" },
+    { 3556, "LESSON 1|THE KEYS" }, { 3646, "LESSON 2|LETTERS" }, { 3691, "LESSON 3|UNDEAD" }, { 3713, "LESSON 4|PRACTICE" },
     { 3550, "FIND THE KEYS" }, { 3551, "THE HOME KEYS" }, { 3553, "LEFT HAND KEYS" }, { 3554, "RIGHT HAND KEYS" },
     { 3555, "SHIFT AND ENTER" }, { 3552, "LEAVE THE LESSON" },
     { 3557, "1 HOME KEYS" }, { 3559, "2 LEFT HAND" }, { 3561, "3 RIGHT HAND" }, { 3563, "4 SHIFT AND ENTER" }, { 3565, "BACK TO THE MENU" },
@@ -49,6 +51,10 @@ inline constexpr TutorialText kTutorialTexts[] = {
     { 3754, "TYPE AT THE UNDEAD" }, { 3755, "PRACTISE AS YOU LIKE" }, { 3756, "NOT OPEN YET" },
     { 3766, "" },
 };
+
+// Free practice's rows start at the left of their pictures: a setting's value is drawn right of
+// its row, where centred words ran under it.
+inline bool practiceRow(std::uint16_t id) { return id >= 3714 && id <= 3725; }
 
 inline bool drawTutorialPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     const int id = p.id;
@@ -83,7 +89,16 @@ inline bool drawTutorialPicture(PictureCanvas& c, const picture_def& p, PictureF
                                              t.id == 3724);
         if (id != t.id && !twin) continue;
         if (t.id == 3916 || t.id == 3681) c.panel(0, 0, c.width(), c.height(), 3);
-        if (t.text[0]) modeTextCentred(c, (c.height() - 14) / 2, t.text, 2, ink(!twin));
+        const std::string text = t.text;
+        const std::size_t split = text.find('|');
+        if (split != std::string::npos) {
+            modeTextCentred(c, c.height() / 2 - 16, text.substr(0, split), 2, ink(!twin));
+            modeTextCentred(c, c.height() / 2 + 2, text.substr(split + 1), 2, ink(!twin));
+        } else if (practiceRow(t.id)) {
+            modeText(c, 8, (c.height() - 14) / 2, text, 2, ink(!twin));
+        } else if (!text.empty()) {
+            modeTextCentred(c, (c.height() - 14) / 2, text, 2, ink(!twin));
+        }
         return true;
     }
     return false;

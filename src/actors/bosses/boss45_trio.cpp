@@ -9,6 +9,7 @@
 #include "actor_toolbox.h"
 #include "boss45.h"
 #include "camera_slots.h"
+#include "caption_banner_pictures.h"
 #include "collision_manager.h"
 #include "framework_services.h"
 #include "game_state.h"
@@ -324,6 +325,8 @@ void boss45_member_init(task_header* task) {
     b.attack_order = -1;
     if (slot == 2) {
         res_request_sound_archive(sound_archive());
+        // The caption banner's plate is in a group of its own, which no stage loads with it.
+        res_request_picture_group(caption_banner_picture_group);
         ++g_enemy_count;
         ++g_enemy_count_b;
         b.counted = 1;

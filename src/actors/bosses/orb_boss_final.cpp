@@ -11,6 +11,7 @@
 #include "angle_math.h"
 #include "camera_paths.h"
 #include "camera_slots.h"
+#include "caption_banner_pictures.h"
 #include "framework_services.h"
 #include "free_camera.h"
 #include "game_state.h"
@@ -21,7 +22,6 @@
 #include "motion_tracks.h"
 #include "orb_boss.h"
 #include "orb_boss_effect_content.h"
-#include "orb_boss_pictures.h"
 #include "panel_frame.h"
 #include "player_records.h"
 #include "resource_queue.h"
@@ -38,8 +38,6 @@
 #include "word_source.h"
 #include "word_target.h"
 #include "wq_kernel.h"
-
-static_assert(orb_boss_picture_banner_plate == caption_banner_picture, "the letters' group holds the banner's plate");
 
 const orb_boss_route_row orb_boss_routes[8] = {
     { 0.2f, 240, 224, 205, { 20, 1, 1 } }, { 0.2f, 240, 228, 215, { 20, 1, 1 } },
@@ -58,7 +56,6 @@ constexpr u32 route_path_first = 426;
 constexpr u32 exit_path = 245;
 constexpr u32 exit_pose_path = 424;
 constexpr u32 letter_word_class = 0x34100008;
-constexpr u32 letter_picture_group = orb_boss_letter_picture_group;
 constexpr u32 blast_model = orb_boss_blast_shell.first;
 constexpr f32 blast_fade_per_frame = 0.005f;
 
@@ -430,7 +427,7 @@ void orb_boss_letters_reset() {
     if (g_orb_boss_letter_banner) task_free_block(g_orb_boss_letter_banner);
     g_orb_boss_letter_banner = nullptr;
     g_orb_boss_letter_banner_done = 0;
-    res_request_picture_group(letter_picture_group);
+    res_request_picture_group(caption_banner_picture_group);
 }
 
 void orb_boss_letters_clear() {

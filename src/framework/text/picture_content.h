@@ -16,6 +16,7 @@
 
 #include "banner_pictures.h"
 #include "book_pictures.h"
+#include "caption_banner_pictures.h"
 #include "caption_pictures.h"
 #include "course_pictures.h"
 #include "drill_pictures.h"
@@ -175,7 +176,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     minigame_picture_group_def,
     boss45_picture_group_def,
     orb_boss_picture_group_def,
-    orb_boss_letter_picture_group_def,
+    caption_banner_picture_group_def,
     mounted_boss_picture_group_def,
     quiz_picture_group_def,
     tutorial_picture_group_def,

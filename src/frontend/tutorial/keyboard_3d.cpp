@@ -17,13 +17,19 @@ namespace {
 
 constexpr u32 cue_lid = 0x5b17a9, cue_power = 0x5917a9;
 constexpr f32 pressed_depth = 0.022f;
-// Our board is modelled at a size of its own; drawn at this scale it fills the lower half of the
-// lesson's still camera.
-constexpr f32 board_scale = 0.5f;
+// Our board is modelled at a size of its own; drawn at this scale and lowered this far along its
+// own plane it fills the screen between the part lists' last item and the letterbox's lower bar,
+// so that the legends on its caps are as large as that room allows.
+constexpr f32 board_scale = 0.64f;
+constexpr f32 board_lowered = 0.16f;
 constexpr f32 colours[5][3] = { { 1, 1, 1 }, { 1, 0.3f, 0.3f }, { 1, 1, 0.3f }, { 0.3f, 1, 0.3f }, { 0.3f, 0.3f, 1.2f } };
 constexpr f32 row_offsets[4] = { 0.0f, 0.18f, 0.27f, 0.45f };
 // The special keys' places: left Shift, right Shift, Enter.
 constexpr f32 special_places[key_special_count][2] = { { -2.33f, -0.57f }, { 2.36f, -0.57f }, { 2.38f, 0.19f } };
+// The power lamp sits in the board's near right corner, below the Shift key: at the far edge it
+// lay under the last words of the part list and of free practice's rows.
+constexpr f32 lamp_place[2] = { 2.5f, -0.84f };
+constexpr f32 lid_hinge_z = -0.95f;   // the board's near edge
 
 struct keyboard_work {
     keyboard_3d_motion motion;
@@ -57,19 +63,29 @@ s32 held_position() {
     return key_cap_index(key_prompt_char(held[0], key_get_modifiers(p)));
 }
 
-void draw(const keyboard_work& w) {
-    const keyboard_3d_motion& k = w.motion;
-    if (k.pos[2] >= keyboard_drawn_below_z) return;
+// The board's own frame on the matrix stack (popped by the caller); false while the keyboard is
+// not drawn.
+bool push_board_frame(const keyboard_3d_motion& k) {
+    if (k.pos[2] >= keyboard_drawn_below_z) return false;
     matrix_push(nullptr);
     matrix_set(camera_displayed_view());
     matrix_translate(k.pos[0], k.pos[1], k.pos[2]);
     matrix_rotate_x(k.angles[0]);
     matrix_rotate_z(k.angles[2]);
+    matrix_translate(0.0f, 0.0f, -board_lowered);
     matrix_scale(board_scale, board_scale, board_scale);
+    return true;
+}
+
+void draw(const keyboard_work& w) {
+    const keyboard_3d_motion& k = w.motion;
+    if (!push_board_frame(k)) return;
     model_draw(keyboard_model_body);
+    // The lid hinges on the board's near edge: open, it hangs below the board, out of the way
+    // of the instructor and the figures behind.
     matrix_push(nullptr);
-    matrix_translate(0.0f, 0.0f, 1.0f);
-    matrix_rotate_x(-s32(k.lid));
+    matrix_translate(0.0f, 0.0f, lid_hinge_z);
+    matrix_rotate_x(s32(k.lid));
     model_draw(keyboard_model_lid);
     matrix_pop(1);
     const s32 held = held_position();
@@ -91,7 +107,7 @@ void draw(const keyboard_work& w) {
     }
     render_set_tint(w.lamps_on ? 0.5f : 0.05f, w.lamps_on ? 1.0f : 0.05f, w.lamps_on ? 0.3f : 0.05f);
     matrix_push(nullptr);
-    matrix_translate(2.6f, 0.0f, 0.85f);
+    matrix_translate(lamp_place[0], 0.0f, lamp_place[1]);
     model_draw(keyboard_model_lamp);
     matrix_pop(1);
     render_set_tint(1.0f, 1.0f, 1.0f);
@@ -140,6 +156,13 @@ task_header* keyboard_spawn() {
     current = t;
     current_serial = t->serial;
     return t;
+}
+
+void keyboard_3d_draw_on_board(u32 model_id, f32 alpha) {
+    const keyboard_work* w = live();
+    if (!w || !push_board_frame(w->motion)) return;
+    model_draw_alpha(model_id, alpha);
+    matrix_pop(1);
 }
 
 bool keyboard_3d_ready() {

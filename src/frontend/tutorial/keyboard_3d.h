@@ -17,4 +17,7 @@ void keyboard_cap_place(u32 position, f32& x, f32& z);
 
 task_header* keyboard_spawn();           // null when one exists or the heap is full
 bool keyboard_3d_ready();                // state 4
+// Draws a model translucent in the board's own frame, where the board is now; nothing while
+// there is no keyboard or it is not drawn.
+void keyboard_3d_draw_on_board(u32 model_id, f32 alpha);
 const keyboard_3d_motion* keyboard_3d_current();   // null when none

@@ -1,6 +1,6 @@
 // The 3D keyboard's models in model group 540: one cap per key position, the body, the power
-// lamp, the wide keys (Shift and Enter) and the lid; and the word drill's room and door leaf,
-// which lesson 3 draws. Shared by the game and the data-pack writer.
+// lamp, the wide keys (Shift and Enter) and the lid; the word drill's room and door leaf, which
+// lesson 3 draws; and lesson 0's two guide hands. Shared by the game and the data-pack writer.
 #pragma once
 
 #include <array>
@@ -18,9 +18,11 @@ constexpr u32 keyboard_model_wide_key = 9852;
 constexpr u32 keyboard_model_lid = 5328;
 constexpr u32 word_room_model = 9854;      // the ending figure's parts hold 7576
 constexpr u32 word_door_leaf_model = 9853;
+// Lesson 0's guide: a left and a right hand resting on the home row, in the board's own frame.
+constexpr u32 keyboard_model_guide_left = 7112, keyboard_model_guide_right = 7113;
 constexpr f32 word_door_leaf_width = 4.0f;   // a leaf's width; a door is two leaves
 
-inline constexpr u32 keyboard_model_count = keyboard_cap_models + 6;
+inline constexpr u32 keyboard_model_count = keyboard_cap_models + 8;
 inline constexpr auto keyboard_model_ids = [] {
     std::array<u32, keyboard_model_count> ids{};
     for (u32 i = 0; i < keyboard_cap_models; ++i) ids[i] = keyboard_model_cap_first + i;
@@ -30,5 +32,7 @@ inline constexpr auto keyboard_model_ids = [] {
     ids[keyboard_cap_models + 3] = keyboard_model_lid;
     ids[keyboard_cap_models + 4] = word_room_model;
     ids[keyboard_cap_models + 5] = word_door_leaf_model;
+    ids[keyboard_cap_models + 6] = keyboard_model_guide_left;
+    ids[keyboard_cap_models + 7] = keyboard_model_guide_right;
     return ids;
 }();

@@ -22,6 +22,7 @@
 #include "stage_services.h"
 #include "task_tree.h"
 #include "tutorial_demo.h"
+#include "tutorial_guide.h"
 #include "tutorial_instructor.h"
 #include "tutorial_lessons.h"
 #include "tutorial_pictures.h"
@@ -419,7 +420,10 @@ void behaviour_instructor(actor& a) {
     tutorial_instructor_motion(a, instructor_motion_menu);
     g_event_flags[0] = 0;
 }
-void behaviour_guide(actor&) { g_event_flags[4] = 0; }   // the guide's models are not built
+void behaviour_guide(actor&) {
+    if (lesson() == 0) tutorial_guide_start();
+    g_event_flags[tutorial_flag_show_keys] = 0;
+}
 void behaviour_stats_reset(actor&) {
     drill_stats_reset(g_tutorial.stats);
     g_event_flags[tutorial_flag_reset_stats] = 0;

@@ -1,6 +1,6 @@
 // Front-end screens whose pictures must not cover each other, checked frame by frame in the
 // headless run by the ink of each sprite (screen_ink.h): the mode select's strips and the
-// stage select's ring, the typist select.
+// stage select's ring, the typist select, the tutorial's lesson menu and free practice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,11 +14,16 @@
 #include "menu_mode_select.h"
 #include "menu_pictures.h"
 #include "frontend_services.h"
+#include "keyboard_3d.h"
 #include "picture_content.h"
 #include "rank_pictures.h"
 #include "rank_screens.h"
 #include "screen_ink.h"
 #include "stage_progress.h"
+#include "stage_services.h"
+#include "tutorial_lessons.h"
+#include "tutorial_pictures.h"
+#include "tutorial_state.h"
 #include "user_data.h"
 #include "versus_pictures.h"
 
@@ -252,6 +257,66 @@ TEST(FrontEndLayout, TheRankingTabShowsItsTitleAndTheHeadersKeepBelowIt) {
         if (::testing::Test::HasFailure()) return;
     }
     EXPECT_EQ(checked, 10u * 4u);
+}
+
+constexpr f32 card_gap = 16;   // pixels
+Rect widened(const Rect& r, f32 by) { return { r.x0 - by, r.y0, r.x1 + by, r.y1 }; }
+
+// The tutorial with all four lessons open, from the mode select to its lesson menu.
+void to_lesson_menu(Runner& r, s32 cursor) {
+    ASSERT_TRUE(r.start(61));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    tutorial_progress()[2] = 1;   // opens every lesson
+    g_tutorial.last_menu_cursor = cursor;
+    g_mode_select_last_code = menu_code_tutorial;
+    scene_goto(scene_mode_select);
+    r.run(2);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_stage == tutorial_stage && g_area == 0 && g_enemy_count == 1; }, 600));
+    r.run(5);
+}
+
+// The lesson menu shows its cards 210 pixels apart: their words keep a clear gap between them
+// (words that touch read as one line) whichever card is chosen.
+TEST(FrontEndLayout, TheLessonCardsKeepClearOfEachOther) {
+    ASSERT_FALSE(screen_ink::font().empty()) << "the build machine's font";
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(to_lesson_menu(r, 0));
+    for (u32 cursor = 0; cursor < tutorial_lesson_count; ++cursor) {
+        if (cursor) r.press(r.frame(), scan_right);
+        r.run(3);
+        r.step();
+        std::vector<Rect> cards;
+        for (const Sprite& s : screen_ink::sprites_of(r.last_calls()))
+            for (const tutorial_lesson_row& l : tutorial_lessons)
+                if (s.picture == l.title_picture) cards.push_back(s.ink);
+        ASSERT_GE(cards.size(), 2u) << "cursor " << cursor;
+        for (u32 i = 0; i < cards.size(); ++i)
+            for (u32 j = i + 1; j < cards.size(); ++j)
+                EXPECT_FALSE(screen_ink::meet(widened(cards[i], card_gap / 2), widened(cards[j], card_gap / 2)))
+                    << "cursor " << cursor << ": card " << text(cards[i]) << " meets card " << text(cards[j]);
+    }
+}
+
+// Lesson 3's settings: each value, drawn right of its row, stays clear of every row's words.
+TEST(FrontEndLayout, FreePracticesValuesLeaveTheirRowsWordsClear) {
+    ASSERT_FALSE(screen_ink::font().empty()) << "the build machine's font";
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(to_lesson_menu(r, 3));
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_area == 7 && keyboard_3d_ready(); }, 600)) << "area " << g_area;
+    r.run(5);
+    r.step();
+    std::vector<Rect> rows, values;
+    for (const Sprite& s : screen_ink::sprites_of(r.last_calls())) {
+        if (s.picture >= 3714 && s.picture <= 3725) rows.push_back(s.ink);
+        if (s.picture >= tutorial_key_picture_first && s.picture < tutorial_key_picture_first + 96u) values.push_back(s.ink);
+    }
+    ASSERT_EQ(rows.size(), 6u);
+    ASSERT_EQ(values.size(), 5u) << "a level, two switches and a two-digit count";
+    for (const Rect& v : values)
+        for (const Rect& row : rows)
+            EXPECT_FALSE(screen_ink::meet(v, row)) << "a value " << text(v) << " lies on a row's words " << text(row);
 }
 
 } // namespace

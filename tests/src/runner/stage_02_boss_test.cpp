@@ -2,12 +2,14 @@
 // trio's area, the three members stand with their models and motions loaded, the script's flag
 // starts the fight; left alone the real member attacks and costs a life, and typed down (the
 // real word each round, the one the banner names) the trio falls after eight words, its middle
-// member leaves the count once and the stage goes on to the trio's entrances.
+// member leaves the count once and the stage goes on to the trio's entrances. Through the fight
+// no word panel lies under the caption banner, and every picture drawn is in a loaded group.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "../../../tools/content/picture_pack.h"
 #include "../../../tools/content/stage_scripts/story_stages.h"   // and with it the boss area of stage 2
@@ -16,12 +18,13 @@
 #include "boss45.h"
 #include "boss45_content.h"
 #include "boss45_pictures.h"
+#include "caption_banner_pictures.h"
 #include "event_script.h"
+#include "framework_services.h"
 #include "game_runner.h"
 #include "model_bank.h"
 #include "motion_bank.h"
-#include "orb_boss_pictures.h"
-#include "picture_watch.h"
+#include "panel_layout.h"
 #include "picture_groups.h"
 #include "stage_services.h"
 #include "task_tree.h"
@@ -39,6 +42,68 @@ u32 members_alive() {
         if (t->alive && t->update == boss45_member_update) ++n;
     return n;
 }
+
+// What one frame of the fight put on the screen: the banner's plate where its draw put it, the
+// word panels where the layout drew them, and pictures drawn from a group that is not loaded.
+struct screen_watch {
+    u32 frame = ~0u;
+    std::vector<screen_rect> plates, panels;
+    std::vector<std::string> faults;
+    std::set<s32> unloaded;
+    u32 frames_with_banner = 0;
+    standin_call_hook forwarded = nullptr;
+
+    void new_frame() {
+        if (frame == g_frame_count) return;
+        frame = g_frame_count;
+        plates.clear();
+        panels.clear();
+    }
+    void check(const screen_rect& plate, const screen_rect& panel) {
+        if (!screen_rects_meet(plate, panel) || faults.size() >= 10) return;
+        faults.push_back("frame " + std::to_string(g_frame_count) + ": a panel at " + std::to_string(s32(panel.left)) + "," +
+                         std::to_string(s32(panel.top)) + "-" + std::to_string(s32(panel.right)) + "," +
+                         std::to_string(s32(panel.bottom)) + " lies under the banner");
+    }
+};
+screen_watch g_watch;
+
+void watch_calls(const char* name, const f64* args, u32 count) {
+    if (std::string(name) == "sprite_draw_params" && count >= 6) {
+        const s32 picture = s32(args[0]);
+        u32 group = 0, entry = 0;
+        if (!picture_lookup_id(picture, &group, &entry) || picture_group_state(group) != picture_group_loaded)
+            g_watch.unloaded.insert(picture);
+        if (picture == s32(caption_banner_plate)) {
+            g_watch.new_frame();
+            const screen_rect plate = screen_rect_centred(f32(args[1]), f32(args[2]), caption_banner_plate_width,
+                                                          caption_banner_plate_height, f32(args[4]), f32(args[5]));
+            if (g_watch.plates.empty()) ++g_watch.frames_with_banner;
+            g_watch.plates.push_back(plate);
+            for (const screen_rect& panel : g_watch.panels) g_watch.check(plate, panel);
+        }
+    }
+    if (g_watch.forwarded) g_watch.forwarded(name, args, count);
+}
+
+void watch_panel(const word_target&, const screen_rect& panel) {
+    g_watch.new_frame();
+    g_watch.panels.push_back(panel);
+    for (const screen_rect& plate : g_watch.plates) g_watch.check(plate, panel);
+}
+
+struct Watched {
+    Watched() {
+        g_watch = screen_watch{};
+        g_watch.forwarded = g_standin_call_hook;
+        g_standin_call_hook = watch_calls;
+        panel_layout_set_observer(watch_panel);
+    }
+    ~Watched() {
+        g_standin_call_hook = g_watch.forwarded;
+        panel_layout_set_observer(nullptr);
+    }
+};
 
 TEST(Stage2Boss, TheTrioAttacksWhenLeftAloneAndFallsToEightRealWords) {
     Runner r;
@@ -65,8 +130,8 @@ TEST(Stage2Boss, TheTrioAttacksWhenLeftAloneAndFallsToEightRealWords) {
     ASSERT_TRUE(r.run_until([&] { return g_players[0].lives < lives; }, 1500)) << "no attack landed";
 
     u32 words = 0, frames_named = 0;
-    const picture_watch::Watch pictures;
     const u32 cap = r.frame() + 20000;
+    Watched watched;
     while (g_boss45.phase == boss45_phase_fight && r.frame() < cap && g_players[0].lives > 0) {
         // While the words are up, the banner names the real one: the players' only way to tell
         // it from the two decoys.
@@ -84,10 +149,11 @@ TEST(Stage2Boss, TheTrioAttacksWhenLeftAloneAndFallsToEightRealWords) {
                                                    << g_players[0].lives;
     EXPECT_EQ(words, 8u) << "150 life at 21 a word";
     EXPECT_GT(frames_named, 0u);
-    // The banner stands on its plate, a picture of a group the area loaded.
-    EXPECT_TRUE(pictures.drawn(caption_banner_picture));
-    EXPECT_EQ(pictures.faults().find("of group " + std::to_string(orb_boss_letter_picture_group) + " "), std::string::npos)
-        << pictures.faults();
+    std::string faults;
+    for (const std::string& f : g_watch.faults) faults += f + "\n";
+    EXPECT_TRUE(g_watch.faults.empty()) << faults;
+    EXPECT_GT(g_watch.frames_with_banner, 100u) << "the banner's plate was hardly drawn";
+    EXPECT_TRUE(g_watch.unloaded.empty()) << "picture " << *g_watch.unloaded.begin() << " drawn while its group is not loaded";
     ASSERT_TRUE(r.run_until([] { return g_enemy_count == 0; }, 1200)) << "the trio never left the count";
     ASSERT_TRUE(r.run_until([] { return members_alive() == 0; }, 600)) << "the members never left";
     EXPECT_EQ(g_area, wqcontent::kStage02BossArea) << "the next area began with the trio still standing";

@@ -18,6 +18,7 @@
 #include "boss45.h"
 #include "boss45_effect_content.h"
 #include "boss45_trio_typing.h"
+#include "caption_banner_pictures.h"
 #include "caption_pictures.h"
 #include "collision_manager.h"
 #include "collision_meshes.h"
@@ -26,7 +27,6 @@
 #include "game_state.h"
 #include "game_update.h"
 #include "model_bank.h"
-#include "orb_boss_pictures.h"
 #include "picture_watch.h"
 #include "scenery_tables.h"
 #include "area_scenery.h"
@@ -185,9 +185,9 @@ void play_chapter(const Chapter& c) {
     // The clock runs at the foot of the screen, the trio's banner on its plate and the chain's
     // caption as it comes: their pictures are drawn from loaded groups.
     const std::string faults = pictures.faults();
-    for (u32 group : { u32(orb_boss_letter_picture_group), u32(picture_caption_group_number) })
+    for (u32 group : { u32(caption_banner_picture_group), u32(picture_caption_group_number) })
         EXPECT_EQ(faults.find("of group " + std::to_string(group) + " "), std::string::npos) << faults;
-    EXPECT_TRUE(pictures.drawn(caption_banner_picture)) << "the banner's plate was never drawn";
+    EXPECT_TRUE(pictures.drawn(caption_banner_plate)) << "the banner's plate was never drawn";
     for (u32 id = vs_picture_clock_digit0; id < vs_picture_clock_digit0 + 10u; ++id) {
         EXPECT_TRUE(pictures.drawn(id)) << "clock digit " << id << " never drawn";
         EXPECT_EQ(faults.find("picture " + std::to_string(id) + " "), std::string::npos) << faults;

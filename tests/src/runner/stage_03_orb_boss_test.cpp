@@ -8,12 +8,12 @@
 
 #include "../../../tools/content/stage_scripts/stage_03_orb_boss.h"
 #include "actor_record.h"
+#include "caption_banner_pictures.h"
 #include "game_runner.h"
 #include "hopper_content.h"
 #include "hopper_group.h"
 #include "motion_bank.h"
 #include "orb_boss.h"
-#include "orb_boss_pictures.h"
 #include "picture_groups.h"
 #include "texture_table.h"
 #include "stage_services.h"
@@ -62,8 +62,8 @@ TEST(Stage3OrbBoss, TheBossIsFoughtToItsDefeatByTypingTheWordsThatShow) {
             // The letters' caption banner has slid in over its plate, from the group they asked for.
             plate_checked = true;
             u32 group = 0, entry = 0;
-            ASSERT_TRUE(picture_lookup_id(orb_boss_picture_banner_plate, &group, &entry)) << "the plate is in no group";
-            EXPECT_EQ(group, orb_boss_letter_picture_group);
+            ASSERT_TRUE(picture_lookup_id(caption_banner_plate, &group, &entry)) << "the plate is in no group";
+            EXPECT_EQ(group, caption_banner_picture_group);
             EXPECT_EQ(picture_group_state(group), picture_group_loaded);
             EXPECT_NE(tex_get_handle(entry), nullptr) << "the plate has no texture";
         }

@@ -25,6 +25,8 @@
 #include "word_typing.h"
 #include "tutorial_word_drill.h"
 #include "tutorial_demo.h"
+#include "tutorial_guide.h"
+#include "model_bank.h"
 
 namespace {
 
@@ -76,22 +78,42 @@ TEST(TutorialRun, LessonZerosFirstPartTypedToItsEndAndOutThroughTheKeyboard) {
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return g_script_section == 2 && g_event_flags[tutorial_flag_part_runs]; }, 120));
 
+    // From here the guide's hands are watched: drawn loaded, fading in to 0.8 while the home row
+    // is shown, and gone before the first key is asked.
+    static u32 guide_draws, guide_unloaded, guide_last_frame;
+    static f32 guide_alpha_most;
+    guide_draws = guide_unloaded = guide_last_frame = 0;
+    guide_alpha_most = 0;
+    model_bank_set_draw_watch_for_test([](const char*, u32 id, f32 alpha) {
+        if (id != keyboard_model_guide_left && id != keyboard_model_guide_right) return;
+        ++guide_draws;
+        guide_last_frame = g_frame_count;
+        guide_alpha_most = std::max(guide_alpha_most, alpha);
+        if (!(model_slot_flags(id) & model_slot_drawable)) ++guide_unloaded;
+    });
+
     // The demonstration: its two figures come, and go before the first key is shown.
     ASSERT_TRUE(r.run_until([] { return g_enemy_count == 3; }, 30)) << "live " << g_enemy_count;
     ASSERT_TRUE(r.run_until([] { return g_enemy_count == 1; }, 400)) << "the figures stay";
     EXPECT_EQ(key_prompt_asked(), 0);
 
     // The home row shown, then typed twice: each prompt waits for its key.
-    u32 typed = 0;
+    u32 typed = 0, first_key_frame = 0;
     for (u32 n = 0; n < 3 * 8 && !g_event_flags[tutorial_flag_part_ended]; ++n) {
         if (!r.run_until([] { return g_enemy_count == 2 || g_event_flags[tutorial_flag_part_ended] != 0; }, 600)) break;
         if (g_event_flags[tutorial_flag_part_ended]) break;
+        if (!first_key_frame) first_key_frame = g_frame_count;
         r.press(r.frame(), home_row[n % 8]);
         ASSERT_TRUE(r.run_until([] { return g_enemy_count == 1; }, 120)) << "key " << n << " was not taken";
         ++typed;
     }
     ASSERT_TRUE(r.run_until([] { return g_event_flags[tutorial_flag_part_ended] != 0; }, 600)) << "typed " << typed;
     EXPECT_EQ(typed, 16u);
+    model_bank_set_draw_watch_for_test(nullptr);
+    EXPECT_GE(guide_draws, 2 * tutorial_guide_fade_frames) << "both hands, at least while they fade in";
+    EXPECT_EQ(guide_unloaded, 0u) << "the guide's hands drawn while not loaded";
+    EXPECT_FLOAT_EQ(guide_alpha_most, tutorial_guide_alpha_full);
+    EXPECT_LT(guide_last_frame, first_key_frame) << "the hands stayed when the keys were asked";
     EXPECT_EQ(g_tutorial.stats.key_count, 16u) << "every typed key graded";
 
     // After the part: down to "back to the list"; the progress rises to the part's section - 1.

@@ -11,8 +11,8 @@
 
 #include "boss45.h"
 #include "boss45_content.h"
+#include "caption_banner_pictures.h"
 #include "cutscene_card_content.h"
-#include "orb_boss_pictures.h"
 #include "../event_assembler.h"
 #include "stage_blocks.h"
 #include "story_stages.h"
@@ -54,7 +54,7 @@ inline EventAssembler::Label stage02BossFight(EventAssembler& a, const StoryLook
     a.areaStart();
     a.loadModelGroup(boss45_group);
     a.loadModelGroup(cutscene_card_group);   // the title card's plate and tiles
-    a.loadPictureGroup(orb_boss_letter_picture_group);   // the plate of the trio's caption banner
+    a.loadPictureGroup(caption_banner_picture_group);   // the plate of the trio's caption banner
     a.loadMotionSet(boss45_motion_set);
     storySetUp(a, look);
     cameraPath(a, pathId, 0, 0);

@@ -17,8 +17,8 @@
 
 #include "boss45.h"
 #include "boss45_content.h"
+#include "caption_banner_pictures.h"
 #include "cutscene_card_content.h"
-#include "orb_boss_pictures.h"
 #include "mounted_boss_content.h"
 #include "zombie_content.h"
 #include "../event_assembler.h"
@@ -66,7 +66,7 @@ inline EventAssembler::Label stage02Entrance(EventAssembler& a, const StoryLook&
     a.areaStart();
     a.loadModelGroup(boss45_group);
     a.loadModelGroup(cutscene_card_group);   // the title card's plate and tiles
-    a.loadPictureGroup(orb_boss_letter_picture_group);   // the plate of the trio's caption banner
+    a.loadPictureGroup(caption_banner_picture_group);   // the plate of the trio's caption banner
     a.loadModelGroup(zombie_group);          // the thrown figures
     a.loadModelGroup(mounted_boss_group);    // the mount
     a.loadMotionSet(boss45_motion_set);

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "boss45_content.h"
+#include "caption_banner_pictures.h"
 #include "cutscene_card_content.h"
 #include "effect_model_content.h"
-#include "orb_boss_pictures.h"
 #include "../event_assembler.h"
 #include "stage_02_boss.h"
 #include "stage_02_chain.h"
@@ -39,7 +39,7 @@ inline EventAssembler::Label stage02VsTrio(EventAssembler& a, const StoryLook& l
     a.loadModelGroup(boss45_group);
     a.loadModelGroup(cutscene_card_group);   // the title card's plate and tiles
     a.loadModelGroup(effect_model_group);    // the hit effects, which VS Boss's stage set-up leaves out
-    a.loadPictureGroup(orb_boss_letter_picture_group);   // the plate of the trio's caption banner
+    a.loadPictureGroup(caption_banner_picture_group);   // the plate of the trio's caption banner
     a.loadMotionSet(boss45_motion_set);
     storySetUp(a, look);
     cameraPath(a, pathId, 0, 0);

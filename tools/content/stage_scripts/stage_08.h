@@ -21,6 +21,7 @@ inline constexpr std::uint32_t kTutorialType = 0x6F;
 inline constexpr std::uint32_t kKeyboardModelGroup = 540;
 // Flags the tutorial object reads (src/frontend/tutorial/tutorial_state.h).
 inline constexpr std::uint32_t kShowGroup = 2, kNoGrade = 3, kShowKeys = 4, kResetStats = 5, kGroupDone = 6;
+inline constexpr std::uint32_t kGuide = 4;   // lesson 0's flag 4: the hands on the home row
 inline constexpr std::uint32_t kDrill = 7, kDemo = 8, kResults = 9, kPartEnded = 0xF2, kGiveUp = 0xF4;
 inline constexpr std::uint32_t kGroupsPerSection = 4;
 inline constexpr std::uint32_t kTypingOn = 6;   // letterbox phase: no bars, shots on at once
@@ -71,8 +72,8 @@ inline EventAssembler::Label leaveLesson(EventAssembler& a) {
     return l;
 }
 
-// Lesson 0's parts: the demonstration, the home row shown whole and then typed twice, and the
-// key groups.
+// Lesson 0's parts: the demonstration, the home row shown whole with the guide's hands on it
+// and then typed twice, and the key groups.
 inline EventAssembler::Label keyGroups(EventAssembler& a, bool showFirst) {
     const EventAssembler::Label l = a.here();
     a.setFlag(kResetStats);
@@ -85,6 +86,7 @@ inline EventAssembler::Label keyGroups(EventAssembler& a, bool showFirst) {
         a.waitFrames(3);
         a.setFlag(kShowGroup);
         a.setFlag(kDrill);
+        a.setFlag(kGuide);
         a.waitFrames(120);
         a.setFlag(kGroupDone);
         a.waitFrames(3);
