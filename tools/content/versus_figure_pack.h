@@ -125,6 +125,14 @@ inline ModelPlan vsScarf() {
     return humanBounded(plan);
 }
 
+// The host's right hand with a gold card in it, in the host's skin (its part 5 on the screens
+// where it presents).
+inline ModelPlan vsHostCardHandHuman() {
+    ModelPlan plan = humanHand(kVsFigureLooks[versus_host].body);
+    humanBox(plan, -0.1f, -2.6f, -1.6f, 0.1f, -0.4f, 0.2f, vsMedalGold);
+    return humanBounded(plan);
+}
+
 // The extras by model id (versus_extra_models): the roster's heads, the jackets worn in the
 // versus modes, and the pieces.
 inline ModelPlan vsExtraPlan(std::uint32_t model) {
@@ -143,6 +151,7 @@ inline ModelPlan vsExtraPlan(std::uint32_t model) {
     case versus_avatar_piece_63: return vsScarf();
     case 7484: return vsHead(vsWorn({ 0.55f, 0.25f, 0.80f }, true, {}, {}, VsHeadMark::headset, vsBlack));        // ECHO
     case 7145: return vsHead(vsWorn({ 0.45f, 0.35f, 0.20f }, false, {}, {}, VsHeadMark::beard, { 0.40f, 0.30f, 0.15f }));  // FLINT
+    case versus_host_card_hand: return vsHostCardHandHuman();
     case 7534: return humanBody(vsWorn(vsBlack, true, { 0.82f, 0.35f, 0.63f }, vsWhite, VsHeadMark::none, vsBlack).body);  // CLARA
     default: throw std::out_of_range("no versus extra model " + std::to_string(model));
     }

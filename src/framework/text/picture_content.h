@@ -182,6 +182,8 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     drill_picture_group_def,
     course_picture_group_def,
     extra_picture_group_def,
+    extra_bonus_picture_group_def,
+    extra_title_picture_group_def,
     goal_menu_picture_group_def,
     goal_run_picture_group_def,
     book_picture_group_def,

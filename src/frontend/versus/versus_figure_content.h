@@ -61,6 +61,8 @@ inline constexpr const char* versus_champion_pack_name = "polvs32.bin";
 inline constexpr u32 versus_variant_group = 203;
 inline constexpr const char* versus_variant_pack_name = "polvsvar.bin";
 inline constexpr u32 versus_avatar_piece_63 = 4816;   // drawn on kind 63's body by the avatar
+// Put on kind 57's part 5 in place of its right hand by the screens where the host presents.
+inline constexpr u32 versus_host_card_hand = 5690;
 
 inline constexpr versus_extra_model versus_extra_models[] = {
     { 7116, versus_champion_group, 1 },   // ACE's jacket on kind 32
@@ -77,6 +79,7 @@ inline constexpr versus_extra_model versus_extra_models[] = {
     { 7484, versus_variant_group, 2 },   // ECHO's head on the VS Boss host (kind 58)
     { 7145, versus_variant_group, 2 },   // FLINT's head
     { 7534, versus_variant_group, 1 },   // CLARA's coat on kind 7
+    { versus_host_card_hand, 196, 5 },   // the host's right hand holding a card (the extras board, the goal menu)
 };
 inline constexpr u32 versus_extra_count = u32(sizeof versus_extra_models / sizeof versus_extra_models[0]);
 
