@@ -30,7 +30,7 @@ inline constexpr int extraDigitsWidth(int digits) {
 }
 
 // A condition line: words before the threshold, where its digits start and how many there
-// are, and words after them. Words before a number end a space short of it.
+// are, and words after them. The words before a number start the line as the other lines do.
 struct ExtraLine {
     const char* before;
     int at;       // where the digits start in the line (the board's x minus the line's 287)
@@ -89,7 +89,7 @@ inline bool drawExtraPicture(PictureCanvas& c, const picture_def& p, PictureFont
         if (l.digits == 0) {
             vsText(c, 0, 1, l.before, s, kPictureInk);
         } else {
-            if (*l.before) vsText(c, l.at - kExtraWordGap - vsTextWidth(l.before, s), 1, l.before, s, kPictureInk);
+            if (*l.before) vsText(c, 0, 1, l.before, s, kPictureInk);
             vsText(c, l.at + extraDigitsWidth(l.digits) + kExtraWordGap, 1, l.after, s, kPictureInk);
         }
     } else if (id >= extra_pic_bonus_first && id < extra_pic_bonus_first + extra_bonus_count) {

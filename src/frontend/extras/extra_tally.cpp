@@ -38,6 +38,7 @@ constexpr f32 line_y[extra_line_count] = { 138.0f, 165.0f, 191.0f, 218.0f, 244.0
 constexpr f32 two_pi = 6.2831853f;
 constexpr u32 layer_over_panel = 8;
 constexpr s32 depth_always = 8;
+constexpr f32 panel_depth = 150.0f;   // before the menu background (200), behind the host
 
 enum : u32 { phase_board, phase_bonus_open, phase_bonus, phase_done };
 
@@ -73,6 +74,8 @@ void extra_resources_release() {
     res_request_motion_set_unload(extra_figure_motion_set);
     res_wait_all();
 }
+
+void extra_draw_panel(u32 panel) { menu_draw_panel_at_depth(panel, 1.0f, panel_depth); }
 
 void extra_over_panel_begin() {
     render_set_sprite_layer(layer_over_panel);
@@ -146,7 +149,7 @@ void extra_tally_update(task_header* task) {
     ++w->frame;
     menu_draw_tiled_background();
     extra_figure_update(reinterpret_cast<actor*>(task));
-    menu_draw_panel(tally_panel, 1.0f);
+    extra_draw_panel(tally_panel);
     if (w->frame < skip_frames) frame_request_skip_flip();
     extra_over_panel_begin();
     extra_draw_stage_title(w->stage);

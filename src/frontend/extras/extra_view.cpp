@@ -52,7 +52,7 @@ void extra_tally_task_start(task_header* task) {
 void extra_view_update(task_header* task) {
     menu_draw_tiled_background();
     extra_figure_update(reinterpret_cast<actor*>(task));
-    menu_draw_panel(view_panel, 1.0f);
+    extra_draw_panel(view_panel);
     // g_stage is the stage in front of the ring; outside 0..5 the board draws nothing.
     extra_over_panel_begin();
     extra_draw_caption(stage_complete(g_stage) ? caption_all : caption_some, -1);
