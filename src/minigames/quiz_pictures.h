@@ -33,11 +33,14 @@ enum : u16 {
     quiz_picture_rate = 2347,
     quiz_picture_card_back = 2371,
     quiz_picture_card_face = 2372,
-    quiz_picture_time = 2411,
+    quiz_picture_time = 2411,         // a sheet of labels: TIME, then 1P, 2P and COM for the duels
     quiz_picture_mark_empty = 2412,
     quiz_picture_mark_full = 2413,
     quiz_picture_result = 3369,
 };
+
+// The rows of the label sheet (quiz_picture_time), 64 x 32 each.
+enum : u32 { quiz_sheet_row_time, quiz_sheet_row_1p, quiz_sheet_row_2p, quiz_sheet_row_com, quiz_sheet_rows };
 
 namespace quiz_picture_lists {
 inline constexpr auto all = [] {

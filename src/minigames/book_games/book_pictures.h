@@ -61,7 +61,7 @@ inline constexpr auto all = [] {
     // Every game of the hub loads this group: the quiz games' pictures that the duels (the
     // player labels, the theme's frame) and game 7 (its windows) draw as well.
     out[k++] = { quiz_picture_label_com, 64, 32, 0 };
-    out[k++] = { quiz_picture_time, 64, 32, 0 };
+    out[k++] = { quiz_picture_time, 64, 32 * quiz_sheet_rows, 0 };
     out[k++] = { quiz_picture_mark_empty, 16, 16, 0 };
     out[k++] = { quiz_picture_mark_full, 16, 16, 0 };
     if (k != out.size()) throw "the list and its size disagree";

@@ -2,6 +2,8 @@
 
 #include "book_pictures.h"
 #include "duel_pictures.h"
+#include "layouts.h"
+#include "quiz_pictures.h"
 #include "render_states.h"
 #include "resource_queue.h"
 #include "sprites.h"
@@ -43,6 +45,12 @@ void duel_result_groups_load() {
 void duel_result_groups_unload() {
     for (u32 g : result_groups) res_request_picture_group_unload(g);
     res_wait_all();
+}
+
+void duel_labels_draw(u32 sheet, u32 computer) {
+    sprite_draw_sheet_row(sheet, quiz_sheet_row_1p, quiz_sheet_rows, 40, 24, 0.0f, 1.0f, anchor_centre);
+    sprite_draw_sheet_row(sheet, computer ? quiz_sheet_row_com : quiz_sheet_row_2p, quiz_sheet_rows, 600, 24, 0.0f, 1.0f,
+                          anchor_centre);
 }
 
 void duel_result_heads_draw(f32 x0, f32 step, f32 y, u32 computer) {

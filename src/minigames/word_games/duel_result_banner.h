@@ -1,6 +1,7 @@
-// What the duels' and game 17's result pages show besides their numbers: the picture groups
-// they load, the column heads over the two sides' numbers, and the outcome banner of the second
-// page, whose plate grows in over the page's first 32 frames before the outcome shows on it.
+// What the duels show besides their zombies and numbers: the picture groups they load, the
+// sides' labels in play, and on the result pages (game 17's two-player result too) the column
+// heads over the sides' numbers and the outcome banner of the second page, whose plate grows in
+// over the page's first 32 frames before the outcome shows on it.
 #pragma once
 
 #include "wq_types.h"
@@ -14,6 +15,9 @@ void duel_play_groups_unload();
 void duel_result_groups_load();
 void duel_result_groups_unload();
 
+// The sides' labels in play, rows of the quiz games' label sheet `sheet`: player 1 in the top
+// left corner, player 2 or the computer in the top right.
+void duel_labels_draw(u32 sheet, u32 computer);
 // The heads over the sides' columns, whose left edges are x0 and x0 + step in the pages' units
 // from the screen's centre; side 1 is the computer's when `computer`.
 void duel_result_heads_draw(f32 x0, f32 step, f32 y, u32 computer);

@@ -244,7 +244,7 @@ void draw(actor* c) {
     const s32 state = c->state;
     if (state >= 4 && state <= 7) {
         sprite_draw(picture_theme_frame, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu, 0);
-        sprite_draw(picture_board, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu, 0);
+        duel_labels_draw(picture_board, g.computer);
         if (state == 5 && g.turn_timer < trail_frames) {
             if (g.marker_y >= marker_top) g.marker_y -= 4.0f;
         } else if (g.marker_y <= marker_rest) {

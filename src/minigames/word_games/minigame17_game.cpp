@@ -446,15 +446,8 @@ void stage_result_close() {
 
 // A row of the game's heading sheet, centred across the top of the screen on sprite layer 15.
 void heading_draw(u32 row) {
-    if (row >= minigame17_sheet_rows) return;
-    constexpr f32 rows = f32(minigame17_sheet_rows);
-    static sprite_layout_part part = {};
-    static const sprite_layout_style style = { 0.0f, 1.0f, 5 };
-    static sprite_layout layout = { 1, &part, &style, 1 };
-    // Layouts keep v flipped: row r spans v from (r + 1) / rows down to r / rows.
-    part = { 192, 64, 0.0f, f32(row + 1) / rows, 1.0f, f32(row) / rows, 1.0f, 1.0f / rows, 0, 1, layout_link_none };
     render_set_sprite_layer(15);
-    sprite_draw_part_at_depth(minigame17_picture_sheet, &layout, 0, 1.0f, 0.3f);
+    sprite_draw_sheet_row(minigame17_picture_sheet, row, minigame17_sheet_rows, 192, 64, 0.3f, 1.0f, 5);
     render_set_sprite_layer(0);
 }
 

@@ -261,9 +261,7 @@ void draw(actor* c) {
         const f32 scale = state == 6 ? 1.0f + 0.5f * std::sin(f32(g.frame) / 10.0f) : 1.0f;
         sprite_draw(u32(g.banner_picture), g.banner_pos[0], g.banner_pos[1], g.banner_pos[2], scale, scale, 0xFFFFFFFFu, 0);
     }
-    if (state >= 1 && state <= 7) {
-        sprite_draw(picture_labels, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu, 0);
-    }
+    if (state >= 1 && state <= 7) duel_labels_draw(picture_labels, g.computer);
 }
 
 } // namespace

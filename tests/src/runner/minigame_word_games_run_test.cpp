@@ -23,6 +23,7 @@
 #include "minigame_services.h"
 #include "picture_watch.h"
 #include "duel_pictures.h"
+#include "quiz_pictures.h"
 #include "stage_play.h"
 #include "stage_services.h"
 #include "typing_records.h"
@@ -125,6 +126,18 @@ TEST(MinigameWordGamesRun, ChainDuelAgainstTheComputerEndsWhenTheIdlePlayerLoses
         << "nobody took the life box; first turn " << g_vs_first_turn.state << " targets " << minigame_targets_count();
     ASSERT_TRUE(r.run_until([] { return g_minigame9.controller && g_minigame9.controller->state == 4; }, 1200))
         << "the zombies never stood for a turn; word zombies " << minigame_targets_count();
+    // The sides' labels: one row each of the label sheet, whole on the screen's top corners.
+    r.run(1);
+    u32 labels = 0;
+    for (const auto& c : r.last_calls()) {
+        if (c.first != "sprite_draw_uv" || c.second.size() < 10 || u32(c.second[0]) != quiz_picture_time) continue;
+        ++labels;
+        const f64 x = c.second[1], y = c.second[2], half_w = 32.0 * c.second[4], half_h = 64.0 * c.second[5];
+        EXPECT_NEAR(half_h, 16.0, 0.01) << "one row of the sheet";
+        EXPECT_TRUE(x - half_w >= 0.0 && x + half_w <= 640.0 && y - half_h >= 0.0 && y + half_h <= 120.0)
+            << "a label at " << x << ", " << y;
+    }
+    EXPECT_EQ(labels, 2u) << "player 1's label and the computer's";
     // The zombies of the last turn, kept as checked handles: the end retires them.
     std::vector<std::pair<task_header*, u32>> zombies;
     for (actor* a : g_target_table)
