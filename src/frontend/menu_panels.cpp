@@ -93,15 +93,17 @@ constexpr f32 frame_piece_side = f32(menu_frame_piece_side);
 
 const sprite_layout* menu_panel_layout(u32 layer) { return layer < menu_panel_count ? &g_panel_layouts[layer] : nullptr; }
 
-void menu_draw_panel(u32 panel, f32 alpha) {
+void menu_draw_panel(u32 panel, f32 alpha) { menu_draw_panel_at_depth(panel, alpha, menu_panel_depth); }
+
+void menu_draw_panel_at_depth(u32 panel, f32 alpha, f32 depth) {
     if (panel >= menu_panel_count) return;
     if (panel == 6) {
-        sprite_draw_all_parts_at_depth(picture_menu_panel, &g_panel_layouts[1], alpha, menu_panel_depth);
-        sprite_draw_all_parts_at_depth(picture_menu_panel_band, &g_panel_layouts[6], alpha, menu_panel_depth);
+        sprite_draw_all_parts_at_depth(picture_menu_panel, &g_panel_layouts[1], alpha, depth);
+        sprite_draw_all_parts_at_depth(picture_menu_panel_band, &g_panel_layouts[6], alpha, depth);
         return;
     }
     const u32 picture = panel == 4 ? picture_menu_panel_band : picture_menu_panel;
-    sprite_draw_all_parts_at_depth(picture, &g_panel_layouts[panel], alpha, menu_panel_depth);
+    sprite_draw_all_parts_at_depth(picture, &g_panel_layouts[panel], alpha, depth);
 }
 
 void menu_draw_tiled_background() {

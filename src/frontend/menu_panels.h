@@ -11,6 +11,9 @@
 // heading band of its own cut from 1755.
 constexpr u32 menu_panel_count = 7;
 void menu_draw_panel(u32 panel, f32 alpha);
+// The same at another depth: a screen that stands a 3D figure before its panel draws the panel
+// far (the menu background lies at 200), so that the figure is not hidden behind it.
+void menu_draw_panel_at_depth(u32 panel, f32 alpha, f32 depth);
 // The layout of panel layer 0..6 (the band of panel 6 is layer 6), for tests; null past them.
 const sprite_layout* menu_panel_layout(u32 layer);
 

@@ -36,7 +36,7 @@ minigame1_state g_minigame1 = {};
 namespace {
 
 constexpr s32 menu_index = 0;
-constexpr u32 picture_groups[] = { 430, 472, 476 };
+constexpr u32 picture_groups[] = { 430, 472, 475, 476 };
 constexpr s32 time_limits[4] = { 6000, 4800, 3600, 1800 };
 constexpr s32 key_intervals[4] = { 30, 10, 5, 2 };
 constexpr s32 hunting_seconds[4] = { 10, 5, 3, 0 };

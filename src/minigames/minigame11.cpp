@@ -39,7 +39,7 @@ minigame11_state g_minigame11 = {};
 namespace {
 
 constexpr s32 menu_index = 5;
-constexpr u32 picture_groups[] = { 472, quiz_picture_group };
+constexpr u32 picture_groups[] = { 472, 475, quiz_picture_group };
 constexpr s32 time_limits[4][4] = {
     { 600, 300, 120, 60 }, { 1800, 1200, 600, 300 }, { 5400, 3600, 1800, 600 }, { 7200, 5400, 3600, 1800 },
 };

@@ -10,6 +10,7 @@
 #include "matrix_transforms.h"
 #include "minigame1.h"
 #include "model_bank.h"
+#include "layouts.h"
 #include "quiz_pictures.h"
 #include "render_states.h"
 #include "screen_rect.h"
@@ -220,7 +221,7 @@ void minigame1_draw_question_box(actor* a) {
 
 void quiz_draw_hud(const quiz_hud_view& v) {
     render_set_sprite_layer(8);
-    sprite_draw_alpha(quiz_picture_time, 280.0f, 28.0f, 1.99f, 1.0f, 1.0f, 1.0f, anchor_centre);
+    sprite_draw_sheet_row(quiz_picture_time, quiz_sheet_row_time, quiz_sheet_rows, 280, 28, 1.99f, 1.0f, anchor_centre);
     draw_digits((v.remaining + 59) / 60, 3, 320.0f, 28.0f, 1.99f, 1.0f, true);
     sprite_draw_alpha(quiz_picture_label_1p, 48.0f, 28.0f, 1.99f, 1.0f, 1.0f, 1.0f, anchor_centre);
     sprite_draw_alpha(v.computer ? quiz_picture_label_com : quiz_picture_label_2p, 592.0f, 28.0f, 1.99f, 1.0f, 1.0f, 1.0f,

@@ -1,5 +1,6 @@
 // The quiz games' pictures (group 476): the question pictures of game 1 and their board, the
-// question box, the HUD's labels, marks and digits, the answer panels, game 11's card faces and
+// question box, the HUD's labels, marks and digits (the computer's label, the time label and the
+// two marks lie in the mini games' common group 475, since the duels and game 7 draw them too), the answer panels, game 11's card faces and
 // the result pages' titles. Listed in the project's picture table (picture_content.h); the data
 // pack draws them in tools/content/quiz_picture_art.h.
 #pragma once
@@ -32,15 +33,18 @@ enum : u16 {
     quiz_picture_rate = 2347,
     quiz_picture_card_back = 2371,
     quiz_picture_card_face = 2372,
-    quiz_picture_time = 2411,
+    quiz_picture_time = 2411,         // a sheet of labels: TIME, then 1P, 2P and COM for the duels
     quiz_picture_mark_empty = 2412,
     quiz_picture_mark_full = 2413,
     quiz_picture_result = 3369,
 };
 
+// The rows of the label sheet (quiz_picture_time), 64 x 32 each.
+enum : u32 { quiz_sheet_row_time, quiz_sheet_row_1p, quiz_sheet_row_2p, quiz_sheet_row_com, quiz_sheet_rows };
+
 namespace quiz_picture_lists {
 inline constexpr auto all = [] {
-    std::array<picture_def, quiz_question_pictures + 31> out{};
+    std::array<picture_def, quiz_question_pictures + 27> out{};
     u32 k = 0;
     for (u16 i = 0; i < quiz_question_pictures; ++i) out[k++] = { u16(quiz_picture_first + i), 128, 128, 0 };
     out[k++] = { quiz_picture_board, 128, 128, 0 };
@@ -49,7 +53,6 @@ inline constexpr auto all = [] {
     out[k++] = { quiz_picture_count_frame, 256, 64, 0 };
     out[k++] = { quiz_picture_label_1p, 64, 32, 0 };
     out[k++] = { quiz_picture_label_2p, 64, 32, 0 };
-    out[k++] = { quiz_picture_label_com, 64, 32, 0 };
     for (u16 d = 0; d < 10; ++d) out[k++] = { u16(quiz_picture_digit0 + d), 16, 32, 0 };
     out[k++] = { quiz_picture_panel, 256, 64, 0 };
     out[k++] = { quiz_picture_prompt, 256, 32, 0 };
@@ -61,9 +64,6 @@ inline constexpr auto all = [] {
     out[k++] = { quiz_picture_rate, 64, 32, 0 };
     out[k++] = { quiz_picture_card_back, 64, 64, 0 };
     out[k++] = { quiz_picture_card_face, 64, 64, 0 };
-    out[k++] = { quiz_picture_time, 64, 32, 0 };
-    out[k++] = { quiz_picture_mark_empty, 16, 16, 0 };
-    out[k++] = { quiz_picture_mark_full, 16, 16, 0 };
     out[k++] = { quiz_picture_result, 256, 64, 0 };
     return out;
 }();

@@ -181,6 +181,7 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_pol].items.push_back(titleZombiePackItem());
     pack[archive_pol].items.push_back(titleSetPackItem());
     pack[archive_pol].items.push_back(timelineRoomPackItem());
+    pack[archive_pol].items.push_back(timelineFlashPackItem());
     pack[archive_mot].items.push_back(titleMotionSetItem());
     // The VS Boss menu's host and level marker (vs_presenter_content.h).
     pack[archive_pol].items.push_back(vsHostPackItem());

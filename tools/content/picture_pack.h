@@ -18,6 +18,7 @@
 #include "caption_picture_art.h"
 #include "ending_picture_art.h"
 #include "extra_picture_art.h"
+#include "duel_picture_art.h"
 #include "enemy_a_picture_art.h"
 #include "boss45_picture_art.h"
 #include "book_picture_art.h"
@@ -97,7 +98,7 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
         drawOrbBossPicture(c, p, font) || drawCaptionBannerPicture(c, p) || drawQuizPicture(c, p, font) || drawTutorialPicture(c, p, font) ||
         drawDrillPicture(c, p, font) || drawCoursePicture(c, p, font) || drawExtraPicture(c, p, font) ||
         drawGoalPicture(c, p, font) || drawMountedBossPicture(c, p, font) || drawBookPicture(c, p, font) ||
-        drawTimelinePicture(c, p, font))
+        drawTimelinePicture(c, p, font) || drawDuelPicture(c, p, font))
         return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {

@@ -214,7 +214,18 @@ inline bool drawQuizPicture(PictureCanvas& c, const picture_def& p, PictureFont)
     case quiz_picture_rate: return label(c, "HIT", 2, kPictureInk), true;
     case quiz_picture_card_back: return c.panel(0, 0, 64, 64, 3), true;
     case quiz_picture_card_face: return c.fill(0, 0, 64, 64, kWhite), c.border(0, 0, 64, 64, 3, kPictureBorder), true;
-    case quiz_picture_time: return label(c, "TIME", 2, kPictureInk), true;
+    case quiz_picture_time: {
+        // The label sheet's rows, 32 pixels each.
+        const struct { const char* words; std::uint16_t ink; } rows[quiz_sheet_rows] = {
+            { "TIME", kPictureInk }, { "1P", argb1555(255, 120, 120) }, { "2P", argb1555(120, 160, 255) },
+            { "COM", argb1555(120, 160, 255) },
+        };
+        for (u32 r = 0; r < quiz_sheet_rows; ++r) {
+            const int scale = r == 0 ? 2 : 3;
+            vsTextCentred(c, int(r) * 32 + (32 - 7 * scale) / 2, rows[r].words, scale, rows[r].ink);
+        }
+        return true;
+    }
     case quiz_picture_mark_empty: return ring(c, 8, 8, 7, 2, kPictureInk), true;
     case quiz_picture_mark_full: return disc(c, 8, 8, 7, kPictureLogoInk), true;
     case quiz_picture_result: return label(c, "RESULT", 5, kPictureLogoInk), true;

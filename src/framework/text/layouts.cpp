@@ -125,6 +125,16 @@ void sprite_draw_part_offset(u32 picture, const sprite_layout* layout, s32 part,
     draw_part(picture, layout, part, alpha, dx, dy, depth + kPartDepth);
 }
 
+void sprite_draw_sheet_row(u32 picture, u32 row, u32 rows, s32 x, s32 y, f32 depth, f32 alpha, u32 flags) {
+    if (rows == 0 || row >= rows) return;
+    const sprite_layout_style style = { 0.0f, 1.0f, flags };
+    // Layouts keep v flipped: row r spans v from (r + 1) / rows down to r / rows.
+    sprite_layout_part part = { x, y, 0.0f, f32(row + 1) / f32(rows), 1.0f, f32(row) / f32(rows), 1.0f, 1.0f / f32(rows),
+                                0, 1, layout_link_none };
+    const sprite_layout layout = { 1, &part, &style, 1 };
+    draw_part(picture, &layout, 0, alpha, 0.0f, 0.0f, depth);
+}
+
 void sprite_draw_part(u32 picture, const sprite_layout* layout, s32 part, f32 alpha) {
     draw_part(picture, layout, part, alpha, 0.0f, 0.0f, kPartDepth);
 }

@@ -66,6 +66,9 @@ void sprite_select_layout(u32 picture, const sprite_layout* layout, f32 alpha);
 void sprite_draw_selected_part(s32 part);
 void sprite_draw_selected_range(s32 first, s32 count);
 void sprite_draw_selected_all();
+// Row `row` of a picture cut into `rows` rows of equal height (a sheet of labels), drawn alone
+// at (x, y) with the sprite flags' anchor (5 its top-left, 10 its middle), the row's own height.
+void sprite_draw_sheet_row(u32 picture, u32 row, u32 rows, s32 x, s32 y, f32 depth, f32 alpha, u32 flags);
 
 // Editing.
 void sprite_show_part(sprite_layout* layout, s32 part, u8 visible);   // part -1: every part

@@ -20,6 +20,7 @@
 #include "caption_pictures.h"
 #include "course_pictures.h"
 #include "drill_pictures.h"
+#include "duel_pictures.h"
 #include "enemy_a_pictures.h"
 #include "boss45_pictures.h"
 #include "game_over_pictures.h"
@@ -183,10 +184,16 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     drill_picture_group_def,
     course_picture_group_def,
     extra_picture_group_def,
+    extra_bonus_picture_group_def,
+    extra_title_picture_group_def,
     goal_menu_picture_group_def,
     goal_run_picture_group_def,
     book_picture_group_def,
     timeline_picture_group_def,
+    duel_picture_group_def,
+    duel_result_picture_group_def,
+    duel_heading_picture_group_def,
+    minigame17_picture_group_def,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 

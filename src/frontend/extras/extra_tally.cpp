@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "actor_record.h"
 #include "extra_awards.h"
+#include "extra_figure.h"
 #include "extra_pictures.h"
 #include "frontend_services.h"
 #include "game_state.h"
@@ -31,13 +33,21 @@ constexpr u32 cue_open = 0x20000192;
 constexpr u32 cue_bonus = 0x20000197;
 constexpr u32 skip_frames = 20;
 constexpr u32 tally_panel = 2;
-constexpr u32 picture_groups[] = { extra_picture_group, 430, 434 };
+constexpr u32 picture_groups[] = { extra_picture_group, extra_bonus_picture_group, extra_title_picture_group, 430, 434 };
 constexpr f32 line_y[extra_line_count] = { 138.0f, 165.0f, 191.0f, 218.0f, 244.0f };
 constexpr f32 two_pi = 6.2831853f;
 constexpr u32 layer_over_panel = 8;
 constexpr s32 depth_always = 8;
+constexpr f32 panel_depth = 150.0f;   // before the menu background (200), behind the host
 
 enum : u32 { phase_board, phase_bonus_open, phase_bonus, phase_done };
+
+// The tally is an actor, the figure's, with the tally's own fields after the record.
+struct extra_tally_task {
+    actor body;
+    extra_tally_work w;
+};
+extra_tally_work& work_of(task_header* t) { return reinterpret_cast<extra_tally_task*>(t)->w; }
 
 // Enter of an active player: player 0 while g_active_player is 0 or 2, player 1 while 1 or 2.
 bool confirmed() {
@@ -53,13 +63,19 @@ void draw(u32 picture, f32 x, f32 y, f32 depth) { sprite_draw_alpha(picture, x, 
 void extra_resources_load() {
     std::fill_n(reinterpret_cast<u8*>(&g_stage_mode_flags), sizeof g_stage_mode_flags, u8(0));
     for (u32 g : picture_groups) res_request_picture_group(g);
+    res_request_model_group(extra_figure_group);
+    res_request_motion_set(extra_figure_motion_set);
     res_wait_all();
 }
 
 void extra_resources_release() {
     for (u32 g : picture_groups) res_request_picture_group_unload(g);
+    res_request_model_group_unload(extra_figure_group);
+    res_request_motion_set_unload(extra_figure_motion_set);
     res_wait_all();
 }
+
+void extra_draw_panel(u32 panel) { menu_draw_panel_at_depth(panel, 1.0f, panel_depth); }
 
 void extra_over_panel_begin() {
     render_set_sprite_layer(layer_over_panel);
@@ -116,22 +132,24 @@ void extra_draw_bonus(u32 milestone) {
 }
 
 void extra_tally_root_setup(task_header*) {
-    task_header* t = task_create(extra_tally_update, task_size_with<extra_tally_work>());
+    task_header* t = task_create(extra_tally_update, sizeof(extra_tally_task));
     if (!t) {
         g_extra_tally_done = 1;   // the heap traced it: the screen closes at once
         return;
     }
     task_clear_work(t);
-    extra_tally_work* w = task_work<extra_tally_work>(t);
+    extra_tally_work* w = &work_of(t);
     w->stage = g_run_stage_count - 1;
     w->total = extra_count_collected();
+    extra_figure_setup(reinterpret_cast<actor*>(t));
 }
 
 void extra_tally_update(task_header* task) {
-    extra_tally_work* w = task_work<extra_tally_work>(task);
+    extra_tally_work* w = &work_of(task);
     ++w->frame;
     menu_draw_tiled_background();
-    menu_draw_panel(tally_panel, 1.0f);
+    extra_figure_update(reinterpret_cast<actor*>(task));
+    extra_draw_panel(tally_panel);
     if (w->frame < skip_frames) frame_request_skip_flip();
     extra_over_panel_begin();
     extra_draw_stage_title(w->stage);
@@ -155,6 +173,7 @@ void extra_tally_update(task_header* task) {
     default:
         extra_over_panel_end();
         g_extra_tally_done = 1;
+        extra_figure_release(reinterpret_cast<actor*>(task));
         task_end_current();
     }
     extra_over_panel_end();

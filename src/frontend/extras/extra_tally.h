@@ -32,6 +32,8 @@ void extra_draw_stage_title(u32 stage);
 // opaque: between these two calls sprites go to a later layer without the depth test.
 void extra_over_panel_begin();
 void extra_over_panel_end();
+// The screen's panel, behind the host who stands before it.
+void extra_draw_panel(u32 panel);
 
 void extra_tally_root_setup(task_header* task);
 void extra_tally_update(task_header* task);

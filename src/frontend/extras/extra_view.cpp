@@ -2,6 +2,7 @@
 
 #include "actor_record.h"
 #include "extra_awards.h"
+#include "extra_figure.h"
 #include "extra_pictures.h"
 #include "extra_tally.h"
 #include "framework_services.h"
@@ -43,13 +44,15 @@ void extra_tally_task_start(task_header* task) {
     g_view_total = extra_count_collected();
     g_stage_flags |= scenery_hidden;
     extra_resources_load();
+    extra_figure_setup(g_current_actor);
     g_extra_new_mask = 0;   // the view shows every mark still
     task->update = extra_view_update;
 }
 
 void extra_view_update(task_header* task) {
     menu_draw_tiled_background();
-    menu_draw_panel(view_panel, 1.0f);
+    extra_figure_update(reinterpret_cast<actor*>(task));
+    extra_draw_panel(view_panel);
     // g_stage is the stage in front of the ring; outside 0..5 the board draws nothing.
     extra_over_panel_begin();
     extra_draw_caption(stage_complete(g_stage) ? caption_all : caption_some, -1);
@@ -57,6 +60,7 @@ void extra_view_update(task_header* task) {
     extra_draw_stage_view(g_stage, g_view_total, g_frame_count);
     extra_over_panel_end();
     if (!leave_pressed()) return;
+    extra_figure_release(reinterpret_cast<actor*>(task));
     extra_resources_release();
     g_stage_flags &= ~scenery_hidden;
     sound_play_cue(cue_close);

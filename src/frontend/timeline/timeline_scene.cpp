@@ -43,7 +43,7 @@ task_header* g_timeline_root = nullptr;
 namespace {
 
 constexpr u32 lives_label_picture = 1750, lives_first_picture = 2038;
-constexpr u32 flash_model = 2416;
+constexpr u32 flash_model = timeline_flash_model;
 constexpr u32 flash_cues[2] = { 0x316A9, 0x1EA9 };
 constexpr s32 flash_frames = 48;
 
@@ -143,6 +143,7 @@ void setup() {
     res_request_picture_group(timeline_picture_group);
     res_request_picture_group(picture_group_hud);   // the lives label and row
     res_request_model(timeline_room_model);
+    res_request_model_group(timeline_flash_group);
     g_stage = timeline_stage;
     res_load_stage_events();
     motion_queue_mode_sets();

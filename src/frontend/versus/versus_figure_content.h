@@ -65,6 +65,9 @@ inline constexpr const char* versus_champion_pack_name = "polvs32.bin";
 inline constexpr u32 versus_variant_group = 203;
 inline constexpr const char* versus_variant_pack_name = "polvsvar.bin";
 inline constexpr u32 versus_avatar_piece_63 = 4816;   // drawn on kind 63's body by the avatar
+// The host's calm face, worn on its bone 5 by the screens where it presents (the extras board,
+// the goal menu); it is in the host's own group with the rest of its faces.
+inline constexpr u32 versus_host_calm_face = figure_faces[figure_face_index(57)].faces[0];
 
 inline constexpr versus_extra_model versus_extra_models[] = {
     { 7116, versus_champion_group, 1 },   // ACE's jacket on kind 32

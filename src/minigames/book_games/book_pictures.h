@@ -1,7 +1,8 @@
-// The passage game's, the marathon's and the phrase quiz's pictures (group 475): the paper
-// behind the passage and the ribbon, the HUD's labels, the marathon's ribbon band, fail line
-// and distance posts, the results book's rank banners, grade label and finish marks, the
-// review's title, a perfect round's mark, the unlock notice and the passage levels' titles.
+// The mini games' common group (475), which every game of the hub loads: the passage game's, the
+// marathon's and the phrase quiz's pictures (the paper behind the passage and the ribbon, the
+// HUD's labels, the marathon's ribbon band, fail line and distance posts, the results book's
+// rank banners, grade label and finish marks, the review's title, a perfect round's mark, the
+// unlock notice and the passage levels' titles), and four quiz pictures the duels draw too.
 // Listed in the project's picture table (picture_content.h); the data pack draws them in
 // tools/content/book_picture_art.h.
 #pragma once
@@ -9,6 +10,7 @@
 #include <array>
 
 #include "picture_defs.h"
+#include "quiz_pictures.h"
 #include "wq_types.h"
 
 inline constexpr u16 book_picture_group = 475;
@@ -37,7 +39,7 @@ enum : u16 {
 
 namespace book_picture_lists {
 inline constexpr auto all = [] {
-    std::array<picture_def, 15 + book_rank_banners + book_level_titles> out{};
+    std::array<picture_def, 19 + book_rank_banners + book_level_titles> out{};
     u32 k = 0;
     out[k++] = { book_picture_paper, 8, 8, 0 };
     out[k++] = { book_picture_label_page, 64, 32, 0 };
@@ -56,6 +58,12 @@ inline constexpr auto all = [] {
     out[k++] = { book_picture_perfect, 256, 64, 0 };
     out[k++] = { book_picture_unlock, 256, 64, 0 };
     for (u16 i = 0; i < book_level_titles; ++i) out[k++] = { u16(book_picture_level0 + i), 128, 32, 0 };
+    // Every game of the hub loads this group: the quiz games' pictures that the duels (the
+    // player labels, the theme's frame) and game 7 (its windows) draw as well.
+    out[k++] = { quiz_picture_label_com, 64, 32, 0 };
+    out[k++] = { quiz_picture_time, 64, 32 * quiz_sheet_rows, 0 };
+    out[k++] = { quiz_picture_mark_empty, 16, 16, 0 };
+    out[k++] = { quiz_picture_mark_full, 16, 16, 0 };
     if (k != out.size()) throw "the list and its size disagree";
     return out;
 }();

@@ -11,6 +11,7 @@
 #include "minigame_hub_rules.h"
 #include "minigame_services.h"
 #include "minigame_word_lists.h"
+#include "duel_result_banner.h"
 #include "panel_layout.h"
 #include "player_avatar.h"
 #include "player_records.h"
@@ -234,6 +235,7 @@ void end(actor* c, task_header* task) {
     g.used = {};
     task_free_block(g.theme_text);
     g.theme_text = nullptr;
+    duel_play_groups_unload();
     minigame_round_end(c);
     task->update = minigame_runner_end_step;
 }
@@ -242,7 +244,7 @@ void draw(actor* c) {
     const s32 state = c->state;
     if (state >= 4 && state <= 7) {
         sprite_draw(picture_theme_frame, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu, 0);
-        sprite_draw(picture_board, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu, 0);
+        duel_labels_draw(picture_board, g.computer);
         if (state == 5 && g.turn_timer < trail_frames) {
             if (g.marker_y >= marker_top) g.marker_y -= 4.0f;
         } else if (g.marker_y <= marker_rest) {
@@ -279,6 +281,7 @@ void minigame13_create(task_header* task) {
     typing_player_set_enabled(0, 0);
     typing_player_set_enabled(1, 0);
     g.controller = a;
+    duel_play_groups_load();
     res_wait_all();
     vs_first_turn_begin();
     a->state = 0;
@@ -370,18 +373,25 @@ void draw_board() {
     for (s32 side = 0; side < 2; ++side) minigame_results_digits(2, -200.0f + 300.0f * f32(side), -120.0f, g.wins[side]);
 }
 u32 page1(actor*, f32) {
+    duel_result_heads_draw(-200.0f, 300.0f, -160.0f, g.computer);
     draw_board();
     for (s32 side = 0; side < 2; ++side)
         minigame_results_digits(2, -200.0f + 300.0f * f32(side), -80.0f, g_players[side].awards[0] % 100);
     return 1;
 }
 u32 page2(actor* c, f32) {
+    duel_result_heads_draw(-200.0f, 300.0f, -160.0f, g.computer);
     draw_board();
+    duel_result_banner_draw(c->timer, g.wins[0] > g.win_option ? duel_outcome_side0 : duel_outcome_side1, g.computer);
     if (c->timer == banner_frames) sound_play_cue(result_cue);
     return c->timer >= banner_frames ? 1 : 0;
 }
-void finish(actor*) { g.controller = nullptr; }
+void begin(actor*) { duel_result_groups_load(); }
+void finish(actor*) {
+    duel_result_groups_unload();
+    g.controller = nullptr;
+}
 
 } // namespace
 
-void minigame13_result_step(task_header* task) { minigame_results_run(as_actor(task), nullptr, page1, page2, finish); }
+void minigame13_result_step(task_header* task) { minigame_results_run(as_actor(task), begin, page1, page2, finish); }

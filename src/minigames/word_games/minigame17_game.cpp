@@ -14,7 +14,9 @@
 #include "minigame_pictures.h"
 #include "minigame_services.h"
 #include "player_records.h"
+#include "duel_pictures.h"
 #include "rank_layout.h"
+#include "render_states.h"
 #include "resource_queue.h"
 #include "sound_cues.h"
 #include "stage_services.h"
@@ -442,7 +444,15 @@ void stage_result_close() {
     g.state = g.stage >= minigame17_stages ? minigame17_final_start : minigame17_stage_start;
 }
 
+// A row of the game's heading sheet, centred across the top of the screen on sprite layer 15.
+void heading_draw(u32 row) {
+    render_set_sprite_layer(15);
+    sprite_draw_sheet_row(minigame17_picture_sheet, row, minigame17_sheet_rows, 192, 64, 0.3f, 1.0f, 5);
+    render_set_sprite_layer(0);
+}
+
 void stage_result_draw() {
+    heading_draw(minigame17_row_stage_clear);
     const minigame17_stage_row r = row();
     const s32 possible = (g.mode + 1) * r.group_size * r.groups;
     minigame_draw_score_digits(2, 300.0f, 120.0f, g.stage + 1);
@@ -469,6 +479,7 @@ void end(actor* c, task_header* task) {
         c->target_index = -1;
     }
     res_request_sound_archive_close(19);
+    res_request_picture_group_unload(minigame17_picture_group);
     free_words();
     minigame_round_end(c);
     task->update = minigame_runner_end_step;
@@ -513,6 +524,7 @@ void step(actor* c, task_header* task) {
         }
         break;
     case minigame17_formation_title:
+        heading_draw(minigame17_row_formation);
         minigame_draw_score_digits(2, 300.0f, 200.0f, g.stage + 1);
         if (g.state_timer < title_frames) break;
         if (g.scores) {
@@ -588,6 +600,7 @@ void step(actor* c, task_header* task) {
             if (g.state_timer == 0) sound_play_cue(cue_finish);
             if (g.state_timer == finish_late_cue) sound_play_cue(cue_finish_late);
         }
+        heading_draw(alive_players() ? minigame17_row_finish : minigame17_row_game_over);
         minigame_draw_score_digits(2, 300.0f, 200.0f, g.stage + 1);
         if (g.state_timer >= finish_frames) g.state = minigame17_end;
         break;
@@ -637,6 +650,7 @@ void minigame17_create(task_header* task) {
     g_minigame_controller.selection = g.mode;
     // The HUD's digits: the hub unloaded its pictures when the game was chosen.
     res_request_picture_group(minigame_picture_group);
+    res_request_picture_group(minigame17_picture_group);
     res_wait_all();
     g.state = minigame17_start;
     g.last_state = minigame17_start;

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "actor_record.h"
+#include "duel_pictures.h"
+#include "duel_result_banner.h"
 #include "framework_services.h"
 #include "game_state.h"
 #include "keyboard_input.h"
@@ -40,7 +42,14 @@ void draw_records(f32 x, f32 y, u32 p) {
 }
 
 // Two players.
+void pair_begin(actor*) {
+    duel_result_groups_load();
+    res_request_picture_group(minigame17_picture_group);
+    res_wait_all();
+}
+
 u32 pair_page1(actor*, f32) {
+    duel_result_heads_draw(-230.0f, 260.0f, -130.0f, 0);
     for (u32 p = 0; p < 2; ++p) draw_records(-230.0f + 260.0f * f32(p), -90.0f, p);
     return 1;
 }
@@ -48,15 +57,15 @@ u32 pair_page1(actor*, f32) {
 u32 pair_page2(actor* c, f32) {
     const s32 t0 = minigame17_total(0), t1 = minigame17_total(1);
     for (u32 p = 0; p < 2; ++p) minigame_draw_score_digits(5, -230.0f + 260.0f * f32(p), -90.0f, minigame17_shown(p ? t1 : t0, 99999));
+    duel_result_heads_draw(-230.0f, 260.0f, -130.0f, 0);
+    duel_result_banner_draw(c->timer, t0 > t1 ? duel_outcome_side0 : t0 < t1 ? duel_outcome_side1 : duel_outcome_draw, 0);
     if (c->timer == banner_frames) sound_play_cue(result_cue);
-    if (c->timer < banner_frames) return 0;
-    // The winner's side: 1 player 1, 2 player 2, 0 a draw.
-    const s32 winner = t0 > t1 ? 1 : t0 < t1 ? 2 : 0;
-    minigame_draw_score_digits(1, -20.0f, 40.0f, winner);
-    return 1;
+    return c->timer >= banner_frames ? 1 : 0;
 }
 
 void pair_finish(actor*) {
+    duel_result_groups_unload();
+    res_request_picture_group_unload(minigame17_picture_group);
     res_request_sound_archive_close(19);
     res_wait_all();
     minigame17_release();
@@ -68,6 +77,7 @@ rank_record& record() {
 }
 
 void solo_setup() {
+    res_request_picture_group(minigame17_picture_group);
     const u32 p = g_active_player == 1 ? 1u : 0u;
     g.result_total = minigame17_total(p);
     rank_record& r = record();
@@ -104,6 +114,7 @@ void solo_page2() {
 void solo_save() { save_user_data_if_enabled(); }
 
 void solo_teardown() {
+    res_request_picture_group_unload(minigame17_picture_group);
     tally_end();
     frame_request_skip_flip();
     res_request_sound_archive_close(19);
@@ -120,7 +131,7 @@ void solo_teardown() {
 
 void minigame17_result_step(task_header* task) {
     g.replace_cues = 0;
-    minigame_results_run(as_actor(task), nullptr, pair_page1, pair_page2, pair_finish);
+    minigame_results_run(as_actor(task), pair_begin, pair_page1, pair_page2, pair_finish);
 }
 
 void minigame17_solo_result_step(task_header* task) {

@@ -13,6 +13,7 @@
 #include "minigame_hub_rules.h"
 #include "minigame_services.h"
 #include "minigame_word_lists.h"
+#include "book_pictures.h"
 #include "panel_layout.h"
 #include "player_records.h"
 #include "rank_layout.h"
@@ -228,6 +229,7 @@ void end(actor* c, task_header* task) {
     minigame_round_end(c);
     task->update = minigame_runner_end_step;
     minigame_owner_table_free();
+    res_request_picture_group_unload(book_picture_group);
 }
 
 void draw_windows() {
@@ -273,6 +275,7 @@ void minigame7_create(task_header* task) {
     g = minigame7_game{};
     word_source_choose(minigame7_word_category, -2);
     a->state = 0;
+    res_request_picture_group(book_picture_group);   // the windows' frames
     res_wait_all();
     task->update = minigame_runner_countdown_step;
 }

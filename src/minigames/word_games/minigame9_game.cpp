@@ -24,6 +24,7 @@
 #include "actor_registry.h"
 #include "event_script.h"
 #include "framework_services.h"
+#include "duel_result_banner.h"
 #include "panel_layout.h"
 #include "resource_queue.h"
 #include "wq_kernel.h"
@@ -217,6 +218,7 @@ void end(actor* c, task_header* task) {
     vs_first_turn_end();
     task_free_block(g.chain.words);
     g.chain.words = nullptr;
+    duel_play_groups_unload();
 }
 
 void banner_step(actor* c) {
@@ -259,9 +261,7 @@ void draw(actor* c) {
         const f32 scale = state == 6 ? 1.0f + 0.5f * std::sin(f32(g.frame) / 10.0f) : 1.0f;
         sprite_draw(u32(g.banner_picture), g.banner_pos[0], g.banner_pos[1], g.banner_pos[2], scale, scale, 0xFFFFFFFFu, 0);
     }
-    if (state >= 1 && state <= 7) {
-        sprite_draw(picture_labels, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu, 0);
-    }
+    if (state >= 1 && state <= 7) duel_labels_draw(picture_labels, g.computer);
 }
 
 } // namespace
@@ -287,6 +287,7 @@ void minigame9_create(task_header* task) {
     typing_player_set_enabled_pair(1, 0, g.computer);
     g.controller = a;
     a->state = 0;
+    duel_play_groups_load();
     res_wait_all();
     vs_first_turn_begin();
     task->update = minigame_runner_countdown_step;
@@ -443,6 +444,7 @@ void result_rows() {
 }
 
 void result_begin(actor*) {
+    duel_result_groups_load();
     for (s32 side = 0; side < 2; ++side)
         g.average[side] = minigame9_average_hundredths(g.turn_time[side], g_players[side].awards[0]);
     result_rows();
@@ -459,6 +461,7 @@ void draw_counters() {
 }
 
 u32 result_page1(actor*, f32) {
+    duel_result_heads_draw(-230.0f, 260.0f, -160.0f, g.computer);
     draw_counters();
     for (s32 row = 0; row <= g.n && row < 5; ++row)
         for (s32 side = 0; side < 2; ++side)
@@ -467,12 +470,15 @@ u32 result_page1(actor*, f32) {
 }
 
 u32 result_page2(actor* c, f32) {
+    duel_result_heads_draw(-230.0f, 260.0f, -160.0f, g.computer);
     draw_counters();
+    duel_result_banner_draw(c->timer, g_players[0].lives > 0 ? duel_outcome_side0 : duel_outcome_side1, g.computer);
     if (c->timer == banner_frames) sound_play_cue(result_cue);
     return c->timer >= banner_frames ? 1 : 0;
 }
 
 void result_finish(actor*) {
+    duel_result_groups_unload();
     minigame_owner_table_free();
     g.controller = nullptr;
 }

@@ -3,9 +3,13 @@
 // a story run through two stages whose starts tell the extras which stage was cleared.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "../../../tools/content/extra_picture_art.h"
 
 #include "actor_record.h"
 #include "extra_awards.h"
@@ -15,6 +19,8 @@
 #include "framework_services.h"
 #include "game_state.h"
 #include "keyboard_input.h"
+#include "menu_panels.h"
+#include "menu_pictures.h"
 #include "stage_play.h"
 #include "stage_select.h"
 #include "src/task_heap_environment.h"
@@ -307,6 +313,130 @@ TEST_F(Extras, TheSelectsViewClosesOnlyForAnActivePlayer) {
     }
     g_stage = 0;
     g_pad_pressed = 0;
+}
+
+// Where the board's pictures put ink on the screen, pixel by pixel as the data pack draws them
+// and the renderer places them (flags 5 top-left, 10 centred), over the inside of the panel each
+// screen draws: every picture but the band stays inside it, and no two pictures' ink touches,
+// so that a threshold's digits never run into their words nor a label off the panel's edge.
+struct Ink {
+    std::vector<std::vector<f64>> sprites;   // sprite_draw_params' ten arguments
+    static Ink* current;
+    static void hook(const char* name, const f64* a, u32 count) {
+        record(name, a, count);
+        if (current && std::string(name) == "sprite_draw_params" && count == 10) current->sprites.emplace_back(a, a + count);
+    }
+};
+Ink* Ink::current = nullptr;
+
+const picture_def* extra_def(u32 id) {
+    for (const picture_group_def* g : { &extra_picture_group_def, &extra_bonus_picture_group_def, &extra_title_picture_group_def })
+        for (u32 k = 0; k < g->count; ++k)
+            if (g->pictures[k].id == id) return &g->pictures[k];
+    return nullptr;
+}
+
+// The inside of a panel: its middle piece.
+struct Box {
+    s32 x0, y0, x1, y1;
+};
+Box panel_inside(u32 panel) {
+    const sprite_layout_part& m = menu_panel_layout(panel)->parts[0];
+    return { m.x, m.y, m.x + s32(std::lround(m.scale_x * menu_panel_picture_width)),
+             m.y + s32(std::lround(m.scale_y * menu_panel_picture_height)) };
+}
+
+// One line per fault: ink outside the panel, or ink within a pixel of another picture's.
+// A step that opens a page can run the tally twice: the last frame is the one from the last
+// background on.
+std::string layout_faults(const std::vector<std::vector<f64>>& sprites, const Box& inside) {
+    std::vector<s32> owner(640 * 480, -1);
+    std::map<std::string, bool> faults;
+    size_t first = 0;
+    for (size_t k = 0; k < sprites.size(); ++k)
+        if (u32(sprites[k][0]) == picture_menu_tile0) first = k;
+    for (size_t k = first; k < sprites.size(); ++k) {
+        const std::vector<f64>& a = sprites[k];
+        const u32 id = u32(a[0]);
+        const picture_def* d = extra_def(id);
+        if (!d || id == extra_pic_board_back) continue;   // the band spans the screen behind the board
+        wqcontent::PictureCanvas c(d->width, d->height);
+        if (!wqcontent::drawExtraPicture(c, *d, nullptr)) continue;
+        const f64 sx = a[4], sy = a[5], w = d->width * std::fabs(sx), h = d->height * sy;
+        const u32 flags = u32(a[9]);
+        const bool centred = (flags & 0xF) == 0 || (flags & 3) == 2;
+        const f64 left = centred ? a[1] - w / 2 : a[1], top = centred ? a[2] - h / 2 : a[2];
+        for (s32 y = s32(std::floor(top)); y < s32(std::ceil(top + h)); ++y)
+            for (s32 x = s32(std::floor(left)); x < s32(std::ceil(left + w)); ++x) {
+                const s32 tx = s32(std::floor((x + 0.5 - left) / std::fabs(sx))), ty = s32(std::floor((y + 0.5 - top) / sy));
+                if (tx < 0 || ty < 0 || tx >= d->width || ty >= d->height || !(c.at(tx, ty) & 0x8000)) continue;
+                const std::string what = "picture " + std::to_string(id);
+                if (x < inside.x0 || x >= inside.x1 || y < inside.y0 || y >= inside.y1) {
+                    faults[what + " leaves the panel's inside"] = true;
+                    continue;
+                }
+                for (s32 dy = -1; dy <= 1; ++dy)
+                    for (s32 dx = -1; dx <= 1; ++dx) {
+                        const s32 px = x + dx, py = y + dy;
+                        if (px < 0 || py < 0 || px >= 640 || py >= 480) continue;
+                        const s32 o = owner[size_t(py) * 640 + size_t(px)];
+                        if (o >= 0 && o != s32(k))
+                            faults[what + " touches picture " + std::to_string(u32(sprites[size_t(o)][0]))] = true;
+                    }
+                owner[size_t(y) * 640 + size_t(x)] = s32(k);
+            }
+    }
+    std::string out;
+    for (const auto& f : faults) out += f.first + "\n";
+    return out;
+}
+
+TEST_F(Extras, TheBoardsPicturesStayInsideThePanelAndApart) {
+    Ink ink;
+    Ink::current = &ink;
+    g_standin_call_hook = Ink::hook;
+    // The tally on panel 2, its board with new marks pulsing, then its bonus page.
+    for (u32 s = 0; s < extra_stage_count; ++s) {
+        SCOPED_TRACE("tally of stage " + std::to_string(s));
+        task_free_all();
+        std::memset(g_user_data, 0, user_data_size);
+        std::memset(g_user_data + extra_user_data_offset, 0x1F, extra_stage_count);
+        g_user_data[extra_user_data_offset + s] = 0x01;   // 26 of 30: four new ones reach milestone 6
+        std::memset(g_players, 0, sizeof g_players);
+        earn_all(0, s);
+        g_run_stage_count = s + 1;
+        g_scene_state = 17;
+        step();
+        ASSERT_EQ(g_scene_state, 18u);
+        for (u32 f = 0; f < 30; ++f) step();   // past a pulse's widest
+        ink.sprites.clear();
+        step();
+        EXPECT_EQ(layout_faults(ink.sprites, panel_inside(2)), "");
+        step(pad_bit_enter);
+        ink.sprites.clear();
+        step();
+        ASSERT_TRUE(drawn(extra_pic_bonus_first + 3)) << "milestone 6's page";
+        step(pad_bit_enter);
+        EXPECT_EQ(layout_faults(ink.sprites, panel_inside(2)), "");
+    }
+    // The select's view on panel 5, every stage's board with every mark and 30 collected.
+    for (u32 s = 0; s < extra_stage_count; ++s) {
+        SCOPED_TRACE("view of stage " + std::to_string(s));
+        task_free_all();
+        std::memset(g_user_data + extra_user_data_offset, 0x1F, extra_stage_count);
+        g_stage = s;
+        task_header* t = task_create(nullptr, sizeof(actor));
+        ASSERT_NE(t, nullptr);
+        task_clear_work(t);
+        stage_tally_host_init(t);
+        extra_tally_task_start(t);
+        g_pad_pressed = 0;
+        ink.sprites.clear();
+        t->update(t);
+        EXPECT_EQ(layout_faults(ink.sprites, panel_inside(5)), "");
+    }
+    g_stage = 0;
+    Ink::current = nullptr;
 }
 
 } // namespace

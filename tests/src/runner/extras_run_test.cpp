@@ -2,19 +2,26 @@
 // run's stage, a clear that earned every extra opens the board with its five marks and
 // conditions, and Enter closes it and sends stage play on to the next stage; a clear whose run
 // stage lies outside the six story stages awards nothing; Up on the stage select's ring opens
-// the board of the stage in front as a view, and Enter hands the select its ring back.
+// the board of the stage in front as a view, and Enter hands the select its ring back. Both
+// screens draw the host with its card and every picture from loaded data.
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "extra_awards.h"
+#include "extra_figure.h"
 #include "extra_pictures.h"
 #include "game_runner.h"
 #include "game_state.h"
+#include "model_bank.h"
+#include "model_watch.h"
+#include "picture_watch.h"
+#include "resource_queue.h"
 #include "stage_play.h"
 #include "stage_select.h"
 #include "typing_records.h"
 #include "user_data.h"
+#include "versus_figure_content.h"
 
 namespace {
 
@@ -44,12 +51,17 @@ TEST(ExtrasRun, AClearThatEarnsExtrasShowsTheBoardUntilEnter) {
     p.awards[1] = 30;
     p.awards[2] = 10;
     p.continue_used = 0;
+    picture_watch::Watch pictures;
+    model_watch::Watch models;
     g_scene_state = 17;
     ASSERT_TRUE(r.run_until([] { return g_scene_state == 18u; }, 5));
     EXPECT_EQ(extra_bits_of_stage(0), 0x1F);
     EXPECT_EQ(g_extra_milestone, 1);
 
     r.run(30);
+    // The host presents the board with the card in its hand, from loaded data.
+    EXPECT_TRUE(models.drawn(versus_host_calm_face));
+    EXPECT_EQ(models.faults(), "");
     const std::set<u32> shown = pictures_of(r);
     for (u32 pic : { u32(extra_pic_board_title), u32(extra_pic_mark), u32(extra_pic_line_first),
                      u32(extra_pic_line_first + 4), u32(extra_pic_caption_first + 3), u32(extra_pic_stage_title0) })
@@ -61,6 +73,8 @@ TEST(ExtrasRun, AClearThatEarnsExtrasShowsTheBoardUntilEnter) {
     r.press(r.frame() + 2, game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return g_scene_state != 18u; }, 20));
     EXPECT_EQ(g_scene_state, 1u);
+    EXPECT_EQ(pictures.faults(), "");
+    EXPECT_TRUE(pictures.drawn(4059) && pictures.drawn(extra_pic_stage_title0)) << "the bonus page and the title, loaded";
 }
 
 TEST(ExtrasRun, ARunStageOutsideTheSixAwardsNothingAndSkipsTheScreen) {
@@ -104,9 +118,17 @@ TEST(ExtrasRun, UpOnTheRingShowsTheFrontStagesBoardUntilEnter) {
     g_user_data[extra_user_data_offset + 0] = 0x05;   // items 0 and 2 of stage 0
     g_user_data[extra_user_data_offset + 3] = 0x1F;
 
+    picture_watch::Watch pictures;
+    model_watch::Watch models;
+    // Whatever the stage had loaded before, the board brings its figure's group itself.
+    res_request_model_group_unload(extra_figure_group);
+    res_wait_all();
     r.press(r.frame(), scan_up);
     ASSERT_TRUE(r.run_until([] { return g_select.tally_countdown == 1; }, 5));
     r.run(10);
+    EXPECT_EQ(pictures.faults(), "");
+    EXPECT_EQ(models.faults(), "");
+    EXPECT_TRUE(models.drawn(versus_host_calm_face)) << "the host stands by the board";
     EXPECT_NE(g_stage_flags & 0x20u, 0u) << "the area's models are hidden under the board";
     const std::set<u32> shown = pictures_of(r);
     for (u32 pic : { u32(extra_pic_board_title), u32(extra_pic_mark), u32(extra_pic_line_first + 2),

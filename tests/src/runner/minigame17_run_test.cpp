@@ -1,14 +1,17 @@
 // Mini game 17 played headless from the hub over the pack the build wrote: one player types the
 // falling words until the first stage's threshold, shoots carriers of the formation (their
 // points go to the formation score, not the player record), then stops typing with one life
-// left: a landing ends the play, and the ranked result leads back to the hub.
+// left: a landing ends the play, and the ranked result leads back to the hub. The headings of
+// the formation, the stage's result and the finish are drawn from the game's loaded sheet.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "duel_pictures.h"
 #include "minigame17_game.h"
 #include "minigame_play.h"
 #include "minigame_services.h"
+#include "picture_watch.h"
 #include "player_records.h"
 #include "typing_records.h"
 #include "user_data.h"
@@ -30,6 +33,7 @@ TEST(Minigame17Run, FallingWordsThenFormationThenLandingsEndThePlay) {
     ASSERT_TRUE(r.run_until(in_hub, 300));
     start_game(r, 17);
     if (HasFatalFailure()) return;
+    picture_watch::Watch pictures;
     const minigame17_game& g = g_minigame17;
     ASSERT_NE(g.controller, nullptr);
     ASSERT_EQ(g.mode, 0);
@@ -66,6 +70,9 @@ TEST(Minigame17Run, FallingWordsThenFormationThenLandingsEndThePlay) {
     EXPECT_TRUE(r.lines_with("halted").empty());
     EXPECT_TRUE(r.lines_with("is missing").empty()) << r.lines_with("is missing")[0];
     EXPECT_TRUE(r.lines_with("cannot be read").empty()) << r.lines_with("cannot be read")[0];
+    // The formation's and the stage's headings come from the game's own sheet, loaded.
+    EXPECT_TRUE(pictures.drawn(minigame17_picture_sheet));
+    EXPECT_EQ(pictures.faults().find("picture 3986 "), std::string::npos) << pictures.faults();
 }
 
 } // namespace

@@ -53,6 +53,8 @@ TEST(TimelineSceneRun, TheClockRunsTo2280AndTheRouteGoesOnToTheDemo) {
     for (u32 pic : timeline_row_pictures) EXPECT_TRUE(pictures.drawn(pic)) << "instruction picture " << pic;
     EXPECT_TRUE(g_models_drawn.count(timeline_room_model)) << "the room is drawn loaded";
     EXPECT_FALSE(g_models_unloaded.count(timeline_room_model));
+    EXPECT_TRUE(g_models_drawn.count(timeline_flash_model)) << "the damage flash is drawn loaded";
+    EXPECT_FALSE(g_models_unloaded.count(timeline_flash_model));
     EXPECT_GE(r.frame() - start, 2280u);
     EXPECT_LE(most_path_frame, 61) << "the camera holds after 60 frames";
     EXPECT_GE(most_path_frame, 59);

@@ -1,0 +1,51 @@
+// The duels' and game 17's pictures (src/minigames/word_games/duel_pictures.h), drawn for the
+// data pack: block letters on dark plates, player 1 in red, player 2 and the computer in blue
+// as the quiz games' labels are.
+#pragma once
+
+#include "duel_pictures.h"
+#include "picture_canvas.h"
+#include "vs_boss_picture_art.h"
+
+namespace wqcontent {
+
+inline const std::uint16_t kDuelPlate = argb1555(20, 28, 60);
+inline const std::uint16_t kDuelRed = argb1555(255, 120, 120);
+inline const std::uint16_t kDuelBlue = argb1555(120, 160, 255);
+inline const std::uint16_t kDuelGold = argb1555(255, 208, 64);
+
+// Words centred on a rounded plate of the picture's size.
+inline void duelPlate(PictureCanvas& c, int y0, int y1, const std::string& words, int scale, std::uint16_t ink) {
+    c.panel(0, y0, c.width(), y1, 2);
+    vsText(c, (c.width() - vsTextWidth(words, scale)) / 2, y0 + (y1 - y0 - 7 * scale) / 2, words, scale, ink);
+}
+
+inline bool drawDuelPicture(PictureCanvas& c, const picture_def& p, PictureFont) {
+    const int h = c.height();
+    switch (p.id) {
+    case duel_picture_turn_1p: duelPlate(c, 0, h, "1P TURN", 3, kDuelRed); return true;
+    case duel_picture_turn_2p: duelPlate(c, 0, h, "2P TURN", 3, kDuelBlue); return true;
+    case duel_picture_turn_com: duelPlate(c, 0, h, "COM TURN", 3, kDuelBlue); return true;
+    case duel_picture_banner_1p_repeat: duelPlate(c, 0, h, "1P REPEAT THE CHAIN", 2, kDuelRed); return true;
+    case duel_picture_banner_1p_first: duelPlate(c, 0, h, "1P SHOOT A FIRST WORD", 2, kDuelRed); return true;
+    case duel_picture_banner_2p_repeat: duelPlate(c, 0, h, "2P REPEAT THE CHAIN", 2, kDuelBlue); return true;
+    case duel_picture_banner_2p_first: duelPlate(c, 0, h, "2P SHOOT A FIRST WORD", 2, kDuelBlue); return true;
+    case duel_picture_result_plate: c.panel(0, 0, c.width(), h, 3); c.border(6, 6, c.width() - 6, h - 6, 1, kDuelGold); return true;
+    case duel_picture_result_1p: vsText(c, (c.width() - vsTextWidth("1P WINS", 4)) / 2, 2, "1P WINS", 4, kDuelRed); return true;
+    case duel_picture_result_2p: vsText(c, (c.width() - vsTextWidth("2P WINS", 4)) / 2, 2, "2P WINS", 4, kDuelBlue); return true;
+    case duel_picture_result_com: vsText(c, (c.width() - vsTextWidth("COM WINS", 4)) / 2, 2, "COM WINS", 4, kDuelBlue); return true;
+    case duel_picture_result_draw: vsText(c, (c.width() - vsTextWidth("DRAW", 4)) / 2, 2, "DRAW", 4, kDuelGold); return true;
+    case duel_picture_head_1p: vsText(c, (c.width() - vsTextWidth("1P", 3)) / 2, 5, "1P", 3, kDuelRed); return true;
+    case duel_picture_head_2p: vsText(c, (c.width() - vsTextWidth("2P", 3)) / 2, 5, "2P", 3, kDuelBlue); return true;
+    case duel_picture_head_com: vsText(c, (c.width() - vsTextWidth("COM", 3)) / 2, 5, "COM", 3, kDuelBlue); return true;
+    case minigame17_picture_sheet: {
+        const char* rows[minigame17_sheet_rows] = { "FORMATION", "STAGE CLEAR", "FINISH", "GAME OVER" };
+        const int r = int(minigame17_sheet_row_height);
+        for (int i = 0; i < int(minigame17_sheet_rows); ++i) duelPlate(c, i * r, i * r + r, rows[i], 3, kDuelGold);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+}  // namespace wqcontent
