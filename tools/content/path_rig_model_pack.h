@@ -35,7 +35,7 @@ inline ModelPlan setPieceBounded(ModelPlan plan) {
     return plan;
 }
 
-constexpr SetPieceColour kSetCarRed = { 0.7f, 0.1f, 0.08f }, kSetCarBlue = { 0.15f, 0.25f, 0.6f }, kSetCarBurnt = { 0.18f, 0.15f, 0.13f };
+constexpr SetPieceColour kSetCarRed = { 0.7f, 0.1f, 0.08f }, kSetCarBlue = { 0.15f, 0.25f, 0.6f }, kSetCarGreen = { 0.2f, 0.45f, 0.2f }, kSetCarBurnt = { 0.18f, 0.15f, 0.13f };
 constexpr SetPieceColour kSetTyre = { 0.08f, 0.08f, 0.08f }, kSetGlass = { 0.6f, 0.8f, 0.9f }, kSetSeat = { 0.3f, 0.2f, 0.15f };
 constexpr SetPieceColour kSetMetal = { 0.55f, 0.55f, 0.58f }, kSetDigit = { 1.0f, 0.6f, 0.1f }, kSetTower = { 0.45f, 0.42f, 0.4f };
 
@@ -68,6 +68,8 @@ inline ModelPlan setPieceModel(std::uint32_t id) {
     const EffectColour fire = { 1.0f, 0.55f, 0.1f }, ember = { 0.9f, 0.25f, 0.05f }, smoke = { 0.25f, 0.22f, 0.2f };
     ModelPlan plan;
     if (id == 5668) return carBody(kSetCarRed);
+    if (id == 49) return carBody(kSetCarGreen);
+    if (id == 57) return carBody(kSetCarBurnt);
     if (id == 2302) return carBody(kSetCarBlue);
     if (id == 5673 || id == 2304) {
         setPieceBox(plan, -8.0f, 9.0f, 4.0f, 8.0f, 13.0f, 4.4f, kSetGlass, 0.45f);

@@ -5,7 +5,9 @@
 // them and brings down the lattice behind them; the second car crosses the street and its windscreen shatters; a cart rolls up the
 // street and a model rises out of it on their paths. Then the camera stands over the rooftop
 // where the tower piece comes down, the debris shower falls and the fountain of sparks bursts
-// on the roof when the tower's sign lights. Flag 224 ends every set piece with the area.
+// on the roof when the tower's sign lights. Meanwhile a car drives up the street while the cart
+// rolls and bursts into flames where it stops, and stands burning out. Flag 224 ends every set
+// piece with the area, flag 0 the burnt-out car.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,7 @@
 #include "path_rigs.h"
 #include "prop_content.h"
 #include "spawn_record.h"
+#include "stage_dressing.h"
 #include "stage_05_burning_street_paths.h"
 #include "stage_blocks.h"
 #include "../event_assembler.h"
@@ -27,9 +30,10 @@ namespace wqcontent::stage05sets {
 
 constexpr std::uint32_t kStage = 5;
 constexpr std::uint32_t kArea = 5;                 // after the street (2); it leads on to enemy B (4)
-constexpr std::uint32_t kSetPieceType = 0x26, kGimmickType = 0x33, kLinkedType = 0x44;
+constexpr std::uint32_t kSetPieceType = 0x26, kGimmickType = 0x33, kLinkedType = 0x44, kBurningCarType = 0x27;
 constexpr std::uint16_t kWreckVariant = 0, kCarrierVariant = 2, kPathModelVariant = 3, kSecondCarVariant = 4;
 constexpr std::uint16_t kTowerVariantA = 6, kTowerVariantB = 7;
+constexpr std::uint16_t kBurningCarVariant = 0;   // path 363
 constexpr std::uint16_t kGateVariant = 1, kDoorVariant = 4, kCollapseVariant = 8;
 constexpr std::int8_t kLantern = 48, kFountain = 55, kDebrisShower = 65;
 
@@ -114,6 +118,7 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     const EventAssembler::Label wreck = pieceRecord(a, kSetPieceType, kWreckVariant, origin);   // it stands at its own place
     const EventAssembler::Label car = pieceRecord(a, kSetPieceType, kSecondCarVariant, origin);
     const EventAssembler::Label carrier = pieceRecord(a, kSetPieceType, kCarrierVariant, origin, { 0xFFFFFFFFu });   // no mesh
+    const EventAssembler::Label burningCar = pieceRecord(a, kBurningCarType, kBurningCarVariant, origin);   // placed by its path
     const EventAssembler::Label pathModel = pieceRecord(a, kSetPieceType, kPathModelVariant, origin);
     const EventAssembler::Label towerA = pieceRecord(a, kSetPieceType, kTowerVariantA, origin);
     const EventAssembler::Label towerB = pieceRecord(a, kSetPieceType, kTowerVariantB, origin);
@@ -147,6 +152,10 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     a.waitCamera();
     cameraPath(a, kCarrierCameraPath, 0, std::uint32_t(kCarrierFrames));
     a.spawnRecords({ carrier });
+    // The car reads the camera's frame from its first update: a frame or two for the camera to
+    // start the cart's path, so that it never stands a frame at the last path's end.
+    a.waitFrames(2);
+    a.spawnRecords({ burningCar });
     a.waitCamera();
     cameraPath(a, kPathModelCameraPath, 0, std::uint32_t(kPathModelFrames));
     a.spawnRecords({ pathModel });
@@ -161,6 +170,7 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     // A section of its own to close on: its change ends the lanterns (section limit 0).
     const EventAssembler::Label close = a.here();
     a.setFlag(std::uint32_t(set_piece_end_flag));
+    a.setFlag(car_end_flag);
     a.letterbox(kBarsCome);
     a.waitFrames(kBarsFrames);
     a.nextSection();
