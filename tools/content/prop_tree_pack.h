@@ -482,6 +482,86 @@ inline MotionTreeKey thrownBoxKey(std::uint32_t key, std::uint32_t keys) {
     return out;
 }
 
+// ---- The chest (the item box's look 4, tree 19) -------------------------------------------------
+
+// 10 wide, 7 deep and 6 high on y = 0 under a lid 1 thick; +z is its front. Its 10 pieces, each
+// about its own middle: the floor, the front, back, left and right walls, the lid, the lid's
+// front band, the lock on the front wall and the two front corner posts.
+constexpr float kChestHalfX = 5.0f, kChestHalfZ = 3.5f, kChestHeight = 6.0f, kChestWall = 0.5f;
+struct ChestPiece {
+    float half[3];
+    float centre[3];   // where it stands in the closed chest
+    Tone tone;
+};
+inline const std::array<ChestPiece, 10>& chestPieces() {
+    const Tone wood = { 0.55f, 0.33f, 0.16f }, band = { 0.75f, 0.62f, 0.2f }, dark = { 0.3f, 0.18f, 0.08f };
+    const float x = kChestHalfX, z = kChestHalfZ, h = kChestHeight, w = kChestWall;
+    static const std::array<ChestPiece, 10> pieces = { {
+        { { x, w / 2, z }, { 0, w / 2, 0 }, dark },                           // floor
+        { { x - w, h / 2, w / 2 }, { 0, h / 2, z - w / 2 }, wood },           // front
+        { { x - w, h / 2, w / 2 }, { 0, h / 2, -z + w / 2 }, wood },          // back
+        { { w / 2, h / 2, z - w }, { -x + w / 2, h / 2, 0 }, wood },          // left
+        { { w / 2, h / 2, z - w }, { x - w / 2, h / 2, 0 }, wood },           // right
+        { { x, 0.5f, z }, { 0, h + 0.5f, 0 }, wood },                         // lid
+        { { x + 0.1f, 0.35f, 0.3f }, { 0, h + 0.5f, z - 0.1f }, band },       // the lid's front band
+        { { 0.8f, 0.9f, 0.25f }, { 0, h - 1.0f, z + 0.2f }, band },           // the lock
+        { { 0.45f, h / 2, 0.45f }, { -x, h / 2, z }, band },                  // posts
+        { { 0.45f, h / 2, 0.45f }, { x, h / 2, z }, band },
+    } };
+    return pieces;
+}
+inline ModelPlan chestPieceModel(std::uint32_t i) {
+    const ChestPiece& p = chestPieces()[i];
+    ModelPlan plan;
+    const float lo[3] = { -p.half[0], -p.half[1], -p.half[2] }, hi[3] = { p.half[0], p.half[1], p.half[2] };
+    plan.parts.push_back(boxPart(lo, hi, model_texture_none, p.tone.r, p.tone.g, p.tone.b));
+    fitBounds(plan);
+    return plan;
+}
+// A point turned by angle a (radians) about the X axis through (y, z) = hinge, or about the Z
+// axis through (x, y) = hinge, the way the tree's angles turn the piece: y toward z, x toward y.
+inline std::array<float, 3> chestTurnX(const float c[3], float hy, float hz, float a) {
+    const float y = c[1] - hy, z = c[2] - hz;
+    return { c[0], hy + y * std::cos(a) - z * std::sin(a), hz + y * std::sin(a) + z * std::cos(a) };
+}
+inline std::array<float, 3> chestTurnZ(const float c[3], float hx, float hy, float a) {
+    const float x = c[0] - hx, y = c[1] - hy;
+    return { hx + x * std::cos(a) - y * std::sin(a), hy + x * std::sin(a) + y * std::cos(a), c[2] };
+}
+// Key k of `keys`: closed at key 0; the lid swings up and back on its hinge by a third of the
+// way, then the walls fall open outward on their bottom edges and the posts tip after them.
+inline MotionTreeKey chestOpenKey(std::uint32_t key, std::uint32_t keys) {
+    const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
+    auto smooth = [](float u) { return u <= 0.0f ? 0.0f : u >= 1.0f ? 1.0f : u * u * (3.0f - 2.0f * u); };
+    const float lid = 1.95f * smooth(t * 3.0f);                  // radians, up and over the back
+    const float fall = 1.5708f * smooth((t - 0.35f) * 2.5f);      // the walls lie flat
+    const float toRad = 65536.0f / 6.2831853f;
+    MotionTreeKey out;
+    const auto& pieces = chestPieces();
+    for (std::uint32_t i = 0; i < pieces.size(); ++i) {
+        const float* c = pieces[i].centre;
+        std::array<float, 3> p = { c[0], c[1], c[2] };
+        float ax = 0.0f, az = 0.0f;
+        switch (i) {
+        case 1: p = chestTurnX(c, 0.0f, kChestHalfZ, fall), ax = fall; break;           // front: forward
+        case 2: p = chestTurnX(c, 0.0f, -kChestHalfZ, -fall), ax = -fall; break;        // back: backward
+        case 3: p = chestTurnZ(c, -kChestHalfX, 0.0f, fall), az = fall; break;          // left: to the left
+        case 4: p = chestTurnZ(c, kChestHalfX, 0.0f, -fall), az = -fall; break;         // right: to the right
+        case 5: case 6: p = chestTurnX(c, kChestHeight, -kChestHalfZ, -lid), ax = -lid; break;
+        case 7: p = chestTurnX(c, 0.0f, kChestHalfZ, fall), ax = fall; break;           // on the front wall
+        case 8: case 9: {
+            const float side = c[0] < 0.0f ? -1.0f : 1.0f;
+            p = chestTurnZ(c, c[0], 0.0f, -side * fall * 0.9f), az = -side * fall * 0.9f;
+            break;
+        }
+        default: break;
+        }
+        out.positions.push_back(p);
+        out.angles.push_back({ std::int16_t(ax * toRad), 0, std::int16_t(az * toRad) });
+    }
+    return out;
+}
+
 inline ModelPlan propTreeModel(std::uint32_t id) {
     const model_tree_run crate = prop_tree_group_runs[0];
     auto in = [&](const model_tree_run& r) { return id >= r.first && id < r.first + r.count; };
@@ -497,6 +577,8 @@ inline ModelPlan propTreeModel(std::uint32_t id) {
     if (id == thrown_box_whole_model || id == thrown_box_split_model) return thrownBoxModel(id == thrown_box_split_model);
     const s32 board = model_tree_model_channel(model_tree_thrown_box, id);
     if (board > 0) return thrownBoxBoardModel(std::uint32_t(board - 1));
+    const s32 chestPiece = model_tree_model_channel(model_tree_item_chest, id);
+    if (chestPiece > 0) return chestPieceModel(std::uint32_t(chestPiece - 1));
     return ModelPlan{};
 }
 
@@ -566,11 +648,13 @@ inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
     const bool halves = motion == model_tree_motion_crate_halves;
     const bool collapse = motion == model_tree_motion_collapse;
     const bool boards = motion == model_tree_motion_box_boards;
-    const s32 tree = crate ? 7 : halves ? model_tree_thrown_crate : collapse ? model_tree_collapse : boards ? model_tree_thrown_box : 0;
+    const bool chest = motion == model_tree_motion_chest_open;
+    const s32 tree = crate ? 7 : halves ? model_tree_thrown_crate : collapse ? model_tree_collapse : boards ? model_tree_thrown_box
+                   : chest ? model_tree_item_chest : 0;
     plan.bones = std::uint32_t(model_tree_shapes[tree].node_count - 1);
     for (std::uint32_t k = 0; k < keys; ++k)
         plan.keys.push_back(crate ? crateKey(k) : halves ? crateHalvesKey(k, keys) : collapse ? collapseKey(k)
-                            : boards ? thrownBoxKey(k, keys) : boxBreakKey(k));
+                            : boards ? thrownBoxKey(k, keys) : chest ? chestOpenKey(k, keys) : boxBreakKey(k));
     return writeMotion(plan);
 }
 

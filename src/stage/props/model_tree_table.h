@@ -111,6 +111,13 @@ inline constexpr s32 model_tree_thrown_box = 4;
 inline constexpr u16 model_tree_motion_box_boards = 513;
 inline constexpr s16 model_tree_box_boards_frames = 40;
 inline constexpr u32 thrown_box_whole_model = 6846, thrown_box_split_model = 6844;
+// Tree 19: the chest, the item box's look 4, in 10 pieces (models 4309..4318): closed at frame 0;
+// shot, its lid swings up on its back hinge and then its four walls fall open (motion 507, which
+// look 5's tree 22 shares).
+inline constexpr s32 model_tree_item_chest = 19;
+inline constexpr s32 item_box_look_chest = 4;
+inline constexpr u16 model_tree_motion_chest_open = 507;
+inline constexpr s16 model_tree_chest_open_frames = 60;
 
 // The flipbook effects' model runs: the spark's and the blast's frames live in the trees'
 // group; the flash and the explosion draw the hit effects' models.
@@ -122,10 +129,12 @@ inline constexpr model_tree_run prop_spark_run = { 3688, 15 };    // drawn 3689.
 inline constexpr model_tree_run prop_blast_run = { 5036, 30 };    // drawn 5037..5065 (5036 the impacts')
 
 // Group prop_tree_model_group's models, in pack order: the trees our stages place (7, 0 and 6,
-// whose models are also the debris pieces), the spark and blast frames, then the thrown box.
+// whose models are also the debris pieces), the spark and blast frames, then the thrown box and
+// the chest.
 inline constexpr model_tree_run prop_tree_group_runs[] = {
     { 4437, 38 }, { 6847, 15 }, { 6886, 15 }, prop_spark_run, prop_blast_run,
     { thrown_box_split_model, 1 }, { thrown_box_whole_model, 1 }, { 6862, 21 },   // thrown kind 0 and tree 4
+    { 4309, 10 },                                                                 // tree 19, the chest
 };
 constexpr u32 prop_tree_count_models() {
     u32 n = 0;

@@ -13,6 +13,7 @@
 
 #include "../../../tools/content/prop_tree_pack.h"
 #include "debris.h"
+#include "item_box_looks.h"
 #include "model_tree.h"
 #include "model_tree_table.h"
 #include "thrown_object.h"
@@ -41,7 +42,7 @@ class PropTreeMotions : public ::testing::Test {
 protected:
     stage_test::StageFrame stage;
     std::vector<u32> file;
-    static constexpr u32 kMotions = 5;
+    static constexpr u32 kMotions = 6;
     motion_slot saved[kMotions]{};
     void SetUp() override {
         const std::vector<u8> bytes = wqcontent::propTreeMotionSetItem().data;
@@ -60,7 +61,7 @@ protected:
         for (u32 i = 0; i < kMotions; ++i) g_motion_slots[ids[i]] = saved[i];
     }
     static constexpr u16 ids[kMotions] = { model_tree_motion_crate_burst, model_tree_motion_barrel, model_tree_motion_crate_halves,
-                                           model_tree_motion_collapse, model_tree_motion_box_boards };
+                                           model_tree_motion_collapse, model_tree_motion_box_boards, model_tree_motion_chest_open };
     std::vector<stage_test::drawn> draw(model_tree_anim& a) {
         stage_test::g_drawn.clear();
         matrix_identity();
@@ -140,6 +141,38 @@ TEST_F(PropTreeMotions, TheThrownBoxsBoardsMakeTheBoxThenFlyApart) {
     u32 out = 0;
     for (const stage_test::drawn& d : end) out += std::hypot(d.x(), d.z()) > 6.0f;
     EXPECT_GE(out, 12u) << "the side boards fly out from the middle";
+}
+
+// The item box's chest look: a closed chest at frame 0; open, its lid stands up over the back hinge
+// and its walls lie flat outward, each turned the way it moved (the wall's own up along its fall).
+TEST_F(PropTreeMotions, TheChestOpensItsLidThenItsWallsFallOpen) {
+    EXPECT_EQ(g_item_box_looks[item_box_look_chest].tree, model_tree_item_chest);
+    EXPECT_EQ(g_item_box_looks[item_box_look_chest].motion, s16(model_tree_motion_chest_open));
+    model_tree_anim a{};
+    a.tree = model_tree_item_chest;
+    a.motion = model_tree_motion_chest_open;
+    const std::vector<stage_test::drawn> closed = draw(a);
+    ASSERT_EQ(closed.size(), 10u);
+    for (const stage_test::drawn& d : closed) {
+        EXPECT_EQ(model_group_of(d.model), prop_tree_model_group) << d.model;
+        EXPECT_LE(std::fabs(d.x()), wqcontent::kChestHalfX + 0.1f) << d.model;
+        EXPECT_LE(std::fabs(d.z()), wqcontent::kChestHalfZ + 0.5f) << d.model;
+        EXPECT_LE(d.y(), wqcontent::kChestHeight + 1.0f) << d.model << " within the closed chest";
+    }
+    a.frame = model_tree_chest_open_frames - 2;
+    const std::vector<stage_test::drawn> open = draw(a);
+    ASSERT_EQ(open.size(), 10u);
+    const auto piece = [&open](u32 i) { return open[i]; };
+    EXPECT_GT(piece(5).y(), wqcontent::kChestHeight + 2.0f) << "the lid stands up";
+    EXPECT_LT(piece(5).z(), -wqcontent::kChestHalfZ + 1.0f) << "over the back hinge";
+    struct Wall { u32 piece; f32 dx, dz; } walls[] = { { 1, 0, 1 }, { 2, 0, -1 }, { 3, -1, 0 }, { 4, 1, 0 } };
+    for (const Wall& w : walls) {
+        const stage_test::drawn d = piece(w.piece);
+        EXPECT_LT(d.y(), 1.0f) << w.piece << " lies on the ground";
+        EXPECT_GT(d.x() * w.dx + d.z() * w.dz, 4.0f) << w.piece << " fallen outward";
+        // Its own up (the matrix's second row) now points the way it fell.
+        EXPECT_GT(d.m[4] * w.dx + d.m[6] * w.dz, 0.9f) << w.piece << " turned the way it fell";
+    }
 }
 
 TEST_F(PropTreeMotions, TheBoxTreePlacesEachPieceWhereTheDebrisStartsIt) {
