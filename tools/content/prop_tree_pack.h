@@ -482,7 +482,7 @@ inline MotionTreeKey thrownBoxKey(std::uint32_t key, std::uint32_t keys) {
     return out;
 }
 
-// ---- The chest (the item box's look 4, tree 19) -------------------------------------------------
+// ---- The chests (the item box's looks 4 and 5, trees 19 and 22) --------------------------------
 
 // 10 wide, 7 deep and 6 high on y = 0 under a lid 1 thick; +z is its front. Its 10 pieces, each
 // about its own middle: the floor, the front, back, left and right walls, the lid, the lid's
@@ -510,11 +510,14 @@ inline const std::array<ChestPiece, 10>& chestPieces() {
     } };
     return pieces;
 }
-inline ModelPlan chestPieceModel(std::uint32_t i) {
+// Piece i bare (tree 19) or painted red with its wood dark (tree 22).
+inline ModelPlan chestPieceModel(std::uint32_t i, bool painted = false) {
     const ChestPiece& p = chestPieces()[i];
     ModelPlan plan;
     const float lo[3] = { -p.half[0], -p.half[1], -p.half[2] }, hi[3] = { p.half[0], p.half[1], p.half[2] };
-    plan.parts.push_back(boxPart(lo, hi, model_texture_none, p.tone.r, p.tone.g, p.tone.b));
+    const bool wood = p.tone.b < 0.17f && p.tone.r > 0.5f;
+    const Tone t = !painted ? p.tone : wood ? Tone{ 0.62f, 0.1f, 0.08f } : Tone{ p.tone.r * 0.7f, p.tone.g * 0.7f, p.tone.b * 0.7f };
+    plan.parts.push_back(boxPart(lo, hi, model_texture_none, t.r, t.g, t.b));
     fitBounds(plan);
     return plan;
 }
@@ -579,6 +582,8 @@ inline ModelPlan propTreeModel(std::uint32_t id) {
     if (board > 0) return thrownBoxBoardModel(std::uint32_t(board - 1));
     const s32 chestPiece = model_tree_model_channel(model_tree_item_chest, id);
     if (chestPiece > 0) return chestPieceModel(std::uint32_t(chestPiece - 1));
+    const s32 paintedPiece = model_tree_model_channel(model_tree_item_chest_painted, id);
+    if (paintedPiece > 0) return chestPieceModel(std::uint32_t(paintedPiece - 1), true);
     return ModelPlan{};
 }
 

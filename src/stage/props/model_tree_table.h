@@ -116,6 +116,9 @@ inline constexpr u32 thrown_box_whole_model = 6846, thrown_box_split_model = 684
 // look 5's tree 22 shares).
 inline constexpr s32 model_tree_item_chest = 19;
 inline constexpr s32 item_box_look_chest = 4;
+// Tree 22: the same chest painted (look 5, models 4299..4308), opening on the same motion.
+inline constexpr s32 model_tree_item_chest_painted = 22;
+inline constexpr s32 item_box_look_chest_painted = 5;
 inline constexpr u16 model_tree_motion_chest_open = 507;
 inline constexpr s16 model_tree_chest_open_frames = 60;
 
@@ -134,7 +137,7 @@ inline constexpr model_tree_run prop_blast_run = { 5036, 30 };    // drawn 5037.
 inline constexpr model_tree_run prop_tree_group_runs[] = {
     { 4437, 38 }, { 6847, 15 }, { 6886, 15 }, prop_spark_run, prop_blast_run,
     { thrown_box_split_model, 1 }, { thrown_box_whole_model, 1 }, { 6862, 21 },   // thrown kind 0 and tree 4
-    { 4309, 10 },                                                                 // tree 19, the chest
+    { 4309, 10 }, { 4299, 10 },                                                   // trees 19 and 22, the chests
 };
 constexpr u32 prop_tree_count_models() {
     u32 n = 0;

@@ -60,7 +60,7 @@ struct seen {
     u32 draws = 0;
     u32 on_screen = 0;
 };
-seen g_sign, g_gallows, g_glass, g_chest;   // the chest: the item box of the chest look, tree 19
+seen g_sign, g_gallows, g_glass, g_chest, g_painted_chest;   // the item boxes of the chest looks, trees 19 and 22
 
 // Each kind the yard places, by the update its props run: draws made while one of them runs.
 struct kind_watch {
@@ -92,6 +92,7 @@ void watch(const char*, u32 model, f32) {
             : model == route_frame_model   ? &g_gallows
             : is_glass_pane(model)         ? &g_glass
             : model_tree_model_channel(model_tree_item_chest, model) > 0 ? &g_chest
+            : model_tree_model_channel(model_tree_item_chest_painted, model) > 0 ? &g_painted_chest
                                            : nullptr;
     kind_watch* k = kind_running();
     if (!s && !k) return;
@@ -132,7 +133,7 @@ yard_run play_yard(bool shoot) {
     const u32 serial = sign->head.task.serial;
     EXPECT_EQ(model_slot_loaded(route_hanging_model), 1u) << "the sign's model";
     EXPECT_EQ(model_slot_loaded(route_frame_model), 1u) << "the gallows' model";
-    g_sign = g_gallows = g_glass = g_chest = {};
+    g_sign = g_gallows = g_glass = g_chest = g_painted_chest = {};
     for (kind_watch& k : g_kinds) k.drawn = {};
     model_bank_set_draw_watch_for_test(watch);
     if (shoot) {
@@ -188,9 +189,11 @@ TEST(Stage5Yard, TypingTheSignsWordTakesTheAlleyAndLeavingItTakesTheStreet) {
     // The yard's glass stands where the players look (a set's panes stand at its own places).
     EXPECT_GT(g_glass.draws, 0u);
     EXPECT_EQ(g_glass.on_screen, g_glass.draws);
-    // The chest stands closed at the back of the yard, all its pieces drawn in sight.
-    EXPECT_GT(g_chest.draws, 10u * 100u);
-    EXPECT_EQ(g_chest.on_screen, g_chest.draws);
+    // The chests stand closed at the back of the yard, all their pieces drawn in sight.
+    for (const seen* chest : { &g_chest, &g_painted_chest }) {
+        EXPECT_GT(chest->draws, 10u * 100u);
+        EXPECT_EQ(chest->on_screen, chest->draws);
+    }
     // Every kind the yard places is seen: drawn, and drawn where the eye looks.
     for (const kind_watch& k : g_kinds) {
         EXPECT_GT(k.drawn.draws, 0u) << k.name << " never drew";

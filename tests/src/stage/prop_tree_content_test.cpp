@@ -148,6 +148,10 @@ TEST_F(PropTreeMotions, TheThrownBoxsBoardsMakeTheBoxThenFlyApart) {
 TEST_F(PropTreeMotions, TheChestOpensItsLidThenItsWallsFallOpen) {
     EXPECT_EQ(g_item_box_looks[item_box_look_chest].tree, model_tree_item_chest);
     EXPECT_EQ(g_item_box_looks[item_box_look_chest].motion, s16(model_tree_motion_chest_open));
+    EXPECT_EQ(g_item_box_looks[item_box_look_chest_painted].tree, model_tree_item_chest_painted);
+    EXPECT_EQ(g_item_box_looks[item_box_look_chest_painted].motion, s16(model_tree_motion_chest_open));
+    EXPECT_EQ(model_tree_shapes[model_tree_item_chest_painted].node_count, model_tree_shapes[model_tree_item_chest].node_count)
+        << "the painted chest opens on the same motion, piece for piece";
     model_tree_anim a{};
     a.tree = model_tree_item_chest;
     a.motion = model_tree_motion_chest_open;
