@@ -109,18 +109,26 @@ inline std::vector<CratePlank> cratePlanks() {
     return out;
 }
 
-inline const Tone& crateTone(std::size_t i) {
-    static const Tone tones[3] = { { 0.72f, 0.5f, 0.26f }, { 0.64f, 0.43f, 0.21f }, { 0.78f, 0.57f, 0.31f } };
-    return tones[i % 3];
+// The crate's planks in three looks: bare wood (tree 7), the banded chest's dark wood with brass
+// battens (tree 26, the item box's look 8) and the gift's wrapping with its ribbon (tree 27, look 9).
+inline const Tone& crateTone(std::size_t i, int look = 0) {
+    static const Tone tones[3][3] = { { { 0.72f, 0.5f, 0.26f }, { 0.64f, 0.43f, 0.21f }, { 0.78f, 0.57f, 0.31f } },
+                                      { { 0.42f, 0.2f, 0.1f }, { 0.36f, 0.17f, 0.08f }, { 0.46f, 0.23f, 0.12f } },
+                                      { { 0.9f, 0.55f, 0.7f }, { 0.95f, 0.92f, 0.95f }, { 0.85f, 0.45f, 0.62f } } };
+    return tones[look % 3][i % 3];
 }
+inline Tone crateBattenTone(int look) {
+    return look == 1 ? Tone{ 0.8f, 0.65f, 0.25f } : look == 2 ? Tone{ 0.2f, 0.35f, 0.85f } : Tone{ 0.33f, 0.21f, 0.1f };
+}
+inline constexpr s32 kBandedChestTree = model_tree_banded_chest, kGiftTree = model_tree_gift;
 
-inline ModelPlan cratePlankModel(std::size_t i) {
+inline ModelPlan cratePlankModel(std::size_t i, int look = 0) {
     const CratePlank p = cratePlanks()[i];
     ModelPlan plan;
     const float lo[3] = { -p.half[0], -p.half[1], -p.half[2] }, hi[3] = { p.half[0], p.half[1], p.half[2] };
     matrix_push(nullptr);
     matrix_identity();
-    plan.parts.push_back(carriedBox(lo, hi, crateTone(i)));
+    plan.parts.push_back(carriedBox(lo, hi, crateTone(i, look)));
     // Dark battens at both ends of a side board, on its outer face: together they frame
     // each side as a crate's are.
     if (p.thin_axis != 1) {
@@ -133,7 +141,7 @@ inline ModelPlan cratePlankModel(std::size_t i) {
             a[along] = std::min(edge, edge - end * 0.4f), b[along] = std::max(edge, edge - end * 0.4f);
             const float face = out * p.half[p.thin_axis];
             a[p.thin_axis] = std::min(face, face + out * 0.08f), b[p.thin_axis] = std::max(face, face + out * 0.08f);
-            plan.parts.push_back(carriedBox(a, b, { 0.33f, 0.21f, 0.1f }));
+            plan.parts.push_back(carriedBox(a, b, crateBattenTone(look)));
         }
     }
     matrix_pop(1);
@@ -584,6 +592,10 @@ inline ModelPlan propTreeModel(std::uint32_t id) {
     if (chestPiece > 0) return chestPieceModel(std::uint32_t(chestPiece - 1));
     const s32 paintedPiece = model_tree_model_channel(model_tree_item_chest_painted, id);
     if (paintedPiece > 0) return chestPieceModel(std::uint32_t(paintedPiece - 1), true);
+    for (int look : { 1, 2 }) {
+        const s32 plank = model_tree_model_channel(look == 1 ? kBandedChestTree : kGiftTree, id);
+        if (plank > 0) return cratePlankModel(std::size_t(plank - 1), look);
+    }
     return ModelPlan{};
 }
 

@@ -119,6 +119,10 @@ inline constexpr s32 item_box_look_chest = 4;
 // Tree 22: the same chest painted (look 5, models 4299..4308), opening on the same motion.
 inline constexpr s32 model_tree_item_chest_painted = 22;
 inline constexpr s32 item_box_look_chest_painted = 5;
+// Trees 26 and 27: the banded chest (look 8) and the gift (look 9) burst into planks on the
+// crate's motion 508, as tree 7 does (the same 38 planks in their own colours).
+inline constexpr s32 model_tree_banded_chest = 26, model_tree_gift = 27;
+inline constexpr s32 item_box_look_banded_chest = 8, item_box_look_gift = 9;
 inline constexpr u16 model_tree_motion_chest_open = 507;
 inline constexpr s16 model_tree_chest_open_frames = 60;
 
@@ -132,12 +136,13 @@ inline constexpr model_tree_run prop_spark_run = { 3688, 15 };    // drawn 3689.
 inline constexpr model_tree_run prop_blast_run = { 5036, 30 };    // drawn 5037..5065 (5036 the impacts')
 
 // Group prop_tree_model_group's models, in pack order: the trees our stages place (7, 0 and 6,
-// whose models are also the debris pieces), the spark and blast frames, then the thrown box and
-// the chest.
+// whose models are also the debris pieces), the spark and blast frames, then the thrown box,
+// the chests and the banded chest's and the gift's planks.
 inline constexpr model_tree_run prop_tree_group_runs[] = {
     { 4437, 38 }, { 6847, 15 }, { 6886, 15 }, prop_spark_run, prop_blast_run,
     { thrown_box_split_model, 1 }, { thrown_box_whole_model, 1 }, { 6862, 21 },   // thrown kind 0 and tree 4
     { 4309, 10 }, { 4299, 10 },                                                   // trees 19 and 22, the chests
+    { 4475, 38 }, { 4513, 38 },   // trees 26 and 27: the crate's planks as the banded chest's and the gift's (motion 508)
 };
 constexpr u32 prop_tree_count_models() {
     u32 n = 0;

@@ -99,6 +99,27 @@ TEST_F(PropTreeMotions, TheCrateStandsThenLiesInPlanksOnTheGround) {
 
 // The thrown crate shot apart: tree 18's two halves start at its middle and fly to either side,
 // turning, and drop below where it broke by the motion's last frame.
+// The banded chest and the gift burst as the crate does, plank for plank in their own colours.
+TEST_F(PropTreeMotions, TheBandedChestAndTheGiftBurstIntoTheCratesPlanks) {
+    for (s32 look : { item_box_look_banded_chest, item_box_look_gift }) {
+        const s32 tree = g_item_box_looks[look].tree;
+        EXPECT_EQ(g_item_box_looks[look].motion, s16(model_tree_motion_crate_burst)) << look;
+        model_tree_anim crate{}, a{};
+        crate.tree = 7, a.tree = tree;
+        crate.motion = a.motion = model_tree_motion_crate_burst;
+        for (s32 frame : { 0, model_tree_crate_burst_frames - 2 }) {
+            crate.frame = a.frame = frame;
+            const std::vector<stage_test::drawn> planks = draw(crate), drawn = draw(a);
+            ASSERT_EQ(drawn.size(), planks.size()) << look;
+            for (u32 k = 0; k < drawn.size(); ++k) {
+                EXPECT_EQ(model_group_of(drawn[k].model), prop_tree_model_group) << drawn[k].model;
+                EXPECT_EQ(drawn[k].model, model_tree_channel_model(tree, s32(k) + 1));
+                for (u32 c = 12; c < 15; ++c) EXPECT_FLOAT_EQ(drawn[k].m[c], planks[k].m[c]) << look << " plank " << k << " at " << frame;
+            }
+        }
+    }
+}
+
 TEST_F(PropTreeMotions, TheThrownCratesHalvesFlyApartAndDrop) {
     model_tree_anim a{};
     a.tree = model_tree_thrown_crate;
