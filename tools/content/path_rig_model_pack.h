@@ -96,6 +96,17 @@ inline ModelPlan setPieceModel(std::uint32_t id) {
     const EffectColour fire = { 1.0f, 0.55f, 0.1f }, ember = { 0.9f, 0.25f, 0.05f }, smoke = { 0.25f, 0.22f, 0.2f };
     ModelPlan plan;
     if (id == 5668) return carBody(kSetCarRed);
+    if (id == 6737) {   // the barrier arm: red and white from its pivot along +x, a counterweight behind
+        for (int i = 0; i < 6; ++i) setPieceBox(plan, 4.0f * float(i), -0.6f, -0.6f, 4.0f * float(i + 1), 0.6f, 0.6f, i % 2 ? kSetCarRed : SetPieceColour{ 0.9f, 0.9f, 0.88f });
+        setPieceBox(plan, -4.0f, -1.2f, -1.0f, 0.0f, 1.2f, 1.0f, kSetMetal);
+        return setPieceBounded(plan);
+    }
+    if (id == 6738) {   // a shop sign hanging below its hinge: a dark board in a bright frame
+        setPieceBox(plan, -7.0f, -7.0f, -0.4f, 7.0f, -1.0f, 0.4f, kSetDigit);
+        setPieceBox(plan, -6.3f, -6.3f, -0.5f, 6.3f, -1.7f, 0.5f, kSetCarBurnt);
+        setPieceBox(plan, -0.3f, -1.0f, -0.3f, 0.3f, 0.0f, 0.3f, kSetMetal);
+        return setPieceBounded(plan);
+    }
     if (id == 49) return carWhole(kSetCarGreen);
     if (id == 57) return carWhole(kSetCarBurnt);
     if (id == 2302) return carBody(kSetCarBlue);

@@ -655,6 +655,34 @@ inline MotionTreeKey collapseKey(std::uint32_t key) {
     return out;
 }
 
+// ---- The barrier arm and the knocked sign (trees 11 and 15, one channel each) ----------------
+
+// The arm lies level, then rises about Z in four jerks, each ending on a frame its cue plays,
+// to stand almost upright by frame 110. (Both trees show a key every second frame.)
+inline MotionTreeKey armRaiseKey(std::uint32_t key) {
+    const float frame = 2.0f * float(key);
+    static const float stops[5][2] = { { 40.0f, 0.0f }, { 65.0f, 0.45f }, { 88.0f, 0.8f }, { 100.0f, 1.1f }, { 110.0f, 1.35f } };
+    float a = 0.0f;
+    for (int i = 1; i < 5; ++i) {
+        const float f0 = stops[i - 1][0] + (i > 1 ? 4.0f : 0.0f), f1 = stops[i][0];   // a moment's rest after a stop
+        if (frame >= f1) a = stops[i][1];
+        else if (frame > f0) a = stops[i - 1][1] + (stops[i][1] - stops[i - 1][1]) * std::sqrt((frame - f0) / (f1 - f0));
+    }
+    MotionTreeKey out;
+    out.positions.push_back({ 0.0f, 0.0f, 0.0f });
+    out.angles.push_back({ 0, 0, std::int16_t(a * 65536.0f / 6.2831853f) });
+    return out;
+}
+// The sign swings about X on its hinge from the blast's kick, the swing dying away.
+inline MotionTreeKey signSwingKey(std::uint32_t key) {
+    const float t = 2.0f * float(key);
+    const float a = 1.1f * std::exp(-t / 28.0f) * std::sin(t * 0.22f);
+    MotionTreeKey out;
+    out.positions.push_back({ 0.0f, 0.0f, 0.0f });
+    out.angles.push_back({ std::int16_t(a * 65536.0f / 6.2831853f), 0, 0 });
+    return out;
+}
+
 // ---- The tree motions ------------------------------------------------------------------------
 
 inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
@@ -666,12 +694,14 @@ inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
     const bool collapse = motion == model_tree_motion_collapse;
     const bool boards = motion == model_tree_motion_box_boards;
     const bool chest = motion == model_tree_motion_chest_open;
+    const bool arm = motion == model_tree_motion_arm_raise, sign = motion == model_tree_motion_sign_swing;
     const s32 tree = crate ? 7 : halves ? model_tree_thrown_crate : collapse ? model_tree_collapse : boards ? model_tree_thrown_box
-                   : chest ? model_tree_item_chest : 0;
+                   : chest ? model_tree_item_chest : arm ? model_tree_linked_arm : sign ? model_tree_linked_sign : 0;
     plan.bones = std::uint32_t(model_tree_shapes[tree].node_count - 1);
     for (std::uint32_t k = 0; k < keys; ++k)
         plan.keys.push_back(crate ? crateKey(k) : halves ? crateHalvesKey(k, keys) : collapse ? collapseKey(k)
-                            : boards ? thrownBoxKey(k, keys) : chest ? chestOpenKey(k, keys) : boxBreakKey(k));
+                            : boards ? thrownBoxKey(k, keys) : chest ? chestOpenKey(k, keys) : arm ? armRaiseKey(k)
+                            : sign ? signSwingKey(k) : boxBreakKey(k));
     return writeMotion(plan);
 }
 

@@ -123,6 +123,13 @@ inline constexpr s32 item_box_look_chest_painted = 5;
 // crate's motion 508, as tree 7 does (the same 38 planks in their own colours).
 inline constexpr s32 model_tree_banded_chest = 26, model_tree_gift = 27;
 inline constexpr s32 item_box_look_banded_chest = 8, item_box_look_gift = 9;
+// Tree 11 (type 0x44 variant 3, motion 509): one channel that every node draws as the prop's own
+// model; ours is a barrier arm raised in jerks on its trigger, stopping on the frames its cue
+// plays (65, 88, 100, 110). Tree 15 (variant 7, motion 497): one channel drawn as the data's
+// model; ours is a sign knocked swinging on its hinge, dying away.
+inline constexpr s32 model_tree_linked_arm = 11, model_tree_linked_sign = 15;
+inline constexpr u16 model_tree_motion_arm_raise = 509, model_tree_motion_sign_swing = 497;
+inline constexpr s16 model_tree_arm_raise_frames = 120, model_tree_sign_swing_frames = 90;
 inline constexpr u16 model_tree_motion_chest_open = 507;
 inline constexpr s16 model_tree_chest_open_frames = 60;
 

@@ -22,7 +22,9 @@
 #include "lantern.h"
 #include "lantern_content.h"
 #include "linked_gates.h"
+#include "linked_props.h"
 #include "model_bank.h"
+#include "model_tree_table.h"
 #include "path_rigs.h"
 #include "prop_showers.h"
 #include "stage_dressing.h"
@@ -75,6 +77,8 @@ struct Seen {
     f32 tower_y = 0.0f;
     u32 debris_pieces = 0, debris_frames = 0;
     s32 sparks_counter = 0;
+    s32 arm_frame = 0, sign_frame = 0;
+    u32 arm_drawn = 0, sign_drawn = 0;
     f32 burning_car_first_z = 0.0f, burning_car_last_z = 0.0f, burning_car_burnt_z = 0.0f;
     u32 burning_car_driving = 0, burning_car_burning = 0;
     u32 burning_car_drawn_whole = 0, burning_car_drawn_burnt = 0;   // frames with its body drawn
@@ -136,6 +140,10 @@ TEST(Stage5BurningStreet, PlaysEveryPieceAndEndsThemWithTheArea) {
         }
         for (task_header* t : tasks(particle_shower_run))
             s.sparks_counter = std::max(s.sparks_counter, task_work<shower_work>(t)->counter);
+        for (prop_record* p : tasks<prop_record>(linked_tree_run)) s.arm_frame = std::max(s.arm_frame, p->anim.frame);
+        for (prop_record* p : tasks<prop_record>(linked_tree_scaled_run)) s.sign_frame = std::max(s.sign_frame, p->anim.frame);
+        s.arm_drawn += g_drawn.count(6737) != 0;
+        s.sign_drawn += g_drawn.count(sets::kSignModel) != 0;
         for (actor* c : tasks<actor>(car_prop_run)) {
             if (s.burning_car_driving++ == 0) s.burning_car_first_z = c->pos[2];
             s.burning_car_last_z = c->pos[2];
@@ -182,6 +190,10 @@ TEST(Stage5BurningStreet, PlaysEveryPieceAndEndsThemWithTheArea) {
     EXPECT_EQ(s.debris_pieces, debris_shower_count);
     EXPECT_EQ(s.debris_frames, u32(debris_shower_last_frame) + 1) << "the debris falls its 301 frames";
     EXPECT_GT(s.sparks_counter, particle_shower_drawn_frames) << "the fountain bursts on flag 49";
+    EXPECT_EQ(s.arm_frame, model_tree_arm_raise_frames - 2) << "the barrier arm rises all the way with the gates' flag";
+    EXPECT_EQ(s.sign_frame, model_tree_sign_swing_frames - 2) << "the blast sets the sign swinging";
+    EXPECT_GT(s.arm_drawn, 200u);
+    EXPECT_GT(s.sign_drawn, 200u);
     EXPECT_GT(s.burning_car_driving, 150u) << "the car drives up the street";
     EXPECT_LT(s.burning_car_first_z, sets::kBurningCarFrom + 20.0f);
     EXPECT_NEAR(s.burning_car_last_z, sets::kBurningCarTo, 5.0f) << "it drives its path 363 with the camera's frame";
@@ -195,7 +207,7 @@ TEST(Stage5BurningStreet, PlaysEveryPieceAndEndsThemWithTheArea) {
     EXPECT_EQ(g_area, wqcontent::stage05b::kArea) << "the street goes on to special enemy B";
     for (int i = 0; i < 3; ++i) r.step();   // the props see the next area's first section change
     const std::pair<const char*, task_update_fn> pieces[] = {
-        { "lantern", lantern_run }, { "gate", linked_gate_run }, { "collapse", linked_collapse_run }, { "wreck", burning_car_run }, { "burning car", car_prop_burning_run }, { "second car", second_car_run },
+        { "lantern", lantern_run }, { "gate", linked_gate_run }, { "collapse", linked_collapse_run }, { "wreck", burning_car_run }, { "burning car", car_prop_burning_run }, { "arm", linked_tree_run }, { "sign", linked_tree_scaled_run }, { "second car", second_car_run },
         { "windscreen", car_windscreen_run }, { "carrier", carrier_on_path_run }, { "path model", path_model_run },
         { "tower", tower_piece_final_run }, { "fountain", particle_shower_run },
     };

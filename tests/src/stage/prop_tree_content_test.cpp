@@ -42,7 +42,7 @@ class PropTreeMotions : public ::testing::Test {
 protected:
     stage_test::StageFrame stage;
     std::vector<u32> file;
-    static constexpr u32 kMotions = 6;
+    static constexpr u32 kMotions = 8;
     motion_slot saved[kMotions]{};
     void SetUp() override {
         const std::vector<u8> bytes = wqcontent::propTreeMotionSetItem().data;
@@ -61,7 +61,8 @@ protected:
         for (u32 i = 0; i < kMotions; ++i) g_motion_slots[ids[i]] = saved[i];
     }
     static constexpr u16 ids[kMotions] = { model_tree_motion_crate_burst, model_tree_motion_barrel, model_tree_motion_crate_halves,
-                                           model_tree_motion_collapse, model_tree_motion_box_boards, model_tree_motion_chest_open };
+                                           model_tree_motion_collapse, model_tree_motion_box_boards, model_tree_motion_chest_open,
+                                           model_tree_motion_arm_raise, model_tree_motion_sign_swing };
     std::vector<stage_test::drawn> draw(model_tree_anim& a) {
         stage_test::g_drawn.clear();
         matrix_identity();
@@ -118,6 +119,35 @@ TEST_F(PropTreeMotions, TheBandedChestAndTheGiftBurstIntoTheCratesPlanks) {
             }
         }
     }
+}
+
+// The barrier arm (tree 11) rises in jerks that end on its cue's frames and stands near upright;
+// the sign (tree 15) swings both ways on its hinge and comes nearly to rest.
+TEST_F(PropTreeMotions, TheArmRisesInJerksAndTheSignSwingsDown) {
+    const auto angle_z = [this](s32 frame) {
+        model_tree_anim a{};
+        a.tree = model_tree_linked_arm, a.motion = model_tree_motion_arm_raise, a.frame = frame;
+        const std::vector<stage_test::drawn> d = draw(a);
+        return d.size() == 1 ? std::atan2(d[0].m[1], d[0].m[0]) : 99.0f;
+    };
+    EXPECT_NEAR(angle_z(0), 0.0f, 1e-3f) << "level";
+    for (s32 stop : { 65, 88, 100 }) {
+        EXPECT_GT(angle_z(stop), angle_z(stop - 3) + 0.02f) << "rising into " << stop;
+        EXPECT_NEAR(angle_z(stop + 1), angle_z(stop), 0.05f) << "a jerk ends on " << stop;
+    }
+    EXPECT_GT(std::fabs(angle_z(model_tree_arm_raise_frames - 2)), 1.2f) << "near upright";
+    f32 low = 0.0f, high = 0.0f, last = 0.0f;
+    for (s32 f = 0; f < model_tree_sign_swing_frames - 1; ++f) {
+        model_tree_anim a{};
+        a.tree = model_tree_linked_sign, a.motion = model_tree_motion_sign_swing, a.frame = f;
+        const std::vector<stage_test::drawn> d = draw(a);
+        ASSERT_EQ(d.size(), 1u);
+        last = std::atan2(d[0].m[6], d[0].m[5]);
+        low = std::min(low, last), high = std::max(high, last);
+    }
+    EXPECT_GT(high, 0.5f);
+    EXPECT_LT(low, -0.3f) << "it swings both ways";
+    EXPECT_LT(std::fabs(last), 0.2f) << "and dies away";
 }
 
 TEST_F(PropTreeMotions, TheThrownCratesHalvesFlyApartAndDrop) {

@@ -1,7 +1,8 @@
 // Stage 5's burning street, between the street fight (route 0) and special enemy B: no zombie
 // comes; the stage's big set pieces play one after another before the eye at the corridor's
 // mouth. The burning wreck stands at its place by the mouth; two lanterns hang over the street; a gate on the left and a door on the right swing
-// open on their curves when the script raises their flag; a gimmick explosion bursts between
+// open on their curves when the script raises their flag, and a barrier arm across the street
+// rises in jerks with them; a sign over the door swings when the blast knocks it; a gimmick explosion bursts between
 // them and brings down the lattice behind them; the second car crosses the street and its windscreen shatters; a cart rolls up the
 // street and a model rises out of it on their paths. Then the camera stands over the rooftop
 // where the tower piece comes down, the debris shower falls and the fountain of sparks bursts
@@ -35,6 +36,7 @@ constexpr std::uint16_t kWreckVariant = 0, kCarrierVariant = 2, kPathModelVarian
 constexpr std::uint16_t kTowerVariantA = 6, kTowerVariantB = 7;
 constexpr std::uint16_t kBurningCarVariant = 0;   // path 363
 constexpr std::uint16_t kGateVariant = 1, kDoorVariant = 4, kCollapseVariant = 8;
+constexpr std::uint16_t kArmVariant = 3, kSignVariant = 7;   // a model tree at the prop, a scaled one
 constexpr std::int8_t kLantern = 48, kFountain = 55, kDebrisShower = 65;
 
 constexpr std::uint32_t kOpenFlag = 60;            // the gate and the door open on it
@@ -57,6 +59,9 @@ constexpr float kGateAt[3] = { -30.0f, 0.0f, -130.0f }, kDoorAt[3] = { 30.0f, 0.
 constexpr float kExplosionAt[3] = { 0.0f, 6.0f, -150.0f };
 constexpr float kCollapseAt[3] = { 0.0f, 0.0f, -240.0f };
 constexpr float kCollapseScale = 2.5f;
+constexpr float kArmAt[3] = { -42.0f, 12.0f, -100.0f };   // its pivot on the left wall; it reaches across
+constexpr float kSignAt[3] = { 30.0f, 34.0f, -118.0f };   // its hinge over the door
+constexpr std::uint32_t kSignModel = 6738;
 constexpr float kFountainAt[3] = { 900.0f, 2782.1f, -9760.0f };
 
 inline EventAssembler::Label pieceRecord(EventAssembler& a, std::uint32_t type, std::uint16_t value, const float at[3],
@@ -89,6 +94,36 @@ inline std::vector<std::uint32_t> gateData(std::int16_t curve, std::uint32_t mod
     return words;
 }
 
+// The barrier arm's data (variant 3): no mesh, its flags at byte 32 (the gates' flag raises it,
+// the set pieces' end takes it). Its model is its own (6737 off stage 0).
+inline std::vector<std::uint32_t> armData() {
+    std::vector<std::uint8_t> bytes(36, 0);
+    const std::int32_t mesh = -1;
+    std::memcpy(&bytes[linked_at_mesh], &mesh, 4);
+    bytes[linked_at_flags32] = std::uint8_t(kOpenFlag);
+    bytes[linked_at_flags32 + 1] = std::uint8_t(kDoorsEndFlag);
+    std::vector<std::uint32_t> words(bytes.size() / 4);
+    std::memcpy(words.data(), bytes.data(), bytes.size());
+    return words;
+}
+
+// The sign's data (variant 7): its model, no mesh, swing 1, knocked by the blast's flag, gone
+// with the set pieces, scale 1.
+inline std::vector<std::uint32_t> signData() {
+    std::vector<std::uint8_t> bytes(36, 0);
+    const std::int32_t mesh = -1, swing = 1;
+    const float one = 1.0f;
+    std::memcpy(&bytes[linked_at_model], &kSignModel, 4);
+    std::memcpy(&bytes[linked_at_mesh], &mesh, 4);
+    std::memcpy(&bytes[linked_at_swing], &swing, 4);
+    bytes[linked_at_word16] = std::uint8_t(kCollapseFlag);
+    bytes[linked_at_word16 + 1] = std::uint8_t(kDoorsEndFlag);
+    for (std::uint32_t c = 0; c < 3; ++c) std::memcpy(&bytes[linked_at_scale + 4 * c], &one, 4);
+    std::vector<std::uint32_t> words(bytes.size() / 4);
+    std::memcpy(words.data(), bytes.data(), bytes.size());
+    return words;
+}
+
 // The collapsing structure's data (variant 8): its trigger flag and section limit at byte 16,
 // its scale at 20.
 inline std::vector<std::uint32_t> collapseData() {
@@ -115,6 +150,8 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     const EventAssembler::Label door = pieceRecord(a, kLinkedType, kDoorVariant, kDoorAt, gateData(kDoorCurve, kDoorModel, true));
     const EventAssembler::Label explosion = pieceRecord(a, kGimmickType, gimmick_kind_explosion, kExplosionAt);
     const EventAssembler::Label collapse = pieceRecord(a, kLinkedType, kCollapseVariant, kCollapseAt, collapseData());
+    const EventAssembler::Label arm = pieceRecord(a, kLinkedType, kArmVariant, kArmAt, armData());
+    const EventAssembler::Label sign = pieceRecord(a, kLinkedType, kSignVariant, kSignAt, signData());
     const EventAssembler::Label wreck = pieceRecord(a, kSetPieceType, kWreckVariant, origin);   // it stands at its own place
     const EventAssembler::Label car = pieceRecord(a, kSetPieceType, kSecondCarVariant, origin);
     const EventAssembler::Label carrier = pieceRecord(a, kSetPieceType, kCarrierVariant, origin, { 0xFFFFFFFFu });   // no mesh
@@ -138,7 +175,7 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     a.waitFrames(kJoinFrames);                      // passes only while someone plays
     a.letterbox(kBarsLeave);
     a.spawnKinds(lanterns);
-    a.spawnRecords({ gate, door, collapse, wreck });
+    a.spawnRecords({ gate, door, collapse, wreck, arm, sign });
     a.waitFrames(kBarsFrames);
     a.setFlag(kOpenFlag);
     a.waitFrames(kOpenFrames);
