@@ -107,6 +107,12 @@ inline ModelPlan setPieceModel(std::uint32_t id) {
         setPieceBox(plan, -0.3f, -1.0f, -0.3f, 0.3f, 0.0f, 0.3f, kSetMetal);
         return setPieceBounded(plan);
     }
+    if (id == 5221) {   // the roller shutter: slats 26 wide and 22 high above its foot, facing +z
+        for (int i = 0; i < 11; ++i)
+            setPieceBox(plan, -13.0f, 2.0f * float(i), -0.3f, 13.0f, 2.0f * float(i) + 1.8f, 0.3f, i % 2 ? kSetMetal : SetPieceColour{ 0.45f, 0.47f, 0.5f });
+        setPieceBox(plan, -13.5f, 22.0f, -1.0f, 13.5f, 24.0f, 1.0f, kSetTower);   // its box
+        return setPieceBounded(plan);
+    }
     if (id == 49) return carWhole(kSetCarGreen);
     if (id == 57) return carWhole(kSetCarBurnt);
     if (id == 2302) return carBody(kSetCarBlue);

@@ -23,6 +23,7 @@
 #include "angle_math.h"
 #include "debris.h"
 #include "effect_model_pack.h"
+#include "linked_props.h"
 #include "lz_packer.h"
 #include "matrix_transforms.h"
 #include "model_pack.h"
@@ -683,6 +684,31 @@ inline MotionTreeKey signSwingKey(std::uint32_t key) {
     return out;
 }
 
+// ---- The roller shutter (tree 2, keys in the world) -------------------------------------------
+
+// It rises in jerks, each ending on a frame of its cue (the last up by frame 175), with a short
+// rest after each; channel 2, its collision point, rides at its middle.
+inline MotionTreeKey shutterKey(std::uint32_t key) {
+    const float frame = 2.0f * float(key);
+    constexpr std::size_t stops = std::size(linked_shutter_frames_tree2);
+    float lift = 0.0f, from = 0.0f;
+    for (std::size_t i = 0; i < stops; ++i) {
+        const float f1 = float(linked_shutter_frames_tree2[i]), f0 = from;
+        const float a0 = float(i) / float(stops), a1 = float(i + 1) / float(stops);
+        if (frame >= f1) lift = a1;
+        else if (frame > f0) lift = a0 + (a1 - a0) * (frame - f0) / (f1 - f0);
+        from = f1 + 4.0f;
+    }
+    const float* at = model_tree_shutter_at;
+    const float y = at[1] + model_tree_shutter_rise * lift;
+    MotionTreeKey out;
+    out.positions.push_back({ at[0], y, at[2] });
+    out.positions.push_back({ at[0], y + 10.0f, at[2] });
+    out.angles.push_back({ 0, 0, 0 });
+    out.angles.push_back({ 0, 0, 0 });
+    return out;
+}
+
 // ---- The tree motions ------------------------------------------------------------------------
 
 inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
@@ -695,13 +721,15 @@ inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
     const bool boards = motion == model_tree_motion_box_boards;
     const bool chest = motion == model_tree_motion_chest_open;
     const bool arm = motion == model_tree_motion_arm_raise, sign = motion == model_tree_motion_sign_swing;
+    const bool shutter = motion == model_tree_motion_shutter;
     const s32 tree = crate ? 7 : halves ? model_tree_thrown_crate : collapse ? model_tree_collapse : boards ? model_tree_thrown_box
-                   : chest ? model_tree_item_chest : arm ? model_tree_linked_arm : sign ? model_tree_linked_sign : 0;
+                   : chest ? model_tree_item_chest : arm ? model_tree_linked_arm : sign ? model_tree_linked_sign
+                   : shutter ? model_tree_shutter : 0;
     plan.bones = std::uint32_t(model_tree_shapes[tree].node_count - 1);
     for (std::uint32_t k = 0; k < keys; ++k)
         plan.keys.push_back(crate ? crateKey(k) : halves ? crateHalvesKey(k, keys) : collapse ? collapseKey(k)
                             : boards ? thrownBoxKey(k, keys) : chest ? chestOpenKey(k, keys) : arm ? armRaiseKey(k)
-                            : sign ? signSwingKey(k) : boxBreakKey(k));
+                            : sign ? signSwingKey(k) : shutter ? shutterKey(k) : boxBreakKey(k));
     return writeMotion(plan);
 }
 

@@ -130,6 +130,14 @@ inline constexpr s32 item_box_look_banded_chest = 8, item_box_look_gift = 9;
 inline constexpr s32 model_tree_linked_arm = 11, model_tree_linked_sign = 15;
 inline constexpr u16 model_tree_motion_arm_raise = 509, model_tree_motion_sign_swing = 497;
 inline constexpr s16 model_tree_arm_raise_frames = 120, model_tree_sign_swing_frames = 90;
+// Tree 2 (type 0x44 variant 0, motion 510, keys in world space): the roller shutter at the end of
+// stage 5's burning street (channel 1 draws 5221; channel 2 marks its collision point), rolled up
+// in jerks that stop on its cue's frames.
+inline constexpr s32 model_tree_shutter = 2;
+inline constexpr u16 model_tree_motion_shutter = 510;
+inline constexpr s16 model_tree_shutter_frames = 184;
+inline constexpr f32 model_tree_shutter_at[3] = { 0.0f, 0.0f, -255.0f };   // the foot of its middle, in the world
+inline constexpr f32 model_tree_shutter_rise = 22.0f;
 inline constexpr u16 model_tree_motion_chest_open = 507;
 inline constexpr s16 model_tree_chest_open_frames = 60;
 

@@ -77,8 +77,8 @@ struct Seen {
     f32 tower_y = 0.0f;
     u32 debris_pieces = 0, debris_frames = 0;
     s32 sparks_counter = 0;
-    s32 arm_frame = 0, sign_frame = 0;
-    u32 arm_drawn = 0, sign_drawn = 0;
+    s32 arm_frame = 0, sign_frame = 0, shutter_frame = 0;
+    u32 arm_drawn = 0, sign_drawn = 0, shutter_drawn = 0;
     f32 burning_car_first_z = 0.0f, burning_car_last_z = 0.0f, burning_car_burnt_z = 0.0f;
     u32 burning_car_driving = 0, burning_car_burning = 0;
     u32 burning_car_drawn_whole = 0, burning_car_drawn_burnt = 0;   // frames with its body drawn
@@ -142,6 +142,8 @@ TEST(Stage5BurningStreet, PlaysEveryPieceAndEndsThemWithTheArea) {
             s.sparks_counter = std::max(s.sparks_counter, task_work<shower_work>(t)->counter);
         for (prop_record* p : tasks<prop_record>(linked_tree_run)) s.arm_frame = std::max(s.arm_frame, p->anim.frame);
         for (prop_record* p : tasks<prop_record>(linked_tree_scaled_run)) s.sign_frame = std::max(s.sign_frame, p->anim.frame);
+        for (prop_record* p : tasks<prop_record>(linked_tree_shutter_run)) s.shutter_frame = std::max(s.shutter_frame, p->anim.frame);
+        s.shutter_drawn += g_drawn.count(sets::kShutterModel) != 0;
         s.arm_drawn += g_drawn.count(6737) != 0;
         s.sign_drawn += g_drawn.count(sets::kSignModel) != 0;
         for (actor* c : tasks<actor>(car_prop_run)) {
@@ -192,6 +194,8 @@ TEST(Stage5BurningStreet, PlaysEveryPieceAndEndsThemWithTheArea) {
     EXPECT_GT(s.sparks_counter, particle_shower_drawn_frames) << "the fountain bursts on flag 49";
     EXPECT_EQ(s.arm_frame, model_tree_arm_raise_frames - 2) << "the barrier arm rises all the way with the gates' flag";
     EXPECT_EQ(s.sign_frame, model_tree_sign_swing_frames - 2) << "the blast sets the sign swinging";
+    EXPECT_EQ(s.shutter_frame, model_tree_shutter_frames - 2) << "the shutter rolls all the way up on flag 18";
+    EXPECT_GT(s.shutter_drawn, 200u);
     EXPECT_GT(s.arm_drawn, 200u);
     EXPECT_GT(s.sign_drawn, 200u);
     EXPECT_GT(s.burning_car_driving, 150u) << "the car drives up the street";
@@ -207,7 +211,7 @@ TEST(Stage5BurningStreet, PlaysEveryPieceAndEndsThemWithTheArea) {
     EXPECT_EQ(g_area, wqcontent::stage05b::kArea) << "the street goes on to special enemy B";
     for (int i = 0; i < 3; ++i) r.step();   // the props see the next area's first section change
     const std::pair<const char*, task_update_fn> pieces[] = {
-        { "lantern", lantern_run }, { "gate", linked_gate_run }, { "collapse", linked_collapse_run }, { "wreck", burning_car_run }, { "burning car", car_prop_burning_run }, { "arm", linked_tree_run }, { "sign", linked_tree_scaled_run }, { "second car", second_car_run },
+        { "lantern", lantern_run }, { "gate", linked_gate_run }, { "collapse", linked_collapse_run }, { "wreck", burning_car_run }, { "burning car", car_prop_burning_run }, { "arm", linked_tree_run }, { "sign", linked_tree_scaled_run }, { "shutter", linked_tree_shutter_run }, { "second car", second_car_run },
         { "windscreen", car_windscreen_run }, { "carrier", carrier_on_path_run }, { "path model", path_model_run },
         { "tower", tower_piece_final_run }, { "fountain", particle_shower_run },
     };

@@ -14,6 +14,7 @@
 #include "../../../tools/content/prop_tree_pack.h"
 #include "debris.h"
 #include "item_box_looks.h"
+#include "linked_props.h"
 #include "model_tree.h"
 #include "model_tree_table.h"
 #include "thrown_object.h"
@@ -42,7 +43,7 @@ class PropTreeMotions : public ::testing::Test {
 protected:
     stage_test::StageFrame stage;
     std::vector<u32> file;
-    static constexpr u32 kMotions = 8;
+    static constexpr u32 kMotions = 9;
     motion_slot saved[kMotions]{};
     void SetUp() override {
         const std::vector<u8> bytes = wqcontent::propTreeMotionSetItem().data;
@@ -62,7 +63,7 @@ protected:
     }
     static constexpr u16 ids[kMotions] = { model_tree_motion_crate_burst, model_tree_motion_barrel, model_tree_motion_crate_halves,
                                            model_tree_motion_collapse, model_tree_motion_box_boards, model_tree_motion_chest_open,
-                                           model_tree_motion_arm_raise, model_tree_motion_sign_swing };
+                                           model_tree_motion_arm_raise, model_tree_motion_sign_swing, model_tree_motion_shutter };
     std::vector<stage_test::drawn> draw(model_tree_anim& a) {
         stage_test::g_drawn.clear();
         matrix_identity();
@@ -148,6 +149,29 @@ TEST_F(PropTreeMotions, TheArmRisesInJerksAndTheSignSwingsDown) {
     EXPECT_GT(high, 0.5f);
     EXPECT_LT(low, -0.3f) << "it swings both ways";
     EXPECT_LT(std::fabs(last), 0.2f) << "and dies away";
+}
+
+// The shutter (tree 2) stands down at its place in the world and rises by its whole height,
+// resting on each of its cue's frames.
+TEST_F(PropTreeMotions, TheShutterRollsUpRestingOnItsCuesFrames) {
+    const auto height = [this](s32 frame) {
+        model_tree_anim a{};
+        a.tree = model_tree_shutter, a.motion = model_tree_motion_shutter, a.frame = frame;
+        const std::vector<stage_test::drawn> d = draw(a);
+        return d.size() == 1 ? d[0].y() : -999.0f;
+    };
+    model_tree_anim a{};
+    a.tree = model_tree_shutter, a.motion = model_tree_motion_shutter;
+    const std::vector<stage_test::drawn> down = draw(a);
+    ASSERT_EQ(down.size(), 1u) << "channel 2 marks a point and draws nothing";
+    EXPECT_EQ(down[0].model, 5221u);
+    EXPECT_FLOAT_EQ(down[0].z(), model_tree_shutter_at[2]);
+    EXPECT_FLOAT_EQ(height(0), model_tree_shutter_at[1]);
+    for (s32 stop : linked_shutter_frames_tree2) {
+        EXPECT_GT(height(stop), height(stop - 4)) << "rising into " << stop;
+        EXPECT_NEAR(height(stop + 1), height(stop), 0.3f) << "resting on " << stop;
+    }
+    EXPECT_NEAR(height(model_tree_shutter_frames - 2), model_tree_shutter_at[1] + model_tree_shutter_rise, 1e-3f);
 }
 
 TEST_F(PropTreeMotions, TheThrownCratesHalvesFlyApartAndDrop) {

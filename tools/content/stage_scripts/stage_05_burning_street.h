@@ -2,7 +2,8 @@
 // comes; the stage's big set pieces play one after another before the eye at the corridor's
 // mouth. The burning wreck stands at its place by the mouth; two lanterns hang over the street; a gate on the left and a door on the right swing
 // open on their curves when the script raises their flag, and a barrier arm across the street
-// rises in jerks with them; a sign over the door swings when the blast knocks it; a gimmick explosion bursts between
+// rises in jerks with them; a sign over the door swings when the blast knocks it, and once the
+// lattice is down the roller shutter behind it rolls up in jerks; a gimmick explosion bursts between
 // them and brings down the lattice behind them; the second car crosses the street and its windscreen shatters; a cart rolls up the
 // street and a model rises out of it on their paths. Then the camera stands over the rooftop
 // where the tower piece comes down, the debris shower falls and the fountain of sparks bursts
@@ -37,6 +38,8 @@ constexpr std::uint16_t kTowerVariantA = 6, kTowerVariantB = 7;
 constexpr std::uint16_t kBurningCarVariant = 0;   // path 363
 constexpr std::uint16_t kGateVariant = 1, kDoorVariant = 4, kCollapseVariant = 8;
 constexpr std::uint16_t kArmVariant = 3, kSignVariant = 7;   // a model tree at the prop, a scaled one
+constexpr std::uint16_t kShutterVariant = 0;                  // a model tree in the world, on flags 18 and 19
+constexpr std::uint32_t kShutterModel = 5221;
 constexpr std::int8_t kLantern = 48, kFountain = 55, kDebrisShower = 65;
 
 constexpr std::uint32_t kOpenFlag = 60;            // the gate and the door open on it
@@ -124,6 +127,17 @@ inline std::vector<std::uint32_t> signData() {
     return words;
 }
 
+// The shutter's data (variant 0): its model (tree 2 draws it) and no mesh; its flags are fixed.
+inline std::vector<std::uint32_t> shutterData() {
+    std::vector<std::uint8_t> bytes(36, 0);
+    const std::int32_t mesh = -1;
+    std::memcpy(&bytes[linked_at_model], &kShutterModel, 4);
+    std::memcpy(&bytes[linked_at_mesh], &mesh, 4);
+    std::vector<std::uint32_t> words(bytes.size() / 4);
+    std::memcpy(words.data(), bytes.data(), bytes.size());
+    return words;
+}
+
 // The collapsing structure's data (variant 8): its trigger flag and section limit at byte 16,
 // its scale at 20.
 inline std::vector<std::uint32_t> collapseData() {
@@ -152,6 +166,7 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     const EventAssembler::Label collapse = pieceRecord(a, kLinkedType, kCollapseVariant, kCollapseAt, collapseData());
     const EventAssembler::Label arm = pieceRecord(a, kLinkedType, kArmVariant, kArmAt, armData());
     const EventAssembler::Label sign = pieceRecord(a, kLinkedType, kSignVariant, kSignAt, signData());
+    const EventAssembler::Label shutter = pieceRecord(a, kLinkedType, kShutterVariant, origin, shutterData());   // keys in the world
     const EventAssembler::Label wreck = pieceRecord(a, kSetPieceType, kWreckVariant, origin);   // it stands at its own place
     const EventAssembler::Label car = pieceRecord(a, kSetPieceType, kSecondCarVariant, origin);
     const EventAssembler::Label carrier = pieceRecord(a, kSetPieceType, kCarrierVariant, origin, { 0xFFFFFFFFu });   // no mesh
@@ -175,13 +190,14 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     a.waitFrames(kJoinFrames);                      // passes only while someone plays
     a.letterbox(kBarsLeave);
     a.spawnKinds(lanterns);
-    a.spawnRecords({ gate, door, collapse, wreck, arm, sign });
+    a.spawnRecords({ gate, door, collapse, wreck, arm, sign, shutter });
     a.waitFrames(kBarsFrames);
     a.setFlag(kOpenFlag);
     a.waitFrames(kOpenFrames);
     a.spawnRecords({ explosion });
     a.setFlag(kCollapseFlag);
     a.waitFrames(kExplosionFrames);
+    a.setFlag(linked_shutter_trigger_flag);   // with the lattice down, the shutter behind it rolls up
     cameraPath(a, kCarCameraPath, 0, std::uint32_t(kCarFrames));
     a.spawnRecords({ car });
     a.waitFrames(kWindscreenFrame);
@@ -208,6 +224,7 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     const EventAssembler::Label close = a.here();
     a.setFlag(std::uint32_t(set_piece_end_flag));
     a.setFlag(car_end_flag);
+    a.setFlag(linked_shutter_end_flag);
     a.letterbox(kBarsCome);
     a.waitFrames(kBarsFrames);
     a.nextSection();
