@@ -12,6 +12,7 @@
 #include "ending_pack.h"
 #include "stage_scripts/stage_01_boss_paths.h"
 #include "stage_scripts/stage_01_path_entry_paths.h"
+#include "stage_scripts/stage_01_pond_paths.h"
 #include "stage_scripts/stage_01_marsh_paths.h"
 #include "stage_scripts/stage_01_rider_paths.h"
 #include "stage_scripts/stage_02_chain_paths.h"
@@ -42,6 +43,7 @@ inline std::vector<PathInput> cameraPathInputs(std::uint32_t file) {
     stage01RiderPaths(file, paths);
     stage01BossPaths(file, paths);
     stage01PathEntryPaths(file, paths);
+    stage01pond::stage01PondPaths(file, paths);
     if (path_file_of(kTunnelWalkPath) == file) paths[kTunnelWalkPath - path_first_id(file)] = tunnelWalkPath();
     stage01MarshPaths(file, paths);
     stage03OrbBossPaths(file, paths);

@@ -1,5 +1,5 @@
 // The set pieces' models (src/stage/sets/path_rig_content.h) as simple shapes: cars of boxes
-// whose parts sit where the code places them, flames and explosions as bursts, floor digits of
+// whose parts sit where the code places them, fires as rising flames, explosions as bursts, floor digits of
 // seven segments. One model pack for "POL.HAB". Used by the data-pack generator and the tests.
 #pragma once
 
@@ -35,7 +35,7 @@ inline ModelPlan setPieceBounded(ModelPlan plan) {
     return plan;
 }
 
-constexpr SetPieceColour kSetCarRed = { 0.7f, 0.1f, 0.08f }, kSetCarBlue = { 0.15f, 0.25f, 0.6f }, kSetCarBurnt = { 0.18f, 0.15f, 0.13f };
+constexpr SetPieceColour kSetCarRed = { 0.7f, 0.1f, 0.08f }, kSetCarBlue = { 0.15f, 0.25f, 0.6f }, kSetCarGreen = { 0.2f, 0.45f, 0.2f }, kSetCarBurnt = { 0.18f, 0.15f, 0.13f };
 constexpr SetPieceColour kSetTyre = { 0.08f, 0.08f, 0.08f }, kSetGlass = { 0.6f, 0.8f, 0.9f }, kSetSeat = { 0.3f, 0.2f, 0.15f };
 constexpr SetPieceColour kSetMetal = { 0.55f, 0.55f, 0.58f }, kSetDigit = { 1.0f, 0.6f, 0.1f }, kSetTower = { 0.45f, 0.42f, 0.4f };
 
@@ -47,6 +47,34 @@ inline ModelPlan carBody(const SetPieceColour& c) {
     setPieceBox(plan, -9.2f, 3.0f, 19.5f, 9.2f, 5.0f, 21.0f, kSetMetal);
     setPieceBox(plan, -9.2f, 3.0f, -18.0f, 9.2f, 5.0f, -16.5f, kSetMetal);
     return setPieceBounded(plan);
+}
+
+// A whole car in one model, for the street's car that draws only its body (type 0x27): the body
+// with its four tyres where the players' car has them.
+inline ModelPlan carWhole(const SetPieceColour& c) {
+    ModelPlan plan = carBody(c);
+    for (const float z : { 16.2239f, -12.6732f })
+        for (const float x : { -10.0f, 10.0f }) setPieceBox(plan, x - 1.5f, 0.05f, z - 3.8f, x + 1.5f, 7.65f, z + 3.8f, kSetTyre);
+    return setPieceBounded(plan);
+}
+
+// A fire that rises: tongues of flame stacked upward from its foot, flickering from frame to
+// frame (phase 0..1 round a loop), `grow` 0..1 of their full height of about 14.
+inline ModelPlan fireFlames(float phase, float grow, const EffectColour& fire, const EffectColour& ember) {
+    ModelPlan plan;
+    const EffectColour hot = { 1.0f, 0.85f, 0.3f };
+    for (int tongue = 0; tongue < 5; ++tongue) {
+        const float a = 6.2831853f * (float(tongue) / 5.0f + phase);
+        const float base[2] = { 6.5f * std::cos(a * 1.3f), 2.5f * std::sin(a) };
+        for (int k = 0; k < 4; ++k) {
+            const float up = float(k) / 3.0f;
+            const float half = (3.0f - 2.0f * up) * (0.8f + 0.2f * std::sin(a * 3.0f + float(k)));
+            const float c[3] = { base[0] * (1.0f - 0.6f * up), grow * (1.5f + 11.0f * up), base[1] * (1.0f - 0.6f * up) };
+            effectBox(plan, c, half, k == 0 ? hot : k < 3 ? fire : ember);
+        }
+    }
+    plan.bounds[3] = 16.0f;
+    return plan;
 }
 
 // Seven segments of a digit 3 wide and 5 high on a dark plate, facing +z and -z.
@@ -68,6 +96,25 @@ inline ModelPlan setPieceModel(std::uint32_t id) {
     const EffectColour fire = { 1.0f, 0.55f, 0.1f }, ember = { 0.9f, 0.25f, 0.05f }, smoke = { 0.25f, 0.22f, 0.2f };
     ModelPlan plan;
     if (id == 5668) return carBody(kSetCarRed);
+    if (id == 6737) {   // the barrier arm: red and white from its pivot along +x, a counterweight behind
+        for (int i = 0; i < 6; ++i) setPieceBox(plan, 4.0f * float(i), -0.6f, -0.6f, 4.0f * float(i + 1), 0.6f, 0.6f, i % 2 ? kSetCarRed : SetPieceColour{ 0.9f, 0.9f, 0.88f });
+        setPieceBox(plan, -4.0f, -1.2f, -1.0f, 0.0f, 1.2f, 1.0f, kSetMetal);
+        return setPieceBounded(plan);
+    }
+    if (id == 6738) {   // a shop sign hanging below its hinge: a dark board in a bright frame
+        setPieceBox(plan, -7.0f, -7.0f, -0.4f, 7.0f, -1.0f, 0.4f, kSetDigit);
+        setPieceBox(plan, -6.3f, -6.3f, -0.5f, 6.3f, -1.7f, 0.5f, kSetCarBurnt);
+        setPieceBox(plan, -0.3f, -1.0f, -0.3f, 0.3f, 0.0f, 0.3f, kSetMetal);
+        return setPieceBounded(plan);
+    }
+    if (id == 5221) {   // the roller shutter: slats 26 wide and 22 high above its foot, facing +z
+        for (int i = 0; i < 11; ++i)
+            setPieceBox(plan, -13.0f, 2.0f * float(i), -0.3f, 13.0f, 2.0f * float(i) + 1.8f, 0.3f, i % 2 ? kSetMetal : SetPieceColour{ 0.45f, 0.47f, 0.5f });
+        setPieceBox(plan, -13.5f, 22.0f, -1.0f, 13.5f, 24.0f, 1.0f, kSetTower);   // its box
+        return setPieceBounded(plan);
+    }
+    if (id == 49) return carWhole(kSetCarGreen);
+    if (id == 57) return carWhole(kSetCarBurnt);
     if (id == 2302) return carBody(kSetCarBlue);
     if (id == 5673 || id == 2304) {
         setPieceBox(plan, -8.0f, 9.0f, 4.0f, 8.0f, 13.0f, 4.4f, kSetGlass, 0.45f);
@@ -110,8 +157,8 @@ inline ModelPlan setPieceModel(std::uint32_t id) {
         return setPieceBounded(plan);
     }
     if (in(2309, 12)) return effectBurst(time(2309, 12), 5, 2.5f, 1.2f, smoke, smoke);
-    if (in(5283, 40)) return effectBurst(time(5283, 40), 6, 4.0f + 4.0f * time(5283, 40), 3.0f, fire, ember);
-    if (in(7652, 40)) return effectBurst(float((id - 7652) % 8) / 7.0f, 6, 7.0f, 3.5f, fire, ember);
+    if (in(5283, 40)) return fireFlames(float((id - 5283) % 8) / 8.0f, 0.3f + 0.7f * time(5283, 40), fire, ember);   // catching
+    if (in(7652, 40)) return fireFlames(float((id - 7652) % 8) / 8.0f, 1.0f, fire, ember);
     if (in(2980, 8)) return effectBurst(time(2980, 8), 4, 0.6f, 0.4f, ember, smoke);
     if (in(6174, 61)) return effectBurst(time(6174, 61), 10, 18.0f, 9.0f, fire, ember);
     if (in(420, 48)) return effectBurst(time(420, 48), 3, 0.5f, 0.3f, fire, ember);   // a spark

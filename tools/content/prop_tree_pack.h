@@ -23,6 +23,7 @@
 #include "angle_math.h"
 #include "debris.h"
 #include "effect_model_pack.h"
+#include "linked_props.h"
 #include "lz_packer.h"
 #include "matrix_transforms.h"
 #include "model_pack.h"
@@ -109,18 +110,26 @@ inline std::vector<CratePlank> cratePlanks() {
     return out;
 }
 
-inline const Tone& crateTone(std::size_t i) {
-    static const Tone tones[3] = { { 0.72f, 0.5f, 0.26f }, { 0.64f, 0.43f, 0.21f }, { 0.78f, 0.57f, 0.31f } };
-    return tones[i % 3];
+// The crate's planks in three looks: bare wood (tree 7), the banded chest's dark wood with brass
+// battens (tree 26, the item box's look 8) and the gift's wrapping with its ribbon (tree 27, look 9).
+inline const Tone& crateTone(std::size_t i, int look = 0) {
+    static const Tone tones[3][3] = { { { 0.72f, 0.5f, 0.26f }, { 0.64f, 0.43f, 0.21f }, { 0.78f, 0.57f, 0.31f } },
+                                      { { 0.42f, 0.2f, 0.1f }, { 0.36f, 0.17f, 0.08f }, { 0.46f, 0.23f, 0.12f } },
+                                      { { 0.9f, 0.55f, 0.7f }, { 0.95f, 0.92f, 0.95f }, { 0.85f, 0.45f, 0.62f } } };
+    return tones[look % 3][i % 3];
 }
+inline Tone crateBattenTone(int look) {
+    return look == 1 ? Tone{ 0.8f, 0.65f, 0.25f } : look == 2 ? Tone{ 0.2f, 0.35f, 0.85f } : Tone{ 0.33f, 0.21f, 0.1f };
+}
+inline constexpr s32 kBandedChestTree = model_tree_banded_chest, kGiftTree = model_tree_gift;
 
-inline ModelPlan cratePlankModel(std::size_t i) {
+inline ModelPlan cratePlankModel(std::size_t i, int look = 0) {
     const CratePlank p = cratePlanks()[i];
     ModelPlan plan;
     const float lo[3] = { -p.half[0], -p.half[1], -p.half[2] }, hi[3] = { p.half[0], p.half[1], p.half[2] };
     matrix_push(nullptr);
     matrix_identity();
-    plan.parts.push_back(carriedBox(lo, hi, crateTone(i)));
+    plan.parts.push_back(carriedBox(lo, hi, crateTone(i, look)));
     // Dark battens at both ends of a side board, on its outer face: together they frame
     // each side as a crate's are.
     if (p.thin_axis != 1) {
@@ -133,7 +142,7 @@ inline ModelPlan cratePlankModel(std::size_t i) {
             a[along] = std::min(edge, edge - end * 0.4f), b[along] = std::max(edge, edge - end * 0.4f);
             const float face = out * p.half[p.thin_axis];
             a[p.thin_axis] = std::min(face, face + out * 0.08f), b[p.thin_axis] = std::max(face, face + out * 0.08f);
-            plan.parts.push_back(carriedBox(a, b, { 0.33f, 0.21f, 0.1f }));
+            plan.parts.push_back(carriedBox(a, b, crateBattenTone(look)));
         }
     }
     matrix_pop(1);
@@ -482,6 +491,89 @@ inline MotionTreeKey thrownBoxKey(std::uint32_t key, std::uint32_t keys) {
     return out;
 }
 
+// ---- The chests (the item box's looks 4 and 5, trees 19 and 22) --------------------------------
+
+// 10 wide, 7 deep and 6 high on y = 0 under a lid 1 thick; +z is its front. Its 10 pieces, each
+// about its own middle: the floor, the front, back, left and right walls, the lid, the lid's
+// front band, the lock on the front wall and the two front corner posts.
+constexpr float kChestHalfX = 5.0f, kChestHalfZ = 3.5f, kChestHeight = 6.0f, kChestWall = 0.5f;
+struct ChestPiece {
+    float half[3];
+    float centre[3];   // where it stands in the closed chest
+    Tone tone;
+};
+inline const std::array<ChestPiece, 10>& chestPieces() {
+    const Tone wood = { 0.55f, 0.33f, 0.16f }, band = { 0.75f, 0.62f, 0.2f }, dark = { 0.3f, 0.18f, 0.08f };
+    const float x = kChestHalfX, z = kChestHalfZ, h = kChestHeight, w = kChestWall;
+    static const std::array<ChestPiece, 10> pieces = { {
+        { { x, w / 2, z }, { 0, w / 2, 0 }, dark },                           // floor
+        { { x - w, h / 2, w / 2 }, { 0, h / 2, z - w / 2 }, wood },           // front
+        { { x - w, h / 2, w / 2 }, { 0, h / 2, -z + w / 2 }, wood },          // back
+        { { w / 2, h / 2, z - w }, { -x + w / 2, h / 2, 0 }, wood },          // left
+        { { w / 2, h / 2, z - w }, { x - w / 2, h / 2, 0 }, wood },           // right
+        { { x, 0.5f, z }, { 0, h + 0.5f, 0 }, wood },                         // lid
+        { { x + 0.1f, 0.35f, 0.3f }, { 0, h + 0.5f, z - 0.1f }, band },       // the lid's front band
+        { { 0.8f, 0.9f, 0.25f }, { 0, h - 1.0f, z + 0.2f }, band },           // the lock
+        { { 0.45f, h / 2, 0.45f }, { -x, h / 2, z }, band },                  // posts
+        { { 0.45f, h / 2, 0.45f }, { x, h / 2, z }, band },
+    } };
+    return pieces;
+}
+// Piece i bare (tree 19) or painted red with its wood dark (tree 22).
+inline ModelPlan chestPieceModel(std::uint32_t i, bool painted = false) {
+    const ChestPiece& p = chestPieces()[i];
+    ModelPlan plan;
+    const float lo[3] = { -p.half[0], -p.half[1], -p.half[2] }, hi[3] = { p.half[0], p.half[1], p.half[2] };
+    const bool wood = p.tone.b < 0.17f && p.tone.r > 0.5f;
+    const Tone t = !painted ? p.tone : wood ? Tone{ 0.62f, 0.1f, 0.08f } : Tone{ p.tone.r * 0.7f, p.tone.g * 0.7f, p.tone.b * 0.7f };
+    plan.parts.push_back(boxPart(lo, hi, model_texture_none, t.r, t.g, t.b));
+    fitBounds(plan);
+    return plan;
+}
+// A point turned by angle a (radians) about the X axis through (y, z) = hinge, or about the Z
+// axis through (x, y) = hinge, the way the tree's angles turn the piece: y toward z, x toward y.
+inline std::array<float, 3> chestTurnX(const float c[3], float hy, float hz, float a) {
+    const float y = c[1] - hy, z = c[2] - hz;
+    return { c[0], hy + y * std::cos(a) - z * std::sin(a), hz + y * std::sin(a) + z * std::cos(a) };
+}
+inline std::array<float, 3> chestTurnZ(const float c[3], float hx, float hy, float a) {
+    const float x = c[0] - hx, y = c[1] - hy;
+    return { hx + x * std::cos(a) - y * std::sin(a), hy + x * std::sin(a) + y * std::cos(a), c[2] };
+}
+// Key k of `keys`: closed at key 0; the lid swings up and back on its hinge by a third of the
+// way, then the walls fall open outward on their bottom edges and the posts tip after them.
+inline MotionTreeKey chestOpenKey(std::uint32_t key, std::uint32_t keys) {
+    const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
+    auto smooth = [](float u) { return u <= 0.0f ? 0.0f : u >= 1.0f ? 1.0f : u * u * (3.0f - 2.0f * u); };
+    const float lid = 1.95f * smooth(t * 3.0f);                  // radians, up and over the back
+    const float fall = 1.5708f * smooth((t - 0.35f) * 2.5f);      // the walls lie flat
+    const float toRad = 65536.0f / 6.2831853f;
+    MotionTreeKey out;
+    const auto& pieces = chestPieces();
+    for (std::uint32_t i = 0; i < pieces.size(); ++i) {
+        const float* c = pieces[i].centre;
+        std::array<float, 3> p = { c[0], c[1], c[2] };
+        float ax = 0.0f, az = 0.0f;
+        switch (i) {
+        case 1: p = chestTurnX(c, 0.0f, kChestHalfZ, fall), ax = fall; break;           // front: forward
+        case 2: p = chestTurnX(c, 0.0f, -kChestHalfZ, -fall), ax = -fall; break;        // back: backward
+        case 3: p = chestTurnZ(c, -kChestHalfX, 0.0f, fall), az = fall; break;          // left: to the left
+        case 4: p = chestTurnZ(c, kChestHalfX, 0.0f, -fall), az = -fall; break;         // right: to the right
+        case 5: case 6: p = chestTurnX(c, kChestHeight, -kChestHalfZ, -lid), ax = -lid; break;
+        case 7: p = chestTurnX(c, 0.0f, kChestHalfZ, fall), ax = fall; break;           // on the front wall
+        case 8: case 9: {
+            const float side = c[0] < 0.0f ? -1.0f : 1.0f;
+            p = chestTurnZ(c, c[0], 0.0f, -side * fall * 0.9f), az = -side * fall * 0.9f;
+            break;
+        }
+        default: break;
+        }
+        out.positions.push_back(p);
+        out.angles.push_back({ std::int16_t(ax * toRad), 0, std::int16_t(az * toRad) });
+    }
+    return out;
+}
+
 inline ModelPlan propTreeModel(std::uint32_t id) {
     const model_tree_run crate = prop_tree_group_runs[0];
     auto in = [&](const model_tree_run& r) { return id >= r.first && id < r.first + r.count; };
@@ -497,6 +589,14 @@ inline ModelPlan propTreeModel(std::uint32_t id) {
     if (id == thrown_box_whole_model || id == thrown_box_split_model) return thrownBoxModel(id == thrown_box_split_model);
     const s32 board = model_tree_model_channel(model_tree_thrown_box, id);
     if (board > 0) return thrownBoxBoardModel(std::uint32_t(board - 1));
+    const s32 chestPiece = model_tree_model_channel(model_tree_item_chest, id);
+    if (chestPiece > 0) return chestPieceModel(std::uint32_t(chestPiece - 1));
+    const s32 paintedPiece = model_tree_model_channel(model_tree_item_chest_painted, id);
+    if (paintedPiece > 0) return chestPieceModel(std::uint32_t(paintedPiece - 1), true);
+    for (int look : { 1, 2 }) {
+        const s32 plank = model_tree_model_channel(look == 1 ? kBandedChestTree : kGiftTree, id);
+        if (plank > 0) return cratePlankModel(std::size_t(plank - 1), look);
+    }
     return ModelPlan{};
 }
 
@@ -556,6 +656,59 @@ inline MotionTreeKey collapseKey(std::uint32_t key) {
     return out;
 }
 
+// ---- The barrier arm and the knocked sign (trees 11 and 15, one channel each) ----------------
+
+// The arm lies level, then rises about Z in four jerks, each ending on a frame its cue plays,
+// to stand almost upright by frame 110. (Both trees show a key every second frame.)
+inline MotionTreeKey armRaiseKey(std::uint32_t key) {
+    const float frame = 2.0f * float(key);
+    static const float stops[5][2] = { { 40.0f, 0.0f }, { 65.0f, 0.45f }, { 88.0f, 0.8f }, { 100.0f, 1.1f }, { 110.0f, 1.35f } };
+    float a = 0.0f;
+    for (int i = 1; i < 5; ++i) {
+        const float f0 = stops[i - 1][0] + (i > 1 ? 4.0f : 0.0f), f1 = stops[i][0];   // a moment's rest after a stop
+        if (frame >= f1) a = stops[i][1];
+        else if (frame > f0) a = stops[i - 1][1] + (stops[i][1] - stops[i - 1][1]) * std::sqrt((frame - f0) / (f1 - f0));
+    }
+    MotionTreeKey out;
+    out.positions.push_back({ 0.0f, 0.0f, 0.0f });
+    out.angles.push_back({ 0, 0, std::int16_t(a * 65536.0f / 6.2831853f) });
+    return out;
+}
+// The sign swings about X on its hinge from the blast's kick, the swing dying away.
+inline MotionTreeKey signSwingKey(std::uint32_t key) {
+    const float t = 2.0f * float(key);
+    const float a = 1.1f * std::exp(-t / 28.0f) * std::sin(t * 0.22f);
+    MotionTreeKey out;
+    out.positions.push_back({ 0.0f, 0.0f, 0.0f });
+    out.angles.push_back({ std::int16_t(a * 65536.0f / 6.2831853f), 0, 0 });
+    return out;
+}
+
+// ---- The roller shutter (tree 2, keys in the world) -------------------------------------------
+
+// It rises in jerks, each ending on a frame of its cue (the last up by frame 175), with a short
+// rest after each; channel 2, its collision point, rides at its middle.
+inline MotionTreeKey shutterKey(std::uint32_t key) {
+    const float frame = 2.0f * float(key);
+    constexpr std::size_t stops = std::size(linked_shutter_frames_tree2);
+    float lift = 0.0f, from = 0.0f;
+    for (std::size_t i = 0; i < stops; ++i) {
+        const float f1 = float(linked_shutter_frames_tree2[i]), f0 = from;
+        const float a0 = float(i) / float(stops), a1 = float(i + 1) / float(stops);
+        if (frame >= f1) lift = a1;
+        else if (frame > f0) lift = a0 + (a1 - a0) * (frame - f0) / (f1 - f0);
+        from = f1 + 4.0f;
+    }
+    const float* at = model_tree_shutter_at;
+    const float y = at[1] + model_tree_shutter_rise * lift;
+    MotionTreeKey out;
+    out.positions.push_back({ at[0], y, at[2] });
+    out.positions.push_back({ at[0], y + 10.0f, at[2] });
+    out.angles.push_back({ 0, 0, 0 });
+    out.angles.push_back({ 0, 0, 0 });
+    return out;
+}
+
 // ---- The tree motions ------------------------------------------------------------------------
 
 inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
@@ -566,11 +719,17 @@ inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
     const bool halves = motion == model_tree_motion_crate_halves;
     const bool collapse = motion == model_tree_motion_collapse;
     const bool boards = motion == model_tree_motion_box_boards;
-    const s32 tree = crate ? 7 : halves ? model_tree_thrown_crate : collapse ? model_tree_collapse : boards ? model_tree_thrown_box : 0;
+    const bool chest = motion == model_tree_motion_chest_open;
+    const bool arm = motion == model_tree_motion_arm_raise, sign = motion == model_tree_motion_sign_swing;
+    const bool shutter = motion == model_tree_motion_shutter;
+    const s32 tree = crate ? 7 : halves ? model_tree_thrown_crate : collapse ? model_tree_collapse : boards ? model_tree_thrown_box
+                   : chest ? model_tree_item_chest : arm ? model_tree_linked_arm : sign ? model_tree_linked_sign
+                   : shutter ? model_tree_shutter : 0;
     plan.bones = std::uint32_t(model_tree_shapes[tree].node_count - 1);
     for (std::uint32_t k = 0; k < keys; ++k)
         plan.keys.push_back(crate ? crateKey(k) : halves ? crateHalvesKey(k, keys) : collapse ? collapseKey(k)
-                            : boards ? thrownBoxKey(k, keys) : boxBreakKey(k));
+                            : boards ? thrownBoxKey(k, keys) : chest ? chestOpenKey(k, keys) : arm ? armRaiseKey(k)
+                            : sign ? signSwingKey(k) : shutter ? shutterKey(k) : boxBreakKey(k));
     return writeMotion(plan);
 }
 

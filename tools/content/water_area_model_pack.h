@@ -1,7 +1,7 @@
 // The water area's models (src/stage/props/water_area_content.h): a plank of weathered boards
 // 40 long and 10 wide (the span its float samples cover), a wide sheet of blue-green water, and
 // the critter: a small grey rat whose legs swing through its ten frames. Used by the data-pack
-// generator and the tests; not part of the game.
+// generator and the tests; not part of the game. Also stage 1's pond and its banks.
 #pragma once
 
 #include <cmath>
@@ -90,6 +90,50 @@ inline ModelPlan waterThrownCrateModel(int hits = 0) {
     return plan;
 }
 
+// Stage 1's pond, in world coordinates round the ripple centre at the water's height: rows of
+// small squares (strips), fine enough for the rings the ripple draws near the middle. The
+// ripple rewrites every vertex's height, so nothing else may share the model: the banks are
+// their own model.
+inline ModelPlan waterPondModel() {
+    constexpr int kCells = 24;
+    const float step = 2.0f * water_pond_half / float(kCells);
+    ModelPlan plan;
+    ModelPart part;
+    part.colour[1] = 0.1f, part.colour[2] = 0.32f, part.colour[3] = 0.42f;
+    for (int row = 0; row < kCells; ++row) {
+        ModelBlock strip;
+        strip.flags = model_block_strip;
+        const float z0 = water_centre_z - water_pond_half + step * float(row);
+        for (int col = 0; col <= kCells; ++col) {
+            const float x = water_centre_x - water_pond_half + step * float(col);
+            const float u = float(col) / float(kCells);
+            strip.vertices.push_back({ x, water_height, z0, 0, 1, 0, u, float(row) / float(kCells) });
+            strip.vertices.push_back({ x, water_height, z0 + step, 0, 1, 0, u, float(row + 1) / float(kCells) });
+        }
+        part.blocks.push_back(strip);
+    }
+    const float lo[3] = { water_centre_x - water_pond_half, water_height - 0.2f, water_centre_z - water_pond_half };
+    const float hi[3] = { water_centre_x + water_pond_half, water_height + 0.2f, water_centre_z + water_pond_half };
+    sphereOfBox(lo, hi, part.sphere);
+    sphereOfBox(lo, hi, plan.bounds);
+    plan.parts.push_back(part);
+    return plan;
+}
+
+// The pond's muddy banks about its centre, a little above the water, with a few reeds.
+inline ModelPlan waterPondBankModel() {
+    ModelPlan plan;
+    const float h = water_pond_half, w = 14.0f, lo = -3.0f, hi = 1.2f;
+    waterBox(plan, -h - w, lo, -h - w, h + w, hi, -h, 0.32f, 0.27f, 0.16f);
+    waterBox(plan, -h - w, lo, h, h + w, hi, h + w, 0.34f, 0.29f, 0.17f);
+    waterBox(plan, -h - w, lo, -h, -h, hi, h, 0.3f, 0.26f, 0.15f);
+    waterBox(plan, h, lo, -h, h + w, hi, h, 0.33f, 0.28f, 0.16f);
+    const float reeds[5][2] = { { -h + 1.0f, -h + 4.0f }, { -h + 2.5f, -h + 1.5f }, { h - 2.0f, -h + 2.0f }, { h - 1.0f, 6.0f }, { -6.0f, h - 1.5f } };
+    for (const auto& r : reeds) waterBox(plan, r[0] - 0.3f, lo, r[1] - 0.3f, r[0] + 0.3f, hi + 7.0f, r[1] + 0.3f, 0.35f, 0.5f, 0.2f);
+    waterBounds(plan);
+    return plan;
+}
+
 // The juggling ball, 3 in radius (its shot sphere): a red and white ball made of three crossed
 // slabs and a core, so that its spin shows.
 inline ModelPlan waterJuggleBallModel() {
@@ -112,6 +156,8 @@ inline std::vector<std::vector<std::uint8_t>> waterAreaModels() {
     out.push_back(writeModel(waterJuggleBallModel()));
     out.push_back(writeModel(waterThrownCrateModel(1)));
     out.push_back(writeModel(waterThrownCrateModel(2)));
+    out.push_back(writeModel(waterPondModel()));
+    out.push_back(writeModel(waterPondBankModel()));
     return out;
 }
 

@@ -106,6 +106,7 @@ void zombie_state_hold_prop(actor* a) {
             o->victim = -1;
             o->path_block[thrown_path_release] = thrown_release_held;
             p->head.target_index = -1;
+            p->head.flags |= thrown_flag_spared;   // worn down a point a word while held
             if (g_stage != 0) give_word(p);
             a->held_prop = actor_ref_to(&p->head);
         } else {

@@ -628,6 +628,10 @@ inline constexpr motion_def motion_defs[] = {
     { model_tree_motion_crate_halves, prop_tree_motion_set, model_tree_crate_halves_frames },
     { model_tree_motion_collapse, prop_tree_motion_set, model_tree_collapse_frames },
     { model_tree_motion_box_boards, prop_tree_motion_set, model_tree_box_boards_frames },
+    { model_tree_motion_chest_open, prop_tree_motion_set, model_tree_chest_open_frames },
+    { model_tree_motion_arm_raise, prop_tree_motion_set, model_tree_arm_raise_frames },
+    { model_tree_motion_sign_swing, prop_tree_motion_set, model_tree_sign_swing_frames },
+    { model_tree_motion_shutter, prop_tree_motion_set, model_tree_shutter_frames },
     // The survivor (human_content.h): what the route scripts play.
     { survivor_motion_stand, survivor_motion_set, 60 },       // the first motion: breathing
     { survivor_motion_walk, survivor_motion_set, 48 },        // a stride, 8.4 along the facing

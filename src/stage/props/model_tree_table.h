@@ -111,6 +111,35 @@ inline constexpr s32 model_tree_thrown_box = 4;
 inline constexpr u16 model_tree_motion_box_boards = 513;
 inline constexpr s16 model_tree_box_boards_frames = 40;
 inline constexpr u32 thrown_box_whole_model = 6846, thrown_box_split_model = 6844;
+// Tree 19: the chest, the item box's look 4, in 10 pieces (models 4309..4318): closed at frame 0;
+// shot, its lid swings up on its back hinge and then its four walls fall open (motion 507, which
+// look 5's tree 22 shares).
+inline constexpr s32 model_tree_item_chest = 19;
+inline constexpr s32 item_box_look_chest = 4;
+// Tree 22: the same chest painted (look 5, models 4299..4308), opening on the same motion.
+inline constexpr s32 model_tree_item_chest_painted = 22;
+inline constexpr s32 item_box_look_chest_painted = 5;
+// Trees 26 and 27: the banded chest (look 8) and the gift (look 9) burst into planks on the
+// crate's motion 508, as tree 7 does (the same 38 planks in their own colours).
+inline constexpr s32 model_tree_banded_chest = 26, model_tree_gift = 27;
+inline constexpr s32 item_box_look_banded_chest = 8, item_box_look_gift = 9;
+// Tree 11 (type 0x44 variant 3, motion 509): one channel that every node draws as the prop's own
+// model; ours is a barrier arm raised in jerks on its trigger, stopping on the frames its cue
+// plays (65, 88, 100, 110). Tree 15 (variant 7, motion 497): one channel drawn as the data's
+// model; ours is a sign knocked swinging on its hinge, dying away.
+inline constexpr s32 model_tree_linked_arm = 11, model_tree_linked_sign = 15;
+inline constexpr u16 model_tree_motion_arm_raise = 509, model_tree_motion_sign_swing = 497;
+inline constexpr s16 model_tree_arm_raise_frames = 120, model_tree_sign_swing_frames = 90;
+// Tree 2 (type 0x44 variant 0, motion 510, keys in world space): the roller shutter at the end of
+// stage 5's burning street (channel 1 draws 5221; channel 2 marks its collision point), rolled up
+// in jerks that stop on its cue's frames.
+inline constexpr s32 model_tree_shutter = 2;
+inline constexpr u16 model_tree_motion_shutter = 510;
+inline constexpr s16 model_tree_shutter_frames = 184;
+inline constexpr f32 model_tree_shutter_at[3] = { 0.0f, 0.0f, -255.0f };   // the foot of its middle, in the world
+inline constexpr f32 model_tree_shutter_rise = 22.0f;
+inline constexpr u16 model_tree_motion_chest_open = 507;
+inline constexpr s16 model_tree_chest_open_frames = 60;
 
 // The flipbook effects' model runs: the spark's and the blast's frames live in the trees'
 // group; the flash and the explosion draw the hit effects' models.
@@ -122,10 +151,13 @@ inline constexpr model_tree_run prop_spark_run = { 3688, 15 };    // drawn 3689.
 inline constexpr model_tree_run prop_blast_run = { 5036, 30 };    // drawn 5037..5065 (5036 the impacts')
 
 // Group prop_tree_model_group's models, in pack order: the trees our stages place (7, 0 and 6,
-// whose models are also the debris pieces), the spark and blast frames, then the thrown box.
+// whose models are also the debris pieces), the spark and blast frames, then the thrown box,
+// the chests and the banded chest's and the gift's planks.
 inline constexpr model_tree_run prop_tree_group_runs[] = {
     { 4437, 38 }, { 6847, 15 }, { 6886, 15 }, prop_spark_run, prop_blast_run,
     { thrown_box_split_model, 1 }, { thrown_box_whole_model, 1 }, { 6862, 21 },   // thrown kind 0 and tree 4
+    { 4309, 10 }, { 4299, 10 },                                                   // trees 19 and 22, the chests
+    { 4475, 38 }, { 4513, 38 },   // trees 26 and 27: the crate's planks as the banded chest's and the gift's (motion 508)
 };
 constexpr u32 prop_tree_count_models() {
     u32 n = 0;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "actor_registry.h"
 #include "angle_math.h"
@@ -33,7 +34,7 @@ const thrown_kind thrown_kinds[thrown_kind_count] = {
 namespace {
 
 constexpr f32 gravity = -0.027222222f;
-constexpr u32 flag_spared = 0x100;          // the shot handling spares the hit points while set
+constexpr u32 flag_spared = thrown_flag_spared;
 constexpr u32 flag_out_of_play = actor_killed;
 constexpr u32 flag_holder_reversed = 0x1000000;
 constexpr u32 cue_bounce = 0x1916a9;
@@ -515,13 +516,16 @@ void thrown_shot_check(thrown_object* o) {
     const u32 bits = a.flags & (actor_hit_player0 | actor_hit_player1);
     const u32 shooter = bits == actor_hit_player0 ? 0u : bits == actor_hit_player1 ? 1u : u32(wqRand(0, 32767) % 2);
     if (g_event_value == 0) ++g_players[shooter].prop_shots;
-    if (!(a.flags & flag_spared)) {
-        word_hide(a);
-        a.hp = 0;
-    }
-    a.flags &= ~(actor_hit_player0 | actor_hit_player1 | actor_hit_this_frame);
-    if (a.hp > 0) return;
     const thrown_kind& k = thrown_kinds[o->kind < thrown_kind_count ? o->kind : 0];
+    a.hp = (a.flags & flag_spared) && a.hp > 0 ? s16(a.hp - 1) : s16(0);
+    a.flags &= ~(actor_hit_player0 | actor_hit_player1 | actor_hit_this_frame);
+    if (a.hp > 0) {
+        // Worn down in the hands: the look of the points left (checked against the kind's list).
+        if (a.hp <= s32(std::size(k.models)) && k.models[a.hp - 1] > 0) o->model = k.models[a.hp - 1];
+        sound_play_cue(k.hit_cue);
+        return;
+    }
+    word_hide(a);
     const f32* w = camera_displayed_world();
     if (o->kind == 2) {
         // Knocked aside toward a point 15 beside the view axis at the arrival depth: the

@@ -16,6 +16,11 @@
 constexpr u32 thrown_path_release = 4;    // word of the path block the holder writes at its release frame
 constexpr s32 thrown_release_held = 10;   // the release word while nobody has let go
 constexpr u32 thrown_kind_count = 3;
+// Set by a holder on the object it holds up: while held, each word typed at it takes one hit
+// point (showing the kind's look for the points left, with its hit cue) instead of all of them,
+// so a sturdy object is worn down in the hands before it breaks. The release and the drop clear
+// it: in flight one word breaks any object.
+constexpr u32 thrown_flag_spared = 0x100;
 
 // A placement in view space: a point and angles.
 struct thrown_placement {

@@ -17,7 +17,6 @@ namespace {
 
 constexpr u32 flame_start_first = 5283, flame_loop_first = 7652, flame_frames = 40;
 constexpr u32 fire_first = 2980, fire_frames = 8;
-constexpr u32 car_end_flag = 0;
 
 void set_burning(task_header* task, actor& a) {
     a.timer2 = 1;

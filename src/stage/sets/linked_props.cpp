@@ -29,9 +29,9 @@
 namespace {
 
 constexpr u32 flag_119 = 119;
-constexpr u32 shutter_trigger = 18, shutter_end = 19;
+constexpr u32 shutter_trigger = linked_shutter_trigger_flag, shutter_end = linked_shutter_end_flag;
 constexpr u32 shutter_cue = 0x1816A9, tree_cue = 0x1116A9;
-constexpr s32 shutter_frames_tree2[] = { 28, 69, 86, 98, 118, 127, 144, 162, 175 };
+constexpr const s32 (&shutter_frames_tree2)[9] = linked_shutter_frames_tree2;
 constexpr s32 shutter_frames_tree3[] = { 32, 72, 92, 122, 142, 154 };
 constexpr u32 slider_marked = 0x1;   // counters[3]: the model's parts were marked
 

@@ -34,6 +34,11 @@ enum : u32 {
     linked_data_size = 34,
 };
 
+// The shutter (variant 0): its fixed trigger and end flags, and the frames its cue plays on with
+// tree 2 (the motion that plays it stops there).
+inline constexpr u32 linked_shutter_trigger_flag = 18, linked_shutter_end_flag = 19;
+inline constexpr s32 linked_shutter_frames_tree2[] = { 28, 69, 86, 98, 118, 127, 144, 162, 175 };
+
 void linked_prop_create(task_header* task);
 
 // The variants' constructors, each from the spawning actor.

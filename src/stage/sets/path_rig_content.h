@@ -1,7 +1,8 @@
 // The set pieces' models in model group 271 (set_piece_model_group): the players' car and the
 // second car with their parts, the windscreen and its 45 pieces, the dust, the wreck's fire, the
 // carrier, the path model, the elevator with its doors and its floor digits, the tower pieces,
-// the gimmicks' explosion flipbook and the sparks of the fountain (prop kind 55). Shared by the game and the data-pack writer.
+// the gimmicks' explosion flipbook, the sparks of the fountain (prop kind 55) and the car that
+// burns out in the street (type 0x27). Shared by the game and the data-pack writer.
 #pragma once
 
 #include <array>
@@ -28,6 +29,9 @@ inline constexpr set_piece_model_run set_piece_model_runs[] = {
     { 6633, 2 }, { 6625, 1 }, { 3448, 1 }, { 2527, 1 }, { 2080, 1 }, { 2082, 1 },   // towers
     { 6174, 61 },    // explosion
     { 420, 48 },     // the rooftop fountain's sparks
+    { 49, 1 }, { 57, 1 },                                 // the street's car, whole and burnt out
+    { 6737, 2 },                                          // the barrier arm (type 0x44 variant 3) and a shop sign
+    { 5221, 1 },                                          // the roller shutter (variant 0, tree 2)
 };
 inline constexpr u32 set_piece_model_count = [] {
     u32 n = 0;

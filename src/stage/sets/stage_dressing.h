@@ -17,6 +17,7 @@ inline constexpr u32 stage_prop_list_count = 3;
 inline constexpr u32 wreck_body_model = 57;
 inline constexpr u32 car_body_model = 49;
 inline constexpr s32 car_burn_frame = 190;
+inline constexpr u32 car_end_flag = 0;          // the burnt-out car stands until this event flag
 inline constexpr u32 wreck_wait_path = 63;       // the wreck starts when this camera path plays
 inline constexpr u32 wreck_attract_end_path = 8;
 inline constexpr u32 route_switch_model = 143;

@@ -99,8 +99,10 @@ TEST(Stage3Water, ThePlanksFloatTheZombiesAreTypedDownAndTheRowBreaksInAChain) {
         EXPECT_TRUE(r.lines_with(bad).empty()) << r.lines_with(bad).front();
 }
 
-// The second wave's crates: each one seen in flight, then what became of it.
+// The second wave's throws (the crate and the small box): each one seen in flight, then what
+// became of it.
 struct crate_seen {
+    u32 kind = 0;
     bool flew = false;
     bool broke_in_flight = false;
     bool stuck = false;
@@ -109,24 +111,27 @@ struct crate_seen {
     u32 break_frames = 0;    // frames its halves were seen flying apart
 };
 
-// The crate's models, whole and in its break's halves, that were drawn while the bank did not
-// hold them.
+// The throws' models, whole, worn and in their break's pieces, that were drawn while the bank
+// did not hold them.
+constexpr u32 kThrownKinds[2] = { wqcontent::stage03throwers::kBoxKind, wqcontent::stage03throwers::kCrateKind };
 std::set<u32> g_unloaded_draws;
-u32 g_halves_draws = 0;   // draws of the break's halves
-bool crate_half(u32 model) {
-    const s32 tree = thrown_kinds[wqcontent::stage03throwers::kCrateKind].tree;
+std::map<u32, u32> g_piece_draws;   // by kind: draws of the pieces its break flies apart into
+bool break_piece(u32 kind, u32 model) {
+    const s32 tree = thrown_kinds[kind].tree;
     for (s32 c = 1; c < model_tree_shapes[tree].node_count; ++c)
         if (model_tree_channel_model(tree, c) == model) return true;
     return false;
 }
-bool crate_model(u32 model) {
-    for (s16 m : thrown_kinds[wqcontent::stage03throwers::kCrateKind].models)
+bool thrown_model(u32 kind, u32 model) {
+    for (s16 m : thrown_kinds[kind].models)
         if (m > 0 && u32(m) == model) return true;
-    return crate_half(model);
+    return break_piece(kind, model);
 }
 void watch_unloaded(const char*, u32 model, f32) {
-    if (crate_half(model)) ++g_halves_draws;
-    if (crate_model(model) && !model_slot_loaded(model)) g_unloaded_draws.insert(model);
+    for (u32 kind : kThrownKinds) {
+        if (break_piece(kind, model)) ++g_piece_draws[kind];
+        if (thrown_model(kind, model) && !model_slot_loaded(model)) g_unloaded_draws.insert(model);
+    }
 }
 
 bool in_flight(task_update_fn u) { return u == thrown_flight_aimed_run || u == thrown_flight_bounce_run; }
@@ -142,21 +147,21 @@ void each_thrown(task_header* t, const std::function<void(thrown_object*)>& f) {
     for (task_header* c = t->first_child; c; c = c->next) each_thrown(c, f);
 }
 
-// Words a player leaves alone: a crate still in the hands (typing it there breaks it before the
-// throw), and the holder while it holds (downed, it would drop its crate). A player typing the
-// crates takes them first while they fly; one letting them come types none.
-bool g_type_crates = true;
-bool g_crate_flying = false;
+// Words a player leaves alone: a throw still in the hands (typing it there wears it down before
+// the throw), and the holder while it holds (downed, it would drop what it holds). A player
+// types the kinds it was told to while they fly, first, and lets the others come.
+std::set<u32> g_type_kinds;
+bool g_crate_flying = false;   // one of the kinds typed is in flight
 bool skip_for_throwers(const actor* a) {
     const task_update_fn u = a->task.update;
     if (u == thrown_hold_two_hands || u == thrown_hold_one_hand) return true;
-    if (u == thrown_break_run) return true;   // typed already: its halves fly apart
-    if (is_thrown(u)) return !g_type_crates;
-    if (g_type_crates && g_crate_flying) return true;
+    if (u == thrown_break_run) return true;   // typed already: its pieces fly apart
+    if (is_thrown(u)) return !g_type_kinds.count(reinterpret_cast<const thrown_object*>(a)->kind);
+    if (g_crate_flying) return true;
     return a->state == wqcontent::stage03throwers::kHoldState && actor_ref_get(a->held_prop) != nullptr;
 }
 
-std::map<u32, crate_seen> play_throwers(bool type_crates) {
+std::map<u32, crate_seen> play_throwers(const std::set<u32>& type_kinds) {
     std::map<u32, crate_seen> crates;
     Runner r;
     if (!r.start(31) || !r.boot_to_mode_select() || !r.enter_story_at_stage(kStage, s32(kWaterArea))) {
@@ -170,8 +175,12 @@ std::map<u32, crate_seen> play_throwers(bool type_crates) {
         each_thrown(task_get_root(), [&](thrown_object* o) {
             crate_seen& c = crates[o->prop.head.task.serial];
             const task_update_fn u = o->prop.head.task.update;
+            c.kind = o->kind;
             ++n;
-            if (in_flight(u)) c.flew = g_crate_flying = true;
+            if (in_flight(u)) {
+                c.flew = true;
+                g_crate_flying |= g_type_kinds.count(o->kind) != 0;
+            }
             if (u == thrown_break_run && c.flew) c.broke_in_flight = true;
             if (u == thrown_break_run) ++c.break_frames;
             if (u == thrown_stuck_run && !c.stuck) {
@@ -183,47 +192,63 @@ std::map<u32, crate_seen> play_throwers(bool type_crates) {
         hits = g_players[0].hits_taken;
         return n;
     });
-    g_type_crates = type_crates;
+    g_type_kinds = type_kinds;
     g_unloaded_draws.clear();
-    g_halves_draws = 0;
+    g_piece_draws.clear();
     model_bank_set_draw_watch_for_test(watch_unloaded);
     const u32 cap = r.frame() + 9000;
     while (g_area == kWaterArea && !g_event_flags[kBreakFlag] && r.frame() < cap) type_next_word(r, skip_for_throwers);
     model_bank_set_draw_watch_for_test(nullptr);
-    EXPECT_TRUE(g_unloaded_draws.empty()) << "the crate drew a model the area did not load: " << *g_unloaded_draws.begin();
+    EXPECT_TRUE(g_unloaded_draws.empty()) << "a throw drew a model the area did not load: " << *g_unloaded_draws.begin();
     EXPECT_EQ(g_event_flags[kBreakFlag], 1) << "the waves were never typed down";
     EXPECT_EQ(model_slot_loaded(water_thrown_crate_model), 1u);
+    EXPECT_EQ(model_slot_loaded(thrown_box_whole_model), 1u);
     for (const auto& [serial, c] : crates) EXPECT_EQ(c.stuck, c.struck || c.shielded) << "a crate stuck on the screen without a hit";
     for (const char* bad : { "is missing", "cannot be read", "has no entry", "event script halted" })
         EXPECT_TRUE(r.lines_with(bad).empty()) << r.lines_with(bad).front();
     return crates;
 }
 
-// The second wave throws two crates. Typed in flight they break there and never reach the
-// players; left alone, each bounces on at the screen and sticks there, striking the player
-// unless the first crate's hit still shields it.
+// The second wave throws a crate and a small box. Typed in flight they break there (the crate
+// into its halves, the box into its boards) and never reach the players; left alone, each
+// bounces on at the screen and sticks there, striking the player unless the first one's hit
+// still shields it; with the crate typed, the box alone strikes.
 TEST(Stage3Water, TheThrowersCratesAreShotInFlightOrStrikeThePlayer) {
-    const auto typed = play_throwers(true);
-    u32 flew = 0, broke = 0, stuck = 0;
+    const auto typed = play_throwers({ kThrownKinds[0], kThrownKinds[1] });
+    std::set<u32> kinds_broken;
+    u32 flew = 0, stuck = 0;
     for (const auto& [serial, c] : typed) {
-        flew += c.flew, broke += c.broke_in_flight, stuck += c.stuck;
+        flew += c.flew, stuck += c.stuck;
         if (c.broke_in_flight) {
-            EXPECT_GE(c.break_frames, u32(model_tree_crate_halves_frames) - 4) << "its halves fly the whole motion";
+            kinds_broken.insert(c.kind);
+            const s16 frames = c.kind == kThrownKinds[0] ? model_tree_box_boards_frames : model_tree_crate_halves_frames;
+            EXPECT_GE(c.break_frames, u32(frames) - 4) << "kind " << c.kind << ": its pieces fly the whole motion";
         }
     }
-    EXPECT_EQ(flew, 2u) << "both crates are thrown";
-    EXPECT_EQ(broke, 2u) << "both typed in flight";
-    EXPECT_GT(g_halves_draws, 2u * 2u * 30u) << "each crate's two halves are drawn as they fly apart";
+    EXPECT_EQ(flew, 2u) << "both are thrown";
+    EXPECT_EQ(kinds_broken, (std::set<u32>{ kThrownKinds[0], kThrownKinds[1] })) << "both typed in flight";
+    for (u32 kind : kThrownKinds) EXPECT_GT(g_piece_draws[kind], 2u * 30u) << "kind " << kind << ": its pieces are drawn as they fly apart";
     EXPECT_EQ(stuck, 0u);
 
-    const auto left = play_throwers(false);
-    u32 struck = 0;
-    flew = broke = stuck = 0;
+    const auto left = play_throwers({});
+    u32 struck = 0, broke = 0;
+    flew = stuck = 0;
     for (const auto& [serial, c] : left) flew += c.flew, broke += c.broke_in_flight, stuck += c.stuck, struck += c.struck;
     EXPECT_EQ(flew, 2u);
     EXPECT_EQ(broke, 0u);
     EXPECT_EQ(stuck, 2u) << "both reach the screen";
     EXPECT_GE(struck, 1u) << "the first strikes the player (the second may find the player shielded by the first)";
+
+    const auto box_left = play_throwers({ wqcontent::stage03throwers::kCrateKind });
+    for (const auto& [serial, c] : box_left) {
+        if (c.kind == wqcontent::stage03throwers::kCrateKind) {
+            EXPECT_TRUE(c.broke_in_flight) << "the crate is typed";
+        } else {
+            EXPECT_TRUE(c.flew);
+            EXPECT_TRUE(c.struck) << "the box strikes the player";
+        }
+    }
+    EXPECT_EQ(box_left.size(), 2u);
 }
 
 // The juggling ball that drops over the water once the planks are gone.

@@ -4,7 +4,8 @@
 // leans on its motion, flies apart and is gone at frame 80, the second car crosses on path 412 and
 // its windscreen breaks on flag 13, the cart rolls along 376 as the riders' carrier, the model
 // rises on 405, the tower piece lands on the roof, the debris shower falls and the fountain
-// bursts on flag 49; every set piece ends with the area, which leads on to special enemy B. Every
+// bursts on flag 49; the car drives up the street on path 363, bursts into flames at the camera's
+// frame 190 and burns out in place until flag 0; every set piece ends with the area, which leads on to special enemy B. Every
 // model they draw is loaded.
 #include <gtest/gtest.h>
 
@@ -21,9 +22,12 @@
 #include "lantern.h"
 #include "lantern_content.h"
 #include "linked_gates.h"
+#include "linked_props.h"
 #include "model_bank.h"
+#include "model_tree_table.h"
 #include "path_rigs.h"
 #include "prop_showers.h"
+#include "stage_dressing.h"
 #include "stage_services.h"
 #include "../../../tools/content/stage_scripts/stage_05_enemy_b.h"
 #include "../../../tools/content/stage_scripts/stage_05_burning_street.h"
@@ -73,6 +77,13 @@ struct Seen {
     f32 tower_y = 0.0f;
     u32 debris_pieces = 0, debris_frames = 0;
     s32 sparks_counter = 0;
+    s32 arm_frame = 0, sign_frame = 0, shutter_frame = 0;
+    u32 arm_drawn = 0, sign_drawn = 0, shutter_drawn = 0;
+    f32 burning_car_first_z = 0.0f, burning_car_last_z = 0.0f, burning_car_burnt_z = 0.0f;
+    u32 burning_car_driving = 0, burning_car_burning = 0;
+    u32 burning_car_drawn_whole = 0, burning_car_drawn_burnt = 0;   // frames with its body drawn
+    s32 burning_car_fire = 0;
+    bool burning_car_moved_burning = false;
     std::set<u32> not_loaded;
 };
 
@@ -129,6 +140,23 @@ TEST(Stage5BurningStreet, PlaysEveryPieceAndEndsThemWithTheArea) {
         }
         for (task_header* t : tasks(particle_shower_run))
             s.sparks_counter = std::max(s.sparks_counter, task_work<shower_work>(t)->counter);
+        for (prop_record* p : tasks<prop_record>(linked_tree_run)) s.arm_frame = std::max(s.arm_frame, p->anim.frame);
+        for (prop_record* p : tasks<prop_record>(linked_tree_scaled_run)) s.sign_frame = std::max(s.sign_frame, p->anim.frame);
+        for (prop_record* p : tasks<prop_record>(linked_tree_shutter_run)) s.shutter_frame = std::max(s.shutter_frame, p->anim.frame);
+        s.shutter_drawn += g_drawn.count(sets::kShutterModel) != 0;
+        s.arm_drawn += g_drawn.count(6737) != 0;
+        s.sign_drawn += g_drawn.count(sets::kSignModel) != 0;
+        for (actor* c : tasks<actor>(car_prop_run)) {
+            if (s.burning_car_driving++ == 0) s.burning_car_first_z = c->pos[2];
+            s.burning_car_last_z = c->pos[2];
+            s.burning_car_drawn_whole += g_drawn.count(car_body_model) != 0;
+        }
+        for (actor* c : tasks<actor>(car_prop_burning_run)) {
+            if (s.burning_car_burning++ == 0) s.burning_car_burnt_z = c->pos[2];
+            s.burning_car_moved_burning |= c->pos[2] != s.burning_car_burnt_z;
+            s.burning_car_fire = std::max(s.burning_car_fire, c->timer);
+            s.burning_car_drawn_burnt += g_drawn.count(wreck_body_model) != 0;
+        }
         for (u32 m : g_drawn)
             if (!model_slot_loaded(m)) s.not_loaded.insert(m);
         g_drawn.clear();
@@ -164,12 +192,26 @@ TEST(Stage5BurningStreet, PlaysEveryPieceAndEndsThemWithTheArea) {
     EXPECT_EQ(s.debris_pieces, debris_shower_count);
     EXPECT_EQ(s.debris_frames, u32(debris_shower_last_frame) + 1) << "the debris falls its 301 frames";
     EXPECT_GT(s.sparks_counter, particle_shower_drawn_frames) << "the fountain bursts on flag 49";
+    EXPECT_EQ(s.arm_frame, model_tree_arm_raise_frames - 2) << "the barrier arm rises all the way with the gates' flag";
+    EXPECT_EQ(s.sign_frame, model_tree_sign_swing_frames - 2) << "the blast sets the sign swinging";
+    EXPECT_EQ(s.shutter_frame, model_tree_shutter_frames - 2) << "the shutter rolls all the way up on flag 18";
+    EXPECT_GT(s.shutter_drawn, 200u);
+    EXPECT_GT(s.arm_drawn, 200u);
+    EXPECT_GT(s.sign_drawn, 200u);
+    EXPECT_GT(s.burning_car_driving, 150u) << "the car drives up the street";
+    EXPECT_LT(s.burning_car_first_z, sets::kBurningCarFrom + 20.0f);
+    EXPECT_NEAR(s.burning_car_last_z, sets::kBurningCarTo, 5.0f) << "it drives its path 363 with the camera's frame";
+    EXPECT_NEAR(s.burning_car_burnt_z, s.burning_car_last_z, 2.0f) << "and burns where it stopped";
+    EXPECT_FALSE(s.burning_car_moved_burning) << "a burning car no longer moves";
+    EXPECT_GT(s.burning_car_fire, 40) << "its fire runs into the loop";
+    EXPECT_GE(s.burning_car_drawn_whole + 1, s.burning_car_driving) << "whole while it drives";
+    EXPECT_EQ(s.burning_car_drawn_burnt, s.burning_car_burning) << "burnt out while it burns";
     EXPECT_TRUE(s.not_loaded.empty()) << "a set piece drew a model the area did not load: " << *s.not_loaded.begin();
 
     EXPECT_EQ(g_area, wqcontent::stage05b::kArea) << "the street goes on to special enemy B";
     for (int i = 0; i < 3; ++i) r.step();   // the props see the next area's first section change
     const std::pair<const char*, task_update_fn> pieces[] = {
-        { "lantern", lantern_run }, { "gate", linked_gate_run }, { "collapse", linked_collapse_run }, { "wreck", burning_car_run }, { "second car", second_car_run },
+        { "lantern", lantern_run }, { "gate", linked_gate_run }, { "collapse", linked_collapse_run }, { "wreck", burning_car_run }, { "burning car", car_prop_burning_run }, { "arm", linked_tree_run }, { "sign", linked_tree_scaled_run }, { "shutter", linked_tree_shutter_run }, { "second car", second_car_run },
         { "windscreen", car_windscreen_run }, { "carrier", carrier_on_path_run }, { "path model", path_model_run },
         { "tower", tower_piece_final_run }, { "fountain", particle_shower_run },
     };

@@ -17,7 +17,9 @@
 #include "box_wall.h"
 #include "glass_panes.h"
 #include "glass_places.h"
+#include "item_box_content.h"
 #include "item_crates.h"
+#include "model_tree_table.h"
 #include "matrix_transforms.h"
 #include "model_bank.h"
 #include "prop_falling.h"
@@ -59,7 +61,8 @@ struct seen {
     u32 draws = 0;
     u32 on_screen = 0;
 };
-seen g_sign, g_gallows, g_glass;
+seen g_sign, g_gallows, g_glass, g_chest, g_painted_chest;   // the item boxes of the chest looks, trees 19 and 22
+seen g_banded_chest, g_gift;   // closed: the item box models of looks 8 and 9
 
 // Each kind the yard places, by the update its props run: draws made while one of them runs.
 struct kind_watch {
@@ -90,6 +93,10 @@ void watch(const char*, u32 model, f32) {
     seen* s = model == route_hanging_model ? &g_sign
             : model == route_frame_model   ? &g_gallows
             : is_glass_pane(model)         ? &g_glass
+            : model_tree_model_channel(model_tree_item_chest, model) > 0 ? &g_chest
+            : model_tree_model_channel(model_tree_item_chest_painted, model) > 0 ? &g_painted_chest
+            : model == item_box_chest_model ? &g_banded_chest
+            : model == item_box_gift_model ? &g_gift
                                            : nullptr;
     kind_watch* k = kind_running();
     if (!s && !k) return;
@@ -130,7 +137,7 @@ yard_run play_yard(bool shoot) {
     const u32 serial = sign->head.task.serial;
     EXPECT_EQ(model_slot_loaded(route_hanging_model), 1u) << "the sign's model";
     EXPECT_EQ(model_slot_loaded(route_frame_model), 1u) << "the gallows' model";
-    g_sign = g_gallows = g_glass = {};
+    g_sign = g_gallows = g_glass = g_chest = g_painted_chest = g_banded_chest = g_gift = {};
     for (kind_watch& k : g_kinds) k.drawn = {};
     model_bank_set_draw_watch_for_test(watch);
     if (shoot) {
@@ -186,6 +193,15 @@ TEST(Stage5Yard, TypingTheSignsWordTakesTheAlleyAndLeavingItTakesTheStreet) {
     // The yard's glass stands where the players look (a set's panes stand at its own places).
     EXPECT_GT(g_glass.draws, 0u);
     EXPECT_EQ(g_glass.on_screen, g_glass.draws);
+    // The chests stand closed at the back of the yard, all their pieces drawn in sight.
+    for (const seen* box : { &g_banded_chest, &g_gift }) {
+        EXPECT_GT(box->draws, 100u) << "the banded chest and the gift stand closed in front";
+        EXPECT_EQ(box->on_screen, box->draws);
+    }
+    for (const seen* chest : { &g_chest, &g_painted_chest }) {
+        EXPECT_GT(chest->draws, 10u * 100u);
+        EXPECT_EQ(chest->on_screen, chest->draws);
+    }
     // Every kind the yard places is seen: drawn, and drawn where the eye looks.
     for (const kind_watch& k : g_kinds) {
         EXPECT_GT(k.drawn.draws, 0u) << k.name << " never drew";

@@ -13,6 +13,8 @@
 
 #include "../../../tools/content/prop_tree_pack.h"
 #include "debris.h"
+#include "item_box_looks.h"
+#include "linked_props.h"
 #include "model_tree.h"
 #include "model_tree_table.h"
 #include "thrown_object.h"
@@ -41,7 +43,7 @@ class PropTreeMotions : public ::testing::Test {
 protected:
     stage_test::StageFrame stage;
     std::vector<u32> file;
-    static constexpr u32 kMotions = 5;
+    static constexpr u32 kMotions = 9;
     motion_slot saved[kMotions]{};
     void SetUp() override {
         const std::vector<u8> bytes = wqcontent::propTreeMotionSetItem().data;
@@ -60,7 +62,8 @@ protected:
         for (u32 i = 0; i < kMotions; ++i) g_motion_slots[ids[i]] = saved[i];
     }
     static constexpr u16 ids[kMotions] = { model_tree_motion_crate_burst, model_tree_motion_barrel, model_tree_motion_crate_halves,
-                                           model_tree_motion_collapse, model_tree_motion_box_boards };
+                                           model_tree_motion_collapse, model_tree_motion_box_boards, model_tree_motion_chest_open,
+                                           model_tree_motion_arm_raise, model_tree_motion_sign_swing, model_tree_motion_shutter };
     std::vector<stage_test::drawn> draw(model_tree_anim& a) {
         stage_test::g_drawn.clear();
         matrix_identity();
@@ -98,6 +101,79 @@ TEST_F(PropTreeMotions, TheCrateStandsThenLiesInPlanksOnTheGround) {
 
 // The thrown crate shot apart: tree 18's two halves start at its middle and fly to either side,
 // turning, and drop below where it broke by the motion's last frame.
+// The banded chest and the gift burst as the crate does, plank for plank in their own colours.
+TEST_F(PropTreeMotions, TheBandedChestAndTheGiftBurstIntoTheCratesPlanks) {
+    for (s32 look : { item_box_look_banded_chest, item_box_look_gift }) {
+        const s32 tree = g_item_box_looks[look].tree;
+        EXPECT_EQ(g_item_box_looks[look].motion, s16(model_tree_motion_crate_burst)) << look;
+        model_tree_anim crate{}, a{};
+        crate.tree = 7, a.tree = tree;
+        crate.motion = a.motion = model_tree_motion_crate_burst;
+        for (s32 frame : { 0, model_tree_crate_burst_frames - 2 }) {
+            crate.frame = a.frame = frame;
+            const std::vector<stage_test::drawn> planks = draw(crate), drawn = draw(a);
+            ASSERT_EQ(drawn.size(), planks.size()) << look;
+            for (u32 k = 0; k < drawn.size(); ++k) {
+                EXPECT_EQ(model_group_of(drawn[k].model), prop_tree_model_group) << drawn[k].model;
+                EXPECT_EQ(drawn[k].model, model_tree_channel_model(tree, s32(k) + 1));
+                for (u32 c = 12; c < 15; ++c) EXPECT_FLOAT_EQ(drawn[k].m[c], planks[k].m[c]) << look << " plank " << k << " at " << frame;
+            }
+        }
+    }
+}
+
+// The barrier arm (tree 11) rises in jerks that end on its cue's frames and stands near upright;
+// the sign (tree 15) swings both ways on its hinge and comes nearly to rest.
+TEST_F(PropTreeMotions, TheArmRisesInJerksAndTheSignSwingsDown) {
+    const auto angle_z = [this](s32 frame) {
+        model_tree_anim a{};
+        a.tree = model_tree_linked_arm, a.motion = model_tree_motion_arm_raise, a.frame = frame;
+        const std::vector<stage_test::drawn> d = draw(a);
+        return d.size() == 1 ? std::atan2(d[0].m[1], d[0].m[0]) : 99.0f;
+    };
+    EXPECT_NEAR(angle_z(0), 0.0f, 1e-3f) << "level";
+    for (s32 stop : { 65, 88, 100 }) {
+        EXPECT_GT(angle_z(stop), angle_z(stop - 3) + 0.02f) << "rising into " << stop;
+        EXPECT_NEAR(angle_z(stop + 1), angle_z(stop), 0.05f) << "a jerk ends on " << stop;
+    }
+    EXPECT_GT(std::fabs(angle_z(model_tree_arm_raise_frames - 2)), 1.2f) << "near upright";
+    f32 low = 0.0f, high = 0.0f, last = 0.0f;
+    for (s32 f = 0; f < model_tree_sign_swing_frames - 1; ++f) {
+        model_tree_anim a{};
+        a.tree = model_tree_linked_sign, a.motion = model_tree_motion_sign_swing, a.frame = f;
+        const std::vector<stage_test::drawn> d = draw(a);
+        ASSERT_EQ(d.size(), 1u);
+        last = std::atan2(d[0].m[6], d[0].m[5]);
+        low = std::min(low, last), high = std::max(high, last);
+    }
+    EXPECT_GT(high, 0.5f);
+    EXPECT_LT(low, -0.3f) << "it swings both ways";
+    EXPECT_LT(std::fabs(last), 0.2f) << "and dies away";
+}
+
+// The shutter (tree 2) stands down at its place in the world and rises by its whole height,
+// resting on each of its cue's frames.
+TEST_F(PropTreeMotions, TheShutterRollsUpRestingOnItsCuesFrames) {
+    const auto height = [this](s32 frame) {
+        model_tree_anim a{};
+        a.tree = model_tree_shutter, a.motion = model_tree_motion_shutter, a.frame = frame;
+        const std::vector<stage_test::drawn> d = draw(a);
+        return d.size() == 1 ? d[0].y() : -999.0f;
+    };
+    model_tree_anim a{};
+    a.tree = model_tree_shutter, a.motion = model_tree_motion_shutter;
+    const std::vector<stage_test::drawn> down = draw(a);
+    ASSERT_EQ(down.size(), 1u) << "channel 2 marks a point and draws nothing";
+    EXPECT_EQ(down[0].model, 5221u);
+    EXPECT_FLOAT_EQ(down[0].z(), model_tree_shutter_at[2]);
+    EXPECT_FLOAT_EQ(height(0), model_tree_shutter_at[1]);
+    for (s32 stop : linked_shutter_frames_tree2) {
+        EXPECT_GT(height(stop), height(stop - 4)) << "rising into " << stop;
+        EXPECT_NEAR(height(stop + 1), height(stop), 0.3f) << "resting on " << stop;
+    }
+    EXPECT_NEAR(height(model_tree_shutter_frames - 2), model_tree_shutter_at[1] + model_tree_shutter_rise, 1e-3f);
+}
+
 TEST_F(PropTreeMotions, TheThrownCratesHalvesFlyApartAndDrop) {
     model_tree_anim a{};
     a.tree = model_tree_thrown_crate;
@@ -140,6 +216,42 @@ TEST_F(PropTreeMotions, TheThrownBoxsBoardsMakeTheBoxThenFlyApart) {
     u32 out = 0;
     for (const stage_test::drawn& d : end) out += std::hypot(d.x(), d.z()) > 6.0f;
     EXPECT_GE(out, 12u) << "the side boards fly out from the middle";
+}
+
+// The item box's chest look: a closed chest at frame 0; open, its lid stands up over the back hinge
+// and its walls lie flat outward, each turned the way it moved (the wall's own up along its fall).
+TEST_F(PropTreeMotions, TheChestOpensItsLidThenItsWallsFallOpen) {
+    EXPECT_EQ(g_item_box_looks[item_box_look_chest].tree, model_tree_item_chest);
+    EXPECT_EQ(g_item_box_looks[item_box_look_chest].motion, s16(model_tree_motion_chest_open));
+    EXPECT_EQ(g_item_box_looks[item_box_look_chest_painted].tree, model_tree_item_chest_painted);
+    EXPECT_EQ(g_item_box_looks[item_box_look_chest_painted].motion, s16(model_tree_motion_chest_open));
+    EXPECT_EQ(model_tree_shapes[model_tree_item_chest_painted].node_count, model_tree_shapes[model_tree_item_chest].node_count)
+        << "the painted chest opens on the same motion, piece for piece";
+    model_tree_anim a{};
+    a.tree = model_tree_item_chest;
+    a.motion = model_tree_motion_chest_open;
+    const std::vector<stage_test::drawn> closed = draw(a);
+    ASSERT_EQ(closed.size(), 10u);
+    for (const stage_test::drawn& d : closed) {
+        EXPECT_EQ(model_group_of(d.model), prop_tree_model_group) << d.model;
+        EXPECT_LE(std::fabs(d.x()), wqcontent::kChestHalfX + 0.1f) << d.model;
+        EXPECT_LE(std::fabs(d.z()), wqcontent::kChestHalfZ + 0.5f) << d.model;
+        EXPECT_LE(d.y(), wqcontent::kChestHeight + 1.0f) << d.model << " within the closed chest";
+    }
+    a.frame = model_tree_chest_open_frames - 2;
+    const std::vector<stage_test::drawn> open = draw(a);
+    ASSERT_EQ(open.size(), 10u);
+    const auto piece = [&open](u32 i) { return open[i]; };
+    EXPECT_GT(piece(5).y(), wqcontent::kChestHeight + 2.0f) << "the lid stands up";
+    EXPECT_LT(piece(5).z(), -wqcontent::kChestHalfZ + 1.0f) << "over the back hinge";
+    struct Wall { u32 piece; f32 dx, dz; } walls[] = { { 1, 0, 1 }, { 2, 0, -1 }, { 3, -1, 0 }, { 4, 1, 0 } };
+    for (const Wall& w : walls) {
+        const stage_test::drawn d = piece(w.piece);
+        EXPECT_LT(d.y(), 1.0f) << w.piece << " lies on the ground";
+        EXPECT_GT(d.x() * w.dx + d.z() * w.dz, 4.0f) << w.piece << " fallen outward";
+        // Its own up (the matrix's second row) now points the way it fell.
+        EXPECT_GT(d.m[4] * w.dx + d.m[6] * w.dz, 0.9f) << w.piece << " turned the way it fell";
+    }
 }
 
 TEST_F(PropTreeMotions, TheBoxTreePlacesEachPieceWhereTheDebrisStartsIt) {

@@ -1,7 +1,8 @@
 // The set pieces and the props a player shoots, on a real Direct3D 8 device from the data
 // pack's writers: the players' car with its wheels and tyres, a gimmick explosion, a door
 // swinging open on its curve, a box wall before and after its boxes break, a pane of glass
-// shattering, and a row of planks on rippling water with a zombie standing on one. Each scene must light more of the screen than the empty frame. With WQ_SHOT_DIR
+// shattering, a row of planks on rippling water with a zombie standing on one, the street's car
+// burning out, and a box and a crate thrown at the camera. Each scene must light more of the screen than the empty frame. With WQ_SHOT_DIR
 // set, the frames are saved there as BMP files.
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "box_wall.h"
 #include "camera_slots.h"
 #include "collision_manager.h"
+#include "event_tables.h"
 #include "floating_planks.h"
 #include "framework_services.h"
 #include "game_update.h"
@@ -49,7 +51,9 @@
 #include "skeletal_model.h"
 #include "spawn_actor.h"
 #include "spawn_record.h"
+#include "stage_dressing.h"
 #include "stage_services.h"
+#include "thrown_object.h"
 #include "task_tree.h"
 #include "water_area_content.h"
 #include "wave_list.h"
@@ -304,6 +308,68 @@ TEST_F(SetPiecesOnDevice, PlanksFloatOnTheWaterWithAZombieOnThem) {
     });
     saveShot(f, "h7-planks-zombie");
     EXPECT_GT(litPixels(f, 80, 200, 560, 420), litPixels(empty, 80, 200, 560, 420) + 3000u) << "the planks and the zombie show";
+}
+
+// The street's car (type 0x27) past its burning frame: the burnt-out body in its fire.
+TEST_F(SetPiecesOnDevice, TheStreetsCarBurnsOut) {
+    const Frame empty = walk();
+    look_from(0.0f, 12.0f, 0.0f);
+    actor* car = spawner(car_prop_run, 8.0f, 0.0f, -75.0f);
+    ASSERT_NE(car, nullptr);
+    car->spawn_param = 0;
+    car->angle_y = 0x2400;
+    g_camera_path_frame = car_burn_frame + 10;
+    Frame f = empty;
+    for (int i = 0; i < 50; ++i) f = walk();
+    saveShot(f, "h8-burning-car");
+    EXPECT_EQ(car->task.update, car_prop_burning_run);
+    EXPECT_GT(litPixels(f, 160, 120, 480, 400), litPixels(empty, 160, 120, 480, 400) + 5000u) << "the car and its fire show";
+}
+
+// Two holders let go of what they hold up: the small box and the crate fly at the camera,
+// turning as they come.
+TEST_F(SetPiecesOnDevice, ABoxAndACrateFlyAtTheCamera) {
+    const Frame empty = walk();
+    event_tables_reset();
+    thrown_throw_record records[2] = {};
+    for (u32 k = 0; k < 2; ++k) {
+        records[k].kind = k;
+        records[k].hold = 1;
+        records[k].release = 5;
+        records[k].steps[0] = 320, records[k].steps[2] = 160;
+        records[k].launch[1] = 0.25f, records[k].launch[2] = 0.6f;
+    }
+    ASSERT_EQ(event_tables_place_stage(3, records, sizeof records), 1u);
+    g_ground_height = -30.0f;
+    std::vector<thrown_object*> thrown;
+    for (u32 k = 0; k < 2; ++k) {
+        const f32 x = k == 0 ? -14.0f : 14.0f;
+        actor* holder = spawner(nullptr, x, -10.0f, -90.0f);
+        ASSERT_NE(holder, nullptr);
+        for (u32 hand : { 5u, 8u }) {
+            identity(holder->parts[hand].bone_matrix);
+            holder->parts[hand].bone_matrix[12] = x + (hand == 5 ? -5.0f : 5.0f);
+            holder->parts[hand].bone_matrix[13] = 8.0f;
+            holder->parts[hand].bone_matrix[14] = -90.0f;
+        }
+        prop_record* p = prop_new_sized(prop_path_init, sizeof(thrown_object));
+        ASSERT_NE(p, nullptr);
+        thrown_object* o = reinterpret_cast<thrown_object*>(p);
+        o->holder = actor_ref_to(holder);
+        o->list = event_stage_address + k * u32(sizeof(thrown_throw_record));
+        o->victim = -1;
+        p->head.target_index = -1;
+        thrown.push_back(o);
+    }
+    walk();
+    walk();
+    for (thrown_object* o : thrown) o->path_block[thrown_path_release] = 5;   // the holders' release frame
+    Frame f = empty;
+    for (int i = 0; i < 45; ++i) f = walk();
+    saveShot(f, "h8-thrown-in-flight");
+    for (thrown_object* o : thrown) EXPECT_EQ(o->prop.head.task.update, thrown_flight_bounce_run) << "still in flight";
+    EXPECT_GT(litPixels(f, 80, 60, 560, 420), litPixels(empty, 80, 60, 560, 420) + 1500u) << "the box and the crate show";
+    event_tables_reset();
 }
 
 }  // namespace

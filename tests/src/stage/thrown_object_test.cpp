@@ -1,6 +1,7 @@
 // The thrown object: held between the holder's hands with its word shown only on screen, the
 // aimed throw arriving 15 in front of the camera after its flight frames, stuck on the screen for
-// 91 updates blinking over the last 60, broken in the hands by its word, the small kind knocked
+// 91 updates blinking over the last 60, broken in the hands by its word (worn down a look a word
+// while its holder spares it), the small kind knocked
 // aside without gravity, dropped when its holder goes down or ends, and throw records refused.
 // Then the contacts: the rod at rest on flat ground, the bounce that comes to rest, the head
 // sphere met by an object that ends a frame inside it but not by one that passes through.
@@ -190,6 +191,57 @@ TEST_F(ThrownObject, TypingTheWordBreaksItInTheHands) {
     u32 break_updates = 0;
     for (; tasks_with(thrown_break_run) && break_updates < 100; ++break_updates) frame();
     EXPECT_EQ(break_updates, u32(model_tree_box_boards_frames) - 1);
+}
+
+// A holder marks what it holds as spared: each word typed at it in the hands takes one hit
+// point, shows the kind's look for the points left and plays the hit cue; the last one breaks
+// it. Let go, it is no longer spared and one word breaks it.
+TEST_F(ThrownObject, ASparedObjectIsWornDownALookAWordInTheHands) {
+    struct Case { u32 kind; std::vector<s32> looks; };   // drawn after each word but the last
+    const Case cases[] = { { 1, { 2699, 2698 } }, { 0, { 6844 } }, { 2, {} } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        actor_focus_rebuild();   // empties the nearest-actor list before its objects are freed
+        task_free_all();
+        task_start_tree(nullptr);
+        thrown_object* o = make(holder(), record(c.kind, 4));
+        actor& a = o->prop.head;
+        a.flags |= thrown_flag_spared;
+        for (s32 look : c.looks) {
+            g_cues.clear();
+            g_draws.clear();
+            a.flags |= actor_hit_this_frame | actor_hit_player0;
+            frame();
+            ASSERT_EQ(a.task.update, thrown_hold_two_hands) << "still whole in the hands";
+            EXPECT_EQ(g_cues, std::vector<u32>{ thrown_kinds[c.kind].hit_cue });
+            g_draws.clear();
+            frame();
+            EXPECT_EQ(draws_of(u32(look)).size(), 1u) << look;
+            EXPECT_TRUE(a.word_class & word_class_always_active) << "its word stays for the next";
+        }
+        g_cues.clear();
+        a.flags |= actor_hit_this_frame | actor_hit_player0;
+        frame();
+        EXPECT_EQ(a.hp, 0);
+        EXPECT_EQ(a.task.update, c.kind == 2 ? thrown_deflect_run : thrown_break_run);
+        EXPECT_EQ(g_cues, std::vector<u32>{ thrown_kinds[c.kind].break_cue });
+        EXPECT_EQ(g_players[0].prop_shots, u32(c.looks.size() + 1)) << "every word counts";
+        g_players[0].prop_shots = 0;
+    }
+    // Let go: the release clears the mark, and one word breaks the crate in flight.
+    actor_focus_rebuild();
+    task_free_all();
+    task_start_tree(nullptr);
+    thrown_object* o = make(holder(), record(1, 4));
+    o->prop.head.flags |= thrown_flag_spared;
+    o->path_block[thrown_path_release] = 4;
+    frame();
+    ASSERT_EQ(o->prop.head.task.update, thrown_flight_aimed_run);
+    EXPECT_FALSE(o->prop.head.flags & thrown_flag_spared);
+    o->prop.head.flags |= actor_hit_this_frame | actor_hit_player0;
+    frame();
+    EXPECT_EQ(o->prop.head.task.update, thrown_break_run);
+    actor_focus_rebuild();
 }
 
 // The camera reads its focus table (rebuilt from the nearest-actor list after the props have

@@ -1,9 +1,10 @@
 // Stage 3's flooded crossing, second wave: once the zombies on the planks are down, two more
-// wade up on either side of the row, each lifting a crate over its head and hurling it at the
-// players: the left one lobs its crate high, the right one throws low so that it skips off the
-// street under the water; each bounce re-aims a crate at the screen. Typing a crate's word in
-// flight breaks it; a crate that reaches the camera strikes the player and sticks to the screen
-// a moment.
+// wade up on either side of the row, each lifting something over its head and hurling it at the
+// players: the left one lobs a crate high, the right one throws a small box low so that it skips
+// off the street under the water; each bounce re-aims it at the screen. Typing its word in
+// flight breaks it (the crate into two halves, the box into its boards); held, each word wears
+// it down a look and the last breaks it in the hands; one that reaches the camera strikes the
+// player and sticks to the screen a moment.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@ namespace wqcontent::stage03throwers {
 
 constexpr std::int8_t kHoldState = 37;              // a zombie holding up an object to throw
 constexpr std::uint32_t kCrateKind = 1;             // the crate of the thrown-object kinds
+constexpr std::uint32_t kBoxKind = 0;               // the small box of boards
 constexpr std::uint32_t kTwoHands = 1;
 // The bouncing release: it strikes whichever player's half of the screen it reaches. (The aimed
 // release strikes only a victim its holder chose, which a holder that throws never does.)
@@ -39,8 +41,8 @@ inline std::uint32_t floatWord(float f) {
 
 // The holder's command list: the 48-byte throw record (kind, hold, release mode, the object's
 // place in the hold, its spin steps, the launch), then at byte 48 the held row, then the end row.
-inline std::vector<std::uint32_t> throwList(std::uint32_t release, const float launch[3]) {
-    std::vector<std::uint32_t> w = { kCrateKind, kTwoHands, release,
+inline std::vector<std::uint32_t> throwList(std::uint32_t kind, std::uint32_t release, const float launch[3]) {
+    std::vector<std::uint32_t> w = { kind, kTwoHands, release,
                                      floatWord(0.0f), floatWord(0.0f), floatWord(0.0f),
                                      std::uint32_t(std::int32_t(320)), 0, std::uint32_t(std::int32_t(160)),
                                      floatWord(launch[0]), floatWord(launch[1]), floatWord(launch[2]) };
@@ -65,13 +67,13 @@ inline EventAssembler::Label throwerRecord(EventAssembler& a, EventAssembler::La
                          { { 1, list } });
 }
 
-// The two throwers: the lob on the left, the skip on the right. The launch is a velocity in the
+// The two throwers: the crate's lob on the left, the box's skip on the right. The launch is a velocity in the
 // holder's frame (turned by its angles, +z toward what it faces).
 inline std::vector<EventAssembler::Label> throwers(EventAssembler& a) {
     const float lob[3] = { 0.0f, 0.6f, 0.75f };
-    const float skip[3] = { 0.0f, 0.3f, 1.05f };
-    const EventAssembler::Label lobList = a.dataWords(throwList(kBounceRelease, lob));
-    const EventAssembler::Label skipList = a.dataWords(throwList(kBounceRelease, skip));
+    const float skip[3] = { 0.0f, 0.3f, 0.55f };   // slower than the lob: it arrives second
+    const EventAssembler::Label lobList = a.dataWords(throwList(kCrateKind, kBounceRelease, lob));
+    const EventAssembler::Label skipList = a.dataWords(throwList(kBoxKind, kBounceRelease, skip));
     return { throwerRecord(a, lobList, kThrowerX[0]), throwerRecord(a, skipList, kThrowerX[1]) };
 }
 

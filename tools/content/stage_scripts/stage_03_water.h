@@ -116,7 +116,8 @@ inline std::vector<EventAssembler::Label> waterSections(EventAssembler& a, std::
     a.loadModelGroup(water_area_model_group);
     a.loadModelGroup(crate_model_group);        // the thrown crate breaks into the lid 2700
     a.loadModelGroup(fall_swing_model_group);   // and the post top 2701 (tree 18)
-    a.loadMotionSet(prop_tree_motion_set);      // flying apart on motion 502
+    a.loadModelGroup(prop_tree_model_group);    // the thrown box, whole, split and its boards (tree 4)
+    a.loadMotionSet(prop_tree_motion_set);      // flying apart on motions 502 and 513
     setUp(a);
     a.spawnCompact({ list });
     a.spawnCompact({ wave, ripple, sheet, moored, rat });

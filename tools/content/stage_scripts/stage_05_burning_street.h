@@ -1,11 +1,15 @@
 // Stage 5's burning street, between the street fight (route 0) and special enemy B: no zombie
 // comes; the stage's big set pieces play one after another before the eye at the corridor's
 // mouth. The burning wreck stands at its place by the mouth; two lanterns hang over the street; a gate on the left and a door on the right swing
-// open on their curves when the script raises their flag; a gimmick explosion bursts between
+// open on their curves when the script raises their flag, and a barrier arm across the street
+// rises in jerks with them; a sign over the door swings when the blast knocks it, and once the
+// lattice is down the roller shutter behind it rolls up in jerks; a gimmick explosion bursts between
 // them and brings down the lattice behind them; the second car crosses the street and its windscreen shatters; a cart rolls up the
 // street and a model rises out of it on their paths. Then the camera stands over the rooftop
 // where the tower piece comes down, the debris shower falls and the fountain of sparks bursts
-// on the roof when the tower's sign lights. Flag 224 ends every set piece with the area.
+// on the roof when the tower's sign lights. Meanwhile a car drives up the street while the cart
+// rolls and bursts into flames where it stops, and stands burning out. Flag 224 ends every set
+// piece with the area, flag 0 the burnt-out car.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +23,7 @@
 #include "path_rigs.h"
 #include "prop_content.h"
 #include "spawn_record.h"
+#include "stage_dressing.h"
 #include "stage_05_burning_street_paths.h"
 #include "stage_blocks.h"
 #include "../event_assembler.h"
@@ -27,10 +32,14 @@ namespace wqcontent::stage05sets {
 
 constexpr std::uint32_t kStage = 5;
 constexpr std::uint32_t kArea = 5;                 // after the street (2); it leads on to enemy B (4)
-constexpr std::uint32_t kSetPieceType = 0x26, kGimmickType = 0x33, kLinkedType = 0x44;
+constexpr std::uint32_t kSetPieceType = 0x26, kGimmickType = 0x33, kLinkedType = 0x44, kBurningCarType = 0x27;
 constexpr std::uint16_t kWreckVariant = 0, kCarrierVariant = 2, kPathModelVariant = 3, kSecondCarVariant = 4;
 constexpr std::uint16_t kTowerVariantA = 6, kTowerVariantB = 7;
+constexpr std::uint16_t kBurningCarVariant = 0;   // path 363
 constexpr std::uint16_t kGateVariant = 1, kDoorVariant = 4, kCollapseVariant = 8;
+constexpr std::uint16_t kArmVariant = 3, kSignVariant = 7;   // a model tree at the prop, a scaled one
+constexpr std::uint16_t kShutterVariant = 0;                  // a model tree in the world, on flags 18 and 19
+constexpr std::uint32_t kShutterModel = 5221;
 constexpr std::int8_t kLantern = 48, kFountain = 55, kDebrisShower = 65;
 
 constexpr std::uint32_t kOpenFlag = 60;            // the gate and the door open on it
@@ -53,6 +62,9 @@ constexpr float kGateAt[3] = { -30.0f, 0.0f, -130.0f }, kDoorAt[3] = { 30.0f, 0.
 constexpr float kExplosionAt[3] = { 0.0f, 6.0f, -150.0f };
 constexpr float kCollapseAt[3] = { 0.0f, 0.0f, -240.0f };
 constexpr float kCollapseScale = 2.5f;
+constexpr float kArmAt[3] = { -42.0f, 12.0f, -100.0f };   // its pivot on the left wall; it reaches across
+constexpr float kSignAt[3] = { 30.0f, 34.0f, -118.0f };   // its hinge over the door
+constexpr std::uint32_t kSignModel = 6738;
 constexpr float kFountainAt[3] = { 900.0f, 2782.1f, -9760.0f };
 
 inline EventAssembler::Label pieceRecord(EventAssembler& a, std::uint32_t type, std::uint16_t value, const float at[3],
@@ -85,6 +97,47 @@ inline std::vector<std::uint32_t> gateData(std::int16_t curve, std::uint32_t mod
     return words;
 }
 
+// The barrier arm's data (variant 3): no mesh, its flags at byte 32 (the gates' flag raises it,
+// the set pieces' end takes it). Its model is its own (6737 off stage 0).
+inline std::vector<std::uint32_t> armData() {
+    std::vector<std::uint8_t> bytes(36, 0);
+    const std::int32_t mesh = -1;
+    std::memcpy(&bytes[linked_at_mesh], &mesh, 4);
+    bytes[linked_at_flags32] = std::uint8_t(kOpenFlag);
+    bytes[linked_at_flags32 + 1] = std::uint8_t(kDoorsEndFlag);
+    std::vector<std::uint32_t> words(bytes.size() / 4);
+    std::memcpy(words.data(), bytes.data(), bytes.size());
+    return words;
+}
+
+// The sign's data (variant 7): its model, no mesh, swing 1, knocked by the blast's flag, gone
+// with the set pieces, scale 1.
+inline std::vector<std::uint32_t> signData() {
+    std::vector<std::uint8_t> bytes(36, 0);
+    const std::int32_t mesh = -1, swing = 1;
+    const float one = 1.0f;
+    std::memcpy(&bytes[linked_at_model], &kSignModel, 4);
+    std::memcpy(&bytes[linked_at_mesh], &mesh, 4);
+    std::memcpy(&bytes[linked_at_swing], &swing, 4);
+    bytes[linked_at_word16] = std::uint8_t(kCollapseFlag);
+    bytes[linked_at_word16 + 1] = std::uint8_t(kDoorsEndFlag);
+    for (std::uint32_t c = 0; c < 3; ++c) std::memcpy(&bytes[linked_at_scale + 4 * c], &one, 4);
+    std::vector<std::uint32_t> words(bytes.size() / 4);
+    std::memcpy(words.data(), bytes.data(), bytes.size());
+    return words;
+}
+
+// The shutter's data (variant 0): its model (tree 2 draws it) and no mesh; its flags are fixed.
+inline std::vector<std::uint32_t> shutterData() {
+    std::vector<std::uint8_t> bytes(36, 0);
+    const std::int32_t mesh = -1;
+    std::memcpy(&bytes[linked_at_model], &kShutterModel, 4);
+    std::memcpy(&bytes[linked_at_mesh], &mesh, 4);
+    std::vector<std::uint32_t> words(bytes.size() / 4);
+    std::memcpy(words.data(), bytes.data(), bytes.size());
+    return words;
+}
+
 // The collapsing structure's data (variant 8): its trigger flag and section limit at byte 16,
 // its scale at 20.
 inline std::vector<std::uint32_t> collapseData() {
@@ -111,9 +164,13 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     const EventAssembler::Label door = pieceRecord(a, kLinkedType, kDoorVariant, kDoorAt, gateData(kDoorCurve, kDoorModel, true));
     const EventAssembler::Label explosion = pieceRecord(a, kGimmickType, gimmick_kind_explosion, kExplosionAt);
     const EventAssembler::Label collapse = pieceRecord(a, kLinkedType, kCollapseVariant, kCollapseAt, collapseData());
+    const EventAssembler::Label arm = pieceRecord(a, kLinkedType, kArmVariant, kArmAt, armData());
+    const EventAssembler::Label sign = pieceRecord(a, kLinkedType, kSignVariant, kSignAt, signData());
+    const EventAssembler::Label shutter = pieceRecord(a, kLinkedType, kShutterVariant, origin, shutterData());   // keys in the world
     const EventAssembler::Label wreck = pieceRecord(a, kSetPieceType, kWreckVariant, origin);   // it stands at its own place
     const EventAssembler::Label car = pieceRecord(a, kSetPieceType, kSecondCarVariant, origin);
     const EventAssembler::Label carrier = pieceRecord(a, kSetPieceType, kCarrierVariant, origin, { 0xFFFFFFFFu });   // no mesh
+    const EventAssembler::Label burningCar = pieceRecord(a, kBurningCarType, kBurningCarVariant, origin);   // placed by its path
     const EventAssembler::Label pathModel = pieceRecord(a, kSetPieceType, kPathModelVariant, origin);
     const EventAssembler::Label towerA = pieceRecord(a, kSetPieceType, kTowerVariantA, origin);
     const EventAssembler::Label towerB = pieceRecord(a, kSetPieceType, kTowerVariantB, origin);
@@ -133,13 +190,14 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     a.waitFrames(kJoinFrames);                      // passes only while someone plays
     a.letterbox(kBarsLeave);
     a.spawnKinds(lanterns);
-    a.spawnRecords({ gate, door, collapse, wreck });
+    a.spawnRecords({ gate, door, collapse, wreck, arm, sign, shutter });
     a.waitFrames(kBarsFrames);
     a.setFlag(kOpenFlag);
     a.waitFrames(kOpenFrames);
     a.spawnRecords({ explosion });
     a.setFlag(kCollapseFlag);
     a.waitFrames(kExplosionFrames);
+    a.setFlag(linked_shutter_trigger_flag);   // with the lattice down, the shutter behind it rolls up
     cameraPath(a, kCarCameraPath, 0, std::uint32_t(kCarFrames));
     a.spawnRecords({ car });
     a.waitFrames(kWindscreenFrame);
@@ -147,6 +205,10 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     a.waitCamera();
     cameraPath(a, kCarrierCameraPath, 0, std::uint32_t(kCarrierFrames));
     a.spawnRecords({ carrier });
+    // The car reads the camera's frame from its first update: a frame or two for the camera to
+    // start the cart's path, so that it never stands a frame at the last path's end.
+    a.waitFrames(2);
+    a.spawnRecords({ burningCar });
     a.waitCamera();
     cameraPath(a, kPathModelCameraPath, 0, std::uint32_t(kPathModelFrames));
     a.spawnRecords({ pathModel });
@@ -161,6 +223,8 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     // A section of its own to close on: its change ends the lanterns (section limit 0).
     const EventAssembler::Label close = a.here();
     a.setFlag(std::uint32_t(set_piece_end_flag));
+    a.setFlag(car_end_flag);
+    a.setFlag(linked_shutter_end_flag);
     a.letterbox(kBarsCome);
     a.waitFrames(kBarsFrames);
     a.nextSection();

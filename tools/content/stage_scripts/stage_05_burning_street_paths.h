@@ -4,7 +4,9 @@
 // street on 412 while the camera holds path 223, the carrier rolls up the street on 376 under
 // camera path 140, the model on two paths rides 405 under camera path 192. The tower piece comes
 // down onto the rooftop along 421 while the camera plays path 242 (the orb boss's rooftop view)
-// from frame 1300: it rests at 421's frame 1310 and lands at 1576.
+// from frame 1300: it rests at 421's frame 1310 and lands at 1576. The car that burns out
+// (type 0x27) drives up the street on 363 under camera path 140 and bursts into flames at
+// the camera's frame 190, where its path ends.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,11 @@ constexpr std::uint32_t kCarCameraPath = 223, kCarPath = 412;
 constexpr std::uint32_t kCarrierCameraPath = 140, kCarrierPath = 376;
 constexpr std::uint32_t kPathModelCameraPath = 192, kPathModelPath = 405;
 constexpr std::uint32_t kTowerCameraPath = 242, kTowerPath = 421;
+
+constexpr std::uint32_t kBurningCarPath = 363;    // type 0x27's variant 0 (stage_dressing.h)
+constexpr float kBurningCarX = 26.0f;           // up the right of the street, beside the cart
+constexpr float kBurningCarFrom = -460.0f, kBurningCarTo = -175.0f;
+constexpr float kBurningCarFrames = 190.0f;     // it bursts into flames there
 
 constexpr float kCarFrames = 180.0f;
 constexpr float kCarZ = -110.0f;                // the car crosses the street this far ahead of the eye
@@ -43,6 +50,10 @@ inline void stage05SetPiecePaths(std::uint32_t file, std::vector<PathInput>& pat
     path_put_in_file(file, paths, kPathModelPath,
                      ridePiece(24.0f, rideLine({ { 0.0f, -20.0f }, { kPathModelFrames, 12.0f } }),
                                path_constant(-130.0f, kPathModelFrames), kPathModelFrames, 0.0f));
+    // The car comes up the street toward the eye (facing +z) and stops where it burns.
+    path_put_in_file(file, paths, kBurningCarPath,
+                     ridePiece(kBurningCarX, path_constant(0.0f, kBurningCarFrames),
+                               rideLine({ { 0.0f, kBurningCarFrom }, { kBurningCarFrames, kBurningCarTo } }), kBurningCarFrames, 0.0f));
     // The tower piece: held high until 1310, then down to the roof by 1576.
     path_put_in_file(file, paths, kTowerPath,
                      ridePiece(kTowerX, rideLine({ { 0.0f, kTowerTop }, { float(tower_rest_frame), kTowerTop },

@@ -10,7 +10,8 @@
 // down it. The stages differ in their zombies' placements and number, their sky and their
 // light, so that a player can tell them apart:
 //   1 dusk: the turning sky, a warm light, two areas of three, a large zombie coming down the
-//     street on a path after the second three (stage_01_path_entry.h);
+//     street on a path after the second three (stage_01_path_entry.h), then a look at a
+//     rippling pond on the way to the lake (stage_01_pond.h);
 //   2 night: a still, lowered sky, a blue light, the scripted entries (stage_02_entries.h);
 //   3 fog: no sky, grey fog closing in from 80 units, two areas of two and four;
 //   4 blood moon: the slow sky, a red light, the large zombies (stage_04_large.h), then five;
@@ -48,6 +49,7 @@
 #include "stage_file.h"
 #include "stage_01_boss.h"
 #include "stage_01_path_entry.h"
+#include "stage_01_pond.h"
 #include "stage_01_rider.h"
 #include "stage_opening.h"
 
@@ -139,6 +141,7 @@ inline EventAssembler::Label storyAreaFight(EventAssembler& a, std::uint32_t sta
     const EventAssembler::Label tally = last ? tallyRecord(a) : EventAssembler::Label{};
     const bool pathEntry = stage == kBossStage && area == kPathEntryStoryArea;
     const EventAssembler::Label entry = pathEntry ? pathEntryRecord(a) : EventAssembler::Label{};
+    const stage01pond::PondRecords pond = pathEntry ? stage01pond::pondRecords(a) : stage01pond::PondRecords{};
     const std::uint32_t pathId = firstPathOfFile(storyPathFile(stage));
 
     const EventAssembler::Label start = a.here();
@@ -146,11 +149,16 @@ inline EventAssembler::Label storyAreaFight(EventAssembler& a, std::uint32_t sta
     if (pathEntry) {
         a.loadModelGroup(large_zombie_group);
         a.loadMotionSet(large_zombie_motion_set);
+        a.loadModelGroup(water_area_model_group);   // the pond on the way to the lake
     }
     storySetUp(a, s.look);
     if (area == 0) stageOpening(a, stage);
-    if (pathEntry) areaFightCore(a, pathId, 0, [&](EventAssembler& e) { pathEntryFight(e, pathId, zombies, entry); });
-    else areaFightCore(a, pathId, 0, zombies);
+    if (pathEntry) {
+        areaFightCore(a, pathId, 0, [&](EventAssembler& e) { pathEntryFight(e, pathId, zombies, entry); });
+        stage01pond::pondView(a, pond);
+    } else {
+        areaFightCore(a, pathId, 0, zombies);
+    }
     if (last) stageClearTally(a, tally);
     a.nextSection();
     return start;
