@@ -83,7 +83,7 @@ book_statistics book_statistics_of(const book_play_figures& p) {
 }
 
 void book_pages_draw_statistics(const book_statistics& s, book_limit_form form, f32 alpha) {
-    label("Grade", column_x, grades_y, alpha);
+    label("GRADE", column_x, grades_y, alpha);
     for (s32 k = 0; k < 5; ++k) {
         const f32 y = grade_row_y + grade_row_step * f32(k);
         if (k == s.marked_row) {
@@ -93,11 +93,11 @@ void book_pages_draw_statistics(const book_statistics& s, book_limit_form form, 
         rank_cells_number(k + 1, 1, 0, column_x, y, alpha);
         if (form == book_limit_form::km) {
             if (k == 0) {
-                label("Finish", column_x + 32.0f, y, alpha);
+                label("FINISH", column_x + 32.0f, y, alpha);
                 continue;
             }
             rank_cells_number(at_most(s.grade_limits[k], 99), 2, 0, column_x + 40.0f, y, alpha);
-            label("km", column_x + 72.0f, y, alpha);
+            label("KM", column_x + 72.0f, y, alpha);
         } else {
             const s32 limit = at_most(s.grade_limits[k], 3599);
             rank_cells_number(limit / 60, 2, 0, column_x + 40.0f, y, alpha);
@@ -106,18 +106,18 @@ void book_pages_draw_statistics(const book_statistics& s, book_limit_form form, 
         }
     }
     const f32 y0 = figures_y;
-    label("Words", column_x, y0, alpha);
+    label("WORDS", column_x, y0, alpha);
     rank_cells_number(s.words, 4, 0, value_x, y0, alpha);
-    label("Typed", column_x, y0 + figure_step, alpha);
+    label("TYPED", column_x, y0 + figure_step, alpha);
     rank_cells_number(s.typed, 4, 0, value_x, y0 + figure_step, alpha);
-    label("Accuracy", column_x, y0 + 2 * figure_step, alpha);
+    label("ACCURACY", column_x, y0 + 2 * figure_step, alpha);
     rank_cells_number(s.accuracy, 2, 0, value_x + 2 * f32(rank_digit_step), y0 + 2 * figure_step, alpha);
     rank_cells_text(percent, 1, value_x + 4 * f32(rank_digit_step) + 2.0f, y0 + 2 * figure_step, alpha);
-    label("Per word", column_x, y0 + 3 * figure_step, alpha);
+    label("PER WORD", column_x, y0 + 3 * figure_step, alpha);
     seconds_field(s.per_word, value_x, y0 + 3 * figure_step, alpha);
-    label("Per key", column_x, y0 + 4 * figure_step, alpha);
+    label("PER KEY", column_x, y0 + 4 * figure_step, alpha);
     seconds_field(s.per_key, value_x, y0 + 4 * figure_step, alpha);
-    label("Weak keys", column_x, weak_y, alpha);
+    label("WEAK KEYS", column_x, weak_y, alpha);
     for (u32 i = 0; i < s.weak_count && i < book_weak_keys; ++i) {
         const f32 y = weak_row_y + weak_row_step * f32(i);
         rank_cells_text(s.weak[i].sjis, 1, column_x + 16.0f, y, alpha);
@@ -129,7 +129,7 @@ void book_pages_draw_statistics(const book_statistics& s, book_limit_form form, 
 void book_pages_draw_records(const results_book& b, u32 value_kind, f32 alpha) {
     const rank_record* list = b.list;
     if (!list) return;
-    label("Plays", column_x, plays_y, alpha);
+    label("PLAYS", column_x, plays_y, alpha);
     rank_cells_plays(list->plays, column_x + 96.0f, plays_y, alpha);
     const bool entering = b.name_state != 0 && b.rank_position >= 0 && b.rank_position < s32(rank_record_rows);
     for (u32 row = 0; row < rank_record_rows; ++row) {
