@@ -10,7 +10,10 @@
 # (WQ_FUZZ_PROJECT) it defines the fuzzers.
 
 set(WQ_FUZZ_AREAS kernel math peripheral sound draw src)
-set(WQ_FUZZ_SECONDS 20)
+# The test command's run of a target: every seed and regression input, then this many mutated
+# inputs from the fixed seed; the seconds only bound a run on a loaded machine.
+set(WQ_FUZZ_RUNS 2000)
+set(WQ_FUZZ_SECONDS 30)
 
 if(WQ_FUZZ_PROJECT)
   set(CMAKE_CXX_STANDARD 20)
@@ -108,7 +111,8 @@ add_custom_target(fuzz_pack_seeds ALL DEPENDS ${WQ_FUZZ_PACK_SEEDS}/event_script
 
 # The test command's run of each target (tools/fuzz.sh ci): a fixed seed over its seeds and its
 # regression inputs (tests/fuzz/seeds/NAME, crash inputs kept once mended) from a corpus
-# emptied first, so that the same build finds the same inputs; open-ended fuzzing is
+# emptied first, and a fixed number of mutated inputs, so that the same build tries the same
+# inputs; open-ended fuzzing is
 # `tools/fuzz.sh NAME`. An input that crashes is kept in fuzz/artifacts to be replayed:
 # `fuzz/NAME_fuzz FILE`.
 file(GLOB targets CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tests/fuzz/*_fuzz.cpp)
@@ -125,7 +129,7 @@ foreach(source IN LISTS targets)
   endif()
   add_test(NAME native.fuzz.${short}
     COMMAND ${WQ_SOURCE_ROOT}/tools/fuzz.sh ci ${WQ_FUZZ_BINARY_DIR}/${name} ${corpus} ${artifacts}/${name}-
-            ${WQ_FUZZ_SECONDS} ${folders})
+            ${WQ_FUZZ_RUNS} ${WQ_FUZZ_SECONDS} ${folders})
   set_tests_properties(native.fuzz.${short} PROPERTIES TIMEOUT 180
     ENVIRONMENT "ASAN_OPTIONS=abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
 endforeach()

@@ -9,19 +9,24 @@
 #                                   test run replays it.
 #   tools/fuzz.sh all [SECONDS]     each target in turn.
 #
-# The test command runs each target through `tools/fuzz.sh ci`: a fixed seed and a corpus
-# emptied first, so that a run starts from the seeds and regression inputs alone and the same
-# build finds the same inputs (a find of open-ended fuzzing never fails an unrelated landing).
+# The test command runs each target through `tools/fuzz.sh ci`: a fixed seed, a corpus emptied
+# first and a fixed number of runs, so that a run starts from the seeds and regression inputs
+# alone and the same build tries the same inputs (a find of open-ended fuzzing never fails an
+# unrelated landing). libFuzzer runs every seed file before it mutates any, whatever the count;
+# the count is of the mutated inputs tried after them, and the time is only a bound for a
+# loaded machine.
 set -euo pipefail
 
 if [[ ${1:-} == ci ]]; then
-  # ci FUZZER CORPUS ARTIFACT_PREFIX SECONDS FOLDER...
-  fuzzer=$2 corpus=$3 artifacts=$4 seconds=$5
-  shift 5
+  # ci FUZZER CORPUS ARTIFACT_PREFIX RUNS SECONDS FOLDER...
+  fuzzer=$2 corpus=$3 artifacts=$4 runs=$5 seconds=$6
+  shift 6
   rm -rf "$corpus"
   mkdir -p "$corpus"
-  exec "$fuzzer" -seed=1 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$artifacts" "$corpus" "$@"
+  # libFuzzer's count takes in the seed files and the empty input it starts with.
+  seed_files=$(find "$@" -type f | wc -l)
+  exec "$fuzzer" -seed=1 -runs=$((seed_files + 1 + runs)) -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$artifacts" "$corpus" "$@"
 fi
 
 cd "$(dirname "$0")/.."

@@ -69,7 +69,7 @@ TEST_F(FrontEnd, ANameEnteredAfterStage0IsSavedAndTheTitleLeadsToExit) {
     ASSERT_NO_FATAL_FAILURE(enter_arcade());
     ASSERT_TRUE(wait("post-game: a name for best-players row 0", kStageLostMs)) << trace();
     ASSERT_TRUE(gamerun::type_keys(window_, "tarou"));
-    Sleep(300);
+    Sleep(1500);   // the name line takes the last letters a moment after their keys: Return sooner cuts them off
     ASSERT_TRUE(press(window_, "Return"));
     ASSERT_TRUE(wait(std::string("post-game: best-players row 0: \"") + kTarou + "\"")) << trace();
     ASSERT_TRUE(wait(kSaved)) << "the name was not saved:\n" << trace();

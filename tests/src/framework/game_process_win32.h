@@ -230,7 +230,7 @@ inline unsigned long x_window(HWND window) {
 inline bool focus_window(const std::string& id) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (run_unix("/usr/bin/xdotool windowfocus " + id)) {
-            Sleep(300);
+            Sleep(500);   // Wine takes the focus over a moment after the X server: keys sent sooner are lost
             return true;
         }
         Sleep(300);
@@ -238,13 +238,21 @@ inline bool focus_window(const std::string& id) {
     return false;
 }
 
+// xdotool `actions` (chained commands) with the X focus on the window. The rig's X server runs no
+// window manager, so the focus given stays where it is put: the window is focused the first time
+// and again only once Wine holds another window as the foreground. Focusing it before every key
+// cost a process and a half-second wait each time, and keys typed just before were lost.
+inline bool xdotool_in_window(HWND window, const std::string& actions) {
+    static HWND focused = nullptr;
+    if (focused != window || GetForegroundWindow() != window) {
+        if (!focus_window(std::to_string(x_window(window)))) return false;
+        focused = window;
+    }
+    return run_unix("/usr/bin/xdotool " + actions);
+}
+
 inline bool type_key(HWND window, const char* key) {
-    const std::string id = std::to_string(x_window(window));
-    if (!focus_window(id)) return false;
-    Sleep(200);
-    if (!run_unix(std::string("/usr/bin/xdotool keydown ") + key)) return false;
-    Sleep(250);
-    return run_unix(std::string("/usr/bin/xdotool keyup ") + key);
+    return xdotool_in_window(window, std::string("keydown ") + key + " sleep 0.25 keyup " + key);
 }
 
 // The X key name of a character the romaji can hold: letters and digits name themselves,
@@ -267,13 +275,10 @@ inline std::string x_key_name(char c) {
 // the keyboard would be lost. For typing whole words before the enemies carrying them walk up.
 inline bool type_keys(HWND window, const std::string& keys, unsigned delay_ms = 100) {
     if (keys.empty()) return true;
-    const std::string id = std::to_string(x_window(window));
-    if (!focus_window(id)) return false;
-    Sleep(200);
     const std::string hold = std::to_string(delay_ms * 6 / 10 / 1000.0), gap = std::to_string(delay_ms * 4 / 10 / 1000.0);
-    std::string command = "/usr/bin/xdotool";
-    for (char c : keys) command += " keydown " + x_key_name(c) + " sleep " + hold + " keyup " + x_key_name(c) + " sleep " + gap;
-    return run_unix(command);
+    std::string actions;
+    for (char c : keys) actions += " keydown " + x_key_name(c) + " sleep " + hold + " keyup " + x_key_name(c) + " sleep " + gap;
+    return xdotool_in_window(window, actions);
 }
 
 // A capture of the window from the X server (xwd's format): the number of pixels that differ

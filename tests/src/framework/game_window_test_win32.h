@@ -41,8 +41,9 @@ protected:
     // stage 0 goes on. A folder without stage scripts has no select.
     void enter_arcade() {
         const std::string::size_type from = trace().size();
+        Sleep(600);   // the drum takes keys once it has come up
         ASSERT_TRUE(type("Return"));
-        ASSERT_TRUE(wait("scene 6\n")) << trace();
+        ASSERT_TRUE(wait_past("scene 6\n", from)) << trace();
         for (DWORD waited = 0;; waited += 100) {
             const std::string text = trace();
             if (text.find("has no script", from) != std::string::npos) return;

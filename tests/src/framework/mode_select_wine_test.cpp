@@ -37,8 +37,7 @@ protected:
     // A short press: the drum turns on for as long as Up or Down is held, so the rig's usual
     // quarter-second press would turn it more than once.
     bool tap(const char* key) {
-        if (!gamerun::focus_window(std::to_string(gamerun::x_window(window_)))) return false;
-        return gamerun::run_unix(std::string("/usr/bin/xdotool keydown ") + key + " sleep 0.05 keyup " + key);
+        return gamerun::xdotool_in_window(window_, std::string("keydown ") + key + " sleep 0.05 keyup " + key);
     }
 };
 

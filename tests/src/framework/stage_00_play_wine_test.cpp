@@ -213,7 +213,7 @@ TEST_F(Stage0Play, ElevenWordsTypedKillTheirZombiesAndTheStageClears) {
     const std::string ended = "stage 0: its last area has ended";
     for (int i = 0; i < 40 && !seen(ended) && !game_over(); ++i) {
         type("Return");
-        Sleep(1000);
+        wait(ended, 1000);
     }
     if (gate_lost) {
         std::printf("the gate's wave was lost: the rig typed too slowly to keep up\n");

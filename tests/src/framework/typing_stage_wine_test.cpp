@@ -94,8 +94,7 @@ protected:
     // The key held down: the key's work is done on the way down, and the grade shows for only
     // a second and a half.
     bool press(const std::string& key) {
-        if (!gamerun::focus_window(std::to_string(gamerun::x_window(window_)))) return false;
-        return gamerun::run_unix("/usr/bin/xdotool keydown " + key_name(key));
+        return gamerun::xdotool_in_window(window_, "keydown " + key_name(key));
     }
     bool release(const std::string& key) { return gamerun::run_unix("/usr/bin/xdotool keyup " + key_name(key)); }
 

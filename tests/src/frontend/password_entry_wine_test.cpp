@@ -28,12 +28,11 @@ protected:
     }
     // Capitals with Shift held, as a player types a code.
     bool type_capitals(const std::string& letters) {
-        if (!gamerun::focus_window(std::to_string(gamerun::x_window(window_)))) return false;
-        std::string command = "/usr/bin/xdotool keydown Shift_L sleep 0.1";
+        std::string actions = "keydown Shift_L sleep 0.1";
         for (char c : letters)
-            command += std::string(" keydown ") + char(c - 'A' + 'a') + " sleep 0.06 keyup " + char(c - 'A' + 'a') +
+            actions += std::string(" keydown ") + char(c - 'A' + 'a') + " sleep 0.06 keyup " + char(c - 'A' + 'a') +
                        " sleep 0.1";
-        return gamerun::run_unix(command + " keyup Shift_L");
+        return gamerun::xdotool_in_window(window_, actions + " keyup Shift_L");
     }
 };
 
@@ -72,6 +71,7 @@ TEST_F(PasswordEntry, LettersShowInTheFieldAndACodeLeadsBackToTheOptions) {
     shot.save("password_entry");
 
     ASSERT_TRUE(type_capitals("TED"));
+    Sleep(1500);   // the field takes the last letters a moment after their keys: Return sooner cuts them off
     const std::string::size_type from = trace().size();
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(wait("password entry: code 13 accepted", 5000)) << trace();

@@ -34,14 +34,13 @@ std::set<u32> pictures_of(const Runner& r) {
     return out;
 }
 
-TEST(ExtrasRun, AClearThatEarnsExtrasShowsTheBoardUntilEnter) {
-    Runner r;
+// A story run on its first stage, with stage 0 cleared in the story of the extras and every
+// condition of its extras met by player 0.
+void stage_0_cleared_meeting_every_condition(Runner& r) {
     ASSERT_TRUE(r.start(4321));
     ASSERT_TRUE(r.boot_to_mode_select());
     ASSERT_TRUE(r.enter_story_play());
     EXPECT_EQ(g_run_stage_count, 1u) << "the run is on its first stage";
-
-    // Stage 0 cleared in the story of the extras, every condition met by player 0.
     g_game_mode = 1;
     g_active_player = 0;
     player_record& p = g_players[0];
@@ -51,6 +50,11 @@ TEST(ExtrasRun, AClearThatEarnsExtrasShowsTheBoardUntilEnter) {
     p.awards[1] = 30;
     p.awards[2] = 10;
     p.continue_used = 0;
+}
+
+TEST(ExtrasRun, AClearThatEarnsExtrasShowsTheBoardUntilEnter) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(stage_0_cleared_meeting_every_condition(r));
     picture_watch::Watch pictures;
     model_watch::Watch models;
     g_scene_state = 17;
@@ -59,7 +63,7 @@ TEST(ExtrasRun, AClearThatEarnsExtrasShowsTheBoardUntilEnter) {
     EXPECT_EQ(g_extra_milestone, 1);
 
     r.run(30);
-    // The host presents the board with the card in its hand, from loaded data.
+    // The host presents the board, its face from loaded data.
     EXPECT_TRUE(models.drawn(versus_host_calm_face));
     EXPECT_EQ(models.faults(), "");
     const std::set<u32> shown = pictures_of(r);
@@ -79,17 +83,7 @@ TEST(ExtrasRun, AClearThatEarnsExtrasShowsTheBoardUntilEnter) {
 
 TEST(ExtrasRun, ARunStageOutsideTheSixAwardsNothingAndSkipsTheScreen) {
     Runner r;
-    ASSERT_TRUE(r.start(4321));
-    ASSERT_TRUE(r.boot_to_mode_select());
-    ASSERT_TRUE(r.enter_story_play());
-    g_game_mode = 1;
-    g_active_player = 0;
-    player_record& p = g_players[0];
-    p.stage_results[0].total = 4500;
-    p.keys = 200;
-    p.correct_keys = 198;
-    p.awards[1] = 60;
-    p.continue_used = 0;
+    ASSERT_NO_FATAL_FAILURE(stage_0_cleared_meeting_every_condition(r));
     for (u32 run_stage : { 0u, 7u }) {   // stage index -1 and 6
         g_run_stage_count = run_stage;
         g_scene_state = 17;

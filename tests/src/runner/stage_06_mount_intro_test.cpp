@@ -21,6 +21,7 @@
 #include "mounted_boss_content.h"
 #include "stage_services.h"
 #include "story_area_start.h"
+#include "task_search.h"
 #include "task_tree.h"
 
 namespace {
@@ -28,15 +29,7 @@ namespace {
 using game_runner::Runner;
 namespace in = wqcontent::stage06intro;
 
-actor* find_in(task_header* list, task_update_fn update, u32 depth) {
-    for (task_header* t = list; t && depth < 16; t = t->next) {
-        if (t->alive && t->update == update) return reinterpret_cast<actor*>(t);
-        if (actor* a = find_in(t->first_pre, update, depth + 1)) return a;
-        if (actor* a = find_in(t->first_child, update, depth + 1)) return a;
-    }
-    return nullptr;
-}
-actor* the_boss() { return find_in(task_get_root()->first_pre, mounted_boss_update_intro, 0); }
+actor* the_boss() { return game_runner::find_live_task(mounted_boss_update_intro); }
 
 // Distance from the boss to where path `path` puts it at the view's frame (or the one before:
 // the view may have stepped on after the boss's update).

@@ -33,6 +33,7 @@
 #include "typing_records.h"
 #include "word_target.h"
 #include "story_area_start.h"
+#include "task_search.h"
 #include "word_typing.h"
 
 namespace {
@@ -40,19 +41,8 @@ namespace {
 using game_runner::Runner;
 namespace m = wqcontent::stage06mount;
 
-// The first live task of the tree with this update, at any depth (the script's spawns are
-// made in its parent's lists).
-actor* find_in(task_header* list, task_update_fn update, u32 depth) {
-    for (task_header* t = list; t && depth < 16; t = t->next) {
-        if (t->alive && t->update == update) return reinterpret_cast<actor*>(t);
-        if (actor* a = find_in(t->first_pre, update, depth + 1)) return a;
-        if (actor* a = find_in(t->first_child, update, depth + 1)) return a;
-    }
-    return nullptr;
-}
-actor* find_task(task_update_fn update) { return find_in(task_get_root()->first_pre, update, 0); }
-actor* the_boss() { return find_task(mounted_boss_update_a); }
-actor* the_giant() { return find_task(giant_update); }
+actor* the_boss() { return game_runner::find_live_task(mounted_boss_update_a); }
+actor* the_giant() { return game_runner::find_live_task(giant_update); }
 
 using game_runner::type_open_word;
 

@@ -26,6 +26,7 @@
 #include "scripted_human.h"
 #include "stage_play.h"
 #include "stage_services.h"
+#include "task_search.h"
 #include "task_tree.h"
 #include "typing_records.h"
 #include "word_target.h"
@@ -36,14 +37,6 @@ namespace {
 using game_runner::Runner;
 namespace p = wqcontent::stage06people;
 
-actor* find_in(task_header* list, bool (*match)(const task_header*), u32 depth) {
-    for (task_header* t = list; t && depth < 16; t = t->next) {
-        if (t->alive && match(t)) return reinterpret_cast<actor*>(t);
-        if (actor* a = find_in(t->first_pre, match, depth + 1)) return a;
-        if (actor* a = find_in(t->first_child, match, depth + 1)) return a;
-    }
-    return nullptr;
-}
 bool is_scene_human(const task_header* t) {
     return t->update == human_update_play || t->update == human_update_delayed;
 }
@@ -52,10 +45,10 @@ bool is_scripted_human(const task_header* t) {   // the survivor's; the people w
 }
 bool is_critter(const task_header* t) { return t->update == critter_update; }
 bool is_mount(const task_header* t) { return t->update == mounted_boss_update_scenery; }
-actor* mount() { return find_in(task_get_root()->first_pre, is_mount, 0); }
-actor* critter() { return find_in(task_get_root()->first_pre, is_critter, 0); }
-actor* scene_human() { return find_in(task_get_root()->first_pre, is_scene_human, 0); }
-actor* scripted_human() { return find_in(task_get_root()->first_pre, is_scripted_human, 0); }
+actor* mount() { return game_runner::find_live_task(task_get_root()->first_pre, is_mount); }
+actor* critter() { return game_runner::find_live_task(task_get_root()->first_pre, is_critter); }
+actor* scene_human() { return game_runner::find_live_task(task_get_root()->first_pre, is_scene_human); }
+actor* scripted_human() { return game_runner::find_live_task(task_get_root()->first_pre, is_scripted_human); }
 
 std::string all_lines(const Runner& r) {
     std::string out;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ constexpr u32 scan_down = 0xD0;
 constexpr u32 home_row[8] = { 0x1E, 0x1F, 0x20, 0x21, 0x24, 0x25, 0x26, 0x27 };   // A S D F J K L ;
 
 bool in_menu() { return g_stage == tutorial_stage && g_area == 0 && g_enemy_count == 1; }
+
+// No script halted, no tutorial fault and no content missing in the run's trace.
+void expect_clean_trace(const Runner& r) {
+    for (const char* fault : { "halted", "tutorial:", "has no entry", "is missing", "cannot be read" })
+        EXPECT_TRUE(r.lines_with(fault).empty()) << r.lines_with(fault)[0];
+}
 
 TEST(TutorialRun, LessonZerosFirstPartTypedToItsEndAndOutThroughTheKeyboard) {
     Runner r;
@@ -140,26 +147,27 @@ TEST(TutorialRun, LessonZerosFirstPartTypedToItsEndAndOutThroughTheKeyboard) {
     saves += r.count_last_calls("save_user_data_if_enabled");
     EXPECT_EQ(saves, 1u) << "saved once, when the keyboard left";
     EXPECT_EQ(keyboard_3d_current(), nullptr);
-    EXPECT_TRUE(r.lines_with("halted").empty()) << r.lines_with("halted")[0];
-    EXPECT_TRUE(r.lines_with("tutorial:").empty()) << r.lines_with("tutorial:")[0];
-    for (const char* missing : { "has no entry", "is missing", "cannot be read" })
-        EXPECT_TRUE(r.lines_with(missing).empty()) << r.lines_with(missing)[0];
+    expect_clean_trace(r);
 }
 
-// From the boot to lesson 1's first part running.
-void to_lesson_one_part(Runner& r, u32 seed) {
+// From the boot to the lesson menu with the lessons the progress bytes open, its cursor on
+// `lesson` (the menu comes back on the lesson chosen last).
+void to_lesson_menu(Runner& r, u32 seed, std::array<s8, 3> progress, s32 lesson) {
     ASSERT_TRUE(r.start(seed));
     ASSERT_TRUE(r.boot_to_mode_select());
-    tutorial_progress()[0] = 4;   // lesson 1 open
-    tutorial_progress()[1] = 0;
-    tutorial_progress()[2] = 0;
-    g_tutorial.last_menu_cursor = 0;   // the menu comes back on the lesson chosen last
+    for (u32 i = 0; i < progress.size(); ++i) tutorial_progress()[i] = progress[i];
+    g_tutorial.last_menu_cursor = lesson;
     g_mode_select_last_code = menu_code_tutorial;
     scene_goto(scene_mode_select);
     r.run(2);
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until(in_menu, 600));
     r.run(5);
+}
+
+// From the boot to lesson 1's first part running.
+void to_lesson_one_part(Runner& r, u32 seed) {
+    ASSERT_NO_FATAL_FAILURE(to_lesson_menu(r, seed, { 4, 0, 0 }, 0));   // lesson 1 open, the cursor on lesson 0
     r.press(r.frame(), game_runner::scan_right);
     r.run(5);
     r.press(r.frame(), game_runner::scan_enter);
@@ -253,8 +261,7 @@ TEST(TutorialRun, LessonOnesFirstPartTypedAndItsResultsPassed) {
     ASSERT_TRUE(r.run_until([] { return g_script_section == 1; }, 60));
     EXPECT_EQ(tutorial_progress()[1], 1);
     EXPECT_FALSE(drill_review_pending(g_tutorial.stats)) << "a passed round clears the slowest keys";
-    EXPECT_TRUE(r.lines_with("halted").empty()) << r.lines_with("halted")[0];
-    EXPECT_TRUE(r.lines_with("tutorial:").empty()) << r.lines_with("tutorial:")[0];
+    expect_clean_trace(r);
 }
 
 } // namespace
@@ -264,18 +271,7 @@ TEST(TutorialRun, LessonOnesFirstPartTypedAndItsResultsPassed) {
 // lesson.
 TEST(TutorialRun, LessonThreesSettingsStartTheWordsAndComeBack) {
     Runner r;
-    ASSERT_TRUE(r.start(53));
-    ASSERT_TRUE(r.boot_to_mode_select());
-    tutorial_progress()[0] = 0;
-    tutorial_progress()[1] = 0;
-    tutorial_progress()[2] = 1;   // all four lessons open
-    g_tutorial.last_menu_cursor = 3;
-    g_mode_select_last_code = menu_code_tutorial;
-    scene_goto(scene_mode_select);
-    r.run(2);
-    r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until(in_menu, 600));
-    r.run(5);
+    ASSERT_NO_FATAL_FAILURE(to_lesson_menu(r, 53, { 0, 0, 1 }, 3));   // all four lessons open
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return g_area == 7 && keyboard_3d_ready(); }, 600)) << "area " << g_area;
     EXPECT_EQ(g_lesson_mode, 3);
@@ -327,10 +323,7 @@ TEST(TutorialRun, LessonThreesSettingsStartTheWordsAndComeBack) {
     r.run(3);
     r.press(r.frame(), game_runner::scan_escape);
     ASSERT_TRUE(r.run_until(in_menu, 600)) << "area " << g_area << " section " << g_script_section;
-    EXPECT_TRUE(r.lines_with("halted").empty());
-    EXPECT_TRUE(r.lines_with("tutorial:").empty()) << r.lines_with("tutorial:")[0];
-    for (const char* missing : { "has no entry", "is missing", "cannot be read" })
-        EXPECT_TRUE(r.lines_with(missing).empty()) << r.lines_with(missing)[0];
+    expect_clean_trace(r);
 }
 
 // Lesson 2 starts with its demonstration: once the keyboard is ready a zombie walks up to the
@@ -338,18 +331,7 @@ TEST(TutorialRun, LessonThreesSettingsStartTheWordsAndComeBack) {
 // item shows it again with the menu hidden until it has gone.
 TEST(TutorialRun, LessonTwosDemonstrationPlaysAndShowsAgain) {
     Runner r;
-    ASSERT_TRUE(r.start(59));
-    ASSERT_TRUE(r.boot_to_mode_select());
-    tutorial_progress()[0] = 4;
-    tutorial_progress()[1] = 4;   // lesson 2 open
-    tutorial_progress()[2] = 0;
-    g_tutorial.last_menu_cursor = 2;
-    g_mode_select_last_code = menu_code_tutorial;
-    scene_goto(scene_mode_select);
-    r.run(2);
-    r.press(r.frame(), game_runner::scan_enter);
-    ASSERT_TRUE(r.run_until(in_menu, 600));
-    r.run(5);
+    ASSERT_NO_FATAL_FAILURE(to_lesson_menu(r, 59, { 4, 4, 0 }, 2));   // lesson 2 open
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return g_area == 5 && g_enemy_count == 2; }, 600)) << "area " << g_area;
     EXPECT_TRUE(keyboard_3d_ready()) << "the figure comes once the keyboard stands ready";
@@ -376,7 +358,5 @@ TEST(TutorialRun, LessonTwosDemonstrationPlaysAndShowsAgain) {
     r.press(r.frame(), game_runner::scan_enter);   // the hidden menu takes no key
     ASSERT_TRUE(r.run_until([] { return g_enemy_count == 1; }, 400));
     EXPECT_EQ(g_script_section, 2) << "still after the demonstration";
-    EXPECT_TRUE(r.lines_with("tutorial:").empty()) << r.lines_with("tutorial:")[0];
-    for (const char* missing : { "has no entry", "is missing", "cannot be read" })
-        EXPECT_TRUE(r.lines_with(missing).empty()) << r.lines_with(missing)[0];
+    expect_clean_trace(r);
 }

@@ -1,0 +1,25 @@
+// The first live task of the tree that a test looks for, at any depth: a script's spawns are
+// made in its parent's lists, so a walk of the root's pre list alone would miss them.
+#pragma once
+
+#include "actor_record.h"
+#include "task_tree.h"
+
+namespace game_runner {
+
+template <typename Match>
+actor* find_live_task(task_header* list, const Match& match, u32 depth = 0) {
+    for (task_header* t = list; t && depth < 16; t = t->next) {
+        if (t->alive && match(t)) return reinterpret_cast<actor*>(t);
+        if (actor* a = find_live_task(t->first_pre, match, depth + 1)) return a;
+        if (actor* a = find_live_task(t->first_child, match, depth + 1)) return a;
+    }
+    return nullptr;
+}
+
+// The first live task with this update, searched from the root.
+inline actor* find_live_task(task_update_fn update) {
+    return find_live_task(task_get_root()->first_pre, [update](const task_header* t) { return t->update == update; });
+}
+
+} // namespace game_runner
