@@ -54,7 +54,13 @@ TEST_F(MinigameHub, ReachedFromTheModeSelectAGameStartedAndPlayedToItsResultPage
 
     Shot hub;
     EXPECT_GE(capture_lit(hub, "kavxj-hub-ring", 100000), 100000) << "the hub's screen is dark";
-    EXPECT_GE(wincap::count(hub, 210, 85, 435, 305, yellow), 1500) << "no frame round the ring's front icon";
+    // The hub fades in: a first capture may show the frame still dark, so look a few times more.
+    int framed = wincap::count(hub, 210, 85, 435, 305, yellow);
+    for (int attempt = 0; attempt < 10 && framed < 1500; ++attempt) {
+        Sleep(100);
+        if (wincap::capture(window_, "kavxj-hub-ring", hub)) framed = wincap::count(hub, 210, 85, 435, 305, yellow);
+    }
+    EXPECT_GE(framed, 1500) << "no frame round the ring's front icon";
     hub.save("minigame_hub");
 
     // One press of Right turns the ring by one entry; game 19 is on it by default.
