@@ -38,6 +38,7 @@
 #include "sound_cues.h"
 #include "sprites.h"
 #include "stage_bonus.h"
+#include "stage_play.h"
 #include "stage_services.h"
 #include "tally_screen.h"
 #include "task_tree.h"
@@ -141,6 +142,8 @@ void after_wait_common(actor* a, bool game_special) {
             sprite_reset_draw_options();
             res_wait_all();
             for (u32 g : result_groups) res_request_picture_group(g);
+            // The zombies, crates and effects stay on the stage while the result shows.
+            stage_request_minigame_models();
             res_wait_all();
         }
     }

@@ -56,6 +56,7 @@ inline ModelPlan effectModel(std::uint32_t id) {
     if (in(effect_splash_run)) return effectBurst(time(effect_splash_run), 6, 8.0f, 3.0f, blood, dark);
     if (in(effect_water_run)) return effectBurst(time(effect_water_run), 8, 1.5f, 0.5f, { 0.8f, 0.9f, 1.0f }, { 0.6f, 0.75f, 0.95f });
     if (in(effect_dust_run)) return effectBurst(time(effect_dust_run), 5, 1.2f, 0.5f, { 0.6f, 0.55f, 0.45f }, { 0.5f, 0.45f, 0.4f });
+    if (in(effect_ember_run)) return effectBurst(time(effect_ember_run), 7, 1.6f, 0.6f, { 1.0f, 1.0f, 0.9f }, { 0.9f, 0.8f, 0.6f });
     if (in(effect_spark_run)) return effectBurst(time(effect_spark_run), 6, 1.0f, 0.4f, { 1.0f, 0.95f, 0.6f }, { 1.0f, 0.7f, 0.2f });
     // A muzzle flash one unit before the eye: a hot core that shrinks as its bits fly out, about
     // a tenth of a unit across at the scale it is drawn at (0.05 the small, 0.25 the large).

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../fixtures/hab_writer.h"
+#include "hit_mark_models.h"
 #include "lz_packer.h"
 #include "model_content.h"
 #include "model_writer.h"
@@ -170,8 +171,11 @@ inline std::vector<std::uint8_t> contentTexturePixels() {
 }
 
 inline std::vector<std::vector<std::uint8_t>> contentModels() {
-    return { writeModel(groundTile()), writeModel(boxProp()),     writeModel(rainStreak()),   writeModel(viewQuad()),
-             writeModel(skyDome()),    writeModel(horizonRing()), writeModel(lowPolyFigure()) };
+    std::vector<std::vector<std::uint8_t>> models = { writeModel(groundTile()), writeModel(boxProp()), writeModel(rainStreak()),
+                                                      writeModel(viewQuad()), writeModel(skyDome()), writeModel(horizonRing()) };
+    for (const HitMarkLook& look : hit_mark_looks) models.push_back(writeModel(hitMark(look)));
+    models.push_back(writeModel(lowPolyFigure()));
+    return models;
 }
 
 // The two archive items: {pack name, packed pack} for "POL.HAB", {texture name, packed texels}

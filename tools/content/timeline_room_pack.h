@@ -38,15 +38,9 @@ inline ModelPlan timelineRoom() {
     return sceneryModel(boxes);
 }
 
-// The damage flash: a red sheet facing the eye, 100 x 80 units, which at the scene's scale of
-// 0.02 one unit before the eye covers the whole view.
-inline ModelPlan timelineFlash() {
-    const std::vector<SceneryBox> sheet = { { { -50.0f, -40.0f, -0.25f }, { 50.0f, 40.0f, 0.25f }, 0.9f, 0.05f, 0.05f } };
-    return sceneryModel(sheet);
-}
-inline wqfix::HabItemInput timelineFlashPackItem() {
-    return { timeline_flash_pack_name, lzPackItem(writeModelPack({ writeModel(timelineFlash()) })) };
-}
+// Group 134 is asked for by the scene but holds nothing: the damage flash is the resident hit
+// mark of kind 4 (hit_mark_models.h).
+inline wqfix::HabItemInput timelineFlashPackItem() { return { timeline_flash_pack_name, lzPackItem(writeModelPack({})) }; }
 
 inline wqfix::HabItemInput timelineRoomPackItem() {
     return { timeline_room_pack_name, lzPackItem(writeModelPack({ writeModel(timelineRoom()) })) };

@@ -5,7 +5,9 @@
 #include <iterator>
 
 #include "actor_services.h"
+#include "crate_content.h"
 #include "credits.h"
+#include "effect_model_content.h"
 #include "event_tables.h"
 #include "frame_present.h"
 #include "framework_services.h"
@@ -13,9 +15,11 @@
 #include "game_state.h"
 #include "game_update.h"
 #include "keyboard_input.h"
+#include "large_zombie_content.h"
 #include "light_faders.h"
 #include "model_bank.h"
 #include "player_figure_content.h"
+#include "prop_content.h"
 #include "resource_queue.h"
 #include "save_data.h"
 #include "stage_progress.h"
@@ -50,6 +54,9 @@ constexpr u32 continue_digit_first = 198;   // digits 0..9
 constexpr u32 skip_bits[2] = { 0x2, 0x20000 };
 constexpr u32 loading_backdrop_group = 410;
 constexpr u32 story_picture_groups[] = { 497, 505 };
+// The mini games' areas draw the lives row, the word panels' arrow and the stage banners; the
+// story modes' preload lists are not asked for in the hub's mode.
+constexpr u32 minigame_picture_groups[] = { 454, 476, 497 };
 constexpr u32 stage0_model_group = player_props_group;   // the opening scene's torch
 constexpr u32 course_final_course = 9;
 
@@ -464,6 +471,10 @@ void game_start_stage(task_header** root, u32 mode) {
         for (u32 g : story_picture_groups) res_request_picture_group(g);
         if (stage_group >= 0) res_request_picture_group(static_cast<u32>(stage_group));
         break;
+    case 10:
+        stage_request_minigame_models();
+        for (u32 g : minigame_picture_groups) res_request_picture_group(g);
+        break;
     case 4:
         if ((g_stage == 2 || g_stage == 5) && stage_group >= 0) res_request_picture_group(static_cast<u32>(stage_group));
         break;
@@ -476,6 +487,10 @@ void game_start_stage(task_header** root, u32 mode) {
     if (root) *root = started;
     camera_view_reset();
     stage_reset_play_state();
+}
+
+void stage_request_minigame_models() {
+    for (u32 g : { effect_model_group, prop_tree_model_group, large_zombie_group, crate_model_group }) res_request_model_group(g);
 }
 
 void stage_root_init(task_header*) {

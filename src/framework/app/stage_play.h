@@ -54,6 +54,9 @@ void game_start_stage(task_header** root, u32 mode);   // mode 1 shows the loadi
 void game_run_stage_frame(task_header* root);
 void game_set_stage_counters();          // every run start
 void stage_root_init(task_header* root); // the set-up function of a stage tree
+// Queues the model groups the mini games' areas draw: the shot and hit effects, the props and
+// sparks, the large zombies and the crates (not resident in the hub's mode).
+void stage_request_minigame_models();
 void game_typing_level_step();
 
 // Stage picture group by stage id, -1 none; the course table's stage and area (false outside it).

@@ -24,12 +24,19 @@ enum : u32 {
     model_id_view_quad = 2421,   // the letterbox bar, the screen shade and the cover
     model_id_sky_dome = 6261,
     model_id_horizon_ring = 8735,
+    // The player's hit marks, one per kind of blow (tools/content/hit_mark_models.h): resident,
+    // since a creature can strike in every stage, mini game and scene that has players.
+    model_hit_mark_first = 2408,
+    model_hit_mark_last = 2418,
 };
-inline constexpr u32 model_content_count = 7;
+inline constexpr u32 model_hit_mark_count = model_hit_mark_last - model_hit_mark_first + 1;
+inline constexpr u32 model_content_count = 7 + model_hit_mark_count;
 // In pack order; the figure stays last (the bank's tests watch it appear with the group's last step).
 inline constexpr u32 model_content_ids[model_content_count] = { model_id_ground_tile, model_id_box_prop, model_id_rain_streak,
                                                                 model_id_view_quad, model_id_sky_dome, model_id_horizon_ring,
+                                                                2408, 2409, 2410, 2411, 2412, 2413, 2414, 2415, 2416, 2417, 2418,
                                                                 model_id_figure };
+static_assert(model_content_ids[6] == model_hit_mark_first && model_content_ids[6 + model_hit_mark_count - 1] == model_hit_mark_last);
 
 // Texture records of the group (16-bit R5G6B5 rectangles); a model's part names one by index.
 enum : u32 {

@@ -13,9 +13,8 @@ inline constexpr u32 timeline_room_model = 6351;
 inline constexpr std::array<u32, 1> timeline_room_model_ids = { timeline_room_model };
 
 // The damage flash laid over the view when a zombie strikes (drawn at a fiftieth of its size one
-// unit before the eye, half transparent): group 134, which the scene loads beside the room. The
-// player's hit mark of kind 4 is the same model.
+// unit before the eye, half transparent) is the player's hit mark of kind 4, a resident model.
+// The scene still asks for group 134, which holds no model of its own.
 inline constexpr u32 timeline_flash_group = 134;
 inline constexpr const char* timeline_flash_pack_name = "poltlflash.bin";   // in "POL.HAB"; no texture file
 inline constexpr u32 timeline_flash_model = 2416;
-inline constexpr std::array<u32, 1> timeline_flash_model_ids = { timeline_flash_model };

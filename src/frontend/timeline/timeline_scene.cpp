@@ -4,6 +4,7 @@
 
 #include "camera_paths.h"
 #include "camera_slots.h"
+#include "effect_model_content.h"
 #include "event_tables.h"
 #include "frame_present.h"
 #include "framework_services.h"
@@ -144,6 +145,7 @@ void setup() {
     res_request_picture_group(picture_group_hud);   // the lives label and row
     res_request_model(timeline_room_model);
     res_request_model_group(timeline_flash_group);
+    res_request_model_group(effect_model_group);   // the shots' flashes and the hits' sparks
     g_stage = timeline_stage;
     res_load_stage_events();
     motion_queue_mode_sets();

@@ -13,6 +13,7 @@
 #include "minigame_hub.h"
 #include "minigame_pictures.h"
 #include "minigame_services.h"
+#include "orb_boss_content.h"
 #include "player_records.h"
 #include "duel_pictures.h"
 #include "rank_layout.h"
@@ -651,6 +652,7 @@ void minigame17_create(task_header* task) {
     // The HUD's digits: the hub unloaded its pictures when the game was chosen.
     res_request_picture_group(minigame_picture_group);
     res_request_picture_group(minigame17_picture_group);
+    res_request_model_group(orb_boss_group);   // the flyers of the formations
     res_wait_all();
     g.state = minigame17_start;
     g.last_state = minigame17_start;

@@ -22,6 +22,7 @@ inline constexpr effect_model_run effect_splash_run = { 64, 25 };         // spl
 inline constexpr effect_model_run effect_water_run = { 2351, 12 };        // impact kinds 5, 55
 inline constexpr effect_model_run effect_dust_run = { 2363, 22 };         // kinds 6, 56; 2363 the unknown kinds'
 inline constexpr effect_model_run effect_spark_run = { 3590, 15 };        // kinds 2, 52: shots on walls
+inline constexpr effect_model_run effect_ember_run = { 616, 15 };         // kind 80, tinted orange where drawn
 inline constexpr effect_model_run effect_shadow_run = { 4405, 1 };
 inline constexpr effect_model_run effect_pool_drop_run = { 5775, 30 };
 inline constexpr effect_model_run effect_pool_disc_run = { 6925, 1 };
@@ -32,7 +33,7 @@ inline constexpr effect_model_run effect_flash_small_run = { 379, 20 };   // pla
 inline constexpr effect_model_run effect_flash_large_a_run = { 2995, 10 };
 inline constexpr effect_model_run effect_flash_large_b_run = { 3009, 10 };
 inline constexpr effect_model_run effect_model_runs[] = {
-    effect_splash_run, effect_water_run, effect_dust_run, effect_spark_run,
+    effect_splash_run, effect_water_run, effect_dust_run, effect_spark_run, effect_ember_run,
     effect_shadow_run, effect_pool_drop_run, effect_pool_disc_run, effect_wake_run,
     effect_flash_small_run, effect_flash_large_a_run, effect_flash_large_b_run,
 };

@@ -2,7 +2,8 @@
 // falling words until the first stage's threshold, shoots carriers of the formation (their
 // points go to the formation score, not the player record), then stops typing with one life
 // left: a landing ends the play, and the ranked result leads back to the hub. The headings of
-// the formation, the stage's result and the finish are drawn from the game's loaded sheet.
+// the formation, the stage's result and the finish are drawn from the game's loaded sheet;
+// nothing the play draws is unloaded.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "minigame17_game.h"
 #include "minigame_play.h"
 #include "minigame_services.h"
+#include "model_watch.h"
 #include "picture_watch.h"
 #include "player_records.h"
 #include "typing_records.h"
@@ -34,6 +36,7 @@ TEST(Minigame17Run, FallingWordsThenFormationThenLandingsEndThePlay) {
     start_game(r, 17);
     if (HasFatalFailure()) return;
     picture_watch::Watch pictures;
+    model_watch::Watch models;
     const minigame17_game& g = g_minigame17;
     ASSERT_NE(g.controller, nullptr);
     ASSERT_EQ(g.mode, 0);
@@ -70,9 +73,11 @@ TEST(Minigame17Run, FallingWordsThenFormationThenLandingsEndThePlay) {
     EXPECT_TRUE(r.lines_with("halted").empty());
     EXPECT_TRUE(r.lines_with("is missing").empty()) << r.lines_with("is missing")[0];
     EXPECT_TRUE(r.lines_with("cannot be read").empty()) << r.lines_with("cannot be read")[0];
-    // The formation's and the stage's headings come from the game's own sheet, loaded.
+    // The formation's and the stage's headings come from the game's own sheet; every picture and
+    // model of the play is loaded.
     EXPECT_TRUE(pictures.drawn(minigame17_picture_sheet));
-    EXPECT_EQ(pictures.faults().find("picture 3986 "), std::string::npos) << pictures.faults();
+    EXPECT_EQ(pictures.faults(), "");
+    EXPECT_EQ(models.faults(), "");
 }
 
 } // namespace

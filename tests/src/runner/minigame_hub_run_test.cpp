@@ -12,6 +12,7 @@
 #include "menu_mode_select.h"
 #include "minigame_hub.h"
 #include "minigame_services.h"
+#include "model_watch.h"
 #include "picture_content.h"
 #include "picture_watch.h"
 #include "stage_play.h"
@@ -81,6 +82,7 @@ TEST(MinigameHubRun, TheHubsDefaultEntriesAndGame19PlayedToItsCount) {
     EXPECT_EQ(minigame_menu_selected_index(g_minigame_menu), 0);
     set_limit(19, 2);
     picture_watch::Watch pictures;   // the hub, the game and its tally
+    model_watch::Watch models;
     start_game(r, 19);
     if (HasFatalFailure()) return;
     EXPECT_EQ(g_user_data[user_data_minigame_play_counts + 2 * 9], 1) << "the start was counted";
@@ -93,6 +95,7 @@ TEST(MinigameHubRun, TheHubsDefaultEntriesAndGame19PlayedToItsCount) {
     EXPECT_TRUE(r.lines_with("is missing").empty());
     EXPECT_TRUE(r.lines_with("halted").empty()) << r.lines_with("halted")[0];
     EXPECT_EQ(pictures.faults(), "");
+    EXPECT_EQ(models.faults(), "");
     EXPECT_TRUE(pictures.drawn(picture_player_label0)) << "the lives row";
 }
 

@@ -2,7 +2,7 @@
 // player 1 plays the computer and types only the life box's word: the race decides who starts,
 // the idle player's turns run out, the zombies take its one life, and the result leads back to
 // the hub (in the chain duel the retired zombies stand while it shows). The heading windows are played by typing every word that shows.
-// Each game draws its own pictures from loaded groups.
+// Every picture and model each game draws is loaded.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,6 +21,7 @@
 #include "minigame_hub.h"
 #include "minigame_pictures.h"
 #include "minigame_services.h"
+#include "model_watch.h"
 #include "picture_watch.h"
 #include "duel_pictures.h"
 #include "quiz_pictures.h"
@@ -92,23 +93,6 @@ bool take_life_box(Runner& r, bool (*decided)()) {
     return decided();
 }
 
-// The lines of a watch's faults that name the word games' own pictures: their groups, or no
-// group at all. (Pictures and models of the stage's other parts are their own screens' matter.)
-std::string own_faults(const std::string& faults) {
-    std::string out;
-    for (size_t at = 0, end; at < faults.size(); at = end + 1) {
-        end = faults.find('\n', at);
-        if (end == std::string::npos) end = faults.size();
-        const std::string line = faults.substr(at, end - at);
-        for (const char* mark : { "in no group", "group 466 ", "group 475 ", "group 478 ", "group 479 ", "group 483 " })
-            if (line.find(mark) != std::string::npos) {
-                out += line + "\n";
-                break;
-            }
-    }
-    return out;
-}
-
 void expect_clean_trace(Runner& r) {
     EXPECT_TRUE(r.lines_with("halted").empty()) << r.lines_with("halted")[0];
     EXPECT_TRUE(r.lines_with("Assert Failed").empty()) << r.lines_with("Assert Failed")[0];
@@ -121,6 +105,7 @@ TEST(MinigameWordGamesRun, ChainDuelAgainstTheComputerEndsWhenTheIdlePlayerLoses
     start_game(r, 9);
     if (HasFatalFailure()) return;
     picture_watch::Watch pictures;
+    model_watch::Watch models;
     ASSERT_EQ(g_minigame9.computer, 1u);
     ASSERT_TRUE(take_life_box(r, [] { return g_minigame9.controller && g_minigame9.controller->state >= 2; }))
         << "nobody took the life box; first turn " << g_vs_first_turn.state << " targets " << minigame_targets_count();
@@ -185,7 +170,8 @@ TEST(MinigameWordGamesRun, ChainDuelAgainstTheComputerEndsWhenTheIdlePlayerLoses
     ASSERT_TRUE(result_to_hub(r)) << "game 9 did not come back to the hub";
     EXPECT_TRUE(r.lines_with("halted").empty()) << r.lines_with("halted")[0];
     // The turn markers and banners, the labels and the result's heads and outcome, all loaded.
-    EXPECT_EQ(own_faults(pictures.faults()), "");
+    EXPECT_EQ(pictures.faults(), "");
+    EXPECT_EQ(models.faults(), "");
     for (u32 pic : { u32(duel_picture_turn_1p), u32(duel_picture_banner_1p_first), u32(duel_picture_result_plate), u32(duel_picture_result_com) })
         EXPECT_TRUE(pictures.drawn(pic)) << "picture " << pic;
 }
@@ -197,6 +183,7 @@ TEST(MinigameWordGamesRun, ThemeDuelAgainstTheComputerEndsWithTheMatch) {
     start_game(r, 13);
     if (HasFatalFailure()) return;
     picture_watch::Watch pictures;
+    model_watch::Watch models;
     ASSERT_EQ(g_minigame13.computer, 1u);
     ASSERT_TRUE(take_life_box(r, [] { return g_minigame13.controller && g_minigame13.controller->state >= 2; }))
         << "nobody took the life box; first turn " << g_vs_first_turn.state;
@@ -210,7 +197,8 @@ TEST(MinigameWordGamesRun, ThemeDuelAgainstTheComputerEndsWithTheMatch) {
         << "wins " << g_minigame13.wins[0] << ":" << g_minigame13.wins[1] << " of " << w;
     ASSERT_TRUE(result_to_hub(r)) << "game 13 did not come back to the hub";
     expect_clean_trace(r);
-    EXPECT_EQ(own_faults(pictures.faults()), "");
+    EXPECT_EQ(pictures.faults(), "");
+    EXPECT_EQ(models.faults(), "");
     EXPECT_TRUE(pictures.drawn(duel_picture_result_plate)) << "the outcome banner";
 }
 
@@ -223,6 +211,7 @@ TEST(MinigameWordGamesRun, HeadingWindowsEndOnTheFatalLockAndRankThePlay) {
     start_game(r, 7);
     if (HasFatalFailure()) return;
     picture_watch::Watch pictures;
+    model_watch::Watch models;
     for (u32 frames = r.frame() + 12000; r.frame() < frames && !g_event_flags[minigame_flag_ended];) game_runner::type_next_word(r);
     ASSERT_TRUE(g_event_flags[minigame_flag_ended]) << "the play did not end; words " << g_minigame7.words_handed;
     EXPECT_GT(g_minigame7.words_handed, 0);
@@ -237,7 +226,8 @@ TEST(MinigameWordGamesRun, HeadingWindowsEndOnTheFatalLockAndRankThePlay) {
     }
     ASSERT_TRUE(in_hub()) << "game 7 did not come back to the hub";
     expect_clean_trace(r);
-    EXPECT_EQ(own_faults(pictures.faults()), "");
+    EXPECT_EQ(pictures.faults(), "");
+    EXPECT_EQ(models.faults(), "");
     EXPECT_TRUE(pictures.drawn(2360) || pictures.drawn(2413)) << "a heading window's frame";
 }
 

@@ -50,8 +50,7 @@ bool chain_effect(u32 id) {
 
 // Every model of the pack that the area draws while the watch stands without its group being
 // loaded: it would draw nothing and say nothing. (Models no group holds are content not made
-// yet, the player's own hit marks among them: not this area's to load; the chain's own effect
-// frames are.)
+// yet: not this area's to load; the chain's own effect frames are.)
 std::set<u32> g_unloaded_draws, g_effect_draws;
 void watch_unloaded(const char*, u32 id, f32) {
     if (chain_effect(id)) g_effect_draws.insert(id);

@@ -4,12 +4,10 @@
 // instruction picture and the room are drawn from loaded data. A start press leaves for the title.
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "camera_slots.h"
 #include "game_runner.h"
 #include "game_state.h"
-#include "model_bank.h"
+#include "model_watch.h"
 #include "picture_watch.h"
 #include "stage_services.h"
 #include "timeline_pictures.h"
@@ -23,17 +21,12 @@ using game_runner::Runner;
 
 bool timeline_running() { return g_scene == scene_timeline && g_scene_state == 1; }
 
-std::set<u32> g_models_drawn, g_models_unloaded;
-void watch_model(const char*, u32 id, f32) { (model_slot_loaded(id) ? g_models_drawn : g_models_unloaded).insert(id); }
-
 TEST(TimelineSceneRun, TheClockRunsTo2280AndTheRouteGoesOnToTheDemo) {
     Runner r;
     ASSERT_TRUE(r.start(11));
     ASSERT_TRUE(r.boot_to_mode_select());
     picture_watch::Watch pictures;
-    g_models_drawn.clear();
-    g_models_unloaded.clear();
-    model_bank_set_draw_watch_for_test(watch_model);
+    model_watch::Watch models;
     scene_goto(scene_timeline);
     ASSERT_TRUE(r.run_until(timeline_running, 10));
     const u32 start = r.frame();
@@ -45,16 +38,14 @@ TEST(TimelineSceneRun, TheClockRunsTo2280AndTheRouteGoesOnToTheDemo) {
         if (r.frame() - start < 1900) fewest_lives = std::min(fewest_lives, g_timeline_lives);
         last_clock = g_timeline_clock;
     }
-    model_bank_set_draw_watch_for_test(nullptr);
     EXPECT_EQ(g_scene, u32(scene_demo_play));
     EXPECT_GE(last_clock, 2280);
     EXPECT_EQ(pictures.faults(), "") << "the instruction pictures and the lives row are drawn loaded";
     EXPECT_TRUE(pictures.drawn(1750)) << "the lives label";
     for (u32 pic : timeline_row_pictures) EXPECT_TRUE(pictures.drawn(pic)) << "instruction picture " << pic;
-    EXPECT_TRUE(g_models_drawn.count(timeline_room_model)) << "the room is drawn loaded";
-    EXPECT_FALSE(g_models_unloaded.count(timeline_room_model));
-    EXPECT_TRUE(g_models_drawn.count(timeline_flash_model)) << "the damage flash is drawn loaded";
-    EXPECT_FALSE(g_models_unloaded.count(timeline_flash_model));
+    EXPECT_EQ(models.faults(), "") << "the room, the zombies and the damage flash are drawn loaded";
+    EXPECT_TRUE(models.drawn(timeline_room_model));
+    EXPECT_TRUE(models.drawn(timeline_flash_model));
     EXPECT_GE(r.frame() - start, 2280u);
     EXPECT_LE(most_path_frame, 61) << "the camera holds after 60 frames";
     EXPECT_GE(most_path_frame, 59);
