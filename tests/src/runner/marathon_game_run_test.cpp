@@ -19,6 +19,7 @@
 #include "book_pictures.h"
 #include "minigame_pictures.h"
 #include "picture_watch.h"
+#include "typing_matcher.h"
 #include "user_data.h"
 
 namespace {
@@ -49,8 +50,11 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
     picture_watch::Watch pictures;
     start_game(r, 5);
     if (HasFatalFailure()) return;
+    // Keys counted before the run (during the countdown) are not the run's.
+    g_typing_key_stats[u8('Z')] = 500;
     ASSERT_TRUE(r.run_until(running, 30));
     const marathon_game& G = g_marathon_game;
+    for (u32 i = 0; i < kana_unit_count; ++i) EXPECT_EQ(g_typing_key_stats[i], 0u) << "key " << i << " counted before the run";
     ASSERT_GT(G.word_count, 20);
     EXPECT_GT(G.reference, 0.0);
 
@@ -71,6 +75,7 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
     EXPECT_LT(first->view_pos[2], 0.0f) << "in front of the eye";
     EXPECT_LT(std::fabs(first->view_pos[0] / first->view_pos[2]), 0.5f) << "inside the view's width";
 
+    char missed_on = 0;
     for (s32 n = 0; n < 12 && running(); ++n) {
         const marathon_word& w = g_marathon_words[G.word];
         if (n == 1) {
@@ -101,6 +106,7 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
         for (char& c : rest) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         if (n == 4) {
             const s32 keys = G.correct_keys;
+            missed_on = rest.empty() ? 0 : char(rest[0] - 'a' + 'A');
             r.run(r.type("q", r.frame() + 1, 2) - r.frame() + 1);
             EXPECT_EQ(G.correct_keys, keys) << "a wrong key types nothing";
         }
@@ -157,6 +163,10 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
         for (u32 i = 0; i < s.weak_count; ++i) shares += s.weak[i].share;
         EXPECT_GE(shares, 95) << "the listed keys share the misses";
         EXPECT_LE(shares, 100);
+        // The run's one miss weighs 20 keys on the letter it was made on, which leads; every
+        // key typed on a letter adds one, so the letters typed most follow it.
+        const char lead[3] = { char(0x82), char(0x60 + (missed_on - 'A')), 0 };
+        EXPECT_STREQ(s.weak[0].sjis, lead) << "the run's miss is not the weakest key";
         for (u32 shown : { u32(picture_rank_sheet), u32(picture_rank_capital0 + ('W' - 'A')) })
             EXPECT_TRUE(book.drawn(shown)) << "statistics page: picture " << shown;
         // The records page: the list's rows and its plays.
