@@ -31,6 +31,16 @@ bool running() { return g_marathon_game.state == 1; }
 std::set<u32> g_models_drawn, g_models_unloaded;
 void watch_model(const char*, u32 id, f32) { (model_slot_loaded(id) ? g_models_drawn : g_models_unloaded).insert(id); }
 
+// The middle of the zombies' lane (x 40 to -30 at z -309) seen from the displayed camera: in
+// front of the eye and inside the view's width.
+bool lane_in_view() {
+    const f32* v = g_camera_slots[g_camera_index].view;
+    const f32 p[3] = { 5.0f, 6.0f, -309.0f };
+    f32 c[3];
+    for (u32 k = 0; k < 3; ++k) c[k] = p[0] * v[k] + p[1] * v[4 + k] + p[2] * v[8 + k] + v[12 + k];
+    return c[2] < 0.0f && std::fabs(c[0] / c[2]) < 0.5f;
+}
+
 void unlock_all() {
     const u16 all = 0x3FFF;
     std::memcpy(g_user_data + user_data_minigame_unlock, &all, sizeof all);
@@ -74,6 +84,7 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
     EXPECT_LT(std::sqrt(dx * dx + dz * dz), 120.0f) << "eye " << eye[0] << "," << eye[1] << "," << eye[2];
     EXPECT_LT(first->view_pos[2], 0.0f) << "in front of the eye";
     EXPECT_LT(std::fabs(first->view_pos[0] / first->view_pos[2]), 0.5f) << "inside the view's width";
+    EXPECT_TRUE(lane_in_view());
 
     char missed_on = 0;
     for (s32 n = 0; n < 12 && running(); ++n) {
@@ -134,6 +145,14 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
     EXPECT_GT(striking, 0u) << listed << " zombies listed";
     ASSERT_TRUE(r.run_until([] { return g_marathon_game.state == 4 || g_marathon_game.book.phase == 1; }, 400));
     r.run(2);
+    // The area's ending (the finish frames, until the book) keeps the lane in view.
+    u32 ending_frames = 0;
+    for (u32 f = 0; f < 600 && g_marathon_game.book.phase == 0; ++f) {
+        ASSERT_TRUE(lane_in_view()) << "the camera turned from the lane " << f << " frames into the ending";
+        ending_frames += g_event_flags[minigame_flag_ended] ? 1 : 0;
+        r.run(1);
+    }
+    EXPECT_GT(ending_frames, 100u);
     for (const actor_ref& ref : g_marathon_zombies.entries)
         if (const actor* z = actor_ref_get(ref)) EXPECT_TRUE(z->state == 10 || z->state == 6) << z->state;
     for (s32 i = 0; i < G.word_count; ++i) EXPECT_EQ(g_marathon_words[i].zombie.task, nullptr) << i;
