@@ -170,6 +170,9 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
         for (s32 digit : { metres % 10, metres / 10 % 10, metres / 100 % 10 })
             if (digit != 5) EXPECT_TRUE(book.drawn(u32(minigame_picture_score_digit0 + digit))) << metres;
         for (u32 model : book_model_ids) EXPECT_TRUE(g_models_drawn.count(model)) << "book model " << model;
+        // Ranked second: the silver medal on its ribbon beside the banner, and no other mark.
+        for (u32 model : book_single_model_ids)
+            EXPECT_EQ(g_models_drawn.count(model), model == 7076u || model == 7079u ? 1u : 0u) << "mark " << model;
         EXPECT_TRUE(g_models_unloaded.empty()) << "a model drawn unloaded: " << *g_models_unloaded.begin();
         const book_statistics& s = G.statistics;
         EXPECT_EQ(s.typed, 12);
