@@ -100,7 +100,7 @@ inline std::vector<std::vector<std::uint8_t>> bookModels() {
     const float gold[3] = { 0.9f, 0.72f, 0.2f }, silver[3] = { 0.78f, 0.8f, 0.84f }, bronze[3] = { 0.72f, 0.42f, 0.2f };
     const float gold_boss[3] = { 1.0f, 0.88f, 0.45f }, silver_boss[3] = { 0.95f, 0.96f, 1.0f },
                 bronze_boss[3] = { 0.88f, 0.6f, 0.36f };
-    const float grey[3] = { 0.55f, 0.55f, 0.58f }, grey_boss[3] = { 0.68f, 0.68f, 0.7f };
+    const float grey[3] = { 0.3f, 0.3f, 0.33f }, grey_boss[3] = { 0.42f, 0.42f, 0.45f };
     const float red[3] = { 0.75f, 0.12f, 0.15f }, blue[3] = { 0.15f, 0.3f, 0.7f }, green[3] = { 0.15f, 0.55f, 0.3f };
     return { writeModel(bookCover(1.0f)), writeModel(bookCover(-1.0f)), writeModel(bookFace(1.0f)),
              writeModel(bookFace(-1.0f)),

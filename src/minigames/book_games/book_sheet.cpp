@@ -77,7 +77,7 @@ void book_sheet_draw(u32 picture, f32 x, f32 y, f32 alpha) {
 void book_sheet_draw_summary(const results_book& b, s32 v) {
     const s32 position = b.rank_position >= 0 && b.rank_position < 5 ? b.rank_position : 5;
     book_sheet_draw(u32(book_picture_rank0 + position), 520.0f, 72.0f, b.page_alpha);
-    for (u32 m : book_rank_marks(position)) if (m) draw_mark(m, 432.0f, 80.0f, b.page_alpha);
+    for (u32 m : book_rank_marks(position)) if (m) draw_mark(m, 426.0f, 80.0f, b.page_alpha);
     book_sheet_draw(book_picture_grade, 470.0f, 108.0f, b.page_alpha);
     book_hud_draw_number(b.grade + 1, 1, 520.0f, 96.0f);
     if (v != 1) return;
