@@ -86,7 +86,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { model_content_group, model_content_pack_name, model_content_texture_name, model_content_ids,
       model_content_count, model_content_textures, model_content_texture_count },
     { figure_group, figure_pack_name, "", figure_model_ids, figure_model_count, nullptr, 0 },
-    { book_model_group, book_pack_name, "", book_model_ids.data(), book_model_count, nullptr, 0 },
+    { book_model_group, book_pack_name, "", book_pack_model_ids.data(), book_pack_model_count, nullptr, 0 },
     { cutscene_card_group, cutscene_card_pack_name, "", cutscene_card_model_ids, cutscene_card_model_count, nullptr, 0 },
     { banner_model_group, banner_model_pack_name, "", banner_model_ids.data(), banner_model_count, nullptr, 0 },
     { panel_model_group, panel_model_pack_name, "", panel_model_ids.data(), panel_model_count, nullptr, 0 },

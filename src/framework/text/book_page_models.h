@@ -27,6 +27,29 @@ inline constexpr u32 book_model_count = 4;
 inline constexpr std::array<u32, book_model_count> book_model_ids = { book_model_left_cover, book_model_right_cover,
                                                                       book_model_left_face, book_model_right_face };
 
+// The results books' marks, single models that the books also ask for by id, kept in the same
+// pack: beside the summary's rank banner a ranked result shows a medal on its ribbon (rows 1 to 3:
+// gold, silver, bronze), a rosette (rows 4 and 5), or a plain grey disc when it took no row.
+enum : u32 {
+    book_model_medal_first = 7075,    // 7075..7077: gold, silver, bronze
+    book_model_ribbon_first = 7078,   // 7078..7080: the medals' ribbons, in the same order
+    book_model_rosette = 7494,
+    book_model_unranked = 7495,
+};
+inline constexpr u32 book_single_model_count = 8;
+// In the order the books ask for them.
+inline constexpr std::array<u32, book_single_model_count> book_single_model_ids = {
+    book_model_rosette, book_model_unranked, 7075, 7078, 7076, 7079, 7077, 7080,
+};
+// The pack's models: the pages first, then the marks.
+inline constexpr u32 book_pack_model_count = book_model_count + book_single_model_count;
+inline constexpr std::array<u32, book_pack_model_count> book_pack_model_ids = [] {
+    std::array<u32, book_pack_model_count> out{};
+    for (u32 i = 0; i < book_model_count; ++i) out[i] = book_model_ids[i];
+    for (u32 i = 0; i < book_single_model_count; ++i) out[book_model_count + i] = book_single_model_ids[i];
+    return out;
+}();
+
 // Model space sizes: half a turn at z = 17 in front of the eye shows 8.5 units either side of
 // the screen's centre, so a face of 7.6 by 11.4 leaves a margin round the open book.
 inline constexpr f32 book_face_width = 7.6f;

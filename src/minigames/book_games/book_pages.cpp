@@ -5,6 +5,7 @@
 
 #include "game_state.h"
 #include "rank_draw.h"
+#include "rank_numbers.h"
 #include "rank_page_cells.h"
 #include "typing_kana_table.h"
 
@@ -39,6 +40,16 @@ void seconds_field(const book_seconds& s, f32 x, f32 y, f32 alpha) {
     rank_cells_number(s.hundredths, 2, 1, x + f32(rank_digit_step) + 12.0f, y, alpha);
 }
 
+// m'ss.cc with one minute digit in the ranking font.
+void one_minute_field(const book_time& t, f32 x, f32 y, f32 alpha) {
+    const f32 step = f32(rank_digit_step);
+    rank_cells_number(t.digits[0], 1, 1, x, y, alpha);
+    rank_cells_text(minute_mark, 1, x + step - 2.0f, y, alpha);
+    rank_cells_number(t.digits[1] * 10 + t.digits[2], 2, 1, x + step + 12.0f, y, alpha);
+    rank_cells_text(full_stop, 1, x + 3 * step + 10.0f, y, alpha);
+    rank_cells_number(t.digits[3] * 10 + t.digits[4], 2, 1, x + 3 * step + 24.0f, y, alpha);
+}
+
 // A romaji key as its full-width capital, a kana key as its glyph.
 void weak_key_text(u16 index, u8 input_mode, char (&out)[3]) {
     out[0] = out[1] = out[2] = 0;
@@ -59,6 +70,10 @@ book_seconds book_seconds_of(u32 frames) {
     // One digit of seconds: ten seconds and more show 9.99, not the units of their seconds.
     if (frames >= 600) return { 9, 99 };
     return { s32(frames / 60), s32(frames % 60) * 100 / 60 };
+}
+
+book_time book_record_time_one_minute(s32 frames) {
+    return book_time_one_minute(rank_frames_to_centiseconds(frames));
 }
 
 book_statistics book_statistics_of(const book_play_figures& p) {
@@ -137,7 +152,10 @@ void book_pages_draw_records(const results_book& b, u32 value_kind, f32 alpha) {
         const f32 y = rows_y + row_step * f32(row);
         rank_cells_rank(row, column_x, y, alpha);
         if (e.value == 0 && e.name[0] == 0) continue;
-        rank_cells_value(value_kind, e.value, row_value_x, y, alpha, g_frame_count);
+        if (value_kind == book_value_frames_one_minute)
+            one_minute_field(book_record_time_one_minute(s32(u32(e.value) & rank_value_mask)), row_value_x, y, alpha);
+        else
+            rank_cells_value(value_kind, e.value, row_value_x, y, alpha, g_frame_count);
         if (!(entering && s32(row) == b.rank_position)) {
             rank_cells_name(e.name, row_name_x, y, alpha);
             continue;

@@ -50,7 +50,14 @@ enum class book_limit_form : u8 {
     km,                          // two digits and "km"; the row of grade 0 reads "Finish"
     minutes,                     // m:ss of a limit in seconds
 };
+// The phrase quiz's records keep times in frames and show them as m'ss.cc with one minute digit
+// (the tens of minutes dropped, as its summary does): a value kind of the book's own, beside the
+// ranking widgets' kinds.
+constexpr u32 book_value_frames_one_minute = 0x100;
+book_time book_record_time_one_minute(s32 frames);   // the frames rounded to hundredths
+
 void book_pages_draw_statistics(const book_statistics& s, book_limit_form form, f32 alpha);
-// The records page: the list's plays and rows (values by the ranking widgets' kind, names as
+// The records page: the list's plays and rows (values by the ranking widgets' kind or the book's
+// own, names as
 // chips); while the name is typed it stands in the row the result took, with a pulsing cursor.
 void book_pages_draw_records(const results_book& book, u32 value_kind, f32 alpha);

@@ -3,6 +3,9 @@
 
 #include "book_hud.h"
 #include "book_page_models.h"
+#include "framework_services.h"
+#include "matrix_transforms.h"
+#include "model_bank.h"
 #include "cutscene_card_content.h"
 #include "layout_file.h"
 #include "book_pictures.h"
@@ -20,9 +23,22 @@ constexpr u32 anchor_centre = 0xA;
 constexpr u32 ranking_group = 481;
 constexpr f32 front = 1.0f;
 // The book's covers and pages (238), the glyph models of the names (240), the result screens'
-// shared groups (244, 241). The single models a book also names (7494, 7495, 7075..7080) are in
-// no group of the pack yet: each request would only trace that, so none is made.
+// shared groups (244, 241); the rank marks are asked for by id as well, and come with 238.
 constexpr u32 book_model_groups[] = { book_model_group, text_glyph_model_group, vs_result_model_group, cutscene_card_group };
+// The marks stand nearer the eye than the open pages (17 in front of it).
+constexpr f32 mark_depth = 12.0f, mark_scale = 0.42f;
+
+// A mark centred on screen point (x, y), facing the eye.
+void draw_mark(u32 model, f32 x, f32 y, f32 alpha) {
+    if (g_focal_scale == 0.0f) return;
+    const f32 k = mark_depth / g_focal_scale;
+    matrix_push(nullptr);
+    matrix_identity();
+    matrix_translate(k * (x - 320.0f), k * (240.0f - y), -mark_depth);
+    matrix_scale(mark_scale, mark_scale, mark_scale);
+    model_draw_alpha(model, alpha);
+    matrix_pop(1);
+}
 
 } // namespace
 
@@ -32,8 +48,15 @@ void book_sheet_load_book_groups() {
     res_request_picture_group(ranking_group);
     for (u32 g : book_model_groups) res_request_model_group(g);
     res_request_picture_group(vs_result_picture_group);
+    for (u32 m : book_single_model_ids) res_request_model(m);
     res_request_picture_group(book_picture_group);
     res_wait_all();
+}
+
+std::array<u32, 2> book_rank_marks(s32 position) {
+    if (position >= 0 && position < 3) return { book_model_ribbon_first + u32(position), book_model_medal_first + u32(position) };
+    if (position >= 3 && position < 5) return { book_model_rosette, 0 };
+    return { book_model_unranked, 0 };
 }
 
 void book_sheet_load() {
@@ -54,6 +77,7 @@ void book_sheet_draw(u32 picture, f32 x, f32 y, f32 alpha) {
 void book_sheet_draw_summary(const results_book& b, s32 v) {
     const s32 position = b.rank_position >= 0 && b.rank_position < 5 ? b.rank_position : 5;
     book_sheet_draw(u32(book_picture_rank0 + position), 520.0f, 72.0f, b.page_alpha);
+    for (u32 m : book_rank_marks(position)) if (m) draw_mark(m, 426.0f, 80.0f, b.page_alpha);
     book_sheet_draw(book_picture_grade, 470.0f, 108.0f, b.page_alpha);
     book_hud_draw_number(b.grade + 1, 1, 520.0f, 96.0f);
     if (v != 1) return;

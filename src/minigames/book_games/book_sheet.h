@@ -2,6 +2,8 @@
 // labels, and the results book's summary and records parts drawn over its pages.
 #pragma once
 
+#include <array>
+
 #include "results_book.h"
 #include "wq_types.h"
 
@@ -18,3 +20,5 @@ void book_sheet_draw(u32 picture, f32 x, f32 y, f32 alpha);
 // The summary drawn with every page (rank banner, grade) and, on the records page, the
 // history graph, and while a name is typed its prompt and character sets.
 void book_sheet_draw_summary(const results_book& book, s32 visible_page);
+// The models beside the rank banner for a rank position (0..4, 5 none), drawn in order; 0 ends.
+std::array<u32, 2> book_rank_marks(s32 position);

@@ -5,6 +5,7 @@
 
 #include "actor_record.h"
 #include "book_glyphs.h"
+#include "book_hud.h"
 #include "book_pages.h"
 #include "book_pictures.h"
 #include "book_sheet.h"
@@ -43,11 +44,12 @@ rank_record* rank_list() {
 }
 
 
-// The review page's title, and a round cleared without a lost life is a perfect one; then the
-// records, their times in frames.
+// The summary's time (m:ss.cc with one minute digit); the review page's title, and a round
+// cleared without a lost life is a perfect one; then the records, their times alike.
 void draw_book_page(results_book& book, s32 page) {
+    book_hud_draw_time(book_record_time_one_minute(book.result_time), 420.0f, 164.0f, book.page_alpha);
     if (page != 0) {
-        book_pages_draw_records(book, rank_value_time_frames, book.page_alpha);
+        book_pages_draw_records(book, book_value_frames_one_minute, book.page_alpha);
         return;
     }
     book_sheet_draw(book_picture_review, 320.0f, 120.0f, book.page_alpha);

@@ -28,6 +28,17 @@ TEST(ResultsBook, TimeFieldsShowTheHourOnlyFromAnHourOn) {
     const book_time q = book_time_one_minute(60000 + 6123);   // 11:01.23 drops the tens of minutes
     const u8 quiz[5] = { 1, 0, 1, 2, 3 };
     for (u32 i = 0; i < 5; ++i) EXPECT_EQ(q.digits[i], quiz[i]) << i;
+    // Its records keep frames: rounded to hundredths, with the same single minute digit.
+    const struct { s32 frames; u8 digits[5]; } rows[] = {
+        { 36000 + 3674, { 1, 0, 1, 2, 3 } },   // 11:01.23
+        { 1, { 0, 0, 0, 0, 2 } },              // 1.67 hundredths round up
+        { 35999, { 9, 5, 9, 9, 8 } },
+    };
+    for (const auto& c : rows) {
+        const book_time t = book_record_time_one_minute(c.frames);
+        ASSERT_EQ(t.count, 5) << c.frames;
+        for (u32 i = 0; i < 5; ++i) EXPECT_EQ(t.digits[i], c.digits[i]) << c.frames << " digit " << i;
+    }
 }
 
 struct BookTest : ::testing::Test {

@@ -19,6 +19,7 @@
 #include "book_pictures.h"
 #include "minigame_pictures.h"
 #include "picture_watch.h"
+#include "typing_matcher.h"
 #include "user_data.h"
 
 namespace {
@@ -29,6 +30,16 @@ bool running() { return g_marathon_game.state == 1; }
 
 std::set<u32> g_models_drawn, g_models_unloaded;
 void watch_model(const char*, u32 id, f32) { (model_slot_loaded(id) ? g_models_drawn : g_models_unloaded).insert(id); }
+
+// The middle of the zombies' lane (x 40 to -30 at z -309) seen from the displayed camera: in
+// front of the eye and inside the view's width.
+bool lane_in_view() {
+    const f32* v = g_camera_slots[g_camera_index].view;
+    const f32 p[3] = { 5.0f, 6.0f, -309.0f };
+    f32 c[3];
+    for (u32 k = 0; k < 3; ++k) c[k] = p[0] * v[k] + p[1] * v[4 + k] + p[2] * v[8 + k] + v[12 + k];
+    return c[2] < 0.0f && std::fabs(c[0] / c[2]) < 0.5f;
+}
 
 void unlock_all() {
     const u16 all = 0x3FFF;
@@ -49,8 +60,11 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
     picture_watch::Watch pictures;
     start_game(r, 5);
     if (HasFatalFailure()) return;
+    // Keys counted before the run (during the countdown) are not the run's.
+    g_typing_key_stats[u8('Z')] = 500;
     ASSERT_TRUE(r.run_until(running, 30));
     const marathon_game& G = g_marathon_game;
+    for (u32 i = 0; i < kana_unit_count; ++i) EXPECT_EQ(g_typing_key_stats[i], 0u) << "key " << i << " counted before the run";
     ASSERT_GT(G.word_count, 20);
     EXPECT_GT(G.reference, 0.0);
 
@@ -70,7 +84,9 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
     EXPECT_LT(std::sqrt(dx * dx + dz * dz), 120.0f) << "eye " << eye[0] << "," << eye[1] << "," << eye[2];
     EXPECT_LT(first->view_pos[2], 0.0f) << "in front of the eye";
     EXPECT_LT(std::fabs(first->view_pos[0] / first->view_pos[2]), 0.5f) << "inside the view's width";
+    EXPECT_TRUE(lane_in_view());
 
+    char missed_on = 0;
     for (s32 n = 0; n < 12 && running(); ++n) {
         const marathon_word& w = g_marathon_words[G.word];
         if (n == 1) {
@@ -101,6 +117,7 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
         for (char& c : rest) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         if (n == 4) {
             const s32 keys = G.correct_keys;
+            missed_on = rest.empty() ? 0 : char(rest[0] - 'a' + 'A');
             r.run(r.type("q", r.frame() + 1, 2) - r.frame() + 1);
             EXPECT_EQ(G.correct_keys, keys) << "a wrong key types nothing";
         }
@@ -128,6 +145,14 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
     EXPECT_GT(striking, 0u) << listed << " zombies listed";
     ASSERT_TRUE(r.run_until([] { return g_marathon_game.state == 4 || g_marathon_game.book.phase == 1; }, 400));
     r.run(2);
+    // The area's ending (the finish frames, until the book) keeps the lane in view.
+    u32 ending_frames = 0;
+    for (u32 f = 0; f < 600 && g_marathon_game.book.phase == 0; ++f) {
+        ASSERT_TRUE(lane_in_view()) << "the camera turned from the lane " << f << " frames into the ending";
+        ending_frames += g_event_flags[minigame_flag_ended] ? 1 : 0;
+        r.run(1);
+    }
+    EXPECT_GT(ending_frames, 100u);
     for (const actor_ref& ref : g_marathon_zombies.entries)
         if (const actor* z = actor_ref_get(ref)) EXPECT_TRUE(z->state == 10 || z->state == 6) << z->state;
     for (s32 i = 0; i < G.word_count; ++i) EXPECT_EQ(g_marathon_words[i].zombie.task, nullptr) << i;
@@ -145,6 +170,9 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
         for (s32 digit : { metres % 10, metres / 10 % 10, metres / 100 % 10 })
             if (digit != 5) EXPECT_TRUE(book.drawn(u32(minigame_picture_score_digit0 + digit))) << metres;
         for (u32 model : book_model_ids) EXPECT_TRUE(g_models_drawn.count(model)) << "book model " << model;
+        // Ranked second: the silver medal on its ribbon beside the banner, and no other mark.
+        for (u32 model : book_single_model_ids)
+            EXPECT_EQ(g_models_drawn.count(model), model == 7076u || model == 7079u ? 1u : 0u) << "mark " << model;
         EXPECT_TRUE(g_models_unloaded.empty()) << "a model drawn unloaded: " << *g_models_unloaded.begin();
         const book_statistics& s = G.statistics;
         EXPECT_EQ(s.typed, 12);
@@ -157,6 +185,10 @@ TEST(MarathonGameRun, ARunThatFallsBehindEndsAtTheFailLineAndRanksByDistance) {
         for (u32 i = 0; i < s.weak_count; ++i) shares += s.weak[i].share;
         EXPECT_GE(shares, 95) << "the listed keys share the misses";
         EXPECT_LE(shares, 100);
+        // The run's one miss weighs 20 keys on the letter it was made on, which leads; every
+        // key typed on a letter adds one, so the letters typed most follow it.
+        const char lead[3] = { char(0x82), char(0x60 + (missed_on - 'A')), 0 };
+        EXPECT_STREQ(s.weak[0].sjis, lead) << "the run's miss is not the weakest key";
         for (u32 shown : { u32(picture_rank_sheet), u32(picture_rank_capital0 + ('W' - 'A')) })
             EXPECT_TRUE(book.drawn(shown)) << "statistics page: picture " << shown;
         // The records page: the list's rows and its plays.
