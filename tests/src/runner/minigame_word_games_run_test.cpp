@@ -17,6 +17,7 @@
 #include "menu_mode_select.h"
 #include "minigame13_game.h"
 #include "minigame7_game.h"
+#include "minigame7_pictures.h"
 #include "minigame9_game.h"
 #include "minigame_hub.h"
 #include "minigame_pictures.h"
@@ -100,7 +101,7 @@ std::string own_faults(const std::string& faults) {
         end = faults.find('\n', at);
         if (end == std::string::npos) end = faults.size();
         const std::string line = faults.substr(at, end - at);
-        for (const char* mark : { "in no group", "group 466 ", "group 475 ", "group 478 ", "group 479 ", "group 483 " })
+        for (const char* mark : { "in no group", "group 466 ", "group 475 ", "group 478 ", "group 479 ", "group 480 ", "group 483 " })
             if (line.find(mark) != std::string::npos) {
                 out += line + "\n";
                 break;
@@ -238,7 +239,7 @@ TEST(MinigameWordGamesRun, HeadingWindowsEndOnTheFatalLockAndRankThePlay) {
     ASSERT_TRUE(in_hub()) << "game 7 did not come back to the hub";
     expect_clean_trace(r);
     EXPECT_EQ(own_faults(pictures.faults()), "");
-    EXPECT_TRUE(pictures.drawn(2360) || pictures.drawn(2413)) << "a heading window's frame";
+    EXPECT_TRUE(pictures.drawn(minigame7_picture_binding)) << "a binding window's frame";
 }
 
 } // namespace
