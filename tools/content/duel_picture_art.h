@@ -21,11 +21,11 @@ inline const std::uint16_t kWindowShade = argb1555(12, 12, 16);
 inline const std::uint16_t kWindowBinding = argb1555(240, 72, 56);
 inline const std::uint16_t kWindowFree = argb1555(96, 224, 120);
 
-// A heading window of game 7: a dark pane with a coloured double border and a tab naming what
-// the window asks; the heading's glyphs are laid over the pane's middle (y 64 + 14).
+// A heading window of game 7: a coloured double frame, open in the middle where the heading's
+// glyphs lie (y 64 + 14), and a tab naming what the window asks.
 inline void headingWindow(PictureCanvas& c, const std::string& tab, std::uint16_t ink) {
     const int w = c.width();
-    c.fill(4, 46, w - 4, 112, kWindowShade);
+    c.border(4, 46, w - 4, 112, 5, kWindowShade);
     c.border(4, 46, w - 4, 112, 3, ink);
     c.border(9, 51, w - 9, 107, 1, ink);
     const int tabWidth = vsTextWidth(tab, 2) + 12;
