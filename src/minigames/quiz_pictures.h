@@ -21,7 +21,7 @@ enum : u16 {
     quiz_picture_count_frame = 2357,  // "questions left"
     quiz_picture_label_1p = 2358,
     quiz_picture_label_2p = 2359,
-    quiz_picture_label_com = 2360,
+    quiz_picture_label_com = 2373,   // 2360 is game 7's binding window
     quiz_picture_digit0 = 2361,       // 2361..2370
     quiz_picture_panel = 2340,        // a player's answer panel
     quiz_picture_prompt = 2341,       // "Enter to answer"
@@ -35,7 +35,7 @@ enum : u16 {
     quiz_picture_card_face = 2372,
     quiz_picture_time = 2411,         // a sheet of labels: TIME, then 1P, 2P and COM for the duels
     quiz_picture_mark_empty = 2412,
-    quiz_picture_mark_full = 2413,
+    quiz_picture_mark_full = 2374,   // 2413 is game 7's free window
     quiz_picture_result = 3369,
 };
 

@@ -61,6 +61,24 @@ inline ModelPlan guideHand(const float (&tips)[4], float thumb) {
 inline constexpr float kGuideLeftTips[4] = { -2.03f, -1.67f, -1.31f, -0.95f };
 inline constexpr float kGuideRightTips[4] = { 1.21f, 0.85f, 0.49f, 0.13f };
 
+// The letter drill's gate, drawn 40 ahead of the origin: two posts on a floor strip and a
+// crossbar with a lamp row, which the zombies walk through towards the keyboard.
+inline ModelPlan letterGoal() {
+    ModelPlan plan;
+    struct Piece {
+        float lo[3], hi[3], r, g, b;
+    };
+    const Piece pieces[] = {
+        { { -30.0f, -0.2f, -1.5f }, { 30.0f, 0.0f, 1.5f }, 0.85f, 0.78f, 0.2f },     // the line on the floor
+        { { -30.0f, 0.0f, -1.0f }, { -28.0f, 20.0f, 1.0f }, 0.55f, 0.57f, 0.62f },   // left post
+        { { 28.0f, 0.0f, -1.0f }, { 30.0f, 20.0f, 1.0f }, 0.55f, 0.57f, 0.62f },     // right post
+        { { -30.0f, 20.0f, -1.0f }, { 30.0f, 23.0f, 1.0f }, 0.3f, 0.32f, 0.38f },    // crossbar
+        { { -26.0f, 20.6f, -1.2f }, { 26.0f, 22.4f, -1.0f }, 0.95f, 0.35f, 0.2f },   // its lamp row
+    };
+    for (const Piece& p : pieces) plan.parts.push_back(boxPart(p.lo, p.hi, model_texture_none, p.r, p.g, p.b));
+    return plan;
+}
+
 // `font`: the bytes of "font.bin" the legends are drawn from; null gives bare caps.
 inline std::vector<std::vector<std::uint8_t>> keyboardModels(PictureFont font) {
     std::vector<std::vector<std::uint8_t>> models;
@@ -83,6 +101,7 @@ inline std::vector<std::vector<std::uint8_t>> keyboardModels(PictureFont font) {
                                             0.45f, 0.3f, 0.18f)));
     models.push_back(writeModel(guideHand(kGuideLeftTips, -0.55f)));
     models.push_back(writeModel(guideHand(kGuideRightTips, -0.25f)));
+    models.push_back(writeModel(letterGoal()));
     return models;
 }
 

@@ -21,6 +21,7 @@
 #include "course_pictures.h"
 #include "drill_pictures.h"
 #include "duel_pictures.h"
+#include "minigame7_pictures.h"
 #include "enemy_a_pictures.h"
 #include "boss45_pictures.h"
 #include "game_over_pictures.h"
@@ -194,6 +195,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     duel_result_picture_group_def,
     duel_heading_picture_group_def,
     minigame17_picture_group_def,
+    minigame7_picture_group_def,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 

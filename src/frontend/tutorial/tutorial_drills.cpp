@@ -1,5 +1,5 @@
 // The lesson behaviours that make the player type: the key-group drill (area 1), the letter
-// drill's single keys (area 3), the dispatch to the word drill (area 7) and the results
+// drill's single keys (area 3; its zombie phase in tutorial_letter_zombies.cpp), the dispatch to the word drill (area 7) and the results
 // sequence with the slowest keys.
 #include <cstring>
 
@@ -12,6 +12,7 @@
 #include "sound_cues.h"
 #include "sprites.h"
 #include "stage_services.h"
+#include "tutorial_letter_zombies.h"
 #include "tutorial_object.h"
 #include "tutorial_pictures.h"
 #include "tutorial_state.h"
@@ -53,6 +54,7 @@ void drill_key_groups() {
 }
 
 void drill_letters() {
+    if (g_event_flags[tutorial_flag_show_group]) return drill_letter_zombies();
     if (g_enemy_count != 1) return;
     const drill_letter_list list = drill_letters_of(g_script_section);
     drill_stats& s = g_tutorial.stats;

@@ -1,5 +1,7 @@
 #include "tutorial_word_rules.h"
 
+#include "tutorial_keys.h"
+
 namespace {
 
 constexpr f32 door_places[word_door_count][3] = { { 24.8102f, 0.0f, 45.6062f }, { 0.0f, 0.0f, 51.0f }, { -24.8102f, 0.0f, 45.6062f } };
@@ -85,4 +87,12 @@ u32 word_remaining(u32 zombie_count, u32 defeated) { return defeated < zombie_co
 f32 word_zombie_x(f32 x, f32 z, u32 frame) {
     if (frame % 5 == 0 && z <= -8.0f) x = towards(x, x >= 0.0f ? 6.0f : -6.0f, 0.01f);
     return x < -word_room_half_width ? -word_room_half_width : x > word_room_half_width ? word_room_half_width : x;
+}
+
+bool letter_zombie_place_of(u8 key, letter_zombie_place& out) {
+    u32 row = 0, column = 0;
+    if (!key_row_column(key_cap_index(key), row, column)) return false;
+    out.x = 25.0f - 6.5f * f32(column);
+    out.look = word_look_of((row + 3) % 4);   // the looks' rows 0..3 by category + 1
+    return true;
 }

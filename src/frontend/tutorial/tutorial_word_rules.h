@@ -66,3 +66,27 @@ u32 word_remaining(u32 zombie_count, u32 defeated);
 f32 word_zombie_x(f32 x, f32 z, u32 frame);
 constexpr f32 word_room_half_width = 24.8102f;
 constexpr f32 word_shown_z = 38.0f;   // a zombie nearer than this shows its word
+
+// The letter drill's zombies (lesson 1): where a zombie carrying a key comes on, across by the
+// key's keyboard column (x = 25 - 6.5 column), with the look of the key's row. False for a
+// character without a key of its own.
+struct letter_zombie_place {
+    f32 x;
+    word_look look;
+};
+bool letter_zombie_place_of(u8 key, letter_zombie_place& out);
+// Our tutorial stage keeps its floor at height 0 (the gate and the word drill's room stand on it).
+constexpr f32 letter_zombie_y = 0.0f, letter_zombie_z = 64.0f;
+constexpr u32 letter_zombie_cool_down = 10;   // frames after the live count last changed
+constexpr u32 letter_zombie_most_live = 3;    // a zombie comes while fewer than 4 objects live
+// The key a zombie is to carry: up to 255 random picks among the first `count` keys of the
+// list, the first that `accept` takes (the keys other walking zombies carry are refused); -1
+// when none is taken this time.
+template <class Random, class Accept>
+s32 letter_zombie_pick(u32 count, Random random, Accept accept) {
+    for (u32 tries = 0; count > 0 && tries < 255; ++tries) {
+        const u32 at = random() % count;
+        if (accept(at)) return s32(at);
+    }
+    return -1;
+}

@@ -59,7 +59,7 @@ inline constexpr auto all = [] {
     out[k++] = { book_picture_unlock, 256, 64, 0 };
     for (u16 i = 0; i < book_level_titles; ++i) out[k++] = { u16(book_picture_level0 + i), 128, 32, 0 };
     // Every game of the hub loads this group: the quiz games' pictures that the duels (the
-    // player labels, the theme's frame) and game 7 (its windows) draw as well.
+    // player labels, the theme's frame) draw as well.
     out[k++] = { quiz_picture_label_com, 64, 32, 0 };
     out[k++] = { quiz_picture_time, 64, 32 * quiz_sheet_rows, 0 };
     out[k++] = { quiz_picture_mark_empty, 16, 16, 0 };

@@ -13,6 +13,7 @@
 #include "minigame_hub_rules.h"
 #include "minigame_services.h"
 #include "minigame_word_lists.h"
+#include "minigame7_pictures.h"
 #include "book_pictures.h"
 #include "panel_layout.h"
 #include "player_records.h"
@@ -41,8 +42,8 @@ minigame7_window* g_minigame7_windows = nullptr;
 namespace {
 
 constexpr u32 cue_open = 0x2230a9, cue_close = 0x2330a9, cue_mistake = 0x1430a9;
-constexpr u32 picture_binding = 2360, picture_free = 2413;
 constexpr s32 glyph_first_id = 8221, glyph_ids = 300;
+constexpr u32 window_anchor_centre = 0xA;
 constexpr s32 glyph_play_style = 1, glyph_result_style = 3;
 constexpr u32 zombie_leaving = 0x20000000;
 constexpr s32 rank_slot = 3;
@@ -230,6 +231,7 @@ void end(actor* c, task_header* task) {
     task->update = minigame_runner_end_step;
     minigame_owner_table_free();
     res_request_picture_group_unload(book_picture_group);
+    res_request_picture_group_unload(minigame7_picture_group);
 }
 
 void draw_windows() {
@@ -240,7 +242,9 @@ void draw_windows() {
                       : w[i].state == minigame7_window_shown ? 1.0f
                                                              : f32(60 - w[i].timer) / 60.0f;
         const f32 x = 64.0f + 128.0f * f32(i);
-        sprite_draw_alpha(w[i].binding ? picture_binding : picture_free, x, 64.0f, -2.1f, s, s, 1.0f, 0);
+        // Centred on its slot, so that the five slots' windows span the screen's width.
+        sprite_draw_alpha(w[i].binding ? minigame7_picture_binding : minigame7_picture_free, x, 64.0f, -2.1f, s, s, 1.0f,
+                          window_anchor_centre);
         s32 n = 0;
         while (n < s32(minigame7_glyphs) && w[i].glyphs[n]) ++n;
         const f32 k = 22 * n >= 106 ? s * 106.0f / f32(22 * n) : s;
@@ -275,7 +279,8 @@ void minigame7_create(task_header* task) {
     g = minigame7_game{};
     word_source_choose(minigame7_word_category, -2);
     a->state = 0;
-    res_request_picture_group(book_picture_group);   // the windows' frames
+    res_request_picture_group(book_picture_group);
+    res_request_picture_group(minigame7_picture_group);   // the windows' frames
     res_wait_all();
     task->update = minigame_runner_countdown_step;
 }

@@ -1,6 +1,7 @@
 // The word drill's rules: when a zombie may come and when the word source changes, the doors'
 // cycle, the camera's climb and return, the looks by category and the room's hold on x; and the
-// demonstration zombies' walk and strikes.
+// demonstration zombies' walk and strikes; where the letter drill's zombies come on and how
+// their keys are picked.
 #include <gtest/gtest.h>
 
 #include "tutorial_demo.h"
@@ -140,6 +141,47 @@ TEST(TutorialDemo, LessonTwosZombieWalksUpStrikesOnceAndEndsTheShow) {
     act = tutorial_demo_walk_step(w, 2, true, 0);
     EXPECT_FALSE(act.show_over) << "once";
     EXPECT_EQ(act.motion, 0);
+}
+
+// A letter zombie comes on across by its key's column, with the look of its key's row.
+TEST(TutorialWordRules, LetterZombiesComeOnByTheirKeysColumnWithTheirRowsLook) {
+    struct Case {
+        u8 key;
+        f32 x;
+        s8 kind;
+        u32 word_flags;
+    };
+    const Case cases[] = {
+        { '1', 25.0f, 14, 0x1000 },    // row 0, column 0
+        { '0', -33.5f, 14, 0x1000 },   // row 0, column 9
+        { 'Q', 25.0f, 7, 0x2000 },     // row 1
+        { 'F', 5.5f, 16, 0 },          // row 2, column 3
+        { 'f', 5.5f, 16, 0 },          // a small letter shares its capital's key
+        { 'Z', 25.0f, 11, 0x800 },     // row 3
+        { '/', -33.5f, 11, 0x800 },
+    };
+    for (const Case& c : cases) {
+        letter_zombie_place p{};
+        ASSERT_TRUE(letter_zombie_place_of(c.key, p)) << c.key;
+        EXPECT_FLOAT_EQ(p.x, c.x) << c.key;
+        EXPECT_EQ(p.look.kind, c.kind) << c.key;
+        EXPECT_EQ(p.look.word_flags, c.word_flags) << c.key;
+    }
+    letter_zombie_place p{};
+    EXPECT_FALSE(letter_zombie_place_of(' ', p)) << "no key of its own";
+    EXPECT_FALSE(letter_zombie_place_of(2, p)) << "Enter has no zombie";
+}
+
+// The pick retries refused keys, but not for ever: when every key walks already it gives up.
+TEST(TutorialWordRules, LetterZombieKeyPickIsBounded) {
+    u32 n = 0, tries = 0;
+    auto counting = [&n] { return n++; };
+    EXPECT_EQ(letter_zombie_pick(17, counting, [&tries](u32 at) { return ++tries, at == 5; }), 5);
+    EXPECT_EQ(tries, 6u) << "random 0..5, the sixth accepted";
+    tries = 0;
+    EXPECT_EQ(letter_zombie_pick(17, counting, [&tries](u32) { return ++tries, false; }), -1);
+    EXPECT_EQ(tries, 255u);
+    EXPECT_EQ(letter_zombie_pick(0, counting, [](u32) { return true; }), -1) << "no keys";
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "menu_mode_select.h"
 #include "minigame13_game.h"
 #include "minigame7_game.h"
+#include "minigame7_pictures.h"
 #include "minigame9_game.h"
 #include "minigame_hub.h"
 #include "minigame_pictures.h"
@@ -228,7 +229,7 @@ TEST(MinigameWordGamesRun, HeadingWindowsEndOnTheFatalLockAndRankThePlay) {
     expect_clean_trace(r);
     EXPECT_EQ(pictures.faults(), "");
     EXPECT_EQ(models.faults(), "");
-    EXPECT_TRUE(pictures.drawn(2360) || pictures.drawn(2413)) << "a heading window's frame";
+    EXPECT_TRUE(pictures.drawn(minigame7_picture_binding)) << "a binding window's frame";
 }
 
 } // namespace

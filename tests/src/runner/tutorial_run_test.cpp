@@ -25,6 +25,8 @@
 #include "word_source.h"
 #include "word_typing.h"
 #include "tutorial_word_drill.h"
+#include "tutorial_letter_zombies.h"
+#include "keyboard_model_content.h"
 #include "tutorial_demo.h"
 #include "tutorial_guide.h"
 #include "model_bank.h"
@@ -200,6 +202,16 @@ void page_through_results(Runner& r) {
     }
 }
 
+// Types every zombie's key as it comes until the part ends; the most objects that lived at once.
+u32 type_through_zombies(Runner& r) {
+    u32 most_live = 0;
+    for (u32 n = 0; n < 3000 && !g_event_flags[tutorial_flag_part_ended]; ++n) {
+        game_runner::type_next_word(r, game_runner::word_closed, 2, 0);
+        most_live = std::max(most_live, g_enemy_count);
+    }
+    return most_live;
+}
+
 // A key answered 600 frames late (its mean time 300 and then 450) fails the round: the script goes back to its mark and the
 // review asks only the five slowest keys, each at most four times, before the results again.
 TEST(TutorialRun, ASlowKeyFailsTheRoundAndTheReviewAsksTheSlowestKeys) {
@@ -222,13 +234,16 @@ TEST(TutorialRun, ASlowKeyFailsTheRoundAndTheReviewAsksTheSlowestKeys) {
     for (char k : slowest) EXPECT_LE(std::count(review.begin(), review.end(), k), 4) << k;
     ASSERT_TRUE(g_event_flags[tutorial_flag_results]) << "the review ends in the results again";
     page_through_results(r);
-    ASSERT_TRUE(r.run_until([] { return g_event_flags[tutorial_flag_part_ended] != 0; }, 400));
+    type_through_zombies(r);
+    ASSERT_TRUE(g_event_flags[tutorial_flag_part_ended]) << "the zombie phase did not end";
+    EXPECT_EQ(drill_letter_zombies_defeated(), 30u);
     EXPECT_FALSE(drill_review_pending(g_tutorial.stats));
     EXPECT_TRUE(r.lines_with("halted").empty());
 }
 
 // Lesson 1's first part: its first keys shown, then every key of the section asked twice in an
-// order of the generator's choosing, answered at once; the results pass and the part ends.
+// order of the generator's choosing, answered at once; the results pass, the zombie phase is
+// typed through and the part ends.
 TEST(TutorialRun, LessonOnesFirstPartTypedAndItsResultsPassed) {
     Runner r;
     to_lesson_one_part(r, 43);
@@ -255,7 +270,28 @@ TEST(TutorialRun, LessonOnesFirstPartTypedAndItsResultsPassed) {
         if (g_event_flags[tutorial_flag_results]) r.press(r.frame(), game_runner::scan_enter);
     }
     EXPECT_FALSE(g_event_flags[tutorial_flag_results]) << "three pages and their Enter presses";
-    ASSERT_TRUE(r.run_until([] { return g_event_flags[tutorial_flag_part_ended] != 0; }, 400));
+
+    // The zombie phase: the section's thirty zombies, each carrying one of its keys, typed down
+    // as they come; each graded by its walk; the gate drawn loaded; then the goal and the end.
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[tutorial_flag_show_group] != 0; }, 60)) << "no zombie phase";
+    static u32 gate_draws, gate_unloaded;
+    gate_draws = gate_unloaded = 0;
+    model_bank_set_draw_watch_for_test([](const char*, u32 id, f32) {
+        if (id != letter_goal_model) return;
+        ++gate_draws;
+        if (!(model_slot_flags(id) & model_slot_drawable)) ++gate_unloaded;
+    });
+    const u32 most_live = type_through_zombies(r);
+    model_bank_set_draw_watch_for_test(nullptr);
+    ASSERT_TRUE(g_event_flags[tutorial_flag_part_ended]) << "spawned " << drill_letter_zombies_spawned() << " defeated "
+                                                         << drill_letter_zombies_defeated() << " live " << g_enemy_count;
+    EXPECT_EQ(drill_letter_zombies_spawned(), 30u);
+    EXPECT_EQ(drill_letter_zombies_defeated(), 30u);
+    EXPECT_EQ(g_tutorial.stats.key_count, 34u + 30u) << "every fallen zombie graded";
+    EXPECT_EQ(g_tutorial.stats.counters[drill_level_byte], 2u);
+    EXPECT_LE(most_live, 4u) << "the tutorial object and at most three zombies";
+    EXPECT_GT(gate_draws, 0u);
+    EXPECT_EQ(gate_unloaded, 0u) << "the gate drawn while not loaded";
     r.run(5);
     r.press(r.frame(), game_runner::scan_enter);   // the after-part menu's "back to the list"
     ASSERT_TRUE(r.run_until([] { return g_script_section == 1; }, 60));

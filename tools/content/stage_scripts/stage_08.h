@@ -97,8 +97,10 @@ inline EventAssembler::Label keyGroups(EventAssembler& a, bool showFirst) {
 }
 
 // Lesson 1's parts: the keys shown, typed, graded; the results, and a review of the slowest
-// keys (the results go back to the mark) until the round passes.
-inline EventAssembler::Label letters(EventAssembler& a) {
+// keys (the results go back to the mark) until the round passes; then, in the sections that
+// have them, the zombie phase: zombies carrying the section's keys walk in until the number has
+// come and fallen.
+inline EventAssembler::Label letters(EventAssembler& a, bool zombies) {
     const EventAssembler::Label l = a.here();
     a.setFlag(kResetStats);
     a.setFlag(kNoGrade);
@@ -110,6 +112,11 @@ inline EventAssembler::Label letters(EventAssembler& a) {
     a.setFlag(kResults);
     a.waitFlag(kGroupDone);
     a.waitFrames(3);
+    if (zombies) {
+        a.letterbox(kTypingOn);   // the zombies' keys take the typing
+        a.setFlag(kShowGroup);
+        drillRound(a);
+    }
     partEnd(a);
     return l;
 }
@@ -135,9 +142,9 @@ inline EventAssembler::Label lesson0(EventAssembler& a) {
 
 inline EventAssembler::Label lesson1(EventAssembler& a) {
     std::vector<EventAssembler::Label> s = { opening(a, 2), halted(a) };
-    for (int section = 2; section <= 5; ++section) s.push_back(letters(a));
+    for (int section = 2; section <= 5; ++section) s.push_back(letters(a, true));
     s.push_back(leaveLesson(a));   // 6: the last item
-    for (int section = 7; section <= 9; ++section) s.push_back(letters(a));
+    for (int section = 7; section <= 9; ++section) s.push_back(letters(a, section != 7));   // 7 has no zombies
     return a.sectionList(s);
 }
 
