@@ -10,6 +10,8 @@
 #include "angle_math.h"
 #include "camera_paths.h"
 #include "camera_slots.h"
+#include "figure_faces_content.h"
+#include "figure_hands.h"
 #include "framework_services.h"
 #include "game_state.h"
 #include "model_bank.h"
@@ -229,6 +231,16 @@ void player_avatar_place_game_over(task_header* task) {
     a.angle_x = a.angle_y = a.angle_z = 0;
 }
 
+void player_avatar_game_over_face(task_header* task) {
+    player_record* r = record_of(task);
+    if (!r || !r->avatar) return;
+    // The players' own figures take the startled face of their row (kind 57 5692, kind 58 5711);
+    // a figure that stands in for a player takes its own, and one without a face row keeps
+    // what its face bone shows, since another person's face would not fit it.
+    actor& a = *r->avatar;
+    if (const figure_face_def* face = figure_face_of(actor_kind(a))) a.parts[figure_face_bone].part_model = face->faces[1];
+}
+
 void player_avatar_hook_call(task_header* task) {
     player_record* r = record_of(task);
     if (!r || !r->state_hook) return;
@@ -313,9 +325,10 @@ void player_avatar_part_draw(const bone_tree_node* node) {
     if (!node || !a) return;
     const s32 motion = a->model.motion_id;
     const s32 frame = a->model.motion_frame;
-    if (motion == player_motion_raise && node->bone_id == 5 && frame >= player_raise_card_frame) {
+    const figure_hand hand = figure_right_hand(actor_kind(*a));
+    if (motion == player_motion_raise && node->bone_id == hand.bone && frame >= player_raise_card_frame) {
         matrix_push(nullptr);
-        matrix_translate(0.9f, -1.4f, 0.6f);
+        matrix_translate(0.9f, -1.4f - hand.drop, 0.6f);
         matrix_rotate_z(32768);
         matrix_rotate_y(4096);
         matrix_scale(0.15f, 0.15f, 0.15f);

@@ -54,6 +54,7 @@ void player_avatar_hold(task_header* task);         // the game-over pose held: 
 void player_avatar_hook_call(task_header* task);    // the record's state hook (offset rule of game mode 7)
 void player_avatar_game_over_pose(u32 player);      // scene 7: the game-over motion
 void player_avatar_place_game_over(task_header* task);
+void player_avatar_game_over_face(task_header* task);   // the startled face on the face bone
 void player_avatar_enter(task_header* task);        // scripted pose 1: both players at the doorway
 void player_avatar_pose_alt(task_header* task);     // scripted pose 0: the opening walk
 void player_avatar_part_draw(const bone_tree_node* node);

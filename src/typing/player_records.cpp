@@ -166,6 +166,7 @@ void state_game_over(task_header* task) {
     r->state_hook = player_avatar_game_over;
     if (g_scene == scene_game_over) player_avatar_game_over_pose(p);
     player_avatar_place_game_over(task);
+    player_avatar_game_over_face(task);
     r->game_over_timer = game_over_frames;
     task->update = game_over_run;
 }

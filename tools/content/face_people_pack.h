@@ -34,7 +34,7 @@ inline ModelPlan facePersonHead(const HumanLook& l, int opening) {
 // The face worn on bone 5: eyes and brows. 0 calm; 1 startled (eyes wide, brows high);
 // 2 grim (eyes narrowed under brows slanting down to the nose).
 inline ModelPlan facePersonFace(const HumanLook& l, int expression) {
-    return humanFacePlate(humanEyeWhite, humanPupil, l.hair, expression);
+    return humanFacePlate(humanEyeWhite, humanPupil, l.hair, l.skin, expression);
 }
 
 // The right forearm with the hand at its end (the hand's bone is the face).

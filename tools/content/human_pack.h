@@ -96,11 +96,15 @@ inline ModelPlan humanHead(const HumanLook& l, int face) {
 
 // The face plate of a person whose face is a bone of its own, worn on the head in the head's
 // measures: eyes and brows. 0 calm; 1 startled (eyes wide, brows high); 2 grim (eyes narrowed
-// under brows slanting down to the nose).
-inline ModelPlan humanFacePlate(HumanColour eye, HumanColour pupil, HumanColour brow, int expression) {
+// under brows slanting down to the nose). The calm and grim brows lie on the forehead below the
+// hairline; the startled ones climb into the fringe, so that plate bares a band of forehead in
+// `skin` behind them, or they would vanish into hair of their own colour.
+inline ModelPlan humanFacePlate(HumanColour eye, HumanColour pupil, HumanColour brow, HumanColour skin, int expression) {
     ModelPlan plan;
     const float open = expression == 1 ? 0.3f : expression == 2 ? -0.12f : 0.0f;
     const float eyeLo = 1.5f - 0.5f * open, eyeHi = 1.9f + 0.5f * open;
+    if (expression == 1) humanBox(plan, -1.0f, eyeHi + 0.03f, -1.24f, 1.0f, 2.62f, -1.21f, skin);
+    const float browFront = expression == 1 ? -1.28f : -1.2f;   // in front of the bared forehead
     for (float x : { -0.55f, 0.55f }) {
         humanBox(plan, x - 0.3f, eyeLo, -1.17f, x + 0.3f, eyeHi, -1.1f, eye);
         humanBox(plan, x - 0.11f, eyeLo + 0.05f, -1.21f, x + 0.11f, eyeHi - 0.05f, -1.17f, pupil);
@@ -109,8 +113,12 @@ inline ModelPlan humanFacePlate(HumanColour eye, HumanColour pupil, HumanColour 
             const float innerLo = x < 0 ? x : x - 0.34f, outerLo = x < 0 ? x - 0.34f : x;
             humanBox(plan, outerLo, browY, -1.2f, outerLo + 0.34f, browY + 0.14f, -1.12f, brow);
             humanBox(plan, innerLo, browY - 0.14f, -1.2f, innerLo + 0.34f, browY, -1.12f, brow);
+        } else if (expression == 1) {   // arched: the inner half higher, thick enough to read
+            const float innerLo = x < 0 ? x : x - 0.34f, outerLo = x < 0 ? x - 0.34f : x;
+            humanBox(plan, outerLo, browY - 0.04f, browFront, outerLo + 0.34f, browY + 0.14f, -1.24f, brow);
+            humanBox(plan, innerLo, browY + 0.02f, browFront, innerLo + 0.34f, browY + 0.2f, -1.24f, brow);
         } else {
-            humanBox(plan, x - 0.34f, browY, -1.2f, x + 0.34f, browY + 0.14f, -1.12f, brow);
+            humanBox(plan, x - 0.34f, browY, browFront, x + 0.34f, browY + 0.14f, -1.12f, brow);
         }
     }
     return humanBounded(plan);

@@ -42,7 +42,7 @@ inline ModelPlan vsHostHead(int opening) {
 
 // The face worn on bone 5: red eyes under black brows, by expression (humanFacePlate).
 inline ModelPlan vsHostFace(int expression) {
-    return humanFacePlate(vsHuman(zombieEye), vsHuman(vsHair), vsHuman(vsHair), expression);
+    return humanFacePlate(vsHuman(zombieEye), vsHuman(vsHair), vsHuman(vsHair), vsHuman(zombieSkin), expression);
 }
 
 // The right forearm with the hand at its end holding a gold card (the hand's bone is the face).

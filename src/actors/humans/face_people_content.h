@@ -5,7 +5,8 @@
 // They stand on the survivor's skeleton and play its motions (human_content.h), with one bone
 // put to another use: bone 5, the survivor's right hand, is their face, a plate of eyes and brows
 // worn in front of the head, which the scripts' face command (op 9) swaps for one of the
-// character's three expressions of the face table. The right hand is drawn with the forearm.
+// character's three expressions of the face table. The right hand is drawn with the forearm, and
+// what the motions hold in it goes there (figure_hands.h).
 // The head (bone 2) carries the mouth, which the talking face mode swaps for one of seven open
 // mouths from the character's lip base.
 #pragma once

@@ -5,7 +5,8 @@
 //
 // On that tree bone 5 is the face: a plate of eyes and brows worn in front of the head, which the
 // menus set to the calm face and the scripted humans' face command (op 9) swaps for one of the
-// three expressions of the kind's face table row. The right hand is drawn with the forearm.
+// three expressions of the kind's face table row. The right hand is drawn with the forearm, and
+// what the motions hold in it goes there (figure_hands.h).
 // The head (bone 2) carries the mouth: while talking it is swapped for one of seven heads with
 // the mouth open (lip_base + 0..6), and while blinking for one of seven with the lids coming
 // down (blink_base + 0..6). Each kind's faces, open mouths and blinks live in the kind's own

@@ -11,6 +11,7 @@
 #include "angle_math.h"
 #include "camera_paths.h"
 #include "camera_slots.h"
+#include "figure_hands.h"
 #include "framework_services.h"
 #include "game_state.h"
 #include "hit_effects.h"
@@ -151,7 +152,8 @@ void human_script_part_draw_hook(const bone_tree_node* node) {
     if (type == 63 && part == 1) model_draw(4816);
     const s32 id = b->character_id;
     if (id == 33 || id == 52 || (id >= 57 && id <= 64)) {
-        if (motion == 851 && part == 5 && frame > 47) draw_local(2084, 0.9f, -1.4f, 0.6f, 0, 0x1000, 0x8000, 0.15f);
+        const figure_hand hand = figure_right_hand(type);
+        if (motion == 851 && part == hand.bone && frame > 47) draw_local(2084, 0.9f, -1.4f - hand.drop, 0.6f, 0, 0x1000, 0x8000, 0.15f);
         if (motion == 885 && part == 8) {
             if (frame < 50) {
                 // Thrown up from the character toward the hand, placed in view space.

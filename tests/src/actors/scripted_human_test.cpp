@@ -225,6 +225,72 @@ TEST_F(ScriptedHuman, FacesMouthsAndBlinksFollowTheCharacter) {
     g_frame_count = 0;
 }
 
+const bone_tree_node* find_bone(const bone_tree_node* n, s16 bone, u32 depth) {
+    if (!n || depth > 16) return nullptr;
+    if (n->bone_id == bone) return n;
+    for (s16 i = 0; i < n->child_count; ++i)
+        if (const bone_tree_node* found = find_bone(n->children[i], bone, depth + 1)) return found;
+    return nullptr;
+}
+
+// The raised card of motion 851 is held in the right hand: bone 5 where that is the hand, and
+// at the end of the right forearm (bone 4), its hand's place, for the people whose bone 5 is the
+// face. The drop there is where the left hand hangs from its forearm on the same tree.
+TEST_F(ScriptedHuman, TheRaisedCardIsInTheRightHandNotOnTheFace) {
+    struct Drawn {
+        u32 model;
+        f32 m[16];
+    };
+    static std::vector<Drawn> drawn;
+    model_bank_set_draw_watch_for_test([](const char*, u32 id, f32) {
+        Drawn d{ id, {} };
+        matrix_get(d.m);
+        drawn.push_back(d);
+    });
+    struct Case {
+        s8 type;
+        s16 hand_bone;
+    };
+    const Case cases[] = { { 57, 4 }, { 58, 4 }, { 61, 4 }, { 33, 5 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        Script s;
+        s.op(-1, 0);
+        actor* a = spawn(s, c.type);
+        ASSERT_FALSE(gone());
+        a->model.motion_id = 851;
+        a->model.frame_counter = 48;
+        g_model_bones = a->parts;
+        g_current_actor = a;
+        f32 drop = 0.0f;
+        if (c.hand_bone != 5) {
+            const bone_tree_node* hand = find_bone(g_bone_tree_table[c.type], 8, 0);
+            ASSERT_NE(hand, nullptr);
+            drop = -hand->offset[1];
+        }
+        for (s16 bone : { s16(4), s16(5) }) {
+            const bone_tree_node node = { 0, { 0, 0, 0 }, bone, 0, nullptr };
+            matrix_identity();
+            drawn.clear();
+            human_script_part_draw_hook(&node);
+            const Drawn* card = nullptr;
+            for (const Drawn& d : drawn)
+                if (d.model == 2084) card = &d;
+            if (bone != c.hand_bone) {
+                EXPECT_EQ(card, nullptr) << "a card on bone " << bone;
+                continue;
+            }
+            ASSERT_NE(card, nullptr) << "no card on bone " << bone;
+            EXPECT_NEAR(card->m[12], 0.9f, 1e-4f);
+            EXPECT_NEAR(card->m[13], -1.4f - drop, 1e-4f);
+            EXPECT_NEAR(card->m[14], 0.6f, 1e-4f);
+        }
+        g_model_bones = nullptr;
+        g_current_actor = nullptr;
+    }
+    model_bank_set_draw_watch_for_test(nullptr);
+}
+
 TEST_F(ScriptedHuman, ATurnWithNoFramesIsMadeAtOnce) {
     Script s;
     s.op(5, 1, 0, 0x2000).op(5, 0, -4, 0x1000).op(-1, 0);

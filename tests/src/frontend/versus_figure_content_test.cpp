@@ -4,11 +4,15 @@
 // with every model it asks for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
 
+#include "../../../tools/content/face_people_pack.h"
 #include "../../../tools/content/title_pack.h"
 #include "../../../tools/content/versus_figure_pack.h"
 #include "../../../tools/content/vs_boss_model_pack.h"
@@ -228,6 +232,75 @@ TEST_F(VersusFigurePack, TheSubstitutionLoadsEachOpponentsGroupAndModels) {
             }
         }
     }
+}
+
+// Every face's brows read: looking at a brow box from the front, what lies right behind it is
+// not of its own colour. The startled brows climb above the hairline, into hair of their colour
+// on every one of these heads, unless the plate bares the forehead behind them.
+struct FaceBox {
+    float lo[3], hi[3];
+    float rgb[3];
+};
+std::vector<FaceBox> face_boxes(const wqcontent::ModelPlan& plan) {
+    std::vector<FaceBox> boxes;
+    for (const wqcontent::ModelPart& p : plan.parts) {
+        FaceBox b{ { 1e9f, 1e9f, 1e9f }, { -1e9f, -1e9f, -1e9f }, { p.colour[1], p.colour[2], p.colour[3] } };
+        for (const wqcontent::ModelBlock& k : p.blocks)
+            for (const wqcontent::ModelVertex& v : k.vertices) {
+                const float xyz[3] = { v.x, v.y, v.z };
+                for (int i = 0; i < 3; ++i) b.lo[i] = std::min(b.lo[i], xyz[i]), b.hi[i] = std::max(b.hi[i], xyz[i]);
+            }
+        boxes.push_back(b);
+    }
+    return boxes;
+}
+bool same_colour(const float a[3], const float b[3]) {
+    return std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]) < 0.15f;
+}
+// The boxes of the plate in `brow` colour that have the same colour right behind them (toward
+// +z, the back of the head), plate and head together.
+u32 hidden_brows(const wqcontent::ModelPlan& head, const wqcontent::ModelPlan& plate, const float brow[3]) {
+    std::vector<FaceBox> all = face_boxes(plate);
+    const size_t plate_count = all.size();
+    for (const FaceBox& b : face_boxes(head)) all.push_back(b);
+    u32 hidden = 0;
+    for (size_t i = 0; i < plate_count; ++i) {
+        const FaceBox& b = all[i];
+        if (!same_colour(b.rgb, brow)) continue;
+        const float x = 0.5f * (b.lo[0] + b.hi[0]), y = 0.5f * (b.lo[1] + b.hi[1]);
+        const FaceBox* behind = nullptr;
+        for (size_t j = 0; j < all.size(); ++j) {
+            const FaceBox& o = all[j];
+            if (j == i || x < o.lo[0] || x > o.hi[0] || y < o.lo[1] || y > o.hi[1] || o.lo[2] < b.lo[2] - 1e-4f) continue;
+            if (!behind || o.lo[2] < behind->lo[2]) behind = &o;
+        }
+        hidden += behind && same_colour(behind->rgb, brow);
+    }
+    return hidden;
+}
+
+TEST(VersusFigureContent, EveryFacesBrowsStandOutFromTheHair) {
+    using namespace wqcontent;
+    struct Look {
+        const char* who;
+        std::function<ModelPlan(int)> plate;
+        ModelPlan head;
+        HumanColour brow;
+    };
+    std::vector<Look> looks = { { "the VS Boss host", vsHostFace, vsHostHead(0), vsHuman(vsHair) } };
+    for (u32 f = 0; f < versus_figure_count; ++f) {
+        const VsFigureLook l = kVsFigureLooks[f];
+        looks.push_back({ "a versus figure", [l](int e) { return facePersonFace(l.body, e); }, vsFaceHead(l, 0), l.body.hair });
+    }
+    for (u32 p = 0; p < face_people_count; ++p) {
+        const HumanLook l = facePersonLooks[p];
+        looks.push_back({ "a face person", [l](int e) { return facePersonFace(l, e); }, facePersonHead(l, 0), l.hair });
+    }
+    for (const Look& l : looks)
+        for (int e = 0; e < 3; ++e) {
+            const float brow[3] = { l.brow.r, l.brow.g, l.brow.b };
+            EXPECT_EQ(hidden_brows(l.head, l.plate(e), brow), 0u) << l.who << ", expression " << e;
+        }
 }
 
 } // namespace

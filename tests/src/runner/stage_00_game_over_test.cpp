@@ -13,6 +13,7 @@
 #include "frontend_services.h"
 #include "game_runner.h"
 #include "actor_services.h"
+#include "figure_faces_content.h"
 #include "game_state.h"
 #include "model_bank.h"
 #include "motion_tracks.h"
@@ -68,7 +69,8 @@ TEST(Stage0GameOver, TheNameTypedAfterTheLastLifeTopsTheBestPlayersList) {
     EXPECT_FALSE(r.lines_with("\" written").empty())
         << "the list was not saved";
 
-    // The game-over scene: the player's figure (kind 57) kneels there, every part loaded and drawn.
+    // The game-over scene: the player's figure (kind 57) kneels there, every part loaded and drawn,
+    // the face bone showing the startled face rather than the calm one.
     g_drawn.clear();
     model_bank_set_draw_watch_for_test([](const char*, u32 id, f32) {
         if (model_slot_loaded(id)) g_drawn.insert(id);
@@ -99,6 +101,10 @@ TEST(Stage0GameOver, TheNameTypedAfterTheLastLifeTopsTheBestPlayersList) {
     std::set<u32> figure;
     tree_models(g_bone_tree_table[57], figure, 0);
     ASSERT_EQ(figure.size(), 15u);
+    const figure_face_def& face = *figure_face_of(57);
+    ASSERT_EQ(figure.erase(face.faces[0]), 1u);
+    figure.insert(face.faces[1]);
+    EXPECT_FALSE(g_drawn.count(face.faces[0])) << "the calm face was drawn at game over";
     for (u32 m : figure) EXPECT_TRUE(g_drawn.count(m)) << "part model " << m << " was not drawn at game over";
     EXPECT_EQ(r.lines_with("has no entry").size(), 0u) << r.lines_with("has no entry")[0];
 }

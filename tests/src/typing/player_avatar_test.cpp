@@ -4,10 +4,13 @@
 
 #include <set>
 
+#include "figure_hands.h"
 #include "game_update.h"
 #include "model_bank.h"
+#include "motion_tracks.h"
 #include "picture_content.h"
 #include "player_avatar.h"
+#include "player_figure_content.h"
 
 using namespace play_test;
 
@@ -202,6 +205,67 @@ TEST(PlayerAvatarPose, TheDoorwayPoseStartsItsMotionOnceAndPlacesEachPlayer) {
     player_avatar_enter(play.tasks[1]);
     EXPECT_EQ(avatars[1].model.frame_counter, 30) << "the next frame's call leaves the motion running";
     for (u32 p = 0; p < 2; ++p) g_players[p].avatar = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The game-over state puts the startled face of the figure's own row on its face bone: the
+// players' kinds 57 and 58 take 5692 and 5711, a stand-in with a row its own, and a figure
+// without a row keeps its face.
+TEST(PlayerAvatarGameOver, TheFigureTakesTheStartledFaceOfItsOwnRow) {
+    struct Case {
+        s16 kind;
+        u32 player;
+        u32 face;
+    };
+    const Case cases[] = { { 57, 0, 5692 }, { 58, 1, 5711 }, { 59, 1, 5729 }, { 32, 1, 4242 } };
+    for (const Case& c : cases) {
+        Players play;
+        actor avatar = {};
+        avatar.model.model_type = c.kind;
+        avatar.parts[5].part_model = 4242;
+        g_players[c.player].avatar = &avatar;
+        g_players[c.player].state = player_state_playing;
+        task_header* task = play.tasks[c.player];
+        player_set_state(player_state_game_over, 1, task);
+        task->update(task);
+        EXPECT_EQ(avatar.parts[5].part_model, c.face) << c.kind;
+        g_players[c.player].avatar = nullptr;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The avatar's raised card is held in the right hand: on the players' own tree bone 5 is the
+// face, so the card rides the right forearm (bone 4), moved down to the hand.
+TEST(PlayerAvatarCard, TheRaisedCardIsInTheHandNotOnTheFace) {
+    Players play;
+    actor avatar = {};
+    avatar.model.model_type = 57;
+    avatar.model.motion_id = player_motion_raise;
+    avatar.model.motion_frame = player_raise_card_frame;
+    g_current_actor = &avatar;
+    g_model_bones = avatar.parts;
+    u32 cards[2] = {};
+    f32 card_y = 0.0f;
+    for (s16 bone : { s16(4), s16(5) }) {
+        const bone_tree_node node = { 0, { 0, 0, 0 }, bone, 0, nullptr };
+        matrix_identity();
+        g_models.clear();
+        player_avatar_part_draw(&node);
+        for (const ModelDraw& d : g_models)
+            if (d.model == 2084) ++cards[bone - 4], card_y = d.m[13];
+    }
+    EXPECT_EQ(cards[0], 1u) << "the card in the hand at the forearm's end";
+    EXPECT_EQ(cards[1], 0u) << "the card on the face";
+    EXPECT_NEAR(card_y, -1.4f - figure_right_hand(57).drop, 1e-4f);
+    EXPECT_GT(figure_right_hand(57).drop, 1.0f);
+    g_current_actor = nullptr;
+    g_model_bones = nullptr;
 }
 
 } // namespace
