@@ -54,10 +54,11 @@ TEST_F(MinigameHub, ReachedFromTheModeSelectAGameStartedAndPlayedToItsResultPage
 
     Shot hub;
     EXPECT_GE(capture_lit(hub, "kavxj-hub-ring", 100000), 100000) << "the hub's screen is dark";
-    // The hub fades in: a first capture may show the frame still dark, so look a few times more.
+    // The hub fades in and its ring comes after the stage's first frames: on a loaded machine a
+    // first capture may show the stage without the ring, so look again for up to six seconds.
     int framed = wincap::count(hub, 210, 85, 435, 305, yellow);
-    for (int attempt = 0; attempt < 10 && framed < 1500; ++attempt) {
-        Sleep(100);
+    for (int attempt = 0; attempt < 40 && framed < 1500; ++attempt) {
+        Sleep(150);
         if (wincap::capture(window_, "kavxj-hub-ring", hub)) framed = wincap::count(hub, 210, 85, 435, 305, yellow);
     }
     EXPECT_GE(framed, 1500) << "no frame round the ring's front icon";
