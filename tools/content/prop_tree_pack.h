@@ -574,6 +574,76 @@ inline MotionTreeKey chestOpenKey(std::uint32_t key, std::uint32_t keys) {
     return out;
 }
 
+// ---- The strongbox (the item box's look 0, tree 5) ---------------------------------------------
+
+// A steel box 9 wide, 6 deep and 5 high on y = 0 whose top is two flaps hinged at its left and
+// right edges; +z is its front. Its 12 pieces, each about its own middle: the floor, the front,
+// back, left and right walls, the left and right flaps, the handle on the front wall and the four
+// corner posts.
+constexpr float kStrongboxHalfX = 4.5f, kStrongboxHalfZ = 3.0f, kStrongboxHeight = 5.0f, kStrongboxWall = 0.4f;
+constexpr std::uint32_t kStrongboxPieces = 12;
+inline const std::array<ChestPiece, kStrongboxPieces>& strongboxPieces() {
+    const Tone steel = { 0.45f, 0.5f, 0.55f }, dark = { 0.22f, 0.24f, 0.27f }, rim = { 0.7f, 0.66f, 0.5f };
+    const float x = kStrongboxHalfX, z = kStrongboxHalfZ, h = kStrongboxHeight, w = kStrongboxWall;
+    static const std::array<ChestPiece, kStrongboxPieces> pieces = { {
+        { { x, w / 2, z }, { 0, w / 2, 0 }, dark },                           // floor
+        { { x - w, h / 2, w / 2 }, { 0, h / 2, z - w / 2 }, steel },          // front
+        { { x - w, h / 2, w / 2 }, { 0, h / 2, -z + w / 2 }, steel },         // back
+        { { w / 2, h / 2, z - w }, { -x + w / 2, h / 2, 0 }, steel },         // left
+        { { w / 2, h / 2, z - w }, { x - w / 2, h / 2, 0 }, steel },          // right
+        { { x / 2, w / 2, z }, { -x / 2, h + w / 2, 0 }, steel },             // left flap
+        { { x / 2, w / 2, z }, { x / 2, h + w / 2, 0 }, steel },              // right flap
+        { { 1.2f, 0.3f, 0.3f }, { 0, h - 1.2f, z + 0.25f }, rim },            // the handle
+        { { 0.4f, h / 2, 0.4f }, { -x, h / 2, z }, rim },                     // posts: front left, front right,
+        { { 0.4f, h / 2, 0.4f }, { x, h / 2, z }, rim },
+        { { 0.4f, h / 2, 0.4f }, { -x, h / 2, -z }, rim },                    // back left, back right
+        { { 0.4f, h / 2, 0.4f }, { x, h / 2, -z }, rim },
+    } };
+    return pieces;
+}
+inline ModelPlan strongboxPieceModel(std::uint32_t i) {
+    const ChestPiece& p = strongboxPieces()[i];
+    ModelPlan plan;
+    const float lo[3] = { -p.half[0], -p.half[1], -p.half[2] }, hi[3] = { p.half[0], p.half[1], p.half[2] };
+    plan.parts.push_back(boxPart(lo, hi, model_texture_none, p.tone.r, p.tone.g, p.tone.b));
+    fitBounds(plan);
+    return plan;
+}
+// Key k of `keys` (motion 514): shut at key 0; the flaps fly up and over to either side on their
+// hinges, then the walls fall open outward and the posts tip away from the middle.
+inline MotionTreeKey strongboxOpenKey(std::uint32_t key, std::uint32_t keys) {
+    const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
+    auto smooth = [](float u) { return u <= 0.0f ? 0.0f : u >= 1.0f ? 1.0f : u * u * (3.0f - 2.0f * u); };
+    const float flap = 2.3f * smooth(t * 2.5f);
+    const float fall = 1.5708f * smooth((t - 0.3f) * 2.2f);
+    const float toRad = 65536.0f / 6.2831853f;
+    const float x = kStrongboxHalfX, z = kStrongboxHalfZ, h = kStrongboxHeight;
+    MotionTreeKey out;
+    const auto& pieces = strongboxPieces();
+    for (std::uint32_t i = 0; i < pieces.size(); ++i) {
+        const float* c = pieces[i].centre;
+        std::array<float, 3> p = { c[0], c[1], c[2] };
+        float ax = 0.0f, az = 0.0f;
+        switch (i) {
+        case 1: case 7: p = chestTurnX(c, 0.0f, z, fall), ax = fall; break;   // the front and its handle: forward
+        case 2: p = chestTurnX(c, 0.0f, -z, -fall), ax = -fall; break;        // back: backward
+        case 3: p = chestTurnZ(c, -x, 0.0f, fall), az = fall; break;          // left: to the left
+        case 4: p = chestTurnZ(c, x, 0.0f, -fall), az = -fall; break;         // right: to the right
+        case 5: p = chestTurnZ(c, -x, h, flap), az = flap; break;             // flaps: up and over their sides
+        case 6: p = chestTurnZ(c, x, h, -flap), az = -flap; break;
+        case 8: case 9: case 10: case 11: {
+            const float side = c[0] < 0.0f ? -1.0f : 1.0f;
+            p = chestTurnZ(c, c[0], 0.0f, side * fall * 0.9f), az = side * fall * 0.9f;
+            break;
+        }
+        default: break;
+        }
+        out.positions.push_back(p);
+        out.angles.push_back({ std::int16_t(ax * toRad), 0, std::int16_t(az * toRad) });
+    }
+    return out;
+}
+
 inline ModelPlan propTreeModel(std::uint32_t id) {
     const model_tree_run crate = prop_tree_group_runs[0];
     auto in = [&](const model_tree_run& r) { return id >= r.first && id < r.first + r.count; };
@@ -593,6 +663,8 @@ inline ModelPlan propTreeModel(std::uint32_t id) {
     if (chestPiece > 0) return chestPieceModel(std::uint32_t(chestPiece - 1));
     const s32 paintedPiece = model_tree_model_channel(model_tree_item_chest_painted, id);
     if (paintedPiece > 0) return chestPieceModel(std::uint32_t(paintedPiece - 1), true);
+    const s32 strongboxPiece = model_tree_model_channel(model_tree_item_strongbox, id);
+    if (strongboxPiece > 0) return strongboxPieceModel(std::uint32_t(strongboxPiece - 1));
     for (int look : { 1, 2 }) {
         const s32 plank = model_tree_model_channel(look == 1 ? kBandedChestTree : kGiftTree, id);
         if (plank > 0) return cratePlankModel(std::size_t(plank - 1), look);
@@ -722,14 +794,16 @@ inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
     const bool chest = motion == model_tree_motion_chest_open;
     const bool arm = motion == model_tree_motion_arm_raise, sign = motion == model_tree_motion_sign_swing;
     const bool shutter = motion == model_tree_motion_shutter;
+    const bool strongbox = motion == model_tree_motion_strongbox_open;
     const s32 tree = crate ? 7 : halves ? model_tree_thrown_crate : collapse ? model_tree_collapse : boards ? model_tree_thrown_box
                    : chest ? model_tree_item_chest : arm ? model_tree_linked_arm : sign ? model_tree_linked_sign
-                   : shutter ? model_tree_shutter : 0;
+                   : shutter ? model_tree_shutter : strongbox ? model_tree_item_strongbox : 0;
     plan.bones = std::uint32_t(model_tree_shapes[tree].node_count - 1);
     for (std::uint32_t k = 0; k < keys; ++k)
         plan.keys.push_back(crate ? crateKey(k) : halves ? crateHalvesKey(k, keys) : collapse ? collapseKey(k)
                             : boards ? thrownBoxKey(k, keys) : chest ? chestOpenKey(k, keys) : arm ? armRaiseKey(k)
-                            : sign ? signSwingKey(k) : shutter ? shutterKey(k) : boxBreakKey(k));
+                            : sign ? signSwingKey(k) : shutter ? shutterKey(k) : strongbox ? strongboxOpenKey(k, keys)
+                            : boxBreakKey(k));
     return writeMotion(plan);
 }
 

@@ -140,6 +140,13 @@ inline constexpr f32 model_tree_shutter_at[3] = { 0.0f, 0.0f, -255.0f };   // th
 inline constexpr f32 model_tree_shutter_rise = 22.0f;
 inline constexpr u16 model_tree_motion_chest_open = 507;
 inline constexpr s16 model_tree_chest_open_frames = 60;
+// Tree 5: the strongbox, the item box's look 0, in 12 pieces (models 7578..7589): shut at frame
+// 0; shot, the two flaps of its top fly open to the sides and its walls fall open (motion 514,
+// which look 10's tree 23 shares).
+inline constexpr s32 model_tree_item_strongbox = 5;
+inline constexpr s32 item_box_look_strongbox = 0;
+inline constexpr u16 model_tree_motion_strongbox_open = 514;
+inline constexpr s16 model_tree_strongbox_open_frames = 60;
 
 // The flipbook effects' model runs: the spark's and the blast's frames live in the trees'
 // group; the flash and the explosion draw the hit effects' models.
@@ -158,6 +165,7 @@ inline constexpr model_tree_run prop_tree_group_runs[] = {
     { thrown_box_split_model, 1 }, { thrown_box_whole_model, 1 }, { 6862, 21 },   // thrown kind 0 and tree 4
     { 4309, 10 }, { 4299, 10 },                                                   // trees 19 and 22, the chests
     { 4475, 38 }, { 4513, 38 },   // trees 26 and 27: the crate's planks as the banded chest's and the gift's (motion 508)
+    { 7578, 12 },                 // tree 5, the strongbox
 };
 constexpr u32 prop_tree_count_models() {
     u32 n = 0;

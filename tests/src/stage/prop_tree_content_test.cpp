@@ -43,7 +43,7 @@ class PropTreeMotions : public ::testing::Test {
 protected:
     stage_test::StageFrame stage;
     std::vector<u32> file;
-    static constexpr u32 kMotions = 9;
+    static constexpr u32 kMotions = 10;
     motion_slot saved[kMotions]{};
     void SetUp() override {
         const std::vector<u8> bytes = wqcontent::propTreeMotionSetItem().data;
@@ -63,7 +63,8 @@ protected:
     }
     static constexpr u16 ids[kMotions] = { model_tree_motion_crate_burst, model_tree_motion_barrel, model_tree_motion_crate_halves,
                                            model_tree_motion_collapse, model_tree_motion_box_boards, model_tree_motion_chest_open,
-                                           model_tree_motion_arm_raise, model_tree_motion_sign_swing, model_tree_motion_shutter };
+                                           model_tree_motion_arm_raise, model_tree_motion_sign_swing, model_tree_motion_shutter,
+                                           model_tree_motion_strongbox_open };
     std::vector<stage_test::drawn> draw(model_tree_anim& a) {
         stage_test::g_drawn.clear();
         matrix_identity();
@@ -250,6 +251,40 @@ TEST_F(PropTreeMotions, TheChestOpensItsLidThenItsWallsFallOpen) {
         EXPECT_LT(d.y(), 1.0f) << w.piece << " lies on the ground";
         EXPECT_GT(d.x() * w.dx + d.z() * w.dz, 4.0f) << w.piece << " fallen outward";
         // Its own up (the matrix's second row) now points the way it fell.
+        EXPECT_GT(d.m[4] * w.dx + d.m[6] * w.dz, 0.9f) << w.piece << " turned the way it fell";
+    }
+}
+
+// The item box's strongbox look (tree 5): shut at frame 0, every piece inside the box; open, its two
+// flaps have flown up and over to their own sides and its walls lie flat outward.
+TEST_F(PropTreeMotions, TheStrongboxFlingsItsFlapsAsideThenItsWallsFallOpen) {
+    EXPECT_EQ(g_item_box_looks[item_box_look_strongbox].tree, model_tree_item_strongbox);
+    EXPECT_EQ(g_item_box_looks[item_box_look_strongbox].motion, s16(model_tree_motion_strongbox_open));
+    using wqcontent::kStrongboxHalfX, wqcontent::kStrongboxHalfZ, wqcontent::kStrongboxHeight;
+    model_tree_anim a{};
+    a.tree = model_tree_item_strongbox;
+    a.motion = model_tree_motion_strongbox_open;
+    const std::vector<stage_test::drawn> shut = draw(a);
+    ASSERT_EQ(shut.size(), wqcontent::kStrongboxPieces);
+    for (u32 i = 0; i < shut.size(); ++i) {
+        const stage_test::drawn& d = shut[i];
+        EXPECT_EQ(d.model, 7578u + i) << "channel " << i + 1;
+        EXPECT_EQ(model_group_of(d.model), prop_tree_model_group) << d.model;
+        EXPECT_LE(std::fabs(d.x()), kStrongboxHalfX + 0.1f) << d.model;
+        EXPECT_LE(std::fabs(d.z()), kStrongboxHalfZ + 0.5f) << d.model;
+        EXPECT_LE(d.y(), kStrongboxHeight + 0.5f) << d.model << " within the shut box";
+    }
+    a.frame = model_tree_strongbox_open_frames - 2;
+    const std::vector<stage_test::drawn> open = draw(a);
+    ASSERT_EQ(open.size(), wqcontent::kStrongboxPieces);
+    EXPECT_LT(open[5].x(), -kStrongboxHalfX) << "the left flap over the left side";
+    EXPECT_GT(open[6].x(), kStrongboxHalfX) << "the right flap over the right side";
+    for (u32 flap : { 5u, 6u }) EXPECT_GT(open[flap].y(), kStrongboxHeight) << flap << " swung up, not down through the box";
+    struct Wall { u32 piece; f32 dx, dz; } walls[] = { { 1, 0, 1 }, { 2, 0, -1 }, { 3, -1, 0 }, { 4, 1, 0 } };
+    for (const Wall& w : walls) {
+        const stage_test::drawn d = open[w.piece];
+        EXPECT_LT(d.y(), 1.0f) << w.piece << " lies on the ground";
+        EXPECT_GT(d.x() * w.dx + d.z() * w.dz, 3.0f) << w.piece << " fallen outward";
         EXPECT_GT(d.m[4] * w.dx + d.m[6] * w.dz, 0.9f) << w.piece << " turned the way it fell";
     }
 }
