@@ -644,6 +644,71 @@ inline MotionTreeKey strongboxOpenKey(std::uint32_t key, std::uint32_t keys) {
     return out;
 }
 
+// ---- The shed that falls in (tree 1, stage 1's kind-18 prop) -------------------------------------
+
+// A lean-to 112 wide and 44 deep on y = 0, +z its open front: four corner posts 40 high (channels
+// 1..4), a roof of three heavy slabs (5..7: the fallers' roof tiles 2169..2171, drawn here at
+// their full size), a beam along its front and one along its back (8, 9) and a back wall of
+// nineteen upright boards (10..28). Every piece is modelled about its own middle.
+constexpr float kShedHalfX = 56.0f, kShedHalfZ = 22.0f, kShedPost = 40.0f, kShedRoof = 43.0f;
+constexpr std::uint32_t kShedBoards = 19;
+constexpr float kShedSlabX[3] = { -38.0f, 0.0f, 40.0f };
+inline std::array<float, 3> shedPieceCentre(std::uint32_t c) {
+    if (c >= 1 && c <= 4) return { c % 2 ? -kShedHalfX : kShedHalfX, kShedPost / 2, c <= 2 ? kShedHalfZ : -kShedHalfZ };
+    if (c >= 5 && c <= 7) return { kShedSlabX[c - 5], kShedRoof, 0.0f };
+    if (c == 8 || c == 9) return { 0.0f, kShedPost - 1.5f, c == 8 ? kShedHalfZ : -kShedHalfZ };
+    return { -54.0f + 6.0f * float(c - 10), 18.0f, -kShedHalfZ - 1.0f };
+}
+inline ModelPlan shedPieceModel(std::uint32_t c) {
+    const Tone post = { 0.36f, 0.27f, 0.18f }, beam = { 0.42f, 0.31f, 0.2f };
+    const Tone board = c % 2 ? Tone{ 0.5f, 0.42f, 0.3f } : Tone{ 0.44f, 0.37f, 0.27f };
+    const float h[3] = { c <= 4 ? 1.5f : c <= 9 ? kShedHalfX + 2.0f : 2.9f, c <= 4 ? kShedPost / 2 : c <= 9 ? 1.5f : 18.0f,
+                         c <= 9 ? 1.5f : 0.6f };
+    const float lo[3] = { -h[0], -h[1], -h[2] };
+    const Tone& t = c <= 4 ? post : c <= 9 ? beam : board;
+    ModelPlan plan;
+    plan.parts.push_back(boxPart(lo, h, model_texture_none, t.r, t.g, t.b));
+    fitBounds(plan);
+    return plan;
+}
+// Key k of `keys` (motion 511, played while the stage's flag is up): the shed shudders, its front
+// posts kick out forward, the roof's slabs and the beams come down in front of it, the back posts
+// go over backward and its boards topple back one after another; at the end all of it lies on the
+// ground.
+inline MotionTreeKey shedFallKey(std::uint32_t key, std::uint32_t keys) {
+    const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
+    auto smooth = [](float u) { return u <= 0.0f ? 0.0f : u >= 1.0f ? 1.0f : u * u * (3.0f - 2.0f * u); };
+    const float toRad = 65536.0f / 6.2831853f;
+    const float shudder = t < 0.15f ? 0.02f * std::sin(t * 120.0f) : 0.0f;
+    MotionTreeKey out;
+    for (std::uint32_t c = 1; c <= 28; ++c) {
+        const std::array<float, 3> at = shedPieceCentre(c);
+        std::array<float, 3> p = at;
+        float ax = 0.0f, az = shudder;
+        if (c <= 4) {   // a post tips over on its foot: the front ones forward, the back ones back
+            const bool front = c <= 2;
+            const float u = front ? smooth((t - 0.15f) / 0.35f) : smooth((t - 0.4f) / 0.4f);
+            const float a = (front ? 1.0f : -1.0f) * 1.5708f * u;
+            p = chestTurnX(at.data(), 0.0f, at[2], a), ax = a;
+            p[1] += 1.5f * u;
+        } else if (c <= 9) {   // slabs and beams drop, sliding forward, and land tilted
+            const float u = smooth((t - 0.2f - 0.04f * float(c - 5)) / 0.4f);
+            const float rest = c <= 7 ? 5.0f : 1.5f;
+            p[1] = at[1] + (rest - at[1]) * u * u;
+            p[2] = at[2] + (c <= 7 ? 28.0f : 8.0f) * u;
+            ax = (c % 2 ? 0.25f : -0.2f) * u;
+        } else {   // boards fall back from their feet, each a little after the one before
+            const float u = smooth((t - 0.3f - 0.02f * float(c - 10)) / 0.3f);
+            const float a = -1.5708f * u;
+            p = chestTurnX(at.data(), 0.0f, at[2], a), ax = a;
+            p[1] += 0.6f * u;
+        }
+        out.positions.push_back(p);
+        out.angles.push_back({ std::int16_t(ax * toRad), 0, std::int16_t(az * toRad) });
+    }
+    return out;
+}
+
 inline ModelPlan propTreeModel(std::uint32_t id) {
     const model_tree_run crate = prop_tree_group_runs[0];
     auto in = [&](const model_tree_run& r) { return id >= r.first && id < r.first + r.count; };
@@ -663,6 +728,8 @@ inline ModelPlan propTreeModel(std::uint32_t id) {
     if (chestPiece > 0) return chestPieceModel(std::uint32_t(chestPiece - 1));
     const s32 paintedPiece = model_tree_model_channel(model_tree_item_chest_painted, id);
     if (paintedPiece > 0) return chestPieceModel(std::uint32_t(paintedPiece - 1), true);
+    const s32 shedPiece = model_tree_model_channel(model_tree_shed, id);
+    if (shedPiece > 0 && !model_tree_shed_borrows(id)) return shedPieceModel(std::uint32_t(shedPiece));
     const s32 strongboxPiece = model_tree_model_channel(model_tree_item_strongbox, id);
     if (strongboxPiece > 0) return strongboxPieceModel(std::uint32_t(strongboxPiece - 1));
     for (int look : { 1, 2 }) {
@@ -795,15 +862,16 @@ inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
     const bool arm = motion == model_tree_motion_arm_raise, sign = motion == model_tree_motion_sign_swing;
     const bool shutter = motion == model_tree_motion_shutter;
     const bool strongbox = motion == model_tree_motion_strongbox_open;
+    const bool shed = motion == model_tree_motion_shed_fall;
     const s32 tree = crate ? 7 : halves ? model_tree_thrown_crate : collapse ? model_tree_collapse : boards ? model_tree_thrown_box
                    : chest ? model_tree_item_chest : arm ? model_tree_linked_arm : sign ? model_tree_linked_sign
-                   : shutter ? model_tree_shutter : strongbox ? model_tree_item_strongbox : 0;
+                   : shutter ? model_tree_shutter : strongbox ? model_tree_item_strongbox : shed ? model_tree_shed : 0;
     plan.bones = std::uint32_t(model_tree_shapes[tree].node_count - 1);
     for (std::uint32_t k = 0; k < keys; ++k)
         plan.keys.push_back(crate ? crateKey(k) : halves ? crateHalvesKey(k, keys) : collapse ? collapseKey(k)
                             : boards ? thrownBoxKey(k, keys) : chest ? chestOpenKey(k, keys) : arm ? armRaiseKey(k)
                             : sign ? signSwingKey(k) : shutter ? shutterKey(k) : strongbox ? strongboxOpenKey(k, keys)
-                            : boxBreakKey(k));
+                            : shed ? shedFallKey(k, keys) : boxBreakKey(k));
     return writeMotion(plan);
 }
 

@@ -147,6 +147,15 @@ inline constexpr s32 model_tree_item_strongbox = 5;
 inline constexpr s32 item_box_look_strongbox = 0;
 inline constexpr u16 model_tree_motion_strongbox_open = 514;
 inline constexpr s16 model_tree_strongbox_open_frames = 60;
+// Tree 1: stage 1's shed that falls in (prop kind 18, motion 511, which tree 25 shares) while the
+// stage's flag is up; the prop ends at frame 108, so the motion runs past it. Its roof slabs,
+// channels 5..7, are the fallers' roof tiles 2169..2171 (fall_swing_model_content.h), which that
+// group owns and the fallers draw at a twentieth of the size: a stage that places the shed loads
+// both groups.
+inline constexpr s32 model_tree_shed = 1;
+inline constexpr u16 model_tree_motion_shed_fall = 511;
+inline constexpr s16 model_tree_shed_fall_frames = 110;
+constexpr bool model_tree_shed_borrows(u32 model) { return model >= 2169 && model <= 2171; }
 
 // The flipbook effects' model runs: the spark's and the blast's frames live in the trees'
 // group; the flash and the explosion draw the hit effects' models.
@@ -166,6 +175,7 @@ inline constexpr model_tree_run prop_tree_group_runs[] = {
     { 4309, 10 }, { 4299, 10 },                                                   // trees 19 and 22, the chests
     { 4475, 38 }, { 4513, 38 },   // trees 26 and 27: the crate's planks as the banded chest's and the gift's (motion 508)
     { 7578, 12 },                 // tree 5, the strongbox
+    { 2165, 4 }, { 2172, 21 },    // tree 1, the shed, but for its roof slabs (the fallers' group)
 };
 constexpr u32 prop_tree_count_models() {
     u32 n = 0;

@@ -13,6 +13,9 @@
 
 #include "../../../tools/content/prop_tree_pack.h"
 #include "debris.h"
+#include "fall_swing_model_content.h"
+#include "prop_falling.h"
+#include "stage_props.h"
 #include "item_box_looks.h"
 #include "linked_props.h"
 #include "model_tree.h"
@@ -43,7 +46,7 @@ class PropTreeMotions : public ::testing::Test {
 protected:
     stage_test::StageFrame stage;
     std::vector<u32> file;
-    static constexpr u32 kMotions = 10;
+    static constexpr u32 kMotions = 11;
     motion_slot saved[kMotions]{};
     void SetUp() override {
         const std::vector<u8> bytes = wqcontent::propTreeMotionSetItem().data;
@@ -64,7 +67,7 @@ protected:
     static constexpr u16 ids[kMotions] = { model_tree_motion_crate_burst, model_tree_motion_barrel, model_tree_motion_crate_halves,
                                            model_tree_motion_collapse, model_tree_motion_box_boards, model_tree_motion_chest_open,
                                            model_tree_motion_arm_raise, model_tree_motion_sign_swing, model_tree_motion_shutter,
-                                           model_tree_motion_strongbox_open };
+                                           model_tree_motion_strongbox_open, model_tree_motion_shed_fall };
     std::vector<stage_test::drawn> draw(model_tree_anim& a) {
         stage_test::g_drawn.clear();
         matrix_identity();
@@ -287,6 +290,34 @@ TEST_F(PropTreeMotions, TheStrongboxFlingsItsFlapsAsideThenItsWallsFallOpen) {
         EXPECT_GT(d.x() * w.dx + d.z() * w.dz, 3.0f) << w.piece << " fallen outward";
         EXPECT_GT(d.m[4] * w.dx + d.m[6] * w.dz, 0.9f) << w.piece << " turned the way it fell";
     }
+}
+
+// Stage 1's shed (tree 1): its roof slabs are the fallers' tiles from their own group, the rest
+// of it the trees' group; it stands at frame 0 and by the frame its prop ends every piece lies
+// on the ground, the front ones before it and the back wall behind it.
+TEST_F(PropTreeMotions, TheShedStandsThenLiesFallenWithTheFallersTilesForItsRoof) {
+    EXPECT_GT(model_tree_shed_fall_frames, prop_anim_on_flag_end_frame + 1) << "the motion runs until the prop ends";
+    model_tree_anim a{};
+    a.tree = model_tree_shed;
+    a.motion = model_tree_motion_shed_fall;
+    const std::vector<stage_test::drawn> standing = draw(a);
+    ASSERT_EQ(standing.size(), 28u);
+    for (u32 i = 0; i < 3; ++i) {
+        EXPECT_EQ(standing[4 + i].model, faller_model_first + i) << "roof slab " << i;
+        EXPECT_TRUE(model_tree_shed_borrows(faller_model_first + i));
+    }
+    for (const stage_test::drawn& d : standing) {
+        const u32 group = model_group_of(d.model);
+        EXPECT_EQ(group, model_tree_shed_borrows(d.model) ? fall_swing_model_group : prop_tree_model_group) << d.model;
+    }
+    for (u32 post = 0; post < 4; ++post) EXPECT_NEAR(standing[post].m[5], 1.0f, 0.01f) << "post " << post << " upright";
+    for (u32 slab = 4; slab < 7; ++slab) EXPECT_GT(standing[slab].y(), wqcontent::kShedPost) << "slab " << slab << " on the posts";
+    a.frame = prop_anim_on_flag_end_frame - 1;
+    const std::vector<stage_test::drawn> fallen = draw(a);
+    ASSERT_EQ(fallen.size(), 28u);
+    for (u32 i = 0; i < fallen.size(); ++i) EXPECT_LT(fallen[i].y(), 6.0f) << "channel " << i + 1 << " down";
+    for (u32 i : { 0u, 1u, 4u, 5u, 6u }) EXPECT_GT(fallen[i].z(), wqcontent::kShedHalfZ) << "channel " << i + 1 << " fell forward";
+    for (u32 i = 9; i < 28; ++i) EXPECT_LT(fallen[i].z(), -wqcontent::kShedHalfZ - 10.0f) << "board " << i + 1 << " fell back";
 }
 
 TEST_F(PropTreeMotions, TheBoxTreePlacesEachPieceWhereTheDebrisStartsIt) {
