@@ -574,7 +574,7 @@ inline MotionTreeKey chestOpenKey(std::uint32_t key, std::uint32_t keys) {
     return out;
 }
 
-// ---- The strongbox (the item box's look 0, tree 5) ---------------------------------------------
+// ---- The strongboxes (the item box's looks 0 and 10, trees 5 and 23) ---------------------------
 
 // A steel box 9 wide, 6 deep and 5 high on y = 0 whose top is two flaps hinged at its left and
 // right edges; +z is its front. Its 12 pieces, each about its own middle: the floor, the front,
@@ -601,11 +601,14 @@ inline const std::array<ChestPiece, kStrongboxPieces>& strongboxPieces() {
     } };
     return pieces;
 }
-inline ModelPlan strongboxPieceModel(std::uint32_t i) {
+// Piece i in bare steel (tree 5) or in army green with its rims dulled (tree 23).
+inline ModelPlan strongboxPieceModel(std::uint32_t i, bool green = false) {
     const ChestPiece& p = strongboxPieces()[i];
     ModelPlan plan;
     const float lo[3] = { -p.half[0], -p.half[1], -p.half[2] }, hi[3] = { p.half[0], p.half[1], p.half[2] };
-    plan.parts.push_back(boxPart(lo, hi, model_texture_none, p.tone.r, p.tone.g, p.tone.b));
+    const bool steel = p.tone.b > p.tone.r && p.tone.r > 0.4f;
+    const Tone t = !green ? p.tone : steel ? Tone{ 0.3f, 0.4f, 0.22f } : Tone{ p.tone.r * 0.6f, p.tone.g * 0.6f, p.tone.b * 0.6f };
+    plan.parts.push_back(boxPart(lo, hi, model_texture_none, t.r, t.g, t.b));
     fitBounds(plan);
     return plan;
 }
@@ -732,6 +735,8 @@ inline ModelPlan propTreeModel(std::uint32_t id) {
     if (shedPiece > 0 && !model_tree_shed_borrows(id)) return shedPieceModel(std::uint32_t(shedPiece));
     const s32 strongboxPiece = model_tree_model_channel(model_tree_item_strongbox, id);
     if (strongboxPiece > 0) return strongboxPieceModel(std::uint32_t(strongboxPiece - 1));
+    const s32 greenPiece = model_tree_model_channel(model_tree_item_strongbox_green, id);
+    if (greenPiece > 0) return strongboxPieceModel(std::uint32_t(greenPiece - 1), true);
     for (int look : { 1, 2 }) {
         const s32 plank = model_tree_model_channel(look == 1 ? kBandedChestTree : kGiftTree, id);
         if (plank > 0) return cratePlankModel(std::size_t(plank - 1), look);

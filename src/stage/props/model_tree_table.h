@@ -145,6 +145,9 @@ inline constexpr s16 model_tree_chest_open_frames = 60;
 // which look 10's tree 23 shares).
 inline constexpr s32 model_tree_item_strongbox = 5;
 inline constexpr s32 item_box_look_strongbox = 0;
+// Tree 23: the same strongbox in army green (look 10, models 531..542), on the same motion.
+inline constexpr s32 model_tree_item_strongbox_green = 23;
+inline constexpr s32 item_box_look_strongbox_green = 10;
 inline constexpr u16 model_tree_motion_strongbox_open = 514;
 inline constexpr s16 model_tree_strongbox_open_frames = 60;
 // Tree 1: stage 1's shed that falls in (prop kind 18, motion 511, which tree 25 shares) while the
@@ -174,7 +177,7 @@ inline constexpr model_tree_run prop_tree_group_runs[] = {
     { thrown_box_split_model, 1 }, { thrown_box_whole_model, 1 }, { 6862, 21 },   // thrown kind 0 and tree 4
     { 4309, 10 }, { 4299, 10 },                                                   // trees 19 and 22, the chests
     { 4475, 38 }, { 4513, 38 },   // trees 26 and 27: the crate's planks as the banded chest's and the gift's (motion 508)
-    { 7578, 12 },                 // tree 5, the strongbox
+    { 7578, 12 }, { 531, 12 },    // trees 5 and 23, the strongboxes
     { 2165, 4 }, { 2172, 21 },    // tree 1, the shed, but for its roof slabs (the fallers' group)
 };
 constexpr u32 prop_tree_count_models() {

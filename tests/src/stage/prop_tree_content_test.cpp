@@ -263,6 +263,10 @@ TEST_F(PropTreeMotions, TheChestOpensItsLidThenItsWallsFallOpen) {
 TEST_F(PropTreeMotions, TheStrongboxFlingsItsFlapsAsideThenItsWallsFallOpen) {
     EXPECT_EQ(g_item_box_looks[item_box_look_strongbox].tree, model_tree_item_strongbox);
     EXPECT_EQ(g_item_box_looks[item_box_look_strongbox].motion, s16(model_tree_motion_strongbox_open));
+    EXPECT_EQ(g_item_box_looks[item_box_look_strongbox_green].tree, model_tree_item_strongbox_green);
+    EXPECT_EQ(g_item_box_looks[item_box_look_strongbox_green].motion, s16(model_tree_motion_strongbox_open));
+    EXPECT_EQ(model_tree_shapes[model_tree_item_strongbox_green].node_count, model_tree_shapes[model_tree_item_strongbox].node_count)
+        << "the green strongbox opens on the same motion, piece for piece";
     using wqcontent::kStrongboxHalfX, wqcontent::kStrongboxHalfZ, wqcontent::kStrongboxHeight;
     model_tree_anim a{};
     a.tree = model_tree_item_strongbox;
@@ -276,6 +280,15 @@ TEST_F(PropTreeMotions, TheStrongboxFlingsItsFlapsAsideThenItsWallsFallOpen) {
         EXPECT_LE(std::fabs(d.x()), kStrongboxHalfX + 0.1f) << d.model;
         EXPECT_LE(std::fabs(d.z()), kStrongboxHalfZ + 0.5f) << d.model;
         EXPECT_LE(d.y(), kStrongboxHeight + 0.5f) << d.model << " within the shut box";
+    }
+    model_tree_anim green = a;
+    green.tree = model_tree_item_strongbox_green;
+    const std::vector<stage_test::drawn> green_shut = draw(green);
+    ASSERT_EQ(green_shut.size(), shut.size());
+    for (u32 i = 0; i < shut.size(); ++i) {
+        EXPECT_EQ(green_shut[i].model, 531u + i);
+        EXPECT_EQ(model_group_of(green_shut[i].model), prop_tree_model_group) << green_shut[i].model;
+        EXPECT_FLOAT_EQ(green_shut[i].y(), shut[i].y()) << "the same piece in another colour";
     }
     a.frame = model_tree_strongbox_open_frames - 2;
     const std::vector<stage_test::drawn> open = draw(a);
