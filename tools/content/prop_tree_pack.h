@@ -519,13 +519,17 @@ inline const std::array<ChestPiece, 10>& chestPieces() {
     } };
     return pieces;
 }
-// Piece i bare (tree 19) or painted red with its wood dark (tree 22).
-inline ModelPlan chestPieceModel(std::uint32_t i, bool painted = false) {
+// Piece i bare (tree 19), painted red with its wood dark (tree 22) or black with iron bands
+// (tree 20).
+enum class ChestCoat { bare, painted, black };
+inline ModelPlan chestPieceModel(std::uint32_t i, ChestCoat coat = ChestCoat::bare) {
     const ChestPiece& p = chestPieces()[i];
     ModelPlan plan;
     const float lo[3] = { -p.half[0], -p.half[1], -p.half[2] }, hi[3] = { p.half[0], p.half[1], p.half[2] };
     const bool wood = p.tone.b < 0.17f && p.tone.r > 0.5f;
-    const Tone t = !painted ? p.tone : wood ? Tone{ 0.62f, 0.1f, 0.08f } : Tone{ p.tone.r * 0.7f, p.tone.g * 0.7f, p.tone.b * 0.7f };
+    const Tone painted = wood ? Tone{ 0.62f, 0.1f, 0.08f } : Tone{ p.tone.r * 0.7f, p.tone.g * 0.7f, p.tone.b * 0.7f };
+    const Tone black = wood ? Tone{ 0.14f, 0.13f, 0.12f } : Tone{ 0.42f, 0.42f, 0.45f };
+    const Tone t = coat == ChestCoat::painted ? painted : coat == ChestCoat::black ? black : p.tone;
     plan.parts.push_back(boxPart(lo, hi, model_texture_none, t.r, t.g, t.b));
     fitBounds(plan);
     return plan;
@@ -564,6 +568,45 @@ inline MotionTreeKey chestOpenKey(std::uint32_t key, std::uint32_t keys) {
         case 8: case 9: {
             const float side = c[0] < 0.0f ? -1.0f : 1.0f;
             p = chestTurnZ(c, c[0], 0.0f, -side * fall * 0.9f), az = -side * fall * 0.9f;
+            break;
+        }
+        default: break;
+        }
+        out.positions.push_back(p);
+        out.angles.push_back({ std::int16_t(ax * toRad), 0, std::int16_t(az * toRad) });
+    }
+    return out;
+}
+
+// Key k of `keys` (motion 515, the black chest): its lid with the band is blown straight up,
+// tumbling over backward, and comes down behind it while the walls slam open flat and the posts
+// and the lock go with them.
+inline MotionTreeKey chestBlowKey(std::uint32_t key, std::uint32_t keys) {
+    const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
+    auto smooth = [](float u) { return u <= 0.0f ? 0.0f : u >= 1.0f ? 1.0f : u * u * (3.0f - 2.0f * u); };
+    const float fall = 1.5708f * smooth((t - 0.1f) * 4.0f);
+    const float flight = std::min(t / 0.8f, 1.0f);                 // the lid's flight, then it lies
+    const float toRad = 65536.0f / 6.2831853f;
+    MotionTreeKey out;
+    const auto& pieces = chestPieces();
+    for (std::uint32_t i = 0; i < pieces.size(); ++i) {
+        const float* c = pieces[i].centre;
+        std::array<float, 3> p = { c[0], c[1], c[2] };
+        float ax = 0.0f, az = 0.0f;
+        switch (i) {
+        case 1: case 7: p = chestTurnX(c, 0.0f, kChestHalfZ, fall), ax = fall; break;
+        case 2: p = chestTurnX(c, 0.0f, -kChestHalfZ, -fall), ax = -fall; break;
+        case 3: p = chestTurnZ(c, -kChestHalfX, 0.0f, fall), az = fall; break;
+        case 4: p = chestTurnZ(c, kChestHalfX, 0.0f, -fall), az = -fall; break;
+        case 5: case 6: {   // up at 30 a second's start, back 16, landing upside down past the back wall
+            const float up = 26.0f * flight - 26.0f * flight * flight;
+            p = { c[0], c[1] + up - (c[1] - 0.5f) * flight * flight, c[2] - 16.0f * flight };
+            ax = -3.1416f * flight;
+            break;
+        }
+        case 8: case 9: {
+            const float side = c[0] < 0.0f ? -1.0f : 1.0f;
+            p = chestTurnZ(c, c[0], 0.0f, side * fall * 0.9f), az = side * fall * 0.9f;
             break;
         }
         default: break;
@@ -730,7 +773,9 @@ inline ModelPlan propTreeModel(std::uint32_t id) {
     const s32 chestPiece = model_tree_model_channel(model_tree_item_chest, id);
     if (chestPiece > 0) return chestPieceModel(std::uint32_t(chestPiece - 1));
     const s32 paintedPiece = model_tree_model_channel(model_tree_item_chest_painted, id);
-    if (paintedPiece > 0) return chestPieceModel(std::uint32_t(paintedPiece - 1), true);
+    if (paintedPiece > 0) return chestPieceModel(std::uint32_t(paintedPiece - 1), ChestCoat::painted);
+    const s32 blackPiece = model_tree_model_channel(model_tree_item_chest_black, id);
+    if (blackPiece > 0) return chestPieceModel(std::uint32_t(blackPiece - 1), ChestCoat::black);
     const s32 shedPiece = model_tree_model_channel(model_tree_shed, id);
     if (shedPiece > 0 && !model_tree_shed_borrows(id)) return shedPieceModel(std::uint32_t(shedPiece));
     const s32 strongboxPiece = model_tree_model_channel(model_tree_item_strongbox, id);
@@ -868,15 +913,16 @@ inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
     const bool shutter = motion == model_tree_motion_shutter;
     const bool strongbox = motion == model_tree_motion_strongbox_open;
     const bool shed = motion == model_tree_motion_shed_fall;
+    const bool blow = motion == model_tree_motion_chest_blow;
     const s32 tree = crate ? 7 : halves ? model_tree_thrown_crate : collapse ? model_tree_collapse : boards ? model_tree_thrown_box
                    : chest ? model_tree_item_chest : arm ? model_tree_linked_arm : sign ? model_tree_linked_sign
-                   : shutter ? model_tree_shutter : strongbox ? model_tree_item_strongbox : shed ? model_tree_shed : 0;
+                   : shutter ? model_tree_shutter : strongbox ? model_tree_item_strongbox : shed ? model_tree_shed : blow ? model_tree_item_chest_black : 0;
     plan.bones = std::uint32_t(model_tree_shapes[tree].node_count - 1);
     for (std::uint32_t k = 0; k < keys; ++k)
         plan.keys.push_back(crate ? crateKey(k) : halves ? crateHalvesKey(k, keys) : collapse ? collapseKey(k)
                             : boards ? thrownBoxKey(k, keys) : chest ? chestOpenKey(k, keys) : arm ? armRaiseKey(k)
                             : sign ? signSwingKey(k) : shutter ? shutterKey(k) : strongbox ? strongboxOpenKey(k, keys)
-                            : shed ? shedFallKey(k, keys) : boxBreakKey(k));
+                            : shed ? shedFallKey(k, keys) : blow ? chestBlowKey(k, keys) : boxBreakKey(k));
     return writeMotion(plan);
 }
 

@@ -140,6 +140,12 @@ inline constexpr f32 model_tree_shutter_at[3] = { 0.0f, 0.0f, -255.0f };   // th
 inline constexpr f32 model_tree_shutter_rise = 22.0f;
 inline constexpr u16 model_tree_motion_chest_open = 507;
 inline constexpr s16 model_tree_chest_open_frames = 60;
+// Tree 20: the chest once more, black with iron bands (look 6, models 7590..7599), whose lid is
+// blown off on its own motion 515.
+inline constexpr s32 model_tree_item_chest_black = 20;
+inline constexpr s32 item_box_look_chest_black = 6;
+inline constexpr u16 model_tree_motion_chest_blow = 515;
+inline constexpr s16 model_tree_chest_blow_frames = 60;
 // Tree 5: the strongbox, the item box's look 0, in 12 pieces (models 7578..7589): shut at frame
 // 0; shot, the two flaps of its top fly open to the sides and its walls fall open (motion 514,
 // which look 10's tree 23 shares).
@@ -178,6 +184,7 @@ inline constexpr model_tree_run prop_tree_group_runs[] = {
     { 4309, 10 }, { 4299, 10 },                                                   // trees 19 and 22, the chests
     { 4475, 38 }, { 4513, 38 },   // trees 26 and 27: the crate's planks as the banded chest's and the gift's (motion 508)
     { 7578, 12 }, { 531, 12 },    // trees 5 and 23, the strongboxes
+    { 7590, 10 },                 // tree 20, the black chest
     { 2165, 4 }, { 2172, 21 },    // tree 1, the shed, but for its roof slabs (the fallers' group)
 };
 constexpr u32 prop_tree_count_models() {

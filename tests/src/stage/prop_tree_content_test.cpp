@@ -46,7 +46,7 @@ class PropTreeMotions : public ::testing::Test {
 protected:
     stage_test::StageFrame stage;
     std::vector<u32> file;
-    static constexpr u32 kMotions = 11;
+    static constexpr u32 kMotions = 12;
     motion_slot saved[kMotions]{};
     void SetUp() override {
         const std::vector<u8> bytes = wqcontent::propTreeMotionSetItem().data;
@@ -67,7 +67,8 @@ protected:
     static constexpr u16 ids[kMotions] = { model_tree_motion_crate_burst, model_tree_motion_barrel, model_tree_motion_crate_halves,
                                            model_tree_motion_collapse, model_tree_motion_box_boards, model_tree_motion_chest_open,
                                            model_tree_motion_arm_raise, model_tree_motion_sign_swing, model_tree_motion_shutter,
-                                           model_tree_motion_strongbox_open, model_tree_motion_shed_fall };
+                                           model_tree_motion_strongbox_open, model_tree_motion_shed_fall,
+                                           model_tree_motion_chest_blow };
     std::vector<stage_test::drawn> draw(model_tree_anim& a) {
         stage_test::g_drawn.clear();
         matrix_identity();
@@ -331,6 +332,35 @@ TEST_F(PropTreeMotions, TheShedStandsThenLiesFallenWithTheFallersTilesForItsRoof
     for (u32 i = 0; i < fallen.size(); ++i) EXPECT_LT(fallen[i].y(), 6.0f) << "channel " << i + 1 << " down";
     for (u32 i : { 0u, 1u, 4u, 5u, 6u }) EXPECT_GT(fallen[i].z(), wqcontent::kShedHalfZ) << "channel " << i + 1 << " fell forward";
     for (u32 i = 9; i < 28; ++i) EXPECT_LT(fallen[i].z(), -wqcontent::kShedHalfZ - 10.0f) << "board " << i + 1 << " fell back";
+}
+
+// The black chest (tree 20) stands shut as the chest does; on its own motion its lid is blown
+// off, lands upside down behind it, and its walls lie open.
+TEST_F(PropTreeMotions, TheBlackChestsLidIsBlownOffOverItsBack) {
+    EXPECT_EQ(g_item_box_looks[item_box_look_chest_black].tree, model_tree_item_chest_black);
+    EXPECT_EQ(g_item_box_looks[item_box_look_chest_black].motion, s16(model_tree_motion_chest_blow));
+    model_tree_anim chest{};
+    chest.tree = model_tree_item_chest, chest.motion = model_tree_motion_chest_open;
+    const std::vector<stage_test::drawn> plain = draw(chest);
+    model_tree_anim a{};
+    a.tree = model_tree_item_chest_black, a.motion = model_tree_motion_chest_blow;
+    const std::vector<stage_test::drawn> shut = draw(a);
+    ASSERT_EQ(shut.size(), plain.size());
+    for (u32 i = 0; i < shut.size(); ++i) {
+        EXPECT_EQ(shut[i].model, 7590u + i);
+        EXPECT_EQ(model_group_of(shut[i].model), prop_tree_model_group) << shut[i].model;
+        EXPECT_NEAR(shut[i].y(), plain[i].y(), 1e-4f) << "piece " << i << " where the chest has it";
+        EXPECT_NEAR(shut[i].z(), plain[i].z(), 1e-4f) << "piece " << i;
+    }
+    a.frame = model_tree_chest_blow_frames / 4;
+    EXPECT_GT(draw(a)[5].y(), wqcontent::kChestHeight + 4.0f) << "the lid is blown up";
+    a.frame = model_tree_chest_blow_frames - 2;
+    const std::vector<stage_test::drawn> open = draw(a);
+    ASSERT_EQ(open.size(), shut.size());
+    EXPECT_LT(open[5].z(), -wqcontent::kChestHalfZ - 8.0f) << "the lid lands behind";
+    EXPECT_LT(open[5].y(), 1.5f) << "on the ground";
+    EXPECT_LT(open[5].m[5], -0.9f) << "upside down";
+    for (u32 wall = 1; wall <= 4; ++wall) EXPECT_LT(open[wall].y(), 1.0f) << wall << " lies open";
 }
 
 TEST_F(PropTreeMotions, TheBoxTreePlacesEachPieceWhereTheDebrisStartsIt) {
