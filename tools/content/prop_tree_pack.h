@@ -617,6 +617,85 @@ inline MotionTreeKey chestBlowKey(std::uint32_t key, std::uint32_t keys) {
     return out;
 }
 
+// ---- The barrel (the item box's look 1, tree 17) -----------------------------------------------
+
+// Fourteen staves round a barrel of radius 3 and height 7 on y = 0 (channels 1..14), its lid and
+// its bottom (15, 16) and the iron hoop round its middle (17). Each stave is modelled about its own
+// middle with its outer face toward +z and stands turned to its place about y.
+constexpr std::uint32_t kBarrelStaves = 14;
+constexpr float kBarrelRadius = 3.0f, kBarrelHalfHeight = 3.5f, kStave = 0.25f;
+inline s32 barrelStaveYaw(std::uint32_t k) { return s32(k * 65536u / kBarrelStaves); }
+inline ModelPlan barrelPieceModel(std::uint32_t c) {
+    const Tone wood = c % 2 ? Tone{ 0.58f, 0.38f, 0.2f } : Tone{ 0.5f, 0.32f, 0.17f }, iron = { 0.25f, 0.25f, 0.27f };
+    ModelPlan plan;
+    const float staveHalf = kBarrelRadius * 0.23f;
+    if (c <= kBarrelStaves) {
+        const float lo[3] = { -staveHalf, -kBarrelHalfHeight, -kStave }, hi[3] = { staveHalf, kBarrelHalfHeight, kStave };
+        plan.parts.push_back(boxPart(lo, hi, model_texture_none, wood.r, wood.g, wood.b));
+    } else if (c <= 16) {   // lid and bottom: a flat square just inside the staves
+        const float r = kBarrelRadius * 0.8f, lo[3] = { -r, -kStave, -r }, hi[3] = { r, kStave, r };
+        const Tone t = c == 15 ? Tone{ 0.45f, 0.29f, 0.15f } : Tone{ 0.35f, 0.22f, 0.12f };
+        plan.parts.push_back(boxPart(lo, hi, model_texture_none, t.r, t.g, t.b));
+    } else {   // the hoop: a band of short plates round the staves
+        for (std::uint32_t k = 0; k < kBarrelStaves; ++k) {
+            matrix_push(nullptr);
+            matrix_identity();
+            matrix_rotate_y(barrelStaveYaw(k));
+            matrix_translate(0.0f, 0.0f, kBarrelRadius + kStave + 0.05f);
+            const float lo[3] = { -staveHalf, -0.3f, -0.05f }, hi[3] = { staveHalf, 0.3f, 0.05f };
+            plan.parts.push_back(carriedBox(lo, hi, iron));
+            matrix_pop(1);
+        }
+    }
+    fitBounds(plan);
+    return plan;
+}
+// Where a node drawn with angles (x, y) must stand so that its local point `local` lands on
+// `world`: the node draws at position + Ry Rx local.
+inline std::array<float, 3> barrelPlace(const float world[3], const float local[3], s32 ax, s32 ay) {
+    matrix_push(nullptr);
+    matrix_identity();
+    matrix_rotate_y(ay);
+    matrix_rotate_x(ax);
+    f32 q[3];
+    matrix_transform_point(local, q);
+    matrix_pop(1);
+    return { world[0] - q[0], world[1] - q[1], world[2] - q[2] };
+}
+// Key k of `keys` (motion 505): the lid pops up and falls off to the right, the hoop drops, and the
+// staves fall open outward round the bottom like petals, one a little after the other.
+inline MotionTreeKey barrelOpenKey(std::uint32_t key, std::uint32_t keys) {
+    const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
+    auto smooth = [](float u) { return u <= 0.0f ? 0.0f : u >= 1.0f ? 1.0f : u * u * (3.0f - 2.0f * u); };
+    const float toAngle = 65536.0f / 6.2831853f;
+    MotionTreeKey out;
+    for (std::uint32_t k = 0; k < kBarrelStaves; ++k) {
+        const s32 yaw = barrelStaveYaw(k);
+        const s32 fall = s32(1.5708f * smooth((t - 0.15f - 0.01f * float(k)) * 2.5f) * toAngle);
+        // The hinge: the stave's outer bottom edge.
+        matrix_push(nullptr);
+        matrix_identity();
+        matrix_rotate_y(yaw);
+        const f32 foot[3] = { 0.0f, 0.0f, kBarrelRadius + kStave };
+        f32 hinge[3];
+        matrix_transform_point(foot, hinge);
+        matrix_pop(1);
+        const float local[3] = { 0.0f, -kBarrelHalfHeight, kStave };
+        out.positions.push_back(barrelPlace(hinge, local, fall, yaw));
+        out.angles.push_back({ std::int16_t(fall), std::int16_t(yaw), 0 });
+    }
+    const float lid = std::min(t / 0.6f, 1.0f);
+    const float top = 2.0f * kBarrelHalfHeight;
+    out.positions.push_back({ 9.0f * lid, top + 12.0f * lid - (12.0f + top - kStave) * lid * lid, 0.0f });
+    out.angles.push_back({ 0, 0, std::int16_t(-9000.0f * lid) });
+    out.positions.push_back({ 0.0f, kStave, 0.0f });
+    out.angles.push_back({ 0, 0, 0 });
+    const float drop = smooth((t - 0.1f) * 3.0f);
+    out.positions.push_back({ 0.0f, kBarrelHalfHeight + (0.3f - kBarrelHalfHeight) * drop * drop, 0.0f });
+    out.angles.push_back({ 0, 0, 0 });
+    return out;
+}
+
 // ---- The strongboxes (the item box's looks 0 and 10, trees 5 and 23) ---------------------------
 
 // A steel box 9 wide, 6 deep and 5 high on y = 0 whose top is two flaps hinged at its left and
@@ -778,6 +857,8 @@ inline ModelPlan propTreeModel(std::uint32_t id) {
     if (blackPiece > 0) return chestPieceModel(std::uint32_t(blackPiece - 1), ChestCoat::black);
     const s32 shedPiece = model_tree_model_channel(model_tree_shed, id);
     if (shedPiece > 0 && !model_tree_shed_borrows(id)) return shedPieceModel(std::uint32_t(shedPiece));
+    const s32 barrelPiece = model_tree_model_channel(model_tree_item_barrel, id);
+    if (barrelPiece > 0) return barrelPieceModel(std::uint32_t(barrelPiece));
     const s32 strongboxPiece = model_tree_model_channel(model_tree_item_strongbox, id);
     if (strongboxPiece > 0) return strongboxPieceModel(std::uint32_t(strongboxPiece - 1));
     const s32 greenPiece = model_tree_model_channel(model_tree_item_strongbox_green, id);
@@ -914,15 +995,17 @@ inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
     const bool strongbox = motion == model_tree_motion_strongbox_open;
     const bool shed = motion == model_tree_motion_shed_fall;
     const bool blow = motion == model_tree_motion_chest_blow;
+    const bool barrel = motion == model_tree_motion_barrel_open;
     const s32 tree = crate ? 7 : halves ? model_tree_thrown_crate : collapse ? model_tree_collapse : boards ? model_tree_thrown_box
                    : chest ? model_tree_item_chest : arm ? model_tree_linked_arm : sign ? model_tree_linked_sign
-                   : shutter ? model_tree_shutter : strongbox ? model_tree_item_strongbox : shed ? model_tree_shed : blow ? model_tree_item_chest_black : 0;
+                   : shutter ? model_tree_shutter : strongbox ? model_tree_item_strongbox : shed ? model_tree_shed : blow ? model_tree_item_chest_black : barrel ? model_tree_item_barrel : 0;
     plan.bones = std::uint32_t(model_tree_shapes[tree].node_count - 1);
     for (std::uint32_t k = 0; k < keys; ++k)
         plan.keys.push_back(crate ? crateKey(k) : halves ? crateHalvesKey(k, keys) : collapse ? collapseKey(k)
                             : boards ? thrownBoxKey(k, keys) : chest ? chestOpenKey(k, keys) : arm ? armRaiseKey(k)
                             : sign ? signSwingKey(k) : shutter ? shutterKey(k) : strongbox ? strongboxOpenKey(k, keys)
-                            : shed ? shedFallKey(k, keys) : blow ? chestBlowKey(k, keys) : boxBreakKey(k));
+                            : shed ? shedFallKey(k, keys) : blow ? chestBlowKey(k, keys)
+                            : barrel ? barrelOpenKey(k, keys) : boxBreakKey(k));
     return writeMotion(plan);
 }
 

@@ -146,6 +146,12 @@ inline constexpr s32 model_tree_item_chest_black = 20;
 inline constexpr s32 item_box_look_chest_black = 6;
 inline constexpr u16 model_tree_motion_chest_blow = 515;
 inline constexpr s16 model_tree_chest_blow_frames = 60;
+// Tree 17: the barrel, the item box's look 1: fourteen staves, its lid and bottom and a hoop
+// (models 3465..3481); shot, its lid pops off and its staves fall open outward (motion 505).
+inline constexpr s32 model_tree_item_barrel = 17;
+inline constexpr s32 item_box_look_barrel = 1;
+inline constexpr u16 model_tree_motion_barrel_open = 505;
+inline constexpr s16 model_tree_barrel_open_frames = 60;
 // Tree 5: the strongbox, the item box's look 0, in 12 pieces (models 7578..7589): shut at frame
 // 0; shot, the two flaps of its top fly open to the sides and its walls fall open (motion 514,
 // which look 10's tree 23 shares).
@@ -185,6 +191,7 @@ inline constexpr model_tree_run prop_tree_group_runs[] = {
     { 4475, 38 }, { 4513, 38 },   // trees 26 and 27: the crate's planks as the banded chest's and the gift's (motion 508)
     { 7578, 12 }, { 531, 12 },    // trees 5 and 23, the strongboxes
     { 7590, 10 },                 // tree 20, the black chest
+    { 3465, 17 },                 // tree 17, the barrel
     { 2165, 4 }, { 2172, 21 },    // tree 1, the shed, but for its roof slabs (the fallers' group)
 };
 constexpr u32 prop_tree_count_models() {

@@ -46,7 +46,7 @@ class PropTreeMotions : public ::testing::Test {
 protected:
     stage_test::StageFrame stage;
     std::vector<u32> file;
-    static constexpr u32 kMotions = 12;
+    static constexpr u32 kMotions = 13;
     motion_slot saved[kMotions]{};
     void SetUp() override {
         const std::vector<u8> bytes = wqcontent::propTreeMotionSetItem().data;
@@ -68,7 +68,7 @@ protected:
                                            model_tree_motion_collapse, model_tree_motion_box_boards, model_tree_motion_chest_open,
                                            model_tree_motion_arm_raise, model_tree_motion_sign_swing, model_tree_motion_shutter,
                                            model_tree_motion_strongbox_open, model_tree_motion_shed_fall,
-                                           model_tree_motion_chest_blow };
+                                           model_tree_motion_chest_blow, model_tree_motion_barrel_open };
     std::vector<stage_test::drawn> draw(model_tree_anim& a) {
         stage_test::g_drawn.clear();
         matrix_identity();
@@ -361,6 +361,36 @@ TEST_F(PropTreeMotions, TheBlackChestsLidIsBlownOffOverItsBack) {
     EXPECT_LT(open[5].y(), 1.5f) << "on the ground";
     EXPECT_LT(open[5].m[5], -0.9f) << "upside down";
     for (u32 wall = 1; wall <= 4; ++wall) EXPECT_LT(open[wall].y(), 1.0f) << wall << " lies open";
+}
+
+// The barrel (tree 17): its staves stand round it at frame 0; open, they lie flat outward round
+// its bottom, its lid has fallen off to the side and its hoop lies on the ground.
+TEST_F(PropTreeMotions, TheBarrelsStavesFallOpenOutward) {
+    EXPECT_EQ(g_item_box_looks[item_box_look_barrel].tree, model_tree_item_barrel);
+    EXPECT_EQ(g_item_box_looks[item_box_look_barrel].motion, s16(model_tree_motion_barrel_open));
+    using wqcontent::kBarrelRadius, wqcontent::kBarrelHalfHeight, wqcontent::kBarrelStaves;
+    model_tree_anim a{};
+    a.tree = model_tree_item_barrel, a.motion = model_tree_motion_barrel_open;
+    const std::vector<stage_test::drawn> shut = draw(a);
+    ASSERT_EQ(shut.size(), 17u);
+    for (const stage_test::drawn& d : shut) EXPECT_EQ(model_group_of(d.model), prop_tree_model_group) << d.model;
+    for (u32 k = 0; k < kBarrelStaves; ++k) {
+        EXPECT_NEAR(std::hypot(shut[k].x(), shut[k].z()), kBarrelRadius, 0.3f) << "stave " << k;
+        EXPECT_NEAR(shut[k].y(), kBarrelHalfHeight, 0.01f) << "stave " << k;
+        EXPECT_NEAR(shut[k].m[5], 1.0f, 1e-3f) << "stave " << k << " upright";
+    }
+    a.frame = model_tree_barrel_open_frames - 2;
+    const std::vector<stage_test::drawn> open = draw(a);
+    ASSERT_EQ(open.size(), 17u);
+    for (u32 k = 0; k < kBarrelStaves; ++k) {
+        EXPECT_GT(std::hypot(open[k].x(), open[k].z()), kBarrelRadius + kBarrelHalfHeight - 0.5f) << "stave " << k << " fell outward";
+        EXPECT_LT(open[k].y(), 1.0f) << "stave " << k << " lies flat";
+        // Its outer face (local +z) now points down.
+        EXPECT_LT(open[k].m[9], -0.9f) << "stave " << k;
+    }
+    EXPECT_GT(open[14].x(), 6.0f) << "the lid fell off to the side";
+    EXPECT_LT(open[14].y(), 1.0f);
+    EXPECT_LT(open[16].y(), 1.0f) << "the hoop dropped";
 }
 
 TEST_F(PropTreeMotions, TheBoxTreePlacesEachPieceWhereTheDebrisStartsIt) {
