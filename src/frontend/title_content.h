@@ -19,7 +19,8 @@ inline constexpr s16 title_figure_bone = zombie_bone_body;   // carries the figu
 // Group 146: the title zombie's part models, one per bone 1..15, as the common zombie's.
 inline constexpr u32 title_zombie_model_group = 146;
 inline constexpr const char* title_zombie_pack_name = "poltitlez.bin";   // in "POL.HAB"
-inline constexpr u32 title_zombie_first_model = 7570;   // 7570..7584
+// Our own numbers, clear of the prop trees' 7578.. and the single models 7575 and 7576.
+inline constexpr u32 title_zombie_first_model = 9870;   // 9870..9884
 inline constexpr u32 title_zombie_model_of(s16 bone) {
     return bone > 0 && bone < s16(title_kind_bones) ? title_zombie_first_model + u32(bone) - 1 : 0u;
 }

@@ -519,13 +519,17 @@ inline const std::array<ChestPiece, 10>& chestPieces() {
     } };
     return pieces;
 }
-// Piece i bare (tree 19) or painted red with its wood dark (tree 22).
-inline ModelPlan chestPieceModel(std::uint32_t i, bool painted = false) {
+// Piece i bare (tree 19), painted red with its wood dark (tree 22) or black with iron bands
+// (tree 20).
+enum class ChestCoat { bare, painted, black };
+inline ModelPlan chestPieceModel(std::uint32_t i, ChestCoat coat = ChestCoat::bare) {
     const ChestPiece& p = chestPieces()[i];
     ModelPlan plan;
     const float lo[3] = { -p.half[0], -p.half[1], -p.half[2] }, hi[3] = { p.half[0], p.half[1], p.half[2] };
     const bool wood = p.tone.b < 0.17f && p.tone.r > 0.5f;
-    const Tone t = !painted ? p.tone : wood ? Tone{ 0.62f, 0.1f, 0.08f } : Tone{ p.tone.r * 0.7f, p.tone.g * 0.7f, p.tone.b * 0.7f };
+    const Tone painted = wood ? Tone{ 0.62f, 0.1f, 0.08f } : Tone{ p.tone.r * 0.7f, p.tone.g * 0.7f, p.tone.b * 0.7f };
+    const Tone black = wood ? Tone{ 0.14f, 0.13f, 0.12f } : Tone{ 0.42f, 0.42f, 0.45f };
+    const Tone t = coat == ChestCoat::painted ? painted : coat == ChestCoat::black ? black : p.tone;
     plan.parts.push_back(boxPart(lo, hi, model_texture_none, t.r, t.g, t.b));
     fitBounds(plan);
     return plan;
@@ -574,6 +578,262 @@ inline MotionTreeKey chestOpenKey(std::uint32_t key, std::uint32_t keys) {
     return out;
 }
 
+// Key k of `keys` (motion 515, the black chest): its lid with the band is blown straight up,
+// tumbling over backward, and comes down behind it while the walls slam open flat and the posts
+// and the lock go with them.
+inline MotionTreeKey chestBlowKey(std::uint32_t key, std::uint32_t keys) {
+    const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
+    auto smooth = [](float u) { return u <= 0.0f ? 0.0f : u >= 1.0f ? 1.0f : u * u * (3.0f - 2.0f * u); };
+    const float fall = 1.5708f * smooth((t - 0.1f) * 4.0f);
+    const float flight = std::min(t / 0.8f, 1.0f);                 // the lid's flight, then it lies
+    const float toRad = 65536.0f / 6.2831853f;
+    MotionTreeKey out;
+    const auto& pieces = chestPieces();
+    for (std::uint32_t i = 0; i < pieces.size(); ++i) {
+        const float* c = pieces[i].centre;
+        std::array<float, 3> p = { c[0], c[1], c[2] };
+        float ax = 0.0f, az = 0.0f;
+        switch (i) {
+        case 1: case 7: p = chestTurnX(c, 0.0f, kChestHalfZ, fall), ax = fall; break;
+        case 2: p = chestTurnX(c, 0.0f, -kChestHalfZ, -fall), ax = -fall; break;
+        case 3: p = chestTurnZ(c, -kChestHalfX, 0.0f, fall), az = fall; break;
+        case 4: p = chestTurnZ(c, kChestHalfX, 0.0f, -fall), az = -fall; break;
+        case 5: case 6: {   // up at 30 a second's start, back 16, landing upside down past the back wall
+            const float up = 26.0f * flight - 26.0f * flight * flight;
+            p = { c[0], c[1] + up - (c[1] - 0.5f) * flight * flight, c[2] - 16.0f * flight };
+            ax = -3.1416f * flight;
+            break;
+        }
+        case 8: case 9: {
+            const float side = c[0] < 0.0f ? -1.0f : 1.0f;
+            p = chestTurnZ(c, c[0], 0.0f, side * fall * 0.9f), az = side * fall * 0.9f;
+            break;
+        }
+        default: break;
+        }
+        out.positions.push_back(p);
+        out.angles.push_back({ std::int16_t(ax * toRad), 0, std::int16_t(az * toRad) });
+    }
+    return out;
+}
+
+// ---- The barrel (the item box's look 1, tree 17) -----------------------------------------------
+
+// Fourteen staves round a barrel of radius 3 and height 7 on y = 0 (channels 1..14), its lid and
+// its bottom (15, 16) and the iron hoop round its middle (17). Each stave is modelled about its own
+// middle with its outer face toward +z and stands turned to its place about y.
+constexpr std::uint32_t kBarrelStaves = 14;
+constexpr float kBarrelRadius = 3.0f, kBarrelHalfHeight = 3.5f, kStave = 0.25f;
+inline s32 barrelStaveYaw(std::uint32_t k) { return s32(k * 65536u / kBarrelStaves); }
+inline ModelPlan barrelPieceModel(std::uint32_t c) {
+    const Tone wood = c % 2 ? Tone{ 0.58f, 0.38f, 0.2f } : Tone{ 0.5f, 0.32f, 0.17f }, iron = { 0.25f, 0.25f, 0.27f };
+    ModelPlan plan;
+    const float staveHalf = kBarrelRadius * 0.23f;
+    if (c <= kBarrelStaves) {
+        const float lo[3] = { -staveHalf, -kBarrelHalfHeight, -kStave }, hi[3] = { staveHalf, kBarrelHalfHeight, kStave };
+        plan.parts.push_back(boxPart(lo, hi, model_texture_none, wood.r, wood.g, wood.b));
+    } else if (c <= 16) {   // lid and bottom: a flat square just inside the staves
+        const float r = kBarrelRadius * 0.8f, lo[3] = { -r, -kStave, -r }, hi[3] = { r, kStave, r };
+        const Tone t = c == 15 ? Tone{ 0.45f, 0.29f, 0.15f } : Tone{ 0.35f, 0.22f, 0.12f };
+        plan.parts.push_back(boxPart(lo, hi, model_texture_none, t.r, t.g, t.b));
+    } else {   // the hoop: a band of short plates round the staves
+        for (std::uint32_t k = 0; k < kBarrelStaves; ++k) {
+            matrix_push(nullptr);
+            matrix_identity();
+            matrix_rotate_y(barrelStaveYaw(k));
+            matrix_translate(0.0f, 0.0f, kBarrelRadius + kStave + 0.05f);
+            const float lo[3] = { -staveHalf, -0.3f, -0.05f }, hi[3] = { staveHalf, 0.3f, 0.05f };
+            plan.parts.push_back(carriedBox(lo, hi, iron));
+            matrix_pop(1);
+        }
+    }
+    fitBounds(plan);
+    return plan;
+}
+// Where a node drawn with angles (x, y) must stand so that its local point `local` lands on
+// `world`: the node draws at position + Ry Rx local.
+inline std::array<float, 3> barrelPlace(const float world[3], const float local[3], s32 ax, s32 ay) {
+    matrix_push(nullptr);
+    matrix_identity();
+    matrix_rotate_y(ay);
+    matrix_rotate_x(ax);
+    f32 q[3];
+    matrix_transform_point(local, q);
+    matrix_pop(1);
+    return { world[0] - q[0], world[1] - q[1], world[2] - q[2] };
+}
+// Key k of `keys` (motion 505): the lid pops up and falls off to the right, the hoop drops, and the
+// staves fall open outward round the bottom like petals, one a little after the other.
+inline MotionTreeKey barrelOpenKey(std::uint32_t key, std::uint32_t keys) {
+    const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
+    auto smooth = [](float u) { return u <= 0.0f ? 0.0f : u >= 1.0f ? 1.0f : u * u * (3.0f - 2.0f * u); };
+    const float toAngle = 65536.0f / 6.2831853f;
+    MotionTreeKey out;
+    for (std::uint32_t k = 0; k < kBarrelStaves; ++k) {
+        const s32 yaw = barrelStaveYaw(k);
+        const s32 fall = s32(1.5708f * smooth((t - 0.15f - 0.01f * float(k)) * 2.5f) * toAngle);
+        // The hinge: the stave's outer bottom edge.
+        matrix_push(nullptr);
+        matrix_identity();
+        matrix_rotate_y(yaw);
+        const f32 foot[3] = { 0.0f, 0.0f, kBarrelRadius + kStave };
+        f32 hinge[3];
+        matrix_transform_point(foot, hinge);
+        matrix_pop(1);
+        const float local[3] = { 0.0f, -kBarrelHalfHeight, kStave };
+        out.positions.push_back(barrelPlace(hinge, local, fall, yaw));
+        out.angles.push_back({ std::int16_t(fall), std::int16_t(yaw), 0 });
+    }
+    const float lid = std::min(t / 0.6f, 1.0f);
+    const float top = 2.0f * kBarrelHalfHeight;
+    out.positions.push_back({ 9.0f * lid, top + 12.0f * lid - (12.0f + top - kStave) * lid * lid, 0.0f });
+    out.angles.push_back({ 0, 0, std::int16_t(-9000.0f * lid) });
+    out.positions.push_back({ 0.0f, kStave, 0.0f });
+    out.angles.push_back({ 0, 0, 0 });
+    const float drop = smooth((t - 0.1f) * 3.0f);
+    out.positions.push_back({ 0.0f, kBarrelHalfHeight + (0.3f - kBarrelHalfHeight) * drop * drop, 0.0f });
+    out.angles.push_back({ 0, 0, 0 });
+    return out;
+}
+
+// ---- The strongboxes (the item box's looks 0 and 10, trees 5 and 23) ---------------------------
+
+// A steel box 9 wide, 6 deep and 5 high on y = 0 whose top is two flaps hinged at its left and
+// right edges; +z is its front. Its 12 pieces, each about its own middle: the floor, the front,
+// back, left and right walls, the left and right flaps, the handle on the front wall and the four
+// corner posts.
+constexpr float kStrongboxHalfX = 4.5f, kStrongboxHalfZ = 3.0f, kStrongboxHeight = 5.0f, kStrongboxWall = 0.4f;
+constexpr std::uint32_t kStrongboxPieces = 12;
+inline const std::array<ChestPiece, kStrongboxPieces>& strongboxPieces() {
+    const Tone steel = { 0.45f, 0.5f, 0.55f }, dark = { 0.22f, 0.24f, 0.27f }, rim = { 0.7f, 0.66f, 0.5f };
+    const float x = kStrongboxHalfX, z = kStrongboxHalfZ, h = kStrongboxHeight, w = kStrongboxWall;
+    static const std::array<ChestPiece, kStrongboxPieces> pieces = { {
+        { { x, w / 2, z }, { 0, w / 2, 0 }, dark },                           // floor
+        { { x - w, h / 2, w / 2 }, { 0, h / 2, z - w / 2 }, steel },          // front
+        { { x - w, h / 2, w / 2 }, { 0, h / 2, -z + w / 2 }, steel },         // back
+        { { w / 2, h / 2, z - w }, { -x + w / 2, h / 2, 0 }, steel },         // left
+        { { w / 2, h / 2, z - w }, { x - w / 2, h / 2, 0 }, steel },          // right
+        { { x / 2, w / 2, z }, { -x / 2, h + w / 2, 0 }, steel },             // left flap
+        { { x / 2, w / 2, z }, { x / 2, h + w / 2, 0 }, steel },              // right flap
+        { { 1.2f, 0.3f, 0.3f }, { 0, h - 1.2f, z + 0.25f }, rim },            // the handle
+        { { 0.4f, h / 2, 0.4f }, { -x, h / 2, z }, rim },                     // posts: front left, front right,
+        { { 0.4f, h / 2, 0.4f }, { x, h / 2, z }, rim },
+        { { 0.4f, h / 2, 0.4f }, { -x, h / 2, -z }, rim },                    // back left, back right
+        { { 0.4f, h / 2, 0.4f }, { x, h / 2, -z }, rim },
+    } };
+    return pieces;
+}
+// Piece i in bare steel (tree 5) or in army green with its rims dulled (tree 23).
+inline ModelPlan strongboxPieceModel(std::uint32_t i, bool green = false) {
+    const ChestPiece& p = strongboxPieces()[i];
+    ModelPlan plan;
+    const float lo[3] = { -p.half[0], -p.half[1], -p.half[2] }, hi[3] = { p.half[0], p.half[1], p.half[2] };
+    const bool steel = p.tone.b > p.tone.r && p.tone.r > 0.4f;
+    const Tone t = !green ? p.tone : steel ? Tone{ 0.3f, 0.4f, 0.22f } : Tone{ p.tone.r * 0.6f, p.tone.g * 0.6f, p.tone.b * 0.6f };
+    plan.parts.push_back(boxPart(lo, hi, model_texture_none, t.r, t.g, t.b));
+    fitBounds(plan);
+    return plan;
+}
+// Key k of `keys` (motion 514): shut at key 0; the flaps fly up and over to either side on their
+// hinges, then the walls fall open outward and the posts tip away from the middle.
+inline MotionTreeKey strongboxOpenKey(std::uint32_t key, std::uint32_t keys) {
+    const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
+    auto smooth = [](float u) { return u <= 0.0f ? 0.0f : u >= 1.0f ? 1.0f : u * u * (3.0f - 2.0f * u); };
+    const float flap = 2.3f * smooth(t * 2.5f);
+    const float fall = 1.5708f * smooth((t - 0.3f) * 2.2f);
+    const float toRad = 65536.0f / 6.2831853f;
+    const float x = kStrongboxHalfX, z = kStrongboxHalfZ, h = kStrongboxHeight;
+    MotionTreeKey out;
+    const auto& pieces = strongboxPieces();
+    for (std::uint32_t i = 0; i < pieces.size(); ++i) {
+        const float* c = pieces[i].centre;
+        std::array<float, 3> p = { c[0], c[1], c[2] };
+        float ax = 0.0f, az = 0.0f;
+        switch (i) {
+        case 1: case 7: p = chestTurnX(c, 0.0f, z, fall), ax = fall; break;   // the front and its handle: forward
+        case 2: p = chestTurnX(c, 0.0f, -z, -fall), ax = -fall; break;        // back: backward
+        case 3: p = chestTurnZ(c, -x, 0.0f, fall), az = fall; break;          // left: to the left
+        case 4: p = chestTurnZ(c, x, 0.0f, -fall), az = -fall; break;         // right: to the right
+        case 5: p = chestTurnZ(c, -x, h, flap), az = flap; break;             // flaps: up and over their sides
+        case 6: p = chestTurnZ(c, x, h, -flap), az = -flap; break;
+        case 8: case 9: case 10: case 11: {
+            const float side = c[0] < 0.0f ? -1.0f : 1.0f;
+            p = chestTurnZ(c, c[0], 0.0f, side * fall * 0.9f), az = side * fall * 0.9f;
+            break;
+        }
+        default: break;
+        }
+        out.positions.push_back(p);
+        out.angles.push_back({ std::int16_t(ax * toRad), 0, std::int16_t(az * toRad) });
+    }
+    return out;
+}
+
+// ---- The shed that falls in (tree 1, stage 1's kind-18 prop) -------------------------------------
+
+// A lean-to 112 wide and 44 deep on y = 0, +z its open front: four corner posts 40 high (channels
+// 1..4), a roof of three heavy slabs (5..7: the fallers' roof tiles 2169..2171, drawn here at
+// their full size), a beam along its front and one along its back (8, 9) and a back wall of
+// nineteen upright boards (10..28). Every piece is modelled about its own middle.
+constexpr float kShedHalfX = 56.0f, kShedHalfZ = 22.0f, kShedPost = 40.0f, kShedRoof = 43.0f;
+constexpr std::uint32_t kShedBoards = 19;
+constexpr float kShedSlabX[3] = { -38.0f, 0.0f, 40.0f };
+inline std::array<float, 3> shedPieceCentre(std::uint32_t c) {
+    if (c >= 1 && c <= 4) return { c % 2 ? -kShedHalfX : kShedHalfX, kShedPost / 2, c <= 2 ? kShedHalfZ : -kShedHalfZ };
+    if (c >= 5 && c <= 7) return { kShedSlabX[c - 5], kShedRoof, 0.0f };
+    if (c == 8 || c == 9) return { 0.0f, kShedPost - 1.5f, c == 8 ? kShedHalfZ : -kShedHalfZ };
+    return { -54.0f + 6.0f * float(c - 10), 18.0f, -kShedHalfZ - 1.0f };
+}
+inline ModelPlan shedPieceModel(std::uint32_t c) {
+    const Tone post = { 0.36f, 0.27f, 0.18f }, beam = { 0.42f, 0.31f, 0.2f };
+    const Tone board = c % 2 ? Tone{ 0.5f, 0.42f, 0.3f } : Tone{ 0.44f, 0.37f, 0.27f };
+    const float h[3] = { c <= 4 ? 1.5f : c <= 9 ? kShedHalfX + 2.0f : 2.9f, c <= 4 ? kShedPost / 2 : c <= 9 ? 1.5f : 18.0f,
+                         c <= 9 ? 1.5f : 0.6f };
+    const float lo[3] = { -h[0], -h[1], -h[2] };
+    const Tone& t = c <= 4 ? post : c <= 9 ? beam : board;
+    ModelPlan plan;
+    plan.parts.push_back(boxPart(lo, h, model_texture_none, t.r, t.g, t.b));
+    fitBounds(plan);
+    return plan;
+}
+// Key k of `keys` (motion 511, played while the stage's flag is up): the shed shudders, its front
+// posts kick out forward, the roof's slabs and the beams come down in front of it, the back posts
+// go over backward and its boards topple back one after another; at the end all of it lies on the
+// ground.
+inline MotionTreeKey shedFallKey(std::uint32_t key, std::uint32_t keys) {
+    const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
+    auto smooth = [](float u) { return u <= 0.0f ? 0.0f : u >= 1.0f ? 1.0f : u * u * (3.0f - 2.0f * u); };
+    const float toRad = 65536.0f / 6.2831853f;
+    const float shudder = t < 0.15f ? 0.02f * std::sin(t * 120.0f) : 0.0f;
+    MotionTreeKey out;
+    for (std::uint32_t c = 1; c <= 28; ++c) {
+        const std::array<float, 3> at = shedPieceCentre(c);
+        std::array<float, 3> p = at;
+        float ax = 0.0f, az = shudder;
+        if (c <= 4) {   // a post tips over on its foot: the front ones forward, the back ones back
+            const bool front = c <= 2;
+            const float u = front ? smooth((t - 0.15f) / 0.35f) : smooth((t - 0.4f) / 0.4f);
+            const float a = (front ? 1.0f : -1.0f) * 1.5708f * u;
+            p = chestTurnX(at.data(), 0.0f, at[2], a), ax = a;
+            p[1] += 1.5f * u;
+        } else if (c <= 9) {   // slabs and beams drop, sliding forward, and land tilted
+            const float u = smooth((t - 0.2f - 0.04f * float(c - 5)) / 0.4f);
+            const float rest = c <= 7 ? 5.0f : 1.5f;
+            p[1] = at[1] + (rest - at[1]) * u * u;
+            p[2] = at[2] + (c <= 7 ? 28.0f : 8.0f) * u;
+            ax = (c % 2 ? 0.25f : -0.2f) * u;
+        } else {   // boards fall back from their feet, each a little after the one before
+            const float u = smooth((t - 0.3f - 0.02f * float(c - 10)) / 0.3f);
+            const float a = -1.5708f * u;
+            p = chestTurnX(at.data(), 0.0f, at[2], a), ax = a;
+            p[1] += 0.6f * u;
+        }
+        out.positions.push_back(p);
+        out.angles.push_back({ std::int16_t(ax * toRad), 0, std::int16_t(az * toRad) });
+    }
+    return out;
+}
+
 inline ModelPlan propTreeModel(std::uint32_t id) {
     const model_tree_run crate = prop_tree_group_runs[0];
     auto in = [&](const model_tree_run& r) { return id >= r.first && id < r.first + r.count; };
@@ -592,7 +852,17 @@ inline ModelPlan propTreeModel(std::uint32_t id) {
     const s32 chestPiece = model_tree_model_channel(model_tree_item_chest, id);
     if (chestPiece > 0) return chestPieceModel(std::uint32_t(chestPiece - 1));
     const s32 paintedPiece = model_tree_model_channel(model_tree_item_chest_painted, id);
-    if (paintedPiece > 0) return chestPieceModel(std::uint32_t(paintedPiece - 1), true);
+    if (paintedPiece > 0) return chestPieceModel(std::uint32_t(paintedPiece - 1), ChestCoat::painted);
+    const s32 blackPiece = model_tree_model_channel(model_tree_item_chest_black, id);
+    if (blackPiece > 0) return chestPieceModel(std::uint32_t(blackPiece - 1), ChestCoat::black);
+    const s32 shedPiece = model_tree_model_channel(model_tree_shed, id);
+    if (shedPiece > 0 && !model_tree_shed_borrows(id)) return shedPieceModel(std::uint32_t(shedPiece));
+    const s32 barrelPiece = model_tree_model_channel(model_tree_item_barrel, id);
+    if (barrelPiece > 0) return barrelPieceModel(std::uint32_t(barrelPiece));
+    const s32 strongboxPiece = model_tree_model_channel(model_tree_item_strongbox, id);
+    if (strongboxPiece > 0) return strongboxPieceModel(std::uint32_t(strongboxPiece - 1));
+    const s32 greenPiece = model_tree_model_channel(model_tree_item_strongbox_green, id);
+    if (greenPiece > 0) return strongboxPieceModel(std::uint32_t(greenPiece - 1), true);
     for (int look : { 1, 2 }) {
         const s32 plank = model_tree_model_channel(look == 1 ? kBandedChestTree : kGiftTree, id);
         if (plank > 0) return cratePlankModel(std::size_t(plank - 1), look);
@@ -722,14 +992,20 @@ inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
     const bool chest = motion == model_tree_motion_chest_open;
     const bool arm = motion == model_tree_motion_arm_raise, sign = motion == model_tree_motion_sign_swing;
     const bool shutter = motion == model_tree_motion_shutter;
+    const bool strongbox = motion == model_tree_motion_strongbox_open;
+    const bool shed = motion == model_tree_motion_shed_fall;
+    const bool blow = motion == model_tree_motion_chest_blow;
+    const bool barrel = motion == model_tree_motion_barrel_open;
     const s32 tree = crate ? 7 : halves ? model_tree_thrown_crate : collapse ? model_tree_collapse : boards ? model_tree_thrown_box
                    : chest ? model_tree_item_chest : arm ? model_tree_linked_arm : sign ? model_tree_linked_sign
-                   : shutter ? model_tree_shutter : 0;
+                   : shutter ? model_tree_shutter : strongbox ? model_tree_item_strongbox : shed ? model_tree_shed : blow ? model_tree_item_chest_black : barrel ? model_tree_item_barrel : 0;
     plan.bones = std::uint32_t(model_tree_shapes[tree].node_count - 1);
     for (std::uint32_t k = 0; k < keys; ++k)
         plan.keys.push_back(crate ? crateKey(k) : halves ? crateHalvesKey(k, keys) : collapse ? collapseKey(k)
                             : boards ? thrownBoxKey(k, keys) : chest ? chestOpenKey(k, keys) : arm ? armRaiseKey(k)
-                            : sign ? signSwingKey(k) : shutter ? shutterKey(k) : boxBreakKey(k));
+                            : sign ? signSwingKey(k) : shutter ? shutterKey(k) : strongbox ? strongboxOpenKey(k, keys)
+                            : shed ? shedFallKey(k, keys) : blow ? chestBlowKey(k, keys)
+                            : barrel ? barrelOpenKey(k, keys) : boxBreakKey(k));
     return writeMotion(plan);
 }
 

@@ -140,6 +140,37 @@ inline constexpr f32 model_tree_shutter_at[3] = { 0.0f, 0.0f, -255.0f };   // th
 inline constexpr f32 model_tree_shutter_rise = 22.0f;
 inline constexpr u16 model_tree_motion_chest_open = 507;
 inline constexpr s16 model_tree_chest_open_frames = 60;
+// Tree 20: the chest once more, black with iron bands (look 6, models 7590..7599), whose lid is
+// blown off on its own motion 515.
+inline constexpr s32 model_tree_item_chest_black = 20;
+inline constexpr s32 item_box_look_chest_black = 6;
+inline constexpr u16 model_tree_motion_chest_blow = 515;
+inline constexpr s16 model_tree_chest_blow_frames = 60;
+// Tree 17: the barrel, the item box's look 1: fourteen staves, its lid and bottom and a hoop
+// (models 3465..3481); shot, its lid pops off and its staves fall open outward (motion 505).
+inline constexpr s32 model_tree_item_barrel = 17;
+inline constexpr s32 item_box_look_barrel = 1;
+inline constexpr u16 model_tree_motion_barrel_open = 505;
+inline constexpr s16 model_tree_barrel_open_frames = 60;
+// Tree 5: the strongbox, the item box's look 0, in 12 pieces (models 7578..7589): shut at frame
+// 0; shot, the two flaps of its top fly open to the sides and its walls fall open (motion 514,
+// which look 10's tree 23 shares).
+inline constexpr s32 model_tree_item_strongbox = 5;
+inline constexpr s32 item_box_look_strongbox = 0;
+// Tree 23: the same strongbox in army green (look 10, models 531..542), on the same motion.
+inline constexpr s32 model_tree_item_strongbox_green = 23;
+inline constexpr s32 item_box_look_strongbox_green = 10;
+inline constexpr u16 model_tree_motion_strongbox_open = 514;
+inline constexpr s16 model_tree_strongbox_open_frames = 60;
+// Tree 1: stage 1's shed that falls in (prop kind 18, motion 511, which tree 25 shares) while the
+// stage's flag is up; the prop ends at frame 108, so the motion runs past it. Its roof slabs,
+// channels 5..7, are the fallers' roof tiles 2169..2171 (fall_swing_model_content.h), which that
+// group owns and the fallers draw at a twentieth of the size: a stage that places the shed loads
+// both groups.
+inline constexpr s32 model_tree_shed = 1;
+inline constexpr u16 model_tree_motion_shed_fall = 511;
+inline constexpr s16 model_tree_shed_fall_frames = 110;
+constexpr bool model_tree_shed_borrows(u32 model) { return model >= 2169 && model <= 2171; }
 
 // The flipbook effects' model runs: the spark's and the blast's frames live in the trees'
 // group; the flash and the explosion draw the hit effects' models.
@@ -158,6 +189,10 @@ inline constexpr model_tree_run prop_tree_group_runs[] = {
     { thrown_box_split_model, 1 }, { thrown_box_whole_model, 1 }, { 6862, 21 },   // thrown kind 0 and tree 4
     { 4309, 10 }, { 4299, 10 },                                                   // trees 19 and 22, the chests
     { 4475, 38 }, { 4513, 38 },   // trees 26 and 27: the crate's planks as the banded chest's and the gift's (motion 508)
+    { 7578, 12 }, { 531, 12 },    // trees 5 and 23, the strongboxes
+    { 7590, 10 },                 // tree 20, the black chest
+    { 3465, 17 },                 // tree 17, the barrel
+    { 2165, 4 }, { 2172, 21 },    // tree 1, the shed, but for its roof slabs (the fallers' group)
 };
 constexpr u32 prop_tree_count_models() {
     u32 n = 0;

@@ -12,8 +12,11 @@
 #include "camera_paths.h"
 #include "game_runner.h"
 #include "large_zombie.h"
+#include "matrix_transforms.h"
 #include "model_bank.h"
+#include "model_tree_table.h"
 #include "model_vertex_walk.h"
+#include "prop_record.h"
 #include "scripted_props.h"
 #include "small_props.h"
 #include "water_area_content.h"
@@ -25,6 +28,7 @@ namespace {
 
 using game_runner::Runner;
 u32 g_pond_draws = 0;
+u32 g_shed_draws = 0, g_shed_on_screen = 0;   // the pieces of the shed by the pond (tree 1)
 
 constexpr u32 kSecondFight = 2, kBossArea = 35;
 constexpr u32 kEntryPath = 369;
@@ -40,6 +44,14 @@ u32 count_tasks(task_header* t, task_update_fn update, u32 depth = 0) {
     return n;
 }
 u32 live(task_update_fn update) { return count_tasks(task_get_root(), update); }
+task_header* find_task(task_header* t, task_update_fn update, u32 depth = 0) {
+    for (; t && depth < 64; t = t->next) {
+        if (t->alive && t->update == update) return t;
+        if (task_header* f = find_task(t->first_pre, update, depth + 1)) return f;
+        if (task_header* f = find_task(t->first_child, update, depth + 1)) return f;
+    }
+    return nullptr;
+}
 
 // The heights of the pond's loaded water: lowest and highest vertex.
 struct heights { f32 low = 1e9f, high = -1e9f; u32 count = 0; };
@@ -106,6 +118,24 @@ TEST(Stage1PathEntry, TheLargeZombieComesAlongItsPathLeapsAndIsTypedDown) {
     });
     model_bank_set_draw_watch_for_test([](const char*, u32 model, f32) {
         if (model == water_pond_model) ++g_pond_draws;
+        const task_header* t = task_get_current();
+        if (!t || t->update != prop_anim_on_flag_run || model_tree_model_channel(model_tree_shed, model) == 0) return;
+        f32 m[16];
+        matrix_get(m);
+        ++g_shed_draws;
+        g_shed_on_screen += m[14] < 0.0f && std::fabs(-m[12] * g_focal_scale / m[14]) < 320.0f &&
+                            std::fabs(-m[13] * g_focal_scale / m[14]) < 240.0f;
+    });
+    s32 shed_frame = -1;
+    u32 shed_frames = 0;
+    bool shed_flag_seen = false;
+    r.watch("shed", [&] {
+        task_header* shed = find_task(task_get_root(), prop_anim_on_flag_run);
+        const u32 alive = shed != nullptr;
+        if (shed) shed_frame = std::max(shed_frame, prop_of(shed)->anim.frame);
+        shed_frames += alive;
+        shed_flag_seen |= g_event_flags[wqcontent::stage01pond::kShedFallFlag] != 0;
+        return s64(alive);
     });
     const u32 cap = r.frame() + 6000;
     while (g_area == kSecondFight && r.frame() < cap) game_runner::type_next_word(r, shrugs_shots_off);
@@ -125,6 +155,15 @@ TEST(Stage1PathEntry, TheLargeZombieComesAlongItsPathLeapsAndIsTypedDown) {
     EXPECT_TRUE(ripple_in_band) << "the water lies at its height, rippled by at most 0.1";
     EXPECT_TRUE(heights_changed) << "the ripple moves";
     EXPECT_GE(banks_frames, u32(wqcontent::stage01pond::kPondFrames) - 2) << "between its banks";
+    // The shed stands in sight behind the pond, falls in all the way once the flag is up, and
+    // ends before the view leaves, lowering the flag again for the marsh.
+    EXPECT_TRUE(shed_flag_seen);
+    EXPECT_GE(shed_frame, prop_anim_on_flag_end_frame - 1) << "the shed never fell all the way";
+    EXPECT_GT(shed_frames, u32(prop_anim_on_flag_end_frame));
+    EXPECT_LT(shed_frames, u32(wqcontent::stage01pond::kPondFrames) + 2);
+    EXPECT_GT(g_shed_draws, 28u * 100u);
+    EXPECT_GT(g_shed_on_screen, g_shed_draws / 2) << "the shed fell out of sight (" << g_shed_on_screen << " of " << g_shed_draws << ")";
+    EXPECT_EQ(g_event_flags[wqcontent::stage01pond::kShedFallFlag], 0u) << "its end lowers the flag";
     for (int i = 0; i < 3; ++i) r.step();
     EXPECT_EQ(live(water_ripples_run), 0u) << "the ripple ends once the view has left";
     EXPECT_EQ(live(scripted_prop_run), 0u) << "the banks end with the pond's path";

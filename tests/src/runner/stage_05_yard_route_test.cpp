@@ -61,7 +61,8 @@ struct seen {
     u32 draws = 0;
     u32 on_screen = 0;
 };
-seen g_sign, g_gallows, g_glass, g_chest, g_painted_chest;   // the item boxes of the chest looks, trees 19 and 22
+seen g_sign, g_gallows, g_glass, g_chest, g_painted_chest, g_black_chest;   // the chest looks, trees 19, 22 and 20
+seen g_strongbox, g_green_strongbox, g_barrel;   // the item boxes of looks 0 and 10, trees 5 and 23
 seen g_banded_chest, g_gift;   // closed: the item box models of looks 8 and 9
 
 // Each kind the yard places, by the update its props run: draws made while one of them runs.
@@ -95,6 +96,10 @@ void watch(const char*, u32 model, f32) {
             : is_glass_pane(model)         ? &g_glass
             : model_tree_model_channel(model_tree_item_chest, model) > 0 ? &g_chest
             : model_tree_model_channel(model_tree_item_chest_painted, model) > 0 ? &g_painted_chest
+            : model_tree_model_channel(model_tree_item_chest_black, model) > 0 ? &g_black_chest
+            : model_tree_model_channel(model_tree_item_strongbox, model) > 0 ? &g_strongbox
+            : model_tree_model_channel(model_tree_item_barrel, model) > 0 ? &g_barrel
+            : model_tree_model_channel(model_tree_item_strongbox_green, model) > 0 ? &g_green_strongbox
             : model == item_box_chest_model ? &g_banded_chest
             : model == item_box_gift_model ? &g_gift
                                            : nullptr;
@@ -137,7 +142,7 @@ yard_run play_yard(bool shoot) {
     const u32 serial = sign->head.task.serial;
     EXPECT_EQ(model_slot_loaded(route_hanging_model), 1u) << "the sign's model";
     EXPECT_EQ(model_slot_loaded(route_frame_model), 1u) << "the gallows' model";
-    g_sign = g_gallows = g_glass = g_chest = g_painted_chest = g_banded_chest = g_gift = {};
+    g_sign = g_gallows = g_glass = g_chest = g_painted_chest = g_black_chest = g_strongbox = g_green_strongbox = g_barrel = g_banded_chest = g_gift = {};
     for (kind_watch& k : g_kinds) k.drawn = {};
     model_bank_set_draw_watch_for_test(watch);
     if (shoot) {
@@ -198,7 +203,7 @@ TEST(Stage5Yard, TypingTheSignsWordTakesTheAlleyAndLeavingItTakesTheStreet) {
         EXPECT_GT(box->draws, 100u) << "the banded chest and the gift stand closed in front";
         EXPECT_EQ(box->on_screen, box->draws);
     }
-    for (const seen* chest : { &g_chest, &g_painted_chest }) {
+    for (const seen* chest : { &g_chest, &g_painted_chest, &g_black_chest, &g_strongbox, &g_green_strongbox, &g_barrel }) {
         EXPECT_GT(chest->draws, 10u * 100u);
         EXPECT_EQ(chest->on_screen, chest->draws);
     }

@@ -13,6 +13,9 @@
 
 #include "../../../tools/content/prop_tree_pack.h"
 #include "debris.h"
+#include "fall_swing_model_content.h"
+#include "prop_falling.h"
+#include "stage_props.h"
 #include "item_box_looks.h"
 #include "linked_props.h"
 #include "model_tree.h"
@@ -43,7 +46,7 @@ class PropTreeMotions : public ::testing::Test {
 protected:
     stage_test::StageFrame stage;
     std::vector<u32> file;
-    static constexpr u32 kMotions = 9;
+    static constexpr u32 kMotions = 13;
     motion_slot saved[kMotions]{};
     void SetUp() override {
         const std::vector<u8> bytes = wqcontent::propTreeMotionSetItem().data;
@@ -63,7 +66,9 @@ protected:
     }
     static constexpr u16 ids[kMotions] = { model_tree_motion_crate_burst, model_tree_motion_barrel, model_tree_motion_crate_halves,
                                            model_tree_motion_collapse, model_tree_motion_box_boards, model_tree_motion_chest_open,
-                                           model_tree_motion_arm_raise, model_tree_motion_sign_swing, model_tree_motion_shutter };
+                                           model_tree_motion_arm_raise, model_tree_motion_sign_swing, model_tree_motion_shutter,
+                                           model_tree_motion_strongbox_open, model_tree_motion_shed_fall,
+                                           model_tree_motion_chest_blow, model_tree_motion_barrel_open };
     std::vector<stage_test::drawn> draw(model_tree_anim& a) {
         stage_test::g_drawn.clear();
         matrix_identity();
@@ -252,6 +257,140 @@ TEST_F(PropTreeMotions, TheChestOpensItsLidThenItsWallsFallOpen) {
         // Its own up (the matrix's second row) now points the way it fell.
         EXPECT_GT(d.m[4] * w.dx + d.m[6] * w.dz, 0.9f) << w.piece << " turned the way it fell";
     }
+}
+
+// The item box's strongbox look (tree 5): shut at frame 0, every piece inside the box; open, its two
+// flaps have flown up and over to their own sides and its walls lie flat outward.
+TEST_F(PropTreeMotions, TheStrongboxFlingsItsFlapsAsideThenItsWallsFallOpen) {
+    EXPECT_EQ(g_item_box_looks[item_box_look_strongbox].tree, model_tree_item_strongbox);
+    EXPECT_EQ(g_item_box_looks[item_box_look_strongbox].motion, s16(model_tree_motion_strongbox_open));
+    EXPECT_EQ(g_item_box_looks[item_box_look_strongbox_green].tree, model_tree_item_strongbox_green);
+    EXPECT_EQ(g_item_box_looks[item_box_look_strongbox_green].motion, s16(model_tree_motion_strongbox_open));
+    EXPECT_EQ(model_tree_shapes[model_tree_item_strongbox_green].node_count, model_tree_shapes[model_tree_item_strongbox].node_count)
+        << "the green strongbox opens on the same motion, piece for piece";
+    using wqcontent::kStrongboxHalfX, wqcontent::kStrongboxHalfZ, wqcontent::kStrongboxHeight;
+    model_tree_anim a{};
+    a.tree = model_tree_item_strongbox;
+    a.motion = model_tree_motion_strongbox_open;
+    const std::vector<stage_test::drawn> shut = draw(a);
+    ASSERT_EQ(shut.size(), wqcontent::kStrongboxPieces);
+    for (u32 i = 0; i < shut.size(); ++i) {
+        const stage_test::drawn& d = shut[i];
+        EXPECT_EQ(d.model, 7578u + i) << "channel " << i + 1;
+        EXPECT_EQ(model_group_of(d.model), prop_tree_model_group) << d.model;
+        EXPECT_LE(std::fabs(d.x()), kStrongboxHalfX + 0.1f) << d.model;
+        EXPECT_LE(std::fabs(d.z()), kStrongboxHalfZ + 0.5f) << d.model;
+        EXPECT_LE(d.y(), kStrongboxHeight + 0.5f) << d.model << " within the shut box";
+    }
+    model_tree_anim green = a;
+    green.tree = model_tree_item_strongbox_green;
+    const std::vector<stage_test::drawn> green_shut = draw(green);
+    ASSERT_EQ(green_shut.size(), shut.size());
+    for (u32 i = 0; i < shut.size(); ++i) {
+        EXPECT_EQ(green_shut[i].model, 531u + i);
+        EXPECT_EQ(model_group_of(green_shut[i].model), prop_tree_model_group) << green_shut[i].model;
+        EXPECT_FLOAT_EQ(green_shut[i].y(), shut[i].y()) << "the same piece in another colour";
+    }
+    a.frame = model_tree_strongbox_open_frames - 2;
+    const std::vector<stage_test::drawn> open = draw(a);
+    ASSERT_EQ(open.size(), wqcontent::kStrongboxPieces);
+    EXPECT_LT(open[5].x(), -kStrongboxHalfX) << "the left flap over the left side";
+    EXPECT_GT(open[6].x(), kStrongboxHalfX) << "the right flap over the right side";
+    for (u32 flap : { 5u, 6u }) EXPECT_GT(open[flap].y(), kStrongboxHeight) << flap << " swung up, not down through the box";
+    struct Wall { u32 piece; f32 dx, dz; } walls[] = { { 1, 0, 1 }, { 2, 0, -1 }, { 3, -1, 0 }, { 4, 1, 0 } };
+    for (const Wall& w : walls) {
+        const stage_test::drawn d = open[w.piece];
+        EXPECT_LT(d.y(), 1.0f) << w.piece << " lies on the ground";
+        EXPECT_GT(d.x() * w.dx + d.z() * w.dz, 3.0f) << w.piece << " fallen outward";
+        EXPECT_GT(d.m[4] * w.dx + d.m[6] * w.dz, 0.9f) << w.piece << " turned the way it fell";
+    }
+}
+
+// Stage 1's shed (tree 1): its roof slabs are the fallers' tiles from their own group, the rest
+// of it the trees' group; it stands at frame 0 and by the frame its prop ends every piece lies
+// on the ground, the front ones before it and the back wall behind it.
+TEST_F(PropTreeMotions, TheShedStandsThenLiesFallenWithTheFallersTilesForItsRoof) {
+    EXPECT_GT(model_tree_shed_fall_frames, prop_anim_on_flag_end_frame + 1) << "the motion runs until the prop ends";
+    model_tree_anim a{};
+    a.tree = model_tree_shed;
+    a.motion = model_tree_motion_shed_fall;
+    const std::vector<stage_test::drawn> standing = draw(a);
+    ASSERT_EQ(standing.size(), 28u);
+    for (u32 i = 0; i < 3; ++i) {
+        EXPECT_EQ(standing[4 + i].model, faller_model_first + i) << "roof slab " << i;
+        EXPECT_TRUE(model_tree_shed_borrows(faller_model_first + i));
+    }
+    for (const stage_test::drawn& d : standing) {
+        const u32 group = model_group_of(d.model);
+        EXPECT_EQ(group, model_tree_shed_borrows(d.model) ? fall_swing_model_group : prop_tree_model_group) << d.model;
+    }
+    for (u32 post = 0; post < 4; ++post) EXPECT_NEAR(standing[post].m[5], 1.0f, 0.01f) << "post " << post << " upright";
+    for (u32 slab = 4; slab < 7; ++slab) EXPECT_GT(standing[slab].y(), wqcontent::kShedPost) << "slab " << slab << " on the posts";
+    a.frame = prop_anim_on_flag_end_frame - 1;
+    const std::vector<stage_test::drawn> fallen = draw(a);
+    ASSERT_EQ(fallen.size(), 28u);
+    for (u32 i = 0; i < fallen.size(); ++i) EXPECT_LT(fallen[i].y(), 6.0f) << "channel " << i + 1 << " down";
+    for (u32 i : { 0u, 1u, 4u, 5u, 6u }) EXPECT_GT(fallen[i].z(), wqcontent::kShedHalfZ) << "channel " << i + 1 << " fell forward";
+    for (u32 i = 9; i < 28; ++i) EXPECT_LT(fallen[i].z(), -wqcontent::kShedHalfZ - 10.0f) << "board " << i + 1 << " fell back";
+}
+
+// The black chest (tree 20) stands shut as the chest does; on its own motion its lid is blown
+// off, lands upside down behind it, and its walls lie open.
+TEST_F(PropTreeMotions, TheBlackChestsLidIsBlownOffOverItsBack) {
+    EXPECT_EQ(g_item_box_looks[item_box_look_chest_black].tree, model_tree_item_chest_black);
+    EXPECT_EQ(g_item_box_looks[item_box_look_chest_black].motion, s16(model_tree_motion_chest_blow));
+    model_tree_anim chest{};
+    chest.tree = model_tree_item_chest, chest.motion = model_tree_motion_chest_open;
+    const std::vector<stage_test::drawn> plain = draw(chest);
+    model_tree_anim a{};
+    a.tree = model_tree_item_chest_black, a.motion = model_tree_motion_chest_blow;
+    const std::vector<stage_test::drawn> shut = draw(a);
+    ASSERT_EQ(shut.size(), plain.size());
+    for (u32 i = 0; i < shut.size(); ++i) {
+        EXPECT_EQ(shut[i].model, 7590u + i);
+        EXPECT_EQ(model_group_of(shut[i].model), prop_tree_model_group) << shut[i].model;
+        EXPECT_NEAR(shut[i].y(), plain[i].y(), 1e-4f) << "piece " << i << " where the chest has it";
+        EXPECT_NEAR(shut[i].z(), plain[i].z(), 1e-4f) << "piece " << i;
+    }
+    a.frame = model_tree_chest_blow_frames / 4;
+    EXPECT_GT(draw(a)[5].y(), wqcontent::kChestHeight + 4.0f) << "the lid is blown up";
+    a.frame = model_tree_chest_blow_frames - 2;
+    const std::vector<stage_test::drawn> open = draw(a);
+    ASSERT_EQ(open.size(), shut.size());
+    EXPECT_LT(open[5].z(), -wqcontent::kChestHalfZ - 8.0f) << "the lid lands behind";
+    EXPECT_LT(open[5].y(), 1.5f) << "on the ground";
+    EXPECT_LT(open[5].m[5], -0.9f) << "upside down";
+    for (u32 wall = 1; wall <= 4; ++wall) EXPECT_LT(open[wall].y(), 1.0f) << wall << " lies open";
+}
+
+// The barrel (tree 17): its staves stand round it at frame 0; open, they lie flat outward round
+// its bottom, its lid has fallen off to the side and its hoop lies on the ground.
+TEST_F(PropTreeMotions, TheBarrelsStavesFallOpenOutward) {
+    EXPECT_EQ(g_item_box_looks[item_box_look_barrel].tree, model_tree_item_barrel);
+    EXPECT_EQ(g_item_box_looks[item_box_look_barrel].motion, s16(model_tree_motion_barrel_open));
+    using wqcontent::kBarrelRadius, wqcontent::kBarrelHalfHeight, wqcontent::kBarrelStaves;
+    model_tree_anim a{};
+    a.tree = model_tree_item_barrel, a.motion = model_tree_motion_barrel_open;
+    const std::vector<stage_test::drawn> shut = draw(a);
+    ASSERT_EQ(shut.size(), 17u);
+    for (const stage_test::drawn& d : shut) EXPECT_EQ(model_group_of(d.model), prop_tree_model_group) << d.model;
+    for (u32 k = 0; k < kBarrelStaves; ++k) {
+        EXPECT_NEAR(std::hypot(shut[k].x(), shut[k].z()), kBarrelRadius, 0.3f) << "stave " << k;
+        EXPECT_NEAR(shut[k].y(), kBarrelHalfHeight, 0.01f) << "stave " << k;
+        EXPECT_NEAR(shut[k].m[5], 1.0f, 1e-3f) << "stave " << k << " upright";
+    }
+    a.frame = model_tree_barrel_open_frames - 2;
+    const std::vector<stage_test::drawn> open = draw(a);
+    ASSERT_EQ(open.size(), 17u);
+    for (u32 k = 0; k < kBarrelStaves; ++k) {
+        EXPECT_GT(std::hypot(open[k].x(), open[k].z()), kBarrelRadius + kBarrelHalfHeight - 0.5f) << "stave " << k << " fell outward";
+        EXPECT_LT(open[k].y(), 1.0f) << "stave " << k << " lies flat";
+        // Its outer face (local +z) now points down.
+        EXPECT_LT(open[k].m[9], -0.9f) << "stave " << k;
+    }
+    EXPECT_GT(open[14].x(), 6.0f) << "the lid fell off to the side";
+    EXPECT_LT(open[14].y(), 1.0f);
+    EXPECT_LT(open[16].y(), 1.0f) << "the hoop dropped";
 }
 
 TEST_F(PropTreeMotions, TheBoxTreePlacesEachPieceWhereTheDebrisStartsIt) {

@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "../../../tools/content/glass_model_pack.h"
+#include "../../../tools/content/fall_swing_model_pack.h"
+#include "fall_swing_model_content.h"
+#include "model_tree.h"
+#include "model_tree_table.h"
 #include "../../../tools/content/item_box_model_pack.h"
 #include "../../../tools/content/lantern_model_pack.h"
 #include "../../../tools/content/path_rig_model_pack.h"
@@ -75,13 +79,13 @@ protected:
     std::vector<Archive> archives() const override {
         return { { "POL.HAB", { wqcontent::setPiecePackItem(), wqcontent::itemBoxModelPackItem(), wqcontent::propTreePackItem(),
                                 wqcontent::glassPackItem(), wqcontent::lanternPackItem(), wqcontent::waterAreaPackItem(),
-                                wqcontent::zombiePackItem() } },
+                                wqcontent::zombiePackItem(), wqcontent::fallSwingModelPackItem() } },
                  { "MOT.HAB", { wqcontent::propTreeMotionSetItem(), wqcontent::zombieMotionSetItem() } } };
     }
     void SetUp() override {
         GameOnDevice::SetUp();
         for (u32 group : { set_piece_model_group, item_box_model_group, prop_tree_model_group, glass_model_group, lantern_model_group,
-                           water_area_model_group })
+                           water_area_model_group, fall_swing_model_group })
             res_request_model_group(group);
         res_request_motion_set(prop_tree_motion_set);
         res_wait_all();
@@ -370,6 +374,47 @@ TEST_F(SetPiecesOnDevice, ABoxAndACrateFlyAtTheCamera) {
     for (thrown_object* o : thrown) EXPECT_EQ(o->prop.head.task.update, thrown_flight_bounce_run) << "still in flight";
     EXPECT_GT(litPixels(f, 80, 60, 560, 420), litPixels(empty, 80, 60, 560, 420) + 1500u) << "the box and the crate show";
     event_tables_reset();
+}
+
+// The item boxes' looks that open on their trees, half open, and the pond's shed falling in.
+TEST_F(SetPiecesOnDevice, TheStrongboxesTheBlackChestAndTheBarrelOpenAndTheShedFallsIn) {
+    const Frame empty = walk();
+    look_from(0.0f, 14.0f, 0.0f);
+    struct Look { s32 tree; u16 motion; f32 x; };
+    const Look looks[] = { { model_tree_item_strongbox, model_tree_motion_strongbox_open, -24.0f },
+                           { model_tree_item_strongbox_green, model_tree_motion_strongbox_open, -8.0f },
+                           { model_tree_item_chest_black, model_tree_motion_chest_blow, 8.0f },
+                           { model_tree_item_barrel, model_tree_motion_barrel_open, 24.0f } };
+    const auto draw_looks = [&looks](s32 frame) {
+        for (const Look& l : looks) {
+            model_tree_anim a{};
+            a.tree = l.tree, a.motion = l.motion, a.frame = frame;
+            matrix_push(nullptr);
+            matrix_translate(l.x, 0.0f, -60.0f);
+            matrix_rotate_x(0x0800);
+            model_tree_draw(&a);
+            matrix_pop(1);
+        }
+    };
+    const Frame shut = walk([&] { draw_looks(0); });
+    saveShot(shut, "w5-item-looks-shut");
+    const Frame opening = walk([&] { draw_looks(16); });
+    saveShot(opening, "w5-item-looks-opening");
+    EXPECT_GT(litPixels(shut, 80, 120, 560, 400), litPixels(empty, 80, 120, 560, 400) + 3000u) << "the four looks show";
+    EXPECT_NE(litPixels(opening, 80, 60, 560, 420), litPixels(shut, 80, 60, 560, 420)) << "and open";
+    const auto draw_shed = [](s32 frame) {
+        model_tree_anim a{};
+        a.tree = model_tree_shed, a.motion = model_tree_motion_shed_fall, a.frame = frame;
+        matrix_push(nullptr);
+        matrix_translate(0.0f, -10.0f, -200.0f);
+        model_tree_draw(&a);
+        matrix_pop(1);
+    };
+    const Frame standing = walk([&] { draw_shed(0); });
+    saveShot(standing, "w5-shed-standing");
+    const Frame falling = walk([&] { draw_shed(60); });
+    saveShot(falling, "w5-shed-falling");
+    EXPECT_GT(litPixels(standing, 80, 60, 560, 420), litPixels(empty, 80, 60, 560, 420) + 5000u) << "the shed shows";
 }
 
 }  // namespace

@@ -4,14 +4,20 @@
 // water lies at its own place in the world: the pond is built round it), between muddy banks.
 // The banks last until the pond's path ends; as the view leaves, the script raises event flag
 // 119, which ends the ripple on stage 1 (its section does not change before the next area's
-// start sets it back). Then the stage goes on to its boss at the lake.
+// start sets it back). Behind the far bank stands an old shed (prop kind 18, tree 1): once the
+// view has settled the script raises event flag 95 and the shed falls in toward the water over
+// the prop's 108 frames, which lower the flag again (the marsh raises it afresh for its enemy).
+// Then the stage goes on to its boss at the lake.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "fall_swing_model_content.h"
+#include "model_tree_table.h"
 #include "scripted_props.h"
+#include "stage_props.h"
 #include "stage_blocks.h"
 #include "water_area_content.h"
 #include "stage_01_pond_paths.h"
@@ -21,9 +27,15 @@ namespace wqcontent::stage01pond {
 
 constexpr std::int8_t kRippleKind = 26;
 constexpr std::uint32_t kPondLeftFlag = 119;      // nothing else of stage 1 reads it
+constexpr std::int8_t kShedKind = 18;
+constexpr std::uint32_t kShedFallFlag = 95;       // what kind 18 plays on, on stage 1
+// The shed's foot, behind the far bank: its front falls to the water's edge.
+constexpr float kShedAt[3] = { water_centre_x, water_height + 1.0f, water_centre_z - 58.0f };
+// The path frame the shed starts to fall on: down and gone just before the view leaves.
+constexpr std::uint32_t kShedFallFrame = std::uint32_t(kPondFrames) - std::uint32_t(prop_anim_on_flag_end_frame) - 4;
 
 struct PondRecords {
-    EventAssembler::Label ripple, banks;
+    EventAssembler::Label ripple, banks, shed;
 };
 
 inline PondRecords pondRecords(EventAssembler& a) {
@@ -31,6 +43,7 @@ inline PondRecords pondRecords(EventAssembler& a) {
     const std::uint32_t still[3] = { 0, 0, 0 };
     PondRecords r;
     r.ripple = a.propRecord(centre, still, 0, 0, kRippleKind);
+    r.shed = a.propRecord(kShedAt, still, 0, 0, kShedKind);
     spawn_record banks{};
     banks.type = scripted_prop_type;
     std::memcpy(banks.position, centre, sizeof banks.position);
@@ -47,9 +60,11 @@ inline PondRecords pondRecords(EventAssembler& a) {
 // After the fight (the follow view is back and the bars have come): the pond's path plays to
 // its end.
 inline void pondView(EventAssembler& a, const PondRecords& r) {
-    a.spawnKinds({ r.ripple });
+    a.spawnKinds({ r.ripple, r.shed });
     a.spawnCompact({ r.banks });
     cameraPath(a, kPondPath, 0, std::uint32_t(kPondFrames));
+    a.waitPathFrame(kShedFallFrame);
+    a.setFlag(kShedFallFlag);
     a.waitCamera();
     a.setFlag(kPondLeftFlag);
 }

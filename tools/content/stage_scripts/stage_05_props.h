@@ -49,6 +49,10 @@ constexpr std::int8_t kItemExtraLife = 1, kItemPointsSmall = 3, kItemPointsLarge
 // Looks of the item box (its z angle) and the floating box.
 constexpr std::uint32_t kWoodenCrate = 2, kPlainBox = 3, kChest = std::uint32_t(item_box_look_chest);
 constexpr std::uint32_t kPaintedChest = std::uint32_t(item_box_look_chest_painted);
+constexpr std::uint32_t kStrongbox = std::uint32_t(item_box_look_strongbox);
+constexpr std::uint32_t kGreenStrongbox = std::uint32_t(item_box_look_strongbox_green);
+constexpr std::uint32_t kBlackChest = std::uint32_t(item_box_look_chest_black);
+constexpr std::uint32_t kBarrel = std::uint32_t(item_box_look_barrel);
 constexpr std::uint32_t kBandedChest = std::uint32_t(item_box_look_banded_chest), kGift = std::uint32_t(item_box_look_gift);
 
 struct YardProp {
@@ -65,13 +69,17 @@ inline const std::vector<YardProp>& yardProps() {
         // the yard lies 105 to 155 ahead, where the street's floor comes into sight.
         { kRouteSwing, { kSignPivot[0], kSignPivot[1], kSignPivot[2] }, { 0, 0, 0 }, kSignRoute, 0 },
         // Boxes: a wall (set 2, which stands here; limit as parameter), two item boxes by the
-        // walls, a banded chest and a gift in the middle, two chests at the back, a floating box, a floating crate and a pair of stacked
+        // walls, a banded chest and a gift in the middle, three chests, two strongboxes and a barrel at the back, a floating box, a floating crate and a pair of stacked
         // boxes.
         { kBoxWall, { -30.0f, 0.0f, -130.0f }, { 0, 0, 0 }, kYardWallSet, std::int8_t(kSectionLimit) },
         { kItemBox, { -38.0f, 0.0f, -112.0f }, { 0, 0x1000, kWoodenCrate }, kSectionLimit, kItemPointsSmall },
         { kItemBox, { 38.0f, 0.0f, -122.0f }, { 0, 0xF000, kPlainBox }, kSectionLimit, kItemPointsLarge },
         { kItemBox, { 8.0f, 0.0f, -152.0f }, { 0, 0x0800, kChest }, kSectionLimit, kItemPointsSmall },
         { kItemBox, { -8.0f, 0.0f, -156.0f }, { 0, 0xF400, kPaintedChest }, kSectionLimit, kItemPointsLarge },
+        { kItemBox, { -26.0f, 0.0f, -152.0f }, { 0, 0x0C00, kStrongbox }, kSectionLimit, kItemPointsSmall },
+        { kItemBox, { 26.0f, 0.0f, -148.0f }, { 0, 0xF600, kGreenStrongbox }, kSectionLimit, kItemPointsLarge },
+        { kItemBox, { 0.0f, 0.0f, -162.0f }, { 0, 0, kBlackChest }, kSectionLimit, kItemPointsSmall },
+        { kItemBox, { -34.0f, 0.0f, -160.0f }, { 0, 0, kBarrel }, kSectionLimit, kItemPointsLarge },
         { kItemBox, { -14.0f, 0.0f, -120.0f }, { 0, 0x0600, kBandedChest }, kSectionLimit, kItemPointsSmall },
         { kItemBox, { 14.0f, 0.0f, -124.0f }, { 0, 0xFA00, kGift }, kSectionLimit, kItemPointsLarge },
         { kFloatingBox, { 22.0f, 2.0f, -136.0f }, { 0, 0, kPlainBox }, kSectionLimit, kItemExtraLife },

@@ -150,6 +150,9 @@ inline EventAssembler::Label storyAreaFight(EventAssembler& a, std::uint32_t sta
         a.loadModelGroup(large_zombie_group);
         a.loadMotionSet(large_zombie_motion_set);
         a.loadModelGroup(water_area_model_group);   // the pond on the way to the lake
+        a.loadModelGroup(prop_tree_model_group);    // the shed by the pond (tree 1), whose roof slabs
+        a.loadModelGroup(fall_swing_model_group);   // are the fallers' tiles
+        a.loadMotionSet(prop_tree_motion_set);
     }
     storySetUp(a, s.look);
     if (area == 0) stageOpening(a, stage);
