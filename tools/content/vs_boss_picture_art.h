@@ -4,8 +4,10 @@
 #pragma once
 
 #include <algorithm>
+#include <iterator>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "menu_mode_picture_art.h"
 #include "picture_canvas.h"
@@ -107,18 +109,42 @@ inline void vsCard(PictureCanvas& c, std::uint32_t card) {
     vsText(c, 124, 44, mark, mark.size() > 2 ? 3 : 6, kPictureInk);
 }
 
-inline void vsIntroTile(PictureCanvas& c, std::uint32_t tile) {
-    // The whole intro is 640 x 512; tile k covers its part of it.
-    static const PictureCanvas whole = [] {
-        PictureCanvas w(640, 512);
-        for (int y = 0; y < 512; ++y) w.fill(0, y, 640, y + 1, argb1555(unsigned(60 + y / 8), 8, 12));
-        vsZombieFace(w, 320, 220, 150);
-        vsText(w, (640 - vsTextWidth("BOSS", 10)) / 2, 392, "BOSS", 10, kPictureLogoInk);
-        return w;
+// The whole intro of a stage is 640 x 512, the boss's face over the stage's number; tile k
+// covers its part of it.
+inline const PictureCanvas& vsIntroWhole(std::uint32_t stage) {
+    static const auto wholes = [] {
+        std::vector<PictureCanvas> out;
+        for (std::uint32_t s = 0; s < vs_intro_stages; ++s) {
+            PictureCanvas w(640, 512);
+            for (int y = 0; y < 512; ++y) w.fill(0, y, 640, y + 1, argb1555(unsigned(60 + y / 8), 8, unsigned(12 + 14 * s)));
+            vsZombieFace(w, 320, 220, 150);
+            const std::string caption = "STAGE " + std::to_string(s) + " BOSS";
+            vsText(w, (640 - vsTextWidth(caption, 6)) / 2, 400, caption, 6, kPictureLogoInk);
+            out.push_back(w);
+        }
+        return out;
     }();
+    return wholes[stage < vs_intro_stages ? stage : 0];
+}
+
+inline void vsIntroTile(PictureCanvas& c, std::uint32_t stage, std::uint32_t tile) {
+    const PictureCanvas& whole = vsIntroWhole(stage);
     const int x0 = int(tile % 5) * 128, y0 = int(tile / 5) * 128;
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x) c.set(x, y, whole.at(x0 + x, y0 + y));
+}
+
+// A result's column header: the chapter's boss as a head turned to the right with a reaching
+// arm, on a plate of the chapter's colour; mirrored it faces left.
+inline void vsResultHeader(PictureCanvas& c, std::uint32_t k) {
+    const std::uint16_t plate = argb1555(unsigned(40 + 18 * k), 20, unsigned(200 - 16 * k));
+    c.fill(4, 4, c.width() - 4, c.height() - 4, plate);
+    c.border(4, 4, c.width() - 4, c.height() - 4, 2, kPictureLogoInk);
+    vsZombieFace(c, 40, 32, 22);
+    const std::uint16_t skin = argb1555(96, 150, 80);
+    c.fill(62, 36, 104, 44, skin);            // the arm
+    c.fill(104, 28, 112, 46, skin);           // the hand
+    for (int f = 0; f < 3; ++f) c.fill(112, 28 + 6 * f, 118, 31 + 6 * f, skin);   // fingers
 }
 
 inline bool drawVsBossPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
@@ -132,7 +158,12 @@ inline bool drawVsBossPicture(PictureCanvas& c, const picture_def& p, PictureFon
             if (font) c.centredGlyphText(34, kVsBossTime, *font, kPictureInk);
             return true;
         }
-    if (id >= vs_picture_intro_first && id < vs_picture_intro_first + 20) return vsIntroTile(c, std::uint32_t(id - vs_picture_intro_first)), true;
+    if (id >= vs_picture_intro_first && id < vs_picture_intro_first + int(vs_picture_intro_tiles * vs_intro_stages)) {
+        const auto k = std::uint32_t(id - vs_picture_intro_first);
+        return vsIntroTile(c, k / vs_picture_intro_tiles, k % vs_picture_intro_tiles), true;
+    }
+    for (std::uint32_t k = 0; k < std::size(vs_result_headers); ++k)
+        if (id == vs_result_headers[k]) return vsResultHeader(c, k), true;
     if (id >= vs_picture_clock_digit0 && id < vs_picture_clock_digit0 + 10) return c.digit(unsigned(id - vs_picture_clock_digit0)), true;
     if (id == vs_picture_clock_colon) {
         c.fill(12, 6, 20, 12, kPictureDigit), c.fill(12, 20, 20, 26, kPictureDigit);

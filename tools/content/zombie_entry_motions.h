@@ -204,7 +204,9 @@ inline void zombieEntryMotionMakers(std::map<std::uint16_t, ZombieFrameFn>& m, c
     m[1072] = zombieKeyed({ { 0, air }, { 20, tumbling }, { 40, back }, { 73, back } });
     ZombiePose flail = zombieReaching(0.45, 0.02);
     flail.spread = 0.1, flail.thigh_r = 0.1, flail.thigh_l = -0.04;
-    m[1074] = zombieKeyed({ { 0, zombieReaching(0.3, 0) }, { 30, flail } });
+    // The body falling from a hold waits for this motion's frame 60 before it falls: it runs
+    // past that and holds its last frame while the body drops.
+    m[1074] = zombieKeyed({ { 0, zombieReaching(0.3, 0) }, { 30, flail }, { 64, flail } });
     m[1073] = zombieKeyed({ { 0, zombieCrouch(3.6f) }, { 14, front }, { 69, front } });
     ZombiePose coming_up = low;
     coming_up.arms = 0.3;

@@ -476,6 +476,12 @@ void game_start_stage(task_header** root, u32 mode) {
         for (u32 g : minigame_picture_groups) res_request_picture_group(g);
         break;
     case 4:
+        // The resident groups hold the HUD's lives row and gauge, which a VS Boss fight draws
+        // too; straight from the title no story stage has loaded them yet.
+        for (u32 i = 0; i < picture_preload_count(); ++i) {
+            const s32 g = picture_preload_group(i);
+            if (g != -1) res_request_picture_group(static_cast<u32>(g));
+        }
         if ((g_stage == 2 || g_stage == 5) && stage_group >= 0) res_request_picture_group(static_cast<u32>(stage_group));
         break;
     default:

@@ -291,7 +291,7 @@ inline constexpr motion_def motion_defs[] = {
     { 964, motion_set_zombie, 50 },     // crouch and jump: the flight starts at 35
     { 999, motion_set_zombie, 30 },     // in the air
     { 1072, motion_set_zombie, 73 },    // dying in the air, lying from 40
-    { 1074, motion_set_zombie, 30 },    // falling, held at its last frame
+    { 1074, motion_set_zombie, 64 },    // falling, held at its last frame (a body waits for frame 60)
     { 1073, motion_set_zombie, 69 },    // a landing that ends face down
     { 963, motion_set_zombie, 60 },     // emerging from a low crouch
     { 966, motion_set_zombie, 50 },     // up from a crouch, standing at 38

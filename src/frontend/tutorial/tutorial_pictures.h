@@ -10,7 +10,8 @@
 #include "wq_types.h"
 
 inline constexpr u16 tutorial_picture_group = 548;
-inline constexpr u16 tutorial_key_picture_first = 3000;   // 3000..3095: characters 0x20..0x7F
+// 2650..2745: characters 0x20..0x7F (ids from 2960 on are the VS Boss intro grids).
+inline constexpr u16 tutorial_key_picture_first = 2650;
 
 namespace tutorial_picture_lists {
 // {first id, count, width, height}
@@ -31,7 +32,7 @@ inline constexpr run runs[] = {
     { 3750, 7, 256, 32 },    // failed, the menu's banner and the lesson descriptions
     { 3766, 9, 64, 64 },     // no finger, fingers 0..7
     { 3779, 1, 64, 64 },     // the key's frame
-    { 3000, 96, 64, 64 },    // key characters
+    { tutorial_key_picture_first, 96, 64, 64 },   // key characters
     { 3926, 2, 256, 32 },    // passed, the countdown gauge
 };
 inline constexpr auto all = [] {

@@ -22,6 +22,8 @@
 #include "zombie.h"
 #include "zombie_bits.h"
 #include "zombie_thrower_content.h"
+#include "task_tree.h"
+#include "motion_tracks.h"
 
 namespace {
 
@@ -88,27 +90,48 @@ TEST(Stage2Entries, EveryEntryComesIsTypedDownAndTheCountsComeBackToNone) {
     EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
 }
 
+// The zombies still in play, with their states: what holds a wave's wait.
+std::string zombies_left() {
+    std::string out;
+    for (task_header* t = task_get_root()->first_pre; t; t = t->next) {
+        const actor* a = reinterpret_cast<const actor*>(t);
+        if (t->alive && t->update == zombie_update && !(a->flags & actor_unranked))
+            out += " state " + std::to_string(a->state) + " step " + std::to_string(a->step) + " motion " +
+                   std::to_string(a->model.motion_id) + " at " + std::to_string(a->model.motion_frame) + " of " +
+                   std::to_string(motion_frame_count(a->model.motion_id)) + ";";
+    }
+    return out;
+}
+
 // Left alone, the thrower faces the camera and throws: the weapon flies at the camera with a
-// word of its own that the player can type.
+// word of its own that the player can type. A slower typist downs the roof's leaper before it
+// leaps: its body falls from the edge and lies as a corpse, so the waves go on to the thrower.
 TEST(Stage2Entries, TheThrowerThrowsAWeaponWithAWordOfItsOwn) {
-    Runner r;
-    ASSERT_NO_FATAL_FAILURE(enter_stage2(r, 21));
-    actor* weapon = nullptr;
-    const u32 cap = r.frame() + 9000;
-    while (g_stage == 2 && !weapon && r.frame() < cap) {
-        game_runner::type_next_word(r, dying_or_thrower);
-        for (actor* a : g_target_table)
-            if (a && a->task.update == thrown_weapon_update) weapon = a;
+    struct Typist {
+        u32 seed, key_frames;
+    };
+    for (const Typist typist : { Typist{ 21, 4 }, Typist{ 1, 3 } }) {
+        SCOPED_TRACE(typist.seed);
+        Runner r;
+        ASSERT_NO_FATAL_FAILURE(enter_stage2(r, typist.seed));
+        actor* weapon = nullptr;
+        const u32 cap = r.frame() + 9000;
+        while (g_stage == 2 && !weapon && r.frame() < cap && g_players[0].lives > 0) {
+            game_runner::type_next_word(r, dying_or_thrower, typist.key_frames);
+            for (actor* a : g_target_table)
+                if (a && a->task.update == thrown_weapon_update) weapon = a;
+        }
+        ASSERT_NE(weapon, nullptr) << "the thrower never threw; flag " << u32(g_event_flags[kAppearFlag]) << ", enemies "
+                                   << s32(g_enemy_count) << ":" << zombies_left();
+        // Its word is chosen as it takes its entry and shows within its flight.
+        std::string weapon_word;
+        for (u32 f = 0; f < 60 && weapon_word.empty() && weapon->task.update == thrown_weapon_update; ++f) {
+            if (const word_target* t = target_of_actor(weapon))
+                weapon_word.assign(t->prompt.text, std::min<u32>(t->prompt.text_length, typing_text_capacity));
+            r.run(1);
+        }
+        EXPECT_FALSE(weapon_word.empty()) << "the thrown weapon has no word";
     }
-    ASSERT_NE(weapon, nullptr) << "the thrower never threw";
-    // Its word is chosen as it takes its entry and shows within its flight.
-    std::string weapon_word;
-    for (u32 f = 0; f < 60 && weapon_word.empty() && weapon->task.update == thrown_weapon_update; ++f) {
-        if (const word_target* t = target_of_actor(weapon))
-            weapon_word.assign(t->prompt.text, std::min<u32>(t->prompt.text_length, typing_text_capacity));
-        r.run(1);
-    }
-    EXPECT_FALSE(weapon_word.empty()) << "the thrown weapon has no word";
 }
 
 } // namespace

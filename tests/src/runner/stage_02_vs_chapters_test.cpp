@@ -182,16 +182,15 @@ void play_chapter(const Chapter& c) {
         expect_drawn(boss45_burst_frames, "burst marker");
         expect_drawn(boss45_bump_mound, "ground bump");
     }
-    // The clock runs at the foot of the screen, the trio's banner on its plate and the chain's
-    // caption as it comes: their pictures are drawn from loaded groups.
-    const std::string faults = pictures.faults();
-    for (u32 group : { u32(caption_banner_picture_group), u32(picture_caption_group_number) })
-        EXPECT_EQ(faults.find("of group " + std::to_string(group) + " "), std::string::npos) << faults;
+    // The stage's intro picture, the clock at the foot of the screen, the trio's banner on its
+    // plate and the chain's caption as it comes: every picture is drawn from a loaded group.
+    EXPECT_EQ(pictures.faults(), "");
     EXPECT_TRUE(pictures.drawn(caption_banner_plate)) << "the banner's plate was never drawn";
-    for (u32 id = vs_picture_clock_digit0; id < vs_picture_clock_digit0 + 10u; ++id) {
+    for (u32 id = vs_picture_clock_digit0; id < vs_picture_clock_digit0 + 10u; ++id)
         EXPECT_TRUE(pictures.drawn(id)) << "clock digit " << id << " never drawn";
-        EXPECT_EQ(faults.find("picture " + std::to_string(id) + " "), std::string::npos) << faults;
-    }
+    const u32 intro = vs_picture_intro_first + vs_picture_intro_tiles * 2;
+    for (u32 id = intro; id < intro + vs_picture_intro_tiles; ++id)
+        EXPECT_TRUE(pictures.drawn(id)) << "stage 2's intro tile " << id << " never drawn";
     for (u32 id : g_unloaded) ADD_FAILURE() << "model " << id << " of group " << model_group_of(id) << " drawn but not loaded";
     for (const char* bad : { "event script halted", "boss 0x45", "is missing", "cannot be read", "has no entry", "has no script", "more than its" })
         EXPECT_TRUE(r.lines_with(bad).empty()) << r.lines_with(bad).front();

@@ -16,6 +16,7 @@
 #include "menu_mode_lists.h"
 #include "menu_mode_select.h"
 #include "model_bank.h"
+#include "picture_watch.h"
 #include "rank_layout.h"
 #include "rank_pictures.h"
 #include "stage_play.h"
@@ -24,6 +25,7 @@
 #include "task_tree.h"
 #include "typing_records.h"
 #include "user_data.h"
+#include "vs_boss_pictures.h"
 #include "vs_boss_select.h"
 #include "vs_presenter_content.h"
 #include "vs_result.h"
@@ -72,6 +74,7 @@ TEST(VsBossRun, TheMenuTheFightTheResultAndBackToTheMenu) {
     ASSERT_TRUE(r.run_until([] { return !menu_running(); }, 10));
     EXPECT_EQ(g_course, 0);
     EXPECT_EQ(g_scene, u32(scene_stage_play));
+    const picture_watch::Watch pictures;   // the intro, the fight's clock and the result
 
     // The fight: every word typed as soon as it shows, until the clock has stopped.
     ASSERT_TRUE(r.run_until([] { return g_boss_fight == 1; }, 600)) << "the fight never began\n" << r.trace_text().substr(r.trace_text().size() > 6000 ? r.trace_text().size() - 6000 : 0);
@@ -124,6 +127,11 @@ TEST(VsBossRun, TheMenuTheFightTheResultAndBackToTheMenu) {
     ASSERT_TRUE(r.run_until([] { return menu_running(); }, 600)) << "not back at the menu; state " << g_scene_state;
     EXPECT_EQ(g_area, 16u);
     EXPECT_EQ(g_vs_menu.count, 5u);
+    // The intro covered the screen and the result showed the chapter's header, from loaded groups.
+    EXPECT_EQ(pictures.faults(), "");
+    for (u32 id = vs_picture_intro_first; id < vs_picture_intro_first + vs_picture_intro_tiles; ++id)
+        EXPECT_TRUE(pictures.drawn(id)) << "intro tile " << id << " never drawn";
+    EXPECT_TRUE(pictures.drawn(vs_result_headers[0])) << "the result's column header was never drawn";
     // Everything the menu, the fight and the result ask for is in the pack, and loads.
     for (const char* fault : { "is missing", "cannot be read", "has no entry", "refused" })
         EXPECT_TRUE(r.lines_with(fault).empty()) << r.lines_with(fault).front();
