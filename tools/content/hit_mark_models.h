@@ -1,7 +1,7 @@
 // The player's hit marks (src/framework/models/model_content.h), kept in the resident pack so
 // that every stage, mini game and scene where a creature can strike finds them. Each is drawn
-// one unit before the eye at a fiftieth of its size, half transparent: a tinted sheet of
-// 100 x 80 units covers the view, and a few slanted streaks over it tell the blows apart
+// one unit before the eye at a fiftieth of its size, half transparent: a tinted rim round the
+// 100 x 80 units of the view, and a few slanted streaks across it tell the blows apart
 // (claws, a bite, a blunt blow, a burn). Untextured shapes of the project's own.
 #pragma once
 
@@ -16,7 +16,7 @@ namespace wqcontent {
 
 struct HitMarkLook {
     std::uint32_t model;
-    float r, g, b;        // the sheet's tint
+    float r, g, b;        // the rim's tint
     int streaks;          // slanted streaks over it
     float slant;          // their turn, radians
 };
@@ -42,13 +42,19 @@ inline ModelPart hitMarkQuad(float cx, float cy, float hx, float hy, float angle
 
 inline ModelPlan hitMark(const HitMarkLook& look) {
     ModelPlan plan;
-    plan.parts.push_back(hitMarkQuad(0, 0, 50.0f, 40.0f, 0, 0, look.r, look.g, look.b));
-    // The streaks side by side across the middle, darker than the sheet and a little in front.
+    // The tint lies round the view's edges, not over its middle, where the word panels are: a
+    // word stays readable through the second a hit is shown.
+    const float rim = 7.0f;
+    plan.parts.push_back(hitMarkQuad(0, 40.0f - rim * 0.5f, 50.0f, rim * 0.5f, 0, 0, look.r, look.g, look.b));
+    plan.parts.push_back(hitMarkQuad(0, -40.0f + rim * 0.5f, 50.0f, rim * 0.5f, 0, 0, look.r, look.g, look.b));
+    plan.parts.push_back(hitMarkQuad(-50.0f + rim * 0.5f, 0, rim * 0.5f, 40.0f - rim, 0, 0, look.r, look.g, look.b));
+    plan.parts.push_back(hitMarkQuad(50.0f - rim * 0.5f, 0, rim * 0.5f, 40.0f - rim, 0, 0, look.r, look.g, look.b));
+    // The streaks side by side across the middle, darker than the rim and a little in front.
     for (int i = 0; i < look.streaks; ++i) {
         const float x = (float(i) - float(look.streaks - 1) * 0.5f) * 9.0f;
         plan.parts.push_back(hitMarkQuad(x, 0, 2.0f, 30.0f, look.slant, 0.1f, look.r * 0.4f, look.g * 0.3f, look.b * 0.3f));
     }
-    plan.bounds[3] = 64.1f;   // round the sheet's corners
+    plan.bounds[3] = 64.1f;   // round the view's corners
     return plan;
 }
 

@@ -8,6 +8,7 @@
 #include "sprites.h"
 #include "stage_services.h"
 #include "task_tree.h"
+#include "tutorial_pictures.h"
 #include "tutorial_state.h"
 #include "wq_kernel.h"
 
@@ -100,6 +101,11 @@ f32 tutorial_sprite_alpha(s32 frame) { return frame <= 0 ? 0.0f : frame >= 30 ? 
 
 void tutorial_sprite_draw(u32 picture, f32 x, f32 y, s32 frame) {
     sprite_draw_alpha(picture, x, y, tutorial_sprite_depth, 1.0f, 1.0f, tutorial_sprite_alpha(frame), 0);
+}
+
+void tutorial_remaining_draw(u32 left) {
+    sprite_draw(tutorial_key_picture_first + ('0' + left / 10 % 10 - 0x20), 296.0f, 40.0f, 4.0f, 0.6f, 0.6f, 0, 0);
+    sprite_draw(tutorial_key_picture_first + ('0' + left % 10 - 0x20), 336.0f, 40.0f, 4.0f, 0.6f, 0.6f, 0, 0);
 }
 
 // Opcode 114, one record: the record's first word is the picture (0: the hand model), `delay`

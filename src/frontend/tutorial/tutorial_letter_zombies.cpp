@@ -15,6 +15,7 @@
 #include "spawn_record.h"
 #include "sprites.h"
 #include "stage_services.h"
+#include "tutorial_display.h"
 #include "tutorial_pictures.h"
 #include "tutorial_state.h"
 #include "tutorial_word_rules.h"
@@ -139,15 +140,11 @@ void zombies_step() {
 
 void remaining_draw(u32 zombies) {
     const u32 left = word_remaining(zombies, lz.defeated);
-    sprite_draw(tutorial_key_picture_first + ('0' + left / 10 % 10 - 0x20), 296.0f, 40.0f, 4.0f, 0.6f, 0.6f, 0, 0);
-    sprite_draw(tutorial_key_picture_first + ('0' + left % 10 - 0x20), 336.0f, 40.0f, 4.0f, 0.6f, 0.6f, 0, 0);
+    tutorial_remaining_draw(left);
 }
 
 void phase_finish() {
-    g_event_flags[tutorial_flag_show_group] = 0;
-    g_event_flags[tutorial_flag_no_grade] = 0;
-    g_event_flags[tutorial_flag_group_done] = 1;
-    g_event_flags[tutorial_flag_drill] = 0;
+    tutorial_drill_group_done();
     lz.running = 0;
 }
 

@@ -21,6 +21,13 @@ void tutorial_flags_reset() {
     g_tutorial.group_position = 0;
 }
 
+void tutorial_drill_group_done() {
+    g_event_flags[tutorial_flag_group_done] = 1;
+    g_event_flags[tutorial_flag_show_group] = 0;
+    g_event_flags[tutorial_flag_no_grade] = 0;
+    g_event_flags[tutorial_flag_drill] = 0;
+}
+
 void tutorial_progress_finish(u32 lesson, s32 section) {
     if (lesson >= tutorial_lesson_count) return;
     if (tutorial_progress_raise(tutorial_progress()[lesson], section)) g_tutorial.progress_changed = 1;

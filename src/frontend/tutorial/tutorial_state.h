@@ -42,6 +42,8 @@ bool tutorial_kana();                          // the kana input method
 s8* tutorial_progress();                       // the four progress bytes in the user data
 // The round flags 0xF1, 0xF2, 0xF4, event flags 0..31 and the key-group read position.
 void tutorial_flags_reset();
+// A drill's group is over: its pictures and grading off, the script's wait on flag 6 passes.
+void tutorial_drill_group_done();
 // A finished part raises the lesson's progress (marking it changed for the keyboard's save).
 void tutorial_progress_finish(u32 lesson, s32 section);
 

@@ -14,6 +14,7 @@
 #include "spawn_record.h"
 #include "sprites.h"
 #include "stage_services.h"
+#include "tutorial_display.h"
 #include "tutorial_pictures.h"
 #include "tutorial_practice.h"
 #include "tutorial_state.h"
@@ -99,8 +100,7 @@ void room_draw() {
 void remaining_draw() {
     const u32 left = word_remaining(g_tutorial.zombie_count, wd.defeated);
     if (g_tutorial.zombie_count >= 100) return;
-    sprite_draw(tutorial_key_picture_first + ('0' + left / 10 - 0x20), 296.0f, 40.0f, 4.0f, 0.6f, 0.6f, 0, 0);
-    sprite_draw(tutorial_key_picture_first + ('0' + left % 10 - 0x20), 336.0f, 40.0f, 4.0f, 0.6f, 0.6f, 0, 0);
+    tutorial_remaining_draw(left);
 }
 
 word_slot* free_slot() {
@@ -149,10 +149,7 @@ void zombies_step() {
 }
 
 void drill_finish() {
-    g_event_flags[tutorial_flag_group_done] = 1;
-    g_event_flags[tutorial_flag_show_group] = 0;
-    g_event_flags[tutorial_flag_no_grade] = 0;
-    g_event_flags[tutorial_flag_drill] = 0;
+    tutorial_drill_group_done();
     wd.running = 0;
 }
 

@@ -165,8 +165,12 @@ TEST_F(Stage0Play, ElevenWordsTypedKillTheirZombiesAndTheStageClears) {
                                   &bottom),
                       4);
             x = (left + right) / 2;
-            for (int attempt = 0; attempt < 10 && zombie_pixels(standing, x, bottom, 470) < 150; ++attempt)
+            // The first word may be done before this zombie has come up to the panel: keep
+            // looking while it walks up (about three seconds at the most).
+            for (int attempt = 0; attempt < 20 && zombie_pixels(standing, x, bottom, 470) < 150; ++attempt) {
+                if (attempt) Sleep(150);
                 wincap::capture(window_, "kavxj-stage0-1", standing);
+            }
             standing.save("stage0_1_zombie_standing");
             EXPECT_GE(zombie_pixels(standing, x, bottom, 470), 150) << "no zombie under the word's panel";
         }

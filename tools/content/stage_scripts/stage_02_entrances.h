@@ -39,6 +39,20 @@ constexpr std::int16_t kStage02MountKind = mounted_boss_mount_type;
 constexpr std::uint32_t kStage02MountFrames[2] = { 220, 156 };
 constexpr std::uint32_t kStage02CardFrames = 420;          // the card's turn, its emblem and its fade
 
+// The trio's title card, then its fight in the free view until the middle member leaves the
+// count, and the bars back: the end of every section that brings the trio in with its card.
+inline void stage02CardAndTrioFight(EventAssembler& a) {
+    a.setFlag(kStage02CardFlag);
+    a.waitFrames(kStage02CardFrames);
+    a.setFlag(kStage02EntranceFightFlag);
+    a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });   // the trio deals its words only in this view
+    a.waitEnemies(0);                        // the middle member leaves the count last
+    a.cameraView(kFollowView);
+    a.letterbox(kBarsCome);
+    a.waitFrames(kBarsFrames);
+    a.nextSection();
+}
+
 inline EventAssembler::Label stage02Escort(EventAssembler& a, float x, float y, float z, std::int16_t kind, std::int32_t role,
                                            std::int16_t slot, std::uint32_t yaw = kFacingTheCamera) {
     spawn_record r{};
@@ -86,15 +100,7 @@ inline EventAssembler::Label stage02Entrance(EventAssembler& a, const StoryLook&
     a.waitFrames(60);                        // the members' waiting motion
     a.setFlag(kStage02ThrowFlag);
     a.waitFrames(150);                       // both throws (the second member's at its frame 73)
-    a.setFlag(kStage02CardFlag);
-    a.waitFrames(kStage02CardFrames);
-    a.setFlag(kStage02EntranceFightFlag);
-    a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });   // the trio deals its words only in this view
-    a.waitEnemies(0);                        // the middle member leaves the count last
-    a.cameraView(kFollowView);
-    a.letterbox(kBarsCome);
-    a.waitFrames(kBarsFrames);
-    a.nextSection();
+    stage02CardAndTrioFight(a);
     return start;
 }
 

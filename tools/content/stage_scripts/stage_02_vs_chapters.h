@@ -49,15 +49,7 @@ inline EventAssembler::Label stage02VsTrio(EventAssembler& a, const StoryLook& l
     a.waitFrames(kJoinFrames);               // passes only while someone plays
     a.letterbox(kBarsLeave);
     a.waitFrames(kBarsFrames);
-    a.setFlag(kStage02CardFlag);
-    a.waitFrames(kStage02CardFrames);
-    a.setFlag(kStage02EntranceFightFlag);
-    a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });   // the trio deals its words only in this view
-    a.waitEnemies(0);                        // the middle member leaves the count last
-    a.cameraView(kFollowView);
-    a.letterbox(kBarsCome);
-    a.waitFrames(kBarsFrames);
-    a.nextSection();
+    stage02CardAndTrioFight(a);
     return start;
 }
 
