@@ -103,6 +103,14 @@ void tutorial_sprite_draw(u32 picture, f32 x, f32 y, s32 frame) {
     sprite_draw_alpha(picture, x, y, tutorial_sprite_depth, 1.0f, 1.0f, tutorial_sprite_alpha(frame), 0);
 }
 
+void tutorial_model_at(u32 model, f32 x, f32 y, f32 z) {
+    matrix_push(nullptr);
+    matrix_set(camera_displayed_view());
+    matrix_translate(x, y, z);
+    model_draw(model);
+    matrix_pop(1);
+}
+
 void tutorial_remaining_draw(u32 left) {
     sprite_draw(tutorial_key_picture_first + ('0' + left / 10 % 10 - 0x20), 296.0f, 40.0f, 4.0f, 0.6f, 0.6f, 0, 0);
     sprite_draw(tutorial_key_picture_first + ('0' + left % 10 - 0x20), 336.0f, 40.0f, 4.0f, 0.6f, 0.6f, 0, 0);

@@ -22,6 +22,8 @@ f32 tutorial_display_alpha(s32 frame, s32 frames, bool hold);
 f32 tutorial_sprite_alpha(s32 frame);
 // Draws a picture at depth 10 with that rising alpha.
 void tutorial_sprite_draw(u32 picture, f32 x, f32 y, s32 frame);
+// Draws a model at a place of the stage, seen through the displayed camera.
+void tutorial_model_at(u32 model, f32 x, f32 y, f32 z);
 // The drills' count of zombies still to come, two key-cap digits at the top of the screen.
 void tutorial_remaining_draw(u32 left);
 // Whether a task is one of opcode 114's objects (small tasks, not actors).

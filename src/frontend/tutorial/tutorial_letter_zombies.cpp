@@ -63,14 +63,6 @@ struct letter_phase_state {
 };
 letter_phase_state lz = {};
 
-void model_at(u32 model, f32 x, f32 y, f32 z) {
-    matrix_push(nullptr);
-    matrix_set(camera_displayed_view());
-    matrix_translate(x, y, z);
-    model_draw(model);
-    matrix_pop(1);
-}
-
 letter_slot* free_slot() {
     for (letter_slot& s : lz.slots)
         if (!actor_ref_get(s.zombie)) return &s;
@@ -164,7 +156,7 @@ void drill_letter_zombies() {
     } else if (lz.quiet_frames < letter_zombie_cool_down) {
         ++lz.quiet_frames;
     }
-    model_at(letter_goal_model, 0.0f, 0.0f, goal_z);
+    tutorial_model_at(letter_goal_model, 0.0f, 0.0f, goal_z);
     zombies_step();
     const drill_letter_list list = drill_letters_of(tutorial_kana() ? kana_zombie_section : g_script_section);
     const u32 zombies = drill_letters_of(g_script_section).zombies;
@@ -180,7 +172,7 @@ void drill_letter_zombies() {
     // The end: once the last zombie has gone, the goal slides down and the group ends.
     if (g_enemy_count > 1) return;
     ++lz.end_frames;
-    model_at(end_model, 0.0f, end_top_y - end_slide * f32(lz.end_frames), goal_z);
+    tutorial_model_at(end_model, 0.0f, end_top_y - end_slide * f32(lz.end_frames), goal_z);
     if (lz.end_frames >= end_frames) phase_finish();
 }
 

@@ -77,23 +77,15 @@ void camera_apply() {
     camera_look_at(&s.pose, target, 0);
 }
 
-void model_at(u32 model, f32 x, f32 y, f32 z) {
-    matrix_push(nullptr);
-    matrix_set(camera_displayed_view());
-    matrix_translate(x, y, z);
-    model_draw(model);
-    matrix_pop(1);
-}
-
 // The room, and each door's two leaves between their closed and open places.
 void room_draw() {
-    model_at(room_model, 0.0f, 0.0f, room_z);
+    tutorial_model_at(room_model, 0.0f, 0.0f, room_z);
     for (u32 d = 0; d < word_door_count; ++d) {
         f32 at[3];
         word_door_place(d, at);
         const f32 open = wd.doors[d].fraction * word_door_leaf_width;
-        model_at(word_door_leaf_model, at[0] - word_door_leaf_width * 0.5f - open, at[1], at[2] + 1.0f);
-        model_at(word_door_leaf_model, at[0] + word_door_leaf_width * 0.5f + open, at[1], at[2] + 1.0f);
+        tutorial_model_at(word_door_leaf_model, at[0] - word_door_leaf_width * 0.5f - open, at[1], at[2] + 1.0f);
+        tutorial_model_at(word_door_leaf_model, at[0] + word_door_leaf_width * 0.5f + open, at[1], at[2] + 1.0f);
     }
 }
 
@@ -183,7 +175,7 @@ void drill_words() {
     word_camera_step(wd.camera, false);
     camera_apply();
     if (++wd.end_frames == 1) sound_play_cue(music_end);
-    if (wd.end_frames > end_goal_from) model_at(goal_model, 0.0f, goal_top_y - goal_slide * f32(wd.end_frames - end_goal_from), room_z);
+    if (wd.end_frames > end_goal_from) tutorial_model_at(goal_model, 0.0f, goal_top_y - goal_slide * f32(wd.end_frames - end_goal_from), room_z);
     if (wd.end_frames >= end_frames) drill_finish();
 }
 
