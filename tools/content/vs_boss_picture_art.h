@@ -102,6 +102,12 @@ inline void vsCard(PictureCanvas& c, std::uint32_t card) {
     const int w = 192;
     for (int y = 0; y < c.height(); ++y) c.fill(0, y, w, y + 1, argb1555(unsigned(110 - y / 2), 16, 20));
     c.border(0, 0, w, c.height(), 3, kPictureLogoInk);
+    // Cards 1..3 serve two chapters each, the second drawn mirrored: a number on them would read
+    // wrong (and backwards) there, so they show the face alone, in the middle.
+    if (card >= 1 && card <= 3) {
+        vsZombieFace(c, w / 2, 64, 46);
+        return;
+    }
     vsZombieFace(c, 62, 64, 46);
     const std::uint32_t chapters[11] = { 0, 1, 3, 5, 7, 8, 9, 10, 11, 12, 13 };
     const std::uint32_t chapter = chapters[card < 11 ? card : 0];
