@@ -68,16 +68,15 @@ bool shows_a_word(const word_target* t) { return t && t->prompt.text_length != 0
 // Every prop carries the top flag bit, which a live actor never has.
 bool carried_by_prop(const actor* a) { return a && (a->flags & prop_flag_prop); }
 
-// The preferred carrier's word while one is set (no other word then: the others do not hit,
-// even one that player 0's keys have locked), else player 0's locked target, else the first
+// The preferred carrier's word while it is in the table (no other word then: the others do not
+// hit, even one that player 0's keys have locked), else player 0's locked target, else the first
 // table entry whose word shows, an enemy's before a prop's (a crate placed at the start of a
 // fight would otherwise hold the watch all along).
 word_target* pick() {
-    if (preferred) {
-        for (actor* a : g_target_table)
-            if (a && a == preferred) return shows_a_word(target_of_actor(a)) ? target_of_actor(a) : nullptr;
-        return nullptr;
-    }
+    // A preferred carrier that has left the table (ended without taking the preference back) no
+    // longer holds the watch.
+    for (actor* a : g_target_table)
+        if (preferred && a == preferred) return shows_a_word(target_of_actor(a)) ? target_of_actor(a) : nullptr;
     const s32 lock = g_target_player_lock[0];
     if (lock >= 0 && lock < s32(target_table_size) && g_target_table[lock]) {
         word_target* t = target_of_actor(g_target_table[lock]);
