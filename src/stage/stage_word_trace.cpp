@@ -33,6 +33,9 @@ struct word_watch {
     u16 correct_keys = 0;
 };
 word_watch watch;
+// The carrier whose word is the one that hits, where a fight shows others beside it that do
+// not (the trio's decoys): the watch names it alone.
+const actor* preferred = nullptr;
 
 bool in_list(const task_header* first, const word_target* t) {
     for (const task_header* c = first; c; c = c->next)
@@ -65,9 +68,15 @@ bool shows_a_word(const word_target* t) { return t && t->prompt.text_length != 0
 // Every prop carries the top flag bit, which a live actor never has.
 bool carried_by_prop(const actor* a) { return a && (a->flags & prop_flag_prop); }
 
-// Player 0's locked target, else the first table entry whose word shows, an enemy's before a
-// prop's (a crate placed at the start of a fight would otherwise hold the watch all along).
+// The preferred carrier's word while it is in the table (no other word then: the others do not
+// hit, even one that player 0's keys have locked), else player 0's locked target, else the first
+// table entry whose word shows, an enemy's before a prop's (a crate placed at the start of a
+// fight would otherwise hold the watch all along).
 word_target* pick() {
+    // A preferred carrier that has left the table (ended without taking the preference back) no
+    // longer holds the watch.
+    for (actor* a : g_target_table)
+        if (preferred && a == preferred) return shows_a_word(target_of_actor(a)) ? target_of_actor(a) : nullptr;
     const s32 lock = g_target_player_lock[0];
     if (lock >= 0 && lock < s32(target_table_size) && g_target_table[lock]) {
         word_target* t = target_of_actor(g_target_table[lock]);
@@ -170,7 +179,7 @@ void word_trace_update(task_header*) {
     // A lock on another word moves the watch there, unless the watched word is being finished;
     // a graded target that shows a word again has a new one.
     word_target* next = pick();
-    if (watch.graded && shows_a_word(watch.target)) start_watching(watch.target);
+    if (watch.graded && shows_a_word(watch.target) && (!preferred || next == watch.target)) start_watching(watch.target);
     else if (next && next != watch.target && (!watch.target || !(watch.target->flags & target_flag_finished) || watch.graded))
         start_watching(next);
     word_target* t = watch.target;
@@ -193,8 +202,11 @@ void word_trace_update(task_header*) {
 
 } // namespace
 
+void stage_word_trace_prefer(const actor* carrier) { preferred = carrier; }
+
 void stage_word_trace_start() {
     watch = word_watch{};
+    preferred = nullptr;
     watch.keys = g_players[0].keys;
     watch.correct_keys = g_players[0].correct_keys;
     if (task_header* task = task_create(word_trace_update, sizeof(task_header))) task_clear_work(task);

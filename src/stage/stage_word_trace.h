@@ -6,5 +6,11 @@
 // opens: ..." (a word shown closed that now takes keys) and "stage word N graded: ...".
 #pragma once
 
+struct actor;
+
 // A task for the stage, started with its event script.
 void stage_word_trace_start();
+// Names only `carrier`'s word while it is in the target table, until called with null (or the
+// stage starts again): a fight whose other words do not hit (decoys) says which one does. The
+// pointer is only compared with the table's entries, never read.
+void stage_word_trace_prefer(const actor* carrier);

@@ -66,7 +66,7 @@ inline constexpr const char* caption_lines[] = {
     "\x96\xb3\x8e\x96\x82\xbe\x82\xc1\x82\xbd\x82\xa9",
     "\x82\xa0\x82\xe8\x82\xaa\x82\xc6\x82\xa4\x81\x41\x8f\x95\x82\xa9\x82\xc1\x82\xbd",
     // Lines of one row each (caption_own_lines), after the lines the rows take in turn.
-    "\x90\x85\x82\xcc\x92\x86\x82\xa9\x82\xe7\x97\x88\x82\xe9\x82\xbc\x81\x49",
+    "\x89\xba\x82\xa9\x82\xe7\x97\x88\x82\xe9\x82\xbc\x81\x49",
 };
 constexpr u32 caption_line_count = sizeof caption_lines / sizeof caption_lines[0];
 // The rows take the first lines in turn; a line added after them belongs to the one row that
@@ -77,7 +77,7 @@ struct caption_own_line {
     u16 line;
 };
 inline constexpr caption_own_line caption_own_lines[] = {
-    { 131, 28 },   // the chain comes up out of the water (boss45_chain.cpp)
+    { 131, 28 },   // the chain comes up from below: out of the lake, or the field's earth (boss45_chain.cpp)
 };
 constexpr u32 caption_row_line(u32 row) {
     for (const caption_own_line& o : caption_own_lines)

@@ -136,6 +136,17 @@ inline ModelPlan vsScarf() {
     return humanBounded(plan);
 }
 
+// A bead of sweat beside the right eye, at the brow's outer end (the face plate's measures):
+// pale blue, rounder below, with a glint.
+inline ModelPlan vsDrop() {
+    ModelPlan plan;
+    const HumanColour water = { 0.55f, 0.8f, 1.0f };
+    humanBox(plan, 0.95f, 1.95f, -1.32f, 1.25f, 2.25f, -1.18f, water);
+    humanBox(plan, 1.03f, 2.25f, -1.3f, 1.17f, 2.45f, -1.2f, water);
+    humanBox(plan, 1.0f, 2.06f, -1.34f, 1.08f, 2.16f, -1.32f, { 1.0f, 1.0f, 1.0f });
+    return humanBounded(plan);
+}
+
 // The extras by model id (versus_extra_models): the roster's heads, the jackets worn in the
 // versus modes, and the pieces. The heads worn on the host's tree leave the eyes to its face;
 // ACE's is worn on the survivor's tree, whose bone 5 is a hand.
@@ -154,6 +165,7 @@ inline ModelPlan vsExtraPlan(std::uint32_t model) {
     case 7450: return eyeless(vsWorn({ 0.40f, 0.52f, 0.50f }, false, {}, {}, VsHeadMark::cap, { 0.40f, 0.55f, 0.55f }));   // GRIT
     case 43: return eyeless(vsWorn({ 0.90f, 0.25f, 0.60f }, false, {}, {}, VsHeadMark::crest, { 0.90f, 0.25f, 0.60f }));  // HAVOC
     case versus_avatar_piece_63: return vsScarf();
+    case figure_drop_model: return vsDrop();
     case 7484: return eyeless(vsWorn({ 0.55f, 0.25f, 0.80f }, true, {}, {}, VsHeadMark::headset, vsBlack));        // ECHO
     case 7145: return eyeless(vsWorn({ 0.45f, 0.35f, 0.20f }, false, {}, {}, VsHeadMark::beard, { 0.40f, 0.30f, 0.15f }));  // FLINT
     case 7534: return humanBody(vsWorn(vsBlack, true, { 0.82f, 0.35f, 0.63f }, vsWhite, VsHeadMark::none, vsBlack).body);  // CLARA

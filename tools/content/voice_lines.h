@@ -42,7 +42,7 @@ inline constexpr const char* caption_line_readings[] = {
     "ちかへおりるぞ",
     "ぶじだったか",
     "ありがとう、たすかった",
-    "みずのなかからくるぞ！",
+    "したからくるぞ！",
 };
 static_assert(sizeof caption_line_readings / sizeof caption_line_readings[0] == caption_line_count,
               "a reading for every caption line");

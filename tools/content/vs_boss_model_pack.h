@@ -7,6 +7,7 @@
 // looks round at the cards and points at them with the card it holds.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -147,6 +148,38 @@ inline MotionFrame vsHostPointFrame(std::uint32_t bones, double raise) {
     return f;
 }
 
+// The nervous motions of the people on the host's tree, in which a drop leaves the face
+// (figure_faces_content.h). The flinch: the body and head snap back at once and settle.
+inline MotionFrame vsFlinchFrame(std::uint32_t d, std::uint32_t bones) {
+    MotionFrame f = vsHostStance(bones);
+    const double back = std::max(0.0, 1.0 - double(d) / 24.0);
+    zombieAdd(f, zombie_bone_body, 0, -0.03 * back);
+    zombieAdd(f, zombie_bone_head, 0, -0.05 * back);
+    zombieAdd(f, zombie_bone_upper_arm_right, 2, 0.04 * back);
+    zombieAdd(f, zombie_bone_upper_arm_left, 2, -0.04 * back);
+    return f;
+}
+// The shrug: both shoulders up and down twice, the head sunk between them.
+inline MotionFrame vsShrugFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
+    MotionFrame f = vsHostStance(bones);
+    const double up = std::fabs(std::sin(zombieTurn * double(d) / double(last)));
+    zombieAdd(f, zombie_bone_upper_arm_right, 2, 0.05 * up);
+    zombieAdd(f, zombie_bone_upper_arm_left, 2, -0.05 * up);
+    zombieAdd(f, zombie_bone_head, 0, 0.03 * up);
+    return f;
+}
+// The sweating: the head wags side to side, a swing ending at each frame a drop flies (38, 64
+// and 88), the right hand half raised to the brow.
+inline MotionFrame vsSweatFrame(std::uint32_t d, std::uint32_t bones) {
+    MotionFrame f = vsHostStance(bones);
+    const double wag = std::sin(zombieTurn * (double(d) - 12.0) / 26.0);
+    zombieAdd(f, zombie_bone_head, 1, 0.05 * wag);
+    zombieAdd(f, zombie_bone_body, 1, 0.015 * wag);
+    const double raise = std::min(1.0, double(d) / 20.0);
+    zombieAdd(f, zombie_bone_upper_arm_right, 0, 0.15 * raise);
+    return f;
+}
+
 inline std::map<std::uint16_t, std::vector<std::uint8_t>> vsHostMotions() {
     auto last = [](std::uint16_t id) { return motion_data_frames(motionTableFrameCount(id)) - 1; };
     const u16 kind = u16(vs_presenter_kind);
@@ -163,6 +196,15 @@ inline std::map<std::uint16_t, std::vector<std::uint8_t>> vsHostMotions() {
     }));
     out[vs_motion_point_back] = writeMotion(motionFrames(vs_motion_point_back, kind, [=](std::uint32_t d, std::uint32_t b) {
         return vsHostPointFrame(b, 1.0 - double(d) / double(last(vs_motion_point_back)));
+    }));
+    out[figure_motion_flinch] = writeMotion(motionFrames(figure_motion_flinch, kind, [=](std::uint32_t d, std::uint32_t b) {
+        return vsFlinchFrame(d, b);
+    }));
+    out[figure_motion_shrug] = writeMotion(motionFrames(figure_motion_shrug, kind, [=](std::uint32_t d, std::uint32_t b) {
+        return vsShrugFrame(d, b, last(figure_motion_shrug));
+    }));
+    out[figure_motion_sweat] = writeMotion(motionFrames(figure_motion_sweat, kind, [=](std::uint32_t d, std::uint32_t b) {
+        return vsSweatFrame(d, b);
     }));
     addInstructorMotions(out);   // the tutorial's instructor wears kind 57, the same tree
     return out;

@@ -5,6 +5,7 @@
 
 #include "actor_record.h"
 #include "boss45.h"
+#include "boss45_effect_content.h"
 #include "camera_slots.h"
 #include "collision_manager.h"
 #include "collision_meshes.h"
@@ -43,8 +44,6 @@ const burst_spot burst_spots[4] = {
     { 320, 367, 0, -1602.0f, -12.4f, -4006.0f }, { 594, 633, 1, -1619.5f, -12.0f, -3914.3f },
     { 955, 964, 1, -1826.3f, -12.0f, -4006.7f }, { 1246, 1278, 0, -1662.9f, -12.0f, -3975.7f },
 };
-const f32 bump_places[10][2] = { { 7, -24.5f }, { 15, 2 }, { 0, 0 }, { 55, -0.5f }, { 0, 0 },
-                                 { 0, 0 },      { 0, 0 },  { -2.5f, -20 }, { -10, 10 }, { 0, 0 } };
 
 constexpr f32 bump_radius = 10.0f;
 constexpr f32 bump_below = -13.5f;
@@ -122,8 +121,8 @@ void bump_update(task_header* task) {
     if (c && !t.done) boss45_bump_ground(c->ground_pos);
     for (u32 k = 0; k < 10; ++k) {
         matrix_push(nullptr);
-        matrix_translate(bump_places[k][0], 0.0f, bump_places[k][1]);
-        model_draw(k == 0 ? 6437u : 6418u + k);
+        matrix_translate(boss45_bump_place_xz[k][0], 0.0f, boss45_bump_place_xz[k][1]);
+        model_draw(boss45_bump_model_at(k));
         matrix_pop(1);
     }
 }

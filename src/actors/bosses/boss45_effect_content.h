@@ -27,6 +27,13 @@ inline constexpr boss45_effect_run boss45_water_splash = { 5036, 29 };
 inline constexpr boss45_effect_run boss45_ground_splash = { 154, 14 };
 inline constexpr boss45_effect_run boss45_bump_places = { 6419, 10 };
 inline constexpr boss45_effect_run boss45_bump_mound = { 6437, 1 };
+// The ground bump draws its models at fixed (x, z) places at height 0, the mound at the first
+// and the clods 6419.. at the others; our models carry their own place in the field in their
+// vertices, so each is made at its spot less the place it is drawn at.
+inline constexpr f32 boss45_bump_place_xz[10][2] = { { 7, -24.5f }, { 15, 2 }, { 0, 0 }, { 55, -0.5f }, { 0, 0 },
+                                                     { 0, 0 },      { 0, 0 },  { -2.5f, -20 }, { -10, 10 }, { 0, 0 } };
+// The model drawn at place k.
+inline constexpr u32 boss45_bump_model_at(u32 k) { return k == 0 ? boss45_bump_mound.first : boss45_bump_places.first + k - 1; }
 inline constexpr boss45_effect_run boss45_burst_frames = { 6748, 15 };
 // The first form's runs, drawn in the story's chain area; the second form's.
 inline constexpr boss45_effect_run boss45_form0_effects[] = { boss45_side_spray, boss45_charge_claw, boss45_charge_glow,

@@ -9,6 +9,7 @@
 #include "motion_tracks.h"
 #include "sound_cues.h"
 #include "stage_services.h"
+#include "stage_word_trace.h"
 #include "task_tree.h"
 #include "typing_player.h"
 #include "typing_records.h"
@@ -66,6 +67,7 @@ void boss45_words_deal() {
     word_source_choose(g_stage == 9 && g_area == 5 ? 11 : 2, -2);
     actor* real = member(boss45_rand_upto(2));
     if (real) real->word_class = (real->word_class & ~boss45_word_decoy) | boss45_word_real;
+    stage_word_trace_prefer(real);   // a typist reading the trace is told the word that hits
 }
 
 void boss45_banner_start() {
@@ -118,6 +120,7 @@ void boss45_words_release() {
     }
     target_release_all_words();
     ++g_word_chapter;
+    stage_word_trace_prefer(nullptr);
 }
 
 void boss45_stance_switch(actor* a) {

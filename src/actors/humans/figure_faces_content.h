@@ -29,6 +29,12 @@ struct figure_face_def {
     f32 lip_scale;                            // the scale the talking head is drawn at
 };
 
+// A bead of sweat drawn on the face (bone 5) for the first frames of a nervous motion, fading:
+// frames 1..3 of kind 59's flinch and kind 60's shrug, and three times in the sweating of the
+// characters 57 to 64 (frames 38, 64 and 88). The motions are in the host's set 48.
+inline constexpr u32 figure_drop_model = 3687;
+enum : u16 { figure_motion_flinch = 854, figure_motion_shrug = 894, figure_motion_sweat = 902 };
+
 inline constexpr u32 figure_face_count = 5;
 inline constexpr figure_face_def figure_faces[figure_face_count] = {
     { 57, 196, 0, { 5690, 5692, 5693 }, 5456, 5464, 1.0f },

@@ -592,6 +592,9 @@ inline constexpr motion_def motion_defs[] = {
     { vs_motion_turn, vs_presenter_motion_set, 40 },         // a look over the shoulder at the cards
     { vs_motion_point, vs_presenter_motion_set, 140 },       // points at the cards, back from 133
     { vs_motion_point_back, vs_presenter_motion_set, 30 },
+    { figure_motion_flinch, vs_presenter_motion_set, 60 },   // kind 59 starts back, shedding a drop at 1..3
+    { figure_motion_shrug, vs_presenter_motion_set, 60 },    // kind 60's shoulders go up, a drop at 1..3
+    { figure_motion_sweat, vs_presenter_motion_set, 100 },   // the head wags, a drop at 38, 64 and 88
     { 0x3eb, vs_presenter_motion_set, 90 }, { 0x3ec, vs_presenter_motion_set, 60 }, { 0x3ed, vs_presenter_motion_set, 60 },   // the tutorial's instructor
     { 0x3ee, vs_presenter_motion_set, 60 }, { 0x3ef, vs_presenter_motion_set, 60 }, { 0x3f0, vs_presenter_motion_set, 60 },
     { 0x3f1, vs_presenter_motion_set, 60 }, { 0x3f2, vs_presenter_motion_set, 60 }, { 0x3f3, vs_presenter_motion_set, 60 },

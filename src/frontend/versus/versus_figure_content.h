@@ -84,6 +84,10 @@ inline constexpr versus_extra_model versus_extra_models[] = {
     { 7484, versus_variant_group, 2 },   // ECHO's head on the VS Boss host (kind 58)
     { 7145, versus_variant_group, 2 },   // FLINT's head
     { 7534, versus_variant_group, 1 },   // CLARA's coat on kind 7
+    // Not the versus modes' own: a bead of sweat the people on the host's tree shed from the face
+    // in their nervous motions (scripted_human_draw.cpp). Kind 57's group is loaded wherever the
+    // host's motion set is, and beside the other kinds' groups where they play.
+    { figure_drop_model, 196, figure_face_bone },
 };
 inline constexpr u32 versus_extra_count = u32(sizeof versus_extra_models / sizeof versus_extra_models[0]);
 

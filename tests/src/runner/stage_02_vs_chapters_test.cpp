@@ -26,6 +26,8 @@
 #include "game_runner.h"
 #include "game_state.h"
 #include "game_update.h"
+#include "framework_services.h"
+#include "matrix_transforms.h"
 #include "model_bank.h"
 #include "picture_watch.h"
 #include "scenery_tables.h"
@@ -57,14 +59,49 @@ actor* the_chain() {
 
 bool not_chain(const actor* a) { return a->task.update != boss45_chain_update || (a->word_class & word_class_word_off); }
 
+// The ground bump's mound and clods while the chain's front end is under the field's earth (where
+// the bump raises it): how often they were drawn, and how often a sphere lay wholly off the
+// 640 x 480 view.
+struct MoundSight {
+    u32 drawn = 0, off_view = 0;
+};
+MoundSight g_mound;
+
+bool front_under_field(const actor& chain) {
+    const f32* p = chain.ground_pos;
+    const f32 x = p[0] - wqcontent::kChainForm1.centreX, z = p[2] - wqcontent::kChainForm1.centreZ;
+    return p[1] < wqcontent::kChainFieldTop && x >= wqcontent::kChainFieldPatchX0 && x <= wqcontent::kChainFieldPatchX1 &&
+           z >= wqcontent::kChainFieldPatchZ0 && z <= wqcontent::kChainFieldPatchZ1;
+}
+
+// The model's bounding sphere through the matrix it is drawn with (model to view space), against
+// the screen's edges as the view projects (x right, y up, the eye looking down -z).
+bool sphere_off_view(u32 id) {
+    f32 bounds[4], view[3];
+    model_get_bounds(id, bounds);
+    if (bounds[3] < 0) return true;
+    matrix_transform_point(bounds, view);
+    if (view[2] > -bounds[3]) return true;   // at or behind the eye
+    const f32 d = -view[2], F = g_focal_scale;
+    const f32 sx = 320 + F * view[0] / d, sy = 240 - F * view[1] / d, r = F * bounds[3] / d;
+    return sx + r < 0 || sx - r > 640 || sy + r < 0 || sy - r > 480;
+}
+
 // Every model drawn, and those drawn while their group is not loaded (they would draw nothing).
 std::set<u32> g_drawn, g_unloaded;
 void watch_draws(const char*, u32 id, f32) {
     g_drawn.insert(id);
     if (!model_slot_loaded(id) && model_group_of(id) != model_group_none) g_unloaded.insert(id);
+    const actor* chain = g_boss45.members[0];
+    const bool bump_model =
+        id == boss45_bump_mound.first || (id >= boss45_bump_places.first && id < boss45_bump_places.first + boss45_bump_places.count);
+    if (bump_model && chain && chain->task.update == boss45_chain_update && front_under_field(*chain)) {
+        ++g_mound.drawn;
+        if (sphere_off_view(id)) ++g_mound.off_view;
+    }
 }
 struct DrawWatch {
-    DrawWatch() { g_drawn.clear(), g_unloaded.clear(), model_bank_set_draw_watch_for_test(watch_draws); }
+    DrawWatch() { g_drawn.clear(), g_unloaded.clear(), g_mound = {}, model_bank_set_draw_watch_for_test(watch_draws); }
     ~DrawWatch() { model_bank_set_draw_watch_for_test(nullptr); }
 };
 
@@ -181,6 +218,9 @@ void play_chapter(const Chapter& c) {
         expect_drawn(boss45_ground_splash, "dust");
         expect_drawn(boss45_burst_frames, "burst marker");
         expect_drawn(boss45_bump_mound, "ground bump");
+        // The bump's models stand where it raises the earth, in the view that follows the chain.
+        EXPECT_GT(g_mound.drawn, 300u) << "the bump's models were seldom drawn while it rose";
+        EXPECT_EQ(g_mound.off_view, 0u) << "of " << g_mound.drawn << " draws while the bump rose";
     }
     // The stage's intro picture, the clock at the foot of the screen, the trio's banner on its
     // plate and the chain's caption as it comes: every picture is drawn from a loaded group.

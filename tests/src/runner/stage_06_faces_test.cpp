@@ -4,7 +4,8 @@
 // scripts' face commands put on the startled, grim and calm faces of their face table rows, in
 // that order, and what is drawn on that bone follows; while they talk their heads show the open
 // mouths from their lip bases, and those that blink show the closing lids from their blink
-// bases. Every model they can show is loaded when it is drawn.
+// bases; startled, the five on the host's tree shed drops of sweat from their faces. Every model
+// they can show is loaded when it is drawn.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -75,6 +76,7 @@ std::set<u32> models_of(const Person& who) {
 }
 
 std::set<u32> g_drawn;   // the models asked for this frame
+u32 g_drops = 0;         // draws of the drop a nervous motion sheds from the face
 
 TEST(Stage6Faces, EachPersonsFaceCommandsChangeTheFaceDrawnOnBoneFive) {
     // The people's expressions are their rows of the scripts' face table.
@@ -95,7 +97,12 @@ TEST(Stage6Faces, EachPersonsFaceCommandsChangeTheFaceDrawnOnBoneFive) {
     ASSERT_TRUE(game_runner::start_story_at_area(r, 85, p::kStage, p::kArea));
     ASSERT_TRUE(r.run_until([&] { return find_type(task_get_root()->first_pre, all.back().type, 0) != nullptr; }, 600))
         << "nobody came";
-    model_bank_set_draw_watch_for_test([](const char*, u32 id, f32) { g_drawn.insert(id); });
+    theirs.insert(figure_drop_model);
+    g_drops = 0;
+    model_bank_set_draw_watch_for_test([](const char*, u32 id, f32) {
+        g_drawn.insert(id);
+        g_drops += id == figure_drop_model ? 1u : 0u;
+    });
 
     std::map<s16, std::vector<u32>> faces;   // each person's face on bone 5, as it changed
     std::map<s16, std::set<u32>> mouths, blinks;   // the open mouths and closing lids drawn
@@ -131,6 +138,11 @@ TEST(Stage6Faces, EachPersonsFaceCommandsChangeTheFaceDrawnOnBoneFive) {
         EXPECT_EQ(mouths[who.type].size(), figure_face_lips - 1) << "every open mouth while it talks";
         EXPECT_EQ(blinks[who.type].size(), who.blink_base ? figure_face_lips - 1 : 0u) << "every closing lid while it blinks";
     }
+    // Startled, kinds 59 and 60 flinch and shrug (a drop on their first three frames), the other
+    // three sweat (three drops of three frames each); every drop drawn from a loaded model.
+    u32 expected_drops = 0;
+    for (const figure_face_def& who : figure_faces) expected_drops += who.kind == 59 || who.kind == 60 ? 3u : 9u;
+    EXPECT_EQ(g_drops, expected_drops) << "the drops shed from the faces";
     for (const char* fault : { "human", "event script halted", "is missing", "cannot be read", "has no entry" })
         EXPECT_TRUE(r.lines_with(fault).empty()) << r.lines_with(fault).front();
 }

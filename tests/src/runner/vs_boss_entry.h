@@ -11,6 +11,7 @@
 #include "menu_mode_lists.h"
 #include "menu_mode_select.h"
 #include "rank_layout.h"
+#include "stage_progress.h"
 #include "task_tree.h"
 #include "user_data.h"
 #include "vs_boss_select.h"

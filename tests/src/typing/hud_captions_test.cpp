@@ -156,7 +156,7 @@ TEST(CaptionData, RecordsRowsDurationsAndPicturesOfThePack) {
 // The chain's caption (row 131) shows a line of its own, alone and with both players, and a line
 // added for it moves no other row: the rows around it and those that wrap keep their lines.
 TEST(CaptionData, TheChainsCaptionHasItsOwnLineAndEveryOtherRowKeepsItsLine) {
-    const std::string chain_line = "\x90\x85\x82\xcc\x92\x86\x82\xa9\x82\xe7\x97\x88\x82\xe9\x82\xbc\x81\x49";
+    const std::string chain_line = "\x89\xba\x82\xa9\x82\xe7\x97\x88\x82\xe9\x82\xbc\x81\x49";   // "it comes from below!"
     struct Case {
         u16 row;
         u32 column;

@@ -40,18 +40,28 @@ constexpr FacePlace kFigurePlaces[figure_face_count] = {
     { -1000.0f, -528.0f, 0 }, { -1004.0f, -512.0f, 1 }, { -1006.0f, -446.0f, 2 }, { -1002.0f, -430.0f, 3 }, { -998.0f, -414.0f, 4 },
 };
 
-// What a person plays: standing, looking round; and the face mode it goes back to after talking.
+// What a person plays: standing, looking round; the face mode it goes back to after talking; and
+// the nervous motion it plays when startled (0: none), in which a drop leaves its face.
 struct FaceActing {
-    std::int16_t stand, look, after_talk;
+    std::int16_t stand, look, after_talk, startled = 0;
 };
 constexpr FaceActing kSurvivorActing = { survivor_motion_stand, survivor_motion_look, 0 };
 constexpr FaceActing kFigureActing = { vs_motion_idle, vs_motion_turn, 1 };   // blinking again
 
+// Kind 59 flinches, kind 60 shrugs, the others on the host's tree sweat.
+inline FaceActing figureActing(s16 kind) {
+    FaceActing acting = kFigureActing;
+    acting.startled = std::int16_t(kind == 59 ? figure_motion_flinch : kind == 60 ? figure_motion_shrug : figure_motion_sweat);
+    return acting;
+}
+
 // The script: {op, sub, a, b} commands after the header {-, model option, first motion, clock}.
 inline std::vector<std::uint32_t> faceScript(std::int16_t row, const FaceActing& acting = kSurvivorActing) {
+    const std::int16_t startled[4] = { 3, 8, acting.startled, 0 };
     const std::int16_t commands[][4] = {
         { 4, 0, std::int16_t(kStartledAt), 0 },
         { 9, kStartled, row, 0 },
+        { startled[0], startled[1], startled[2], startled[3] },   // dropped below when none
         { 14, 2, 0, 0 },                               // talking
         { 4, 0, std::int16_t(kGrimAt - kStartledAt), 0 },
         { 14, acting.after_talk, 0, 0 },
@@ -64,6 +74,7 @@ inline std::vector<std::uint32_t> faceScript(std::int16_t row, const FaceActing&
     };
     std::vector<std::uint32_t> words = { facePair(0, 2), facePair(acting.stand, 0) };
     for (const auto& c : commands) {
+        if (c[0] == 3 && c[2] == 0) continue;
         words.push_back(facePair(c[0], c[1]));
         words.push_back(facePair(c[2], c[3]));
     }
@@ -94,7 +105,7 @@ inline std::vector<EventAssembler::Label> facePeopleRecords(EventAssembler& a, s
     }
     for (const FacePlace& p : kFigurePlaces) {
         const figure_face_def& who = figure_faces[p.person];
-        out.push_back(faceRecord(a, p, who.kind, faceScript(who.face_row, kFigureActing), endFlag));
+        out.push_back(faceRecord(a, p, who.kind, faceScript(who.face_row, figureActing(who.kind)), endFlag));
     }
     return out;
 }
