@@ -47,12 +47,12 @@ inline void loadBarricadeModels(EventAssembler& a) {
     a.loadMotionSet(prop_tree_motion_set);
 }
 
-// The fight's start: the bars leave on the standing barricade, which then breaks, and the
-// zombies come through.
+// The fight's start: the barricade stands before the bars leave, then breaks, and the zombies
+// come through.
 inline void barricadeBreak(EventAssembler& a, const std::vector<EventAssembler::Label>& props,
                            const std::vector<EventAssembler::Label>& zombies) {
-    a.letterbox(kBarsLeave);
     a.spawnKinds(props);
+    a.letterbox(kBarsLeave);
     a.waitFrames(kStandFrames);
     a.setFlag(kBreakFlag);
     a.setFlag(kToppleFlag);
