@@ -1,5 +1,5 @@
 // Prop kind 9's barricade (trees 8 and 9, motions 503 and 504, models 4780 and 4781) and the
-// zombie cut-out of trees 10 (motion 496): their models and keys, for the props' tree pack
+// zombie cut-out of tree 10 (motion 496): their models and keys, for the props' tree pack
 // (prop_tree_pack.h). Used by the data-pack generator and the tests; not part of the game.
 //
 // The barricade stands across the street at kBarricadeZ, its bricks and boards placed in the
@@ -71,7 +71,7 @@ inline Tone3 boardTone(std::uint32_t b) {
     return { 0.5f + n, 0.38f + n, 0.24f + n };
 }
 
-// A box of half sizes `half` about (c + offset), turned by `tilt` about z, carried by the matrix.
+// A box of half sizes `half` centred on `at`, turned by `tilt` (radians) about z.
 inline ModelPart barricadeBox(const float half[3], const std::array<float, 3>& at, float tilt, const Tone3& t) {
     matrix_push(nullptr);
     matrix_identity();
