@@ -10,6 +10,7 @@
 #include "effect_model_pack.h"
 #include "lz_packer.h"
 #include "model_pack.h"
+#include "model_tree_table.h"
 #include "path_rig_content.h"
 
 namespace wqcontent {
@@ -90,6 +91,17 @@ inline ModelPlan floorDigit(std::uint32_t d) {
     return setPieceBounded(plan);
 }
 
+// A roller shutter: slats 2 wide (half `half` across) and 22 high above its foot, facing +z, and
+// its box; its foot (dx, 0, dz) from the origin of its keys (both trees' keys stand at the first
+// shutter's foot).
+inline ModelPlan rollerShutter(float half, const SetPieceColour& slat, float dx, float dz) {
+    ModelPlan plan;
+    for (int i = 0; i < 11; ++i)
+        setPieceBox(plan, dx - half, 2.0f * float(i), dz - 0.3f, dx + half, 2.0f * float(i) + 1.8f, dz + 0.3f, i % 2 ? kSetMetal : slat);
+    setPieceBox(plan, dx - half - 0.5f, 22.0f, dz - 1.0f, dx + half + 0.5f, 24.0f, dz + 1.0f, kSetTower);
+    return setPieceBounded(plan);
+}
+
 inline ModelPlan setPieceModel(std::uint32_t id) {
     auto in = [id](std::uint32_t first, std::uint32_t count) { return id >= first && id < first + count; };
     auto time = [id](std::uint32_t first, std::uint32_t count) { return float(id - first) / float(count - 1); };
@@ -107,12 +119,10 @@ inline ModelPlan setPieceModel(std::uint32_t id) {
         setPieceBox(plan, -0.3f, -1.0f, -0.3f, 0.3f, 0.0f, 0.3f, kSetMetal);
         return setPieceBounded(plan);
     }
-    if (id == 5221) {   // the roller shutter: slats 26 wide and 22 high above its foot, facing +z
-        for (int i = 0; i < 11; ++i)
-            setPieceBox(plan, -13.0f, 2.0f * float(i), -0.3f, 13.0f, 2.0f * float(i) + 1.8f, 0.3f, i % 2 ? kSetMetal : SetPieceColour{ 0.45f, 0.47f, 0.5f });
-        setPieceBox(plan, -13.5f, 22.0f, -1.0f, 13.5f, 24.0f, 1.0f, kSetTower);   // its box
-        return setPieceBounded(plan);
-    }
+    if (id == 5221) return rollerShutter(13.0f, { 0.45f, 0.47f, 0.5f }, 0.0f, 0.0f);   // 26 wide, at its keys' place
+    if (id == model_tree_second_shutter_model)   // the shop's, painted green, standing where its record puts it
+        return rollerShutter(9.0f, { 0.25f, 0.45f, 0.3f }, model_tree_second_shutter_at[0] - model_tree_shutter_at[0],
+                             model_tree_second_shutter_at[2] - model_tree_shutter_at[2]);
     if (id == 49) return carWhole(kSetCarGreen);
     if (id == 57) return carWhole(kSetCarBurnt);
     if (id == 2302) return carBody(kSetCarBlue);

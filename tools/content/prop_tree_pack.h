@@ -21,6 +21,7 @@
 
 #include "../fixtures/hab_writer.h"
 #include "angle_math.h"
+#include "barricade_tree_pack.h"
 #include "debris.h"
 #include "effect_model_pack.h"
 #include "linked_props.h"
@@ -867,6 +868,7 @@ inline ModelPlan propTreeModel(std::uint32_t id) {
         const s32 plank = model_tree_model_channel(look == 1 ? kBandedChestTree : kGiftTree, id);
         if (plank > 0) return cratePlankModel(std::size_t(plank - 1), look);
     }
+    if (barricadeOwnsModel(id)) return barricadeOrCutoutModel(id);
     return ModelPlan{};
 }
 
@@ -985,6 +987,11 @@ inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
     MotionPlan plan;
     plan.kind = motion_kind_tree;
     const std::uint32_t keys = motion_data_frames(motionTableFrameCount(motion));
+    if (barricadeTreeMotion(motion)) {
+        plan.bones = std::uint32_t(model_tree_shapes[barricadeMotionTree(motion)].node_count - 1);
+        for (std::uint32_t k = 0; k < keys; ++k) plan.keys.push_back(barricadeMotionKey(motion, k));
+        return writeMotion(plan);
+    }
     const bool crate = motion == model_tree_motion_crate_burst;
     const bool halves = motion == model_tree_motion_crate_halves;
     const bool collapse = motion == model_tree_motion_collapse;

@@ -639,6 +639,9 @@ inline constexpr motion_def motion_defs[] = {
     { model_tree_motion_shed_fall, prop_tree_motion_set, model_tree_shed_fall_frames },
     { model_tree_motion_chest_blow, prop_tree_motion_set, model_tree_chest_blow_frames },
     { model_tree_motion_barrel_open, prop_tree_motion_set, model_tree_barrel_open_frames },
+    { model_tree_motion_bricks_fall, prop_tree_motion_set, model_tree_barricade_frames },
+    { model_tree_motion_boards_fall, prop_tree_motion_set, model_tree_barricade_frames },
+    { model_tree_motion_cutout_burst, prop_tree_motion_set, model_tree_cutout_burst_frames },
     // The survivor (human_content.h): what the route scripts play.
     { survivor_motion_stand, survivor_motion_set, 60 },       // the first motion: breathing
     { survivor_motion_walk, survivor_motion_set, 48 },        // a stride, 8.4 along the facing

@@ -41,10 +41,10 @@ enum : u32 {
     versus_figure_count = 5,
 };
 // The ids keep clear of the models the bank adjusts at load (the car's 5670..5675 among them,
-// which the set pieces' group holds), of 5723, a hips model the skeleton never draws, and of
-// the face table's rows.
+// which the set pieces' group holds), of 5723, a hips model the skeleton never draws, of the
+// face table's rows and of the model trees' fixed runs (tree 8's 5523..5666).
 inline constexpr versus_figure_def versus_figures[versus_figure_count] = {
-    { 57, 196, "polvstyp.bin", 5600 },
+    { 57, 196, "polvstyp.bin", 9960 },
     { 52, 191, "polvs52.bin", 8415 },
     { 59, 198, "polvs59.bin", 8430 },
     { 60, 199, "polvs60.bin", 5754 },

@@ -138,6 +138,12 @@ inline constexpr u16 model_tree_motion_shutter = 510;
 inline constexpr s16 model_tree_shutter_frames = 184;
 inline constexpr f32 model_tree_shutter_at[3] = { 0.0f, 0.0f, -255.0f };   // the foot of its middle, in the world
 inline constexpr f32 model_tree_shutter_rise = 22.0f;
+// Tree 3 (the same variant with any other model, on the same motion): a shop's shutter beside
+// the first, channel 1 drawing 5222. The keys put channel 1 at the first shutter's foot, so model
+// 5222 carries the step from there to its own foot, model_tree_second_shutter_at.
+inline constexpr s32 model_tree_second_shutter = 3;
+inline constexpr u32 model_tree_second_shutter_model = 5222;
+inline constexpr f32 model_tree_second_shutter_at[3] = { -33.0f, 0.0f, -255.0f };
 inline constexpr u16 model_tree_motion_chest_open = 507;
 inline constexpr s16 model_tree_chest_open_frames = 60;
 // Tree 20: the chest once more, black with iron bands (look 6, models 7590..7599), whose lid is
@@ -171,6 +177,22 @@ inline constexpr s32 model_tree_shed = 1;
 inline constexpr u16 model_tree_motion_shed_fall = 511;
 inline constexpr s16 model_tree_shed_fall_frames = 110;
 constexpr bool model_tree_shed_borrows(u32 model) { return model >= 2169 && model <= 2171; }
+// Trees 8 and 9 (prop kind 9, motions 503 and 504, played together up to frame 78 on its flag):
+// a barricade across the street, a brick wall of 144 bricks and the 24 boards nailed over its
+// front, which the zombies burst through: the bricks and boards fly toward the eye and lie as
+// rubble. Model 4780 is the barricade whole (the prop's frame 0), 4781 its footing and end posts
+// that stay standing.
+inline constexpr s32 model_tree_barricade_bricks = 8, model_tree_barricade_boards = 9;
+inline constexpr u16 model_tree_motion_bricks_fall = 503, model_tree_motion_boards_fall = 504;
+inline constexpr s16 model_tree_barricade_frames = 80;
+inline constexpr u32 barricade_whole_model = 4780, barricade_footing_model = 4781;
+// Tree 10 (prop kinds 25 and 28, motion 496): a zombie painted on a plywood cut-out, 40 tiles and
+// the stake behind them, its foot 6.5 in front of its origin (kind 28 topples it about its foot).
+// Shot, its tiles burst back off the stake and fall flat; the stake stays.
+inline constexpr s32 model_tree_cutout = 10;
+inline constexpr u16 model_tree_motion_cutout_burst = 496;
+inline constexpr s16 model_tree_cutout_burst_frames = 60;
+inline constexpr f32 model_tree_cutout_foot_z = 6.5f;
 
 // The flipbook effects' model runs: the spark's and the blast's frames live in the trees'
 // group; the flash and the explosion draw the hit effects' models.
@@ -193,6 +215,8 @@ inline constexpr model_tree_run prop_tree_group_runs[] = {
     { 7590, 10 },                 // tree 20, the black chest
     { 3465, 17 },                 // tree 17, the barrel
     { 2165, 4 }, { 2172, 21 },    // tree 1, the shed, but for its roof slabs (the fallers' group)
+    { barricade_whole_model, 2 }, { 5523, 144 }, { 7695, 24 },   // kind 9's barricade and trees 8 and 9
+    { 6802, 41 },                 // tree 10, the cut-out
 };
 constexpr u32 prop_tree_count_models() {
     u32 n = 0;

@@ -37,8 +37,8 @@ constexpr s32 swing_amplitude = 384, path_swing_amplitude = 640;
 
 constexpr u32 pair_closed_model = 4780, pair_open_model = 4781;
 constexpr s32 pair_tree_a = 8, pair_motion_a = 503, pair_tree_b = 9, pair_motion_b = 504;
-constexpr f32 pair_body[3] = { 0.0f, 0.0f, -5.0f };
-constexpr f32 pair_trees[3] = { -0.7741f, -0.0591f, -171.08f };
+constexpr const f32 (&pair_body)[3] = prop_pair_body_at;
+constexpr const f32 (&pair_trees)[3] = prop_pair_trees_at;
 
 constexpr u32 world_model = 6392, glow_model = 5107;
 constexpr f32 glow_alpha = 0.8f, glow_scale = 0.4f;

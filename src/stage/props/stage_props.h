@@ -30,6 +30,10 @@ void prop_path_swing_set_up(prop_record* p, s16 parameter);   // 67: the carrier
 inline constexpr s32 prop_swing_section_limit = 11;
 inline constexpr s32 prop_pair_anim_section_limit = 5;
 inline constexpr s32 prop_pair_anim_last_frame = 78;
+// Kind 9 draws from the world's origin: its closed or open model at prop_pair_body_at, its two
+// trees that far again plus prop_pair_trees_at.
+inline constexpr f32 prop_pair_body_at[3] = { 0.0f, 0.0f, -5.0f };
+inline constexpr f32 prop_pair_trees_at[3] = { -0.7741f, -0.0591f, -171.08f };
 inline constexpr s32 prop_anim_on_flag_end_frame = 108;
 inline constexpr s32 prop_drift_frames = 300;
 inline constexpr u32 crowd_figure_count = 8;

@@ -62,17 +62,18 @@ constexpr area_transition kStage5Rows[] = {
     { area_go_next_entry, 6, { 6, 6 } },
     { area_go_next_entry, 4, { 4, 4 } },
 };
-// Stage 6: its last street fight (area 4) leads to the bloated zombies (area 24) and the pool
-// (area 25), then the mounted boss's passing appearance (area 7), the survivors (area 5) and the
+// Stage 6: its last street fight (area 4) leads past the cut-out target (area 23) to the bloated
+// zombies (area 24) and the pool (area 25), then the mounted boss's passing appearance (area 7), the survivors (area 5) and the
 // mounted boss's clearing (area 6), which ends it.
 constexpr s16 stage6_past_the_list = 26;
 constexpr area_transition kStage6Rows[] = {
     { area_go_following, 1, { 1, 1 } }, { area_go_following, 2, { 2, 2 } }, { area_go_following, 3, { 3, 3 } },
-    { area_go_following, 4, { 4, 4 } }, { area_go_next_entry, 24, { 24, 24 } }, { area_go_following, 6, { 6, 6 } },
+    { area_go_following, 4, { 4, 4 } }, { area_go_next_entry, 23, { 23, 23 } }, { area_go_following, 6, { 6, 6 } },
     { area_go_next_entry, stage6_past_the_list, { stage6_past_the_list, stage6_past_the_list } },
     { area_go_next_entry, 5, { 5, 5 } },
 };
 constexpr area_row_at kStage6LaterRows[] = {
+    { 23, { area_go_next_entry, 24, { 24, 24 } } },
     { 25, { area_go_next_entry, 7, { 7, 7 } } },
 };
 constexpr stage_rows kStageRows[event_stage_ids] = {

@@ -31,7 +31,7 @@ inline constexpr set_piece_model_run set_piece_model_runs[] = {
     { 420, 48 },     // the rooftop fountain's sparks
     { 49, 1 }, { 57, 1 },                                 // the street's car, whole and burnt out
     { 6737, 2 },                                          // the barrier arm (type 0x44 variant 3) and a shop sign
-    { 5221, 1 },                                          // the roller shutter (variant 0, tree 2)
+    { 5221, 2 },                                          // the roller shutters (variant 0, trees 2 and 3)
 };
 inline constexpr u32 set_piece_model_count = [] {
     u32 n = 0;

@@ -77,8 +77,8 @@ struct Seen {
     f32 tower_y = 0.0f;
     u32 debris_pieces = 0, debris_frames = 0;
     s32 sparks_counter = 0;
-    s32 arm_frame = 0, sign_frame = 0, shutter_frame = 0;
-    u32 arm_drawn = 0, sign_drawn = 0, shutter_drawn = 0;
+    s32 arm_frame = 0, sign_frame = 0, shutter_frame = 0, shop_shutter_frame = 0;
+    u32 arm_drawn = 0, sign_drawn = 0, shutter_drawn = 0, shop_shutter_drawn = 0;
     f32 burning_car_first_z = 0.0f, burning_car_last_z = 0.0f, burning_car_burnt_z = 0.0f;
     u32 burning_car_driving = 0, burning_car_burning = 0;
     u32 burning_car_drawn_whole = 0, burning_car_drawn_burnt = 0;   // frames with its body drawn
@@ -142,8 +142,12 @@ TEST(Stage5BurningStreet, PlaysEveryPieceAndEndsThemWithTheArea) {
             s.sparks_counter = std::max(s.sparks_counter, task_work<shower_work>(t)->counter);
         for (prop_record* p : tasks<prop_record>(linked_tree_run)) s.arm_frame = std::max(s.arm_frame, p->anim.frame);
         for (prop_record* p : tasks<prop_record>(linked_tree_scaled_run)) s.sign_frame = std::max(s.sign_frame, p->anim.frame);
-        for (prop_record* p : tasks<prop_record>(linked_tree_shutter_run)) s.shutter_frame = std::max(s.shutter_frame, p->anim.frame);
+        for (prop_record* p : tasks<prop_record>(linked_tree_shutter_run)) {
+            s32& frame = p->anim.tree == model_tree_second_shutter ? s.shop_shutter_frame : s.shutter_frame;
+            frame = std::max(frame, p->anim.frame);
+        }
         s.shutter_drawn += g_drawn.count(sets::kShutterModel) != 0;
+        s.shop_shutter_drawn += g_drawn.count(sets::kShopShutterModel) != 0;
         s.arm_drawn += g_drawn.count(6737) != 0;
         s.sign_drawn += g_drawn.count(sets::kSignModel) != 0;
         for (actor* c : tasks<actor>(car_prop_run)) {
@@ -196,6 +200,8 @@ TEST(Stage5BurningStreet, PlaysEveryPieceAndEndsThemWithTheArea) {
     EXPECT_EQ(s.sign_frame, model_tree_sign_swing_frames - 2) << "the blast sets the sign swinging";
     EXPECT_EQ(s.shutter_frame, model_tree_shutter_frames - 2) << "the shutter rolls all the way up on flag 18";
     EXPECT_GT(s.shutter_drawn, 200u);
+    EXPECT_EQ(s.shop_shutter_frame, model_tree_shutter_frames - 2) << "the shop's shutter (tree 3) rolls up with it";
+    EXPECT_GT(s.shop_shutter_drawn, 200u);
     EXPECT_GT(s.arm_drawn, 200u);
     EXPECT_GT(s.sign_drawn, 200u);
     EXPECT_GT(s.burning_car_driving, 150u) << "the car drives up the street";

@@ -1,7 +1,7 @@
 // Story stage 6 played headless over the pack the build wrote: Arcade's question answered No
 // (Left, Enter) starts stage 6 at its area 0 with the script at its first fight; its zombies, and
 // between its two fights the flock of diving flyers, the flooded street's swimmers and the
-// circling winged creatures, then the bloated zombies and the creatures bursting from them, the
+// circling winged creatures, then the cut-out target's word, the bloated zombies and the creatures bursting from them, the
 // pack in its pool, the mounted boss passing by, the survivors and the mounted boss's fight, are
 // typed down word by word through every area, in the route's order, to the stage-clear tally,
 // the camera on a path of a file the stage loaded, and once the tally's screens are stepped
@@ -21,6 +21,7 @@
 #include "../../../tools/content/stage_scripts/stage_06_mount_intro.h"
 #include "../../../tools/content/stage_scripts/stage_06_mounted_boss.h"
 #include "../../../tools/content/stage_scripts/stage_06_people.h"
+#include "../../../tools/content/stage_scripts/stage_06_target.h"
 #include "camera_paths.h"
 #include "camera_slots.h"
 #include "diving_flyers.h"
@@ -143,7 +144,7 @@ TEST(Stage6Play, AnsweringNoStartsStage6WhoseZombiesAreTypedDownToItsTallyAndThe
     EXPECT_EQ(burst, wqcontent::stage06burst::kBloatedCount) << "a creature burst from each bloated zombie";
     EXPECT_EQ(s32(pack_members.size()), pack_size(6, wqcontent::stage06burst::kPoolArea, 1)) << "the pack swam in its pool";
     EXPECT_TRUE(passing_boss) << "the mounted boss never passed by";
-    const std::vector<u32> route = { 0, 1, 2, 3, 4, wqcontent::stage06burst::kBurstArea, wqcontent::stage06burst::kPoolArea,
+    const std::vector<u32> route = { 0, 1, 2, 3, 4, wqcontent::stage06target::kTargetArea, wqcontent::stage06burst::kBurstArea, wqcontent::stage06burst::kPoolArea,
                                      wqcontent::stage06intro::kArea, wqcontent::stage06people::kArea, wqcontent::stage06mount::kArea };
     EXPECT_EQ(areas, route) << "the stage's route";
     ASSERT_EQ(g_stage_end, 1u) << "stage 6 never cleared; area " << g_area << "\n" << tail(r);

@@ -11,6 +11,7 @@
 #include "src/framework/pack_models_fixture.h"
 #include "stage_draw_recorder.h"
 
+#include "../../../tools/content/path_rig_model_pack.h"
 #include "../../../tools/content/prop_tree_pack.h"
 #include "debris.h"
 #include "fall_swing_model_content.h"
@@ -46,7 +47,7 @@ class PropTreeMotions : public ::testing::Test {
 protected:
     stage_test::StageFrame stage;
     std::vector<u32> file;
-    static constexpr u32 kMotions = 13;
+    static constexpr u32 kMotions = 16;
     motion_slot saved[kMotions]{};
     void SetUp() override {
         const std::vector<u8> bytes = wqcontent::propTreeMotionSetItem().data;
@@ -68,7 +69,9 @@ protected:
                                            model_tree_motion_collapse, model_tree_motion_box_boards, model_tree_motion_chest_open,
                                            model_tree_motion_arm_raise, model_tree_motion_sign_swing, model_tree_motion_shutter,
                                            model_tree_motion_strongbox_open, model_tree_motion_shed_fall,
-                                           model_tree_motion_chest_blow, model_tree_motion_barrel_open };
+                                           model_tree_motion_chest_blow, model_tree_motion_barrel_open,
+                                           model_tree_motion_bricks_fall, model_tree_motion_boards_fall,
+                                           model_tree_motion_cutout_burst };
     std::vector<stage_test::drawn> draw(model_tree_anim& a) {
         stage_test::g_drawn.clear();
         matrix_identity();
@@ -177,6 +180,102 @@ TEST_F(PropTreeMotions, TheShutterRollsUpRestingOnItsCuesFrames) {
         EXPECT_NEAR(height(stop + 1), height(stop), 0.3f) << "resting on " << stop;
     }
     EXPECT_NEAR(height(model_tree_shutter_frames - 2), model_tree_shutter_at[1] + model_tree_shutter_rise, 1e-3f);
+}
+
+// Tree 3 rides the same keys, which stand at the first shutter's foot: its model carries the step
+// to its own foot, so the shop's shutter stands and rises where its record puts it.
+TEST_F(PropTreeMotions, TheShopsShutterRisesWhereItsRecordStands) {
+    const wqcontent::ModelPlan model = wqcontent::setPieceModel(model_tree_second_shutter_model);
+    for (s32 frame : { 0, 60, model_tree_shutter_frames - 2 }) {
+        model_tree_anim first{}, shop{};
+        first.tree = model_tree_shutter, shop.tree = model_tree_second_shutter;
+        first.motion = shop.motion = model_tree_motion_shutter;
+        first.frame = shop.frame = frame;
+        const std::vector<stage_test::drawn> a = draw(first), b = draw(shop);
+        ASSERT_EQ(b.size(), 1u) << "channel 2 draws nothing";
+        EXPECT_EQ(b[0].model, model_tree_second_shutter_model);
+        EXPECT_NEAR(b[0].x() + model.bounds[0], model_tree_second_shutter_at[0], 0.01f) << frame;
+        EXPECT_NEAR(b[0].z() + model.bounds[2], model_tree_second_shutter_at[2], 0.01f) << frame;
+        ASSERT_EQ(a.size(), 1u);
+        EXPECT_FLOAT_EQ(b[0].y(), a[0].y()) << "both rise together, at " << frame;
+    }
+}
+
+// Kind 9's barricade: at the first frame of its trees every brick (tree 8) and board (tree 9)
+// stands in the wall across the street, where the whole model 4780 has it; by the frame the
+// prop stops on they lie flat on the street, thrown toward the eye.
+TEST_F(PropTreeMotions, TheBarricadeStandsThenLiesAsRubbleBeforeTheEye) {
+    using namespace wqcontent;
+    const std::array<float, 3> o = barricadeTreeOrigin();
+    for (s32 tree : { model_tree_barricade_bricks, model_tree_barricade_boards }) {
+        const bool boards = tree == model_tree_barricade_boards;
+        model_tree_anim a{};
+        a.tree = tree, a.motion = boards ? model_tree_motion_boards_fall : model_tree_motion_bricks_fall;
+        const std::vector<stage_test::drawn> wall = draw(a);
+        ASSERT_EQ(wall.size(), boards ? 24u : 144u);
+        for (u32 i = 0; i < wall.size(); ++i) {
+            const std::array<float, 3> at = boards ? boardAt(i) : brickAt(i);
+            EXPECT_EQ(wall[i].model, model_tree_channel_model(tree, s32(i) + 1));
+            EXPECT_NEAR(wall[i].x() + o[0], at[0], 1e-3f) << tree << " piece " << i;
+            EXPECT_NEAR(wall[i].y() + o[1], at[1], 1e-3f) << tree << " piece " << i;
+            EXPECT_NEAR(wall[i].z() + o[2], kBarricadeZ, 2.0f) << tree << " piece " << i << " in the wall";
+            EXPECT_LE(std::fabs(at[0]), 50.0f) << "inside the street";
+        }
+        a.frame = prop_pair_anim_last_frame;
+        const std::vector<stage_test::drawn> rubble = draw(a);
+        ASSERT_EQ(rubble.size(), wall.size());
+        for (u32 i = 0; i < rubble.size(); ++i) {
+            const stage_test::drawn& d = rubble[i];
+            EXPECT_NEAR(d.y() + o[1], boards ? kBoardHalf[2] : kBrickHalf[1], 1e-3f) << tree << " piece " << i << " lies on the street";
+            EXPECT_GT(d.z() + o[2], kBarricadeZ + 8.0f) << tree << " piece " << i << " thrown toward the eye";
+            // Lying flat: a board's face stands upright; a brick (as high as it is deep) lies on
+            // its side or its bottom.
+            const f32 upright = boards ? std::fabs(d.m[9]) : std::max(std::fabs(d.m[5]), std::fabs(d.m[9]));
+            EXPECT_GT(upright, 0.999f) << tree << " piece " << i;
+        }
+    }
+    // The whole barricade is the trees' first key in one model, drawn from the kind's body.
+    const ModelPlan whole = barricadeModel(barricade_whole_model);
+    EXPECT_NEAR(whole.bounds[2] + prop_pair_body_at[2], kBarricadeZ, 3.0f);
+    EXPECT_NEAR(whole.bounds[0] + prop_pair_body_at[0], 0.0f, 1.0f);
+}
+
+// Tree 10, the cut-out: it stands on its foot 6.5 before its origin, so that kind 28's quarter turn
+// about its pivot lays it flat on the ground; shot (motion 496), its tiles burst off backward and lie
+// flat behind the stake, which stands.
+TEST_F(PropTreeMotions, TheCutoutLiesFlatWhenToppledAndBurstsOffItsStake) {
+    using namespace wqcontent;
+    model_tree_anim a{};
+    a.tree = model_tree_cutout, a.motion = model_tree_motion_cutout_burst;
+    const std::vector<stage_test::drawn> standing = draw(a);
+    ASSERT_EQ(standing.size(), 41u);
+    f32 top = 0.0f;
+    for (u32 i = 0; i < 40; ++i) {
+        EXPECT_NEAR(standing[i].z(), model_tree_cutout_foot_z, 1e-3f) << i;
+        EXPECT_GT(standing[i].y(), 0.0f) << i;
+        top = std::max(top, standing[i].y());
+    }
+    EXPECT_GT(top, 15.0f) << "as tall as a zombie";
+    EXPECT_EQ(standing[40].model, 6842u) << "the stake";
+
+    // Kind 28's draw at the end of its fall: rotate X a quarter turn, then back 6.5.
+    stage_test::g_drawn.clear();
+    matrix_identity();
+    matrix_rotate_x(0x4000);
+    matrix_translate(0.0f, 0.0f, -model_tree_cutout_foot_z);
+    model_tree_draw(&a);
+    ASSERT_EQ(stage_test::g_drawn.size(), 41u);
+    for (u32 i = 0; i < 40; ++i) EXPECT_LT(std::fabs(stage_test::g_drawn[i].y()), 0.5f) << "tile " << i << " lies on the ground";
+
+    a.frame = model_tree_cutout_burst_frames - 2;
+    const std::vector<stage_test::drawn> burst = draw(a);
+    ASSERT_EQ(burst.size(), 41u);
+    for (u32 i = 0; i < 40; ++i) {
+        EXPECT_NEAR(burst[i].y(), kCutoutBoard * 0.5f, 1e-3f) << "tile " << i << " lies flat";
+        EXPECT_GT(std::fabs(burst[i].m[9]), 0.999f) << "tile " << i << " face up or down";
+        EXPECT_LT(burst[i].z(), model_tree_cutout_foot_z - 3.0f) << "tile " << i << " thrown back";
+    }
+    EXPECT_FLOAT_EQ(burst[40].y(), standing[40].y()) << "the stake stands";
 }
 
 TEST_F(PropTreeMotions, TheThrownCratesHalvesFlyApartAndDrop) {

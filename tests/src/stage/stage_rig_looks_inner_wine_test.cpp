@@ -58,6 +58,8 @@
 #include "stage_dressing.h"
 #include "stage_services.h"
 #include "thrown_object.h"
+#include "event_props.h"
+#include "stage_props.h"
 #include "task_tree.h"
 #include "water_area_content.h"
 #include "wave_list.h"
@@ -415,6 +417,85 @@ TEST_F(SetPiecesOnDevice, TheStrongboxesTheBlackChestAndTheBarrelOpenAndTheShedF
     const Frame falling = walk([&] { draw_shed(60); });
     saveShot(falling, "w5-shed-falling");
     EXPECT_GT(litPixels(standing, 80, 60, 560, 420), litPixels(empty, 80, 60, 560, 420) + 5000u) << "the shed shows";
+}
+
+// The burning street's two roller shutters on their one motion in the world (trees 2 and 3), down
+// and then rolled half up on flag 18.
+TEST_F(SetPiecesOnDevice, TheStreetsTwoShuttersRollUpTogether) {
+    const Frame empty = walk();
+    static u8 data[2][36] = {};
+    const s32 models[2] = { 5221, s32(model_tree_second_shutter_model) }, mesh = -1;
+    for (u32 i = 0; i < 2; ++i) {
+        std::memcpy(data[i] + linked_at_model, &models[i], 4);
+        std::memcpy(data[i] + linked_at_mesh, &mesh, 4);
+        actor* s = spawner(linked_prop_create, 0.0f, 0.0f, 0.0f);
+        ASSERT_NE(s, nullptr);
+        s->spawn_param = 0;
+        s->spawn_data = data[i];
+        s->spawn_data_size = sizeof data[i];
+    }
+    look_from(-16.0f, 14.0f, -195.0f);
+    Frame down = walk();
+    down = walk();
+    saveShot(down, "g5-shutters-down");
+    g_event_flags[linked_shutter_trigger_flag] = 1;
+    Frame up = down;
+    for (int i = 0; i < 110; ++i) up = walk();
+    saveShot(up, "g5-shutters-rising");
+    // The shop's shutter fills the left half of the view, the first one the right.
+    EXPECT_GT(litPixels(down, 40, 100, 300, 460), litPixels(empty, 40, 100, 300, 460) + 8000u) << "the shop's shutter shows";
+    EXPECT_GT(litPixels(down, 340, 100, 600, 460), litPixels(empty, 340, 100, 600, 460) + 8000u) << "the first shutter shows";
+    EXPECT_NE(litPixels(up, 40, 100, 600, 460), litPixels(down, 40, 100, 600, 460)) << "and they roll up";
+}
+
+// Stage 6's barricade (kind 9, trees 8 and 9) with the two cut-outs before it (kind 28, tree 10):
+// standing, bursting toward the eye on flags 31 and 96, and lying as rubble; then a cut-out shot
+// apart on its own motion 496.
+TEST_F(SetPiecesOnDevice, TheBarricadeBurstsAndKnocksTheCutoutsFlat) {
+    const Frame empty = walk();
+    const auto prop = [this](s8 kind, f32 x, f32 z, u32 yaw, u16 value) {
+        actor* s = spawner(prop_spawn_run, x, 0.0f, z);
+        ASSERT_NE(s, nullptr);
+        s->variant = kind;
+        s->hp = value;
+        s->angle_y = yaw;
+    };
+    prop(9, 0.0f, 0.0f, 0, 0);
+    prop(28, -26.0f, -150.0f, 0x0600, 1);
+    prop(28, 24.0f, -156.0f, 0xFA00, 1);
+    look_from(0.0f, 22.0f, -60.0f);
+    Frame standing = walk();
+    standing = walk();
+    saveShot(standing, "g5-barricade-standing");
+    g_event_flags[31] = 1;
+    g_event_flags[96] = 1;
+    Frame bursting = standing;
+    for (int i = 0; i < 24; ++i) bursting = walk();
+    saveShot(bursting, "g5-barricade-bursting");
+    Frame rubble = bursting;
+    for (int i = 0; i < 70; ++i) rubble = walk();
+    saveShot(rubble, "g5-barricade-rubble");
+    EXPECT_GT(litPixels(standing, 40, 100, 600, 420), litPixels(empty, 40, 100, 600, 420) + 20000u) << "the wall shows";
+    EXPECT_LT(litPixels(rubble, 40, 60, 600, 250), litPixels(standing, 40, 60, 600, 250)) << "the wall is down";
+
+    model_tree_anim a{};
+    a.tree = model_tree_cutout, a.motion = model_tree_motion_cutout_burst;
+    const auto cutout = [&a](s32 frame) {
+        a.frame = frame;
+        matrix_push(nullptr);
+        matrix_translate(0.0f, 0.0f, -100.0f);
+        model_tree_draw_alt_lights(&a);
+        matrix_pop(1);
+    };
+    task_free_all();
+    task_start_tree(nullptr);
+    look_from(0.0f, 10.0f, -60.0f);
+    const Frame whole = walk([&] { cutout(0); });
+    saveShot(whole, "g5-cutout-standing");
+    const Frame burst = walk([&] { cutout(14); });
+    saveShot(burst, "g5-cutout-burst");
+    EXPECT_GT(litPixels(whole, 160, 60, 480, 420), 5000u) << "the cut-out shows";
+    EXPECT_NE(litPixels(burst, 160, 60, 480, 420), litPixels(whole, 160, 60, 480, 420)) << "and bursts";
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(StoryStages, EachStageSetsItselfUpFightsAndEndsWithTheTally) {
              area = area_transition_next(stage, area, 0, 0))
             played.push_back(area);
         const u32 areas = u32(played.size());
-        EXPECT_TRUE(areas >= 1 && areas <= (stage == 6 ? 10u : stage == 3 ? 6u : stage >= 1 && stage <= 5 ? 5u : 4u)) << areas;   // stage 1 meets its boss twice, stage 2 its trio three times, stage 3 its water, hoppers and boss, stage 4 its ride, stage 5 its set pieces, stage 6 its creatures, bloated zombies, pool, survivors and mounted boss twice
+        EXPECT_TRUE(areas >= 1 && areas <= (stage == 6 ? 11u : stage == 3 ? 6u : stage >= 1 && stage <= 5 ? 5u : 4u)) << areas;   // stage 1 meets its boss twice, stage 2 its trio three times, stage 3 its water, hoppers and boss, stage 4 its ride, stage 5 its set pieces, stage 6 its creatures, cut-out target, bloated zombies, pool, survivors and mounted boss twice
         size_t zombies_total = 0;
         u32 sky_kind = ~0u, sky_mode = ~0u, tint = 0;
         for (u32 i = 0; i < areas; ++i) {

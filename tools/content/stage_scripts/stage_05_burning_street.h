@@ -3,7 +3,7 @@
 // mouth. The burning wreck stands at its place by the mouth; two lanterns hang over the street; a gate on the left and a door on the right swing
 // open on their curves when the script raises their flag, and a barrier arm across the street
 // rises in jerks with them; a sign over the door swings when the blast knocks it, and once the
-// lattice is down the roller shutter behind it rolls up in jerks; a gimmick explosion bursts between
+// lattice is down the roller shutter behind it and a shop's shutter beside that roll up in jerks; a gimmick explosion bursts between
 // them and brings down the lattice behind them; the second car crosses the street and its windscreen shatters; a cart rolls up the
 // street and a model rises out of it on their paths. Then the camera stands over the rooftop
 // where the tower piece comes down, the debris shower falls and the fountain of sparks bursts
@@ -19,6 +19,7 @@
 #include "gimmicks.h"
 #include "lantern_content.h"
 #include "linked_props.h"
+#include "model_tree_table.h"
 #include "path_rig_content.h"
 #include "path_rigs.h"
 #include "prop_content.h"
@@ -39,7 +40,7 @@ constexpr std::uint16_t kBurningCarVariant = 0;   // path 363
 constexpr std::uint16_t kGateVariant = 1, kDoorVariant = 4, kCollapseVariant = 8;
 constexpr std::uint16_t kArmVariant = 3, kSignVariant = 7;   // a model tree at the prop, a scaled one
 constexpr std::uint16_t kShutterVariant = 0;                  // a model tree in the world, on flags 18 and 19
-constexpr std::uint32_t kShutterModel = 5221;
+constexpr std::uint32_t kShutterModel = 5221, kShopShutterModel = model_tree_second_shutter_model;
 constexpr std::int8_t kLantern = 48, kFountain = 55, kDebrisShower = 65;
 
 constexpr std::uint32_t kOpenFlag = 60;            // the gate and the door open on it
@@ -128,10 +129,10 @@ inline std::vector<std::uint32_t> signData() {
 }
 
 // The shutter's data (variant 0): its model (tree 2 draws it) and no mesh; its flags are fixed.
-inline std::vector<std::uint32_t> shutterData() {
+inline std::vector<std::uint32_t> shutterData(std::uint32_t model = kShutterModel) {
     std::vector<std::uint8_t> bytes(36, 0);
     const std::int32_t mesh = -1;
-    std::memcpy(&bytes[linked_at_model], &kShutterModel, 4);
+    std::memcpy(&bytes[linked_at_model], &model, 4);
     std::memcpy(&bytes[linked_at_mesh], &mesh, 4);
     std::vector<std::uint32_t> words(bytes.size() / 4);
     std::memcpy(words.data(), bytes.data(), bytes.size());
@@ -167,6 +168,9 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     const EventAssembler::Label arm = pieceRecord(a, kLinkedType, kArmVariant, kArmAt, armData());
     const EventAssembler::Label sign = pieceRecord(a, kLinkedType, kSignVariant, kSignAt, signData());
     const EventAssembler::Label shutter = pieceRecord(a, kLinkedType, kShutterVariant, origin, shutterData());   // keys in the world
+    // The shop's shutter beside it rides the same keys; its model stands where this record says.
+    const EventAssembler::Label shopShutter =
+        pieceRecord(a, kLinkedType, kShutterVariant, model_tree_second_shutter_at, shutterData(kShopShutterModel));
     const EventAssembler::Label wreck = pieceRecord(a, kSetPieceType, kWreckVariant, origin);   // it stands at its own place
     const EventAssembler::Label car = pieceRecord(a, kSetPieceType, kSecondCarVariant, origin);
     const EventAssembler::Label carrier = pieceRecord(a, kSetPieceType, kCarrierVariant, origin, { 0xFFFFFFFFu });   // no mesh
@@ -190,7 +194,7 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     a.waitFrames(kJoinFrames);                      // passes only while someone plays
     a.letterbox(kBarsLeave);
     a.spawnKinds(lanterns);
-    a.spawnRecords({ gate, door, collapse, wreck, arm, sign, shutter });
+    a.spawnRecords({ gate, door, collapse, wreck, arm, sign, shutter, shopShutter });
     a.waitFrames(kBarsFrames);
     a.setFlag(kOpenFlag);
     a.waitFrames(kOpenFrames);

@@ -20,7 +20,8 @@
 //     burning street's set pieces (area 5, stage_05_burning_street.h), or, with the sign shot down,
 //     the alley's five (area 3);
 //   6 morning after: the lowered sky turning slowly, a pale rose light, two areas of four and
-//     three. The last story stage, which a run reaches when the player answers No to the
+//     three, the first opening on a barricade the zombies break through (stage_06_barricade.h),
+//     the second followed by a zombie cut-out to type in the empty street (stage_06_target.h). The last story stage, which a run reaches when the player answers No to the
 //     select's question: after its tally the run goes to the results. It shows stage 1's
 //     title card, and its camera stands on stage 1's path file (the files stage 6 queues are
 //     stage 1's; its "own" file by number, 12, is the ending's).
@@ -44,6 +45,8 @@
 #include "stage_06_creatures.h"
 #include "stage_06_mounted_boss.h"
 #include "stage_06_people.h"
+#include "stage_06_target.h"
+#include "stage_06_barricade.h"
 #include "stage_06_burst.h"
 #include "stage_06_mount_intro.h"
 #include "stage_file.h"
@@ -143,6 +146,9 @@ inline EventAssembler::Label storyAreaFight(EventAssembler& a, std::uint32_t sta
     const EventAssembler::Label entry = pathEntry ? pathEntryRecord(a) : EventAssembler::Label{};
     const stage01pond::PondRecords pond = pathEntry ? stage01pond::pondRecords(a) : stage01pond::PondRecords{};
     const std::uint32_t pathId = firstPathOfFile(storyPathFile(stage));
+    const bool barricade = stage == stage06barricade::kStage && area == stage06barricade::kArea;
+    const std::vector<EventAssembler::Label> barricadeProps =
+        barricade ? stage06barricade::barricadeRecords(a) : std::vector<EventAssembler::Label>{};
 
     const EventAssembler::Label start = a.here();
     a.areaStart();
@@ -154,9 +160,12 @@ inline EventAssembler::Label storyAreaFight(EventAssembler& a, std::uint32_t sta
         a.loadModelGroup(fall_swing_model_group);   // are the fallers' tiles
         a.loadMotionSet(prop_tree_motion_set);
     }
+    if (barricade) stage06barricade::loadBarricadeModels(a);
     storySetUp(a, s.look);
     if (area == 0) stageOpening(a, stage);
-    if (pathEntry) {
+    if (barricade) {
+        areaFightCore(a, pathId, 0, [&](EventAssembler& e) { stage06barricade::barricadeBreak(e, barricadeProps, zombies); });
+    } else if (pathEntry) {
         areaFightCore(a, pathId, 0, [&](EventAssembler& e) { pathEntryFight(e, pathId, zombies, entry); });
         stage01pond::pondView(a, pond);
     } else {
@@ -232,6 +241,9 @@ inline StageFile storyStageFile(std::uint32_t stage) {
         sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage06mount::mountedBossFight(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage06mount::kStage).look); }) }));
     if (stage == stage06intro::kStage)   // the mounted boss passing by, between the pool and the survivors
         sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage06intro::introArea(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage06intro::kStage).look); }) }));
+    if (stage == stage06target::kStage)   // the cut-out target in the lull after the last street fight
+        stage06target::targetAreas(a, sectionLists, firstPathOfFile(storyPathFile(stage)), storyAreaSetUp,
+            [](EventAssembler& e) { storySetUp(e, storyStage(stage06target::kStage).look); });
     if (stage == stage06burst::kStage)   // the bloated zombies and the pool, after the last street fight
         stage06burst::burstAreas(a, sectionLists, firstPathOfFile(storyPathFile(stage)), storyAreaSetUp,
             [](EventAssembler& e) { storySetUp(e, storyStage(stage06burst::kStage).look); });
