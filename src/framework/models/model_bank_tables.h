@@ -636,6 +636,10 @@ inline constexpr motion_def motion_defs[] = {
     { model_tree_motion_shed_fall, prop_tree_motion_set, model_tree_shed_fall_frames },
     { model_tree_motion_chest_blow, prop_tree_motion_set, model_tree_chest_blow_frames },
     { model_tree_motion_barrel_open, prop_tree_motion_set, model_tree_barrel_open_frames },
+    { model_tree_motion_frame_burst, prop_tree_motion_set, model_tree_frame_burst_frames },
+    { model_tree_motion_torn_boards, prop_tree_motion_set, model_tree_torn_frames },
+    { model_tree_motion_torn_splinters, prop_tree_motion_set, model_tree_torn_frames },
+    { model_tree_motion_onlooker_wave, prop_tree_motion_set, model_tree_onlooker_frames },
     // The survivor (human_content.h): what the route scripts play.
     { survivor_motion_stand, survivor_motion_set, 60 },       // the first motion: breathing
     { survivor_motion_walk, survivor_motion_set, 48 },        // a stride, 8.4 along the facing
