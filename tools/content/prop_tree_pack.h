@@ -1019,7 +1019,7 @@ inline ModelPlan tornDoorModel(std::uint32_t id) {
     } else if (id >= torn_door_crack_first && id < torn_door_crack_first + torn_door_crack_count) {
         const float snap = 0.12f * float(id - torn_door_crack_first);
         addBrace(plan, 7.0f, snap);
-        addBrace(plan, 23.0f, -snap * 0.8f);
+        addBrace(plan, 23.0f, snap * 0.8f);
     } else if (id == torn_door_rocking_board) {   // one board left standing on its foot
         const float lo[3] = { -kTornBoard / 2, 0.0f, -kTornThick }, hi[3] = { kTornBoard / 2, 22.0f, kTornThick };
         plan.parts.push_back(boxPart(lo, hi, model_texture_none, tornTone(1).r, tornTone(1).g, tornTone(1).b));
@@ -1132,6 +1132,24 @@ inline ModelPlan onlookerPartModel(std::uint32_t c) {
     fitBounds(plan);
     return plan;
 }
+// Their roof: a flat roof 130 by 90 with its top at y = 0, a low parapet round it and a stair hut
+// at its back.
+inline ModelPlan onlookerRoofModel() {
+    ModelPlan plan;
+    const Tone deck = { 0.42f, 0.42f, 0.44f }, wall = { 0.55f, 0.52f, 0.48f }, hut = { 0.5f, 0.45f, 0.4f };
+    auto box = [&plan](float x0, float y0, float z0, float x1, float y1, float z1, const Tone& t) {
+        const float lo[3] = { x0, y0, z0 }, hi[3] = { x1, y1, z1 };
+        plan.parts.push_back(boxPart(lo, hi, model_texture_none, t.r, t.g, t.b));
+    };
+    box(-65.0f, -40.0f, -45.0f, 65.0f, 0.0f, 45.0f, deck);
+    box(-65.0f, 0.0f, 43.0f, 65.0f, 2.5f, 45.0f, wall);
+    box(-65.0f, 0.0f, -45.0f, -63.0f, 2.5f, 45.0f, wall);
+    box(63.0f, 0.0f, -45.0f, 65.0f, 2.5f, 45.0f, wall);
+    box(-65.0f, 0.0f, -45.0f, 65.0f, 2.5f, -43.0f, wall);
+    box(30.0f, 0.0f, -44.0f, 52.0f, 22.0f, -30.0f, hut);
+    fitBounds(plan);
+    return plan;
+}
 // Key k of `keys` (motion 493, a loop of frames 0..100): the figure bobs on its feet, its right
 // arm raised and waving over its head, its left arm swinging a little, its head turning.
 inline MotionTreeKey onlookerKey(std::uint32_t key) {
@@ -1181,6 +1199,7 @@ inline ModelPlan propTreeModel(std::uint32_t id) {
         return tornDoorModel(id);
     const s32 shackPiece = model_tree_model_channel(model_tree_shack, id);
     if (shackPiece > 0) return shackPieceModel(std::uint32_t(shackPiece));
+    if (id == onlooker_roof_model) return onlookerRoofModel();
     const s32 onlookerPart = model_tree_model_channel(model_tree_onlooker, id);
     if (onlookerPart > 0) return onlookerPartModel(std::uint32_t(onlookerPart));
     const s32 shedPiece = model_tree_model_channel(model_tree_shed, id);

@@ -198,6 +198,7 @@ inline constexpr f32 torn_door_width = 21.754f, door_height = 30.0f;
 inline constexpr s32 model_tree_onlooker = 28;
 inline constexpr u16 model_tree_motion_onlooker_wave = 493;
 inline constexpr s16 model_tree_onlooker_frames = 102;
+inline constexpr u32 onlooker_roof_model = 6349;   // the flat roof they stand on (a kind-5 prop), its top at y = 0
 
 // The flipbook effects' model runs: the spark's and the blast's frames live in the trees'
 // group; the flash and the explosion draw the hit effects' models.
@@ -224,7 +225,7 @@ inline constexpr model_tree_run prop_tree_group_runs[] = {
     { door_frame_whole_model, 22 }, { door_frame_leaf_model, 2 },   // tree 12 and the door frame's doors
     { torn_door_crack_first, torn_door_crack_count }, { 554, 35 },   // the torn door, trees 13 and 14
     { torn_door_rocking_board, 1 },
-    { 206, 6 },                   // tree 28, the onlookers
+    { 206, 6 }, { onlooker_roof_model, 1 },   // tree 28, the onlookers, and their roof
 };
 constexpr u32 prop_tree_count_models() {
     u32 n = 0;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <utility>
@@ -29,7 +30,10 @@
 #include "path_rigs.h"
 #include "prop_showers.h"
 #include "stage_dressing.h"
+#include "stage_props.h"
 #include "stage_services.h"
+#include "framework_services.h"
+#include "matrix_transforms.h"
 #include "../../../tools/content/stage_scripts/stage_05_enemy_b.h"
 #include "../../../tools/content/stage_scripts/stage_05_burning_street.h"
 
@@ -56,8 +60,16 @@ template <typename T = task_header> std::vector<T*> tasks(task_update_fn update)
 
 std::set<u32> g_drawn;
 u32 g_shard_draws = 0;
+u32 g_onlooker_draws = 0, g_onlooker_on_screen = 0;   // the onlookers' parts (tree 28)
 void watch_draws(const char*, u32 model, f32) {
     g_drawn.insert(model);
+    if (model_tree_model_channel(model_tree_onlooker, model) != 0) {
+        f32 m[16];
+        matrix_get(m);
+        ++g_onlooker_draws;
+        g_onlooker_on_screen += m[14] < 0.0f && std::fabs(-m[12] * g_focal_scale / m[14]) < 320.0f &&
+                                std::fabs(-m[13] * g_focal_scale / m[14]) < 240.0f;
+    }
     if (model >= shard_model_first && model < shard_model_first + shard_model_count) ++g_shard_draws;
 }
 
@@ -90,6 +102,7 @@ struct Seen {
     u32 torn_boards_drawn = 0, torn_splinters_drawn = 0, rocking_drawn = 0;
     std::set<u32> cracks_drawn;
     bool torn_seen = false;
+    u32 onlooker_frames = 0, roof_drawn = 0;
     s32 torn_model = 0, torn_first_yaw = 0, torn_last_yaw = 0;
     std::set<u32> not_loaded;
 };
@@ -100,6 +113,7 @@ TEST(Stage5BurningStreet, PlaysEveryPieceAndEndsThemWithTheArea) {
     ASSERT_TRUE(r.boot_to_mode_select());
     ASSERT_TRUE(r.enter_story_at_stage(sets::kStage, sets::kArea)) << "area " << g_area;
     g_drawn.clear();
+    g_onlooker_draws = g_onlooker_on_screen = 0;
     model_bank_set_draw_watch_for_test(watch_draws);
     Seen s;
     r.watch("set pieces", [&] {
@@ -130,6 +144,8 @@ TEST(Stage5BurningStreet, PlaysEveryPieceAndEndsThemWithTheArea) {
         s.torn_boards_drawn += g_drawn.count(model_tree_channel_model(model_tree_torn_boards, 1)) != 0;
         s.torn_splinters_drawn += g_drawn.count(model_tree_channel_model(model_tree_torn_splinters, 1)) != 0;
         s.rocking_drawn += g_drawn.count(torn_door_rocking_board) != 0;
+        s.onlooker_frames += !tasks(crowd_figures_run).empty();
+        s.roof_drawn += g_drawn.count(onlooker_roof_model) != 0;
         for (prop_record* p : gates) {
             if (p->model == s16(door_frame_leaf_model)) continue;
             const bool door = p->index == sets::kDoorVariant;
@@ -251,12 +267,16 @@ TEST(Stage5BurningStreet, PlaysEveryPieceAndEndsThemWithTheArea) {
     EXPECT_GT(s.torn_boards_drawn, 30u);
     EXPECT_GT(s.torn_splinters_drawn, 30u);
     EXPECT_GT(s.rocking_drawn, 0u) << "one board is left rocking";
+    EXPECT_GE(s.onlooker_frames, u32(wqcontent::stage05sets::kOnlookerFrames)) << "the onlookers stand through their view";
+    EXPECT_EQ(g_onlooker_draws, 6u * 8u * s.onlooker_frames) << "eight figures of six parts every frame they stand";
+    EXPECT_GT(g_onlooker_on_screen, g_onlooker_draws * 9 / 10) << "in the view (" << g_onlooker_on_screen << " of " << g_onlooker_draws << ")";
+    EXPECT_GE(s.roof_drawn, s.onlooker_frames) << "on their roof";
     EXPECT_TRUE(s.not_loaded.empty()) << "a set piece drew a model the area did not load: " << *s.not_loaded.begin();
 
     EXPECT_EQ(g_area, wqcontent::stage05b::kArea) << "the street goes on to special enemy B";
     for (int i = 0; i < 3; ++i) r.step();   // the props see the next area's first section change
     const std::pair<const char*, task_update_fn> pieces[] = {
-        { "lantern", lantern_run }, { "gate", linked_gate_run }, { "door frame", linked_door_frame_run }, { "torn door", linked_torn_door_run }, { "collapse", linked_collapse_run }, { "wreck", burning_car_run }, { "burning car", car_prop_burning_run }, { "arm", linked_tree_run }, { "sign", linked_tree_scaled_run }, { "shutter", linked_tree_shutter_run }, { "second car", second_car_run },
+        { "lantern", lantern_run }, { "gate", linked_gate_run }, { "door frame", linked_door_frame_run }, { "torn door", linked_torn_door_run }, { "onlookers", crowd_figures_run }, { "roof", prop_static_until_flag_run }, { "collapse", linked_collapse_run }, { "wreck", burning_car_run }, { "burning car", car_prop_burning_run }, { "arm", linked_tree_run }, { "sign", linked_tree_scaled_run }, { "shutter", linked_tree_shutter_run }, { "second car", second_car_run },
         { "windscreen", car_windscreen_run }, { "carrier", carrier_on_path_run }, { "path model", path_model_run },
         { "tower", tower_piece_final_run }, { "fountain", particle_shower_run },
     };

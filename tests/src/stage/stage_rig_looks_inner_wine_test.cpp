@@ -6,8 +6,10 @@
 // set, the frames are saved there as BMP files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "../../../tools/content/glass_model_pack.h"
@@ -415,6 +417,79 @@ TEST_F(SetPiecesOnDevice, TheStrongboxesTheBlackChestAndTheBarrelOpenAndTheShedF
     const Frame falling = walk([&] { draw_shed(60); });
     saveShot(falling, "w5-shed-falling");
     EXPECT_GT(litPixels(standing, 80, 60, 560, 420), litPixels(empty, 80, 60, 560, 420) + 5000u) << "the shed shows";
+}
+
+// The set-piece doors, the stage-4 shack and the onlookers: the door frame whole and then burst
+// with its door swinging loose, the torn door before and as its boards fly, the shack standing and
+// half fallen, and a row of eight onlookers waving.
+TEST_F(SetPiecesOnDevice, TheDoorsBurstTheShackFallsAndTheOnlookersWave) {
+    const Frame empty = walk();
+    look_from(0.0f, 16.0f, 0.0f);
+    const auto draw_doors = [](s32 frame) {
+        matrix_push(nullptr);
+        matrix_translate(-26.0f, 0.0f, -70.0f);   // the door frame, its door let loose and swinging
+        if (frame == 0) {
+            model_draw(door_frame_whole_model);
+        } else {
+            matrix_push(nullptr);
+            matrix_rotate_y(-9000 * std::min(frame, 20) / 20);
+            model_draw(door_frame_leaf_model);
+            matrix_pop(1);
+            model_tree_anim a{};
+            a.tree = model_tree_door_frame, a.motion = model_tree_motion_frame_burst, a.frame = frame;
+            matrix_translate(0.0f, -1.0f, 0.0f);
+            model_tree_draw(&a);
+        }
+        matrix_pop(1);
+        matrix_push(nullptr);
+        matrix_translate(4.0f, 0.0f, -70.0f);      // the torn door, hinged at its left edge
+        matrix_rotate_y(32768);
+        if (frame == 0) {
+            matrix_translate(-torn_door_width / 2, 0.0f, 0.0f);
+            model_draw(torn_door_model);
+        } else {
+            model_draw(torn_door_crack_first + u32(std::min(frame, 4)));
+            for (const auto& [tree, motion] : { std::pair{ model_tree_torn_boards, model_tree_motion_torn_boards },
+                                                std::pair{ model_tree_torn_splinters, model_tree_motion_torn_splinters } }) {
+                model_tree_anim a{};
+                a.tree = tree, a.motion = motion, a.frame = frame;
+                model_tree_draw(&a);
+            }
+        }
+        matrix_pop(1);
+    };
+    const Frame shut = walk([&] { draw_doors(0); });
+    saveShot(shut, "g6-doors-standing");
+    const Frame burst = walk([&] { draw_doors(24); });
+    saveShot(burst, "g6-doors-bursting");
+    EXPECT_GT(litPixels(shut, 80, 60, 560, 420), litPixels(empty, 80, 60, 560, 420) + 5000u) << "the doors show";
+    EXPECT_NE(litPixels(burst, 80, 60, 560, 420), litPixels(shut, 80, 60, 560, 420)) << "and come apart";
+    const auto draw_shack = [](s32 frame) {
+        model_tree_anim a{};
+        a.tree = model_tree_shack, a.motion = model_tree_motion_shed_fall, a.frame = frame;
+        matrix_push(nullptr);
+        matrix_translate(0.0f, -10.0f, -200.0f);
+        model_tree_draw(&a);
+        matrix_pop(1);
+    };
+    const Frame standing = walk([&] { draw_shack(0); });
+    saveShot(standing, "g6-shack-standing");
+    const Frame falling = walk([&] { draw_shack(60); });
+    saveShot(falling, "g6-shack-falling");
+    EXPECT_GT(litPixels(standing, 80, 60, 560, 420), litPixels(empty, 80, 60, 560, 420) + 5000u) << "the shack shows";
+    const Frame crowd = walk([] {
+        for (s32 i = 0; i < 8; ++i) {
+            model_tree_anim a{};
+            a.tree = model_tree_onlooker, a.motion = model_tree_motion_onlooker_wave, a.frame = (i * 13) % 100;
+            matrix_push(nullptr);
+            matrix_translate(-18.0f + 12.0f * f32(i % 4) + (i >= 4 ? 6.0f : 0.0f), 0.0f, i < 4 ? -90.0f : -75.0f);
+            matrix_scale(0.3f, 0.3f, 0.3f);
+            model_tree_draw_scaled(&a, 0.3f);
+            matrix_pop(1);
+        }
+    });
+    saveShot(crowd, "g6-onlookers");
+    EXPECT_GT(litPixels(crowd, 80, 60, 560, 420), litPixels(empty, 80, 60, 560, 420) + 2000u) << "the onlookers show";
 }
 
 }  // namespace

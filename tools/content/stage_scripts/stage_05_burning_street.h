@@ -12,7 +12,9 @@
 // piece with the area, flag 0 the burnt-out car. Further down the street, either side of the
 // lattice, a door frame and a door stand across it: the blast bursts the frame apart (flag 98),
 // letting its door swing loose, and tears the other door off its hinges (flag 99) as it opens
-// with the gates; when the view moves on, one board of it is left rocking (flag 100).
+// with the gates; when the view moves on, one board of it is left rocking (flag 100). Last, the
+// view cuts to a roof nearby where eight onlookers (prop kind 62) wave at the players until the
+// close (flag 0 ends them, flag 19 their roof).
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,7 @@
 #include "path_rig_content.h"
 #include "path_rigs.h"
 #include "prop_content.h"
+#include "stage_props.h"
 #include "spawn_record.h"
 #include "stage_dressing.h"
 #include "stage_05_burning_street_paths.h"
@@ -47,6 +50,8 @@ constexpr std::uint16_t kDoorFrameVariant = 5, kTornDoorVariant = 6;
 constexpr std::uint16_t kShutterVariant = 0;                  // a model tree in the world, on flags 18 and 19
 constexpr std::uint32_t kShutterModel = 5221;
 constexpr std::int8_t kLantern = 48, kFountain = 55, kDebrisShower = 65;
+constexpr std::int8_t kRoofKind = 5, kOnlookerKind = 62;
+constexpr float kRoofAt[3] = { 108.0f, crowd_figure_height, -9586.0f };
 
 constexpr std::uint32_t kOpenFlag = 60;            // the gate and the door open on it
 constexpr std::uint32_t kDoorsEndFlag = std::uint32_t(set_piece_end_flag);   // they go with the other set pieces
@@ -191,6 +196,8 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     const std::uint32_t still[3] = { 0, 0, 0 };
     const EventAssembler::Label debris = a.propRecord(origin, still, 0, 0, kDebrisShower);
     const EventAssembler::Label fountain = a.propRecord(kFountainAt, still, 0, 0, kFountain);
+    const EventAssembler::Label roof = a.propRecord(kRoofAt, still, std::uint16_t(onlooker_roof_model), 0, kRoofKind);
+    const EventAssembler::Label onlookers = a.propRecord(origin, still, 0, 0, kOnlookerKind);   // at their own places
 
     const EventAssembler::Label entry = a.here();
     a.nextSection();
@@ -237,6 +244,9 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     a.waitCamera();
     a.setFlag(kSparksFlag);
     a.waitFrames(kSparksFrames);
+    a.spawnKinds({ roof, onlookers });
+    cameraPath(a, kOnlookerCameraPath, 0, std::uint32_t(kOnlookerFrames));
+    a.waitCamera();
     a.nextSection();
     // A section of its own to close on: its change ends the lanterns (section limit 0).
     const EventAssembler::Label close = a.here();
