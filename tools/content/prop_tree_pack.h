@@ -5,7 +5,8 @@
 // motion 502, the thrown crate's two halves flying apart: tree 18 draws the floating crate's
 // lid 2700 and the water post's top 2701, crate_content.h and fall_swing_model_content.h; motion 506,
 // tree 16's collapsing lattice of the lantern group's shards; motion 513, tree 4's boards of the
-// small box that thrown-object kind 0 is). Used by
+// small box that thrown-object kind 0 is), and further down the chests, strongboxes and barrel of
+// the item boxes, the sheds, the set-piece doors and the onlookers, each with its motion. Used by
 // the data-pack generator and the tests; not part of the game.
 //
 // The box's pieces are drawn by the debris in the frames of the piece table (debris.h), so
