@@ -835,21 +835,8 @@ inline MotionTreeKey shedFallKey(std::uint32_t key, std::uint32_t keys) {
     return out;
 }
 
-// ---- Placing a piece by a point of its own ----------------------------------------------------
+// ---- Pieces that fall ----------------------------------------------------------------------
 
-// Where a node drawn with angles (x, y, z) must stand so that its local point `local` lands on
-// `world`: the node draws at position + Rz Ry Rx local, as the tree's node transform turns it.
-inline std::array<float, 3> nodePlace(const float world[3], const float local[3], s32 ax, s32 ay, s32 az) {
-    matrix_push(nullptr);
-    matrix_identity();
-    matrix_rotate_z(az);
-    matrix_rotate_y(ay);
-    matrix_rotate_x(ax);
-    f32 q[3];
-    matrix_transform_point(local, q);
-    matrix_pop(1);
-    return { world[0] - q[0], world[1] - q[1], world[2] - q[2] };
-}
 inline float smoothStep(float u) { return u <= 0.0f ? 0.0f : u >= 1.0f ? 1.0f : u * u * (3.0f - 2.0f * u); }
 constexpr float kToAngle = 65536.0f / 6.2831853f;
 
@@ -884,7 +871,7 @@ struct FramePiece {
     std::array<float, 3> centre, half;
 };
 inline FramePiece framePiece(std::uint32_t c) {
-    const float h = door_height / float(kFrameJambPieces);
+    const float h = set_piece_door_height / float(kFrameJambPieces);
     if (c <= 2 * kFrameJambPieces) {
         const bool right = c > kFrameJambPieces;
         const std::uint32_t k = (c - 1) % kFrameJambPieces;
@@ -893,7 +880,7 @@ inline FramePiece framePiece(std::uint32_t c) {
     }
     const float span = kFrameOpening + 2 * kFrameJamb, w = span / float(kFrameLintelPieces);
     const std::uint32_t k = c - 2 * kFrameJambPieces - 1;
-    return { { -kFrameJamb + w * (float(k) + 0.5f), door_height + kFrameLintel / 2, 0.0f }, { w / 2 - 0.03f, kFrameLintel / 2, kFrameDepth + 0.2f } };
+    return { { -kFrameJamb + w * (float(k) + 0.5f), set_piece_door_height + kFrameLintel / 2, 0.0f }, { w / 2 - 0.03f, kFrameLintel / 2, kFrameDepth + 0.2f } };
 }
 inline const Tone& frameTone(std::uint32_t c) {
     static const Tone tones[2] = { { 0.55f, 0.5f, 0.44f }, { 0.48f, 0.43f, 0.38f } };
@@ -913,7 +900,7 @@ inline void addDoorLeaf(ModelPlan& plan) {
     const Tone plank[2] = { { 0.45f, 0.3f, 0.18f }, { 0.4f, 0.26f, 0.15f } }, iron = { 0.2f, 0.2f, 0.22f };
     const float w = kFrameOpening / 5.0f;
     for (int k = 0; k < 5; ++k) {
-        const float lo[3] = { w * float(k) + 0.05f, 0.1f, -0.4f }, hi[3] = { w * float(k + 1) - 0.05f, door_height - 0.1f, 0.4f };
+        const float lo[3] = { w * float(k) + 0.05f, 0.1f, -0.4f }, hi[3] = { w * float(k + 1) - 0.05f, set_piece_door_height - 0.1f, 0.4f };
         plan.parts.push_back(boxPart(lo, hi, model_texture_none, plank[k % 2].r, plank[k % 2].g, plank[k % 2].b));
     }
     for (const float y : { 6.0f, 23.0f }) {
@@ -980,7 +967,7 @@ inline const Tone& tornTone(std::uint32_t i) {
 }
 inline FramePiece tornBoardPiece(std::uint32_t c) {
     const std::uint32_t b = (c - 1) / 3, part = (c - 1) % 3;
-    const float third = door_height / 3.0f;
+    const float third = set_piece_door_height / 3.0f;
     return { { -torn_door_width + kTornBoard * (float(b) + 0.5f), third * (float(part) + 0.5f), 0.0f },
              { kTornBoard / 2 - 0.05f, third / 2 - 0.04f, kTornThick } };
 }

@@ -191,7 +191,7 @@ inline constexpr u32 door_frame_leaf_model = 6347;    // the door it lets loose,
 inline constexpr u32 torn_door_model = 6348;          // the torn door before it is torn, about its middle
 inline constexpr u32 torn_door_crack_first = 374, torn_door_crack_count = 5;
 inline constexpr u32 torn_door_rocking_board = 527;   // tree 15's channel
-inline constexpr f32 torn_door_width = 21.754f, door_height = 30.0f;
+inline constexpr f32 torn_door_width = 21.754f, set_piece_door_height = 30.0f;
 // Tree 28: the onlookers of prop kind 62, eight figures in six parts each (head, body, arms and
 // legs, models 206..211), waving on motion 493; each figure's counter runs 0..100, so the motion
 // has 102 frames and never wraps under it.

@@ -465,7 +465,7 @@ TEST_F(PropTreeMotions, TheTornDoorsBoardsAndHingesFlyOffAndLieInFront) {
         EXPECT_GT(d.x(), -torn_door_width) << d.model;
         EXPECT_LT(d.x(), 0.0f) << d.model;
         EXPECT_GT(d.y(), 0.0f) << d.model;
-        EXPECT_LT(d.y(), door_height) << d.model;
+        EXPECT_LT(d.y(), set_piece_door_height) << d.model;
         EXPECT_NEAR(d.z(), 0.0f, 1e-4f) << d.model;
     }
     for (u32 h = 0; h < 2; ++h) EXPECT_NEAR(fixed[h].x(), -0.9f, 0.1f) << "hinge " << h << " on the hinge line";
