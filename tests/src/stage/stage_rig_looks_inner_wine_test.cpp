@@ -41,6 +41,7 @@
 #include "glass_panes.h"
 #include "lantern_content.h"
 #include "light_faders.h"
+#include "linked_gates.h"
 #include "linked_props.h"
 #include "matrix_transforms.h"
 #include "model_bank.h"
@@ -425,45 +426,47 @@ TEST_F(SetPiecesOnDevice, TheStrongboxesTheBlackChestAndTheBarrelOpenAndTheShedF
 TEST_F(SetPiecesOnDevice, TheDoorsBurstTheShackFallsAndTheOnlookersWave) {
     const Frame empty = walk();
     look_from(0.0f, 16.0f, 0.0f);
-    const auto draw_doors = [](s32 frame) {
-        matrix_push(nullptr);
-        matrix_translate(-26.0f, 0.0f, -70.0f);   // the door frame, its door let loose and swinging
-        if (frame == 0) {
-            model_draw(door_frame_whole_model);
-        } else {
-            matrix_push(nullptr);
-            matrix_rotate_y(-9000 * std::min(frame, 20) / 20);
-            model_draw(door_frame_leaf_model);
-            matrix_pop(1);
-            model_tree_anim a{};
-            a.tree = model_tree_door_frame, a.motion = model_tree_motion_frame_burst, a.frame = frame;
-            matrix_translate(0.0f, -1.0f, 0.0f);
-            model_tree_draw(&a);
-        }
-        matrix_pop(1);
-        matrix_push(nullptr);
-        matrix_translate(4.0f, 0.0f, -70.0f);      // the torn door, hinged at its left edge
-        matrix_rotate_y(32768);
-        if (frame == 0) {
-            matrix_translate(-torn_door_width / 2, 0.0f, 0.0f);
-            model_draw(torn_door_model);
-        } else {
-            model_draw(torn_door_crack_first + u32(std::min(frame, 4)));
-            for (const auto& [tree, motion] : { std::pair{ model_tree_torn_boards, model_tree_motion_torn_boards },
-                                                std::pair{ model_tree_torn_splinters, model_tree_motion_torn_splinters } }) {
-                model_tree_anim a{};
-                a.tree = tree, a.motion = motion, a.frame = frame;
-                model_tree_draw(&a);
-            }
-        }
-        matrix_pop(1);
+    // The door frame (type 0x44 variant 5) and the torn door (variant 6) as stage 5 places them,
+    // on curve 1: the frame's door opens on flag 98, which also bursts the frame; the door opens
+    // on flag 60 and is torn off on flag 99.
+    const auto place = [](s16 variant, f32 x, s32 model, bool door, u8 trigger, u8* data) {
+        const s16 curve = 1;
+        const s32 mesh = -1, swing = door ? -1 : 1;
+        const f32 one = 1.0f;
+        std::memcpy(data + 0, &curve, 2);
+        std::memcpy(data + linked_at_model, &model, 4);
+        std::memcpy(data + linked_at_mesh, &mesh, 4);
+        std::memcpy(data + (door ? linked_at_swing : linked_at_word16), &swing, 4);
+        const u32 flags_at = door ? linked_at_word16 : linked_at_flags32;
+        data[flags_at] = trigger;
+        data[flags_at + 1] = 11;
+        for (u32 c = 0; c < 3; ++c) std::memcpy(data + linked_at_scale + 4 * c, &one, 4);
+        actor* s = spawner(linked_prop_create, x, 0.0f, -70.0f);
+        ASSERT_NE(s, nullptr);
+        s->spawn_param = variant;
+        s->spawn_data = data;
+        s->spawn_data_size = 40;
     };
-    const Frame shut = walk([&] { draw_doors(0); });
+    static u8 frame_data[40], door_data[40];
+    std::memset(frame_data, 0, sizeof frame_data);
+    std::memset(door_data, 0, sizeof door_data);
+    place(5, -26.0f, s32(door_frame_leaf_model), false, u8(linked_door_frame_flag), frame_data);
+    place(6, 4.0f, s32(torn_door_model), true, 60, door_data);
+    walk();
+    const Frame shut = walk();
     saveShot(shut, "g6-doors-standing");
-    const Frame burst = walk([&] { draw_doors(24); });
+    g_event_flags[60] = 1;
+    for (int i = 0; i < 8; ++i) walk();
+    g_event_flags[linked_door_frame_flag] = g_event_flags[linked_torn_flag] = 1;
+    Frame burst = shut;
+    for (int i = 0; i < 24; ++i) burst = walk();
     saveShot(burst, "g6-doors-bursting");
     EXPECT_GT(litPixels(shut, 80, 60, 560, 420), litPixels(empty, 80, 60, 560, 420) + 5000u) << "the doors show";
     EXPECT_NE(litPixels(burst, 80, 60, 560, 420), litPixels(shut, 80, 60, 560, 420)) << "and come apart";
+    EXPECT_EQ(props(linked_gate_run).size(), 1u) << "the frame lets its door loose";
+    g_event_flags[11] = 1;   // their end
+    walk();
+    std::memset(g_event_flags, 0, sizeof g_event_flags);
     const auto draw_shack = [](s32 frame) {
         model_tree_anim a{};
         a.tree = model_tree_shack, a.motion = model_tree_motion_shed_fall, a.frame = frame;
