@@ -5,7 +5,8 @@
 // motion 502, the thrown crate's two halves flying apart: tree 18 draws the floating crate's
 // lid 2700 and the water post's top 2701, crate_content.h and fall_swing_model_content.h; motion 506,
 // tree 16's collapsing lattice of the lantern group's shards; motion 513, tree 4's boards of the
-// small box that thrown-object kind 0 is). Used by
+// small box that thrown-object kind 0 is), and further down the chests, strongboxes and barrel of
+// the item boxes, the sheds, the set-piece doors and the onlookers, each with its motion. Used by
 // the data-pack generator and the tests; not part of the game.
 //
 // The box's pieces are drawn by the debris in the frames of the piece table (debris.h), so
@@ -835,6 +836,331 @@ inline MotionTreeKey shedFallKey(std::uint32_t key, std::uint32_t keys) {
     return out;
 }
 
+// ---- Pieces that fall ----------------------------------------------------------------------
+
+inline float smoothStep(float u) { return u <= 0.0f ? 0.0f : u >= 1.0f ? 1.0f : u * u * (3.0f - 2.0f * u); }
+constexpr float kToAngle = 65536.0f / 6.2831853f;
+
+// A piece that falls from where it stands, from time `start` for `span` of the motion: it drifts
+// by `drift`, comes down to lie `rest` above the ground and turns to `turn` (x, y, z in radians)
+// on the way, landing with a little bounce.
+struct FallingPiece {
+    std::array<float, 3> at;      // its middle where it stands
+    std::array<float, 3> drift;   // how far its middle moves sideways (y unused)
+    float rest;                   // its middle's height lying on the ground
+    std::array<float, 3> turn;
+    float start, span;
+};
+inline void fallingPieceKey(const FallingPiece& p, float t, MotionTreeKey& out) {
+    const float u = std::clamp((t - p.start) / p.span, 0.0f, 1.0f);
+    const float s = smoothStep(u);
+    const float bounce = u > 0.8f ? 0.6f * std::sin((u - 0.8f) * 15.708f) : 0.0f;
+    const float y = p.at[1] + (p.rest - p.at[1]) * u * u + bounce * (1.0f - u) * 5.0f;
+    out.positions.push_back({ p.at[0] + p.drift[0] * s, std::max(y, p.rest), p.at[2] + p.drift[2] * s });
+    out.angles.push_back({ std::int16_t(p.turn[0] * s * kToAngle), std::int16_t(p.turn[1] * s * kToAngle),
+                           std::int16_t(p.turn[2] * s * kToAngle) });
+}
+
+// ---- The set-piece door frame (tree 12, type 0x44 variant 5) ------------------------------------
+
+// A frame round a doorway 20 wide and 30 high on y = 0, the door hinged at x = 0: a jamb each side
+// (x -1.6..0 and 20..21.6) in eight pieces, bottom to top (channels 1..8 and 9..16), and a lintel
+// over both (y 30..32) in five (17..21), every piece 2 deep and modelled about its own middle.
+constexpr float kFrameJamb = 1.6f, kFrameOpening = 20.0f, kFrameDepth = 1.0f, kFrameLintel = 2.0f;
+constexpr std::uint32_t kFrameJambPieces = 8, kFrameLintelPieces = 5;
+struct FramePiece {
+    std::array<float, 3> centre, half;
+};
+inline FramePiece framePiece(std::uint32_t c) {
+    const float h = set_piece_door_height / float(kFrameJambPieces);
+    if (c <= 2 * kFrameJambPieces) {
+        const bool right = c > kFrameJambPieces;
+        const std::uint32_t k = (c - 1) % kFrameJambPieces;
+        const float x = right ? kFrameOpening + kFrameJamb / 2 : -kFrameJamb / 2;
+        return { { x, h * (float(k) + 0.5f), 0.0f }, { kFrameJamb / 2, h / 2 - 0.03f, kFrameDepth } };
+    }
+    const float span = kFrameOpening + 2 * kFrameJamb, w = span / float(kFrameLintelPieces);
+    const std::uint32_t k = c - 2 * kFrameJambPieces - 1;
+    return { { -kFrameJamb + w * (float(k) + 0.5f), set_piece_door_height + kFrameLintel / 2, 0.0f }, { w / 2 - 0.03f, kFrameLintel / 2, kFrameDepth + 0.2f } };
+}
+inline const Tone& frameTone(std::uint32_t c) {
+    static const Tone tones[2] = { { 0.55f, 0.5f, 0.44f }, { 0.48f, 0.43f, 0.38f } };
+    return tones[c % 2];
+}
+inline void addFramePiece(ModelPlan& plan, std::uint32_t c, bool inPlace) {
+    const FramePiece p = framePiece(c);
+    const float lo[3] = { -p.half[0], -p.half[1], -p.half[2] }, hi[3] = { p.half[0], p.half[1], p.half[2] };
+    matrix_push(nullptr);
+    matrix_identity();
+    if (inPlace) matrix_translate(p.centre[0], p.centre[1], p.centre[2]);
+    plan.parts.push_back(carriedBox(lo, hi, frameTone(c)));
+    matrix_pop(1);
+}
+// The door: five upright planks hinged at its origin, with a brace across the back and a handle.
+inline void addDoorLeaf(ModelPlan& plan) {
+    const Tone plank[2] = { { 0.45f, 0.3f, 0.18f }, { 0.4f, 0.26f, 0.15f } }, iron = { 0.2f, 0.2f, 0.22f };
+    const float w = kFrameOpening / 5.0f;
+    for (int k = 0; k < 5; ++k) {
+        const float lo[3] = { w * float(k) + 0.05f, 0.1f, -0.4f }, hi[3] = { w * float(k + 1) - 0.05f, set_piece_door_height - 0.1f, 0.4f };
+        plan.parts.push_back(boxPart(lo, hi, model_texture_none, plank[k % 2].r, plank[k % 2].g, plank[k % 2].b));
+    }
+    for (const float y : { 6.0f, 23.0f }) {
+        const float lo[3] = { 0.5f, y, -0.9f }, hi[3] = { kFrameOpening - 0.5f, y + 2.0f, -0.4f };
+        plan.parts.push_back(boxPart(lo, hi, model_texture_none, plank[1].r * 0.8f, plank[1].g * 0.8f, plank[1].b * 0.8f));
+    }
+    const float lo[3] = { kFrameOpening - 3.0f, 14.0f, 0.4f }, hi[3] = { kFrameOpening - 2.0f, 16.0f, 1.0f };
+    plan.parts.push_back(boxPart(lo, hi, model_texture_none, iron.r, iron.g, iron.b));
+}
+inline ModelPlan doorFrameModel(std::uint32_t id) {
+    ModelPlan plan;
+    if (id == door_frame_whole_model) {
+        for (std::uint32_t c = 1; c <= 2 * kFrameJambPieces + kFrameLintelPieces; ++c) addFramePiece(plan, c, true);
+        addDoorLeaf(plan);
+    } else if (id == door_frame_leaf_model) {
+        addDoorLeaf(plan);
+    } else {
+        addFramePiece(plan, id - door_frame_whole_model, false);
+    }
+    fitBounds(plan);
+    return plan;
+}
+// Key k of `keys` (motion 501; the tree is drawn 1 lower, so the keys stand 1 higher): as the door
+// bursts out the lintel cracks and its pieces drop first, then the jambs splinter from the top
+// down, their pieces toppling outward away from the doorway and forward, all lying on the ground
+// by the end.
+inline MotionTreeKey frameBurstKey(std::uint32_t key, std::uint32_t keys) {
+    const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
+    MotionTreeKey out;
+    for (std::uint32_t c = 1; c <= 2 * kFrameJambPieces + kFrameLintelPieces; ++c) {
+        const FramePiece p = framePiece(c);
+        FallingPiece f{};
+        f.at = { p.centre[0], p.centre[1] + 1.0f, p.centre[2] };
+        f.rest = 1.0f + std::min(p.half[0], p.half[1]);
+        const float n = float(c * 37 % 11) / 11.0f;   // a stable scatter per piece
+        if (c <= 2 * kFrameJambPieces) {
+            const bool right = c > kFrameJambPieces;
+            const float k = float((c - 1) % kFrameJambPieces);
+            f.drift = { (right ? 1.0f : -1.0f) * (3.0f + 0.8f * k), 0.0f, 4.0f + 6.0f * n };
+            f.turn = { 0.4f * n, 0.0f, (right ? -1.0f : 1.0f) * 1.5708f };
+            f.start = 0.25f + 0.04f * (7.0f - k);
+        } else {
+            f.drift = { (n - 0.5f) * 6.0f, 0.0f, 5.0f + 4.0f * n };
+            f.turn = { 0.0f, (n - 0.5f) * 1.2f, (n - 0.5f) * 0.6f };
+            f.start = 0.1f + 0.03f * float(c - 2 * kFrameJambPieces);
+        }
+        f.span = 0.35f;
+        fallingPieceKey(f, t, out);
+    }
+    return out;
+}
+
+// ---- The torn door (type 0x44 variant 6: trees 13 and 14, models 374..378 and 527) -------------
+
+// In its hinge's frame the door spans x -21.754..0 and y 0..30. Its seven upright boards are tree
+// 13's pieces, each in three (bottom, middle and top: channel 3 b + p + 1); the two braces across
+// its back are the cracking models 374..378, whole at 374 and snapped a little further each model
+// after; tree 14 is its two hinges (channels 1 and 2) and twelve splinters along the hinge edge.
+constexpr std::uint32_t kTornBoards = 7, kTornSplinters = 12;
+constexpr float kTornBoard = torn_door_width / float(kTornBoards), kTornThick = 0.45f;
+inline const Tone& tornTone(std::uint32_t i) {
+    static const Tone tones[3] = { { 0.5f, 0.36f, 0.22f }, { 0.44f, 0.31f, 0.19f }, { 0.53f, 0.4f, 0.25f } };
+    return tones[i % 3];
+}
+inline FramePiece tornBoardPiece(std::uint32_t c) {
+    const std::uint32_t b = (c - 1) / 3, part = (c - 1) % 3;
+    const float third = set_piece_door_height / 3.0f;
+    return { { -torn_door_width + kTornBoard * (float(b) + 0.5f), third * (float(part) + 0.5f), 0.0f },
+             { kTornBoard / 2 - 0.05f, third / 2 - 0.04f, kTornThick } };
+}
+inline FramePiece tornSplinterPiece(std::uint32_t c) {
+    if (c <= 2) return { { -0.9f, c == 1 ? 5.0f : 25.0f, 0.0f }, { 0.9f, 1.6f, kTornThick + 0.1f } };   // the hinges
+    const std::uint32_t k = c - 3;
+    return { { -0.4f - 0.3f * float(k % 3), 2.0f + 2.3f * float(k), 0.0f }, { 0.12f, 1.1f, 0.12f } };
+}
+inline void addBrace(ModelPlan& plan, float y, float snap, float dx = 0.0f) {
+    const Tone brace = { 0.34f, 0.22f, 0.12f };
+    const float half = torn_door_width / 2;
+    const float lo[3] = { -half, -1.0f, -0.3f }, hi[3] = { 0.0f, 1.0f, 0.3f };
+    matrix_push(nullptr);
+    matrix_identity();
+    matrix_translate(-half + dx, y, -kTornThick - 0.3f);
+    const float lo2[3] = { 0.0f, -1.0f, -0.3f }, hi2[3] = { half, 1.0f, 0.3f };
+    plan.parts.push_back(carriedBox(lo2, hi2, brace));       // the hinge half stays
+    matrix_rotate_z(s32(snap * kToAngle));                    // the far half sags at the break
+    plan.parts.push_back(carriedBox(lo, hi, brace));
+    matrix_pop(1);
+}
+inline ModelPlan tornDoorModel(std::uint32_t id) {
+    ModelPlan plan;
+    if (id == torn_door_model) {   // about its middle: the boards and braces carried half a door to +x
+        matrix_push(nullptr);
+        matrix_identity();
+        matrix_translate(torn_door_width / 2, 0.0f, 0.0f);
+        for (std::uint32_t c = 1; c <= 3 * kTornBoards; ++c) {
+            const FramePiece p = tornBoardPiece(c);
+            const float lo[3] = { p.centre[0] - p.half[0], p.centre[1] - p.half[1], -p.half[2] },
+                        hi[3] = { p.centre[0] + p.half[0], p.centre[1] + p.half[1], p.half[2] };
+            plan.parts.push_back(carriedBox(lo, hi, tornTone((c - 1) / 3)));
+        }
+        matrix_pop(1);
+        addBrace(plan, 7.0f, 0.0f, torn_door_width / 2);
+        addBrace(plan, 23.0f, 0.0f, torn_door_width / 2);
+    } else if (id >= torn_door_crack_first && id < torn_door_crack_first + torn_door_crack_count) {
+        const float snap = 0.12f * float(id - torn_door_crack_first);
+        addBrace(plan, 7.0f, snap);
+        addBrace(plan, 23.0f, snap * 0.8f);
+    } else if (id == torn_door_rocking_board) {   // one board left standing on its foot
+        const float lo[3] = { -kTornBoard / 2, 0.0f, -kTornThick }, hi[3] = { kTornBoard / 2, 22.0f, kTornThick };
+        plan.parts.push_back(boxPart(lo, hi, model_texture_none, tornTone(1).r, tornTone(1).g, tornTone(1).b));
+    } else {
+        const s32 board = model_tree_model_channel(model_tree_torn_boards, id);
+        const s32 splinter = model_tree_model_channel(model_tree_torn_splinters, id);
+        const FramePiece p = board > 0 ? tornBoardPiece(std::uint32_t(board)) : tornSplinterPiece(std::uint32_t(splinter));
+        const float lo[3] = { -p.half[0], -p.half[1], -p.half[2] }, hi[3] = { p.half[0], p.half[1], p.half[2] };
+        const Tone iron = { 0.22f, 0.22f, 0.24f }, wood = { 0.7f, 0.55f, 0.35f };
+        const Tone& t = board > 0 ? tornTone(std::uint32_t(board - 1) / 3) : splinter <= 2 ? iron : wood;
+        plan.parts.push_back(boxPart(lo, hi, model_texture_none, t.r, t.g, t.b));
+    }
+    fitBounds(plan);
+    return plan;
+}
+// Key k of `keys` (motion 494): the boards burst out of the door's face (+z), the far ones first
+// and furthest, tumble and lie flat on the ground in front of it.
+inline MotionTreeKey tornBoardsKey(std::uint32_t key, std::uint32_t keys) {
+    const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
+    MotionTreeKey out;
+    for (std::uint32_t c = 1; c <= 3 * kTornBoards; ++c) {
+        const FramePiece p = tornBoardPiece(c);
+        const float b = float((c - 1) / 3), n = float(c * 53 % 13) / 13.0f;
+        FallingPiece f{};
+        f.at = p.centre;
+        f.rest = kTornThick;
+        f.drift = { -(6.0f - b) * 1.2f + (n - 0.5f) * 4.0f, 0.0f, 8.0f + 10.0f * n + (6.0f - b) * 1.5f };
+        f.turn = { -1.5708f, (n - 0.5f) * 1.6f, 0.0f };   // onto its back, turned a little
+        f.start = 0.05f * (6.0f - b) / 6.0f + 0.05f * n;
+        f.span = 0.55f;
+        fallingPieceKey(f, t, out);
+    }
+    return out;
+}
+// Key k of `keys` (motion 495): the hinges are wrenched off and drop at the hinge line; the
+// splinters spray out forward and sideways and fall.
+inline MotionTreeKey tornSplintersKey(std::uint32_t key, std::uint32_t keys) {
+    const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
+    MotionTreeKey out;
+    for (std::uint32_t c = 1; c <= 2 + kTornSplinters; ++c) {
+        const FramePiece p = tornSplinterPiece(c);
+        const float n = float(c * 29 % 17) / 17.0f;
+        FallingPiece f{};
+        f.at = p.centre;
+        f.rest = c <= 2 ? p.half[2] : p.half[0];
+        f.drift = c <= 2 ? std::array<float, 3>{ 1.5f, 0.0f, 3.0f + 2.0f * n }
+                         : std::array<float, 3>{ 3.0f + 8.0f * n, 0.0f, 4.0f + 9.0f * (1.0f - n) };
+        f.turn = c <= 2 ? std::array<float, 3>{ 1.5708f, 0.0f, 0.3f } : std::array<float, 3>{ 4.0f * n, 2.0f, 1.5708f };
+        f.start = c <= 2 ? 0.1f * float(c) : 0.02f * n;
+        f.span = c <= 2 ? 0.3f : 0.4f;
+        fallingPieceKey(f, t, out);
+    }
+    return out;
+}
+
+// ---- The stage-4 shack (tree 25, on the shed's motion 511) --------------------------------------
+
+// The shed's frame and boards in weathered grey, under three sheets of rusted iron in place of its
+// slabs; its last three boards (channels 26..28) are the gap in its back wall.
+inline ModelPlan shackPieceModel(std::uint32_t c) {
+    if (c < 5 || c > 7) {
+        ModelPlan plan = shedPieceModel(c);
+        for (ModelPart& part : plan.parts) {
+            const float grey = (part.colour[1] + part.colour[2] + part.colour[3]) / 3.0f;
+            part.colour[1] = grey * 1.05f, part.colour[2] = grey * 1.02f, part.colour[3] = grey * 0.98f;
+        }
+        return plan;
+    }
+    ModelPlan plan;
+    const Tone rust[2] = { { 0.5f, 0.26f, 0.14f }, { 0.42f, 0.22f, 0.13f } };
+    const float halfX = 19.5f, halfZ = 25.0f;
+    for (int k = 0; k < 8; ++k) {   // corrugations: ridges and troughs across the sheet
+        const float x0 = -halfX + 2.0f * halfX * float(k) / 8.0f, x1 = -halfX + 2.0f * halfX * float(k + 1) / 8.0f;
+        const float lo[3] = { x0, k % 2 ? -1.0f : -0.6f, -halfZ }, hi[3] = { x1, k % 2 ? 0.6f : 1.0f, halfZ };
+        plan.parts.push_back(boxPart(lo, hi, model_texture_none, rust[k % 2].r, rust[k % 2].g, rust[k % 2].b));
+    }
+    fitBounds(plan);
+    return plan;
+}
+
+// ---- The onlookers (tree 28, prop kind 62) ------------------------------------------------------
+
+// A figure 56 high (drawn at 0.3), its front +z: channel 1 the head on its neck, 2 the body from
+// the hips, 3 and 4 the left and right arms hanging from the shoulders, 5 and 6 the legs from
+// the hips; each modelled from its joint.
+constexpr float kOnlookerHip = 24.0f, kOnlookerShoulder = 42.0f, kOnlookerNeck = 44.0f, kOnlookerShoulderX = 7.5f, kOnlookerHipX = 3.2f;
+inline ModelPlan onlookerPartModel(std::uint32_t c) {
+    ModelPlan plan;
+    const Tone skin = { 0.85f, 0.68f, 0.52f }, coat = { 0.3f, 0.38f, 0.55f }, trousers = { 0.25f, 0.24f, 0.22f }, hair = { 0.2f, 0.14f, 0.1f };
+    auto box = [&plan](float x0, float y0, float z0, float x1, float y1, float z1, const Tone& t) {
+        const float lo[3] = { x0, y0, z0 }, hi[3] = { x1, y1, z1 };
+        plan.parts.push_back(boxPart(lo, hi, model_texture_none, t.r, t.g, t.b));
+    };
+    if (c == 1) {
+        box(-1.5f, 0.0f, -1.5f, 1.5f, 2.0f, 1.5f, skin);   // neck
+        box(-4.0f, 2.0f, -4.0f, 4.0f, 11.0f, 4.0f, skin);
+        box(-4.3f, 8.5f, -4.3f, 4.3f, 11.8f, 3.0f, hair);
+        box(-2.5f, 6.0f, 4.0f, -1.2f, 7.2f, 4.3f, hair);   // eyes
+        box(1.2f, 6.0f, 4.0f, 2.5f, 7.2f, 4.3f, hair);
+    } else if (c == 2) {
+        box(-6.0f, 0.0f, -3.5f, 6.0f, 20.0f, 3.5f, coat);
+        box(-6.2f, 0.0f, -3.7f, 6.2f, 2.0f, 3.7f, trousers);   // belt line
+    } else if (c <= 4) {
+        box(-1.6f, -17.0f, -1.6f, 1.6f, 0.0f, 1.6f, coat);
+        box(-1.4f, -20.0f, -1.4f, 1.4f, -17.0f, 1.4f, skin);   // hand
+    } else {
+        box(-2.1f, -24.0f, -2.2f, 2.1f, 0.0f, 2.2f, trousers);
+        box(-2.2f, -24.0f, -2.2f, 2.2f, -22.0f, 4.0f, hair);   // shoe
+    }
+    fitBounds(plan);
+    return plan;
+}
+// Their roof: a flat roof 130 by 90 with its top at y = 0, a low parapet round it and a stair hut
+// at its back.
+inline ModelPlan onlookerRoofModel() {
+    ModelPlan plan;
+    const Tone deck = { 0.42f, 0.42f, 0.44f }, wall = { 0.55f, 0.52f, 0.48f }, hut = { 0.5f, 0.45f, 0.4f };
+    auto box = [&plan](float x0, float y0, float z0, float x1, float y1, float z1, const Tone& t) {
+        const float lo[3] = { x0, y0, z0 }, hi[3] = { x1, y1, z1 };
+        plan.parts.push_back(boxPart(lo, hi, model_texture_none, t.r, t.g, t.b));
+    };
+    box(-65.0f, -40.0f, -45.0f, 65.0f, 0.0f, 45.0f, deck);
+    box(-65.0f, 0.0f, 43.0f, 65.0f, 2.5f, 45.0f, wall);
+    box(-65.0f, 0.0f, -45.0f, -63.0f, 2.5f, 45.0f, wall);
+    box(63.0f, 0.0f, -45.0f, 65.0f, 2.5f, 45.0f, wall);
+    box(-65.0f, 0.0f, -45.0f, 65.0f, 2.5f, -43.0f, wall);
+    box(30.0f, 0.0f, -44.0f, 52.0f, 22.0f, -30.0f, hut);
+    fitBounds(plan);
+    return plan;
+}
+// Key k of `keys` (motion 493, a loop of frames 0..100): the figure bobs on its feet, its right
+// arm raised and waving over its head, its left arm swinging a little, its head turning.
+inline MotionTreeKey onlookerKey(std::uint32_t key) {
+    const float frame = 2.0f * float(key);
+    const float w = 6.2831853f * frame / 101.0f;   // one loop over the counter's 0..100
+    const float bob = 0.8f * std::fabs(std::sin(w * 2.0f));
+    MotionTreeKey out;
+    out.positions.push_back({ 0.0f, kOnlookerNeck + bob, 0.0f });
+    out.angles.push_back({ 0, std::int16_t(0.25f * std::sin(w) * kToAngle), 0 });
+    out.positions.push_back({ 0.0f, kOnlookerHip + bob, 0.0f });
+    out.angles.push_back({ 0, 0, std::int16_t(0.05f * std::sin(w * 2.0f) * kToAngle) });
+    out.positions.push_back({ -kOnlookerShoulderX, kOnlookerShoulder + bob, 0.0f });
+    out.angles.push_back({ std::int16_t(0.2f * std::sin(w * 2.0f) * kToAngle), 0, std::int16_t(-0.15f * kToAngle) });
+    out.positions.push_back({ kOnlookerShoulderX, kOnlookerShoulder + bob, 0.0f });
+    out.angles.push_back({ 0, 0, std::int16_t((2.6f + 0.35f * std::sin(w * 4.0f)) * kToAngle) });   // up and waving
+    out.positions.push_back({ -kOnlookerHipX, kOnlookerHip + bob, 0.0f });
+    out.angles.push_back({ 0, 0, 0 });
+    out.positions.push_back({ kOnlookerHipX, kOnlookerHip + bob, 0.0f });
+    out.angles.push_back({ 0, 0, 0 });
+    return out;
+}
+
 inline ModelPlan propTreeModel(std::uint32_t id) {
     const model_tree_run crate = prop_tree_group_runs[0];
     auto in = [&](const model_tree_run& r) { return id >= r.first && id < r.first + r.count; };
@@ -856,6 +1182,15 @@ inline ModelPlan propTreeModel(std::uint32_t id) {
     if (paintedPiece > 0) return chestPieceModel(std::uint32_t(paintedPiece - 1), ChestCoat::painted);
     const s32 blackPiece = model_tree_model_channel(model_tree_item_chest_black, id);
     if (blackPiece > 0) return chestPieceModel(std::uint32_t(blackPiece - 1), ChestCoat::black);
+    if ((id >= door_frame_whole_model && id <= door_frame_whole_model + 21) || id == door_frame_leaf_model) return doorFrameModel(id);
+    if (id == torn_door_model || id == torn_door_rocking_board || (id >= torn_door_crack_first && id < torn_door_crack_first + torn_door_crack_count) ||
+        model_tree_model_channel(model_tree_torn_boards, id) > 0 || model_tree_model_channel(model_tree_torn_splinters, id) > 0)
+        return tornDoorModel(id);
+    const s32 shackPiece = model_tree_model_channel(model_tree_shack, id);
+    if (shackPiece > 0) return shackPieceModel(std::uint32_t(shackPiece));
+    if (id == onlooker_roof_model) return onlookerRoofModel();
+    const s32 onlookerPart = model_tree_model_channel(model_tree_onlooker, id);
+    if (onlookerPart > 0) return onlookerPartModel(std::uint32_t(onlookerPart));
     const s32 shedPiece = model_tree_model_channel(model_tree_shed, id);
     if (shedPiece > 0 && !model_tree_shed_borrows(id)) return shedPieceModel(std::uint32_t(shedPiece));
     const s32 barrelPiece = model_tree_model_channel(model_tree_item_barrel, id);
@@ -1003,16 +1338,22 @@ inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
     const bool shed = motion == model_tree_motion_shed_fall;
     const bool blow = motion == model_tree_motion_chest_blow;
     const bool barrel = motion == model_tree_motion_barrel_open;
+    const bool frameBurst = motion == model_tree_motion_frame_burst, tornBoards = motion == model_tree_motion_torn_boards;
+    const bool tornSplinters = motion == model_tree_motion_torn_splinters, onlooker = motion == model_tree_motion_onlooker_wave;
     const s32 tree = crate ? 7 : halves ? model_tree_thrown_crate : collapse ? model_tree_collapse : boards ? model_tree_thrown_box
                    : chest ? model_tree_item_chest : arm ? model_tree_linked_arm : sign ? model_tree_linked_sign
-                   : shutter ? model_tree_shutter : strongbox ? model_tree_item_strongbox : shed ? model_tree_shed : blow ? model_tree_item_chest_black : barrel ? model_tree_item_barrel : 0;
+                   : shutter ? model_tree_shutter : strongbox ? model_tree_item_strongbox : shed ? model_tree_shed : blow ? model_tree_item_chest_black : barrel ? model_tree_item_barrel
+                   : frameBurst ? model_tree_door_frame : tornBoards ? model_tree_torn_boards : tornSplinters ? model_tree_torn_splinters
+                   : onlooker ? model_tree_onlooker : 0;
     plan.bones = std::uint32_t(model_tree_shapes[tree].node_count - 1);
     for (std::uint32_t k = 0; k < keys; ++k)
         plan.keys.push_back(crate ? crateKey(k) : halves ? crateHalvesKey(k, keys) : collapse ? collapseKey(k)
                             : boards ? thrownBoxKey(k, keys) : chest ? chestOpenKey(k, keys) : arm ? armRaiseKey(k)
                             : sign ? signSwingKey(k) : shutter ? shutterKey(k) : strongbox ? strongboxOpenKey(k, keys)
                             : shed ? shedFallKey(k, keys) : blow ? chestBlowKey(k, keys)
-                            : barrel ? barrelOpenKey(k, keys) : boxBreakKey(k));
+                            : barrel ? barrelOpenKey(k, keys) : frameBurst ? frameBurstKey(k, keys)
+                            : tornBoards ? tornBoardsKey(k, keys) : tornSplinters ? tornSplintersKey(k, keys)
+                            : onlooker ? onlookerKey(k) : boxBreakKey(k));
     return writeMotion(plan);
 }
 

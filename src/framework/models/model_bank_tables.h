@@ -642,6 +642,10 @@ inline constexpr motion_def motion_defs[] = {
     { model_tree_motion_bricks_fall, prop_tree_motion_set, model_tree_barricade_frames },
     { model_tree_motion_boards_fall, prop_tree_motion_set, model_tree_barricade_frames },
     { model_tree_motion_cutout_burst, prop_tree_motion_set, model_tree_cutout_burst_frames },
+    { model_tree_motion_frame_burst, prop_tree_motion_set, model_tree_frame_burst_frames },
+    { model_tree_motion_torn_boards, prop_tree_motion_set, model_tree_torn_frames },
+    { model_tree_motion_torn_splinters, prop_tree_motion_set, model_tree_torn_frames },
+    { model_tree_motion_onlooker_wave, prop_tree_motion_set, model_tree_onlooker_frames },
     // The survivor (human_content.h): what the route scripts play.
     { survivor_motion_stand, survivor_motion_set, 60 },       // the first motion: breathing
     { survivor_motion_walk, survivor_motion_set, 48 },        // a stride, 8.4 along the facing

@@ -42,13 +42,14 @@ enum : u32 {
 };
 // The ids keep clear of the models the bank adjusts at load (the car's 5670..5675 among them,
 // which the set pieces' group holds), of 5723, a hips model the skeleton never draws, of the
-// face table's rows and of the model trees' fixed runs (tree 8's 5523..5666).
+// face table's rows and of the model trees' fixed runs (tree 8's 5523..5666); kind 63's are our
+// own numbers, clear of the stage-4 shack's 5805..5829.
 inline constexpr versus_figure_def versus_figures[versus_figure_count] = {
     { 57, 196, "polvstyp.bin", 9960 },
     { 52, 191, "polvs52.bin", 8415 },
     { 59, 198, "polvs59.bin", 8430 },
     { 60, 199, "polvs60.bin", 5754 },
-    { 63, 202, "polvs63.bin", 5805 },
+    { 63, 202, "polvs63.bin", 9885 },
 };
 // In game mode 7 model_init turns kind 57 into 86: the character screen's host wears kind 57's body.
 inline constexpr s16 versus_host_mode7_kind = 86;

@@ -193,6 +193,34 @@ inline constexpr s32 model_tree_cutout = 10;
 inline constexpr u16 model_tree_motion_cutout_burst = 496;
 inline constexpr s16 model_tree_cutout_burst_frames = 60;
 inline constexpr f32 model_tree_cutout_foot_z = 6.5f;
+// Tree 25: the shack of the giant walker's field on stage 4 (prop kind 18 off stage 1), which
+// falls in on the shed's motion 511 while the stage's flag 11 is up: the same posts, roof and
+// beams as the shed, in its own models, with a gap of three boards in its back wall (channels
+// 26..28 mark the gap and draw nothing).
+inline constexpr s32 model_tree_shack = 25;
+// Trees 12, 13 and 14: the set-piece doors of type 0x44. Variant 5's door frame stands whole as
+// model 6316 until event flag 98 lets its door loose; then its 21 pieces (tree 12, motion 501)
+// crack apart and fall. Variant 6's door, torn off its hinges on flag 99, cracks through models
+// 374..378 while its boards (tree 13, motion 494) and its hinges and splinters (tree 14, motion
+// 495, drawn on 494's frame) fly off; flag 100 leaves one board rocking on its foot (tree 15's
+// model 527 on motion 497). The torn door's models and trees are modelled in its hinge's frame,
+// where it draws them (the door spans x -21.75..0 there).
+inline constexpr s32 model_tree_door_frame = 12, model_tree_torn_boards = 13, model_tree_torn_splinters = 14;
+inline constexpr u16 model_tree_motion_frame_burst = 501, model_tree_motion_torn_boards = 494, model_tree_motion_torn_splinters = 495;
+inline constexpr s16 model_tree_frame_burst_frames = 60, model_tree_torn_frames = 60;
+inline constexpr u32 door_frame_whole_model = 6316;   // the frame with its door shut
+inline constexpr u32 door_frame_leaf_model = 6347;    // the door it lets loose, hinged at its origin
+inline constexpr u32 torn_door_model = 6348;          // the torn door before it is torn, about its middle
+inline constexpr u32 torn_door_crack_first = 374, torn_door_crack_count = 5;
+inline constexpr u32 torn_door_rocking_board = 527;   // tree 15's channel
+inline constexpr f32 torn_door_width = 21.754f, set_piece_door_height = 30.0f;
+// Tree 28: the onlookers of prop kind 62, eight figures in six parts each (head, body, arms and
+// legs, models 206..211), waving on motion 493; each figure's counter runs 0..100, so the motion
+// has 102 frames and never wraps under it.
+inline constexpr s32 model_tree_onlooker = 28;
+inline constexpr u16 model_tree_motion_onlooker_wave = 493;
+inline constexpr s16 model_tree_onlooker_frames = 102;
+inline constexpr u32 onlooker_roof_model = 6349;   // the flat roof they stand on (a kind-5 prop), its top at y = 0
 
 // The flipbook effects' model runs: the spark's and the blast's frames live in the trees'
 // group; the flash and the explosion draw the hit effects' models.
@@ -217,6 +245,11 @@ inline constexpr model_tree_run prop_tree_group_runs[] = {
     { 2165, 4 }, { 2172, 21 },    // tree 1, the shed, but for its roof slabs (the fallers' group)
     { barricade_whole_model, 2 }, { 5523, 144 }, { 7695, 24 },   // kind 9's barricade and trees 8 and 9
     { 6802, 41 },                 // tree 10, the cut-out
+    { 5805, 25 },                 // tree 25, the stage-4 shack
+    { door_frame_whole_model, 22 }, { door_frame_leaf_model, 2 },   // tree 12 and the door frame's doors
+    { torn_door_crack_first, torn_door_crack_count }, { 554, 35 },   // the torn door, trees 13 and 14
+    { torn_door_rocking_board, 1 },
+    { 206, 6 }, { onlooker_roof_model, 1 },   // tree 28, the onlookers, and their roof
 };
 constexpr u32 prop_tree_count_models() {
     u32 n = 0;

@@ -64,13 +64,14 @@ enum : s16 {
     scenery_model_lake_bank = 6313,         // story stage 1's lake arena (special enemy A's)
     scenery_model_lake_water = 6314,        // translucent, drawn on layer 7
     scenery_model_tunnel = 6315,            // story stage 4's tunnel: its floor, walls, vault and end
-    scenery_model_tunnel_lamps = 6316,      // the lamps along its vault
-    scenery_model_marsh_spit = 6317,        // story stage 1's marsh arena (special enemy A's second)
-    scenery_model_marsh_water = 6318,       // translucent, drawn on layer 7
-    scenery_model_boss19_field = 6331,      // story stage 4's giant walker's field, far off the corridor
-    scenery_model_chain_lake_bank = 6332,   // story stage 2's chain's lake: its bed and bank
-    scenery_model_chain_lake_water = 6333,  // translucent, drawn on layer 7
-    scenery_model_chain_field = 6334,       // the chain's second route: the earth it burrows through
+    // 6316..6337 are the set-piece door frame's (tree 12): the later scenery pieces go on at 6340.
+    scenery_model_tunnel_lamps = 6340,      // the lamps along its vault
+    scenery_model_marsh_spit = 6341,        // story stage 1's marsh arena (special enemy A's second)
+    scenery_model_marsh_water = 6342,       // translucent, drawn on layer 7
+    scenery_model_boss19_field = 6343,      // story stage 4's giant walker's field, far off the corridor
+    scenery_model_chain_lake_bank = 6344,   // story stage 2's chain's lake: its bed and bank
+    scenery_model_chain_lake_water = 6345,  // translucent, drawn on layer 7
+    scenery_model_chain_field = 6346,       // the chain's second route: the earth it burrows through
 };
 
 inline constexpr scenery_piece scenery_stage0_pieces[] = {

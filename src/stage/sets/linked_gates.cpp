@@ -11,6 +11,7 @@
 #include "linked_props.h"
 #include "matrix_transforms.h"
 #include "model_bank.h"
+#include "model_tree_table.h"
 #include "motion_bank.h"
 #include "point_lights.h"
 #include "prop_record.h"
@@ -23,8 +24,8 @@
 namespace {
 
 constexpr s16 self_opening_model = 2711, stage3_cue_model = 6459, wide_model_a = 6379, wide_model_b = 6380;
-constexpr s16 reversed_wobble_model = 7549, door_frame_still_model = 6316;
-constexpr u32 door_frame_flag = 98;
+constexpr s16 reversed_wobble_model = 7549, door_frame_still_model = s16(door_frame_whole_model);
+constexpr u32 door_frame_flag = linked_door_frame_flag;
 
 s32& open_counter(prop_record* p) { return p->counters[2]; }
 s32& cue_once(prop_record* p) { return p->counters[3]; }
@@ -227,8 +228,8 @@ void linked_door_frame_run(task_header* task) {
 // when it spins away slowing by 0.85 a frame; event flag 100 starts its second motion.
 namespace {
 
-constexpr u32 torn_flag = 99, torn_second_flag = 100;
-constexpr s16 torn_first_model = 374, torn_last_model = 378;
+constexpr u32 torn_flag = linked_torn_flag, torn_second_flag = linked_torn_second_flag;
+constexpr s16 torn_first_model = s16(torn_door_crack_first), torn_last_model = s16(torn_door_crack_first + torn_door_crack_count - 1);
 constexpr s32 torn_spin = 256;
 
 void draw_tree(const prop_record* p, s32 tree, s32 motion) {

@@ -16,6 +16,9 @@ enum : u32 {
     gate_second_stage = 0x4000000,
 };
 inline constexpr s32 gate_wobble_step = 4096;   // 16 frames to a turn of the phase
+// The event flags the door frame (variant 5) and the torn door (variant 6) play on: the frame
+// lets its door loose on 98; the door is torn off on 99 and left as one board on 100.
+inline constexpr u32 linked_door_frame_flag = 98, linked_torn_flag = 99, linked_torn_second_flag = 100;
 inline constexpr s32 collapse_end_frame = 80;
 inline constexpr u32 collapse_piece_count = 72;
 

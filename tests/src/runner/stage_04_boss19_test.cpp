@@ -2,10 +2,12 @@
 // giant walker's area. It walks in while its show plays, the fight starts, and from then on it
 // drives the camera round its route (the chase) while its chain of four word blocks slides in;
 // typing the chain's words three times over fells it. Its death sets flag 32, it leaves the
-// counts once each, and the tally clears the stage.
+// counts once each, and the tally clears the stage. Beyond where it walks in, a shack (tree 25)
+// falls in on flag 11 while the show plays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -14,7 +16,14 @@
 #include "area_scenery.h"
 #include "boss19.h"
 #include "boss19_content.h"
+#include "../../../tools/content/stage_scripts/stage_04_boss19.h"
+#include "matrix_transforms.h"
+#include "model_tree_table.h"
+#include "prop_record.h"
+#include "stage_props.h"
+#include "task_tree.h"
 #include "camera_slots.h"
+#include "framework_services.h"
 #include "game_runner.h"
 #include "model_bank.h"
 #include "motion_bank.h"
@@ -36,9 +45,47 @@ void enter_boss_area(Runner& r, u32 seed) {
     ASSERT_TRUE(r.enter_story_at_stage(4, kBossArea)) << "area " << g_area;
 }
 
+u32 g_shack_draws = 0, g_shack_on_screen = 0;
+
+task_header* find_task(task_header* t, task_update_fn update, u32 depth = 0) {
+    for (; t && depth < 64; t = t->next) {
+        if (t->alive && t->update == update) return t;
+        if (task_header* f = find_task(t->first_pre, update, depth + 1)) return f;
+        if (task_header* f = find_task(t->first_child, update, depth + 1)) return f;
+    }
+    return nullptr;
+}
+
 TEST(Stage4Boss19, TheChaseRunsAndThreeChainsFellTheBossAndClearTheStage) {
     Runner r;
     ASSERT_NO_FATAL_FAILURE(enter_boss_area(r, 53));
+    // Beyond the walker's start the shack stands in the show's view, falls all the way once flag
+    // 11 is up and is gone (the prop ends at frame 108) as the fight takes the camera away.
+    g_shack_draws = g_shack_on_screen = 0;
+    model_bank_set_draw_watch_for_test([](const char*, u32 model, f32) {
+        const task_header* t = task_get_current();
+        if (!t || t->update != prop_anim_on_flag_run || model_tree_model_channel(model_tree_shack, model) == 0) return;
+        f32 m[16];
+        matrix_get(m);
+        ++g_shack_draws;
+        g_shack_on_screen += m[14] < 0.0f && std::fabs(-m[12] * g_focal_scale / m[14]) < 320.0f &&
+                             std::fabs(-m[13] * g_focal_scale / m[14]) < 240.0f;
+    });
+    s32 frame = -1;
+    u32 alive_frames = 0, fight_frame = 0, gone_frame = 0;
+    bool flag_seen = false;
+    r.watch("shack", [&] {
+        task_header* shack = find_task(task_get_root(), prop_anim_on_flag_run);
+        if (shack) {
+            frame = std::max(frame, prop_of(shack)->anim.frame);
+            ++alive_frames;
+        } else if (alive_frames > 0 && gone_frame == 0) {
+            gone_frame = r.frame();
+        }
+        flag_seen |= g_event_flags[wqcontent::kShackFallFlag] != 0;
+        if (fight_frame == 0 && g_event_flags[wqcontent::kBoss19FightFlag] == 1) fight_frame = r.frame();
+        return s64(shack != nullptr);
+    });
     s32 lowest = 0;
     r.watch("enemies", [&] {
         lowest = std::min({ lowest, s32(g_enemy_count), s32(g_enemy_count_b) });
@@ -50,6 +97,16 @@ TEST(Stage4Boss19, TheChaseRunsAndThreeChainsFellTheBossAndClearTheStage) {
     for (u32 id : boss19_model_ids) EXPECT_TRUE(model_slot_flags(id) & model_slot_drawable) << id;
     EXPECT_EQ(motion_set_state(boss19_motion_set), u32(motion_set_loaded));
     ASSERT_TRUE(r.run_until([] { return g_event_flags[wqcontent::kBoss19FightFlag] == 1; }, 900)) << "the fight never started";
+    r.run(10);
+    model_bank_set_draw_watch_for_test(nullptr);
+    EXPECT_TRUE(flag_seen);
+    EXPECT_GE(frame, prop_anim_on_flag_end_frame - 1) << "the shack never fell all the way";
+    EXPECT_GT(alive_frames, u32(prop_anim_on_flag_end_frame));
+    EXPECT_NE(gone_frame, 0u) << "it ends";
+    EXPECT_LE(gone_frame, fight_frame + 1) << "before the chase takes the camera away";
+    EXPECT_GT(gone_frame + 60, fight_frame) << "standing through the show until its end";
+    EXPECT_GT(g_shack_draws, 25u * 100u);
+    EXPECT_GT(g_shack_on_screen, g_shack_draws * 3 / 4) << "the shack fell out of sight (" << g_shack_on_screen << " of " << g_shack_draws << ")";
 
     // The chase: the boss holds the camera and carries it along route A.
     ASSERT_TRUE(r.run_until([] { return g_boss19 && g_boss19->move_step != 0.0f; }, 120));

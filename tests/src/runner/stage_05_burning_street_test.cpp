@@ -5,11 +5,13 @@
 // its windscreen breaks on flag 13, the cart rolls along 376 as the riders' carrier, the model
 // rises on 405, the tower piece lands on the roof, the debris shower falls and the fountain
 // bursts on flag 49; the car drives up the street on path 363, bursts into flames at the camera's
-// frame 190 and burns out in place until flag 0; every set piece ends with the area, which leads on to special enemy B. Every
-// model they draw is loaded.
+// frame 190 and burns out in place until flag 0; the blast bursts the door frame, whose door
+// swings loose, and tears the other door off its hinges, which is left one rocking board; every
+// set piece ends with the area, which leads on to special enemy B. Every model they draw is loaded.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <utility>
@@ -28,7 +30,10 @@
 #include "path_rigs.h"
 #include "prop_showers.h"
 #include "stage_dressing.h"
+#include "stage_props.h"
 #include "stage_services.h"
+#include "framework_services.h"
+#include "matrix_transforms.h"
 #include "../../../tools/content/stage_scripts/stage_05_enemy_b.h"
 #include "../../../tools/content/stage_scripts/stage_05_burning_street.h"
 
@@ -55,8 +60,16 @@ template <typename T = task_header> std::vector<T*> tasks(task_update_fn update)
 
 std::set<u32> g_drawn;
 u32 g_shard_draws = 0;
+u32 g_onlooker_draws = 0, g_onlooker_on_screen = 0;   // the onlookers' parts (tree 28)
 void watch_draws(const char*, u32 model, f32) {
     g_drawn.insert(model);
+    if (model_tree_model_channel(model_tree_onlooker, model) != 0) {
+        f32 m[16];
+        matrix_get(m);
+        ++g_onlooker_draws;
+        g_onlooker_on_screen += m[14] < 0.0f && std::fabs(-m[12] * g_focal_scale / m[14]) < 320.0f &&
+                                std::fabs(-m[13] * g_focal_scale / m[14]) < 240.0f;
+    }
     if (model >= shard_model_first && model < shard_model_first + shard_model_count) ++g_shard_draws;
 }
 
@@ -84,6 +97,13 @@ struct Seen {
     u32 burning_car_drawn_whole = 0, burning_car_drawn_burnt = 0;   // frames with its body drawn
     s32 burning_car_fire = 0;
     bool burning_car_moved_burning = false;
+    s32 frame_burst = 0, loose_door_opened = 0, loose_door_yaw = 0, torn_frame = 0;
+    u32 frame_whole_drawn = 0, frame_pieces_drawn = 0, loose_doors = 0;
+    u32 torn_boards_drawn = 0, torn_splinters_drawn = 0, rocking_drawn = 0;
+    std::set<u32> cracks_drawn;
+    bool torn_seen = false;
+    u32 onlooker_frames = 0, roof_drawn = 0;
+    s32 torn_model = 0, torn_first_yaw = 0, torn_last_yaw = 0;
     std::set<u32> not_loaded;
 };
 
@@ -93,13 +113,41 @@ TEST(Stage5BurningStreet, PlaysEveryPieceAndEndsThemWithTheArea) {
     ASSERT_TRUE(r.boot_to_mode_select());
     ASSERT_TRUE(r.enter_story_at_stage(sets::kStage, sets::kArea)) << "area " << g_area;
     g_drawn.clear();
+    g_onlooker_draws = g_onlooker_on_screen = 0;
     model_bank_set_draw_watch_for_test(watch_draws);
     Seen s;
     r.watch("set pieces", [&] {
         u32 lit = 0;
         for (lantern_record* l : tasks<lantern_record>(lantern_run)) lit += l->prop.light_slot != 0;
         s.lit_lanterns = std::max(s.lit_lanterns, lit);
-        for (prop_record* p : tasks<prop_record>(linked_gate_run)) {
+        std::vector<prop_record*> gates = tasks<prop_record>(linked_gate_run);
+        u32 loose = 0;
+        for (prop_record* p : gates) {
+            if (p->model != s16(door_frame_leaf_model)) continue;
+            ++loose;
+            s.loose_door_opened = std::max(s.loose_door_opened, p->counters[2]);
+            s.loose_door_yaw = s32(s16(p->angles[1]));
+        }
+        s.loose_doors = std::max(s.loose_doors, loose);
+        for (prop_record* p : tasks<prop_record>(linked_door_frame_run)) s.frame_burst = std::max(s.frame_burst, p->anim.frame);
+        for (prop_record* p : tasks<prop_record>(linked_torn_door_run)) {
+            s.torn_frame = std::max(s.torn_frame, p->anim.frame);
+            if (u32(u16(p->model)) - torn_door_crack_first < torn_door_crack_count) s.torn_model = std::max(s.torn_model, s32(p->model));
+            if (!s.torn_seen) s.torn_first_yaw = p->target_angle;
+            s.torn_seen = true;
+            for (u32 m = torn_door_crack_first; m < torn_door_crack_first + torn_door_crack_count; ++m)
+                if (g_drawn.count(m)) s.cracks_drawn.insert(m);
+            s.torn_last_yaw = p->target_angle;
+        }
+        s.frame_whole_drawn += g_drawn.count(door_frame_whole_model) != 0;
+        s.frame_pieces_drawn += g_drawn.count(door_frame_whole_model + 1) != 0;
+        s.torn_boards_drawn += g_drawn.count(model_tree_channel_model(model_tree_torn_boards, 1)) != 0;
+        s.torn_splinters_drawn += g_drawn.count(model_tree_channel_model(model_tree_torn_splinters, 1)) != 0;
+        s.rocking_drawn += g_drawn.count(torn_door_rocking_board) != 0;
+        s.onlooker_frames += !tasks(crowd_figures_run).empty();
+        s.roof_drawn += g_drawn.count(onlooker_roof_model) != 0;
+        for (prop_record* p : gates) {
+            if (p->model == s16(door_frame_leaf_model)) continue;
             const bool door = p->index == sets::kDoorVariant;
             (door ? s.door_opened : s.gate_opened) = std::max(door ? s.door_opened : s.gate_opened, p->counters[2]);
             (door ? s.door_yaw : s.gate_yaw) = s32(s16(p->angles[1]));
@@ -212,12 +260,29 @@ TEST(Stage5BurningStreet, PlaysEveryPieceAndEndsThemWithTheArea) {
     EXPECT_GT(s.burning_car_fire, 40) << "its fire runs into the loop";
     EXPECT_GE(s.burning_car_drawn_whole + 1, s.burning_car_driving) << "whole while it drives";
     EXPECT_EQ(s.burning_car_drawn_burnt, s.burning_car_burning) << "burnt out while it burns";
+    EXPECT_GT(s.frame_whole_drawn, 100u) << "the door frame stands whole until the blast";
+    EXPECT_EQ(s.frame_burst, model_tree_frame_burst_frames - 3) << "then bursts all the way";
+    EXPECT_GT(s.frame_pieces_drawn, 100u);
+    EXPECT_EQ(s.loose_doors, 1u) << "it lets one door loose";
+    EXPECT_EQ(s.loose_door_opened, 60) << "which swings open on its curve";
+    EXPECT_GT(std::abs(s.loose_door_yaw), 8000);
+    EXPECT_EQ(s.torn_frame, model_tree_torn_frames - 2) << "the torn door's pieces fly their whole motion";
+    EXPECT_EQ(s.cracks_drawn.size(), torn_door_crack_count) << "it cracks through its five models";
+    EXPECT_EQ(s.torn_model, s32(torn_door_crack_first + torn_door_crack_count - 1)) << "up to the last";
+    EXPECT_NE(s.torn_last_yaw, s.torn_first_yaw) << "it spins off its hinge";
+    EXPECT_GT(s.torn_boards_drawn, 30u);
+    EXPECT_GT(s.torn_splinters_drawn, 30u);
+    EXPECT_GT(s.rocking_drawn, 0u) << "one board is left rocking";
+    EXPECT_GE(s.onlooker_frames, u32(wqcontent::stage05sets::kOnlookerFrames)) << "the onlookers stand through their view";
+    EXPECT_EQ(g_onlooker_draws, 6u * 8u * s.onlooker_frames) << "eight figures of six parts every frame they stand";
+    EXPECT_GT(g_onlooker_on_screen, g_onlooker_draws * 9 / 10) << "in the view (" << g_onlooker_on_screen << " of " << g_onlooker_draws << ")";
+    EXPECT_GE(s.roof_drawn, s.onlooker_frames) << "on their roof";
     EXPECT_TRUE(s.not_loaded.empty()) << "a set piece drew a model the area did not load: " << *s.not_loaded.begin();
 
     EXPECT_EQ(g_area, wqcontent::stage05b::kArea) << "the street goes on to special enemy B";
     for (int i = 0; i < 3; ++i) r.step();   // the props see the next area's first section change
     const std::pair<const char*, task_update_fn> pieces[] = {
-        { "lantern", lantern_run }, { "gate", linked_gate_run }, { "collapse", linked_collapse_run }, { "wreck", burning_car_run }, { "burning car", car_prop_burning_run }, { "arm", linked_tree_run }, { "sign", linked_tree_scaled_run }, { "shutter", linked_tree_shutter_run }, { "second car", second_car_run },
+        { "lantern", lantern_run }, { "gate", linked_gate_run }, { "door frame", linked_door_frame_run }, { "torn door", linked_torn_door_run }, { "onlookers", crowd_figures_run }, { "roof", prop_static_until_flag_run }, { "collapse", linked_collapse_run }, { "wreck", burning_car_run }, { "burning car", car_prop_burning_run }, { "arm", linked_tree_run }, { "sign", linked_tree_scaled_run }, { "shutter", linked_tree_shutter_run }, { "second car", second_car_run },
         { "windscreen", car_windscreen_run }, { "carrier", carrier_on_path_run }, { "path model", path_model_run },
         { "tower", tower_piece_final_run }, { "fountain", particle_shower_run },
     };

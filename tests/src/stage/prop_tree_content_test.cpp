@@ -3,6 +3,7 @@
 // ground, and the wall box's tree places every piece where the debris starts it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -47,7 +48,7 @@ class PropTreeMotions : public ::testing::Test {
 protected:
     stage_test::StageFrame stage;
     std::vector<u32> file;
-    static constexpr u32 kMotions = 16;
+    static constexpr u32 kMotions = 20;
     motion_slot saved[kMotions]{};
     void SetUp() override {
         const std::vector<u8> bytes = wqcontent::propTreeMotionSetItem().data;
@@ -71,7 +72,9 @@ protected:
                                            model_tree_motion_strongbox_open, model_tree_motion_shed_fall,
                                            model_tree_motion_chest_blow, model_tree_motion_barrel_open,
                                            model_tree_motion_bricks_fall, model_tree_motion_boards_fall,
-                                           model_tree_motion_cutout_burst };
+                                           model_tree_motion_cutout_burst,
+                                           model_tree_motion_frame_burst, model_tree_motion_torn_boards,
+                                           model_tree_motion_torn_splinters, model_tree_motion_onlooker_wave };
     std::vector<stage_test::drawn> draw(model_tree_anim& a) {
         stage_test::g_drawn.clear();
         matrix_identity();
@@ -490,6 +493,115 @@ TEST_F(PropTreeMotions, TheBarrelsStavesFallOpenOutward) {
     EXPECT_GT(open[14].x(), 6.0f) << "the lid fell off to the side";
     EXPECT_LT(open[14].y(), 1.0f);
     EXPECT_LT(open[16].y(), 1.0f) << "the hoop dropped";
+}
+
+// The stage-4 shack (tree 25) falls on the shed's motion 511 piece for piece, in models of its own
+// from the trees' group; its last three channels are the gap in its back wall and draw nothing.
+TEST_F(PropTreeMotions, TheShackFallsOnTheShedsMotionWithAGapInItsBackWall) {
+    model_tree_anim shed{}, a{};
+    shed.tree = model_tree_shed, a.tree = model_tree_shack;
+    shed.motion = a.motion = model_tree_motion_shed_fall;
+    for (s32 frame : { 0, 31, prop_anim_on_flag_end_frame - 1 }) {
+        shed.frame = a.frame = frame;
+        const std::vector<stage_test::drawn> pieces = draw(shed), drawn = draw(a);
+        ASSERT_EQ(drawn.size(), 25u) << frame;
+        for (u32 k = 0; k < drawn.size(); ++k) {
+            EXPECT_EQ(drawn[k].model, 5805u + k);
+            EXPECT_EQ(model_group_of(drawn[k].model), prop_tree_model_group) << drawn[k].model;
+            for (u32 c = 0; c < 16; ++c) EXPECT_FLOAT_EQ(drawn[k].m[c], pieces[k].m[c]) << "channel " << k + 1 << " at " << frame;
+        }
+    }
+}
+
+// The door frame (tree 12) stands in its 21 pieces where model 6316 shows it whole (its tree is
+// drawn 1 lower), and once burst every piece lies on the ground, the jambs fallen outward from
+// the doorway so that the door they let loose swings clear.
+TEST_F(PropTreeMotions, TheDoorFrameBurstsIntoPiecesThatLieOutsideTheDoorway) {
+    model_tree_anim a{};
+    a.tree = model_tree_door_frame, a.motion = model_tree_motion_frame_burst;
+    const auto at = [&](s32 frame) {
+        a.frame = frame;
+        stage_test::g_drawn.clear();
+        matrix_identity();
+        matrix_translate(0.0f, -1.0f, 0.0f);
+        model_tree_draw(&a);
+        return stage_test::g_drawn;
+    };
+    const std::vector<stage_test::drawn> whole = at(0);
+    ASSERT_EQ(whole.size(), 21u);
+    for (u32 k = 0; k < whole.size(); ++k) {
+        const wqcontent::FramePiece p = wqcontent::framePiece(k + 1);
+        EXPECT_EQ(whole[k].model, door_frame_whole_model + 1 + k);
+        EXPECT_EQ(model_group_of(whole[k].model), prop_tree_model_group);
+        for (u32 c = 0; c < 3; ++c) EXPECT_NEAR(whole[k].m[12 + c], p.centre[c], 1e-4f) << "piece " << k + 1;
+    }
+    const std::vector<stage_test::drawn> burst = at(model_tree_frame_burst_frames - 3);
+    ASSERT_EQ(burst.size(), 21u);
+    for (u32 k = 0; k < burst.size(); ++k) {
+        EXPECT_LT(burst[k].y(), 2.0f) << "piece " << k + 1 << " on the ground";
+        if (k < 16) {
+            const bool right = k >= 8;
+            EXPECT_TRUE(right ? burst[k].x() > wqcontent::kFrameOpening + 2.0f : burst[k].x() < -2.0f) << "jamb piece " << k + 1 << " fell outward";
+            EXPECT_LT(std::fabs(burst[k].m[5]), 0.2f) << "jamb piece " << k + 1 << " lies";
+        }
+    }
+    for (u32 m : { door_frame_whole_model, door_frame_leaf_model }) EXPECT_EQ(model_group_of(m), prop_tree_model_group) << m;
+}
+
+// The torn door: its boards (tree 13) make up the door in its hinge's frame and its hinges (tree
+// 14) sit on the hinge line; by the frame it stops (the frame count - 2) the boards lie flat in
+// front of it and every hinge and splinter is down. The cracking models, the rocking board and
+// the door itself are in the trees' group.
+TEST_F(PropTreeMotions, TheTornDoorsBoardsAndHingesFlyOffAndLieInFront) {
+    EXPECT_EQ(model_tree_shapes[model_tree_torn_boards].mode, model_tree_shapes[model_tree_torn_splinters].mode);
+    model_tree_anim boards{}, hinges{};
+    boards.tree = model_tree_torn_boards, boards.motion = model_tree_motion_torn_boards;
+    hinges.tree = model_tree_torn_splinters, hinges.motion = model_tree_motion_torn_splinters;
+    const std::vector<stage_test::drawn> door = draw(boards), fixed = draw(hinges);
+    ASSERT_EQ(door.size(), 21u);
+    ASSERT_EQ(fixed.size(), 14u);
+    for (const stage_test::drawn& d : door) {
+        EXPECT_GT(d.x(), -torn_door_width) << d.model;
+        EXPECT_LT(d.x(), 0.0f) << d.model;
+        EXPECT_GT(d.y(), 0.0f) << d.model;
+        EXPECT_LT(d.y(), set_piece_door_height) << d.model;
+        EXPECT_NEAR(d.z(), 0.0f, 1e-4f) << d.model;
+    }
+    for (u32 h = 0; h < 2; ++h) EXPECT_NEAR(fixed[h].x(), -0.9f, 0.1f) << "hinge " << h << " on the hinge line";
+    boards.frame = hinges.frame = model_tree_torn_frames - 2;
+    const std::vector<stage_test::drawn> lying = draw(boards), down = draw(hinges);
+    ASSERT_EQ(lying.size(), 21u);
+    for (const stage_test::drawn& d : lying) {
+        EXPECT_LT(d.y(), 1.0f) << d.model << " on the ground";
+        EXPECT_GT(d.z(), 5.0f) << d.model << " in front of the door";
+        EXPECT_GT(std::fabs(d.m[9]), 0.9f) << d.model << " lying flat, its face up";
+    }
+    for (const stage_test::drawn& d : down) EXPECT_LT(d.y(), 1.5f) << d.model;
+    for (u32 m = torn_door_crack_first; m < torn_door_crack_first + torn_door_crack_count; ++m)
+        EXPECT_EQ(model_group_of(m), prop_tree_model_group) << m;
+    for (u32 m : { torn_door_model, torn_door_rocking_board }) EXPECT_EQ(model_group_of(m), prop_tree_model_group) << m;
+}
+
+// The onlookers (tree 28): six parts standing on the ground, the right arm raised over the head
+// and waving; the counters run 0..100 inside the motion, and the loop's end meets its start.
+TEST_F(PropTreeMotions, TheOnlookersWaveInALoopOverTheirCountersRange) {
+    EXPECT_GT(model_tree_onlooker_frames - 1, 100) << "a counter of 100 is never wrapped by the draw";
+    model_tree_anim a{};
+    a.tree = model_tree_onlooker, a.motion = model_tree_motion_onlooker_wave;
+    std::vector<f32> arm;
+    for (s32 frame = 0; frame <= 100; ++frame) {
+        a.frame = frame;
+        const std::vector<stage_test::drawn> d = draw(a);
+        ASSERT_EQ(d.size(), 6u);
+        for (u32 k = 0; k < 6; ++k) EXPECT_EQ(d[k].model, 206u + k);
+        EXPECT_GT(d[0].y(), d[1].y()) << "the head over the body";
+        EXPECT_LT(d[3].m[5], -0.5f) << "the right arm raised at " << frame;
+        arm.push_back(std::atan2(d[3].m[4], d[3].m[5]));
+    }
+    const auto [low, high] = std::minmax_element(arm.begin(), arm.end());
+    EXPECT_GT(*high - *low, 0.4f) << "it waves";
+    EXPECT_NEAR(arm.front(), arm.back(), 0.1f) << "the loop closes";
+    for (u32 m = 206; m <= 211; ++m) EXPECT_EQ(model_group_of(m), prop_tree_model_group) << m;
 }
 
 TEST_F(PropTreeMotions, TheBoxTreePlacesEachPieceWhereTheDebrisStartsIt) {

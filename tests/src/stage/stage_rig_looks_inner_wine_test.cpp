@@ -6,8 +6,10 @@
 // set, the frames are saved there as BMP files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "../../../tools/content/glass_model_pack.h"
@@ -39,6 +41,7 @@
 #include "glass_panes.h"
 #include "lantern_content.h"
 #include "light_faders.h"
+#include "linked_gates.h"
 #include "linked_props.h"
 #include "matrix_transforms.h"
 #include "model_bank.h"
@@ -496,6 +499,81 @@ TEST_F(SetPiecesOnDevice, TheBarricadeBurstsAndKnocksTheCutoutsFlat) {
     saveShot(burst, "g5-cutout-burst");
     EXPECT_GT(litPixels(whole, 160, 60, 480, 420), 5000u) << "the cut-out shows";
     EXPECT_NE(litPixels(burst, 160, 60, 480, 420), litPixels(whole, 160, 60, 480, 420)) << "and bursts";
+}
+
+// The set-piece doors, the stage-4 shack and the onlookers: the door frame whole and then burst
+// with its door swinging loose, the torn door before and as its boards fly, the shack standing and
+// half fallen, and a row of eight onlookers waving.
+TEST_F(SetPiecesOnDevice, TheDoorsBurstTheShackFallsAndTheOnlookersWave) {
+    const Frame empty = walk();
+    look_from(0.0f, 16.0f, 0.0f);
+    // The door frame (type 0x44 variant 5) and the torn door (variant 6) as stage 5 places them,
+    // on curve 1: the frame's door opens on flag 98, which also bursts the frame; the door opens
+    // on flag 60 and is torn off on flag 99.
+    const auto place = [](s16 variant, f32 x, s32 model, bool door, u8 trigger, u8* data) {
+        const s16 curve = 1;
+        const s32 mesh = -1, swing = door ? -1 : 1;
+        const f32 one = 1.0f;
+        std::memcpy(data + 0, &curve, 2);
+        std::memcpy(data + linked_at_model, &model, 4);
+        std::memcpy(data + linked_at_mesh, &mesh, 4);
+        std::memcpy(data + (door ? linked_at_swing : linked_at_word16), &swing, 4);
+        const u32 flags_at = door ? linked_at_word16 : linked_at_flags32;
+        data[flags_at] = trigger;
+        data[flags_at + 1] = 11;
+        for (u32 c = 0; c < 3; ++c) std::memcpy(data + linked_at_scale + 4 * c, &one, 4);
+        actor* s = spawner(linked_prop_create, x, 0.0f, -70.0f);
+        ASSERT_NE(s, nullptr);
+        s->spawn_param = variant;
+        s->spawn_data = data;
+        s->spawn_data_size = 40;
+    };
+    static u8 frame_data[40], door_data[40];
+    std::memset(frame_data, 0, sizeof frame_data);
+    std::memset(door_data, 0, sizeof door_data);
+    place(5, -26.0f, s32(door_frame_leaf_model), false, u8(linked_door_frame_flag), frame_data);
+    place(6, 4.0f, s32(torn_door_model), true, 60, door_data);
+    walk();
+    const Frame shut = walk();
+    saveShot(shut, "g6-doors-standing");
+    g_event_flags[60] = 1;
+    for (int i = 0; i < 8; ++i) walk();
+    g_event_flags[linked_door_frame_flag] = g_event_flags[linked_torn_flag] = 1;
+    Frame burst = shut;
+    for (int i = 0; i < 24; ++i) burst = walk();
+    saveShot(burst, "g6-doors-bursting");
+    EXPECT_GT(litPixels(shut, 80, 60, 560, 420), litPixels(empty, 80, 60, 560, 420) + 5000u) << "the doors show";
+    EXPECT_NE(litPixels(burst, 80, 60, 560, 420), litPixels(shut, 80, 60, 560, 420)) << "and come apart";
+    EXPECT_EQ(props(linked_gate_run).size(), 1u) << "the frame lets its door loose";
+    g_event_flags[11] = 1;   // their end
+    walk();
+    std::memset(g_event_flags, 0, sizeof g_event_flags);
+    const auto draw_shack = [](s32 frame) {
+        model_tree_anim a{};
+        a.tree = model_tree_shack, a.motion = model_tree_motion_shed_fall, a.frame = frame;
+        matrix_push(nullptr);
+        matrix_translate(0.0f, -10.0f, -200.0f);
+        model_tree_draw(&a);
+        matrix_pop(1);
+    };
+    const Frame standing = walk([&] { draw_shack(0); });
+    saveShot(standing, "g6-shack-standing");
+    const Frame falling = walk([&] { draw_shack(60); });
+    saveShot(falling, "g6-shack-falling");
+    EXPECT_GT(litPixels(standing, 80, 60, 560, 420), litPixels(empty, 80, 60, 560, 420) + 5000u) << "the shack shows";
+    const Frame crowd = walk([] {
+        for (s32 i = 0; i < 8; ++i) {
+            model_tree_anim a{};
+            a.tree = model_tree_onlooker, a.motion = model_tree_motion_onlooker_wave, a.frame = (i * 13) % 100;
+            matrix_push(nullptr);
+            matrix_translate(-18.0f + 12.0f * f32(i % 4) + (i >= 4 ? 6.0f : 0.0f), 0.0f, i < 4 ? -90.0f : -75.0f);
+            matrix_scale(0.3f, 0.3f, 0.3f);
+            model_tree_draw_scaled(&a, 0.3f);
+            matrix_pop(1);
+        }
+    });
+    saveShot(crowd, "g6-onlookers");
+    EXPECT_GT(litPixels(crowd, 80, 60, 560, 420), litPixels(empty, 80, 60, 560, 420) + 2000u) << "the onlookers show";
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 //
 // The fight is far from the street, out in the open at the height the class's death place
 // names (42.6), under the stage's red sky, on a field of its own (boss_arena_scenery.h).
+// Beyond where it walks in stands an old shack (prop kind 18, tree 25), side-on to the cut-scene's
+// view: the ground shakes under the walker's steps (event flag 11) and the shack falls in over its
+// 108 frames, gone as the show ends.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +20,7 @@
 #include "boss19.h"
 #include "boss19_content.h"
 #include "enemy_a_content.h"
+#include "model_tree_table.h"
 #include "scenery_tables.h"
 #include "spawn_record.h"
 #include "stage_04_boss19_paths.h"
@@ -26,6 +30,11 @@
 namespace wqcontent {
 
 constexpr std::uint32_t kBoss19Area = 4;                 // stage 4's area list: after the street and the ride
+constexpr std::int8_t kShackKind = 18;
+constexpr std::uint32_t kShackFallFlag = 11;             // what kind 18 plays on, on stage 4
+// On the cut-scene's line of sight beyond the walker's start, its front (+z) to the left.
+constexpr float kShackAt[3] = { kBoss19StartX - 180.0f, kBoss19Ground, kBoss19StartZ + 50.0f };
+constexpr std::uint32_t kShackStillFrames = 360;         // of the show's 480: the shack is down and gone as it ends
 inline EventAssembler::Label boss19Record(EventAssembler& a) {
     spawn_record r{};
     r.type = boss19_object_type;
@@ -50,11 +59,15 @@ template <typename SetUp>
 inline EventAssembler::Label stage04Boss19Fight(EventAssembler& a, SetUp setUp) {
     const EventAssembler::Label boss = boss19Record(a);
     const EventAssembler::Label tally = tallyRecord(a);
+    const std::uint32_t still[3] = { 0, 0, 0 };
+    const EventAssembler::Label shack = a.propRecord(kShackAt, still, 0, 0, kShackKind);
     const EventAssembler::Label start = a.here();
     a.areaStart();
     a.loadModelGroup(enemy_a_group);
     a.loadModelGroup(boss19_group);
     a.loadMotionSet(boss19_motion_set);
+    a.loadModelGroup(prop_tree_model_group);          // the shack
+    a.loadMotionSet(prop_tree_motion_set);
     a.runAllLoads();
     setUp(a);                                         // the stage's street, its ground and look
     a.sceneryPreload(scenery_stage0_boss19_field);    // then the boss's own field instead of the street
@@ -65,7 +78,10 @@ inline EventAssembler::Label stage04Boss19Fight(EventAssembler& a, SetUp setUp) 
     a.cameraView(kFollowView);
     a.waitFrames(kJoinFrames);                        // passes only while someone plays
     a.spawnCompact({ boss });
+    a.spawnKinds({ shack });
     a.setFlag(kBoss19ShowFlag);
+    a.waitFrames(kShackStillFrames);
+    a.setFlag(kShackFallFlag);
     a.waitFlag(kBoss19FightFlag);
     a.waitFlag(kBoss19DeathFlag);
     a.waitEnemies(0);

@@ -9,7 +9,12 @@
 // where the tower piece comes down, the debris shower falls and the fountain of sparks bursts
 // on the roof when the tower's sign lights. Meanwhile a car drives up the street while the cart
 // rolls and bursts into flames where it stops, and stands burning out. Flag 224 ends every set
-// piece with the area, flag 0 the burnt-out car.
+// piece with the area, flag 0 the burnt-out car. Further down the street, either side of the
+// lattice, a door frame and a door stand across it: the blast bursts the frame apart (flag 98),
+// letting its door swing loose, and tears the other door off its hinges (flag 99) as it opens
+// with the gates; when the view moves on, one board of it is left rocking (flag 100). Last, the
+// view cuts to a roof nearby where eight onlookers (prop kind 62) wave at the players until the
+// close (flag 0 ends them, flag 19 their roof).
 #pragma once
 
 #include <cstdint>
@@ -18,11 +23,13 @@
 
 #include "gimmicks.h"
 #include "lantern_content.h"
+#include "linked_gates.h"
 #include "linked_props.h"
 #include "model_tree_table.h"
 #include "path_rig_content.h"
 #include "path_rigs.h"
 #include "prop_content.h"
+#include "stage_props.h"
 #include "spawn_record.h"
 #include "stage_dressing.h"
 #include "stage_05_burning_street_paths.h"
@@ -39,9 +46,12 @@ constexpr std::uint16_t kTowerVariantA = 6, kTowerVariantB = 7;
 constexpr std::uint16_t kBurningCarVariant = 0;   // path 363
 constexpr std::uint16_t kGateVariant = 1, kDoorVariant = 4, kCollapseVariant = 8;
 constexpr std::uint16_t kArmVariant = 3, kSignVariant = 7;   // a model tree at the prop, a scaled one
+constexpr std::uint16_t kDoorFrameVariant = 5, kTornDoorVariant = 6;
 constexpr std::uint16_t kShutterVariant = 0;                  // a model tree in the world, on flags 18 and 19
 constexpr std::uint32_t kShutterModel = 5221, kShopShutterModel = model_tree_second_shutter_model;
 constexpr std::int8_t kLantern = 48, kFountain = 55, kDebrisShower = 65;
+constexpr std::int8_t kRoofKind = 5, kOnlookerKind = 62;
+constexpr float kRoofAt[3] = { 108.0f, crowd_figure_height, -9586.0f };
 
 constexpr std::uint32_t kOpenFlag = 60;            // the gate and the door open on it
 constexpr std::uint32_t kDoorsEndFlag = std::uint32_t(set_piece_end_flag);   // they go with the other set pieces
@@ -62,6 +72,9 @@ constexpr float kLanterns[2][2] = { { -24.0f, -70.0f }, { 24.0f, -95.0f } };   /
 constexpr float kGateAt[3] = { -30.0f, 0.0f, -130.0f }, kDoorAt[3] = { 30.0f, 0.0f, -130.0f };
 constexpr float kExplosionAt[3] = { 0.0f, 6.0f, -150.0f };
 constexpr float kCollapseAt[3] = { 0.0f, 0.0f, -240.0f };
+// Across the street before the lattice, the door frame on the left and the torn door on the
+// right (its hinge at its left edge), both facing the eye.
+constexpr float kDoorFrameAt[3] = { -36.0f, 0.0f, -200.0f }, kTornDoorAt[3] = { 14.0f, 0.0f, -200.0f };
 constexpr float kCollapseScale = 2.5f;
 constexpr float kArmAt[3] = { -42.0f, 12.0f, -100.0f };   // its pivot on the left wall; it reaches across
 constexpr float kSignAt[3] = { 30.0f, 34.0f, -118.0f };   // its hinge over the door
@@ -77,9 +90,10 @@ inline EventAssembler::Label pieceRecord(EventAssembler& a, std::uint32_t type, 
     return a.spawnRecord(r, data);
 }
 
-// The linked gate's data (variant 1): curve, model, mesh none, swing 1, its two flags at byte 32.
-// The door (variant 4) keeps its swing at 12, its flags at 16 and its scale at 20.
-inline std::vector<std::uint32_t> gateData(std::int16_t curve, std::uint32_t model, bool door) {
+// The linked gate's data (variant 1, and the door frame, 5): curve, model, mesh none, swing 1, its
+// two flags at byte 32. The door (variant 4, and the torn door, 6) keeps its swing at 12, its
+// flags at 16 and its scale at 20.
+inline std::vector<std::uint32_t> gateData(std::int16_t curve, std::uint32_t model, bool door, std::uint32_t trigger = kOpenFlag) {
     std::vector<std::uint8_t> bytes(40, 0);
     const std::int32_t mesh = -1, swing = door ? -1 : 1;
     const float one = 1.0f;
@@ -89,7 +103,7 @@ inline std::vector<std::uint32_t> gateData(std::int16_t curve, std::uint32_t mod
     const std::uint32_t swingAt = door ? linked_at_swing : linked_at_word16;
     const std::uint32_t flagsAt = door ? linked_at_word16 : linked_at_flags32;
     std::memcpy(&bytes[swingAt], &swing, 4);
-    bytes[flagsAt] = std::uint8_t(kOpenFlag);
+    bytes[flagsAt] = std::uint8_t(trigger);
     bytes[flagsAt + 1] = std::uint8_t(kDoorsEndFlag);
     if (door)
         for (std::uint32_t c = 0; c < 3; ++c) std::memcpy(&bytes[linked_at_scale + 4 * c], &one, 4);
@@ -164,6 +178,10 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     const EventAssembler::Label gate = pieceRecord(a, kLinkedType, kGateVariant, kGateAt, gateData(kGateCurve, kGateModel, false));
     const EventAssembler::Label door = pieceRecord(a, kLinkedType, kDoorVariant, kDoorAt, gateData(kDoorCurve, kDoorModel, true));
     const EventAssembler::Label explosion = pieceRecord(a, kGimmickType, gimmick_kind_explosion, kExplosionAt);
+    // The frame's door opens on the frame's own flag as it is let loose.
+    const EventAssembler::Label doorFrame = pieceRecord(a, kLinkedType, kDoorFrameVariant, kDoorFrameAt,
+                                                        gateData(kGateCurve, door_frame_leaf_model, false, linked_door_frame_flag));
+    const EventAssembler::Label tornDoor = pieceRecord(a, kLinkedType, kTornDoorVariant, kTornDoorAt, gateData(kGateCurve, torn_door_model, true));
     const EventAssembler::Label collapse = pieceRecord(a, kLinkedType, kCollapseVariant, kCollapseAt, collapseData());
     const EventAssembler::Label arm = pieceRecord(a, kLinkedType, kArmVariant, kArmAt, armData());
     const EventAssembler::Label sign = pieceRecord(a, kLinkedType, kSignVariant, kSignAt, signData());
@@ -181,6 +199,8 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     const std::uint32_t still[3] = { 0, 0, 0 };
     const EventAssembler::Label debris = a.propRecord(origin, still, 0, 0, kDebrisShower);
     const EventAssembler::Label fountain = a.propRecord(kFountainAt, still, 0, 0, kFountain);
+    const EventAssembler::Label roof = a.propRecord(kRoofAt, still, std::uint16_t(onlooker_roof_model), 0, kRoofKind);
+    const EventAssembler::Label onlookers = a.propRecord(origin, still, 0, 0, kOnlookerKind);   // at their own places
 
     const EventAssembler::Label entry = a.here();
     a.nextSection();
@@ -188,21 +208,25 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     a.areaStart();
     a.loadModelGroup(set_piece_model_group);
     a.loadModelGroup(lantern_model_group);   // and the collapse's shards
+    a.loadModelGroup(prop_tree_model_group); // the door frame's and the torn door's
     a.loadMotionSet(prop_tree_motion_set);   // the collapse's motion
     setUp(a);
     cameraPath(a, pathId, 0, 0);
     a.waitFrames(kJoinFrames);                      // passes only while someone plays
     a.letterbox(kBarsLeave);
     a.spawnKinds(lanterns);
-    a.spawnRecords({ gate, door, collapse, wreck, arm, sign, shutter, shopShutter });
+    a.spawnRecords({ gate, door, collapse, wreck, arm, sign, shutter, shopShutter, doorFrame, tornDoor });
     a.waitFrames(kBarsFrames);
     a.setFlag(kOpenFlag);
     a.waitFrames(kOpenFrames);
     a.spawnRecords({ explosion });
     a.setFlag(kCollapseFlag);
+    a.setFlag(linked_door_frame_flag);        // the blast bursts the door frame
+    a.setFlag(linked_torn_flag);              // and tears the other door off its hinges
     a.waitFrames(kExplosionFrames);
     a.setFlag(linked_shutter_trigger_flag);   // with the lattice down, the shutter behind it rolls up
     cameraPath(a, kCarCameraPath, 0, std::uint32_t(kCarFrames));
+    a.setFlag(linked_torn_second_flag);       // one board of the torn door is left rocking
     a.spawnRecords({ car });
     a.waitFrames(kWindscreenFrame);
     a.setFlag(kWindscreenFlag);
@@ -223,6 +247,9 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     a.waitCamera();
     a.setFlag(kSparksFlag);
     a.waitFrames(kSparksFrames);
+    a.spawnKinds({ roof, onlookers });
+    cameraPath(a, kOnlookerCameraPath, 0, std::uint32_t(kOnlookerFrames));
+    a.waitCamera();
     a.nextSection();
     // A section of its own to close on: its change ends the lanterns (section limit 0).
     const EventAssembler::Label close = a.here();

@@ -21,6 +21,11 @@ constexpr std::uint32_t kCarCameraPath = 223, kCarPath = 412;
 constexpr std::uint32_t kCarrierCameraPath = 140, kCarrierPath = 376;
 constexpr std::uint32_t kPathModelCameraPath = 192, kPathModelPath = 405;
 constexpr std::uint32_t kTowerCameraPath = 242, kTowerPath = 421;
+constexpr std::uint32_t kOnlookerCameraPath = 251;      // ours, in file 11 beside 242
+constexpr float kOnlookerFrames = 150.0f;
+// The onlookers' roof (prop kind 62 stands them at fixed places round x 108, z -9586): the eye
+// stands above its near edge and looks across it at the two rows.
+constexpr float kOnlookerEye[3] = { 108.0f, 2536.0f, -9470.0f }, kOnlookerLook[3] = { 108.0f, 2516.0f, -9590.0f };
 
 constexpr std::uint32_t kBurningCarPath = 363;    // type 0x27's variant 0 (stage_dressing.h)
 constexpr float kBurningCarX = 26.0f;           // up the right of the street, beside the cart
@@ -54,6 +59,14 @@ inline void stage05SetPiecePaths(std::uint32_t file, std::vector<PathInput>& pat
     path_put_in_file(file, paths, kBurningCarPath,
                      ridePiece(kBurningCarX, path_constant(0.0f, kBurningCarFrames),
                                rideLine({ { 0.0f, kBurningCarFrom }, { kBurningCarFrames, kBurningCarTo } }), kBurningCarFrames, 0.0f));
+    // The still view of the onlookers on their roof.
+    PathInput onlookers;
+    for (int c = 0; c < 3; ++c) {
+        onlookers.channel[c] = path_constant(kOnlookerEye[c], kOnlookerFrames);
+        onlookers.channel[3 + c] = path_constant(kOnlookerLook[c], kOnlookerFrames);
+    }
+    onlookers.channel[6] = path_constant(0.0f, kOnlookerFrames);
+    path_put_in_file(file, paths, kOnlookerCameraPath, onlookers);
     // The tower piece: held high until 1310, then down to the roof by 1576.
     path_put_in_file(file, paths, kTowerPath,
                      ridePiece(kTowerX, rideLine({ { 0.0f, kTowerTop }, { float(tower_rest_frame), kTowerTop },
