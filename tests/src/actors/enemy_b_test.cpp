@@ -41,6 +41,14 @@ enemy_b_type_record type_data(u8 initial_state) {
     return r;
 }
 
+// Tasks still alive under a task, the task itself not counted.
+u32 live_tasks(const task_header* t) {
+    u32 n = 0;
+    for (const task_header* list : { t->first_pre, t->first_child })
+        for (const task_header* c = list; c; c = c->next) n += (c->alive ? 1u : 0u) + live_tasks(c);
+    return n;
+}
+
 class EnemyB : public stage_test::Stage {
 protected:
     void SetUp() override {
@@ -348,11 +356,14 @@ TEST_F(EnemyB, AGlowVanishesWhenTheChargeEndsOrTheBossFlinches) {
 
 TEST_F(EnemyB, ProjectilesAndEffectsEndWithTheirBoss) {
     actor* a = spawn(100, 12);
+    const u32 others = live_tasks(task_get_root()) - 1;   // the entrance show's, not the boss's
     enemy_b_shot* s = enemy_b_shot_spawn(a, enemy_b_shot_right);
     ASSERT_NE(s, nullptr);
     enemy_b_spark_spawn(a);
     a->behaviour_flags |= enemy_b_aura_shown;
+    enemy_b_aura_spawn(a);   // loops for as long as its boss shows it
     walk();
+    ASSERT_EQ(live_tasks(task_get_root()), others + 4);   // the boss, its projectile, spark and aura
     const actor_ref shot = actor_ref_to(&s->a);
     ASSERT_NE(actor_ref_get(shot), nullptr);
     a->state = enemy_b_defeat;
@@ -365,6 +376,7 @@ TEST_F(EnemyB, ProjectilesAndEffectsEndWithTheirBoss) {
     EXPECT_EQ(g_enemy_count_b, 0u);
     walk();
     EXPECT_EQ(actor_ref_get(shot), nullptr);
+    EXPECT_EQ(live_tasks(task_get_root()), others);
 }
 
 // The stage can end the boss's task in the middle of its fight without the boss's own end
