@@ -500,6 +500,24 @@ TEST_F(Services, TheRankedResultSlidesItsPagesTakesTheNameBeforeTheLeaveKeyAndSa
     EXPECT_EQ(RankedCalls::page2, 6u) << "drawn in every frame of page 2";
 }
 
+// Without task memory the owner table and the who-starts message are gone, not half made: the
+// owners read -1 and take nothing, and the sequence still decides who starts, with no text.
+TEST_F(Services, WithoutTaskMemoryTheOwnerTableAndTheMessageAreSkipped) {
+    actor* a = word_actor(3);
+    std::vector<void*> taken;   // the heap, filled so that the next allocation fails
+    for (u32 size = 1u << 20; size >= 16; size /= 2)
+        while (void* p = task_alloc(size)) taken.push_back(p);
+    EXPECT_FALSE(minigame_owner_table_create());
+    minigame_target_owner_set(a, 9);
+    EXPECT_EQ(minigame_target_owner_get(a), -1);
+    EXPECT_FALSE(vs_first_turn_begin());
+    vs_first_turn_step(0);
+    EXPECT_EQ(g_vs_first_turn.state, 1u);
+    EXPECT_EQ(vs_first_turn_open(), 1u);
+    vs_first_turn_end();
+    for (void* p : taken) task_free_block(p);
+}
+
 // ---- Who starts a versus game.
 
 class FirstTurn : public stage_test::Stage {
