@@ -250,6 +250,45 @@ TEST_F(Controller, CountdownHandsOverOnFrame160WithTheTimerAtZero) {
     EXPECT_EQ(g_event_flags[minigame_flag_started], 1);
 }
 
+// After the play: five frames of the end step, then the wait for the area's ending (flag 0xF5)
+// and more than 180 frames before the after-state; game 5 also waits past 252 frames.
+TEST_F(Controller, TheWaitsAfterThePlay) {
+    actor* a = controller(19);
+    run_countdown(a);
+    g_players[0].awards[0] = 30;
+    frame();
+    ASSERT_EQ(a->task.update, minigame_runner_end_step);
+    for (u32 f = 1; f < 5; ++f) frame();
+    EXPECT_EQ(a->task.update, minigame_runner_end_step);
+    frame();
+    ASSERT_EQ(a->task.update, minigame_runner_after_step);
+    EXPECT_EQ(g_event_flags[minigame_flag_ended], 1);
+    for (u32 f = 0; f < 300; ++f) frame();
+    EXPECT_EQ(g_minigame_controller.end_phase, 0) << "no ending script, no going on";
+    g_minigame_controller.end_timer = 0;
+    g_event_flags[minigame_flag_may_go_on] = 1;
+    frame();
+    EXPECT_EQ(g_minigame_controller.end_phase, 1);
+    for (u32 f = 1; f < 180; ++f) frame();   // the end timer at 180
+    EXPECT_EQ(a->task.update, minigame_runner_after_step);
+    frame();
+    EXPECT_EQ(a->task.update, minigame_timed_tally_begin) << "handed over at 181";
+}
+
+// Game 5's ending may be raised at once: it still waits out its 252 frames.
+TEST_F(Controller, Game5WaitsOutItsFadeWhateverItsEndingSays) {
+    g_area = 5;
+    g_event_flags[minigame_flag_may_go_on] = 1;
+    g_minigame_controller.end_timer = 0;
+    g_minigame_controller.end_phase = 0;
+    actor* b = make_actor(0, 1);
+    b->task.update = minigame_runner_after_step;
+    for (u32 f = 0; f < 252; ++f) frame();
+    EXPECT_EQ(g_minigame_controller.end_phase, 0);
+    frame();
+    EXPECT_EQ(g_minigame_controller.end_phase, 1);
+}
+
 TEST_F(Controller, Game19EndsWhenTheFirstAwardCounterReachesThirty) {
     actor* a = controller(19);
     run_countdown(a);
