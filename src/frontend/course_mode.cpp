@@ -40,6 +40,7 @@
 #include "rank_layout.h"
 #include "rank_name_entry.h"
 #include "rank_page_cells.h"
+#include "rank_sheets.h"
 #include "render_states.h"
 #include "resource_queue.h"
 #include "save_data.h"
@@ -358,18 +359,29 @@ void course_result_draw(actor*, f32 position) {
     }
     const rank_record* rec = reinterpret_cast<const rank_record*>(g_user_data + rank_courses_offset) + m.course;
     const bool naming = m.entry != 0 && m.rank < s32(rank_record_rows);
+    // The five rows on the left; on the right this play (its rank, value and grade), the
+    // history graph of the course's plays and their count.
     for (u32 i = 0; i < rank_record_rows; ++i) {
         const f32 y = 110.0f + 44.0f * f32(i);
         const f32 row_alpha = s32(i) == m.rank ? a : a * 0.8f;
-        draw_digits(s32(i + 1), 1, 60.0f, y, row_alpha);
+        draw_digits(s32(i + 1), 1, 40.0f, y, row_alpha);
         const s32 v = rec->rows[i].value & s32(rank_value_mask);
         if (v > 0) {
-            if (m.course == 2) draw_time(v, 330.0f, y, row_alpha);
-            else draw_digits(v, 5, 380.0f, y, row_alpha);
+            if (m.course == 2) draw_time(v, 170.0f, y, row_alpha);
+            else draw_digits(v, 5, 200.0f, y, row_alpha);
         }
-        if (naming && s32(i) == m.rank) rank_cells_text(g_name_input_line.text, s32(rank_name_chars), 120.0f, y + 4.0f, row_alpha);
-        else rank_cells_name(rec->rows[i].name, 120.0f, y + 4.0f, row_alpha);
+        if (naming && s32(i) == m.rank) rank_cells_text(g_name_input_line.text, s32(rank_name_chars), 80.0f, y + 4.0f, row_alpha);
+        else rank_cells_name(rec->rows[i].name, 80.0f, y + 4.0f, row_alpha);
     }
+    if (m.rank >= 0 && m.rank < s32(rank_record_rows)) rank_cells_rank(u32(m.rank), 400.0f, 110.0f, a);
+    else stats_label("NO RANK", 380.0f, 110.0f, a);
+    if (m.course == 2) draw_time(m.value, 420.0f, 140.0f, a);
+    else draw_digits(m.value, 5, 470.0f, 110.0f, a);
+    stats_label("GRADE", 380.0f, 160.0f, a);
+    rank_cells_mark(rank_mark_grade_letter + std::clamp(m.grade, 0, 5), 500.0f, 160.0f, a);
+    rank_draw_history_graph(rec, 1, a);
+    stats_label("PLAYS", 380.0f, 300.0f, a);
+    rank_cells_plays(rec->plays, 500.0f, 300.0f, a);
 }
 
 void course_record_word_stats(s32 speed, s32 characters) {
