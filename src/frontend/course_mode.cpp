@@ -92,7 +92,6 @@ constexpr s32 clear_frames = 180;
 constexpr u32 result_picture_group = 481;
 constexpr u32 result_model_groups[] = { 238, 240, 244 };
 constexpr u32 invulnerable_frames = 300;
-constexpr u32 hud_flags = 5;
 constexpr u32 anchor_centre = 0xA, tint_flag = 0x2000;
 constexpr u32 opcode_wait_frames = 66;
 constexpr u32 course1_item_bits = 0x10c;
@@ -106,11 +105,6 @@ u32 active() { return g_active_player == 1 ? 1 : 0; }
 player_record& record() { return g_players[active()]; }
 u8* best_grades() { return g_drill_levels; }   // the first three level bytes are the courses' best grades
 
-void draw_digits(s32 value, s32 digits, f32 x, f32 y, f32 alpha = 1.0f) {
-    sprite_draw_number(u32(std::clamp(value, 0, 99999)), digits, 24, minigame_picture_time_digit0, x, y, 0.1f, 1.0f, 1.0f,
-                       alpha, hud_flags);
-}
-void draw_time(s32 frames, f32 x, f32 y, f32 alpha = 1.0f) { minigame_draw_clock(frames, x, y, 0.1f, alpha); }
 
 void end_object(actor* a) {
     frame_skip_flip();
@@ -236,7 +230,6 @@ namespace {
 constexpr f32 stats_left_x = 40.0f, stats_right_x = 330.0f, stats_value_dx = 170.0f;
 constexpr f32 stats_top_y = 84.0f, stats_step = 26.0f, stats_limits_y = 420.0f;
 constexpr const char* full_stop = "\x81\x44";   // ．
-constexpr const char* slash = "\x81\x5e";       // ／
 constexpr const char* percent = "\x81\x93";     // ％
 
 void stats_label(const char* text, f32 x, f32 y, f32 alpha) {
@@ -270,7 +263,7 @@ struct stats_column {
     }
     void time(const char* label, s32 frames) {
         stats_label(label, x, y, alpha);
-        draw_time(frames, x + stats_value_dx, y, alpha);
+        rank_cells_time(frames, x + stats_value_dx, y, alpha);
         y += stats_step;
     }
 };
@@ -295,8 +288,7 @@ void course_statistics_draw(const course_mode_state& m, f32 alpha) {
             else stats_label("LOW", stats_left_x, y, alpha);
             rank_cells_number(s32(std::min<u32>(rows[i].speed_sum, 99999)), 5, 0, stats_left_x + 60.0f, y, alpha);
             rank_cells_number(s32(std::min<u32>(rows[i].words, 999)), 3, 0, stats_left_x + 140.0f, y, alpha);
-            rank_cells_text(slash, 1, stats_left_x + 178.0f, y, alpha);
-            rank_cells_number(s32(std::min<u32>(total, 999)), 3, 0, stats_left_x + 196.0f, y, alpha);
+            rank_cells_number(s32(std::min<u32>(total, 999)), 3, 0, stats_left_x + 196.0f, y, alpha * 0.6f);
         }
         right.number("RESULT", m.value, 5);
         right.number("KEYS", keys, 5);
@@ -364,19 +356,19 @@ void course_result_draw(actor*, f32 position) {
     for (u32 i = 0; i < rank_record_rows; ++i) {
         const f32 y = 110.0f + 44.0f * f32(i);
         const f32 row_alpha = s32(i) == m.rank ? a : a * 0.8f;
-        draw_digits(s32(i + 1), 1, 40.0f, y, row_alpha);
+        rank_cells_rank(i, 40.0f, y + 4.0f, row_alpha);
         const s32 v = rec->rows[i].value & s32(rank_value_mask);
         if (v > 0) {
-            if (m.course == 2) draw_time(v, 170.0f, y, row_alpha);
-            else draw_digits(v, 5, 200.0f, y, row_alpha);
+            if (m.course == 2) rank_cells_time(v, 200.0f, y + 4.0f, row_alpha);
+            else rank_cells_number(v, 5, 0, 220.0f, y + 4.0f, row_alpha);
         }
-        if (naming && s32(i) == m.rank) rank_cells_text(g_name_input_line.text, s32(rank_name_chars), 80.0f, y + 4.0f, row_alpha);
-        else rank_cells_name(rec->rows[i].name, 80.0f, y + 4.0f, row_alpha);
+        if (naming && s32(i) == m.rank) rank_cells_text(g_name_input_line.text, s32(rank_name_chars), 90.0f, y + 4.0f, row_alpha);
+        else rank_cells_name(rec->rows[i].name, 90.0f, y + 4.0f, row_alpha);
     }
     if (m.rank >= 0 && m.rank < s32(rank_record_rows)) rank_cells_rank(u32(m.rank), 400.0f, 110.0f, a);
     else stats_label("NO RANK", 380.0f, 110.0f, a);
-    if (m.course == 2) draw_time(m.value, 420.0f, 140.0f, a);
-    else draw_digits(m.value, 5, 470.0f, 110.0f, a);
+    if (m.course == 2) rank_cells_time(m.value, 500.0f, 114.0f, a);
+    else rank_cells_number(m.value, 5, 0, 500.0f, 114.0f, a);
     stats_label("GRADE", 380.0f, 160.0f, a);
     rank_cells_mark(rank_mark_grade_letter + std::clamp(m.grade, 0, 5), 500.0f, 160.0f, a);
     rank_draw_history_graph(rec, 1, a);
