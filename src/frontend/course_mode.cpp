@@ -374,6 +374,21 @@ void course_result_draw(actor*, f32 position) {
     rank_draw_history_graph(rec, 1, a);
     stats_label("PLAYS", 380.0f, 300.0f, a);
     rank_cells_plays(rec->plays, 500.0f, 300.0f, a);
+
+    // The name's line: the three character sets with the chosen one bright, the name typed so
+    // far and a cursor blinking over 32 frames; at half alpha while no name is asked for.
+    const bool typing = naming && m.entry == 1;
+    const f32 line_alpha = naming ? a : a * 0.5f;
+    static constexpr const char* charset_tabs[3] = { "\x82\xa0", "\x83\x41", "\x82\x60" };   // あ ア Ａ
+    for (u32 k = 0; k < 3; ++k)
+        rank_cells_text(charset_tabs[k], 1, 40.0f + 28.0f * f32(k), 360.0f, k == m.charset ? line_alpha : line_alpha * 0.4f);
+    rank_cells_text(g_name_input_line.text, s32(rank_name_chars), 150.0f, 360.0f, line_alpha);
+    if (typing) {
+        const u32 t = g_frame_count % 32;
+        const f32 blink = f32(t < 16 ? t : 32 - t) / 16.0f;
+        const f32 cursor_x = 150.0f + f32(rank_cell_step) * f32(std::min<u32>(g_name_input_line.cursor, rank_name_chars));
+        rank_cells_text("\x81\x51", 1, cursor_x, 364.0f, line_alpha * blink);   // ＿
+    }
 }
 
 void course_record_word_stats(s32 speed, s32 characters) {

@@ -23,6 +23,7 @@
 #include "rank_tables.h"
 #include "course_mode.h"
 #include "course_pictures.h"
+#include "vs_result.h"
 #include "minigame_pictures.h"
 #include "player_records.h"
 #include "game_state.h"
@@ -136,6 +137,11 @@ TEST_F(RankScreensOnDevice, CourseResultPagesKeepTheirHalvesApart) {
     rec.rows[1].value = 8123;
     rec.plays = 6;
     for (u32 i = 0; i < 6; ++i) rec.history[i] = u8(i % 5);
+    g_course_mode.entry = 1;   // the name of row 2 being typed
+    g_course_mode.charset = 1;
+    g_name_input_line = {};
+    std::strcpy(g_name_input_line.text, "\x83\x69\x83\x69");   // ナナ
+    g_name_input_line.cursor = g_name_input_line.length = 2;
 
     for (const f32 position : { 1.0f, 2.0f }) {
         beginFrame(0, 0, 0);
@@ -146,7 +152,10 @@ TEST_F(RankScreensOnDevice, CourseResultPagesKeepTheirHalvesApart) {
         EXPECT_GT(count_in(f, 380, 84, 620, 300, inked), 400u) << position << ": the right half";
         const u32 gap = position < 1.5f ? 290 : 326;   // the statistics' labels start at 330, the graph at 365
         EXPECT_LT(count_in(f, gap, 84, gap + 34, 290, inked), 40u) << position << ": the gap between the halves";
+        if (position > 1.5f) EXPECT_GT(count_in(f, 40, 352, 240, 384, inked), 30u) << "the name's line";
     }
+    g_course_mode = {};
+    g_name_input_line = {};
     for (const u32 group : { u32(course_picture_group), u32(minigame_picture_group) }) res_unload_picture_group_now(group);
 }
 
