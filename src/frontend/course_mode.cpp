@@ -36,9 +36,11 @@
 #include "panel_layout.h"
 #include "name_entry.h"
 #include "player_records.h"
+#include "rank_draw.h"
 #include "rank_layout.h"
 #include "rank_name_entry.h"
 #include "rank_page_cells.h"
+#include "rank_sheets.h"
 #include "render_states.h"
 #include "resource_queue.h"
 #include "save_data.h"
@@ -90,7 +92,6 @@ constexpr s32 clear_frames = 180;
 constexpr u32 result_picture_group = 481;
 constexpr u32 result_model_groups[] = { 238, 240, 244 };
 constexpr u32 invulnerable_frames = 300;
-constexpr u32 hud_flags = 5;
 constexpr u32 anchor_centre = 0xA, tint_flag = 0x2000;
 constexpr u32 opcode_wait_frames = 66;
 constexpr u32 course1_item_bits = 0x10c;
@@ -104,11 +105,6 @@ u32 active() { return g_active_player == 1 ? 1 : 0; }
 player_record& record() { return g_players[active()]; }
 u8* best_grades() { return g_drill_levels; }   // the first three level bytes are the courses' best grades
 
-void draw_digits(s32 value, s32 digits, f32 x, f32 y, f32 alpha = 1.0f) {
-    sprite_draw_number(u32(std::clamp(value, 0, 99999)), digits, 24, minigame_picture_time_digit0, x, y, 0.1f, 1.0f, 1.0f,
-                       alpha, hud_flags);
-}
-void draw_time(s32 frames, f32 x, f32 y, f32 alpha = 1.0f) { minigame_draw_clock(frames, x, y, 0.1f, alpha); }
 
 void end_object(actor* a) {
     frame_skip_flip();
@@ -226,6 +222,122 @@ void take_name_key() {
 
 } // namespace
 
+namespace {
+
+// The statistics page: labels in the menu's letters (which carry no alpha, so they show once
+// the page lies open), figures in the ranking's digits. Course 0 lists its speed classes on
+// the left; every course lists its figures on the right and its grade limits along the foot.
+constexpr f32 stats_left_x = 40.0f, stats_right_x = 330.0f, stats_value_dx = 170.0f;
+constexpr f32 stats_top_y = 84.0f, stats_step = 26.0f, stats_limits_y = 420.0f;
+constexpr const char* full_stop = "\x81\x44";   // ．
+constexpr const char* percent = "\x81\x93";     // ％
+
+void stats_label(const char* text, f32 x, f32 y, f32 alpha) {
+    if (alpha >= 1.0f) rank_menu_text_draw(rank_text_pixels, 0, text, x, y);
+}
+
+// A whole part and two decimals: d.dd.
+void stats_decimal(s32 whole, s32 hundredths, f32 x, f32 y, f32 alpha) {
+    rank_cells_number(whole, 1, 0, x, y, alpha);
+    rank_cells_text(full_stop, 1, x + f32(rank_digit_step) - 2.0f, y, alpha);
+    rank_cells_number(hundredths, 2, 1, x + f32(rank_digit_step) + 12.0f, y, alpha);
+}
+
+struct stats_column {
+    f32 x, y, alpha;
+    void number(const char* label, s32 value, s32 digits) {
+        stats_label(label, x, y, alpha);
+        rank_cells_number(value, digits, 0, x + stats_value_dx, y, alpha);
+        y += stats_step;
+    }
+    void decimal(const char* label, s32 hundredths_total) {
+        stats_label(label, x, y, alpha);
+        stats_decimal(hundredths_total / 100, hundredths_total % 100, x + stats_value_dx, y, alpha);
+        y += stats_step;
+    }
+    void seconds(const char* label, s32 frames) {
+        stats_label(label, x, y, alpha);
+        stats_decimal(frames / 60 > 9 ? 9 : frames / 60, frames / 60 > 9 ? 99 : frames % 60 * 100 / 60,
+                      x + stats_value_dx, y, alpha);
+        y += stats_step;
+    }
+    void time(const char* label, s32 frames) {
+        stats_label(label, x, y, alpha);
+        rank_cells_time(frames, x + stats_value_dx, y, alpha);
+        y += stats_step;
+    }
+};
+
+void course_statistics_draw(const course_mode_state& m, f32 alpha) {
+    const player_record& r = record();
+    const s32 keys = s32(std::min<u32>(r.keys, 99999));
+    const s32 misses = r.keys > r.correct_keys ? s32(r.keys - r.correct_keys) : 0;
+    const s32 rate = course_typing_rate(r.typed_count, r.typing_time);
+    const s32 word_frames = course_average_word_frames(r.word_frames, r.words_timed);
+    const s32 accuracy = score_accuracy(active());
+    stats_column right{ stats_right_x, stats_top_y, alpha };
+    switch (m.course) {
+    case 0: {
+        course_class_row rows[course_class_rows];
+        course_class_rows_of(g_course_stats.speed_sum, g_course_stats.words, rows);
+        u32 total = 0;
+        for (const course_class_row& row : rows) total += row.words;
+        for (u32 i = 0; i < course_class_rows; ++i) {
+            const f32 y = stats_top_y + stats_step * f32(i);
+            if (i + 1 < course_class_rows) rank_cells_number(s32(10 - i), 2, 0, stats_left_x, y, alpha);
+            else stats_label("LOW", stats_left_x, y, alpha);
+            rank_cells_number(s32(std::min<u32>(rows[i].speed_sum, 99999)), 5, 0, stats_left_x + 60.0f, y, alpha);
+            rank_cells_number(s32(std::min<u32>(rows[i].words, 999)), 3, 0, stats_left_x + 140.0f, y, alpha);
+            rank_cells_number(s32(std::min<u32>(total, 999)), 3, 0, stats_left_x + 196.0f, y, alpha * 0.6f);
+        }
+        right.number("RESULT", m.value, 5);
+        right.number("KEYS", keys, 5);
+        right.decimal("RATE", rate);
+        right.seconds("WORD", word_frames);
+        right.number("ACCURACY", accuracy, 3);
+        right.time("TIME", std::max(0, m.final_frames + 60 * g_course_time.net_seconds));
+        right.number("BONUS", s32(std::min<u32>(g_course_time.bonus_seconds, 999)), 3);
+        break;
+    }
+    case 1:
+        right.number("WORDS", m.words[1], 3);
+        right.number("CORRECT", s32(std::min<u32>(r.correct_keys, 99999)), 5);
+        right.number("MISSES", misses, 3);
+        right.number("ACCURACY", accuracy, 3);
+        right.number("RESULT", m.value, 5);
+        right.number("KEYS", keys, 5);
+        right.decimal("RATE", rate);
+        right.seconds("WORD", word_frames);
+        right.time("TIME", m.final_frames);
+        break;
+    default: {
+        const s32 defeated = std::min<s32>(r.prop_shots, 999);
+        const u32 third = g_round_counters[2] > 999 ? 999 : u32(g_round_counters[2]);
+        right.time("TIME", m.value);
+        right.number("TARGETS", defeated, 3);
+        right.number("SHOTS", s32(third), 3);
+        stats_label("SHARE", right.x, right.y, alpha);
+        rank_cells_number(course_share_percent(third, u32(defeated)), 3, 0, right.x + stats_value_dx, right.y, alpha);
+        rank_cells_text(percent, 1, right.x + stats_value_dx + 3.0f * f32(rank_digit_step), right.y, alpha);
+        right.y += stats_step;
+        right.number("KEYS", keys, 5);
+        right.decimal("RATE", rate);
+        right.seconds("WORD", word_frames);
+        right.number("ACCURACY", accuracy, 3);
+        break;
+    }
+    }
+    // The grade limits: points for courses 0 and 1, seconds for course 2.
+    stats_label("GRADE", stats_left_x, stats_limits_y, alpha);
+    const s32 course = m.course < 0 || m.course > 2 ? 0 : m.course;
+    for (u32 g = 0; g < 4; ++g) {
+        const s32 limit = course_grade_limits[course][g];
+        rank_cells_number(course == 2 ? limit / 60 : limit, 5, 0, stats_left_x + 110.0f + 120.0f * f32(g), stats_limits_y, alpha);
+    }
+}
+
+} // namespace
+
 void course_result_draw(actor*, f32 position) {
     const course_mode_state& m = g_course_mode;
     const f32 a = position < 1.0f ? position : position > 3.0f ? std::max(0.0f, 4.0f - position) : 1.0f;
@@ -233,31 +345,49 @@ void course_result_draw(actor*, f32 position) {
     menu_draw_tiled_background();
     sprite_draw_alpha(course_picture_result, 320.0f, 34.0f, 0.2f, 1.0f, 1.0f, a, anchor_centre);
     sprite_draw_alpha(course_name_pictures[m.course], 420.0f, 0.0f, 0.2f, 0.5f, 0.5f, a, 0);
-    const player_record& r = record();
     if (position < 1.5f) {
-        // The statistics: keys, accuracy, the misses and the result.
-        draw_digits(s32(r.keys), 5, 120.0f, 120.0f, a);
-        draw_digits(score_accuracy(active()), 3, 120.0f, 170.0f, a);
-        sprite_draw_alpha(course_picture_misses, 300.0f, 220.0f, 0.2f, 1.0f, 1.0f, a, 0);
-        draw_digits(r.keys > r.correct_keys ? s32(r.keys - r.correct_keys) : 0, 3, 440.0f, 220.0f, a);
-        if (m.course == 2) draw_time(m.value, 120.0f, 270.0f, a);
-        else draw_digits(m.value, 5, 120.0f, 270.0f, a);
-        draw_digits(m.grade, 1, 120.0f, 320.0f, a);
+        course_statistics_draw(m, a);
         return;
     }
     const rank_record* rec = reinterpret_cast<const rank_record*>(g_user_data + rank_courses_offset) + m.course;
     const bool naming = m.entry != 0 && m.rank < s32(rank_record_rows);
+    // The five rows on the left; on the right this play (its rank, value and grade), the
+    // history graph of the course's plays and their count.
     for (u32 i = 0; i < rank_record_rows; ++i) {
         const f32 y = 110.0f + 44.0f * f32(i);
         const f32 row_alpha = s32(i) == m.rank ? a : a * 0.8f;
-        draw_digits(s32(i + 1), 1, 60.0f, y, row_alpha);
+        rank_cells_rank(i, 40.0f, y + 4.0f, row_alpha);
         const s32 v = rec->rows[i].value & s32(rank_value_mask);
         if (v > 0) {
-            if (m.course == 2) draw_time(v, 330.0f, y, row_alpha);
-            else draw_digits(v, 5, 380.0f, y, row_alpha);
+            if (m.course == 2) rank_cells_time(v, 200.0f, y + 4.0f, row_alpha);
+            else rank_cells_number(v, 5, 0, 220.0f, y + 4.0f, row_alpha);
         }
-        if (naming && s32(i) == m.rank) rank_cells_text(g_name_input_line.text, s32(rank_name_chars), 120.0f, y + 4.0f, row_alpha);
-        else rank_cells_name(rec->rows[i].name, 120.0f, y + 4.0f, row_alpha);
+        if (naming && s32(i) == m.rank) rank_cells_text(g_name_input_line.text, s32(rank_name_chars), 90.0f, y + 4.0f, row_alpha);
+        else rank_cells_name(rec->rows[i].name, 90.0f, y + 4.0f, row_alpha);
+    }
+    if (m.rank >= 0 && m.rank < s32(rank_record_rows)) rank_cells_rank(u32(m.rank), 400.0f, 110.0f, a);
+    else stats_label("NO RANK", 380.0f, 110.0f, a);
+    if (m.course == 2) rank_cells_time(m.value, 500.0f, 114.0f, a);
+    else rank_cells_number(m.value, 5, 0, 500.0f, 114.0f, a);
+    stats_label("GRADE", 380.0f, 160.0f, a);
+    rank_cells_mark(rank_mark_grade_letter + std::clamp(m.grade, 0, 5), 500.0f, 160.0f, a);
+    rank_draw_history_graph(rec, 1, a);
+    stats_label("PLAYS", 380.0f, 300.0f, a);
+    rank_cells_plays(rec->plays, 500.0f, 300.0f, a);
+
+    // The name's line: the three character sets with the chosen one bright, the name typed so
+    // far and a cursor blinking over 32 frames; at half alpha while no name is asked for.
+    const bool typing = naming && m.entry == 1;
+    const f32 line_alpha = naming ? a : a * 0.5f;
+    static constexpr const char* charset_tabs[3] = { "\x82\xa0", "\x83\x41", "\x82\x60" };   // あ ア Ａ
+    for (u32 k = 0; k < 3; ++k)
+        rank_cells_text(charset_tabs[k], 1, 40.0f + 28.0f * f32(k), 360.0f, k == m.charset ? line_alpha : line_alpha * 0.4f);
+    rank_cells_text(g_name_input_line.text, s32(rank_name_chars), 150.0f, 360.0f, line_alpha);
+    if (typing) {
+        const u32 t = g_frame_count % 32;
+        const f32 blink = f32(t < 16 ? t : 32 - t) / 16.0f;
+        const f32 cursor_x = 150.0f + f32(rank_cell_step) * f32(std::min<u32>(g_name_input_line.cursor, rank_name_chars));
+        rank_cells_text("\x81\x51", 1, cursor_x, 364.0f, line_alpha * blink);   // ＿
     }
 }
 

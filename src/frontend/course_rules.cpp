@@ -56,19 +56,46 @@ course_result course_result_of(u32 area, const course_run_counts& c) {
     case 1: {
         const u64 v = u64(c.speed_total) + c.char_total;
         const s32 value = v > 0x7FFFFFFF ? 0x7FFFFFFF : s32(v);
-        return { value, grade_by(value, { 9500, 7500, 6000, 4000 }) };
+        return { value, grade_by(value, course_grade_limits[0]) };
     }
     case 3: {
         const s32 value = course1_points(c);
-        return { value, grade_by(value, { 10000, 8500, 6800, 4800 }) };
+        return { value, grade_by(value, course_grade_limits[1]) };
     }
     case 5: {
         const s32 t = c.frames;
-        const s32 grade = t <= 3600 && !c.hit ? 0 : t <= 3900 ? 1 : t <= 4200 ? 2 : t <= 4800 ? 3 : 4;
+        const s32(&limit)[4] = course_grade_limits[2];
+        const s32 grade = t <= limit[0] && !c.hit ? 0 : t <= limit[1] ? 1 : t <= limit[2] ? 2 : t <= limit[3] ? 3 : 4;
         return { t, grade };
     }
     default: return { 999, 5 };
     }
+}
+
+s32 course_typing_rate(u32 count, u32 frames) {
+    if (frames == 0) return 0;
+    const u64 rate = u64(count) * 100 * 60 / frames;
+    return rate > 999 ? 999 : s32(rate);
+}
+
+s32 course_average_word_frames(u32 frame_sum, u32 words) {
+    if (words == 0) return 0;
+    const u32 frames = frame_sum / words;
+    return frames > 0x7FFFFFFF ? 0x7FFFFFFF : s32(frames);
+}
+
+s32 course_share_percent(u32 count, u32 of) {
+    if (of == 0) return 0;
+    const u64 share = u64(count) * 100 / of;
+    return share > 999 ? 999 : s32(share);
+}
+
+void course_class_rows_of(const u32 (&speed_sum)[course_speed_classes], const u32 (&words)[course_speed_classes],
+                          course_class_row (&out)[course_class_rows]) {
+    for (u32 row = 0; row < course_class_rows - 1; ++row) out[row] = { speed_sum[10 - row], words[10 - row] };
+    course_class_row& low = out[course_class_rows - 1];
+    low = {};
+    for (u32 c = 0; c < 4; ++c) low.speed_sum += speed_sum[c], low.words += words[c];
 }
 
 s32 course_rank_play(rank_record& record, s32 course, s32 value, s32 grade) {

@@ -40,6 +40,29 @@ struct course_result {
 };
 course_result course_result_of(u32 area, const course_run_counts& c);
 
+// The grade limits, grades 0 to 3 (a value past the last has grade 4): courses 0 and 1 in
+// points at least, course 2 in frames at most (grade 0 also asks for a run without a hit).
+constexpr s32 course_grade_limits[course_count][4] = {
+    { 9500, 7500, 6000, 4000 }, { 10000, 8500, 6800, 4800 }, { 3600, 3900, 4200, 4800 } };
+
+// The statistics page's figures that divide, each 0 over nothing (no time, no words, no
+// targets): the typing rate in keys a second, in hundredths (count x 6000 / frames, at most
+// 999); the average word time in frames; a count as a share of another in percent.
+s32 course_typing_rate(u32 count, u32 frames);
+s32 course_average_word_frames(u32 frame_sum, u32 words);
+s32 course_share_percent(u32 count, u32 of);
+
+// Course 0's speed classes as its statistics page lists them: classes 10 down to 4, then
+// classes 0 to 3 together.
+constexpr u32 course_speed_classes = 11;
+constexpr u32 course_class_rows = 8;
+struct course_class_row {
+    u32 speed_sum;
+    u32 words;
+};
+void course_class_rows_of(const u32 (&speed_sum)[course_speed_classes], const u32 (&words)[course_speed_classes],
+                          course_class_row (&out)[course_class_rows]);
+
 // The first row the result beats takes it: course 2 (a time) at the first empty row or one
 // with a longer time, courses 0 and 1 at the first row with fewer points; an equal value goes
 // below; a result of 0 never enters. Every play then moves the history, stores the grade at its

@@ -41,6 +41,14 @@ enemy_b_type_record type_data(u8 initial_state) {
     return r;
 }
 
+// Tasks still alive under a task, the task itself not counted.
+u32 live_tasks(const task_header* t) {
+    u32 n = 0;
+    for (const task_header* list : { t->first_pre, t->first_child })
+        for (const task_header* c = list; c; c = c->next) n += (c->alive ? 1u : 0u) + live_tasks(c);
+    return n;
+}
+
 class EnemyB : public stage_test::Stage {
 protected:
     void SetUp() override {
@@ -145,9 +153,11 @@ TEST_F(EnemyB, EachFlinchAdvancesAtMostOnePhaseUntilTheFinalPhase) {
     // took (its threshold is 0; the row after it has no state).
     a->hp = -5;
     block(a).phase = enemy_b_last_phase;
+    block(a).attack_mode = enemy_b_mode_final;
     a->state = enemy_b_flinch;
     a->step = 1;
-    walk();
+    for (s32 f = 0; f < 400 && a->state == enemy_b_flinch; ++f) walk();   // its recovery motion plays out
+    EXPECT_EQ(a->state, enemy_b_final);
     EXPECT_EQ(block(a).phase, enemy_b_last_phase);
     EXPECT_FALSE(ended(a));
 }
@@ -346,11 +356,14 @@ TEST_F(EnemyB, AGlowVanishesWhenTheChargeEndsOrTheBossFlinches) {
 
 TEST_F(EnemyB, ProjectilesAndEffectsEndWithTheirBoss) {
     actor* a = spawn(100, 12);
+    const u32 others = live_tasks(task_get_root()) - 1;   // the entrance show's, not the boss's
     enemy_b_shot* s = enemy_b_shot_spawn(a, enemy_b_shot_right);
     ASSERT_NE(s, nullptr);
     enemy_b_spark_spawn(a);
     a->behaviour_flags |= enemy_b_aura_shown;
+    enemy_b_aura_spawn(a);   // loops for as long as its boss shows it
     walk();
+    ASSERT_EQ(live_tasks(task_get_root()), others + 4);   // the boss, its projectile, spark and aura
     const actor_ref shot = actor_ref_to(&s->a);
     ASSERT_NE(actor_ref_get(shot), nullptr);
     a->state = enemy_b_defeat;
@@ -363,6 +376,7 @@ TEST_F(EnemyB, ProjectilesAndEffectsEndWithTheirBoss) {
     EXPECT_EQ(g_enemy_count_b, 0u);
     walk();
     EXPECT_EQ(actor_ref_get(shot), nullptr);
+    EXPECT_EQ(live_tasks(task_get_root()), others);
 }
 
 // The stage can end the boss's task in the middle of its fight without the boss's own end
@@ -386,39 +400,50 @@ namespace {
 // The whole fight from the ready state to the boss's end, one player typing: a word whenever its
 // own word can land while it circles, and in the final phase the words of its aimed
 // projectiles (found through the word-target table they enter). The defeat's path reaches its
-// frame 170 when the boss waits for it.
+// frame 170 when the boss waits for it. Fought twice: once more with every interval and the
+// fade's steps 0 in its type data, which must mean no afterimages, puffs or bursts (and a
+// fade in one step), never a division by 0.
 TEST_F(EnemyB, FoughtFromItsReadyStateToItsEnd) {
-    for (auto& p : g_players) p.lives = 99;
-    actor* a = spawn(100, enemy_b_ready);
-    const actor_ref boss = actor_ref_to(a);
-    s32 phase_seen = 0, shots_hit = 0, charges = 0;
-    bool dying_seen = false;
-    for (s32 f = 0; f < 30000 && actor_ref_get(boss); ++f) {
-        ++g_frame_count;
-        if (a->state == enemy_b_circle && a->step >= 2 && !(a->flags & enemy_b_guarded)) word(a, true);
-        if (a->state == enemy_b_charge && a->step == 0) ++charges;
-        for (actor* t : g_target_table) {
-            if (!t || t == a || t->task.update != enemy_b_shot_update) continue;
-            const enemy_b_shot* s = reinterpret_cast<const enemy_b_shot*>(t);
-            if (s->w.aimed && (t->state == enemy_b_shot_scatter_flight) && !(t->flags & actor_killed)) {
-                t->flags |= actor_hit_this_frame | actor_hit_player0;
-                ++shots_hit;
-            }
+    for (const bool zero_intervals : { false, true }) {
+        SCOPED_TRACE(zero_intervals ? "intervals 0" : "intervals set");
+        for (auto& p : g_players) p.lives = 99;
+        g_event_flags[30] = 0;
+        actor* a = spawn(100, enemy_b_ready);
+        if (zero_intervals) {
+            enemy_b_type_record& d = block(a).data;
+            d.trail_interval = d.afterimage_interval = d.glow_trail_interval = 0;
+            d.explode_interval = d.fade_steps = 0;
         }
-        if (a->state == enemy_b_dying) dying_seen = true;
-        g_camera_path_frame = a->state == enemy_b_defeat ? 170 : 0;
-        walk();
-        if (actor_ref_get(boss)) phase_seen = block(a).phase > phase_seen ? block(a).phase : phase_seen;
+        const actor_ref boss = actor_ref_to(a);
+        s32 phase_seen = 0, shots_hit = 0;
+        bool dying_seen = false;
+        for (s32 f = 0; f < 30000 && actor_ref_get(boss); ++f) {
+            ++g_frame_count;
+            if (a->state == enemy_b_circle && a->step >= 2 && !(a->flags & enemy_b_guarded)) word(a, true);
+            for (actor* t : g_target_table) {
+                if (!t || t == a || t->task.update != enemy_b_shot_update) continue;
+                const enemy_b_shot* s = reinterpret_cast<const enemy_b_shot*>(t);
+                if (s->w.aimed && (t->state == enemy_b_shot_scatter_flight) && !(t->flags & actor_killed)) {
+                    t->flags |= actor_hit_this_frame | actor_hit_player0;
+                    ++shots_hit;
+                }
+            }
+            if (a->state == enemy_b_dying) dying_seen = true;
+            g_camera_path_frame = a->state == enemy_b_defeat ? 170 : 0;
+            walk();
+            if (actor_ref_get(boss)) phase_seen = block(a).phase > phase_seen ? block(a).phase : phase_seen;
+        }
+        ASSERT_EQ(actor_ref_get(boss), nullptr) << a->state << " " << a->step << " hp " << a->hp << " live " << block(a).live_shots;
+        EXPECT_TRUE(dying_seen);
+        EXPECT_EQ(phase_seen, enemy_b_last_phase);
+        EXPECT_GE(shots_hit, 5 * 4);   // three aimed and one large, five hits each, at least
+        EXPECT_EQ(g_event_flags[30], 1);
+        EXPECT_EQ(g_enemy_count, 0u);
+        EXPECT_EQ(g_enemy_count_b, 0u);
+        EXPECT_EQ(g_player_targeted[0], 0u);
+        task_free_all();
+        task_start_tree(nullptr);
     }
-    ASSERT_EQ(actor_ref_get(boss), nullptr) << a->state << " " << a->step << " hp " << a->hp << " live " << block(a).live_shots;
-    EXPECT_TRUE(dying_seen);
-    EXPECT_EQ(phase_seen, enemy_b_last_phase);
-    EXPECT_GE(shots_hit, 5 * 4);   // three aimed and one large, five hits each, at least
-    EXPECT_EQ(g_event_flags[30], 1);
-    EXPECT_EQ(g_enemy_count, 0u);
-    EXPECT_EQ(g_enemy_count_b, 0u);
-    EXPECT_EQ(g_player_targeted[0], 0u);
-    (void)charges;
 }
 
 } // namespace

@@ -71,9 +71,11 @@ protected:
 };
 
 TEST_F(SceneHuman, APartListIsReadOnlyFromAGoodAddressWithAnEnd) {
-    // Stage buffer: a list of three parts ended by -1 at word 0, a list with no end after it.
+    // Stage buffer: a list of three parts ended by -1 at word 0, then 81 entries of 7 and an
+    // end: from word 2 that end lies past the limit of 64 entries.
     std::vector<s16> halves = { 40, 41, 42, -1 };
-    halves.resize(4 + 2 * 40, 7);   // 80 entries of 7: past the limit with no end
+    halves.resize(4 + 81, 7);
+    halves.push_back(-1);
     ASSERT_EQ(event_tables_place_stage(kStageFile, halves.data(), u32(halves.size() * 2)), 1u);
     const u32 end_of_data = event_stage_address + u32(halves.size() * 2);
     struct Case {
@@ -84,7 +86,9 @@ TEST_F(SceneHuman, APartListIsReadOnlyFromAGoodAddressWithAnEnd) {
         { event_stage_address, true },
         { 0, false },                                // none
         { 0x1234, false },                           // not an address
-        { event_stage_address + 8, false },          // runs past the limit without an end
+        { event_stage_address + 8, false },          // runs past the limit before its end
+        { event_stage_address + 40, false },         // its end is entry 66
+        { event_stage_address + 44, true },          // its end is entry 64, the last read
         { end_of_data + 64, false },                 // beyond what was loaded
         { event_stage_address + 2, false },          // not word-aligned
     };

@@ -106,12 +106,15 @@ protected:
 };
 
 TEST_F(ScriptedHuman, MalformedScriptsCostAFrameAndChangeNothingTheyShouldNot) {
-    // A jump back to itself with no wait: each frame returns within the budget.
+    // A jump back with no wait: each frame returns within the budget. The loop turns the person
+    // by 1 each time round (a turn in no frames), the jump being the other of its two commands.
     {
         Script s;
-        s.jump(event_stage_address + 8);
+        s.op(5, 1, 0, 1).jump(event_stage_address + 8);
         actor* a = spawn(s);
+        EXPECT_EQ(a->angle_y, human_script_budget / 2);
         walk();
+        EXPECT_EQ(a->angle_y, human_script_budget);
         EXPECT_FALSE(gone());
         EXPECT_EQ(block(a).halted, 0);
     }
@@ -136,9 +139,12 @@ TEST_F(ScriptedHuman, MalformedScriptsCostAFrameAndChangeNothingTheyShouldNot) {
     // Indexes outside their tables complete with no effect: face, path row, flag, part and step.
     {
         Script s;
-        s.op(9, 0, 10).op(9, 3, 0).op(9, -1, 0).op(11, 1, 5, 15).op(11, 2, 5, -1).op(16, 16, 0).op(16, 2, 6)
-            .op(4, 3, 300).op(-1, 0);
+        s.op(9, 0, 10).op(9, 3, 0).op(9, -1, 0).op(11, 1, 5, 15).op(11, 2, 5, -1).op(16, 0, 16, 0).op(16, 0, 2, 6)
+            .op(16, 0, -1, 0).op(4, 3, 300).op(-1, 0);
         actor* a = spawn(s);
+        EXPECT_EQ(a->task.first_pre, nullptr);   // no splash at a part or step outside the table
+        EXPECT_EQ(a->task.first_child, nullptr);
+        EXPECT_EQ(a->task.next, nullptr);
         for (s16 face : human_face_table) EXPECT_NE(a->parts[5].part_model, u32(face));
         EXPECT_EQ(block(a).path_mode, 0);
         EXPECT_EQ(block(a).halted, 0);   // waiting on flag 300, which never comes

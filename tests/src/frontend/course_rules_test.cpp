@@ -99,3 +99,37 @@ TEST(CourseRules, OnlyABetterGradeIsKept) {
 }
 
 } // namespace
+
+// The statistics page's rate, word time and share divide by what the run counted, which may
+// be nothing: a run with no typing time, no timed word or no target shows 0, not a fault.
+TEST(CourseRules, StatisticsFiguresAreZeroOverNothing) {
+    struct figure_case {
+        const char* what;
+        s32 (*figure)(u32, u32);
+        u32 a, b;
+        s32 expected;
+    };
+    const figure_case cases[] = {
+        { "rate: 300 keys in 60 s is 5.00 a second", course_typing_rate, 300, 3600, 500 },
+        { "rate truncates", course_typing_rate, 1, 7, 857 },
+        { "rate at most 9.99", course_typing_rate, 1000, 600, 999 },
+        { "rate with no typing time", course_typing_rate, 50, 0, 0 },
+        { "word time: 900 frames over 10 words", course_average_word_frames, 900, 10, 90 },
+        { "word time with no word", course_average_word_frames, 900, 0, 0 },
+        { "share: 4 of 13", course_share_percent, 4, 13, 30 },
+        { "share of no target", course_share_percent, 4, 0, 0 },
+    };
+    for (const figure_case& c : cases) EXPECT_EQ(c.figure(c.a, c.b), c.expected) << c.what;
+}
+
+TEST(CourseRules, SpeedClassesListFromTheFastestWithTheSlowFourTogether) {
+    u32 sums[course_speed_classes], words[course_speed_classes];
+    for (u32 k = 0; k < course_speed_classes; ++k) sums[k] = 100 * k + 5, words[k] = k + 1;
+    course_class_row rows[course_class_rows];
+    course_class_rows_of(sums, words, rows);
+    EXPECT_EQ(rows[0].speed_sum, 1005u);
+    EXPECT_EQ(rows[0].words, 11u);
+    EXPECT_EQ(rows[6].speed_sum, 405u);   // class 4
+    EXPECT_EQ(rows[7].speed_sum, 5u + 105u + 205u + 305u);
+    EXPECT_EQ(rows[7].words, 1u + 2u + 3u + 4u);
+}

@@ -21,6 +21,12 @@
 #include "rank_screen_pictures.h"
 #include "rank_screens.h"
 #include "rank_tables.h"
+#include "course_mode.h"
+#include "course_pictures.h"
+#include "vs_result.h"
+#include "minigame_pictures.h"
+#include "player_records.h"
+#include "game_state.h"
 #include "resource_queue.h"
 #include "user_data.h"
 
@@ -103,6 +109,54 @@ TEST_F(RankScreensOnDevice, ChapterPageShowsEmblemsHeadersAndRows) {
         }
         EXPECT_EQ(count_in(f, x - 12, 400, x + 240, 440, inked), 0u) << column;
     }
+}
+
+// The courses' result pages: course 0's statistics (its speed classes on the left, its figures
+// on the right, the grade limits along the foot) and its ranking (the rows on the left, this
+// play, its history and count on the right), with nothing crossing from one half into the other.
+TEST_F(RankScreensOnDevice, CourseResultPagesKeepTheirHalvesApart) {
+    for (const u32 group : { u32(course_picture_group), u32(minigame_picture_group) }) res_request_picture_group(group);
+    res_wait_all();
+    g_course_mode = {};
+    g_course_mode.course = 0;
+    g_course_mode.value = 8123;
+    g_course_mode.grade = 1;
+    g_course_mode.rank = 1;
+    g_course_mode.final_frames = 4000;
+    g_course_stats = {};
+    for (u32 k = 0; k < 11; ++k) g_course_stats.speed_sum[k] = 90 * k, g_course_stats.words[k] = k;
+    g_active_player = 0;
+    g_players[0].keys = 420;
+    g_players[0].correct_keys = 400;
+    g_players[0].typed_count = 380;
+    g_players[0].typing_time = 3000;
+    g_players[0].word_frames = 2400;
+    g_players[0].words_timed = 40;
+    rank_record& rec = reinterpret_cast<rank_record*>(g_user_data + rank_courses_offset)[0];
+    rec.rows[0].value = 9000;
+    rec.rows[1].value = 8123;
+    rec.plays = 6;
+    for (u32 i = 0; i < 6; ++i) rec.history[i] = u8(i % 5);
+    g_course_mode.entry = 1;   // the name of row 2 being typed
+    g_course_mode.charset = 1;
+    g_name_input_line = {};
+    std::strcpy(g_name_input_line.text, "\x83\x69\x83\x69");   // ナナ
+    g_name_input_line.cursor = g_name_input_line.length = 2;
+
+    for (const f32 position : { 1.0f, 2.0f }) {
+        beginFrame(0, 0, 0);
+        render_frame_reset();
+        course_result_draw(nullptr, position);
+        const Frame f = finishFrame(position < 1.5f ? "course_result_statistics" : "course_result_ranking");
+        EXPECT_GT(count_in(f, 40, 84, 320, 290, inked), 400u) << position << ": the left half";
+        EXPECT_GT(count_in(f, 380, 84, 620, 300, inked), 400u) << position << ": the right half";
+        const u32 gap = position < 1.5f ? 290 : 326;   // the statistics' labels start at 330, the graph at 365
+        EXPECT_LT(count_in(f, gap, 84, gap + 34, 290, inked), 40u) << position << ": the gap between the halves";
+        if (position > 1.5f) EXPECT_GT(count_in(f, 40, 352, 240, 384, inked), 30u) << "the name's line";
+    }
+    g_course_mode = {};
+    g_name_input_line = {};
+    for (const u32 group : { u32(course_picture_group), u32(minigame_picture_group) }) res_unload_picture_group_now(group);
 }
 
 }  // namespace

@@ -217,11 +217,12 @@ TEST_F(DrillSpawner, ListsWithoutAnEndOrWithNothingEndTheSpawner) {
         const char* what;
         u32 n_a, n_b;
         std::size_t cut;
+        const char* traced;
     };
     const bad_case cases[] = {
-        { "both lists empty", 0, 0, 0 },
-        { "list B without its end", 1, 1, 5 },
-        { "list A cut inside a pair", 2, 0, 3 },
+        { "both lists empty", 0, 0, 0, "both lists are empty" },
+        { "list B without its end", 2, 1, 7, "have no end" },
+        { "list A cut inside a pair", 2, 0, 3, "have no end" },
     };
     for (const bad_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,7 +232,7 @@ TEST_F(DrillSpawner, ListsWithoutAnEndOrWithNothingEndTheSpawner) {
         for (u32 f = 0; f < 5; ++f) frame();
         EXPECT_EQ(g_enemies.made_frames.size(), 0u);
         EXPECT_EQ(tasks_with(drill_spawner_step), 0u);
-        EXPECT_NE(g_trace.find("drill spawner"), std::string::npos);
+        EXPECT_NE(g_trace.find(c.traced), std::string::npos) << g_trace;
     }
 }
 

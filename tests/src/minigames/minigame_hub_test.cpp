@@ -250,6 +250,45 @@ TEST_F(Controller, CountdownHandsOverOnFrame160WithTheTimerAtZero) {
     EXPECT_EQ(g_event_flags[minigame_flag_started], 1);
 }
 
+// After the play: five frames of the end step, then the wait for the area's ending (flag 0xF5)
+// and more than 180 frames before the after-state; game 5 also waits past 252 frames.
+TEST_F(Controller, TheWaitsAfterThePlay) {
+    actor* a = controller(19);
+    run_countdown(a);
+    g_players[0].awards[0] = 30;
+    frame();
+    ASSERT_EQ(a->task.update, minigame_runner_end_step);
+    for (u32 f = 1; f < 5; ++f) frame();
+    EXPECT_EQ(a->task.update, minigame_runner_end_step);
+    frame();
+    ASSERT_EQ(a->task.update, minigame_runner_after_step);
+    EXPECT_EQ(g_event_flags[minigame_flag_ended], 1);
+    for (u32 f = 0; f < 300; ++f) frame();
+    EXPECT_EQ(g_minigame_controller.end_phase, 0) << "no ending script, no going on";
+    g_minigame_controller.end_timer = 0;
+    g_event_flags[minigame_flag_may_go_on] = 1;
+    frame();
+    EXPECT_EQ(g_minigame_controller.end_phase, 1);
+    for (u32 f = 1; f < 180; ++f) frame();   // the end timer at 180
+    EXPECT_EQ(a->task.update, minigame_runner_after_step);
+    frame();
+    EXPECT_EQ(a->task.update, minigame_timed_tally_begin) << "handed over at 181";
+}
+
+// Game 5's ending may be raised at once: it still waits out its 252 frames.
+TEST_F(Controller, Game5WaitsOutItsFadeWhateverItsEndingSays) {
+    g_area = 5;
+    g_event_flags[minigame_flag_may_go_on] = 1;
+    g_minigame_controller.end_timer = 0;
+    g_minigame_controller.end_phase = 0;
+    actor* b = make_actor(0, 1);
+    b->task.update = minigame_runner_after_step;
+    for (u32 f = 0; f < 252; ++f) frame();
+    EXPECT_EQ(g_minigame_controller.end_phase, 0);
+    frame();
+    EXPECT_EQ(g_minigame_controller.end_phase, 1);
+}
+
 TEST_F(Controller, Game19EndsWhenTheFirstAwardCounterReachesThirty) {
     actor* a = controller(19);
     run_countdown(a);
@@ -498,6 +537,24 @@ TEST_F(Services, TheRankedResultSlidesItsPagesTakesTheNameBeforeTheLeaveKeyAndSa
     EXPECT_EQ(RankedCalls::teardown, 1u);
     EXPECT_EQ(RankedCalls::page1, 2u);
     EXPECT_EQ(RankedCalls::page2, 6u) << "drawn in every frame of page 2";
+}
+
+// Without task memory the owner table and the who-starts message are gone, not half made: the
+// owners read -1 and take nothing, and the sequence still decides who starts, with no text.
+TEST_F(Services, WithoutTaskMemoryTheOwnerTableAndTheMessageAreSkipped) {
+    actor* a = word_actor(3);
+    std::vector<void*> taken;   // the heap, filled so that the next allocation fails
+    for (u32 size = 1u << 20; size >= 16; size /= 2)
+        while (void* p = task_alloc(size)) taken.push_back(p);
+    EXPECT_FALSE(minigame_owner_table_create());
+    minigame_target_owner_set(a, 9);
+    EXPECT_EQ(minigame_target_owner_get(a), -1);
+    EXPECT_FALSE(vs_first_turn_begin());
+    vs_first_turn_step(0);
+    EXPECT_EQ(g_vs_first_turn.state, 1u);
+    EXPECT_EQ(vs_first_turn_open(), 1u);
+    vs_first_turn_end();
+    for (void* p : taken) task_free_block(p);
 }
 
 // ---- Who starts a versus game.
