@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "../stage/stage_fixture.h"
@@ -123,13 +124,18 @@ TEST_F(Boss45, SlotsOutsideTheSharedRecordAreRefused) {
 }
 
 TEST_F(Boss45, WithoutRoomForItsBodyBlockNoMemberOrChainIsMade) {
+    static std::string traced;
     for (s32 role : { s32(boss45_role_member), s32(boss45_role_chain) }) {
         actor* a = spawn(role, 2, 1);   // constructed; its set-up runs on the next walk
         std::vector<void*> held;        // every block of 1 KB or more the heap can give
         for (u32 size = 1u << 20; size >= 1024; size /= 2)
             while (void* b = task_alloc(size)) held.push_back(b);
+        traced.clear();
+        const TraceProc previous = wqSetTraceProc([](const char* line) { traced += line; });
         task_run_tree(task_get_root());
+        wqSetTraceProc(previous);
         for (void* b : held) task_free_block(b);
+        EXPECT_NE(traced.find("no room for a"), std::string::npos) << role << ": " << traced;
         EXPECT_TRUE(ended(a)) << role;
         EXPECT_EQ(a->class_block, nullptr) << role;
         EXPECT_EQ(g_boss45.members[role == boss45_role_chain ? 0 : 2], nullptr) << role;
