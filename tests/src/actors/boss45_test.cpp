@@ -178,19 +178,21 @@ TEST_F(Boss45, AttackFactorFollowsTheHitFrame) {
 TEST_F(Boss45, OffsetsDieAwayOverAnEightFrameReaction) {
     actor* m = spawn(boss45_role_member, 0);
     boss45_body& b = *boss45_body_of(m);
-    for (s32 i = 0; i < b.part_count; ++i) b.ofs_x[i] = 288, b.ofs_y[i] = 516, b.ofs_z[i] = -300;
-    m->state = 6;
-    for (s32 frame = 1; frame <= 8; ++frame) {
-        m->flash = f32(frame);   // the blend counts flash up
-        for (s32 i = 0; i < b.part_count; ++i) boss45_pose_offsets(m, b, i);
-        if (frame < 8) {
-            EXPECT_NE(b.ofs_y[3], 0) << frame;
+    for (s16 state : { s16(6), s16(7) }) {   // the hit reaction and the death
+        for (s32 i = 0; i < b.part_count; ++i) b.ofs_x[i] = 288, b.ofs_y[i] = 516, b.ofs_z[i] = -300;
+        m->state = state;
+        for (s32 frame = 1; frame <= 8; ++frame) {
+            m->flash = f32(frame);   // the blend counts flash up
+            for (s32 i = 0; i < b.part_count; ++i) boss45_pose_offsets(m, b, i);
+            if (frame < 8) {
+                EXPECT_NE(b.ofs_y[3], 0) << state << ", frame " << frame;
+            }
         }
-    }
-    for (s32 i = 0; i < b.part_count; ++i) {
-        EXPECT_EQ(b.ofs_x[i], 0);
-        EXPECT_EQ(b.ofs_y[i], 0);
-        EXPECT_EQ(b.ofs_z[i], 0);
+        for (s32 i = 0; i < b.part_count; ++i) {
+            EXPECT_EQ(b.ofs_x[i], 0) << state;
+            EXPECT_EQ(b.ofs_y[i], 0) << state;
+            EXPECT_EQ(b.ofs_z[i], 0) << state;
+        }
     }
 }
 
@@ -430,6 +432,7 @@ TEST_F(Boss45, MountStagesAndRiderOffset) {
                            { 1, 71, 30, 41, false } };
     for (const Case& c : cases) {
         task_free_all();
+        for (auto& e : g_target_table) e = nullptr;   // a case that failed may leave its actors listed
         task_start_tree(nullptr);
         std::memset(&g_boss45, 0, sizeof g_boss45);
         std::memset(g_event_flags, 0, sizeof g_event_flags);
