@@ -12,6 +12,7 @@
 #include "actor_services.h"
 #include "boss45.h"
 #include "hud_picture_text.h"
+#include "model_bank_tables.h"
 #include "word_panels.h"
 #include "camera_slots.h"
 #include "game_state.h"
@@ -364,6 +365,20 @@ TEST_F(Trio, PacedCountdownFollowsTheWordValue) {
     EXPECT_EQ(boss45_paced_countdown(0, 10), 153);
     EXPECT_EQ(boss45_paced_countdown(15, 0), 36);
     EXPECT_EQ(boss45_paced_countdown(40, 10), 54);   // levels past 15 read row 15
+}
+
+// An attack lands on its hit frame: a motion that ends before it would never land. The trio's
+// attacks (motion, hit frame) and the chain's lunges (38 and 47 in form 0, 45 in form 1).
+TEST_F(Trio, EveryAttackMotionOutlastsItsHitFrame) {
+    struct Attack { u16 motion; s32 hit_frame; };
+    const Attack attacks[] = { { 66, 50 }, { 76, 68 }, { 77, 61 }, { 79, 70 }, { 80, 61 },
+                               { 62, 38 }, { 61, 47 }, { 64, 45 } };
+    for (const Attack& at : attacks) {
+        s32 frames = -1;
+        for (const motion_def& d : motion_defs)
+            if (d.motion == at.motion) frames = d.frame_count;
+        EXPECT_GT(frames, at.hit_frame) << "motion " << at.motion;
+    }
 }
 
 TEST_F(Trio, TheDealMarksExactlyOneRealWord) {
