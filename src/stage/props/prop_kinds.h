@@ -27,7 +27,7 @@ struct prop_kind_row {
     void (*update)(task_header*);
     u32 word_class;
 };
-extern const prop_kind_row g_prop_kinds[prop_kind_count];
+extern const prop_kind_row (&g_prop_kinds)[prop_kind_count];
 
 // Object type 0x41's constructor: runs the kind's constructor (a kind outside 0..78 makes
 // nothing, traced) and ends the spawner. In game mode 8, area 3, a kind-4 placement makes its

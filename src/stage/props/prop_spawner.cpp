@@ -44,7 +44,9 @@ s32 draw_percent() { return wqRand(0, 32767) % 100; }
 // place of a constructor another module builds), the behaviour the generic constructor installs
 // (null for the kinds it does not make, so that a prop record never runs a behaviour written for
 // another record; prop_pending_run holds a place) and its word class.
-const prop_kind_row g_prop_kinds[prop_kind_count] = {
+namespace {
+
+constexpr prop_kind_row kind_rows[] = {
     { prop_create_box_wall, nullptr, word_class_box },                                // 0
     { shimmer_model_create, nullptr, 0 },                                             // 1 shimmer
     { nullptr, nullptr, 0 },                                                          // 2
@@ -126,7 +128,12 @@ const prop_kind_row g_prop_kinds[prop_kind_count] = {
     { prop_create, prop_preload_run, 0 },                                             // 78
 };
 
-static_assert(std::size(g_prop_kinds) == prop_kind_count);
+} // namespace
+
+// Sized by its rows, so that a row missing or one too many fails the build instead of leaving
+// a kind zeroed.
+static_assert(std::size(kind_rows) == prop_kind_count, "one row per prop kind");
+const prop_kind_row (&g_prop_kinds)[prop_kind_count] = kind_rows;
 
 void prop_spawn_run(task_header* task) {
     actor* spawner = actor_of(task);
