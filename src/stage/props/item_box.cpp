@@ -32,6 +32,14 @@ constexpr s32 variant_shows_item = 11;   // in game modes 1 and 11: the item its
 constexpr s32 prop_kind_item_box = 4;
 constexpr u32 shadow_model_large = 4405;
 
+// The item box's view of the shared prop record: its look (a row of the looks table) lies in
+// `index` and the item kind it gives in `variant`, each written once by the set-up.
+struct item_box_fields {
+    prop_record& p;
+    s16& look() const { return p.index; }
+    s8& item_kind() const { return p.variant; }
+};
+
 bool shows_item(s32 variant) { return variant == variant_shows_item && (g_game_mode == 1 || g_game_mode == 11); }
 
 s16 closed_model(s32 variant) {
@@ -68,7 +76,7 @@ void draw_shadow(const prop_record* p, s32 variant) {
 }
 
 void draw_box(prop_record* p, s32 variant, f32 shake_x, f32 shake_z) {
-    const s32 kind = p->variant;
+    const s32 kind = item_box_fields{ *p }.item_kind();
     if (shows_item(variant)) {
         const reward_row& row = g_reward_table[kind];
         matrix_push(nullptr);
@@ -109,7 +117,8 @@ void prop_create_item_box(actor* spawner) {
     if (!p) return;
     const box_variant& v = box_variant_table[variant];
     prop_give_word(p, prop_kind_item_box, s16(parameter));
-    p->index = s16(variant);
+    const item_box_fields box{ *p };
+    box.look() = s16(variant);
     p->position[0] = spawner->pos[0];
     p->position[1] = spawner->pos[1];
     p->position[2] = spawner->pos[2];
@@ -117,7 +126,6 @@ void prop_create_item_box(actor* spawner) {
     p->head.radius = f32(v.radius);
     p->section_changes = -1;   // lives one section change more than its limit
     p->value = s16(prop_spawn_value(spawner));
-    p->variant = s8(parameter);
     p->model = closed_model(variant);
     p->anim.tree = v.tree;
     p->anim.motion = v.motion;
@@ -127,13 +135,15 @@ void prop_create_item_box(actor* spawner) {
         p->head.word_class |= parameter == 19 ? 0x1000u : 0x2000u;
     }
     if (parameter == 16 && g_stage == 1 && g_area == 6 && g_script_section == 2 && p->value > 4) p->value = 4;
-    p->variant = s8(prop_item_count_setup(parameter, s32(spawner->angle_x)));
+    // Kind 16 stands for a kind chosen here; the box keeps the one it will give.
+    box.item_kind() = s8(prop_item_count_setup(parameter, s32(spawner->angle_x)));
 }
 
 void item_box_run(task_header* task) {
     prop_record* p = prop_of(task);
-    const s32 variant = p->index;
-    const s32 kind = p->variant;
+    const item_box_fields box{ *p };
+    const s32 variant = box.look();
+    const s32 kind = box.item_kind();
     if (variant < 0 || variant >= box_variant_count || kind < 0 || kind >= item_kind_count) {
         prop_end(p);
         return;

@@ -38,81 +38,81 @@ void attach_word(prop_record* p, u32 word_class) {
     p->head.word_class = word_class;
 }
 
-void set_up_kind(prop_record* p, s32 kind, const actor* spawner) {
-    const s16 parameter = prop_spawn_parameter(spawner);
-    switch (kind) {
-    case 8:
-        p->phase = draw();
-        p->spins[0] = draw();
-        p->spins[2] = draw();
-        prop_swing_parts_create(p);
-        break;
-    case 9:
-        p->scale[0] = p->scale[1] = p->scale[2] = 1.0f;
-        p->anim.tree = 8;
-        p->anim.motion = 503;
-        break;
-    case 18:
-        p->anim.tree = g_stage == 1 ? 1 : 25;
-        p->anim.motion = 511;
-        break;
-    case 33:
-        p->counters[1] = s32(spawner->angle_z);   // the end count
-        break;
-    case 14:
-    case 19:
-    case 25:
-    case 56:
-        route_prop_set_up(p, kind, spawner);
-        break;
-    case 34: floating_crate_set_up(p, spawner); break;
-    case 43: floating_box_set_up(p, spawner); break;
-    case 54:
-        p->velocity[0] = 5.0f, p->velocity[1] = 1.5f, p->velocity[2] = -4.0f;
-        p->spins[0] = 0x300;
-        p->spins[1] = -0x400;
-        break;
-    case 62:
-        p->anim.tree = 28;
-        p->anim.motion = 493;
-        // Eight draws, one per figure; only the last is kept, but replays need all eight.
-        for (u32 i = 0; i < 8; ++i) p->counters[0] = draw() % 100;
-        crowd_figures_set_up(p);
-        break;
-    case 67: prop_path_swing_set_up(p, parameter), prop_cargo_load(p, parameter); break;
-    case 13: case 27: case 28: case 32: case 73: event_prop_set_up(p, kind); break;
-    case 6:
-    case 10:
-    case 12:
-    case 31:
-    case 36:
-    case 51:
-    case 53: scenery_prop_set_up(p, kind, spawner); break;
-    case 69:
-    case 76:
-        p->head.radius = 3.0f;
-        p->variant = s8(parameter);
-        break;
-    case 70:
-    case 71:
-    case 72:
-        p->head.radius = 4.0f;
-        p->variant = s8(parameter);
-        prop_drop_choose(p, parameter);
-        break;
-    case 74:
-        p->head.radius = 9.0f;
-        p->byte_limit = 3;
-        break;
-    case 75: p->head.radius = 3.0f; break;
-    case 77: p->head.radius = 6.0f; break;
-    case 11: case 49: case 58: case 60: prop_falling_set_up(p, kind); break;
-    case 7: case 20: case 41: case 57: case 59: case 64: prop_swinging_set_up(p, kind, parameter); break;
-    default: break;
-    }
+} // namespace
+
+// The generic constructor's set-ups, named in the kinds' rows.
+void prop_set_up_swing_parts(prop_record* p, s32, const actor*) {
+    p->phase = draw();
+    p->spins[0] = draw();
+    p->spins[2] = draw();
+    prop_swing_parts_create(p);
 }
 
-} // namespace
+void prop_set_up_pair_anim(prop_record* p, s32, const actor*) {
+    p->scale[0] = p->scale[1] = p->scale[2] = 1.0f;
+    p->anim.tree = 8;
+    p->anim.motion = 503;
+}
+
+void prop_set_up_anim_on_flag(prop_record* p, s32, const actor*) {
+    p->anim.tree = g_stage == 1 ? 1 : 25;
+    p->anim.motion = 511;
+}
+
+void prop_set_up_end_count(prop_record* p, s32, const actor* spawner) {
+    p->counters[1] = s32(spawner->angle_z);   // the end count
+}
+
+void prop_set_up_floating_crate(prop_record* p, s32, const actor* spawner) { floating_crate_set_up(p, spawner); }
+void prop_set_up_floating_box(prop_record* p, s32, const actor* spawner) { floating_box_set_up(p, spawner); }
+
+void prop_set_up_drift(prop_record* p, s32, const actor*) {
+    p->velocity[0] = 5.0f, p->velocity[1] = 1.5f, p->velocity[2] = -4.0f;
+    p->spins[0] = 0x300;
+    p->spins[1] = -0x400;
+}
+
+void prop_set_up_crowd(prop_record* p, s32, const actor*) {
+    p->anim.tree = 28;
+    p->anim.motion = 493;
+    // Eight draws, one per figure; only the last is kept, but replays need all eight.
+    for (u32 i = 0; i < 8; ++i) p->counters[0] = draw() % 100;
+    crowd_figures_set_up(p);
+}
+
+void prop_set_up_path_swing(prop_record* p, s32, const actor* spawner) {
+    const s16 parameter = prop_spawn_parameter(spawner);
+    prop_path_swing_set_up(p, parameter);
+    prop_cargo_load(p, parameter);
+}
+
+void prop_set_up_event(prop_record* p, s32 kind, const actor*) { event_prop_set_up(p, kind); }
+
+void prop_set_up_small_stub(prop_record* p, s32, const actor* spawner) {
+    p->head.radius = 3.0f;
+    p->variant = s8(prop_spawn_parameter(spawner));
+}
+
+void prop_set_up_drop_stub(prop_record* p, s32, const actor* spawner) {
+    const s16 parameter = prop_spawn_parameter(spawner);
+    p->head.radius = 4.0f;
+    p->variant = s8(parameter);
+    prop_drop_choose(p, parameter);
+}
+
+void prop_set_up_flag_19(prop_record* p, s32, const actor*) {
+    p->head.radius = 9.0f;
+    p->byte_limit = 3;
+}
+
+void prop_set_up_flag_20(prop_record* p, s32, const actor*) { p->head.radius = 3.0f; }
+void prop_set_up_stop_effects(prop_record* p, s32, const actor*) { p->head.radius = 6.0f; }
+void prop_set_up_falling(prop_record* p, s32 kind, const actor*) { prop_falling_set_up(p, kind); }
+
+void prop_set_up_swinging(prop_record* p, s32 kind, const actor* spawner) {
+    prop_swinging_set_up(p, kind, prop_spawn_parameter(spawner));
+}
+
 
 void prop_give_word(prop_record* p, s32 kind, s16 parameter) {
     if (!parameter) return;
@@ -151,5 +151,5 @@ void prop_create(actor* spawner) {
     p->section_changes = 0;
     p->anim.frame = p->anim.previous_frame = 0;
     p->head.flags = prop_flags_new;
-    set_up_kind(p, kind, spawner);
+    if (const prop_setup_fn set_up = g_prop_kinds[kind].set_up) set_up(p, kind, spawner);
 }

@@ -19,15 +19,19 @@
 struct prop_record;
 
 using prop_ctor_fn = void (*)(actor* spawner);
+// What the generic constructor does for a kind after the record's common fields are set.
+using prop_setup_fn = void (*)(prop_record* p, s32 kind, const actor* spawner);
 
 // A prop kind: its constructor (null makes nothing), the behaviour the generic constructor
-// installs (null marks a kind the generic constructor does not make) and its word class.
+// installs (null marks a kind the generic constructor does not make), its word class and the
+// generic constructor's set-up of it (null: nothing more). Kind records carry no type data.
 struct prop_kind_row {
     prop_ctor_fn create;
     void (*update)(task_header*);
     u32 word_class;
+    prop_setup_fn set_up;
 };
-extern const prop_kind_row g_prop_kinds[prop_kind_count];
+extern const prop_kind_row (&g_prop_kinds)[prop_kind_count];
 
 // Object type 0x41's constructor: runs the kind's constructor (a kind outside 0..78 makes
 // nothing, traced) and ends the spawner. In game mode 8, area 3, a kind-4 placement makes its
@@ -53,6 +57,25 @@ void prop_give_word_once(prop_record* p, s32 kind, s16 parameter);
 inline u16 prop_spawn_value(const actor* s) { return u16(s->hp); }
 inline s16 prop_spawn_parameter(const actor* s) { return s->model.model_type; }
 inline s32 prop_spawn_kind(const actor* s) { return s->variant; }
+
+// The generic constructor's set-ups (prop_create.cpp), by the kinds that name them.
+void prop_set_up_swing_parts(prop_record* p, s32 kind, const actor* spawner);     // 8
+void prop_set_up_pair_anim(prop_record* p, s32 kind, const actor* spawner);       // 9
+void prop_set_up_anim_on_flag(prop_record* p, s32 kind, const actor* spawner);    // 18
+void prop_set_up_end_count(prop_record* p, s32 kind, const actor* spawner);       // 33
+void prop_set_up_floating_crate(prop_record* p, s32 kind, const actor* spawner);  // 34
+void prop_set_up_floating_box(prop_record* p, s32 kind, const actor* spawner);    // 43
+void prop_set_up_drift(prop_record* p, s32 kind, const actor* spawner);           // 54
+void prop_set_up_crowd(prop_record* p, s32 kind, const actor* spawner);           // 62
+void prop_set_up_path_swing(prop_record* p, s32 kind, const actor* spawner);      // 67
+void prop_set_up_event(prop_record* p, s32 kind, const actor* spawner);           // 13, 27, 28, 32, 73
+void prop_set_up_small_stub(prop_record* p, s32 kind, const actor* spawner);      // 69, 76
+void prop_set_up_drop_stub(prop_record* p, s32 kind, const actor* spawner);       // 70..72
+void prop_set_up_flag_19(prop_record* p, s32 kind, const actor* spawner);         // 74
+void prop_set_up_flag_20(prop_record* p, s32 kind, const actor* spawner);         // 75
+void prop_set_up_stop_effects(prop_record* p, s32 kind, const actor* spawner);    // 77
+void prop_set_up_falling(prop_record* p, s32 kind, const actor* spawner);         // 11, 49, 58, 60
+void prop_set_up_swinging(prop_record* p, s32 kind, const actor* spawner);        // 7, 20, 41, 57, 59, 64
 
 // Kind 24: ends the spawner (actor_kill) before anything is made; does not return.
 void prop_create_chain(actor* spawner);

@@ -43,90 +43,98 @@ s32 draw_percent() { return wqRand(0, 32767) % 100; }
 // One row per prop kind: its constructor (null makes nothing; prop_create_pending holds the
 // place of a constructor another module builds), the behaviour the generic constructor installs
 // (null for the kinds it does not make, so that a prop record never runs a behaviour written for
-// another record; prop_pending_run holds a place) and its word class.
-const prop_kind_row g_prop_kinds[prop_kind_count] = {
-    { prop_create_box_wall, nullptr, word_class_box },                                // 0
-    { shimmer_model_create, nullptr, 0 },                                             // 1 shimmer
-    { nullptr, nullptr, 0 },                                                          // 2
-    { prop_create_uv_prep, nullptr, 0 },                                              // 3
-    { prop_create_item_box, nullptr, word_class_box },                                // 4
-    { prop_create, prop_static_until_flag_run, 0 },                                   // 5
-    { prop_create, prop_flipbook_loop_run, 0 },                                       // 6
-    { prop_create, prop_pendulum_run, 0 },                                            // 7
-    { prop_create, prop_swing_run, 0 },                                               // 8
-    { prop_create, prop_pair_anim_run, 0 },                                           // 9
-    { prop_create, prop_flipbook_loop_run, 0 },                                       // 10
-    { prop_create, prop_flier_run, 0 },                                               // 11
-    { prop_create, prop_static_run, 0 },                                              // 12
-    { prop_create, prop_falling_sign_run, 0 },                                        // 13
-    { prop_create, prop_route_beacon_run, word_class_route },                         // 14
-    { nullptr, nullptr, 0 },                                                          // 15
-    { prop_create_water_posts, nullptr, 0 },                                          // 16
-    { prop_create_fallers, nullptr, 0 },                                              // 17
-    { prop_create, prop_anim_on_flag_run, 0 },                                        // 18
-    { prop_create, prop_route_swing_run, word_class_route },                          // 19
-    { prop_create, prop_spinner_run, 0 },                                             // 20
-    { prop_create, prop_loop_model_run, 0 },                                          // 21
-    { nullptr, nullptr, 0 },                                                          // 22
-    { nullptr, nullptr, 0 },                                                          // 23
-    { prop_create_chain, nullptr, 0 },                                                // 24
-    { prop_create, prop_route_target_run, word_class_route },                         // 25
-    { prop_create_water_ripples, nullptr, 0 },                                        // 26
-    { prop_create, prop_flag_anim_run, 0 },                                           // 27
-    { prop_create, prop_topple_on_flag_run, 0 },                                      // 28
-    { prop_create_wheel_set, nullptr, 0 },                                            // 29
-    { prop_create, prop_fly_off_run, 0 },                                             // 30
-    { prop_create, prop_frame_cycle_run, 0 },                                         // 31
-    { prop_create, prop_gate_run, 0 },                                                // 32
-    { prop_create, prop_flipbook_run, 0 },                                            // 33
-    { prop_create, floating_crate_run, word_class_box },                              // 34
-    { prop_create, prop_fixed_swing_run, 0 },                                         // 35
-    { prop_create, prop_flames_run, 0 },                                              // 36
-    { prop_create_box_pair, nullptr, word_class_box },                                // 37
-    { prop_create_knockover_set, nullptr, 0 },                                        // 38
-    { prop_create_stack_set, nullptr, 0 },                                            // 39
-    { prop_create_glass_set, nullptr, 0 },                                            // 40
-    { prop_create, prop_planks_run, 0 },                                              // 41
-    { prop_create_world_model, nullptr, 0 },                                          // 42
-    { prop_create, floating_box_run, word_class_box },                                // 43
-    { prop_create_anim_set, nullptr, 0 },                                             // 44 animated set
-    { prop_create, prop_flag_wave_run, 0 },                                           // 45
-    { nullptr, nullptr, 0 },                                                          // 46
-    { prop_create_glow, nullptr, 0 },                                                 // 47
-    { prop_create_lantern, nullptr, 0 },                                              // 48
-    { prop_create, prop_rocker_run, 0 },                                              // 49
-    { prop_create_static_set, nullptr, 0 },                                           // 50
-    { prop_create, prop_static_offset_run, 0 },                                       // 51
-    { prop_create_static_pair, nullptr, 0 },                                          // 52
-    { prop_create, prop_fire_run, 0 },                                                // 53
-    { prop_create, prop_drift_on_flag_run, 0 },                                       // 54
-    { prop_create_particle_shower, nullptr, 0 },                                      // 55
-    { prop_create, prop_event_swing_run, word_class_route },                          // 56
-    { prop_create, prop_shaker_run, 0 },                                              // 57
-    { prop_create, prop_tumbler_run, 0 },                                             // 58
-    { prop_create, prop_hit_zone_run, 0 },                                            // 59
-    { prop_create, prop_popper_run, 0 },                                              // 60
-    { prop_create_figure_row, nullptr, 0 },                                           // 61
-    { prop_create, crowd_figures_run, 0 },                                            // 62
-    { prop_create, reward_set_run, 0 },                                               // 63
-    { prop_create, prop_swing_sign_run, 0 },                                          // 64
-    { prop_create_debris_shower, nullptr, 0 },                                        // 65
-    { prop_create_scenery_set, nullptr, 0 },                                          // 66
-    { prop_create, prop_path_swing_run, 0 },                                          // 67
-    { prop_create_bonus_character, nullptr, 0 },                                      // 68
-    { prop_create, prop_end_at_once_run, 0 },                                         // 69
-    { prop_create, prop_end_at_once_run, 0 },                                         // 70
-    { prop_create, prop_end_at_once_run, 0 },                                         // 71
-    { prop_create, prop_end_at_once_run, 0 },                                         // 72
-    { prop_create, prop_path_pose_run, 0 },                                           // 73
-    { prop_create, prop_raise_flag_19_run, 0 },                                       // 74
-    { prop_create, prop_raise_flag_20_run, 0 },                                       // 75
-    { prop_create, prop_end_at_once_run, 0 },                                         // 76
-    { prop_create, prop_stop_effects_run, 0 },                                        // 77
-    { prop_create, prop_preload_run, 0 },                                             // 78
+// another record; prop_pending_run holds a place), its word class and the generic constructor's
+// set-up of the kind.
+namespace {
+
+constexpr prop_kind_row kind_rows[] = {
+    { prop_create_box_wall, nullptr, word_class_box, nullptr },                                     // 0
+    { shimmer_model_create, nullptr, 0, nullptr },                                                  // 1 shimmer
+    { nullptr, nullptr, 0, nullptr },                                                               // 2
+    { prop_create_uv_prep, nullptr, 0, nullptr },                                                   // 3
+    { prop_create_item_box, nullptr, word_class_box, nullptr },                                     // 4
+    { prop_create, prop_static_until_flag_run, 0, nullptr },                                        // 5
+    { prop_create, prop_flipbook_loop_run, 0, scenery_prop_set_up },                                // 6
+    { prop_create, prop_pendulum_run, 0, prop_set_up_swinging },                                    // 7
+    { prop_create, prop_swing_run, 0, prop_set_up_swing_parts },                                    // 8
+    { prop_create, prop_pair_anim_run, 0, prop_set_up_pair_anim },                                  // 9
+    { prop_create, prop_flipbook_loop_run, 0, scenery_prop_set_up },                                // 10
+    { prop_create, prop_flier_run, 0, prop_set_up_falling },                                        // 11
+    { prop_create, prop_static_run, 0, scenery_prop_set_up },                                       // 12
+    { prop_create, prop_falling_sign_run, 0, prop_set_up_event },                                   // 13
+    { prop_create, prop_route_beacon_run, word_class_route, route_prop_set_up },                    // 14
+    { nullptr, nullptr, 0, nullptr },                                                               // 15
+    { prop_create_water_posts, nullptr, 0, nullptr },                                               // 16
+    { prop_create_fallers, nullptr, 0, nullptr },                                                   // 17
+    { prop_create, prop_anim_on_flag_run, 0, prop_set_up_anim_on_flag },                            // 18
+    { prop_create, prop_route_swing_run, word_class_route, route_prop_set_up },                     // 19
+    { prop_create, prop_spinner_run, 0, prop_set_up_swinging },                                     // 20
+    { prop_create, prop_loop_model_run, 0, nullptr },                                               // 21
+    { nullptr, nullptr, 0, nullptr },                                                               // 22
+    { nullptr, nullptr, 0, nullptr },                                                               // 23
+    { prop_create_chain, nullptr, 0, nullptr },                                                     // 24
+    { prop_create, prop_route_target_run, word_class_route, route_prop_set_up },                    // 25
+    { prop_create_water_ripples, nullptr, 0, nullptr },                                             // 26
+    { prop_create, prop_flag_anim_run, 0, prop_set_up_event },                                      // 27
+    { prop_create, prop_topple_on_flag_run, 0, prop_set_up_event },                                 // 28
+    { prop_create_wheel_set, nullptr, 0, nullptr },                                                 // 29
+    { prop_create, prop_fly_off_run, 0, nullptr },                                                  // 30
+    { prop_create, prop_frame_cycle_run, 0, scenery_prop_set_up },                                  // 31
+    { prop_create, prop_gate_run, 0, prop_set_up_event },                                           // 32
+    { prop_create, prop_flipbook_run, 0, prop_set_up_end_count },                                   // 33
+    { prop_create, floating_crate_run, word_class_box, prop_set_up_floating_crate },                // 34
+    { prop_create, prop_fixed_swing_run, 0, nullptr },                                              // 35
+    { prop_create, prop_flames_run, 0, scenery_prop_set_up },                                       // 36
+    { prop_create_box_pair, nullptr, word_class_box, nullptr },                                     // 37
+    { prop_create_knockover_set, nullptr, 0, nullptr },                                             // 38
+    { prop_create_stack_set, nullptr, 0, nullptr },                                                 // 39
+    { prop_create_glass_set, nullptr, 0, nullptr },                                                 // 40
+    { prop_create, prop_planks_run, 0, prop_set_up_swinging },                                      // 41
+    { prop_create_world_model, nullptr, 0, nullptr },                                               // 42
+    { prop_create, floating_box_run, word_class_box, prop_set_up_floating_box },                    // 43
+    { prop_create_anim_set, nullptr, 0, nullptr },                                                  // 44 animated set
+    { prop_create, prop_flag_wave_run, 0, nullptr },                                                // 45
+    { nullptr, nullptr, 0, nullptr },                                                               // 46
+    { prop_create_glow, nullptr, 0, nullptr },                                                      // 47
+    { prop_create_lantern, nullptr, 0, nullptr },                                                   // 48
+    { prop_create, prop_rocker_run, 0, prop_set_up_falling },                                       // 49
+    { prop_create_static_set, nullptr, 0, nullptr },                                                // 50
+    { prop_create, prop_static_offset_run, 0, scenery_prop_set_up },                                // 51
+    { prop_create_static_pair, nullptr, 0, nullptr },                                               // 52
+    { prop_create, prop_fire_run, 0, scenery_prop_set_up },                                         // 53
+    { prop_create, prop_drift_on_flag_run, 0, prop_set_up_drift },                                  // 54
+    { prop_create_particle_shower, nullptr, 0, nullptr },                                           // 55
+    { prop_create, prop_event_swing_run, word_class_route, route_prop_set_up },                     // 56
+    { prop_create, prop_shaker_run, 0, prop_set_up_swinging },                                      // 57
+    { prop_create, prop_tumbler_run, 0, prop_set_up_falling },                                      // 58
+    { prop_create, prop_hit_zone_run, 0, prop_set_up_swinging },                                    // 59
+    { prop_create, prop_popper_run, 0, prop_set_up_falling },                                       // 60
+    { prop_create_figure_row, nullptr, 0, nullptr },                                                // 61
+    { prop_create, crowd_figures_run, 0, prop_set_up_crowd },                                       // 62
+    { prop_create, reward_set_run, 0, nullptr },                                                    // 63
+    { prop_create, prop_swing_sign_run, 0, prop_set_up_swinging },                                  // 64
+    { prop_create_debris_shower, nullptr, 0, nullptr },                                             // 65
+    { prop_create_scenery_set, nullptr, 0, nullptr },                                               // 66
+    { prop_create, prop_path_swing_run, 0, prop_set_up_path_swing },                                // 67
+    { prop_create_bonus_character, nullptr, 0, nullptr },                                           // 68
+    { prop_create, prop_end_at_once_run, 0, prop_set_up_small_stub },                               // 69
+    { prop_create, prop_end_at_once_run, 0, prop_set_up_drop_stub },                                // 70
+    { prop_create, prop_end_at_once_run, 0, prop_set_up_drop_stub },                                // 71
+    { prop_create, prop_end_at_once_run, 0, prop_set_up_drop_stub },                                // 72
+    { prop_create, prop_path_pose_run, 0, prop_set_up_event },                                      // 73
+    { prop_create, prop_raise_flag_19_run, 0, prop_set_up_flag_19 },                                // 74
+    { prop_create, prop_raise_flag_20_run, 0, prop_set_up_flag_20 },                                // 75
+    { prop_create, prop_end_at_once_run, 0, prop_set_up_small_stub },                               // 76
+    { prop_create, prop_stop_effects_run, 0, prop_set_up_stop_effects },                            // 77
+    { prop_create, prop_preload_run, 0, nullptr },                                                  // 78
 };
 
-static_assert(std::size(g_prop_kinds) == prop_kind_count);
+} // namespace
+
+// Sized by its rows, so that a row missing or one too many fails the build instead of leaving
+// a kind zeroed.
+static_assert(std::size(kind_rows) == prop_kind_count, "one row per prop kind");
+const prop_kind_row (&g_prop_kinds)[prop_kind_count] = kind_rows;
 
 void prop_spawn_run(task_header* task) {
     actor* spawner = actor_of(task);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "../stage/stage_fixture.h"
@@ -11,6 +12,7 @@
 #include "actor_services.h"
 #include "boss45.h"
 #include "hud_picture_text.h"
+#include "model_bank_tables.h"
 #include "word_panels.h"
 #include "camera_slots.h"
 #include "game_state.h"
@@ -123,13 +125,18 @@ TEST_F(Boss45, SlotsOutsideTheSharedRecordAreRefused) {
 }
 
 TEST_F(Boss45, WithoutRoomForItsBodyBlockNoMemberOrChainIsMade) {
+    static std::string traced;
     for (s32 role : { s32(boss45_role_member), s32(boss45_role_chain) }) {
         actor* a = spawn(role, 2, 1);   // constructed; its set-up runs on the next walk
         std::vector<void*> held;        // every block of 1 KB or more the heap can give
         for (u32 size = 1u << 20; size >= 1024; size /= 2)
             while (void* b = task_alloc(size)) held.push_back(b);
+        traced.clear();
+        const TraceProc previous = wqSetTraceProc([](const char* line) { traced += line; });
         task_run_tree(task_get_root());
+        wqSetTraceProc(previous);
         for (void* b : held) task_free_block(b);
+        EXPECT_NE(traced.find("no room for a"), std::string::npos) << role << ": " << traced;
         EXPECT_TRUE(ended(a)) << role;
         EXPECT_EQ(a->class_block, nullptr) << role;
         EXPECT_EQ(g_boss45.members[role == boss45_role_chain ? 0 : 2], nullptr) << role;
@@ -172,19 +179,21 @@ TEST_F(Boss45, AttackFactorFollowsTheHitFrame) {
 TEST_F(Boss45, OffsetsDieAwayOverAnEightFrameReaction) {
     actor* m = spawn(boss45_role_member, 0);
     boss45_body& b = *boss45_body_of(m);
-    for (s32 i = 0; i < b.part_count; ++i) b.ofs_x[i] = 288, b.ofs_y[i] = 516, b.ofs_z[i] = -300;
-    m->state = 6;
-    for (s32 frame = 1; frame <= 8; ++frame) {
-        m->flash = f32(frame);   // the blend counts flash up
-        for (s32 i = 0; i < b.part_count; ++i) boss45_pose_offsets(m, b, i);
-        if (frame < 8) {
-            EXPECT_NE(b.ofs_y[3], 0) << frame;
+    for (s16 state : { s16(6), s16(7) }) {   // the hit reaction and the death
+        for (s32 i = 0; i < b.part_count; ++i) b.ofs_x[i] = 288, b.ofs_y[i] = 516, b.ofs_z[i] = -300;
+        m->state = state;
+        for (s32 frame = 1; frame <= 8; ++frame) {
+            m->flash = f32(frame);   // the blend counts flash up
+            for (s32 i = 0; i < b.part_count; ++i) boss45_pose_offsets(m, b, i);
+            if (frame < 8) {
+                EXPECT_NE(b.ofs_y[3], 0) << state << ", frame " << frame;
+            }
         }
-    }
-    for (s32 i = 0; i < b.part_count; ++i) {
-        EXPECT_EQ(b.ofs_x[i], 0);
-        EXPECT_EQ(b.ofs_y[i], 0);
-        EXPECT_EQ(b.ofs_z[i], 0);
+        for (s32 i = 0; i < b.part_count; ++i) {
+            EXPECT_EQ(b.ofs_x[i], 0) << state;
+            EXPECT_EQ(b.ofs_y[i], 0) << state;
+            EXPECT_EQ(b.ofs_z[i], 0) << state;
+        }
     }
 }
 
@@ -358,6 +367,20 @@ TEST_F(Trio, PacedCountdownFollowsTheWordValue) {
     EXPECT_EQ(boss45_paced_countdown(40, 10), 54);   // levels past 15 read row 15
 }
 
+// An attack lands on its hit frame: a motion that ends before it would never land. The trio's
+// attacks (motion, hit frame) and the chain's lunges (38 and 47 in form 0, 45 in form 1).
+TEST_F(Trio, EveryAttackMotionOutlastsItsHitFrame) {
+    struct Attack { u16 motion; s32 hit_frame; };
+    const Attack attacks[] = { { 66, 50 }, { 76, 68 }, { 77, 61 }, { 79, 70 }, { 80, 61 },
+                               { 62, 38 }, { 61, 47 }, { 64, 45 } };
+    for (const Attack& at : attacks) {
+        s32 frames = -1;
+        for (const motion_def& d : motion_defs)
+            if (d.motion == at.motion) frames = d.frame_count;
+        EXPECT_GT(frames, at.hit_frame) << "motion " << at.motion;
+    }
+}
+
 TEST_F(Trio, TheDealMarksExactlyOneRealWord) {
     for (u32 round = 0; round < 20; ++round) {
         boss45_words_deal();
@@ -424,6 +447,7 @@ TEST_F(Boss45, MountStagesAndRiderOffset) {
                            { 1, 71, 30, 41, false } };
     for (const Case& c : cases) {
         task_free_all();
+        for (auto& e : g_target_table) e = nullptr;   // a case that failed may leave its actors listed
         task_start_tree(nullptr);
         std::memset(&g_boss45, 0, sizeof g_boss45);
         std::memset(g_event_flags, 0, sizeof g_event_flags);

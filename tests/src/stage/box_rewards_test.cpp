@@ -142,6 +142,18 @@ TEST_F(Boxes, TheCountSetUpByTheBoxNumber) {
 
 // ---- The item box
 
+// Kind 16 stands for a kind the box chooses at its set-up: the shot gives the chosen one.
+TEST_F(Boxes, ABoxOfKindSixteenGivesTheKindItChose) {
+    g_stage = 2;
+    g_players[0].lives = g_players[1].lives = 1;
+    prop_record* b = place_box(16, 3);
+    ASSERT_NE(b, nullptr);
+    shoot(b);
+    frame();
+    EXPECT_EQ(rewards(), 1u);
+    EXPECT_TRUE(b->reward_kind == 1 || b->reward_kind == 8) << int(b->reward_kind);   // stage 2 row 1
+}
+
 TEST_F(Boxes, AShotOpensTheBoxOnceAndCountsIt) {
     prop_record* b = place_box(4, 3);
     ASSERT_NE(b, nullptr);

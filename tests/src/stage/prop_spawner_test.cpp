@@ -322,6 +322,10 @@ TEST_F(PropSpawner, TheGenericSetUpCopiesTheSpawnerAndSetsEachKindsFields) {
     EXPECT_EQ(drifter->spins[0], 0x300);
     EXPECT_EQ(drifter->spins[1], -0x400);
     EXPECT_EQ(drifter->model, kValue);
+
+    // A set-up is the generic constructor's: on a kind with a constructor of its own it never runs.
+    for (s32 k = 0; k < prop_kind_count; ++k)
+        if (g_prop_kinds[k].set_up) EXPECT_EQ(g_prop_kinds[k].create, prop_create) << k;
 }
 
 TEST_F(PropSpawner, RandomSetUpsDrawInTheirOrder) {
