@@ -107,6 +107,8 @@ void sprite_draw(u32 picture, f32 x, f32 y, f32 depth, f32 scale_x, f32 scale_y,
 }
 
 void sprite_draw_slot(u32 index, f32 x, f32 y, f32 depth, f32 scale_x, f32 scale_y, u32 colour, u32 flags) {
+    const f64 args[] = { f64(index), x, y, depth, scale_x, scale_y, f64(colour), f64(flags) };
+    standin_record("sprite_draw_slot", args, 8);
     sprite_draw_slot_params(make_params(static_cast<s32>(index), x, y, depth, scale_x, scale_y, colour, 1.0f, flags));
 }
 

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "actor_record.h"
@@ -26,8 +28,11 @@
 #include "picture_watch.h"
 #include "duel_pictures.h"
 #include "quiz_pictures.h"
+#include "sprites.h"
 #include "stage_play.h"
 #include "stage_services.h"
+#include "text_glyph_models.h"
+#include "texture_table.h"
 #include "typing_records.h"
 #include "user_data.h"
 #include "event_script.h"
@@ -203,6 +208,41 @@ TEST(MinigameWordGamesRun, ThemeDuelAgainstTheComputerEndsWithTheMatch) {
     EXPECT_TRUE(pictures.drawn(duel_picture_result_plate)) << "the outcome banner";
 }
 
+// On the last frame drawn, every shown window drew each character of its heading as a glyph
+// whose texture is made (a glyph model that could not be built leaves its window blank).
+struct HeadingCheck {
+    std::string fault;
+    u32 glyphs_seen = 0;
+    void look(Runner& r) {
+        const minigame7_window* w = g_minigame7_windows;
+        const actor* c = g_minigame7.controller;
+        // The windows are drawn while they fill and hold, not after the fatal lock.
+        if (!w || !c || (c->state != 1 && c->state != 2) || !fault.empty()) return;
+        std::multiset<u32> drawn;
+        for (const auto& c : r.last_calls())
+            if (c.first == "sprite_draw_slot" && !c.second.empty()) drawn.insert(u32(c.second[0]));
+        for (u32 i = 0; i < minigame7_windows && fault.empty(); ++i) {
+            if (w[i].state != minigame7_window_shown) continue;
+            const word_entry* heading = word_get(2, w[i].heading);
+            const std::string where = "window " + std::to_string(i) + " (heading " + std::to_string(w[i].heading) + ")";
+            if (!heading || !heading->text) {
+                fault = where + " has no heading word";
+                return;
+            }
+            u32 j = 0;
+            for (const u8* p = reinterpret_cast<const u8*>(heading->text); p[0] >= 0x81 && p[1]; p += 2, ++j) {
+                const s32 id = j < minigame7_glyphs ? w[i].glyphs[j] : 0;
+                const u32 index = u32(id - s32(text_glyph_model_first));
+                if (id == 0) fault = where + ": character " + std::to_string(j) + " has no glyph model";
+                else if (!drawn.count(index)) fault = where + ": glyph " + std::to_string(id) + " was not drawn";
+                else if (!tex_get_handle(sprite_slot_entry_base + index)) fault = where + ": glyph " + std::to_string(id) + " has no texture";
+                if (!fault.empty()) return;
+                ++glyphs_seen;
+            }
+        }
+    }
+};
+
 // Mini game 7 played by typing every word that shows: sooner or later a zombie of a binding
 // window is locked, which ends the play; the ranked result and its name entry lead back.
 TEST(MinigameWordGamesRun, HeadingWindowsEndOnTheFatalLockAndRankThePlay) {
@@ -213,8 +253,14 @@ TEST(MinigameWordGamesRun, HeadingWindowsEndOnTheFatalLockAndRankThePlay) {
     if (HasFatalFailure()) return;
     picture_watch::Watch pictures;
     model_watch::Watch models;
-    for (u32 frames = r.frame() + 12000; r.frame() < frames && !g_event_flags[minigame_flag_ended];) game_runner::type_next_word(r);
+    HeadingCheck headings;
+    for (u32 frames = r.frame() + 12000; r.frame() < frames && !g_event_flags[minigame_flag_ended];) {
+        game_runner::type_next_word(r);
+        headings.look(r);
+    }
     ASSERT_TRUE(g_event_flags[minigame_flag_ended]) << "the play did not end; words " << g_minigame7.words_handed;
+    EXPECT_EQ(headings.fault, "");
+    EXPECT_GT(headings.glyphs_seen, 0u) << "no shown window drew its heading";
     EXPECT_GT(g_minigame7.words_handed, 0);
     EXPECT_GE(g_minigame7.binding_count, 1);
     EXPECT_GE(g_minigame7.fatal_owner, 0) << "the play ends on the lock of a binding window's zombie";
