@@ -237,9 +237,10 @@ void draw_windows() {
         while (n < s32(minigame7_glyphs) && w[i].glyphs[n]) ++n;
         const f32 k = 22 * n >= 106 ? s * 106.0f / f32(22 * n) : s;
         const f32 x0 = std::floor(x - (22.0f * k * f32(n) - 6.0f) / 2.0f + 11.0f * k);
+        // x0 + 22 k j is the middle of glyph j's cell: the glyphs are centred there, as the frame is.
         for (s32 j = 0; j < n; ++j)
             sprite_draw_slot(u32(w[i].glyphs[j] - 7721), x0 + 22.0f * k * f32(j), std::floor(64.0f + 14.0f * s), -1.0f, k, s,
-                             0xFFFFFFFFu, 0);
+                             0xFFFFFFFFu, window_anchor_centre);
     }
 }
 
