@@ -25,10 +25,14 @@ constexpr sprite_layout_part cut(s32 x, s32 y, s32 w, s32 h, u32 cx, u32 cy, u32
 }
 constexpr u32 row_top(u32 row) { return row * quiz_sheet_row_height; }
 
-// The labels in the top corners; each side's slots in a row under its label, running inwards.
-constexpr s32 label_y = 8, label_left = 8, label_right = 640 - 8 - s32(quiz_sheet_width);
-constexpr s32 slot_size = 16, slot_step = 20, slot_y = 42;
-constexpr s32 slot_x(s32 side, s32 i) { return side == 0 ? 8 + slot_step * i : 640 - 8 - slot_size - slot_step * i; }
+// The theme stands in the top-left corner once it has scrolled in (a band 18 .. 56): the labels
+// lie under that band at the screen's sides, each side's slots beside its label, running
+// inwards, above the history's plates.
+constexpr s32 label_y = 56, label_left = 8, label_right = 640 - 8 - s32(quiz_sheet_width);
+constexpr s32 slot_size = 16, slot_step = 20, slot_y = label_y + 8;
+constexpr s32 slot_x(s32 side, s32 i) {
+    return side == 0 ? label_left + s32(quiz_sheet_width) + 4 + slot_step * i : label_right - 4 - slot_size - slot_step * i;
+}
 
 constexpr auto board_parts = [] {
     std::array<sprite_layout_part, minigame13_board_parts> p{};
@@ -50,7 +54,7 @@ constexpr auto board_parts = [] {
 
 // Each history plate lies under its row's widest place (six glyphs 16 pixels apart, each 18.7
 // high) with a few pixels to spare round it.
-constexpr s32 plate_w = 104, plate_h = 24, plate_pad_x = 2, plate_pad_y = 3;
+constexpr s32 plate_w = 104, plate_h = 24, plate_pad_x = 2, plate_pad_y = 2;
 constexpr auto history_parts = [] {
     std::array<sprite_layout_part, 2 * minigame13_history_rows> p{};
     for (s32 side = 0; side < 2; ++side)
@@ -80,7 +84,33 @@ void draw_glyph(u32 model, f32 x_units, f32 y_units, s32 j) {
     matrix_pop(1);
 }
 
+// The theme's place is in units of 1 / g_focal_scale at depth 1 (pixels from the screen's
+// middle); drawn at depth 10, with everything ten times as far out.
+constexpr f32 theme_depth = 10.0f, theme_scale_unit = 1.0f / 15.0f, theme_step = 0.75f;
+
 } // namespace
+
+void minigame13_theme_draw(const s32* glyphs, const f32 scroll[3]) {
+    if (g_focal_scale == 0.0f) return;
+    const f32 size = scroll[2] * theme_scale_unit;
+    for (u32 j = 0; j < minigame13_theme_glyphs && glyphs[j]; ++j) {
+        const u32 model = u32(glyphs[j]);
+        if (!model_slot_loaded(model) || !matrix_push(nullptr)) continue;
+        matrix_identity();
+        matrix_translate(((scroll[0] - 300.0f) / g_focal_scale + theme_step * size * f32(j)) * theme_depth,
+                         (222.0f - scroll[1]) / g_focal_scale * theme_depth, -theme_depth);
+        matrix_rotate_x(16384);
+        matrix_scale(size * theme_depth, size * theme_depth, size * theme_depth);
+        model_draw_alpha(model, 1.0f);
+        matrix_pop(1);
+    }
+}
+
+void minigame13_theme_glyph_place(s32 j, f32* x, f32* y) {
+    // At the default view (g_focal_scale 640) one unit at depth 1 is 640 pixels.
+    *x = 320.0f - 300.0f + theme_step * theme_scale_unit * 640.0f * f32(j);
+    *y = 240.0f - 222.0f;
+}
 
 const sprite_layout* minigame13_board_layout() { return &board; }
 const sprite_layout* minigame13_history_layout() { return &history; }

@@ -31,6 +31,14 @@ void minigame13_board_draw(u32 computer, s32 win_option, const s32 wins[2]);
 // Every history plate but the row `hidden` of side `hidden_side` (-1: none), and on each the
 // glyph models of its word (rows of up to six ids, 0 ending a row).
 void minigame13_history_draw(const s32 (*glyphs)[minigame13_history_rows][minigame13_history_row_size], s32 hidden_side, s32 hidden_row);
+// The theme's glyph models (0 ending the row) at its scroll place: x and y as the scroll moves
+// them (0, 0 once in: the screen's top-left), the size 8 while it scrolls in, then 1.
+void minigame13_theme_draw(const s32* glyphs, const f32 scroll[3]);
+// Where the theme's glyph j lies on the screen once it has scrolled in (its top-left, in pixels
+// at the default view), and how large a glyph is there.
+void minigame13_theme_glyph_place(s32 j, f32* x, f32* y);
+constexpr f32 minigame13_theme_glyph_side = 37.333f;
+
 // Where a history row's first glyph lies on the screen (its top-left, in pixels) for a row of
 // n characters, and the step to the next.
 void minigame13_history_glyph_place(s32 side, s32 row, s32 n, f32* x, f32* y);

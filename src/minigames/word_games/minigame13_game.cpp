@@ -46,6 +46,14 @@ minigame13_game& g = g_minigame13;
 // The history's glyph models: ids 8221 + a counter that wraps to 0 after 180, as many as the
 // thirty rows of six hold.
 glyph_ring g_history_glyphs = { 8221, 180, 0 };
+// The theme's glyph models: ids of their own past the history's (a ring that never wraps
+// within one theme of 63 characters).
+constexpr s32 theme_glyph_first = 8402;
+constexpr s32 theme_style_new = 2, theme_style_shown = 1;   // yellow while it scrolls in, then white
+void make_theme_glyphs(s32 style) {
+    glyph_ring ring = { theme_glyph_first, s32(minigame13_theme_glyphs) - 1, 0 };
+    glyph_ring_make(ring, g.theme_glyphs, minigame13_theme_glyphs, g.theme_text, style);
+}
 actor* as_actor(task_header* t) { return reinterpret_cast<actor*>(t); }
 
 template <class F>
@@ -88,6 +96,7 @@ void round_start(actor* c) {
         std::memset(g.theme_text, 0, minigame13_theme_text_size);
         if (text) std::strncpy(g.theme_text, text, minigame13_theme_text_size - 1);
     }
+    make_theme_glyphs(theme_style_new);
     minigame_owner_table_clear();
     task_free_block(g.used.bytes);
     g.used.count = minigame_word_list_count(minigame13_word_category);
@@ -119,6 +128,7 @@ void scroll_in(actor* c) {
     g.theme_scroll[0] -= 32.0f;
     const s32 length = g.theme_text ? s32(std::strlen(g.theme_text)) : 0;
     if (g.theme_scroll[0] >= f32(length) * g.theme_scroll[2] * -16.0f) return;
+    make_theme_glyphs(theme_style_shown);
     g.theme_scroll[0] = g.theme_scroll[1] = 0.0f;
     g.theme_scroll[2] = 1.0f;
     if (g.round_result == 0) g.side = g.starting_side;
@@ -242,6 +252,7 @@ void end(actor* c, task_header* task) {
     g.used = {};
     task_free_block(g.theme_text);
     g.theme_text = nullptr;
+    std::memset(g.theme_glyphs, 0, sizeof g.theme_glyphs);
     duel_play_groups_unload();
     minigame_round_end(c);
     task->update = minigame_runner_end_step;
@@ -249,6 +260,7 @@ void end(actor* c, task_header* task) {
 
 void draw(actor* c) {
     const s32 state = c->state;
+    if (state >= 2 && state <= 8) minigame13_theme_draw(g.theme_glyphs, g.theme_scroll);
     if (state >= 4 && state <= 7) {
         sprite_draw(picture_theme_frame, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu, 0);
         minigame13_board_draw(g.computer, g.win_option, g.wins);

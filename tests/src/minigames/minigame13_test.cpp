@@ -203,7 +203,7 @@ TEST(Minigame13List, ThemeThenItsWordsThenOthers) {
 
 // Every history plate lies on the screen under its row's words however long the word (one to
 // six characters, as the rows place them at the default view), and the plates of a side do not
-// meet; the board's parts stay on the screen clear of the plates.
+// meet; the board's parts stay on the screen clear of the plates and of the theme.
 TEST(Minigame13Board, HistoryPlatesHoldTheirRowsAndTheBoardStaysClear) {
     const f32 sheet_w = f32(quiz_sheet_width), sheet_h = f32(quiz_sheet_row_height * quiz_sheet_rows);
     struct box { f32 x0, y0, x1, y1; };
@@ -230,12 +230,18 @@ TEST(Minigame13Board, HistoryPlatesHoldTheirRowsAndTheBoardStaysClear) {
             }
             if (r > 0) EXPECT_LE(b.y1, part_box(history, side * minigame13_history_rows + r - 1).y0) << "row " << r;
         }
+    // The theme, once in, runs from the top-left corner: eight characters stay clear of the board.
+    f32 theme_x, theme_y, last_x, unused;
+    minigame13_theme_glyph_place(0, &theme_x, &theme_y);
+    minigame13_theme_glyph_place(7, &last_x, &unused);
+    const box theme = { theme_x, theme_y, last_x + minigame13_theme_glyph_side, theme_y + minigame13_theme_glyph_side };
     const sprite_layout* board = minigame13_board_layout();
     ASSERT_EQ(board->part_count, minigame13_board_parts);
     for (s32 i = 0; i < board->part_count; ++i) {
         const box b = part_box(board, i);
         EXPECT_TRUE(on_screen(b)) << "board part " << i;
         EXPECT_LE(b.y1, plates_top) << "board part " << i;
+        EXPECT_TRUE(b.y0 >= theme.y1 || b.x0 >= theme.x1) << "board part " << i << " meets the theme";
     }
 }
 

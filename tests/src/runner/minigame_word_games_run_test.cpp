@@ -187,8 +187,8 @@ TEST(MinigameWordGamesRun, ChainDuelAgainstTheComputerEndsWhenTheIdlePlayerLoses
 }
 
 // The theme duel's board and history on each frame of a turn: the labels, w + 1 slots a side
-// with the wins filled, every history plate (the sheet's parts), and every word shot so far in
-// the round on its side's row as glyph models.
+// with the wins filled, every history plate (the sheet's parts), every word shot so far in the
+// round on its side's row as glyph models, and the theme's characters as glyph models.
 bool not_of_the_theme(const actor* a) {
     return !minigame13_valid(g_minigame13.used, minigame_target_owner_get(const_cast<actor*>(a)));
 }
@@ -214,6 +214,13 @@ struct BoardCheck {
                     fault = "side " + std::to_string(side) + " row " + std::to_string(row) + ": its word has no glyph model";
                 words = std::max(words, u32(1));
             }
+        // The theme, in from the round's start: a glyph model for each of its characters.
+        u32 j = 0;
+        for (const u8* p = reinterpret_cast<const u8*>(g_minigame13.theme_text); p && p[0] >= 0x81 && p[1] && fault.empty(); p += 2, ++j) {
+            const s32 id = j < minigame13_theme_glyphs ? g_minigame13.theme_glyphs[j] : 0;
+            if (!id || !model_slot_loaded(u32(id))) fault = "theme character " + std::to_string(j) + " has no glyph model";
+        }
+        if (j == 0) fault = "no theme";
         ++frames;
     }
 };
