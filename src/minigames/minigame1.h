@@ -6,6 +6,7 @@
 #pragma once
 
 #include "minigame_quiz.h"
+#include "text_glyph_models.h"
 #include "wq_types.h"
 
 struct actor;
@@ -14,13 +15,14 @@ struct task_header;
 
 constexpr u32 minigame1_places = 9;
 constexpr u32 minigame1_text_size = 128;
-// Glyph models: the bank has 256 glyph slots (7721..7976). The word targets keep their 127
-// from 7721; the typed answers take 7849 + 32 x player + character, and the question's and
-// the answer's texts a ring of the last 64.
+// Glyph models (text_glyph_models.h): the word targets keep their 127 from 7721; the typed
+// answers take 7849 + 32 x player + character, and the question's and the answer's texts a
+// ring of 64 after them (7913..7976).
 constexpr s32 minigame1_glyph_base = 7849;
 constexpr s32 minigame1_text_ring_base = 7913;
 constexpr s32 minigame1_text_ring_size = 64;
-static_assert(minigame1_text_ring_base + minigame1_text_ring_size == 7977, "the last glyph slot is 7976");
+static_assert(minigame1_text_ring_base + minigame1_text_ring_size <= s32(text_glyph_model_first + text_glyph_model_count),
+              "the ring stays among the glyph slots");
 constexpr u32 minigame1_unlock_bit = 0x10;
 
 struct minigame1_box {

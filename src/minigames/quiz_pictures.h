@@ -39,8 +39,12 @@ enum : u16 {
     quiz_picture_result = 3369,
 };
 
-// The rows of the label sheet (quiz_picture_time), 64 x 32 each.
-enum : u32 { quiz_sheet_row_time, quiz_sheet_row_1p, quiz_sheet_row_2p, quiz_sheet_row_com, quiz_sheet_rows };
+// The rows of the label sheet (quiz_picture_time), 64 x 32 each: the labels, then what the theme
+// duel's board and history cut from it (a round slot, empty on the left half and won on the
+// right, and each side's history row plate); the last row is left clear.
+enum : u32 { quiz_sheet_row_time, quiz_sheet_row_1p, quiz_sheet_row_2p, quiz_sheet_row_com, quiz_sheet_row_slots,
+             quiz_sheet_row_plate_1p, quiz_sheet_row_plate_2p, quiz_sheet_row_clear, quiz_sheet_rows };
+inline constexpr u32 quiz_sheet_width = 64, quiz_sheet_row_height = 32;
 
 namespace quiz_picture_lists {
 inline constexpr auto all = [] {

@@ -231,6 +231,14 @@ void panel_caption_glyphs_draw(hud_placement* placement, const word_target* targ
     render_set_lights_off(0);
 }
 
+s32 panel_width_for_caption(const word_target& target, u32 caption_chars, s32 width) {
+    if (!(target.flags & target_flag_minigame)) return width;
+    // A caption glyph takes 1.2 of the frame's units (a letter 0.75), rounded up; the row
+    // stands half a glyph right of the frame's middle, so three units of room, not two.
+    const s32 caption = s32((12 * caption_chars + 9) / 10) + 3;
+    return caption > width ? caption : width;
+}
+
 void target_panel_refresh(word_target* target) {
     if (!target || !target->prompt.caption) return;
     const actor* a = target_actor(target);
@@ -251,7 +259,7 @@ void target_panel_refresh(word_target* target) {
         m = target->prompt.text_length;
         if (n >= 4 && n == m) n += 2;
     }
-    s32 width = (n > m ? n : m) + 2;
+    s32 width = panel_width_for_caption(*target, chars, (n > m ? n : m) + 2);
     if (kana && target->prompt.text_length == 1 && !(target->flags & target_flag_minigame)) width = 3;
     if (width > target->panel_width) target->panel_width = width;
 

@@ -44,6 +44,11 @@ void panel_item_model_draw(const hud_placement* placement, s32 item_kind);
 // The caption banner's row: the target's built caption glyphs centred on the placement.
 void panel_caption_glyphs_draw(hud_placement* placement, const word_target* target);
 
+// A mini game's word may carry a caption far longer than its reading (the phrase quiz's
+// phrases): its panel is at least as wide as the caption, whose glyphs stand 1.2 of the
+// frame's units apart. Other words keep the width given.
+s32 panel_width_for_caption(const word_target& target, u32 caption_chars, s32 width);
+
 // Builds the glyph models still pending (negative ids) and widens the panel to its word; only
 // for a target with a caption whose actor is alive. A glyph that fails stays pending.
 void target_panel_refresh(word_target* target);

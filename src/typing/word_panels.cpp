@@ -275,7 +275,7 @@ void target_prepare_glyphs(word_target* target) {
         w = n > m ? n : m;
         if (n > 3 && n == m) w = n + 2;
     }
-    t.panel_width = s32(w) + 2;
+    t.panel_width = panel_width_for_caption(t, n, s32(w) + 2);
     if (kana_mode() && one_key_word(t) && !minigame_owned(t)) t.panel_width = 3;
     if (!(t.word_flags & word_flag_no_caption_glyphs)) assign_slots(t.caption_glyphs, t.prompt.caption, n, 2);
     if (kana_mode()) assign_slots(t.kana_glyphs, r.text, r.glyphs(), 1);

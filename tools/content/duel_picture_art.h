@@ -62,6 +62,14 @@ inline bool drawDuelPicture(PictureCanvas& c, const picture_def& p, PictureFont)
     case duel_picture_head_1p: vsText(c, (c.width() - vsTextWidth("1P", 3)) / 2, 5, "1P", 3, kDuelRed); return true;
     case duel_picture_head_2p: vsText(c, (c.width() - vsTextWidth("2P", 3)) / 2, 5, "2P", 3, kDuelBlue); return true;
     case duel_picture_head_com: vsText(c, (c.width() - vsTextWidth("COM", 3)) / 2, 5, "COM", 3, kDuelBlue); return true;
+    case duel_picture_attack_mark:
+        // A red arrow pointing down at the zombie, edged dark.
+        for (int y = 4; y < 28; ++y) {
+            const int half = (28 - y) / 2;
+            for (int x = 16 - half - 1; x <= 16 + half; ++x)
+                c.set(x, y, x < 16 - half || x >= 16 + half || y == 4 ? kWindowShade : kWindowBinding);
+        }
+        return true;
     case minigame7_picture_binding: headingWindow(c, "HOLD FIRE", kWindowBinding); return true;
     case minigame7_picture_free: headingWindow(c, "FREE", kWindowFree); return true;
     case minigame17_picture_sheet: {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "picture_canvas.h"
@@ -216,13 +217,26 @@ inline bool drawQuizPicture(PictureCanvas& c, const picture_def& p, PictureFont)
     case quiz_picture_card_face: return c.fill(0, 0, 64, 64, kWhite), c.border(0, 0, 64, 64, 3, kPictureBorder), true;
     case quiz_picture_time: {
         // The label sheet's rows, 32 pixels each.
-        const struct { const char* words; std::uint16_t ink; } rows[quiz_sheet_rows] = {
-            { "TIME", kPictureInk }, { "1P", argb1555(255, 120, 120) }, { "2P", argb1555(120, 160, 255) },
-            { "COM", argb1555(120, 160, 255) },
+        const std::uint16_t ink_1p = argb1555(255, 120, 120), ink_2p = argb1555(120, 160, 255);
+        const struct { const char* words; std::uint16_t ink; } rows[] = {
+            { "TIME", kPictureInk }, { "1P", ink_1p }, { "2P", ink_2p }, { "COM", ink_2p },
         };
-        for (u32 r = 0; r < quiz_sheet_rows; ++r) {
+        for (u32 r = 0; r < std::size(rows); ++r) {
             const int scale = r == 0 ? 2 : 3;
             vsTextCentred(c, int(r) * 32 + (32 - 7 * scale) / 2, rows[r].words, scale, rows[r].ink);
+        }
+        // A round slot: an empty ring, and the same ring filled once the round is won.
+        const int slots = int(quiz_sheet_row_slots) * 32;
+        ring(c, 16, slots + 16, 13, 3, kPictureInk);
+        ring(c, 48, slots + 16, 13, 3, kPictureInk);
+        disc(c, 48, slots + 16, 10, kPictureLogoInk);
+        // The history rows' plates: dark, edged in the side's colour, so that the white words
+        // stand out on them.
+        const struct { u32 row; std::uint16_t edge; } plates[] = { { quiz_sheet_row_plate_1p, ink_1p }, { quiz_sheet_row_plate_2p, ink_2p } };
+        for (const auto& p : plates) {
+            const int top = int(p.row) * 32;
+            c.fill(0, top, 64, top + 32, argb1555(24, 24, 32));
+            c.border(0, top, 64, top + 32, 3, p.edge);
         }
         return true;
     }

@@ -46,6 +46,7 @@
 #include "score_entry_pictures.h"
 #include "stage_select_pictures.h"
 #include "tally_pictures.h"
+#include "text_glyph_models.h"
 #include "timeline_pictures.h"
 #include "title_card_pictures.h"
 #include "versus_pictures.h"
@@ -273,7 +274,8 @@ constexpr picture_lookup picture_make_lookup() {
 inline constexpr picture_lookup picture_table = picture_make_lookup();
 
 // Checks the table once, at compile time: ids inside the range and named once, groups inside
-// theirs and defined once (a second definition would never load), sides powers of two, entries inside the game's texture table (12,000 entries).
+// theirs and defined once (a second definition would never load), sides powers of two, entries
+// inside the game's texture table (12,000 entries) and clear of the glyph models' entries.
 constexpr bool picture_power_of_two(s16 n) { return n > 0 && (n & (n - 1)) == 0; }
 constexpr bool picture_content_consistent() {
     u32 seen[picture_id_count] = {};
@@ -285,7 +287,8 @@ constexpr bool picture_content_consistent() {
             const picture_def& p = picture_groups_defined[d].pictures[k];
             if (p.id >= picture_id_count || seen[p.id]++ || !picture_power_of_two(p.width) || !picture_power_of_two(p.height))
                 return false;
-            if (picture_def_entry(d, k) >= 12000) return false;
+            const u32 entry = picture_def_entry(d, k);
+            if (entry >= 12000 || (entry >= text_glyph_entry_first && entry < text_glyph_entry_end)) return false;
         }
     }
     return true;

@@ -9,7 +9,7 @@ inline constexpr u32 picture_group_count = 560;      // group numbers 0..559
 inline constexpr u16 picture_no_group = 0xFFFF;
 inline constexpr u16 picture_content_format = 0x0900;   // layout 9, A1R5G5B5
 inline constexpr u32 picture_data_alignment = 32;
-inline constexpr u32 picture_entry_base = 8000;       // texture-table entries of the pictures
+inline constexpr u32 picture_entry_base = 8100;       // texture-table entries of the pictures, past the glyphs'
 inline constexpr u32 picture_entry_frame = 5394;      // the message window's frame texture
 
 // One picture of a group: its id, its size, and its entry (0: numbered from the base).

@@ -93,8 +93,10 @@ void sprite_draw_slot_params(const sprite_params& params) {
     // A negative index would wrap round to an entry below the slots; one past the table draws
     // nothing (tex_draw_sprite finds no texture).
     if (params.picture < 0) return;
+    // The slots are the glyph models' textures, which hold a glyph's top row first as the
+    // models' texture coordinates read it; a sprite reads v the other way up, so v is flipped.
     sprite_params p = params;
-    p.u0 = 0.0f, p.v0 = 0.0f, p.u1 = 1.0f, p.v1 = 1.0f;
+    p.u0 = 0.0f, p.v0 = 1.0f, p.u1 = 1.0f, p.v1 = 0.0f;
     tex_draw_sprite(p, sprite_slot_entry_base + static_cast<u32>(params.picture));
 }
 
@@ -107,6 +109,8 @@ void sprite_draw(u32 picture, f32 x, f32 y, f32 depth, f32 scale_x, f32 scale_y,
 }
 
 void sprite_draw_slot(u32 index, f32 x, f32 y, f32 depth, f32 scale_x, f32 scale_y, u32 colour, u32 flags) {
+    const f64 args[] = { f64(index), x, y, depth, scale_x, scale_y, f64(colour), f64(flags) };
+    standin_record("sprite_draw_slot", args, 8);
     sprite_draw_slot_params(make_params(static_cast<s32>(index), x, y, depth, scale_x, scale_y, colour, 1.0f, flags));
 }
 

@@ -7,6 +7,11 @@
 #include "text_font.h"
 #include "text_glyph_models.h"
 
+namespace {
+// A book page makes at most 256 character models: the ring wraps from 255 to 0.
+constexpr u32 book_glyph_ring_size = 256;
+} // namespace
+
 void book_glyphs_make(u16* list, u32 capacity, const char* text, s32 style, u16& ring) {
     if (capacity == 0) return;
     u32 n = 0;
@@ -14,7 +19,7 @@ void book_glyphs_make(u16* list, u32 capacity, const char* text, s32 style, u16&
         const bool two = u8(*t) >= 0x81 && t[1];
         const char ch[3] = { t[0], two ? t[1] : char(0), 0 };
         const u16 slot = u16(text_glyph_model_first + ring);
-        ring = u16((ring + 1) % text_glyph_model_count);
+        ring = u16((ring + 1) % book_glyph_ring_size);
         list[n++] = text_make_char_model(ch, slot, style) == 0 ? slot : 0;
         t += two ? 2 : 1;
     }

@@ -26,6 +26,7 @@ enum : u16 {
     duel_picture_banner_1p_first = 195,
     duel_picture_banner_2p_repeat = 196,
     duel_picture_banner_2p_first = 197,
+    duel_picture_attack_mark = 2070,     // game 13: over a zombie whose word was hidden as it attacks
     duel_picture_result_plate = 4432,    // the outcome banner's plate, grown in over 32 frames
     duel_picture_result_1p = 4433,       // the outcome words laid on it
     duel_picture_result_2p = 4434,
@@ -37,10 +38,11 @@ enum : u16 {
     minigame17_picture_sheet = 3986,     // four 32-pixel rows: formation, stage clear, finish, game over
 };
 
-inline constexpr std::array<picture_def, 7> duel_pictures = { {
+inline constexpr std::array<picture_def, 8> duel_pictures = { {
     { duel_picture_turn_1p, 128, 32, 0 }, { duel_picture_turn_2p, 128, 32, 0 }, { duel_picture_turn_com, 128, 32, 0 },
     { duel_picture_banner_1p_repeat, 256, 32, 0 }, { duel_picture_banner_1p_first, 256, 32, 0 },
     { duel_picture_banner_2p_repeat, 256, 32, 0 }, { duel_picture_banner_2p_first, 256, 32, 0 },
+    { duel_picture_attack_mark, 32, 32, 0 },
 } };
 inline constexpr std::array<picture_def, 5> duel_result_pictures = { {
     { duel_picture_result_plate, 256, 64, 0 }, { duel_picture_result_1p, 256, 32, 0 }, { duel_picture_result_2p, 256, 32, 0 },

@@ -11,6 +11,8 @@
 #include "minigame_hub_rules.h"
 #include "minigame_services.h"
 #include "minigame_word_lists.h"
+#include "minigame13_board.h"
+#include "glyph_ring.h"
 #include "duel_result_banner.h"
 #include "panel_layout.h"
 #include "player_avatar.h"
@@ -35,11 +37,23 @@ namespace {
 
 constexpr u32 cue_round = 0x2630a9, cue_turn = 0x1230a9, cue_wrong = 0x1430a9, cue_valid = 0x3616a9;
 constexpr u32 picture_turn[3] = { 0, 1, 747 };
-constexpr u32 picture_board = 2411, picture_theme_frame = 2412;
+constexpr u32 picture_theme_frame = 2412;
+constexpr s32 history_glyph_style = 1;
 constexpr s32 trail_frames = 61;
 constexpr f32 marker_top = 416.0f, marker_rest = 480.0f;
 
 minigame13_game& g = g_minigame13;
+// The history's glyph models: ids 8221 + a counter that wraps to 0 after 180, as many as the
+// thirty rows of six hold.
+glyph_ring g_history_glyphs = { 8221, 180, 0 };
+// The theme's glyph models: ids of their own past the history's (a ring that never wraps
+// within one theme of 63 characters).
+constexpr s32 theme_glyph_first = 8402;
+constexpr s32 theme_style_new = 2, theme_style_shown = 1;   // yellow while it scrolls in, then white
+void make_theme_glyphs(s32 style) {
+    glyph_ring ring = { theme_glyph_first, s32(minigame13_theme_glyphs) - 1, 0 };
+    glyph_ring_make(ring, g.theme_glyphs, minigame13_theme_glyphs, g.theme_text, style);
+}
 actor* as_actor(task_header* t) { return reinterpret_cast<actor*>(t); }
 
 template <class F>
@@ -82,6 +96,7 @@ void round_start(actor* c) {
         std::memset(g.theme_text, 0, minigame13_theme_text_size);
         if (text) std::strncpy(g.theme_text, text, minigame13_theme_text_size - 1);
     }
+    make_theme_glyphs(theme_style_new);
     minigame_owner_table_clear();
     task_free_block(g.used.bytes);
     g.used.count = minigame_word_list_count(minigame13_word_category);
@@ -103,6 +118,7 @@ void round_start(actor* c) {
     sound_play_cue(cue_round);
     for (auto& side : g.history)
         for (s32& row : side) row = -1;
+    std::memset(g.history_glyphs, 0, sizeof g.history_glyphs);
     g.time_up_shown = 0;
     g.perfect_round = f32(wqRand(0, 32767) % 101) < 100.0f * minigame13_perfect_round_chance(g.rounds_played, g.level) ? 1 : 0;
     c->state = 3;
@@ -112,6 +128,7 @@ void scroll_in(actor* c) {
     g.theme_scroll[0] -= 32.0f;
     const s32 length = g.theme_text ? s32(std::strlen(g.theme_text)) : 0;
     if (g.theme_scroll[0] >= f32(length) * g.theme_scroll[2] * -16.0f) return;
+    make_theme_glyphs(theme_style_shown);
     g.theme_scroll[0] = g.theme_scroll[1] = 0.0f;
     g.theme_scroll[2] = 1.0f;
     if (g.round_result == 0) g.side = g.starting_side;
@@ -235,6 +252,7 @@ void end(actor* c, task_header* task) {
     g.used = {};
     task_free_block(g.theme_text);
     g.theme_text = nullptr;
+    std::memset(g.theme_glyphs, 0, sizeof g.theme_glyphs);
     duel_play_groups_unload();
     minigame_round_end(c);
     task->update = minigame_runner_end_step;
@@ -242,9 +260,13 @@ void end(actor* c, task_header* task) {
 
 void draw(actor* c) {
     const s32 state = c->state;
+    if (state >= 2 && state <= 8) minigame13_theme_draw(g.theme_glyphs, g.theme_scroll);
     if (state >= 4 && state <= 7) {
         sprite_draw(picture_theme_frame, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu, 0);
-        duel_labels_draw(picture_board, g.computer);
+        minigame13_board_draw(g.computer, g.win_option, g.wins);
+        // The row a valid shot's word is flying to stays empty until the word lands.
+        const bool flying = state == 7 && g.trail_timer < trail_frames;
+        minigame13_history_draw(g.history_glyphs, flying ? g.side : -1, flying ? g.words_played / 2 : -1);
         if (state == 5 && g.turn_timer < trail_frames) {
             if (g.marker_y >= marker_top) g.marker_y -= 4.0f;
         } else if (g.marker_y <= marker_rest) {
@@ -346,7 +368,11 @@ void minigame13_shot(actor* z) {
     side_off(g.side);
     g.controller->state = 7;
     const s32 row = g.words_played / 2;
-    if (row >= 0 && row < minigame13_history_rows) g.history[g.side][row] = owner;
+    if (row >= 0 && row < minigame13_history_rows) {
+        g.history[g.side][row] = owner;
+        glyph_ring_make(g_history_glyphs, g.history_glyphs[g.side][row], minigame13_history_row_size, entry_text(owner),
+                        history_glyph_style);
+    }
     g.trail_timer = 0;
     minigame_target_owner_set(z, 0);
 }

@@ -11,7 +11,10 @@ struct actor;
 struct task_header;
 
 constexpr s32 minigame13_history_rows = 15;
+constexpr s32 minigame13_history_glyphs = 6;   // characters of a history row at most
+constexpr s32 minigame13_history_row_size = minigame13_history_glyphs + 1;   // and the 0 that ends it
 constexpr u32 minigame13_theme_text_size = 129;   // 128 characters and the terminator
+constexpr u32 minigame13_theme_glyphs = 64;
 
 struct minigame13_game {
     actor* controller;
@@ -32,8 +35,10 @@ struct minigame13_game {
     u32 perfect_round;
     u32 valid_pick;
     char* theme_text;           // owned
+    s32 theme_glyphs[minigame13_theme_glyphs];   // its glyph models, 0 ending the row
     f32 theme_scroll[3];        // x, y, scale
     s32 history[2][minigame13_history_rows];   // entry of each shot word, -1 none
+    s32 history_glyphs[2][minigame13_history_rows][minigame13_history_row_size];   // its glyph models, 0 ending a row
     minigame13_used used;       // owned bytes
     u32 time_up_shown;          // the side's time-up parts (bit per part)
     f32 marker_y;

@@ -27,6 +27,7 @@
 #include "tally_screen.h"
 #include "word_panels.h"
 #include "task_tree.h"
+#include "glyph_ring.h"
 #include "text_font.h"
 #include "typing_player.h"
 #include "typing_records.h"
@@ -42,7 +43,6 @@ minigame7_window* g_minigame7_windows = nullptr;
 namespace {
 
 constexpr u32 cue_open = 0x2230a9, cue_close = 0x2330a9, cue_mistake = 0x1430a9;
-constexpr s32 glyph_first_id = 8221, glyph_ids = 300;
 constexpr u32 window_anchor_centre = 0xA;
 constexpr s32 glyph_play_style = 1, glyph_result_style = 3;
 constexpr u32 zombie_leaving = 0x20000000;
@@ -51,7 +51,8 @@ constexpr u16 unlock_bit = 0x40;
 constexpr s32 result_rows = 12;
 
 minigame7_game& g = g_minigame7;
-s32 g_glyph_counter = 0;
+// The headings' glyph models: ids 8221 + a counter that wraps to 0 after 300.
+glyph_ring g_glyph_ring = { 8221, 300, 0 };
 actor* as_actor(task_header* t) { return reinterpret_cast<actor*>(t); }
 
 template <class F>
@@ -62,20 +63,7 @@ void for_each_zombie(F f) {
 s32 owner_of(actor* a) { return minigame_target_owner_get(a); }
 bool binds(actor* a) { return g_minigame7_windows && minigame7_window_binds(g_minigame7_windows, owner_of(a)); }
 
-// Two-byte Shift-JIS characters of the text as glyph models; a character whose model fails
-// keeps id 0 and is not drawn. The list ends with 0.
-void make_glyphs(s32* out, u32 capacity, const char* text, s32 style) {
-    u32 n = 0;
-    for (const u8* p = reinterpret_cast<const u8*>(text); p && *p && n + 1 < capacity;) {
-        const bool two = ((*p >= 0x81 && *p <= 0x9F) || (*p >= 0xE0 && *p <= 0xFC)) && p[1];
-        const char ch[3] = { char(p[0]), two ? char(p[1]) : char(0), 0 };
-        const s32 id = glyph_first_id + g_glyph_counter;
-        g_glyph_counter = g_glyph_counter >= glyph_ids ? 0 : g_glyph_counter + 1;
-        out[n++] = text_make_char_model(ch, id, style) == 0 ? id : 0;
-        p += two ? 2 : 1;
-    }
-    if (capacity) out[n] = 0;
-}
+void make_glyphs(s32* out, u32 capacity, const char* text, s32 style) { glyph_ring_make(g_glyph_ring, out, capacity, text, style); }
 
 const char* word_text(s32 entry) {
     const word_entry* w = word_get(2, entry);
@@ -249,9 +237,10 @@ void draw_windows() {
         while (n < s32(minigame7_glyphs) && w[i].glyphs[n]) ++n;
         const f32 k = 22 * n >= 106 ? s * 106.0f / f32(22 * n) : s;
         const f32 x0 = std::floor(x - (22.0f * k * f32(n) - 6.0f) / 2.0f + 11.0f * k);
+        // x0 + 22 k j is the middle of glyph j's cell: the glyphs are centred there, as the frame is.
         for (s32 j = 0; j < n; ++j)
             sprite_draw_slot(u32(w[i].glyphs[j] - 7721), x0 + 22.0f * k * f32(j), std::floor(64.0f + 14.0f * s), -1.0f, k, s,
-                             0xFFFFFFFFu, 0);
+                             0xFFFFFFFFu, window_anchor_centre);
     }
 }
 

@@ -21,7 +21,7 @@ inline constexpr f32 vs_presenter_scale = 1.4f;
 inline constexpr u32 vs_presenter_bones = 16;                       // the common zombie's tree
 inline constexpr u32 vs_presenter_group = 197;
 inline constexpr const char* vs_presenter_pack_name = "polvshost.bin";   // in "POL.HAB"
-inline constexpr u32 vs_presenter_first_model = 8400;              // 8400..8414: bones 1..15, but the face
+inline constexpr u32 vs_presenter_first_model = 10170;             // 10170..10184: bones 1..15, but the face
 // Bone 5 is the face (figure_faces_content.h): the menu shows the calm one, the first of the
 // kind's face table row.
 inline constexpr const figure_face_def& vs_presenter_face = figure_faces[figure_face_index(vs_presenter_kind)];

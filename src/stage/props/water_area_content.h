@@ -13,12 +13,12 @@
 
 inline constexpr u32 water_area_model_group = 536;
 inline constexpr const char* water_area_pack_name = "watarea.bin";   // in "POL.HAB"; no texture file
-inline constexpr u32 water_plank_model = 8640;
-inline constexpr u32 water_sheet_model = 8641;
+inline constexpr u32 water_plank_model = 10221;
+inline constexpr u32 water_sheet_model = 10222;
 inline constexpr u32 water_thrown_crate_model = 2702;
-inline constexpr u32 water_juggle_ball_model = 8642;
+inline constexpr u32 water_juggle_ball_model = 10223;
 inline constexpr u32 water_pond_model = water_model;   // 6740
-inline constexpr u32 water_pond_bank_model = 8643;
+inline constexpr u32 water_pond_bank_model = 10224;
 inline constexpr f32 water_pond_half = 30.0f;          // the pond reaches this far round its centre
 // The thrown crate's looks as its three hit points go: 2702 whole, 2699 split, 2698 stove in.
 inline constexpr u32 water_thrown_crate_split_model = 2699, water_thrown_crate_stove_model = 2698;

@@ -383,7 +383,7 @@ TEST_F(TextFont, TheFrameIsNineCellsOfItsPictureAroundTheRectangle) {
     tex_table_init(nullptr, 0, 0);
 }
 
-// Glyph models in the bank's glyph slots (7721..7976), textured by entries slot - 658 whose
+// Glyph models in the bank's glyph slots (7721..8720), textured by entries slot - 658 whose
 // pixels are the glyph buffer at the time of the build.
 // The glyph models' texture provider hands out the buffer the glyph was drawn into, and a
 // model build whose texture takes its pixels from it succeeds.
@@ -436,13 +436,13 @@ TEST_F(TextFont, GlyphModelsAreBuiltInTheirSlotsWithTheGlyphAsTexture) {
     EXPECT_EQ(g_made.back()[2 * 32 + 2], 0xFFFF) << "the texture holds the glyph drawn at (2, 2)";
     EXPECT_EQ(g_made.back()[1 * 32 + 1], 0x8000) << "with its outline";
 
-    EXPECT_EQ(text_make_char_model("\x82\xa0", 7976, 2), 0);
-    const u8* yellow = model_get_handle(7976);
+    EXPECT_EQ(text_make_char_model("\x82\xa0", 8720, 2), 0) << "the last glyph slot";
+    const u8* yellow = model_get_handle(8720);
     ASSERT_NE(yellow, nullptr);
     const model_part_header* part = reinterpret_cast<const model_part_header*>(yellow + model_parts_offset);
     EXPECT_FLOAT_EQ(part->colour[1], 1.0f);
     EXPECT_FLOAT_EQ(part->colour[3], 0.0f) << "style 2 is yellow";
-    EXPECT_EQ(part->texture, model_texture_resolved | 7318u);
+    EXPECT_EQ(part->texture, model_texture_resolved | 8062u);
 
     // Every drawer of glyph models (panels, name and score entries) turns them a quarter
     // about x: so turned, the quad must face the view, 0.875 square, top-left at the origin.
@@ -473,8 +473,8 @@ TEST_F(TextFont, GlyphModelsAreBuiltInTheirSlotsWithTheGlyphAsTexture) {
     EXPECT_EQ(text_make_char_model("\xea\xa5", 7722, 0), -1) << "no glyph";
     EXPECT_EQ(model_slot_loaded(7722), 0u);
     EXPECT_EQ(text_make_char_model("\x82\xa0", 7720, 0), -1) << "not a glyph slot";
-    EXPECT_EQ(text_make_char_model("\x82\xa0", 7977, 0), -1);
-    EXPECT_EQ(model_slot_loaded(7977), 0u);
+    EXPECT_EQ(text_make_char_model("\x82\xa0", 8721, 0), -1);
+    EXPECT_EQ(model_slot_loaded(8721), 0u);
 
     model_bank_free_all();
     model_bank_clear();

@@ -3,15 +3,18 @@
 // zombies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "../stage/stage_fixture.h"
 #include "actor_record.h"
 #include "game_state.h"
+#include "minigame13_board.h"
 #include "minigame13_game.h"
 #include "minigame_services.h"
 #include "minigame_word_lists.h"
+#include "quiz_pictures.h"
 #include "task_tree.h"
 #include "typing_player.h"
 #include "typing_records.h"
@@ -195,6 +198,50 @@ TEST(Minigame13List, ThemeThenItsWordsThenOthers) {
         const word_entry* w = minigame_word_list_get(minigame13_word_category, i);
         ASSERT_NE(w, nullptr) << i;
         EXPECT_STRNE(w->text, theme->text) << i;
+    }
+}
+
+// Every history plate lies on the screen under its row's words however long the word (one to
+// six characters, as the rows place them at the default view), and the plates of a side do not
+// meet; the board's parts stay on the screen clear of the plates and of the theme.
+TEST(Minigame13Board, HistoryPlatesHoldTheirRowsAndTheBoardStaysClear) {
+    const f32 sheet_w = f32(quiz_sheet_width), sheet_h = f32(quiz_sheet_row_height * quiz_sheet_rows);
+    struct box { f32 x0, y0, x1, y1; };
+    auto part_box = [&](const sprite_layout* l, s32 i) {
+        const sprite_layout_part& p = l->parts[i];
+        return box{ f32(p.x), f32(p.y), f32(p.x) + p.scale_x * sheet_w, f32(p.y) + p.scale_y * sheet_h };
+    };
+    auto on_screen = [](const box& b) { return b.x0 >= 0 && b.y0 >= 0 && b.x1 <= 640 && b.y1 <= 480; };
+    const sprite_layout* history = minigame13_history_layout();
+    ASSERT_EQ(history->part_count, 2 * minigame13_history_rows);
+    f32 plates_top = 480;
+    for (s32 side = 0; side < 2; ++side)
+        for (s32 r = 0; r < minigame13_history_rows; ++r) {
+            const box b = part_box(history, side * minigame13_history_rows + r);
+            EXPECT_TRUE(on_screen(b)) << "side " << side << " row " << r;
+            plates_top = std::min(plates_top, b.y0);
+            for (s32 n = 1; n <= minigame13_history_glyphs; ++n) {
+                f32 x, y;
+                minigame13_history_glyph_place(side, r, n, &x, &y);
+                const f32 left = 320 + x, top = 240 - y;
+                const f32 right = left + minigame13_history_glyph_step * f32(n - 1) + minigame13_history_glyph_side;
+                EXPECT_TRUE(b.x0 <= left && right <= b.x1 && b.y0 <= top && top + minigame13_history_glyph_side <= b.y1)
+                    << "side " << side << " row " << r << ", " << n << " characters";
+            }
+            if (r > 0) EXPECT_LE(b.y1, part_box(history, side * minigame13_history_rows + r - 1).y0) << "row " << r;
+        }
+    // The theme, once in, runs from the top-left corner: eight characters stay clear of the board.
+    f32 theme_x, theme_y, last_x, unused;
+    minigame13_theme_glyph_place(0, &theme_x, &theme_y);
+    minigame13_theme_glyph_place(7, &last_x, &unused);
+    const box theme = { theme_x, theme_y, last_x + minigame13_theme_glyph_side, theme_y + minigame13_theme_glyph_side };
+    const sprite_layout* board = minigame13_board_layout();
+    ASSERT_EQ(board->part_count, minigame13_board_parts);
+    for (s32 i = 0; i < board->part_count; ++i) {
+        const box b = part_box(board, i);
+        EXPECT_TRUE(on_screen(b)) << "board part " << i;
+        EXPECT_LE(b.y1, plates_top) << "board part " << i;
+        EXPECT_TRUE(b.y0 >= theme.y1 || b.x0 >= theme.x1) << "board part " << i << " meets the theme";
     }
 }
 

@@ -5,8 +5,11 @@
 // Every picture and model each game draws is loaded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "actor_record.h"
@@ -15,6 +18,7 @@
 #include "game_state.h"
 #include "menu_mode_lists.h"
 #include "menu_mode_select.h"
+#include "minigame13_board.h"
 #include "minigame13_game.h"
 #include "minigame7_game.h"
 #include "minigame7_pictures.h"
@@ -22,12 +26,16 @@
 #include "minigame_hub.h"
 #include "minigame_pictures.h"
 #include "minigame_services.h"
+#include "model_bank.h"
 #include "model_watch.h"
 #include "picture_watch.h"
 #include "duel_pictures.h"
 #include "quiz_pictures.h"
+#include "sprites.h"
 #include "stage_play.h"
 #include "stage_services.h"
+#include "text_glyph_models.h"
+#include "texture_table.h"
 #include "typing_records.h"
 #include "user_data.h"
 #include "event_script.h"
@@ -118,7 +126,8 @@ TEST(MinigameWordGamesRun, ChainDuelAgainstTheComputerEndsWhenTheIdlePlayerLoses
     for (const auto& c : r.last_calls()) {
         if (c.first != "sprite_draw_uv" || c.second.size() < 10 || u32(c.second[0]) != quiz_picture_time) continue;
         ++labels;
-        const f64 x = c.second[1], y = c.second[2], half_w = 32.0 * c.second[4], half_h = 64.0 * c.second[5];
+        const f64 x = c.second[1], y = c.second[2], half_w = 0.5 * quiz_sheet_width * c.second[4],
+                  half_h = 0.5 * quiz_sheet_row_height * quiz_sheet_rows * c.second[5];
         EXPECT_NEAR(half_h, 16.0, 0.01) << "one row of the sheet";
         EXPECT_TRUE(x - half_w >= 0.0 && x + half_w <= 640.0 && y - half_h >= 0.0 && y + half_h <= 120.0)
             << "a label at " << x << ", " << y;
@@ -177,6 +186,45 @@ TEST(MinigameWordGamesRun, ChainDuelAgainstTheComputerEndsWhenTheIdlePlayerLoses
         EXPECT_TRUE(pictures.drawn(pic)) << "picture " << pic;
 }
 
+// The theme duel's board and history on each frame of a turn: the labels, w + 1 slots a side
+// with the wins filled, every history plate (the sheet's parts), every word shot so far in the
+// round on its side's row as glyph models, and the theme's characters as glyph models.
+bool not_of_the_theme(const actor* a) {
+    return !minigame13_valid(g_minigame13.used, minigame_target_owner_get(const_cast<actor*>(a)));
+}
+
+struct BoardCheck {
+    std::string fault;
+    u32 frames = 0, words = 0;
+    void look(Runner& r) {
+        const actor* c = g_minigame13.controller;
+        if (!c || c->state < 4 || c->state > 6 || !fault.empty()) return;
+        const s32 slots = std::min(g_minigame13.win_option + 1, s32(minigame13_board_slots));
+        const s32 expected = 2 + 2 * slots + std::min(g_minigame13.wins[0], slots) + std::min(g_minigame13.wins[1], slots) +
+                             2 * minigame13_history_rows;
+        s32 parts = 0;
+        for (const auto& call : r.last_calls())
+            if (call.first == "sprite_draw_uv" && !call.second.empty() && u32(call.second[0]) == quiz_picture_time) ++parts;
+        if (parts != expected) fault = "frame " + std::to_string(r.frame()) + ": " + std::to_string(parts) + " parts of the sheet, not " + std::to_string(expected);
+        for (s32 side = 0; side < 2; ++side)
+            for (s32 row = 0; row < minigame13_history_rows; ++row) {
+                if (g_minigame13.history[side][row] < 0) continue;
+                const s32 id = g_minigame13.history_glyphs[side][row][0];
+                if (!id || !model_slot_loaded(u32(id)))
+                    fault = "side " + std::to_string(side) + " row " + std::to_string(row) + ": its word has no glyph model";
+                words = std::max(words, u32(1));
+            }
+        // The theme, in from the round's start: a glyph model for each of its characters.
+        u32 j = 0;
+        for (const u8* p = reinterpret_cast<const u8*>(g_minigame13.theme_text); p && p[0] >= 0x81 && p[1] && fault.empty(); p += 2, ++j) {
+            const s32 id = j < minigame13_theme_glyphs ? g_minigame13.theme_glyphs[j] : 0;
+            if (!id || !model_slot_loaded(u32(id))) fault = "theme character " + std::to_string(j) + " has no glyph model";
+        }
+        if (j == 0) fault = "no theme";
+        ++frames;
+    }
+};
+
 TEST(MinigameWordGamesRun, ThemeDuelAgainstTheComputerEndsWithTheMatch) {
     Runner r;
     to_hub_with_every_game(r);
@@ -188,20 +236,66 @@ TEST(MinigameWordGamesRun, ThemeDuelAgainstTheComputerEndsWithTheMatch) {
     ASSERT_EQ(g_minigame13.computer, 1u);
     ASSERT_TRUE(take_life_box(r, [] { return g_minigame13.controller && g_minigame13.controller->state >= 2; }))
         << "nobody took the life box; first turn " << g_vs_first_turn.state;
-    ASSERT_TRUE(r.run_until([] { return g_minigame13.wins[0] + g_minigame13.wins[1] > 0; }, 6000))
+    // Player 1 shoots a word of the theme on its first turns, so that the history holds words.
+    BoardCheck board;
+    for (u32 frames = r.frame() + 3000; r.frame() < frames && g_minigame13.words_played < 3;) {
+        const actor* c = g_minigame13.controller;
+        if (c && c->state == 5 && g_minigame13.side == 0) game_runner::type_next_word(r, not_of_the_theme);
+        else r.run(1);
+        board.look(r);
+    }
+    ASSERT_TRUE(r.run_until([&] { return board.look(r), g_minigame13.wins[0] + g_minigame13.wins[1] > 0; }, 6000))
         << "no round was decided; state " << (g_minigame13.controller ? g_minigame13.controller->state : -1) << " x "
         << g_minigame13.theme_scroll[0] << " theme " << (g_minigame13.theme_text ? g_minigame13.theme_text : "-") << " update "
         << (g_minigame13.controller && g_minigame13.controller->task.update == minigame13_main_step);
     // The match goes on until a side has more round wins than the win option.
     const s32 w = g_minigame13.win_option;
-    ASSERT_TRUE(r.run_until([w] { return g_minigame13.wins[0] > w || g_minigame13.wins[1] > w; }, 20000))
+    ASSERT_TRUE(r.run_until([&] { return board.look(r), g_minigame13.wins[0] > w || g_minigame13.wins[1] > w; }, 20000))
         << "wins " << g_minigame13.wins[0] << ":" << g_minigame13.wins[1] << " of " << w;
     ASSERT_TRUE(result_to_hub(r)) << "game 13 did not come back to the hub";
     expect_clean_trace(r);
     EXPECT_EQ(pictures.faults(), "");
     EXPECT_EQ(models.faults(), "");
     EXPECT_TRUE(pictures.drawn(duel_picture_result_plate)) << "the outcome banner";
+    EXPECT_EQ(board.fault, "");
+    EXPECT_GT(board.frames, 0u) << "the board was never seen in a turn";
+    EXPECT_GT(board.words, 0u) << "no word came into the history";
 }
+
+// On the last frame drawn, every shown window drew each character of its heading as a glyph
+// whose texture is made (a glyph model that could not be built leaves its window blank).
+struct HeadingCheck {
+    std::string fault;
+    u32 glyphs_seen = 0;
+    void look(Runner& r) {
+        const minigame7_window* w = g_minigame7_windows;
+        const actor* c = g_minigame7.controller;
+        // The windows are drawn while they fill and hold, not after the fatal lock.
+        if (!w || !c || (c->state != 1 && c->state != 2) || !fault.empty()) return;
+        std::multiset<u32> drawn;
+        for (const auto& c : r.last_calls())
+            if (c.first == "sprite_draw_slot" && !c.second.empty()) drawn.insert(u32(c.second[0]));
+        for (u32 i = 0; i < minigame7_windows && fault.empty(); ++i) {
+            if (w[i].state != minigame7_window_shown) continue;
+            const word_entry* heading = word_get(2, w[i].heading);
+            const std::string where = "window " + std::to_string(i) + " (heading " + std::to_string(w[i].heading) + ")";
+            if (!heading || !heading->text) {
+                fault = where + " has no heading word";
+                return;
+            }
+            u32 j = 0;
+            for (const u8* p = reinterpret_cast<const u8*>(heading->text); p[0] >= 0x81 && p[1]; p += 2, ++j) {
+                const s32 id = j < minigame7_glyphs ? w[i].glyphs[j] : 0;
+                const u32 index = u32(id - s32(text_glyph_model_first));
+                if (id == 0) fault = where + ": character " + std::to_string(j) + " has no glyph model";
+                else if (!drawn.count(index)) fault = where + ": glyph " + std::to_string(id) + " was not drawn";
+                else if (!tex_get_handle(sprite_slot_entry_base + index)) fault = where + ": glyph " + std::to_string(id) + " has no texture";
+                if (!fault.empty()) return;
+                ++glyphs_seen;
+            }
+        }
+    }
+};
 
 // Mini game 7 played by typing every word that shows: sooner or later a zombie of a binding
 // window is locked, which ends the play; the ranked result and its name entry lead back.
@@ -213,8 +307,14 @@ TEST(MinigameWordGamesRun, HeadingWindowsEndOnTheFatalLockAndRankThePlay) {
     if (HasFatalFailure()) return;
     picture_watch::Watch pictures;
     model_watch::Watch models;
-    for (u32 frames = r.frame() + 12000; r.frame() < frames && !g_event_flags[minigame_flag_ended];) game_runner::type_next_word(r);
+    HeadingCheck headings;
+    for (u32 frames = r.frame() + 12000; r.frame() < frames && !g_event_flags[minigame_flag_ended];) {
+        game_runner::type_next_word(r);
+        headings.look(r);
+    }
     ASSERT_TRUE(g_event_flags[minigame_flag_ended]) << "the play did not end; words " << g_minigame7.words_handed;
+    EXPECT_EQ(headings.fault, "");
+    EXPECT_GT(headings.glyphs_seen, 0u) << "no shown window drew its heading";
     EXPECT_GT(g_minigame7.words_handed, 0);
     EXPECT_GE(g_minigame7.binding_count, 1);
     EXPECT_GE(g_minigame7.fatal_owner, 0) << "the play ends on the lock of a binding window's zombie";

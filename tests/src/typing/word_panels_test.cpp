@@ -15,10 +15,19 @@ namespace {
 const char* const captions[5] = { "", "\x94\x4c", "\x82\xcb\x82\xb1", "\x82\xa0\x82\xa2\x82\xa4",
                                   "\x82\xa0\x82\xa2\x82\xa4\x82\xa6" };
 
+// A caption of n characters: the table's up to four, then a run of n "a" kana.
+const char* caption_of(u32 chars) {
+    if (chars < std::size(captions)) return captions[chars];
+    static std::string longer[64];
+    if (longer[chars].empty())
+        for (u32 k = 0; k < chars; ++k) longer[chars] += "\x82\xa0";
+    return longer[chars].c_str();
+}
+
 word_entry word_of(u32 caption_chars, std::vector<std::string> units) {
     word_entry w{};
     w.value = 50;
-    w.text = captions[caption_chars];
+    w.text = caption_of(caption_chars);
     u32 i = 0;
     for (const std::string& u : units) w.reading[i++] = kana_unit_from_romaji(u.c_str(), u32(u.size()));
     w.reading[i] = 0;
@@ -42,6 +51,10 @@ TEST(WordPanels, WidthFollowsTheLongerOfCaptionAndRow) {
         { 1, { "A" }, 'K', true, 7 },                    // ... unless a mini game owns it: 1 kana + 4
         { 1, { "NE", "KO" }, 'K', false, 8 },            // one kanji over two kana: 2 kana + 4
         { 4, { "A", "I", "U", "E" }, 'K', false, 10 },   // four kana + 4
+        { 20, { "A", "I" }, 'A', false, 22 },            // a long caption over a short row
+        { 20, { "A", "I" }, 'A', true, 27 },             // ... a mini game's phrase: 1.2 units a glyph, 3 more
+        { 21, { "A", "I" }, 'K', true, 29 },
+        { 2, { "NE", "KO" }, 'A', true, 6 },             // a mini game's short caption keeps its row's width
     };
     for (const WidthCase& c : cases) {
         PanelPlay play;
