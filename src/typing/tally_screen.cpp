@@ -186,8 +186,12 @@ void draw_tally(const tally_state& s) {
                         : row == 2 ? u32(picture_tally_label_accuracy)
                                    : u32(picture_tally_label_grade_e) + (row - 3);
         draw_picture(label, l.label_x, l.row_y + s32(row) * l.row_step, 1.0f, alpha);
+        // The award count under the grade rows is a figure of its own: it gets a label too.
+        if (row == tally_rows - 1)
+            draw_picture(picture_tally_label_words, l.label_x, l.row_y + s32(tally_rows) * l.row_step, 1.0f, alpha);
     }
-    if (s.totals_shown) draw_picture(picture_tally_label_total, l.total_label.x, l.total_label.y, 1.0f, alpha);
+    // The running total counts up with the rows: its label stands beside it from the first row.
+    if (s.rows_done > 0 || s.totals_shown) draw_picture(picture_tally_label_total, l.total_label.x, l.total_label.y, 1.0f, alpha);
     if (two) {
         draw_picture(picture_tally_player1, l.player_tag[0].x, l.player_tag[0].y, 1.0f, alpha);
         draw_picture(picture_tally_player2, l.player_tag[1].x, l.player_tag[1].y, 1.0f, alpha);

@@ -28,6 +28,7 @@ inline const char* tallyWord(u16 id) {
     case picture_tally_label_grade_e + 3: return "GRADE B";
     case picture_tally_label_grade_e + 4: return "GRADE A";
     case picture_tally_label_grade_e + 5: return "GRADE S";
+    case picture_tally_label_words: return "WORDS";
     case picture_tally_label_total: return "TOTAL";
     case picture_tally_label_top: return "TOP";
     case picture_tally_label_deviation: return "DEVIATION";

@@ -11,10 +11,12 @@
 #include "actor_services.h"
 #include "frontend_services.h"
 #include "light_faders.h"
+#include "menu_panels.h"
 #include "menu_pictures.h"
 #include "name_entry.h"
 #include "stage_tally.h"
 #include "tally_layout_content.h"
+#include "tally_pictures.h"
 #include "tally_screen.h"
 #include "typing_score.h"
 
@@ -453,6 +455,69 @@ TEST(TallyScreenRanking, TheEnteredNameGoesIntoTheStageListAndIsSaved) {
     EXPECT_EQ(g_user_data[user_data_spelling_prefs], 0x01);
     tally_end();
     g_typing_contexts[0].spelling_prefs[0] = 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// The page on its panel
+
+struct Rect {
+    f64 x0, y0, x1, y1;
+};
+// Where a tally picture covers the screen (the totals' digits are drawn twice the size).
+Rect rect_of(const Draw& d) {
+    for (const picture_def& p : picture_tally_pictures)
+        if (p.id == d.picture) return { d.x, d.y, d.x + p.width * d.scale, d.y + p.height * d.scale };
+    ADD_FAILURE() << "picture " << d.picture << " is not the tally's";
+    return { d.x, d.y, d.x, d.y };
+}
+// The panel's frame line lies in the corner band round its middle piece: what the page shows
+// keeps inside that piece.
+Rect panel_inside() {
+    const sprite_layout_part& m = menu_panel_layout(tally_panel)->parts[0];
+    return { f64(m.x), f64(m.y), m.x + m.scale_x * menu_panel_picture_width, m.y + m.scale_y * menu_panel_picture_height };
+}
+bool within(const Rect& r, const Rect& in) { return r.x0 >= in.x0 && r.y0 >= in.y0 && r.x1 <= in.x1 && r.y1 <= in.y1; }
+bool is_digit(u32 picture) { return picture >= picture_tally_digit0 && picture < picture_tally_digit0 + 10u; }
+
+// The mini games' result page as a player saw it: the RESULT heading stood over the frame line
+// and the award count stood alone under GRADE S. Every figure needs a label on its line, left of
+// it; with one player everything lies inside the frame, with two at least the heading does.
+TEST(TallyScreenLayout, TheResultPageKeepsInsideItsFrameAndLabelsEveryFigure) {
+    for (bool two : { false, true }) {
+        TallyScreen t;
+        g_game_mode = 0;
+        g_stage = 16;   // the mini-game stage
+        if (two) g_active_player = 2;
+        TallyScreen::grades(0, 1000, 10);
+        TallyScreen::grades(1, 900, 10);
+        tally_begin(nullptr);
+        const Rect in = panel_inside();
+        u32 headings = 0, figures = 0, faults = 0;
+        for (u32 frame = 0; frame < 2000 && tally_static_state().state < 4 && faults == 0; ++frame) {
+            frame_static();
+            const std::vector<Draw> draws = sprite_draws();
+            for (const Draw& d : draws) {
+                const Rect r = rect_of(d);
+                if (d.picture == picture_tally_heading_result) ++headings;
+                if ((d.picture == picture_tally_heading_result || !two) && !within(r, in))
+                    ++faults, ADD_FAILURE() << (two ? "two" : "one") << " player(s): picture " << d.picture << " at " << d.x << "," << d.y
+                                  << " crosses the frame " << in.x0 << "," << in.y0 << ".." << in.x1 << "," << in.y1;
+                if (!is_digit(d.picture)) continue;
+                ++figures;
+                const bool labelled = std::any_of(draws.begin(), draws.end(), [&](const Draw& e) {
+                    if (is_digit(e.picture) || e.picture == picture_tally_mark || e.x >= d.x) return false;
+                    const Rect l = rect_of(e);
+                    return l.y0 < r.y1 && r.y0 < l.y1;
+                });
+                if (!labelled)
+                    ++faults, ADD_FAILURE() << (two ? "two" : "one") << " player(s): a figure at " << d.x << "," << d.y << " has no label";
+            }
+        }
+        EXPECT_EQ(tally_static_state().state, 4) << "the totals and marks came";
+        EXPECT_GT(headings, 0u);
+        EXPECT_GT(figures, 0u);
+        tally_end();
+    }
 }
 
 TEST(TallyScreenEnd, TallyEndClearsWhatTheTallySet) {
