@@ -39,6 +39,7 @@ struct tally_layout {
     s16 deviation_right;          // right edge of the tenths digit
     tally_point extra_life[2];    // the extra-life mark of each player
     tally_point win_mark[2];      // the first (player 1's column) and the second (player 0's)
+    tally_point key_hint;         // "PUSH ENTER" while the tally waits for a key: where nothing else stands
 };
 
 // The headings stand inside the frame of the panel laid behind the rows (menu panel 3, whose
@@ -47,12 +48,14 @@ inline constexpr tally_layout tally_layout_one = {
     { 216, 48 }, { 424, 48 }, 96, 96, 28, { 352, 352 }, { 528, 528 }, { { 0, 0 }, { 0, 0 } },
     { 96, 396 }, 396, { 528, 528 }, { { 120, 370 }, { 120, 370 } }, 36,
     { 96, 440 }, 256, { 320, 440 }, 528, { { 544, 404 }, { 544, 404 } }, { { 0, 0 }, { 0, 0 } },
+    { 256, 432 },
 };
 
 inline constexpr tally_layout tally_layout_two = {
     { 216, 48 }, { 424, 48 }, 32, 96, 28, { 280, 472 }, { 384, 576 }, { { 336, 76 }, { 528, 76 } },
     { 32, 396 }, 396, { 384, 576 }, { { 208, 370 }, { 400, 370 } }, 16,
     { 0, 0 }, 0, { 0, 0 }, 0, { { 320, 436 }, { 512, 436 } }, { { 496, 452 }, { 304, 452 } },
+    { 464, 56 },
 };
 
 // Frames between reveal steps: the stage's marks and the second player's marks take the first

@@ -219,14 +219,17 @@ TEST(TallyScreenRows, QuickModesShowEveryRowAtOnceWithoutRescuesAndWaitForAKey) 
         EXPECT_EQ(g_tally_shown_totals[0], 6210) << "the rows shown, rescues left out";
         // Every wait is one frame; the reveal then waits for Enter or Esc.
         ASSERT_LT(run_static_until(2), 40u);
+        EXPECT_FALSE(drawn(picture_tally_key_hint)) << "no key asked for while the page goes on by itself";
         for (u32 i = 0; i < 100; ++i) frame_static();
         EXPECT_EQ(tally_static_state().state, 2);
+        EXPECT_TRUE(drawn_at(picture_tally_key_hint, l.key_hint.x, l.key_hint.y)) << "the page says which key it waits for";
         EXPECT_FALSE(tally_static_state().percentile_shown);
         EXPECT_EQ(g_players[0].lives, 2) << "no lives in these modes";
         g_pad_pressed = 0x8;
         frame_static();
         g_pad_pressed = 0;
         EXPECT_EQ(tally_static_state().state, 3);
+        EXPECT_FALSE(drawn(picture_tally_key_hint));
         tally_end();
     }
 }
@@ -481,21 +484,24 @@ bool is_digit(u32 picture) { return picture >= picture_tally_digit0 && picture <
 
 // The mini games' result page as a player saw it: the RESULT heading stood over the frame line
 // and the award count stood alone under GRADE S. Every figure needs a label on its line, left of
-// it; with one player everything lies inside the frame, with two at least the heading does.
+// it; with one player everything lies inside the frame (the key hint of the wait too), with two
+// at least the heading does.
 TEST(TallyScreenLayout, TheResultPageKeepsInsideItsFrameAndLabelsEveryFigure) {
     for (bool two : { false, true }) {
         TallyScreen t;
-        g_game_mode = 0;
-        g_stage = 16;   // the mini-game stage
+        g_game_mode = 10;   // the mini games' mode: the page waits for a key
+        g_stage = 16;       // the mini-game stage
         if (two) g_active_player = 2;
         TallyScreen::grades(0, 1000, 10);
         TallyScreen::grades(1, 900, 10);
         tally_begin(nullptr);
         const Rect in = panel_inside();
-        u32 headings = 0, figures = 0, faults = 0;
+        u32 headings = 0, figures = 0, faults = 0, hints = 0;
         for (u32 frame = 0; frame < 2000 && tally_static_state().state < 4 && faults == 0; ++frame) {
+            g_pad_pressed = hints > 2 ? 0x8 : 0;   // Enter once the hint has been up a while
             frame_static();
             const std::vector<Draw> draws = sprite_draws();
+            hints += drawn(picture_tally_key_hint) ? 1 : 0;
             for (const Draw& d : draws) {
                 const Rect r = rect_of(d);
                 if (d.picture == picture_tally_heading_result) ++headings;
@@ -514,6 +520,7 @@ TEST(TallyScreenLayout, TheResultPageKeepsInsideItsFrameAndLabelsEveryFigure) {
             }
         }
         EXPECT_EQ(tally_static_state().state, 4) << "the totals and marks came";
+        EXPECT_GT(hints, 0u);
         EXPECT_GT(headings, 0u);
         EXPECT_GT(figures, 0u);
         tally_end();
