@@ -51,10 +51,12 @@ inline constexpr tally_layout tally_layout_one = {
     { 256, 432 },
 };
 
+// Two players' rows stand a little closer, so that the extra lives and the win marks under the
+// totals stay inside the panel's frame too (the marks stood over its bottom line).
 inline constexpr tally_layout tally_layout_two = {
-    { 216, 48 }, { 424, 48 }, 32, 96, 28, { 280, 472 }, { 384, 576 }, { { 336, 76 }, { 528, 76 } },
-    { 32, 396 }, 396, { 384, 576 }, { { 208, 370 }, { 400, 370 } }, 16,
-    { 0, 0 }, 0, { 0, 0 }, 0, { { 320, 436 }, { 512, 436 } }, { { 496, 452 }, { 304, 452 } },
+    { 216, 48 }, { 424, 48 }, 32, 92, 26, { 280, 472 }, { 384, 576 }, { { 336, 76 }, { 528, 76 } },
+    { 32, 372 }, 372, { 384, 576 }, { { 208, 348 }, { 400, 348 } }, 16,
+    { 0, 0 }, 0, { 0, 0 }, 0, { { 320, 412 }, { 512, 412 } }, { { 480, 430 }, { 304, 430 } },
     { 464, 56 },
 };
 

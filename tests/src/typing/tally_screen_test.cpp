@@ -483,29 +483,36 @@ bool within(const Rect& r, const Rect& in) { return r.x0 >= in.x0 && r.y0 >= in.
 bool is_digit(u32 picture) { return picture >= picture_tally_digit0 && picture < picture_tally_digit0 + 10u; }
 
 // The mini games' result page as a player saw it: the RESULT heading stood over the frame line
-// and the award count stood alone under GRADE S. Every figure needs a label on its line, left of
-// it; with one player everything lies inside the frame (the key hint of the wait too), with two
-// at least the heading does.
+// and the award count stood alone under GRADE S; a match's win marks stood over its bottom line.
+// Everything the page shows lies inside the frame (the key hint of the wait too), and every
+// figure has a label on its line, left of it.
 TEST(TallyScreenLayout, TheResultPageKeepsInsideItsFrameAndLabelsEveryFigure) {
-    for (bool two : { false, true }) {
+    struct Case {
+        bool two;
+        u32 mode;   // 10: the mini games' mode, whose page waits for a key; 0: extra lives awarded
+    };
+    for (const Case& c : { Case{ false, 10 }, Case{ true, 10 }, Case{ true, 0 } }) {
+        const bool two = c.two;
         TallyScreen t;
-        g_game_mode = 10;   // the mini games' mode: the page waits for a key
-        g_stage = 16;       // the mini-game stage
+        g_game_mode = c.mode;
+        g_stage = 16;   // the mini-game stage
         if (two) g_active_player = 2;
         TallyScreen::grades(0, 1000, 10);
         TallyScreen::grades(1, 900, 10);
         tally_begin(nullptr);
         const Rect in = panel_inside();
-        u32 headings = 0, figures = 0, faults = 0, hints = 0;
-        for (u32 frame = 0; frame < 2000 && tally_static_state().state < 4 && faults == 0; ++frame) {
+        u32 headings = 0, figures = 0, faults = 0, hints = 0, lives = 0, wins = 0;
+        for (u32 frame = 0; frame < 2000 && tally_static_state().state < 6 && faults == 0; ++frame) {
             g_pad_pressed = hints > 2 ? 0x8 : 0;   // Enter once the hint has been up a while
             frame_static();
             const std::vector<Draw> draws = sprite_draws();
             hints += drawn(picture_tally_key_hint) ? 1 : 0;
+            lives += drawn(picture_tally_extra_life) ? 1 : 0;
+            wins += drawn(picture_tally_win_mark1) ? 1 : 0;
             for (const Draw& d : draws) {
                 const Rect r = rect_of(d);
                 if (d.picture == picture_tally_heading_result) ++headings;
-                if ((d.picture == picture_tally_heading_result || !two) && !within(r, in))
+                if (!within(r, in))
                     ++faults, ADD_FAILURE() << (two ? "two" : "one") << " player(s): picture " << d.picture << " at " << d.x << "," << d.y
                                   << " crosses the frame " << in.x0 << "," << in.y0 << ".." << in.x1 << "," << in.y1;
                 if (!is_digit(d.picture)) continue;
@@ -519,8 +526,10 @@ TEST(TallyScreenLayout, TheResultPageKeepsInsideItsFrameAndLabelsEveryFigure) {
                     ++faults, ADD_FAILURE() << (two ? "two" : "one") << " player(s): a figure at " << d.x << "," << d.y << " has no label";
             }
         }
-        EXPECT_EQ(tally_static_state().state, 4) << "the totals and marks came";
-        EXPECT_GT(hints, 0u);
+        EXPECT_EQ(tally_static_state().state, 6) << "the totals and marks came";
+        EXPECT_EQ(hints > 0, c.mode == 10);
+        if (two) EXPECT_GT(wins, 0u) << "the win marks were looked at";
+        if (two && c.mode == 0) EXPECT_GT(lives, 0u) << "the extra life was looked at";
         EXPECT_GT(headings, 0u);
         EXPECT_GT(figures, 0u);
         tally_end();
