@@ -213,6 +213,8 @@ void take_name_key() {
 }
 
 
+constexpr u32 result_key_step = 10;   // the result takes Enter or Esc from this frame on
+
 bool time_valued(u32 area) { return area == 3 || area == 15 || area == 19 || area == 25; }
 
 void draw_results() {
@@ -228,10 +230,16 @@ void draw_results() {
     if (m.rank < s32(rank_record_rows)) draw_digits(m.rank + 1, 1, 500.0f, 140.0f);
     else sprite_draw(drill_picture_not_ranked, 400.0f, 170.0f, 0.2f, 1.0f, 1.0f, 0, 0);
     draw_digits(score_accuracy(active()), 3, 440.0f, 90.0f);
-    const rank_record* rec = drill_rank_record(m.drill);
-    if (!rec) return;
+    // The top row's two figures are named under them, above the grade row.
+    sprite_draw(time_valued(g_area) ? drill_picture_label_time : drill_picture_label_count, 200.0f, 124.0f, 0.2f, 1.0f,
+                1.0f, 0, 0);
+    sprite_draw(drill_picture_label_accuracy, 440.0f, 124.0f, 0.2f, 1.0f, 1.0f, 0, 0);
     const bool naming = m.entry != drill_entry_none && m.rank < s32(rank_record_rows);
     if (naming) sprite_draw(drill_picture_name_hint, 64.0f, 420.0f, 0.2f, 1.0f, 1.0f, 0, 0);
+    else if (m.entry == drill_entry_none && m.result_step >= result_key_step)
+        sprite_draw(drill_picture_key_hint, 64.0f, 420.0f, 0.2f, 1.0f, 1.0f, 0, 0);
+    const rank_record* rec = drill_rank_record(m.drill);
+    if (!rec) return;
     for (u32 i = 0; i < rank_record_rows; ++i) {
         const f32 y = 210.0f + 40.0f * f32(i);
         const f32 alpha = s32(i) == m.rank ? 1.0f : 0.8f;
@@ -441,7 +449,7 @@ void drill_result_step(task_header* task) {
         take_name_key();
         return;
     }
-    if (!(g_pad_pressed & (pad_confirm | pad_back)) || m.result_step < 10) return;
+    if (!(g_pad_pressed & (pad_confirm | pad_back)) || m.result_step < result_key_step) return;
     sound_play_cue(cue_confirm);
     typing_spelling_prefs_save();
     save_user_data_if_enabled();

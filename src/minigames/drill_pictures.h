@@ -25,6 +25,10 @@ enum : u16 {
     drill_picture_answer_menu = 4250,
     drill_picture_not_ranked = 4251,
     drill_picture_name_hint = 4252,
+    drill_picture_label_time = 4253,   // the result's top row: what its figures are
+    drill_picture_label_count = 4254,
+    drill_picture_label_accuracy = 4255,
+    drill_picture_key_hint = 4256,     // the result's key, in the name hint's place
     drill_picture_goal_none = 833,     // a goal row without a value
 };
 // The intro's goal rows: the unit of a value by the row's unit 0..2, how it reads by kind 0..2.
@@ -38,7 +42,7 @@ inline constexpr u16 drill_icon_pictures[14] = { 4204, 4205, 4206, 4201, 4202, 4
 
 namespace drill_picture_lists {
 inline constexpr auto all = [] {
-    std::array<picture_def, 14 + drill_caption_count + 11 + 7> out{};
+    std::array<picture_def, 14 + drill_caption_count + 15 + 7> out{};
     u32 k = 0;
     for (u16 id : drill_icon_pictures) out[k++] = { id, 256, 128, 0 };
     for (u16 i = 0; i < drill_caption_count; ++i) out[k++] = { u16(drill_picture_caption0 + i), 256, 32, 0 };
@@ -53,6 +57,10 @@ inline constexpr auto all = [] {
     out[k++] = { drill_picture_answer_menu, 256, 32, 0 };
     out[k++] = { drill_picture_not_ranked, 256, 32, 0 };
     out[k++] = { drill_picture_name_hint, 512, 32, 0 };
+    out[k++] = { drill_picture_label_time, 128, 16, 0 };
+    out[k++] = { drill_picture_label_count, 128, 16, 0 };
+    out[k++] = { drill_picture_label_accuracy, 128, 16, 0 };
+    out[k++] = { drill_picture_key_hint, 512, 32, 0 };
     out[k++] = { drill_picture_goal_none, 64, 16, 0 };
     for (u16 id : drill_goal_unit_pictures) out[k++] = { id, 32, 16, 0 };
     for (u16 id : drill_goal_kind_pictures) out[k++] = { id, 64, 16, 0 };

@@ -287,7 +287,9 @@ void minigame1_draw_answer() {
 }
 
 void quiz_draw_result_common(s32 count, f32 alpha) {
-    sprite_draw_alpha(quiz_picture_result, 320.0f, 60.0f, 15.2f, 1.0f, 1.0f, alpha, anchor_centre);
+    // Centred where its 64 rows keep below the frame line of the panel behind the page (panel 3,
+    // whose inside starts at y 48).
+    sprite_draw_alpha(quiz_picture_result, 320.0f, 80.0f, 15.2f, 1.0f, 1.0f, alpha, anchor_centre);
     sprite_draw_alpha(quiz_picture_label_1p, 200.0f, 140.0f, 15.2f, 1.0f, 1.0f, alpha, anchor_centre);
     sprite_draw_alpha(g_quiz.com.on ? quiz_picture_label_com : quiz_picture_label_2p, 440.0f, 140.0f, 15.2f, 1.0f, 1.0f, alpha,
                       anchor_centre);

@@ -5,14 +5,25 @@
 #include "minigame1.h"
 #include "minigame_hub.h"
 #include "minigame_services.h"
+#include "quiz_pictures.h"
 #include "resource_queue.h"
 #include "sound_cues.h"
+#include "sprites.h"
 #include "tally_screen.h"
 
 namespace {
 
 constexpr u32 pad_enter = 0x80008, pad_escape = 0x20002;
 constexpr u32 cue_result = 0x716a9;
+// The pages' pictures stand at depths 1.99 to 15.2; the shared panels' own depth (0) lies in
+// front of everything and hid the whole page, so the panel goes just behind the farthest.
+constexpr f32 result_panel_depth = 16.0f;
+constexpr u32 anchor_centre = 0xA;
+
+// A page that takes the key says so, under its rows.
+void draw_key_prompt(f32 fade) {
+    sprite_draw_alpha(quiz_picture_prompt, 320.0f, 410.0f, 15.1f, 1.0f, 1.0f, fade, anchor_centre);
+}
 
 void go_to(actor* a, u32& state, u32 next) {
     state = next;
@@ -38,11 +49,13 @@ void quiz_result_run(actor* a, u32& state, f32& fade, s32 count, const quiz_resu
     } else if (page == 1) {
         quiz_draw_result_common(count, fade);
         pages.draw_page1(a);
+        if (t >= 90) draw_key_prompt(fade);
         if (t >= 90 && (g_pad_pressed & (pad_enter | pad_escape))) go_to(a, state, first + 2);
     } else if (page == 2) {
         quiz_draw_result_common(count, fade);
         pages.draw_page2(a, t);
         if (t == 34) sound_play_cue(cue_result);
+        if (t >= 34) draw_key_prompt(fade);
         if (t >= 34 && (g_pad_pressed & (pad_enter | pad_escape))) go_to(a, state, first + 3);
     } else {
         g_minigame_controller.tally_state = 4;
@@ -50,5 +63,5 @@ void quiz_result_run(actor* a, u32& state, f32& fade, s32 count, const quiz_resu
         minigame_back_to_hub(a);
         return;
     }
-    menu_draw_panel(3, fade);
+    menu_draw_panel_at_depth(3, fade, result_panel_depth);
 }

@@ -99,6 +99,7 @@ f32 step_transition() {
         else ++s.phase;
         s.counter = 0;
         s.hold = post_game_hold_frames;
+        wqTrace("post-game: phase %u holds until a key or %u frames\n", s.phase, post_game_hold_frames);
     }
     return panel_time;
 }

@@ -23,7 +23,7 @@ struct tally_layout {
     tally_point heading;          // heading picture
     tally_point stage_number;     // right edge and top of the stage number, drawn at scale 2
     s16 label_x;                  // row labels
-    s16 row_y;                    // row 1; each next row row_step lower, the award count under row 9
+    s16 row_y;                    // row 1; each next row row_step lower, the award count (labelled) under row 9
     s16 row_step;
     s16 count_right[2];           // the counts of each player column
     s16 points_right[2];          // the points of each player column
@@ -39,18 +39,25 @@ struct tally_layout {
     s16 deviation_right;          // right edge of the tenths digit
     tally_point extra_life[2];    // the extra-life mark of each player
     tally_point win_mark[2];      // the first (player 1's column) and the second (player 0's)
+    tally_point key_hint;         // "PUSH ENTER" while the tally waits for a key: where nothing else stands
 };
 
+// The headings stand inside the frame of the panel laid behind the rows (menu panel 3, whose
+// window starts at y 40 with its frame line in the 8-pixel corner band): at y 48, not over it.
 inline constexpr tally_layout tally_layout_one = {
-    { 216, 36 }, { 424, 36 }, 96, 96, 28, { 352, 352 }, { 528, 528 }, { { 0, 0 }, { 0, 0 } },
+    { 216, 48 }, { 424, 48 }, 96, 96, 28, { 352, 352 }, { 528, 528 }, { { 0, 0 }, { 0, 0 } },
     { 96, 396 }, 396, { 528, 528 }, { { 120, 370 }, { 120, 370 } }, 36,
     { 96, 440 }, 256, { 320, 440 }, 528, { { 544, 404 }, { 544, 404 } }, { { 0, 0 }, { 0, 0 } },
+    { 256, 432 },
 };
 
+// Two players' rows stand a little closer, so that the extra lives and the win marks under the
+// totals stay inside the panel's frame too (the marks stood over its bottom line).
 inline constexpr tally_layout tally_layout_two = {
-    { 216, 28 }, { 424, 28 }, 32, 96, 28, { 280, 472 }, { 384, 576 }, { { 336, 76 }, { 528, 76 } },
-    { 32, 396 }, 396, { 384, 576 }, { { 208, 370 }, { 400, 370 } }, 16,
-    { 0, 0 }, 0, { 0, 0 }, 0, { { 320, 436 }, { 512, 436 } }, { { 496, 452 }, { 304, 452 } },
+    { 216, 48 }, { 424, 48 }, 32, 92, 26, { 280, 472 }, { 384, 576 }, { { 336, 76 }, { 528, 76 } },
+    { 32, 372 }, 372, { 384, 576 }, { { 208, 348 }, { 400, 348 } }, 16,
+    { 0, 0 }, 0, { 0, 0 }, 0, { { 320, 412 }, { 512, 412 } }, { { 480, 430 }, { 304, 430 } },
+    { 464, 56 },
 };
 
 // Frames between reveal steps: the stage's marks and the second player's marks take the first

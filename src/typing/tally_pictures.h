@@ -23,6 +23,8 @@ enum : u16 {
     picture_tally_digit0 = 2916,           // 2916..2925: digits 0..9, 16 x 16
     picture_tally_percent = 2926,
     picture_tally_point = 2927,            // the deviation's decimal point
+    picture_tally_label_words = 2928,      // 128 x 16: the words graded, under the grade rows
+    picture_tally_key_hint = 2929,         // 128 x 16: the key a waiting tally goes on with
     picture_tally_mark = 2940,             // one of the marks the reveal steps show, 16 x 16
     picture_tally_extra_life = 2941,       // 64 x 16
     picture_tally_win_mark0 = 2942,        // a result mark of value 0, then of value 1; 128 x 16
@@ -49,6 +51,8 @@ inline constexpr picture_def picture_tally_pictures[] = {
     { 2921, 16, 16, 0 }, { 2922, 16, 16, 0 }, { 2923, 16, 16, 0 }, { 2924, 16, 16, 0 }, { 2925, 16, 16, 0 },
     { picture_tally_percent, 16, 16, 0 },
     { picture_tally_point, 16, 16, 0 },
+    { picture_tally_label_words, 128, 16, 0 },
+    { picture_tally_key_hint, 128, 16, 0 },
     { picture_tally_mark, 16, 16, 0 },
     { picture_tally_extra_life, 64, 16, 0 },
     { picture_tally_win_mark0, 128, 16, 0 },

@@ -41,6 +41,8 @@ bool quick_mode() { return g_game_mode == 9 || g_game_mode == 10; }
 s32 wait_of(s32 frames) { return quick_mode() ? 1 : frames; }
 bool single_player() { return g_two_player_stage == 0 && g_active_player != 2; }
 bool skip_pressed() { return (g_pad_pressed & tally_skip_keys) != 0; }
+// The quick modes' reveal ends by a key alone (the last step of state 2): the page says which.
+bool waits_for_key(const tally_state& s) { return quick_mode() && s.state == 2 && s.step >= 6; }
 
 void picture_groups_request(bool load) {
     const u32 groups[3] = { tally_picture_group, g_game_mode == 6 ? 470u : 0u, g_game_mode == 7 ? 466u : 0u };
@@ -179,6 +181,7 @@ void draw_tally(const tally_state& s) {
 
     draw_picture(g_tally_lesson ? u32(picture_tally_heading_lesson) : u32(stage.heading), l.heading.x, l.heading.y, 1.0f, alpha);
     if (s.show_stage_number && stage.shows_number) draw_number(g_stage + 1, l.stage_number.x, l.stage_number.y, 2.0f, alpha);
+    if (waits_for_key(s)) draw_picture(picture_tally_key_hint, l.key_hint.x, l.key_hint.y, 1.0f, alpha);
     for (u32 row = 0; row < s.rows_done; ++row) {
         if (row_skipped(row)) continue;
         const u32 label = row == 0 ? u32(picture_tally_label_base)
@@ -186,8 +189,12 @@ void draw_tally(const tally_state& s) {
                         : row == 2 ? u32(picture_tally_label_accuracy)
                                    : u32(picture_tally_label_grade_e) + (row - 3);
         draw_picture(label, l.label_x, l.row_y + s32(row) * l.row_step, 1.0f, alpha);
+        // The award count under the grade rows is a figure of its own: it gets a label too.
+        if (row == tally_rows - 1)
+            draw_picture(picture_tally_label_words, l.label_x, l.row_y + s32(tally_rows) * l.row_step, 1.0f, alpha);
     }
-    if (s.totals_shown) draw_picture(picture_tally_label_total, l.total_label.x, l.total_label.y, 1.0f, alpha);
+    // The running total counts up with the rows: its label stands beside it from the first row.
+    if (s.rows_done > 0 || s.totals_shown) draw_picture(picture_tally_label_total, l.total_label.x, l.total_label.y, 1.0f, alpha);
     if (two) {
         draw_picture(picture_tally_player1, l.player_tag[0].x, l.player_tag[0].y, 1.0f, alpha);
         draw_picture(picture_tally_player2, l.player_tag[1].x, l.player_tag[1].y, 1.0f, alpha);

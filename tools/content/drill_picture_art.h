@@ -63,6 +63,10 @@ inline bool drawDrillPicture(PictureCanvas& c, const picture_def& p, PictureFont
     case drill_picture_answer_menu: return vsTextCentred(c, 9, "BACK TO MENU", 2, kPictureInk), true;
     case drill_picture_not_ranked: return vsText(c, 4, 9, "NOT RANKED", 2, kPictureInk), true;
     case drill_picture_name_hint: return vsText(c, 4, 9, "TYPE A NAME AND PRESS ENTER", 2, kPictureInk), true;
+    case drill_picture_label_time: return vsText(c, 1, 1, "TIME", 2, kPictureInk), true;
+    case drill_picture_label_count: return vsText(c, 1, 1, "COUNT", 2, kPictureInk), true;
+    case drill_picture_label_accuracy: return vsText(c, 1, 1, "ACCURACY", 2, kPictureInk), true;
+    case drill_picture_key_hint: return vsText(c, 4, 9, "PRESS ENTER", 2, kPictureInk), true;
     default: return false;
     }
 }

@@ -28,6 +28,8 @@ inline const char* tallyWord(u16 id) {
     case picture_tally_label_grade_e + 3: return "GRADE B";
     case picture_tally_label_grade_e + 4: return "GRADE A";
     case picture_tally_label_grade_e + 5: return "GRADE S";
+    case picture_tally_label_words: return "WORDS";
+    case picture_tally_key_hint: return "PUSH ENTER";
     case picture_tally_label_total: return "TOTAL";
     case picture_tally_label_top: return "TOP";
     case picture_tally_label_deviation: return "DEVIATION";
@@ -64,10 +66,10 @@ inline bool drawTallyPicture(PictureCanvas& c, const picture_def& p, PictureFont
     if (const char* word = tallyWord(id)) {
         const bool heading = c.height() >= 32;
         const int scale = heading ? 3 : 2;
-        const bool centred = id == picture_tally_extra_life || id == picture_tally_win_mark1 || id == picture_tally_player1 ||
+        const bool centred = id == picture_tally_key_hint || id == picture_tally_extra_life || id == picture_tally_win_mark1 || id == picture_tally_player1 ||
                              id == picture_tally_player2;
         const int x = centred ? (c.width() - c.textWidth(word, scale)) / 2 : 1;
-        const std::uint16_t ink = heading || id == picture_tally_win_mark1 || id == picture_tally_extra_life ? kPictureLogoInk : kPictureInk;
+        const std::uint16_t ink = heading || id == picture_tally_key_hint || id == picture_tally_win_mark1 || id == picture_tally_extra_life ? kPictureLogoInk : kPictureInk;
         c.text(x, (c.height() - 7 * scale) / 2, word, scale, ink);
         return true;
     }

@@ -224,6 +224,7 @@ void state_continue_start() {
         continue_credits_seen[p] = credit_count(p);
         g_continue_change[p] = 0;
     }
+    wqTrace("stage play: the continue countdown runs\n");
     g_scene_state = stage_state_continue_countdown;
 }
 
@@ -261,6 +262,7 @@ void state_continue_countdown() {
     }
     g_continue_counter -= continue_counter_step;
     if (g_continue_counter > 0) return;
+    wqTrace("stage play: the continue countdown ran out\n");
     for (u32 p = 0; p < 2; ++p) {
         player_record& r = g_players[p];
         if (r.state != player_state_continue && r.state != player_state_game_over) continue;

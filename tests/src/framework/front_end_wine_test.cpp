@@ -1,8 +1,8 @@
 // The front end in the real game program, played through its window with the rig's X tools. A
-// new player loses stage 0, types a name on the result panels, passes the title to the mode
-// select and quits from its Exit entry. Started again, the program looks into the options and
-// leaves them untouched (they save nothing), and shows that name on top of the best-players
-// page of the rankings, reached through the options. The two runs are two tests, each its own
+// new player loses stage 0, declines to continue, types a name on the result panels, passes the
+// title to the mode select and quits from its Exit entry. Started again, the program looks into
+// the options and leaves them untouched (they save nothing), and shows that name on top of the
+// best-players page of the rankings, reached through the options. The two runs are two tests, each its own
 // CTest piece, the second after the first.
 // With WQ_SHOT_DIR set, the rankings page is saved there as a BMP file.
 #include <gtest/gtest.h>
@@ -67,7 +67,15 @@ TEST_F(FrontEnd, ANameEnteredAfterStage0IsSavedAndTheTitleLeadsToExit) {
 
     ASSERT_NO_FATAL_FAILURE(start_to_mode_select(folder));
     ASSERT_NO_FATAL_FAILURE(enter_arcade());
-    ASSERT_TRUE(wait("post-game: a name for best-players row 0", kStageLostMs)) << trace();
+    // Three strikes end the play and the continue countdown starts at 9. A player who will not
+    // go on runs it down with Escape, a digit a press (from 7 on), and leaves the evaluation page
+    // with Enter instead of waiting for it: the name is asked for then.
+    ASSERT_TRUE(wait("stage play: the continue countdown runs", kStageLostMs)) << trace();
+    for (int n = 0; n < 80 && !seen("stage play: the continue countdown ran out"); ++n) ASSERT_TRUE(press(window_, "Escape"));
+    ASSERT_TRUE(wait("stage play: the continue countdown ran out")) << trace();
+    ASSERT_TRUE(wait("post-game: phase 2 holds")) << trace();
+    ASSERT_TRUE(press(window_, "Return"));
+    ASSERT_TRUE(wait("post-game: a name for best-players row 0")) << trace();
     ASSERT_TRUE(gamerun::type_keys(window_, "tarou"));
     Sleep(1500);   // the name line takes the last letters a moment after their keys: Return sooner cuts them off
     ASSERT_TRUE(press(window_, "Return"));

@@ -11,6 +11,7 @@
 #include "drill_grading.h"
 #include "drill_entry.h"
 #include "drill_mode.h"
+#include "drill_pictures.h"
 #include "drill_tables.h"
 #include "game_runner.h"
 #include "game_state.h"
@@ -35,6 +36,13 @@ using drill_entry::at;
 using drill_entry::in_menu;
 using drill_entry::start_drill;
 using drill_entry::to_menu;
+
+// Whether the last frame drew the picture.
+bool drawn_now(const Runner& r, u32 picture) {
+    for (const auto& [name, args] : r.last_calls())
+        if (name == "sprite_draw_params" && u32(args[0]) == picture) return true;
+    return false;
+}
 
 TEST(DrillModeRun, ThirtyWordsPlayedRankedWithANameAndTheMenuAgain) {
     Runner r;
@@ -61,6 +69,12 @@ TEST(DrillModeRun, ThirtyWordsPlayedRankedWithANameAndTheMenuAgain) {
     EXPECT_EQ(g_drill.value, g_drill.play_frames);
     EXPECT_GE(g_user_data[user_data_drill_levels], levels_before);
     EXPECT_EQ(g_user_data[user_data_drill_levels], u8(4 - g_drill.grade));
+    // The top row's figures have their labels; while a name is typed the page asks for it.
+    r.run(12);
+    EXPECT_TRUE(drawn_now(r, drill_picture_label_time) && drawn_now(r, drill_picture_label_accuracy));
+    EXPECT_FALSE(drawn_now(r, drill_picture_label_count));
+    EXPECT_TRUE(drawn_now(r, drill_picture_name_hint));
+    EXPECT_FALSE(drawn_now(r, drill_picture_key_hint));
     // The name: typed, Enter, the first choice, Enter.
     r.run(r.type("aki", r.frame() + 1, 4) - r.frame() + 2);
     r.press(r.frame(), game_runner::scan_enter);
@@ -75,8 +89,10 @@ TEST(DrillModeRun, ThirtyWordsPlayedRankedWithANameAndTheMenuAgain) {
     EXPECT_EQ(std::string(rec->rows[g_drill.rank].name), "\x82\xa0\x82\xab") << "the name was stored as typed";
     EXPECT_EQ(rec->plays, 1);
     EXPECT_EQ(rec->history[0], g_drill.grade);
-    // Past the result, the question: Down (back to the menu) and Enter.
+    // Past the result, the question: Down (back to the menu) and Enter. The page says which key.
     r.run(12);
+    EXPECT_TRUE(drawn_now(r, drill_picture_key_hint)) << "the result waits for Enter and does not say so";
+    EXPECT_FALSE(drawn_now(r, drill_picture_name_hint));
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return at(drill_followup_step) && g_drill.follow_state == 1; }, 600));
     r.press(r.frame(), scan_down);
@@ -113,6 +129,9 @@ TEST(DrillModeRun, DefeatsCountedAndGradedInTheTimedDrill) {
     drill_play p{};
     p.d = d;
     EXPECT_EQ(g_drill.value, d) << "graded on the defeats";
+    r.run(2);
+    EXPECT_TRUE(drawn_now(r, drill_picture_label_count)) << "a count is named as one";
+    EXPECT_FALSE(drawn_now(r, drill_picture_label_time));
     EXPECT_EQ(g_drill.grade, drill_grade(5, p).grade);
 }
 

@@ -3,6 +3,7 @@
 // romaji until the match is won, its two result pages, and the hub again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "game_state.h"
 #include "menu_mode_lists.h"
 #include "menu_mode_select.h"
+#include "menu_panels.h"
+#include "menu_pictures.h"
 #include "minigame1.h"
 #include "minigame11.h"
 #include "minigame_hub.h"
@@ -52,6 +55,37 @@ void start_game(Runner& r, s32 game) {
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([game] { return g_area == u32(game) && g_event_flags[minigame_flag_started]; }, 900))
         << "game " << game << " did not start; area " << g_area;
+}
+
+// A result page lies on its panel: every picture of the frame stands in front of the panel's
+// pieces (depths grow away from the viewer; the panel in front hid the whole page, an empty blue
+// screen), the title keeps below the panel's frame line, and once the page takes a key it says
+// so.
+bool drawn_now(const Runner& r, u32 picture, f64* y = nullptr) {
+    for (const auto& [name, args] : r.last_calls())
+        if (name == "sprite_draw_params" && u32(args[0]) == picture) {
+            if (y) *y = args[2];
+            return true;
+        }
+    return false;
+}
+void expect_result_page_readable(Runner& r, const char* game) {
+    r.run(2);
+    EXPECT_FALSE(drawn_now(r, quiz_picture_prompt)) << game << ": the page does not take a key yet";
+    f64 nearest_panel = 1e9, farthest_picture = -1e9;
+    for (const auto& [name, args] : r.last_calls()) {
+        if (name == "sprite_draw_uv" && u32(args[0]) == picture_menu_panel) nearest_panel = std::min(nearest_panel, args[3]);
+        else if (name == "sprite_draw_params") farthest_picture = std::max(farthest_picture, args[3]);
+    }
+    ASSERT_LT(nearest_panel, 1e9) << game << ": no panel";
+    ASSERT_GT(farthest_picture, -1e9) << game << ": no picture";
+    EXPECT_LT(farthest_picture, nearest_panel) << game << ": the panel hides the page";
+    f64 title_y = 0;
+    ASSERT_TRUE(drawn_now(r, quiz_picture_result, &title_y)) << game;
+    const f64 inside_top = menu_panel_layout(3)->parts[0].y;
+    EXPECT_GE(title_y - 32.0, inside_top) << game << ": the title (centred, 64 rows) crosses the panel's frame line";
+    r.run(90);
+    EXPECT_TRUE(drawn_now(r, quiz_picture_prompt)) << game << ": the page waits for Enter and does not say so";
 }
 
 // Enter, the romaji, Enter: one key every 3 frames.
@@ -110,6 +144,7 @@ TEST(MinigameQuizRun, PictureQuizAgainstTheComputerToItsResult) {
     EXPECT_LE(g_minigame1.q, 5);
     EXPECT_GE(g_minigame1.q, 3);
     ASSERT_TRUE(r.run_until([] { return g_minigame1.state == 10; }, 900)) << "no result page";
+    expect_result_page_readable(r, "game 1");
     ASSERT_TRUE(back_to_hub(r)) << "the hub did not come back; state " << g_minigame1.state;
     EXPECT_EQ(minigame_menu_selected_index(g_minigame_menu), 0);
     EXPECT_EQ(pictures.faults(), "");
@@ -185,6 +220,7 @@ TEST(MinigameQuizRun, CardQuizAgainstTheComputerToItsResult) {
     EXPECT_EQ(g_minigame11.answer_ms[0][0], -1) << "the first question was not answered by player 1";
     EXPECT_GT(g_minigame11.answer_ms[0][g_minigame11.q - 1], 0);
     ASSERT_TRUE(r.run_until([] { return g_minigame11.state == 7; }, 900)) << "no result page";
+    expect_result_page_readable(r, "game 11");
     ASSERT_TRUE(back_to_hub(r)) << "the hub did not come back; state " << g_minigame11.state;
     EXPECT_EQ(pictures.faults(), "");
     EXPECT_TRUE(pictures.drawn(quiz_picture_card_back) && pictures.drawn(quiz_picture_result));

@@ -11,10 +11,12 @@
 #include "actor_services.h"
 #include "frontend_services.h"
 #include "light_faders.h"
+#include "menu_panels.h"
 #include "menu_pictures.h"
 #include "name_entry.h"
 #include "stage_tally.h"
 #include "tally_layout_content.h"
+#include "tally_pictures.h"
 #include "tally_screen.h"
 #include "typing_score.h"
 
@@ -217,14 +219,17 @@ TEST(TallyScreenRows, QuickModesShowEveryRowAtOnceWithoutRescuesAndWaitForAKey) 
         EXPECT_EQ(g_tally_shown_totals[0], 6210) << "the rows shown, rescues left out";
         // Every wait is one frame; the reveal then waits for Enter or Esc.
         ASSERT_LT(run_static_until(2), 40u);
+        EXPECT_FALSE(drawn(picture_tally_key_hint)) << "no key asked for while the page goes on by itself";
         for (u32 i = 0; i < 100; ++i) frame_static();
         EXPECT_EQ(tally_static_state().state, 2);
+        EXPECT_TRUE(drawn_at(picture_tally_key_hint, l.key_hint.x, l.key_hint.y)) << "the page says which key it waits for";
         EXPECT_FALSE(tally_static_state().percentile_shown);
         EXPECT_EQ(g_players[0].lives, 2) << "no lives in these modes";
         g_pad_pressed = 0x8;
         frame_static();
         g_pad_pressed = 0;
         EXPECT_EQ(tally_static_state().state, 3);
+        EXPECT_FALSE(drawn(picture_tally_key_hint));
         tally_end();
     }
 }
@@ -453,6 +458,82 @@ TEST(TallyScreenRanking, TheEnteredNameGoesIntoTheStageListAndIsSaved) {
     EXPECT_EQ(g_user_data[user_data_spelling_prefs], 0x01);
     tally_end();
     g_typing_contexts[0].spelling_prefs[0] = 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// The page on its panel
+
+struct Rect {
+    f64 x0, y0, x1, y1;
+};
+// Where a tally picture covers the screen (the totals' digits are drawn twice the size).
+Rect rect_of(const Draw& d) {
+    for (const picture_def& p : picture_tally_pictures)
+        if (p.id == d.picture) return { d.x, d.y, d.x + p.width * d.scale, d.y + p.height * d.scale };
+    ADD_FAILURE() << "picture " << d.picture << " is not the tally's";
+    return { d.x, d.y, d.x, d.y };
+}
+// The panel's frame line lies in the corner band round its middle piece: what the page shows
+// keeps inside that piece.
+Rect panel_inside() {
+    const sprite_layout_part& m = menu_panel_layout(tally_panel)->parts[0];
+    return { f64(m.x), f64(m.y), m.x + m.scale_x * menu_panel_picture_width, m.y + m.scale_y * menu_panel_picture_height };
+}
+bool within(const Rect& r, const Rect& in) { return r.x0 >= in.x0 && r.y0 >= in.y0 && r.x1 <= in.x1 && r.y1 <= in.y1; }
+bool is_digit(u32 picture) { return picture >= picture_tally_digit0 && picture < picture_tally_digit0 + 10u; }
+
+// The mini games' result page as a player saw it: the RESULT heading stood over the frame line
+// and the award count stood alone under GRADE S; a match's win marks stood over its bottom line.
+// Everything the page shows lies inside the frame (the key hint of the wait too), and every
+// figure has a label on its line, left of it.
+TEST(TallyScreenLayout, TheResultPageKeepsInsideItsFrameAndLabelsEveryFigure) {
+    struct Case {
+        bool two;
+        u32 mode;   // 10: the mini games' mode, whose page waits for a key; 0: extra lives awarded
+    };
+    for (const Case& c : { Case{ false, 10 }, Case{ true, 10 }, Case{ true, 0 } }) {
+        const bool two = c.two;
+        TallyScreen t;
+        g_game_mode = c.mode;
+        g_stage = 16;   // the mini-game stage
+        if (two) g_active_player = 2;
+        TallyScreen::grades(0, 1000, 10);
+        TallyScreen::grades(1, 900, 10);
+        tally_begin(nullptr);
+        const Rect in = panel_inside();
+        u32 headings = 0, figures = 0, faults = 0, hints = 0, lives = 0, wins = 0;
+        for (u32 frame = 0; frame < 2000 && tally_static_state().state < 6 && faults == 0; ++frame) {
+            g_pad_pressed = hints > 2 ? 0x8 : 0;   // Enter once the hint has been up a while
+            frame_static();
+            const std::vector<Draw> draws = sprite_draws();
+            hints += drawn(picture_tally_key_hint) ? 1 : 0;
+            lives += drawn(picture_tally_extra_life) ? 1 : 0;
+            wins += drawn(picture_tally_win_mark1) ? 1 : 0;
+            for (const Draw& d : draws) {
+                const Rect r = rect_of(d);
+                if (d.picture == picture_tally_heading_result) ++headings;
+                if (!within(r, in))
+                    ++faults, ADD_FAILURE() << (two ? "two" : "one") << " player(s): picture " << d.picture << " at " << d.x << "," << d.y
+                                  << " crosses the frame " << in.x0 << "," << in.y0 << ".." << in.x1 << "," << in.y1;
+                if (!is_digit(d.picture)) continue;
+                ++figures;
+                const bool labelled = std::any_of(draws.begin(), draws.end(), [&](const Draw& e) {
+                    if (is_digit(e.picture) || e.picture == picture_tally_mark || e.x >= d.x) return false;
+                    const Rect l = rect_of(e);
+                    return l.y0 < r.y1 && r.y0 < l.y1;
+                });
+                if (!labelled)
+                    ++faults, ADD_FAILURE() << (two ? "two" : "one") << " player(s): a figure at " << d.x << "," << d.y << " has no label";
+            }
+        }
+        EXPECT_EQ(tally_static_state().state, 6) << "the totals and marks came";
+        EXPECT_EQ(hints > 0, c.mode == 10);
+        if (two) EXPECT_GT(wins, 0u) << "the win marks were looked at";
+        if (two && c.mode == 0) EXPECT_GT(lives, 0u) << "the extra life was looked at";
+        EXPECT_GT(headings, 0u);
+        EXPECT_GT(figures, 0u);
+        tally_end();
+    }
 }
 
 TEST(TallyScreenEnd, TallyEndClearsWhatTheTallySet) {
