@@ -13,6 +13,9 @@ namespace {
 
 constexpr u32 pad_enter = 0x80008, pad_escape = 0x20002;
 constexpr u32 cue_result = 0x716a9;
+// The pages' pictures stand at depth 15.2 (15.1 the winner's banner); the menu panel's own depth
+// is in front of everything and hid them all, so the panel lies just behind them.
+constexpr f32 panel_backing_depth = 16.0f;
 
 void go_to(actor* a, u32& state, u32 next) {
     state = next;
@@ -50,5 +53,5 @@ void quiz_result_run(actor* a, u32& state, f32& fade, s32 count, const quiz_resu
         minigame_back_to_hub(a);
         return;
     }
-    menu_draw_panel(3, fade);
+    menu_draw_panel_at_depth(3, fade, panel_backing_depth);
 }

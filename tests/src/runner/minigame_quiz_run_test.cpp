@@ -3,6 +3,7 @@
 // romaji until the match is won, its two result pages, and the hub again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "game_runner.h"
 #include "game_state.h"
 #include "menu_mode_lists.h"
+#include "menu_pictures.h"
 #include "menu_mode_select.h"
 #include "minigame1.h"
 #include "minigame11.h"
@@ -63,6 +65,22 @@ void answer(Runner& r, const std::string& romaji) {
     r.run(4);
 }
 
+// On a result page the pages' pictures lie in front of the panel behind them: the panel drawn
+// nearer would hide the whole page. The nearest panel depth and the farthest page depth of the
+// frame just run.
+void expect_page_in_front_of_panel(const Runner& r) {
+    f64 panel_nearest = 1e9, page_farthest = -1e9;
+    for (const auto& c : r.last_calls()) {
+        if (c.first.rfind("sprite_draw", 0) != 0 || c.second.size() < 4) continue;
+        const u32 picture = u32(c.second[0]);
+        if (picture == picture_menu_panel) panel_nearest = std::min(panel_nearest, c.second[3]);
+        if (picture == quiz_picture_result || picture == quiz_picture_label_1p) page_farthest = std::max(page_farthest, c.second[3]);
+    }
+    ASSERT_LT(panel_nearest, 1e9) << "no panel drawn";
+    ASSERT_GT(page_farthest, -1e9) << "no page drawn";
+    EXPECT_GT(panel_nearest, page_farthest) << "the panel hides the result page";
+}
+
 bool back_to_hub(Runner& r) {
     for (u32 n = 0; n < 40 && !in_hub(); ++n) {
         r.press(r.frame(), game_runner::scan_enter);
@@ -110,6 +128,8 @@ TEST(MinigameQuizRun, PictureQuizAgainstTheComputerToItsResult) {
     EXPECT_LE(g_minigame1.q, 5);
     EXPECT_GE(g_minigame1.q, 3);
     ASSERT_TRUE(r.run_until([] { return g_minigame1.state == 10; }, 900)) << "no result page";
+    r.run(60);
+    expect_page_in_front_of_panel(r);
     ASSERT_TRUE(back_to_hub(r)) << "the hub did not come back; state " << g_minigame1.state;
     EXPECT_EQ(minigame_menu_selected_index(g_minigame_menu), 0);
     EXPECT_EQ(pictures.faults(), "");
@@ -185,6 +205,8 @@ TEST(MinigameQuizRun, CardQuizAgainstTheComputerToItsResult) {
     EXPECT_EQ(g_minigame11.answer_ms[0][0], -1) << "the first question was not answered by player 1";
     EXPECT_GT(g_minigame11.answer_ms[0][g_minigame11.q - 1], 0);
     ASSERT_TRUE(r.run_until([] { return g_minigame11.state == 7; }, 900)) << "no result page";
+    r.run(60);
+    expect_page_in_front_of_panel(r);
     ASSERT_TRUE(back_to_hub(r)) << "the hub did not come back; state " << g_minigame11.state;
     EXPECT_EQ(pictures.faults(), "");
     EXPECT_TRUE(pictures.drawn(quiz_picture_card_back) && pictures.drawn(quiz_picture_result));
