@@ -7,6 +7,6 @@
 
 void book_hud_request_pictures();   // the digits' group, requested and waited for
 // A time field (book_time_of or book_time_one_minute) from x at y; blank digits are skipped.
-void book_hud_draw_time(const book_time& t, f32 x, f32 y, f32 alpha);
+void book_hud_draw_time(const book_time& t, f32 x, f32 y, f32 alpha, f32 scale = 1.0f);
 // A number, its last digit at x + 16 (digits - 1); leading zeros blank unless all_digits.
 void book_hud_draw_number(s32 value, s32 digits, f32 x, f32 y, bool all_digits = false);
