@@ -376,12 +376,12 @@ constexpr f32 review_panel_depth = 16.0f;   // behind the rows: the panel's own 
 void draw_review() {
     const f32 alpha = G.page_alpha;
     render_set_sprite_layer(8);
-    book_sheet_draw(book_picture_review, 320.0f, 48.0f, alpha);
+    book_sheet_draw(book_picture_review, 320.0f, 66.0f, alpha);   // inside the panel's top line
     if (G.level >= 0 && G.level < s32(book_level_titles))
-        book_sheet_draw(u32(book_picture_level0 + G.level), 320.0f, 86.0f, alpha);
-    book_sheet_draw(G.view == 0 ? book_picture_view_pages : book_picture_view_total, 320.0f, 126.0f, alpha);
-    if (G.scroll < G.scroll_steps - 1) book_sheet_draw(book_picture_arrow, 600.0f, 126.0f, alpha);
-    if (G.scroll > 0) sprite_draw_alpha(book_picture_arrow, 40.0f, 126.0f, 1.0f, 1.0f, 1.0f, alpha, 0xA | 0x10);
+        book_sheet_draw(u32(book_picture_level0 + G.level), 320.0f, 100.0f, alpha);
+    book_sheet_draw(G.view == 0 ? book_picture_view_pages : book_picture_view_total, 320.0f, 132.0f, alpha);
+    if (G.scroll < G.scroll_steps - 1) book_sheet_draw(book_picture_arrow, 590.0f, 132.0f, alpha);
+    if (G.scroll > 0) sprite_draw_alpha(book_picture_arrow, 50.0f, 132.0f, 1.0f, 1.0f, 1.0f, alpha, 0xA | 0x10);
     book_sheet_draw(book_picture_head_page, 120.0f, 166.0f, alpha);
     book_sheet_draw(book_picture_head_time, 290.0f, 166.0f, alpha);
     book_sheet_draw(book_picture_head_target, 470.0f, 166.0f, alpha);
@@ -393,7 +393,10 @@ void draw_review() {
         const f32 y = review_row_top + review_row_step * f32(i);
         split_sum += G.splits.splits[r];
         target_sum += G.splits.targets[r];
-        book_hud_draw_number(r + 1, 3, 96.0f, y);
+        // The page number in the times' digits at their size, leading zeros blank.
+        for (s32 k = 2, v = r + 1; k >= 0 && (v > 0 || k == 2); --k, v /= 10)
+            sprite_draw_alpha(u32(minigame_picture_time_digit0 + v % 10), 90.0f + 18.0f * f32(k), y, 0.02f, review_digit_scale,
+                              review_digit_scale, alpha, review_flags);
         const s32 split = G.view == 0 ? G.splits.splits[r] : split_sum;
         if (G.splits.splits[r] > 0) {
             book_hud_draw_time(book_time_of(minigame_time_cs(split)), 220.0f, y, alpha, review_digit_scale);

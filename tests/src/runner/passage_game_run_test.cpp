@@ -95,7 +95,7 @@ TEST(PassageGameRun, Level0TypedToTheBookUnlocksLevel3AndTheMarathon) {
     r.run(1);
     for (s32 p = 0; p < pages; ++p) {
         const std::set<u32> row = drawn_between(r, 200.0 + 26.0 * p - 1, 200.0 + 26.0 * p + 1);
-        EXPECT_TRUE(row.count(u32(minigame_picture_score_digit0 + p + 1))) << "page " << p + 1 << "'s number";
+        EXPECT_TRUE(row.count(u32(minigame_picture_time_digit0 + p + 1))) << "page " << p + 1 << "'s number";
         EXPECT_TRUE(has_time_digit(row)) << "page " << p + 1 << "'s times";
     }
     EXPECT_TRUE(drawn_between(r, 0, 480).count(book_picture_view_total)) << "the review starts on the running totals";
