@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include "minigame_play.h"
 #include "phrase_quiz_game.h"
 #include "rank_pictures.h"
 #include "book_pictures.h"
+#include "model_bank.h"
 #include "picture_watch.h"
 #include "phrase_texts.h"
 #include "typing_records.h"
@@ -90,6 +92,26 @@ TEST(PhraseQuizRun, ALifeLostOnAPhraseIsReviewedAfterAClearedRound) {
     EXPECT_EQ(G.rank_position, 0);
     EXPECT_NE(G.meaning_models[0][0][0], 0) << "the missed phrase's meaning has its characters";
     EXPECT_NE(G.caption_models[0][1][0], 0);
+    // The review page, once it lies open: the missed phrase's words and meaning drawn, the
+    // grade table beside the summary, the title on the left page clear of the spine.
+    ASSERT_TRUE(r.run_until([&G] { return G.book.page == 1 && G.book.flip_timer == 0; }, 300));
+    static std::set<u32> models_drawn;
+    models_drawn.clear();
+    model_bank_set_draw_watch_for_test([](const char*, u32 id, f32) { models_drawn.insert(id); });
+    r.run(1);
+    model_bank_set_draw_watch_for_test(nullptr);
+    EXPECT_TRUE(models_drawn.count(G.caption_models[0][1][0])) << "the missed phrase's words";
+    EXPECT_TRUE(models_drawn.count(G.meaning_models[0][0][0])) << "its meaning";
+    u32 grade_cells = 0;
+    for (const auto& c : r.last_calls()) {
+        if (c.second.size() < 4) continue;
+        if (c.first == "sprite_draw_params" && u32(c.second[0]) == book_picture_review)
+            EXPECT_LE(c.second[1] + 128.0, 318.0) << "the review's title over the spine";
+        if (c.first == "sprite_draw_uv" && u32(c.second[0]) == picture_rank_sheet && c.second[1] >= 340.0 && c.second[2] >= 250.0 &&
+            c.second[2] <= 360.0)
+            ++grade_cells;
+    }
+    EXPECT_GE(grade_cells, 5u + 9u) << "the grade table's row numbers and the digits of 40, 50, 90 and 240";
     ASSERT_TRUE(book_to_hub(r, G.book)) << "the book did not return to the hub";
     EXPECT_EQ(list->rows[0].value, G.result_frames);
     EXPECT_EQ(list->history[0], G.grade);
