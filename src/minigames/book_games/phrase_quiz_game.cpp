@@ -94,7 +94,7 @@ void draw_book_page(results_book& book, s32 page) {
     // The review on the left page: its title, then a perfect round's mark or the phrases that
     // cost a life with their meanings; the grade table on the right page under the summary.
     const f32 alpha = book.page_alpha;
-    book_sheet_draw(book_picture_review, review_x, 56.0f, alpha);
+    book_sheet_draw(book_picture_review, review_x, 86.0f, alpha);   // below the page arrows
     book_pages_draw_grade_table(phrase_grade_limits, book.grade, book_limit_form::seconds, 360.0f, 232.0f, alpha);
     if (g_round_outcome == 0 && G.quiz.lives_lost == 0) {
         book_sheet_draw(book_picture_perfect, review_x, 240.0f, alpha);
