@@ -20,8 +20,8 @@ constexpr f32 pressed_depth = 0.022f;
 // Our board is modelled at a size of its own; drawn at this scale and lowered this far along its
 // own plane it fills the screen between the part lists' last item and the letterbox's lower bar,
 // so that the legends on its caps are as large as that room allows.
-constexpr f32 board_scale = 0.64f;
-constexpr f32 board_lowered = 0.16f;
+constexpr f32 board_scale = 0.56f;
+constexpr f32 board_lowered = 0.23f;
 constexpr f32 colours[5][3] = { { 1, 1, 1 }, { 1, 0.3f, 0.3f }, { 1, 1, 0.3f }, { 0.3f, 1, 0.3f }, { 0.3f, 0.3f, 1.2f } };
 constexpr f32 row_offsets[4] = { 0.0f, 0.18f, 0.27f, 0.45f };
 // The special keys' places and half widths: left Shift, right Shift, Enter. Each fills the room
