@@ -48,7 +48,10 @@ rank_record* rank_list() {
 constexpr s32 phrase_grade_limits[5] = { 40, 50, 90, 240, 0 };
 constexpr f32 review_x = 174.0f;                     // the left page's middle
 constexpr f32 page_left = 44.0f, page_room = 262.0f;   // where its rows may stand
-constexpr f32 glyph_step = 12.0f, glyph_scale = 0.6f;
+// The rows' characters stand in front of the open pages (17 from the eye), at the marks' depth;
+// their scales are for that depth.
+constexpr f32 glyph_depth = 12.0f, depth_scale = glyph_depth / 30.0f;
+constexpr f32 glyph_step = 12.0f, glyph_scale = 0.6f * depth_scale;
 
 // Characters in a row from the page's left, at most `step` apart and closer when the row would
 // leave the page; `count` characters.
@@ -71,7 +74,8 @@ void draw_missed_phrase(s32 k, f32 y, f32 alpha) {
     for (s32 w = 0; w < words; ++w) {
         const f32 size = m.marked[w] ? 1.05f : 1.0f, lift = m.marked[w] ? 1.5f : 0.0f;
         for (u32 c = 0; c < 64 && G.caption_models[k][w][c]; ++c, x += step)
-            book_glyph_draw(G.caption_models[k][w][c], x, y - lift, glyph_scale * size, 1.3f * glyph_scale * size, true, alpha);
+            book_glyph_draw_at(G.caption_models[k][w][c], x, y - lift, glyph_depth, glyph_scale * size, 1.3f * glyph_scale * size,
+                               true, alpha);
     }
     const bool one_line = G.meaning_models[k][1][0] == 0;
     for (u32 l = 0; l < 2; ++l) {
@@ -79,7 +83,7 @@ void draw_missed_phrase(s32 k, f32 y, f32 alpha) {
         const f32 ly = y + 16.0f + 14.256f * f32(l), meaning_step = row_step(glyphs_in(line, 34), 11.0f);
         f32 lx = page_left;
         for (u32 c = 0; c < 34 && line[c]; ++c, lx += meaning_step)
-            book_glyph_draw(line[c], lx, ly, 0.55f, (one_line ? 1.0f : 0.72f), true, alpha);
+            book_glyph_draw_at(line[c], lx, ly, glyph_depth, 0.55f * depth_scale, (one_line ? 1.0f : 0.72f) * depth_scale, true, alpha);
     }
 }
 
