@@ -104,7 +104,10 @@ void draw_book_page(results_book& book, s32 page) {
         book_sheet_draw(book_picture_perfect, review_x, 240.0f, alpha);
         return;
     }
-    for (s32 k = 0; k < G.quiz.lives_lost && k < phrase_history_size; ++k) draw_missed_phrase(k, 155.0f + 47.0f * f32(k), alpha);
+    // A slot with no phrase (a life lost again on the phrase already kept) takes no row.
+    s32 row = 0;
+    for (s32 k = 0; k < G.quiz.lives_lost && k < phrase_history_size; ++k)
+        if (G.quiz.history[k].word_count > 0) draw_missed_phrase(k, 155.0f + 47.0f * f32(row++), alpha);
 }
 
 void record_result() {
@@ -120,6 +123,8 @@ void record_result() {
     const u32 short_table = g_user_data[8] == 1 ? 1u : 0u;
     for (s32 k = 0; k < G.quiz.lives_lost && k < phrase_history_size; ++k) {
         const missed_phrase& m = G.quiz.history[k];
+        // Only a slot that kept a phrase has a meaning: an empty one would show phrase 0's.
+        if (m.word_count <= 0) continue;
         for (s32 w = 0; w < m.word_count && w < s32(phrase_words_max); ++w)
             book_glyphs_make(G.caption_models[k][w], 64, m.captions[w], m.marked[w] ? 5 : 6, G.model_counter);
         char lines[2][phrase_meaning_line_size];

@@ -156,6 +156,9 @@ TEST(PhraseQuizRun, ALostRoundKeepsThePhrasesThatCostItsLives) {
     EXPECT_GE(G.quiz.history[0].question_id, 0) << "the first life was lost on no phrase";
     ASSERT_TRUE(r.run_until([&G] { return G.recorded == 1; }, 1500));
     EXPECT_NE(G.caption_models[0][0][0], 0) << "the first kept phrase has no characters";
+    // A life lost again on the phrase already kept leaves its slot empty: no meaning of its own.
+    for (s32 k = 0; k < G.quiz.lives_lost; ++k)
+        if (G.quiz.history[k].word_count == 0) EXPECT_EQ(G.meaning_models[k][0][0], 0) << "slot " << k << " shows a meaning";
 }
 
 } // namespace
