@@ -118,8 +118,9 @@ s32 word_grade(const passage_word& w) {
 
 // The play's statistics, or the records under the level's title.
 void draw_book_page(results_book& book, s32 page) {
-    // The summary's result: the passage's time (0 when it was not finished).
-    book_hud_draw_time(book_time_of(minigame_time_cs(book.result_time)), 420.0f, 164.0f, book.page_alpha);
+    // The summary's result: the passage's time (0 when it was not finished), above the records
+    // page's history graph (its points stand from y 186 down).
+    book_hud_draw_time(book_time_of(minigame_time_cs(book.result_time)), 420.0f, book_summary_time_y, book.page_alpha);
     if (page == 0) {
         book_pages_draw_statistics(G.statistics, book_limit_form::minutes, book.page_alpha);
         return;

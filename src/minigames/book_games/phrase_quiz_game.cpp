@@ -90,7 +90,7 @@ void draw_missed_phrase(s32 k, f32 y, f32 alpha) {
 // The summary's time (m:ss.cc with one minute digit); the review page's title, and a round
 // cleared without a lost life is a perfect one; then the records, their times alike.
 void draw_book_page(results_book& book, s32 page) {
-    book_hud_draw_time(book_record_time_one_minute(book.result_time), 420.0f, 164.0f, book.page_alpha);
+    book_hud_draw_time(book_record_time_one_minute(book.result_time), 420.0f, book_summary_time_y, book.page_alpha);
     if (page != 0) {
         book_pages_draw_records(book, book_value_frames_one_minute, book.page_alpha);
         return;

@@ -11,7 +11,9 @@
 #include "minigame_play.h"
 #include "passage_game.h"
 #include "rank_pictures.h"
+#include "book_hud.h"
 #include "book_pictures.h"
+#include "rank_draw.h"
 #include "menu_pictures.h"
 #include "minigame_pictures.h"
 #include "picture_watch.h"
@@ -105,7 +107,9 @@ TEST(PassageGameRun, Level0TypedToTheBookUnlocksLevel3AndTheMarathon) {
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return g_passage_game.book.page == 1 && g_passage_game.book.flip_timer == 0; }, 300));
     r.run(1);
-    EXPECT_TRUE(has_time_digit(drawn_between(r, 163, 165))) << "the summary's time";
+    EXPECT_TRUE(has_time_digit(drawn_between(r, book_summary_time_y - 1, book_summary_time_y + 1))) << "the summary's time";
+    // On the records page too, and above the history graph's highest point.
+    EXPECT_LT(book_summary_time_y + 32.0f, rank_history_heights[0] - 4.0f) << "the time over the history graph";
     bool named = false;
     ASSERT_TRUE(book_to_hub(r, g_passage_game.book, &named)) << "the book did not return to the hub";
     EXPECT_TRUE(named);
