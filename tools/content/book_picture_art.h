@@ -58,6 +58,14 @@ inline bool drawBookPicture(PictureCanvas& c, const picture_def& p, PictureFont)
     case book_picture_review: return plate(c, "REVIEW", 3, kPictureLogoInk), true;
     case book_picture_perfect: return plate(c, "PERFECT", 5, kPictureLogoInk), true;
     case book_picture_unlock: return plate(c, "LEVEL OPEN", 4, kPictureLogoInk), true;
+    case book_picture_view_pages: return label(c, "EACH PAGE", 2, kPictureLogoInk), true;
+    case book_picture_view_total: return label(c, "RUNNING TOTAL", 2, kPictureLogoInk), true;
+    case book_picture_head_page: return label(c, "PAGE", 2, kPictureLogoInk), true;
+    case book_picture_head_time: return label(c, "TIME", 2, kPictureLogoInk), true;
+    case book_picture_head_target: return label(c, "TARGET", 2, kPictureLogoInk), true;
+    case book_picture_arrow:   // a right-pointing triangle
+        for (int x = 8; x < 24; ++x) c.fill(x, 4 + (x - 8), x + 1, 28 - (x - 8), kPictureLogoInk);
+        return true;
     default: return false;
     }
 }

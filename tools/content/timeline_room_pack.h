@@ -1,10 +1,11 @@
-// The timeline scene's room (src/frontend/timeline/timeline_room_content.h) for "POL.HAB": a
-// walled yard round the zombies' places (x -20..6, z -292..-230, feet at y 1.9) seen from the
-// camera's hold at (0, 9, -205): a paved floor, brick walls on three sides with a doorway in
-// the back wall, and a low kerb along each side. Used by the data-pack generator and the
-// tests; not part of the game.
+// The timeline scene's room and its dressing (src/frontend/timeline/timeline_room_content.h) for
+// "POL.HAB": the room is a walled yard round the zombies' places (x -20..6, z -292..-230, feet
+// at y 1.9) seen from the camera's hold at (0, 9, -205): a paved floor, brick walls on three
+// sides with a doorway in the back wall, and a low kerb along each side. Used by the data-pack
+// generator and the tests; not part of the game.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -38,12 +39,43 @@ inline ModelPlan timelineRoom() {
     return sceneryModel(boxes);
 }
 
+// The yard's dressing: a street lamp by each side wall, crates stacked in the back-left corner,
+// a skip by the back-right wall and a pair of drums near the camera on the right, all clear of
+// the zombies' places and of the line from the camera to them.
+inline ModelPlan timelineDressing() {
+    constexpr float y = 1.9f;
+    std::vector<SceneryBox> boxes;
+    // Lamps: a post, an arm reaching into the yard and a pale head under it.
+    for (float side : { -1.0f, 1.0f }) {
+        const float x = 60.0f * side, z = side < 0 ? -262.0f : -318.0f, arm = x - 7.0f * side;
+        boxes.push_back({ { x - 0.6f, y, z - 0.6f }, { x + 0.6f, y + 34.0f, z + 0.6f }, 0.16f, 0.16f, 0.18f });
+        boxes.push_back({ { std::min(x, arm), y + 33.0f, z - 0.4f }, { std::max(x, arm), y + 34.0f, z + 0.4f }, 0.16f, 0.16f, 0.18f });
+        boxes.push_back({ { arm - 1.6f, y + 30.5f, z - 1.6f }, { arm + 1.6f, y + 33.0f, z + 1.6f }, 0.95f, 0.9f, 0.62f });
+    }
+    // Crates: three on the ground, one on top.
+    const float crate = 7.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float x = -64.0f + crate * float(i) + 0.4f * float(i), z = -345.0f + (i == 1 ? 3.0f : 0.0f);
+        boxes.push_back({ { x, y, z }, { x + crate, y + crate, z + crate }, 0.52f, 0.36f, 0.18f });
+    }
+    boxes.push_back({ { -60.0f, y + crate, -344.0f }, { -60.0f + crate, y + 2.0f * crate, -344.0f + crate }, 0.46f, 0.31f, 0.15f });
+    // A skip with its lid.
+    boxes.push_back({ { 34.0f, y, -352.0f }, { 60.0f, y + 12.0f, -338.0f }, 0.16f, 0.3f, 0.2f });
+    boxes.push_back({ { 33.0f, y + 12.0f, -353.0f }, { 61.0f, y + 13.0f, -337.0f }, 0.12f, 0.22f, 0.15f });
+    // Two rusty drums with a dark band each.
+    for (float x : { 44.0f, 51.0f }) {
+        boxes.push_back({ { x, y, -196.0f }, { x + 5.0f, y + 8.5f, -191.0f }, 0.55f, 0.26f, 0.12f });
+        boxes.push_back({ { x - 0.1f, y + 4.0f, -196.1f }, { x + 5.1f, y + 4.8f, -190.9f }, 0.25f, 0.12f, 0.06f });
+    }
+    return sceneryModel(boxes);
+}
+
 // Group 134 is asked for by the scene but holds nothing: the damage flash is the resident hit
 // mark of kind 4 (hit_mark_models.h).
 inline wqfix::HabItemInput timelineFlashPackItem() { return { timeline_flash_pack_name, lzPackItem(writeModelPack({})) }; }
 
 inline wqfix::HabItemInput timelineRoomPackItem() {
-    return { timeline_room_pack_name, lzPackItem(writeModelPack({ writeModel(timelineRoom()) })) };
+    return { timeline_room_pack_name, lzPackItem(writeModelPack({ writeModel(timelineRoom()), writeModel(timelineDressing()) })) };
 }
 
 }  // namespace wqcontent

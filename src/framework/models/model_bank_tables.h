@@ -103,7 +103,7 @@ inline constexpr model_group_def model_group_defs[] = {
       menu_mode_model_count, menu_mode_textures.data(), menu_mode_model_count },
     { title_zombie_model_group, title_zombie_pack_name, "", title_zombie_model_ids.data(), title_zombie_model_count, nullptr, 0 },
     { title_set_group, title_set_pack_name, "", title_set_model_ids, title_set_model_count, nullptr, 0 },
-    { timeline_room_group, timeline_room_pack_name, "", timeline_room_model_ids.data(), 1, nullptr, 0 },
+    { timeline_room_group, timeline_room_pack_name, "", timeline_room_model_ids.data(), u32(timeline_room_model_ids.size()), nullptr, 0 },
     { timeline_flash_group, timeline_flash_pack_name, "", nullptr, 0, nullptr, 0 },
     { vs_presenter_group, vs_presenter_pack_name, "", vs_presenter_model_ids.data(), vs_presenter_model_count, nullptr, 0 },
     { vs_marker_group, vs_marker_pack_name, "", vs_marker_model_ids, 1, nullptr, 0 },

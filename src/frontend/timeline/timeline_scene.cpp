@@ -120,10 +120,11 @@ void flash_update(task_header* task) {
     task_end_current();
 }
 
-// The room the zombies stand in, at the origin every frame.
+// The room the zombies stand in and its dressing, at the origin every frame.
 void room_update(task_header*) {
     if (!matrix_push(nullptr)) return;   // the world's frame: the room's origin is the world's
     model_draw(timeline_room_model);
+    model_draw(timeline_dressing_model);
     matrix_pop(1);
 }
 
@@ -143,6 +144,7 @@ void setup() {
     res_request_model_group(title_zombie_group);
     res_request_picture_group(timeline_picture_group);
     res_request_picture_group(picture_group_hud);   // the lives label and row
+    res_request_model(timeline_dressing_model);
     res_request_model(timeline_room_model);
     res_request_model_group(timeline_flash_group);
     res_request_model_group(effect_model_group);   // the shots' flashes and the hits' sparks

@@ -20,12 +20,15 @@ constexpr f32 pressed_depth = 0.022f;
 // Our board is modelled at a size of its own; drawn at this scale and lowered this far along its
 // own plane it fills the screen between the part lists' last item and the letterbox's lower bar,
 // so that the legends on its caps are as large as that room allows.
-constexpr f32 board_scale = 0.64f;
-constexpr f32 board_lowered = 0.16f;
+constexpr f32 board_scale = 0.56f;
+constexpr f32 board_lowered = 0.23f;
 constexpr f32 colours[5][3] = { { 1, 1, 1 }, { 1, 0.3f, 0.3f }, { 1, 1, 0.3f }, { 0.3f, 1, 0.3f }, { 0.3f, 0.3f, 1.2f } };
 constexpr f32 row_offsets[4] = { 0.0f, 0.18f, 0.27f, 0.45f };
-// The special keys' places: left Shift, right Shift, Enter.
-constexpr f32 special_places[key_special_count][2] = { { -2.33f, -0.57f }, { 2.36f, -0.57f }, { 2.38f, 0.19f } };
+// The special keys' places and half widths: left Shift, right Shift, Enter. Each fills the room
+// between its row's caps and the body's edge, a small gap on both sides (at full width they ran
+// over the Z and [ caps and past the body's edges).
+constexpr f32 special_places[key_special_count][3] = {
+    { -2.37f, -0.57f, 0.33f }, { 2.32f, -0.57f, 0.37f }, { 2.365f, 0.19f, 0.325f } };
 // The power lamp sits in the board's near right corner, below the Shift key: at the far edge it
 // lay under the last words of the part list and of free practice's rows.
 constexpr f32 lamp_place[2] = { 2.5f, -0.84f };
@@ -101,6 +104,7 @@ void draw(const keyboard_work& w) {
     for (u32 s = 0; s < key_special_count; ++s) {
         matrix_push(nullptr);
         matrix_translate(special_places[s][0], 0.0f, special_places[s][1]);
+        matrix_scale(special_places[s][2] / keyboard_wide_key_half, 1.0f, 1.0f);
         tint_of(g_tutorial.special_colours[s]);
         model_draw(keyboard_model_wide_key);
         matrix_pop(1);
@@ -137,6 +141,11 @@ void keyboard_step(task_header* t) {
 }
 
 } // namespace
+
+void keyboard_special_place(u32 special, f32& x, f32& z, f32& half) {
+    const f32* p = special_places[special < key_special_count ? special : 0];
+    x = p[0], z = p[1], half = p[2];
+}
 
 void keyboard_cap_place(u32 position, f32& x, f32& z) {
     u32 row = 0, column = 0;

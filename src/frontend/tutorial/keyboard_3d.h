@@ -14,6 +14,12 @@ constexpr f32 keyboard_row_pitch = 0.38f;
 
 // Places of the caps on the board, in the model's own frame (x across, z up the board).
 void keyboard_cap_place(u32 position, f32& x, f32& z);
+constexpr f32 keyboard_cap_half = 0.15f;       // a cap's half width and depth
+constexpr f32 keyboard_body_half = 2.75f;      // the body's half width
+constexpr f32 keyboard_wide_key_half = 0.42f;  // the wide key model's half width, as built
+// A special key's place (left Shift, right Shift, Enter) and its half width: the wide key model
+// drawn narrower to fit between its row's caps and the body's edge.
+void keyboard_special_place(u32 special, f32& x, f32& z, f32& half);
 
 task_header* keyboard_spawn();           // null when one exists or the heap is full
 bool keyboard_3d_ready();                // state 4

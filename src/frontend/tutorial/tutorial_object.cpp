@@ -8,6 +8,7 @@
 #include "event_script.h"
 #include "frame_present.h"
 #include "framework_services.h"
+#include "free_camera.h"
 #include "frontend_services.h"
 #include "game_state.h"
 #include "game_update.h"
@@ -400,6 +401,8 @@ void lesson_init(actor& a) {
     s.pose.angle[1] = 0x8000;
     const f32 target[3] = { 0.0f, 3.0f, 0.0f };
     camera_look_at(&s.pose, target, 0);
+    // A still camera focuses on nothing: the script's waits on the live count can pass.
+    g_focus_clear = 1;
     const u32 sub_mode = a.spawn_param;
     if (sub_mode == 1 || sub_mode == 2) {
         point_script(g_area, 1);

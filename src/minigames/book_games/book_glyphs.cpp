@@ -27,11 +27,15 @@ void book_glyphs_make(u16* list, u32 capacity, const char* text, s32 style, u16&
 }
 
 void book_glyph_draw(u32 model, f32 x, f32 y, f32 sx, f32 sy, bool turn, f32 alpha) {
+    book_glyph_draw_at(model, x, y, 30.0f, sx, sy, turn, alpha);
+}
+
+void book_glyph_draw_at(u32 model, f32 x, f32 y, f32 depth, f32 sx, f32 sy, bool turn, f32 alpha) {
     if (!model || g_focal_scale == 0.0f) return;
-    const f32 k = -30.0f / g_focal_scale;
+    const f32 k = -depth / g_focal_scale;
     matrix_push(nullptr);
     matrix_identity();
-    matrix_translate(k * (320.0f - x), -k * (240.0f - y), -30.0f);
+    matrix_translate(k * (320.0f - x), -k * (240.0f - y), -depth);
     matrix_scale(sx, sy, 1.0f);
     if (turn) matrix_rotate_x(0x4000);
     model_draw_alpha(model, alpha);

@@ -15,21 +15,21 @@ void book_hud_request_pictures() {
     res_wait_all();
 }
 
-void book_hud_draw_time(const book_time& t, f32 x, f32 y, f32 alpha) {
+void book_hud_draw_time(const book_time& t, f32 x, f32 y, f32 alpha, f32 scale) {
     // Separators stand after the hours (h:mm:ss.cc), the minutes and the seconds.
     const u32 hours = t.count == 7 ? 1u : 0u;
     const u32 minutes_end = hours + (t.count == 5 ? 1u : 2u);
     f32 pen = x;
     for (u32 i = 0; i < t.count; ++i) {
         if (t.digits[i] != book_blank)
-            sprite_draw_alpha(u32(minigame_picture_time_digit0 + t.digits[i]), pen, y, 0.02f, 1.0f, 1.0f, alpha, hud_flags);
-        pen += digit_step;
+            sprite_draw_alpha(u32(minigame_picture_time_digit0 + t.digits[i]), pen, y, 0.02f, scale, scale, alpha, hud_flags);
+        pen += digit_step * scale;
         const bool colon = (hours && i == 0) || i + 1 == minutes_end;
         const bool point = i + 3 == t.count;
         if (colon || point) {
-            sprite_draw_alpha(colon ? minigame_picture_time_colon : minigame_picture_time_point, pen - 4.0f, y, 0.02f, 1.0f,
-                              1.0f, alpha, hud_flags);
-            pen += 12.0f;
+            sprite_draw_alpha(colon ? minigame_picture_time_colon : minigame_picture_time_point, pen - 4.0f * scale, y, 0.02f,
+                              scale, scale, alpha, hud_flags);
+            pen += 12.0f * scale;
         }
     }
 }

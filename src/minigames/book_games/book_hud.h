@@ -7,6 +7,9 @@
 
 void book_hud_request_pictures();   // the digits' group, requested and waited for
 // A time field (book_time_of or book_time_one_minute) from x at y; blank digits are skipped.
-void book_hud_draw_time(const book_time& t, f32 x, f32 y, f32 alpha);
+// The summary's time row: clear of the grade above it and of the records page's history graph
+// below (rank_history_heights, from 186).
+constexpr f32 book_summary_time_y = 134.0f;
+void book_hud_draw_time(const book_time& t, f32 x, f32 y, f32 alpha, f32 scale = 1.0f);
 // A number, its last digit at x + 16 (digits - 1); leading zeros blank unless all_digits.
 void book_hud_draw_number(s32 value, s32 digits, f32 x, f32 y, bool all_digits = false);

@@ -97,29 +97,37 @@ book_statistics book_statistics_of(const book_play_figures& p) {
     return s;
 }
 
-void book_pages_draw_statistics(const book_statistics& s, book_limit_form form, f32 alpha) {
-    label("GRADE", column_x, grades_y, alpha);
+void book_pages_draw_grade_table(const s32* limits, s32 marked_row, book_limit_form form, f32 x, f32 y0, f32 alpha) {
+    label("GRADE", x, y0, alpha);
     for (s32 k = 0; k < 5; ++k) {
-        const f32 y = grade_row_y + grade_row_step * f32(k);
-        if (k == s.marked_row) {
-            rank_cells_text(open_mark, 1, column_x - 20.0f, y, alpha);
-            rank_cells_text(close_mark, 1, column_x + 150.0f, y, alpha);
+        const f32 y = y0 + (grade_row_y - grades_y) + grade_row_step * f32(k);
+        if (k == marked_row) {
+            rank_cells_text(open_mark, 1, x - 20.0f, y, alpha);
+            rank_cells_text(close_mark, 1, x + 150.0f, y, alpha);
         }
-        rank_cells_number(k + 1, 1, 0, column_x, y, alpha);
+        rank_cells_number(k + 1, 1, 0, x, y, alpha);
         if (form == book_limit_form::km) {
             if (k == 0) {
-                label("FINISH", column_x + 32.0f, y, alpha);
+                label("FINISH", x + 32.0f, y, alpha);
                 continue;
             }
-            rank_cells_number(at_most(s.grade_limits[k], 99), 2, 0, column_x + 40.0f, y, alpha);
-            label("KM", column_x + 72.0f, y, alpha);
+            rank_cells_number(at_most(limits[k], 99), 2, 0, x + 40.0f, y, alpha);
+            label("KM", x + 72.0f, y, alpha);
+        } else if (form == book_limit_form::seconds) {
+            if (k == 4) continue;   // the last row has no limit: slower than the fourth
+            rank_cells_number(at_most(limits[k], 999), 3, 0, x + 40.0f, y, alpha);
+            label("SEC", x + 96.0f, y, alpha);
         } else {
-            const s32 limit = at_most(s.grade_limits[k], 3599);
-            rank_cells_number(limit / 60, 2, 0, column_x + 40.0f, y, alpha);
-            rank_cells_text(minute_mark, 1, column_x + 64.0f, y, alpha);
-            rank_cells_number(limit % 60, 2, 1, column_x + 78.0f, y, alpha);
+            const s32 limit = at_most(limits[k], 3599);
+            rank_cells_number(limit / 60, 2, 0, x + 40.0f, y, alpha);
+            rank_cells_text(minute_mark, 1, x + 64.0f, y, alpha);
+            rank_cells_number(limit % 60, 2, 1, x + 78.0f, y, alpha);
         }
     }
+}
+
+void book_pages_draw_statistics(const book_statistics& s, book_limit_form form, f32 alpha) {
+    book_pages_draw_grade_table(s.grade_limits, s.marked_row, form, column_x, grades_y, alpha);
     const f32 y0 = figures_y;
     label("WORDS", column_x, y0, alpha);
     rank_cells_number(s.words, 4, 0, value_x, y0, alpha);

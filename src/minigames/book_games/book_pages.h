@@ -49,7 +49,11 @@ book_seconds book_seconds_of(u32 frames);
 enum class book_limit_form : u8 {
     km,                          // two digits and "km"; the row of grade 0 reads "Finish"
     minutes,                     // m:ss of a limit in seconds
+    seconds,                     // three digits of seconds; the fifth row has no limit
 };
+// The grade table alone (five rows by grade, the reached one marked, -1 none), its title at
+// (x, y): the statistics page's, and the phrase quiz's review.
+void book_pages_draw_grade_table(const s32* limits, s32 marked_row, book_limit_form form, f32 x, f32 y, f32 alpha);
 // The phrase quiz's records keep times in frames and show them as m'ss.cc with one minute digit
 // (the tens of minutes dropped, as its summary does): a value kind of the book's own, beside the
 // ranking widgets' kinds.

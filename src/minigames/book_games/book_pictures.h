@@ -2,7 +2,7 @@
 // marathon's and the phrase quiz's pictures (the paper behind the passage and the ribbon, the
 // HUD's labels, the marathon's ribbon band, fail line and distance posts, the results book's
 // rank banners, grade label and finish marks, the review's title, a perfect round's mark, the
-// unlock notice and the passage levels' titles), and four quiz pictures the duels draw too.
+// unlock notice, the passage levels' titles and the review's heads), and four quiz pictures the duels draw too.
 // Listed in the project's picture table (picture_content.h); the data pack draws them in
 // tools/content/book_picture_art.h.
 #pragma once
@@ -35,11 +35,19 @@ enum : u16 {
     book_picture_perfect = 1079,
     book_picture_unlock = 1080,
     book_picture_level0 = 1081,         // 1081..1086: the passage levels' titles
+    // The passage review: its two views' titles, its column heads and its scroll arrow (drawn
+    // mirrored for the left one).
+    book_picture_view_pages = 1087,
+    book_picture_view_total = 1088,
+    book_picture_head_page = 1089,
+    book_picture_head_time = 1090,
+    book_picture_head_target = 1091,
+    book_picture_arrow = 1092,
 };
 
 namespace book_picture_lists {
 inline constexpr auto all = [] {
-    std::array<picture_def, 19 + book_rank_banners + book_level_titles> out{};
+    std::array<picture_def, 25 + book_rank_banners + book_level_titles> out{};
     u32 k = 0;
     out[k++] = { book_picture_paper, 8, 8, 0 };
     out[k++] = { book_picture_label_page, 64, 32, 0 };
@@ -58,6 +66,12 @@ inline constexpr auto all = [] {
     out[k++] = { book_picture_perfect, 256, 64, 0 };
     out[k++] = { book_picture_unlock, 256, 64, 0 };
     for (u16 i = 0; i < book_level_titles; ++i) out[k++] = { u16(book_picture_level0 + i), 128, 32, 0 };
+    out[k++] = { book_picture_view_pages, 256, 32, 0 };
+    out[k++] = { book_picture_view_total, 256, 32, 0 };
+    out[k++] = { book_picture_head_page, 64, 32, 0 };
+    out[k++] = { book_picture_head_time, 64, 32, 0 };
+    out[k++] = { book_picture_head_target, 128, 32, 0 };
+    out[k++] = { book_picture_arrow, 32, 32, 0 };
     // Every game of the hub loads this group: the quiz games' pictures that the duels (the
     // player labels, the theme's frame) draw as well.
     out[k++] = { quiz_picture_label_com, 64, 32, 0 };

@@ -22,6 +22,8 @@ namespace {
 constexpr u32 anchor_centre = 0xA;
 constexpr u32 ranking_group = 481;
 constexpr f32 front = 1.0f;
+constexpr f32 name_prompt_scale = 0.9f;
+constexpr u32 anchor_left_middle = 0x9;   // x at the left edge, y at the middle
 // The book's covers and pages (238), the glyph models of the names (240), the result screens'
 // shared groups (244, 241); the rank marks are asked for by id as well, and come with 238.
 constexpr u32 book_model_groups[] = { book_model_group, text_glyph_model_group, vs_result_model_group, cutscene_card_group };
@@ -83,7 +85,9 @@ void book_sheet_draw_summary(const results_book& b, s32 v) {
     if (v != 1) return;
     rank_draw_history_graph(b.list, 1, b.page_alpha);
     if (b.name_state != 1) return;
-    book_sheet_draw(vs_picture_result_typing, 320.0f, 404.0f, 1.0f);
+    // The prompt's text starts at its picture's left edge: drawn a little smaller from the left
+    // page's margin, it stays on that page, clear of the spine.
+    sprite_draw_alpha(vs_picture_result_typing, 44.0f, 404.0f, front, name_prompt_scale, name_prompt_scale, 1.0f, anchor_left_middle);
     for (u32 set = 0; set < 3; ++set)
         book_sheet_draw(u32(vs_picture_page_button_first + set + (b.name.charset == set ? 3 : 0)), 180.0f + 140.0f * f32(set),
                         444.0f, 1.0f);

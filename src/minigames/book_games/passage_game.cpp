@@ -12,13 +12,16 @@
 #include "game_state.h"
 #include "keyboard_input.h"
 #include "minigame_hub.h"
+#include "menu_panels.h"
 #include "minigame_hub_rules.h"
+#include "minigame_pictures.h"
 #include "model_bank.h"
 #include "passage_texts.h"
 #include "rank_screens.h"
 #include "render_states.h"
 #include "resource_queue.h"
 #include "sound_cues.h"
+#include "sprites.h"
 #include "stage_services.h"
 #include "task_tree.h"
 #include "text_font.h"
@@ -115,6 +118,9 @@ s32 word_grade(const passage_word& w) {
 
 // The play's statistics, or the records under the level's title.
 void draw_book_page(results_book& book, s32 page) {
+    // The summary's result: the passage's time (0 when it was not finished), above the records
+    // page's history graph (its points stand from y 186 down).
+    book_hud_draw_time(book_time_of(minigame_time_cs(book.result_time)), 420.0f, book_summary_time_y, book.page_alpha);
     if (page == 0) {
         book_pages_draw_statistics(G.statistics, book_limit_form::minutes, book.page_alpha);
         return;
@@ -351,13 +357,64 @@ void minigame3_main_step(task_header* task) {
     const bool recent = G.page > 0 && G.total_frames - G.splits.last_split_time < 300;
     if ((recent || (G.state == 2 && a->timer < 300)) && (a->timer & 8) == 0) {
         const s32 d = G.splits.difference;
-        book_sheet_draw(book_picture_label_split, 360.0f, 88.0f, 1.0f);
-        book_hud_draw_time(book_time_of(minigame_time_cs(d < 0 ? -d : d)), 400.0f, 72.0f, d < 0 ? 1.0f : 0.6f);
+        // A row below the total's (its digits are 32 high), not touching it.
+        book_sheet_draw(book_picture_label_split, 360.0f, 98.0f, 1.0f);
+        book_hud_draw_time(book_time_of(minigame_time_cs(d < 0 ? -d : d)), 400.0f, 82.0f, d < 0 ? 1.0f : 0.6f);
     }
     render_override_depth_func(8);
     minigame3_draw_passage();
     render_override_depth_func(-1);
 }
+
+namespace {
+
+// The review's rows: ten pages a screen, each page's number, its split (or the splits through it)
+// and its target (or the targets through it); a page not reached shows a red 0.
+constexpr f32 review_row_top = 200.0f, review_row_step = 26.0f, review_digit_scale = 0.75f;
+constexpr u32 review_flags = 5, review_tint_flag = 0x2000;
+constexpr f32 review_panel_depth = 16.0f;   // behind the rows: the panel's own depth hides them
+
+void draw_review() {
+    const f32 alpha = G.page_alpha;
+    render_set_sprite_layer(8);
+    book_sheet_draw(book_picture_review, 320.0f, 66.0f, alpha);   // inside the panel's top line
+    if (G.level >= 0 && G.level < s32(book_level_titles))
+        book_sheet_draw(u32(book_picture_level0 + G.level), 320.0f, 100.0f, alpha);
+    book_sheet_draw(G.view == 0 ? book_picture_view_pages : book_picture_view_total, 320.0f, 132.0f, alpha);
+    if (G.scroll < G.scroll_steps - 1) book_sheet_draw(book_picture_arrow, 590.0f, 132.0f, alpha);
+    if (G.scroll > 0) sprite_draw_alpha(book_picture_arrow, 50.0f, 132.0f, 1.0f, 1.0f, 1.0f, alpha, 0xA | 0x10);
+    book_sheet_draw(book_picture_head_page, 120.0f, 166.0f, alpha);
+    book_sheet_draw(book_picture_head_time, 290.0f, 166.0f, alpha);
+    book_sheet_draw(book_picture_head_target, 470.0f, 166.0f, alpha);
+    s32 split_sum = 0, target_sum = 0;
+    for (s32 r = 0; r < G.scroll * 10 && r < 16; ++r) split_sum += G.splits.splits[r], target_sum += G.splits.targets[r];
+    for (s32 i = 0; i < 10; ++i) {
+        const s32 r = G.scroll * 10 + i;
+        if (r > G.page || r >= 16) break;
+        const f32 y = review_row_top + review_row_step * f32(i);
+        split_sum += G.splits.splits[r];
+        target_sum += G.splits.targets[r];
+        // The page number in the times' digits at their size, leading zeros blank.
+        for (s32 k = 2, v = r + 1; k >= 0 && (v > 0 || k == 2); --k, v /= 10)
+            sprite_draw_alpha(u32(minigame_picture_time_digit0 + v % 10), 90.0f + 18.0f * f32(k), y, 0.02f, review_digit_scale,
+                              review_digit_scale, alpha, review_flags);
+        const s32 split = G.view == 0 ? G.splits.splits[r] : split_sum;
+        if (G.splits.splits[r] > 0) {
+            book_hud_draw_time(book_time_of(minigame_time_cs(split)), 220.0f, y, alpha, review_digit_scale);
+        } else {
+            render_set_tint(1.0f, 0.0f, 0.0f);
+            sprite_draw_alpha(minigame_picture_time_digit0, 310.0f, y, 0.02f, review_digit_scale, review_digit_scale, alpha,
+                              review_flags | review_tint_flag);
+            render_reset_tint();
+        }
+        const s32 target = G.view == 0 ? G.splits.targets[r] : target_sum;
+        book_hud_draw_time(book_time_of(minigame_time_cs(target)), 400.0f, y, alpha, review_digit_scale);
+    }
+    menu_draw_panel_at_depth(3, alpha, review_panel_depth);
+    render_set_sprite_layer(0);
+}
+
+} // namespace
 
 void minigame3_result_step(task_header* task) {
     actor* a = as_actor(task);
@@ -381,9 +438,7 @@ void minigame3_result_step(task_header* task) {
             G.page_alpha = 1.0f - f32(a->timer) / 30.0f;
             if (a->timer >= 30) a->timer = 0, G.state = -1;
         }
-        book_sheet_draw(book_picture_review, 320.0f, 60.0f, G.page_alpha);
-        if (G.level >= 0 && G.level < s32(book_level_titles))
-            book_sheet_draw(u32(book_picture_level0 + G.level), 320.0f, 100.0f, G.page_alpha);
+        draw_review();
         return;
     }
     if (G.phase == 0) {

@@ -44,16 +44,70 @@ rank_record* rank_list() {
 }
 
 
+// The review's grade limits in seconds (the fifth row has none).
+constexpr s32 phrase_grade_limits[5] = { 40, 50, 90, 240, 0 };
+constexpr f32 review_x = 174.0f;                     // the left page's middle
+constexpr f32 page_left = 44.0f, page_room = 262.0f;   // where its rows may stand
+// The rows' characters stand in front of the open pages (17 from the eye), at the marks' depth;
+// their scales are for that depth.
+constexpr f32 glyph_depth = 12.0f, depth_scale = glyph_depth / 30.0f;
+constexpr f32 glyph_step = 12.0f, glyph_scale = 0.6f * depth_scale;
+
+// Characters in a row from the page's left, at most `step` apart and closer when the row would
+// leave the page; `count` characters.
+f32 row_step(u32 count, f32 step) { return count > 1 && step * f32(count) > page_room ? page_room / f32(count) : step; }
+u32 glyphs_in(const u16* list, u32 capacity) {
+    u32 n = 0;
+    while (n < capacity && list[n]) ++n;
+    return n;
+}
+
+// A kept phrase: its words' characters in a row (the marked word's a little larger and raised),
+// its meaning's lines under it (taller when there is only one).
+void draw_missed_phrase(s32 k, f32 y, f32 alpha) {
+    const missed_phrase& m = G.quiz.history[k];
+    const s32 words = m.word_count < s32(phrase_words_max) ? m.word_count : s32(phrase_words_max);
+    u32 count = 0;
+    for (s32 w = 0; w < words; ++w) count += glyphs_in(G.caption_models[k][w], 64);
+    const f32 step = row_step(count, glyph_step);
+    f32 x = page_left;
+    for (s32 w = 0; w < words; ++w) {
+        const f32 size = m.marked[w] ? 1.05f : 1.0f, lift = m.marked[w] ? 1.5f : 0.0f;
+        for (u32 c = 0; c < 64 && G.caption_models[k][w][c]; ++c, x += step)
+            book_glyph_draw_at(G.caption_models[k][w][c], x, y - lift, glyph_depth, glyph_scale * size, 1.3f * glyph_scale * size,
+                               true, alpha);
+    }
+    const bool one_line = G.meaning_models[k][1][0] == 0;
+    for (u32 l = 0; l < 2; ++l) {
+        const u16* line = G.meaning_models[k][l];
+        const f32 ly = y + 16.0f + 14.256f * f32(l), meaning_step = row_step(glyphs_in(line, 34), 11.0f);
+        f32 lx = page_left;
+        for (u32 c = 0; c < 34 && line[c]; ++c, lx += meaning_step)
+            book_glyph_draw_at(line[c], lx, ly, glyph_depth, 0.55f * depth_scale, (one_line ? 1.0f : 0.72f) * depth_scale, true, alpha);
+    }
+}
+
 // The summary's time (m:ss.cc with one minute digit); the review page's title, and a round
 // cleared without a lost life is a perfect one; then the records, their times alike.
 void draw_book_page(results_book& book, s32 page) {
-    book_hud_draw_time(book_record_time_one_minute(book.result_time), 420.0f, 164.0f, book.page_alpha);
+    book_hud_draw_time(book_record_time_one_minute(book.result_time), 420.0f, book_summary_time_y, book.page_alpha);
     if (page != 0) {
         book_pages_draw_records(book, book_value_frames_one_minute, book.page_alpha);
         return;
     }
-    book_sheet_draw(book_picture_review, 320.0f, 120.0f, book.page_alpha);
-    if (g_round_outcome == 0 && G.quiz.lives_lost == 0) book_sheet_draw(book_picture_perfect, 320.0f, 240.0f, book.page_alpha);
+    // The review on the left page: its title, then a perfect round's mark or the phrases that
+    // cost a life with their meanings; the grade table on the right page under the summary.
+    const f32 alpha = book.page_alpha;
+    book_sheet_draw(book_picture_review, review_x, 86.0f, alpha);   // below the page arrows
+    book_pages_draw_grade_table(phrase_grade_limits, book.grade, book_limit_form::seconds, 360.0f, 232.0f, alpha);
+    if (g_round_outcome == 0 && G.quiz.lives_lost == 0) {
+        book_sheet_draw(book_picture_perfect, review_x, 240.0f, alpha);
+        return;
+    }
+    // A slot with no phrase (a life lost again on the phrase already kept) takes no row.
+    s32 row = 0;
+    for (s32 k = 0; k < G.quiz.lives_lost && k < phrase_history_size; ++k)
+        if (G.quiz.history[k].word_count > 0) draw_missed_phrase(k, 155.0f + 47.0f * f32(row++), alpha);
 }
 
 void record_result() {
@@ -69,6 +123,8 @@ void record_result() {
     const u32 short_table = g_user_data[8] == 1 ? 1u : 0u;
     for (s32 k = 0; k < G.quiz.lives_lost && k < phrase_history_size; ++k) {
         const missed_phrase& m = G.quiz.history[k];
+        // Only a slot that kept a phrase has a meaning: an empty one would show phrase 0's.
+        if (m.word_count <= 0) continue;
         for (s32 w = 0; w < m.word_count && w < s32(phrase_words_max); ++w)
             book_glyphs_make(G.caption_models[k][w], 64, m.captions[w], m.marked[w] ? 5 : 6, G.model_counter);
         char lines[2][phrase_meaning_line_size];

@@ -3,9 +3,11 @@
 // and quarters, and the 3D keyboard that saves the progress once as it leaves.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
+#include "keyboard_3d.h"
 #include "keyboard_3d_motion.h"
 #include "tutorial_grading.h"
 #include "tutorial_keys.h"
@@ -403,3 +405,21 @@ TEST(Keyboard3d, SlidesInOpensAndReadiesInTime) {
 }
 
 } // namespace
+
+// The wide keys (both Shifts, Enter) lie on the board and clear of every cap of their row.
+TEST(TutorialKeyboard, WideKeysStayOnTheBoardAndOffTheCaps) {
+    for (u32 s = 0; s < key_special_count; ++s) {
+        f32 x = 0, z = 0, half = 0;
+        keyboard_special_place(s, x, z, half);
+        EXPECT_LE(std::fabs(x) + half, keyboard_body_half) << "wide key " << s << " past the board's edge";
+        u32 row_caps = 0;
+        for (u32 p = 0; p < key_cap_count; ++p) {
+            f32 cx = 0, cz = 0;
+            keyboard_cap_place(p, cx, cz);
+            if (std::fabs(cz - z) >= keyboard_row_pitch / 2) continue;
+            ++row_caps;
+            EXPECT_GE(std::fabs(cx - x), half + keyboard_cap_half) << "wide key " << s << " over cap " << p;
+        }
+        EXPECT_GT(row_caps, 0u) << "wide key " << s << " on no row of caps";
+    }
+}

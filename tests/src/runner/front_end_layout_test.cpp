@@ -26,6 +26,9 @@
 #include "tutorial_state.h"
 #include "user_data.h"
 #include "versus_pictures.h"
+#include "book_sheet.h"
+#include "results_book.h"
+#include "vs_boss_pictures.h"
 
 namespace {
 
@@ -320,3 +323,22 @@ TEST(FrontEndLayout, FreePracticesValuesLeaveTheirRowsWordsClear) {
 }
 
 } // namespace
+
+// The results book's name prompt stays on the left page, clear of the spine at the middle of
+// the screen and of the page's left margin.
+TEST(FrontEndLayout, TheBooksNamePromptStaysOnItsPage) {
+    game_runner::Runner r;
+    ASSERT_TRUE(r.start(7));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    results_book book{};
+    book.name_state = 1;
+    book.rank_position = 0;
+    book.page_alpha = 1.0f;
+    book_sheet_draw_summary(book, 1);
+    r.run(1);
+    const std::vector<Rect> prompt =
+        screen_ink::inks_of(screen_ink::sprites_of(r.last_calls()), vs_picture_result_typing);
+    ASSERT_EQ(prompt.size(), 1u);
+    EXPECT_LT(prompt[0].x1, 316.0f) << "over the spine: " << text(prompt[0]);
+    EXPECT_GT(prompt[0].x0, 32.0f) << "over the page's edge: " << text(prompt[0]);
+}

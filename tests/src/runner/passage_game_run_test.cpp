@@ -3,13 +3,19 @@
 // unlocks and notice, the book with the name entry, and the hub again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "minigame_play.h"
 #include "passage_game.h"
 #include "rank_pictures.h"
+#include "book_hud.h"
 #include "book_pictures.h"
+#include "rank_draw.h"
+#include "menu_pictures.h"
+#include "minigame_pictures.h"
 #include "picture_watch.h"
 #include "user_data.h"
 
@@ -18,6 +24,27 @@ namespace {
 using namespace minigame_play;
 
 bool playing() { return g_passage_game.state == 1; }
+
+// The pictures the frame just run drew in a band of rows (y from y0 to y1): each picture once.
+std::set<u32> drawn_between(const Runner& r, f64 y0, f64 y1) {
+    std::set<u32> out;
+    for (const auto& c : r.last_calls())
+        if (c.first.rfind("sprite_draw", 0) == 0 && c.second.size() >= 4 && c.second[2] >= y0 && c.second[2] <= y1)
+            out.insert(u32(c.second[0]));
+    return out;
+}
+// The farthest depth the frame drew `picture` at, or -1.
+f64 depth_of(const Runner& r, u32 picture) {
+    f64 d = -1;
+    for (const auto& c : r.last_calls())
+        if (c.first.rfind("sprite_draw", 0) == 0 && c.second.size() >= 4 && u32(c.second[0]) == picture) d = std::max(d, c.second[3]);
+    return d;
+}
+bool has_time_digit(const std::set<u32>& pictures) {
+    for (u32 p : pictures)
+        if (p >= minigame_picture_time_digit0 && p < minigame_picture_time_digit0 + 10) return true;
+    return false;
+}
 
 std::string rest_of_current_word() {
     const passage_game& G = g_passage_game;
@@ -66,6 +93,23 @@ TEST(PassageGameRun, Level0TypedToTheBookUnlocksLevel3AndTheMarathon) {
     // The review waits for a key, then the record and the book.
     ASSERT_TRUE(r.run_until([] { return g_passage_game.phase == 0 && g_passage_game.state == 1 && g_minigame_controller.end_timer > 180; }, 1200))
         << g_passage_game.state << " " << g_passage_game.phase << " area " << g_area << " flags " << int(g_event_flags[0xF2]) << int(g_event_flags[0xF4]) << int(g_event_flags[0xF5]) << " end " << g_minigame_controller.end_phase << "/" << g_minigame_controller.end_timer;
+    // The review's rows: each reached page with its number and times, in front of the panel.
+    r.run(1);
+    for (s32 p = 0; p < pages; ++p) {
+        const std::set<u32> row = drawn_between(r, 200.0 + 26.0 * p - 1, 200.0 + 26.0 * p + 1);
+        EXPECT_TRUE(row.count(u32(minigame_picture_time_digit0 + p + 1))) << "page " << p + 1 << "'s number";
+        EXPECT_TRUE(has_time_digit(row)) << "page " << p + 1 << "'s times";
+    }
+    EXPECT_TRUE(drawn_between(r, 0, 480).count(book_picture_view_total)) << "the review starts on the running totals";
+    EXPECT_GT(depth_of(r, picture_menu_panel), depth_of(r, book_picture_head_target)) << "the panel hides the review";
+    // The book's summary shows the passage's time beside the rank.
+    r.run(30);   // the review takes keys once it has faded in
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_passage_game.book.page == 1 && g_passage_game.book.flip_timer == 0; }, 300));
+    r.run(1);
+    EXPECT_TRUE(has_time_digit(drawn_between(r, book_summary_time_y - 1, book_summary_time_y + 1))) << "the summary's time";
+    // On the records page too, and above the history graph's highest point.
+    EXPECT_LT(book_summary_time_y + 32.0f, rank_history_heights[0] - 4.0f) << "the time over the history graph";
     bool named = false;
     ASSERT_TRUE(book_to_hub(r, g_passage_game.book, &named)) << "the book did not return to the hub";
     EXPECT_TRUE(named);

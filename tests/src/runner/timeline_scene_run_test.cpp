@@ -1,7 +1,7 @@
 // The timeline scene played headless over the pack the build wrote: without a key it runs its
 // clock to 2280 and hands over to the demo; the camera glides for 60 frames and holds; player
 // 1's side types the zombies' words by itself; the damage flash takes a life from the row; every
-// instruction picture and the room are drawn from loaded data. A start press leaves for the title.
+// instruction picture, the room and its dressing are drawn from loaded data. A start press leaves for the title.
 #include <gtest/gtest.h>
 
 #include "camera_slots.h"
@@ -45,6 +45,7 @@ TEST(TimelineSceneRun, TheClockRunsTo2280AndTheRouteGoesOnToTheDemo) {
     for (u32 pic : timeline_row_pictures) EXPECT_TRUE(pictures.drawn(pic)) << "instruction picture " << pic;
     EXPECT_EQ(models.faults(), "") << "the room, the zombies and the damage flash are drawn loaded";
     EXPECT_TRUE(models.drawn(timeline_room_model));
+    EXPECT_TRUE(models.drawn(timeline_dressing_model));
     EXPECT_TRUE(models.drawn(timeline_flash_model));
     EXPECT_GE(r.frame() - start, 2280u);
     EXPECT_LE(most_path_frame, 61) << "the camera holds after 60 frames";

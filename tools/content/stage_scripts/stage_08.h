@@ -121,6 +121,22 @@ inline EventAssembler::Label letters(EventAssembler& a, bool zombies) {
     return l;
 }
 
+// Lesson 1's review of every key: the drill asks for Enter once (and lowers its flag without
+// ending a group), so the script waits for that prompt to be answered, then sends the zombies
+// carrying all the keys.
+inline EventAssembler::Label enterThenZombies(EventAssembler& a) {
+    const EventAssembler::Label l = a.here();
+    a.setFlag(kResetStats);
+    a.setFlag(kDrill);
+    a.waitFrames(3);     // the prompt comes
+    a.waitEnemies(1);    // and is answered: only the tutorial object lives
+    a.letterbox(kTypingOn);
+    a.setFlag(kShowGroup);
+    drillRound(a);
+    partEnd(a);
+    return l;
+}
+
 inline EventAssembler::Label shortPart(EventAssembler& a, std::uint32_t frames) {
     const EventAssembler::Label l = a.here();
     a.waitFrames(frames);
@@ -142,7 +158,8 @@ inline EventAssembler::Label lesson0(EventAssembler& a) {
 
 inline EventAssembler::Label lesson1(EventAssembler& a) {
     std::vector<EventAssembler::Label> s = { opening(a, 2), halted(a) };
-    for (int section = 2; section <= 5; ++section) s.push_back(letters(a, true));
+    for (int section = 2; section <= 4; ++section) s.push_back(letters(a, true));
+    s.push_back(enterThenZombies(a));   // 5
     s.push_back(leaveLesson(a));   // 6: the last item
     for (int section = 7; section <= 9; ++section) s.push_back(letters(a, section != 7));   // 7 has no zombies
     return a.sectionList(s);
