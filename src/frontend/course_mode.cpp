@@ -40,6 +40,7 @@
 #include "rank_layout.h"
 #include "rank_name_entry.h"
 #include "rank_page_cells.h"
+#include "rank_screen_pictures.h"
 #include "rank_sheets.h"
 #include "render_states.h"
 #include "resource_queue.h"
@@ -63,6 +64,7 @@
 #include "typing_score.h"
 #include "typing_services.h"
 #include "user_data.h"
+#include "vs_boss_pictures.h"
 #include "vs_result.h"
 #include "word_source.h"
 #include "word_target.h"
@@ -89,7 +91,10 @@ constexpr s32 timer_cap = 215999;
 constexpr u32 counter_cap = 999;
 constexpr s32 page_frames = 60;
 constexpr s32 clear_frames = 180;
-constexpr u32 result_picture_group = 481;
+// The ranking's digits and marks, the rankings' course pictures and headers, the name line's
+// cursor (the VS results'), and the courses' own and the mini games' pictures.
+constexpr u32 result_picture_groups[] = { 481, picture_rank_screen_group_number, vs_result_picture_group,
+                                          course_picture_group, minigame_picture_group };
 constexpr u32 result_model_groups[] = { 238, 240, 244 };
 constexpr u32 invulnerable_frames = 300;
 constexpr u32 anchor_centre = 0xA, tint_flag = 0x2000;
@@ -228,6 +233,7 @@ namespace {
 // the page lies open), figures in the ranking's digits. Course 0 lists its speed classes on
 // the left; every course lists its figures on the right and its grade limits along the foot.
 constexpr f32 stats_left_x = 40.0f, stats_right_x = 330.0f, stats_value_dx = 170.0f;
+constexpr f32 name_line_y = 396.0f;
 constexpr f32 stats_top_y = 84.0f, stats_step = 26.0f, stats_limits_y = 420.0f;
 constexpr const char* full_stop = "\x81\x44";   // ．
 constexpr const char* percent = "\x81\x93";     // ％
@@ -343,8 +349,10 @@ void course_result_draw(actor*, f32 position) {
     const f32 a = position < 1.0f ? position : position > 3.0f ? std::max(0.0f, 4.0f - position) : 1.0f;
     if (task_header* t = task_checked(m.stamp, m.stamp_serial)) task_work<course_stamp>(t)->page_alpha = a;
     menu_draw_tiled_background();
-    sprite_draw_alpha(course_picture_result, 320.0f, 34.0f, 0.2f, 1.0f, 1.0f, a, anchor_centre);
-    sprite_draw_alpha(course_name_pictures[m.course], 420.0f, 0.0f, 0.2f, 0.5f, 0.5f, a, 0);
+    const s32 course = std::clamp(m.course, 0, s32(course_count) - 1);
+    sprite_draw_alpha(course_result_pictures[course], 361.0f, 34.0f, 0.2f, 0.75f, 0.75f, a, 0);
+    sprite_draw_alpha(course_result_headers[course], 511.0f, 31.0f, 0.2f, 0.75f, 0.75f, a, 0);
+    menu_draw_panel_at_depth(3, a, 150.0f);   // behind the figures, before the tiles
     if (position < 1.5f) {
         course_statistics_draw(m, a);
         return;
@@ -375,19 +383,21 @@ void course_result_draw(actor*, f32 position) {
     stats_label("PLAYS", 380.0f, 300.0f, a);
     rank_cells_plays(rec->plays, 500.0f, 300.0f, a);
 
-    // The name's line: the three character sets with the chosen one bright, the name typed so
-    // far and a cursor blinking over 32 frames; at half alpha while no name is asked for.
+    // The name's line: the three character sets with the chosen one bright and the name typed
+    // so far, at half alpha while no name is asked for; while typing, the prompt above it and
+    // the cursor after the name blink over 32 frames.
     const bool typing = naming && m.entry == 1;
     const f32 line_alpha = naming ? a : a * 0.5f;
     static constexpr const char* charset_tabs[3] = { "\x82\xa0", "\x83\x41", "\x82\x60" };   // あ ア Ａ
     for (u32 k = 0; k < 3; ++k)
-        rank_cells_text(charset_tabs[k], 1, 40.0f + 28.0f * f32(k), 360.0f, k == m.charset ? line_alpha : line_alpha * 0.4f);
-    rank_cells_text(g_name_input_line.text, s32(rank_name_chars), 150.0f, 360.0f, line_alpha);
+        rank_cells_text(charset_tabs[k], 1, 40.0f + 28.0f * f32(k), name_line_y, k == m.charset ? line_alpha : line_alpha * 0.4f);
+    rank_cells_text(g_name_input_line.text, s32(rank_name_chars), 150.0f, name_line_y, line_alpha);
     if (typing) {
         const u32 t = g_frame_count % 32;
         const f32 blink = f32(t < 16 ? t : 32 - t) / 16.0f;
+        sprite_draw_alpha(vs_picture_result_typing, 40.0f, 352.0f, 0.2f, 1.0f, 1.0f, a * blink, 0);
         const f32 cursor_x = 150.0f + f32(rank_cell_step) * f32(std::min<u32>(g_name_input_line.cursor, rank_name_chars));
-        rank_cells_text("\x81\x51", 1, cursor_x, 364.0f, line_alpha * blink);   // ＿
+        rank_cells_text("\x81\x51", 1, cursor_x, name_line_y + 4.0f, line_alpha * blink);   // ＿
     }
 }
 
@@ -689,9 +699,7 @@ void course_result_prepare(task_header* task) {
             picture_groups_drop_released();   // groups whose textures the reset took load again
             sprite_reset_draw_options();
             res_wait_all();
-            res_request_picture_group(course_picture_group);   // the result's labels and digits
-            res_request_picture_group(minigame_picture_group);
-            res_request_picture_group(result_picture_group);
+            for (u32 g : result_picture_groups) res_request_picture_group(g);
             for (u32 g : result_model_groups) res_request_model_group(g);
             res_wait_all();
             m.screen_loaded = 1;

@@ -25,6 +25,9 @@ enum : u16 {
 inline constexpr u16 course_name_pictures[3] = { 2077, 2076, 2078 };
 inline constexpr u16 course_description_pictures[3] = { 2084, 2083, 2085 };
 inline constexpr u16 course_intro_pictures[3] = { 2102, 2101, 2104 };
+// The result page's course picture and header are the rankings' (group 359).
+inline constexpr u16 course_result_pictures[3] = { 2095, 2094, 2096 };
+inline constexpr u16 course_result_headers[3] = { 2092, 2091, 2093 };
 
 namespace course_picture_lists {
 inline constexpr auto all = [] {

@@ -111,11 +111,15 @@ TEST_F(RankScreensOnDevice, ChapterPageShowsEmblemsHeadersAndRows) {
     }
 }
 
+// Beside the ranking's groups (the course's picture and header are the rankings'), a course's
+// result page holds the VS results' (the name's prompt), the courses' and the mini games'.
+constexpr u32 kCourseResultGroups[] = { 485, course_picture_group, minigame_picture_group };
+
 // The courses' result pages: course 0's statistics (its speed classes on the left, its figures
 // on the right, the grade limits along the foot) and its ranking (the rows on the left, this
 // play, its history and count on the right), with nothing crossing from one half into the other.
 TEST_F(RankScreensOnDevice, CourseResultPagesKeepTheirHalvesApart) {
-    for (const u32 group : { u32(course_picture_group), u32(minigame_picture_group) }) res_request_picture_group(group);
+    for (const u32 group : kCourseResultGroups) res_request_picture_group(group);
     res_wait_all();
     g_course_mode = {};
     g_course_mode.course = 0;
@@ -150,13 +154,18 @@ TEST_F(RankScreensOnDevice, CourseResultPagesKeepTheirHalvesApart) {
         const Frame f = finishFrame(position < 1.5f ? "course_result_statistics" : "course_result_ranking");
         EXPECT_GT(count_in(f, 40, 84, 320, 290, inked), 400u) << position << ": the left half";
         EXPECT_GT(count_in(f, 380, 84, 620, 300, inked), 400u) << position << ": the right half";
+        // Course 0's emblem at (361, 34) and its header at (511, 31), both at three quarters.
+        const Rgb disc = rgb_of(wqcontent::kRankScreenColours[1]);
+        EXPECT_GT(count_in(f, 361, 34, 409, 82, [&](const Rgb& c) { return near_colour(c, disc); }), 300u) << position;
+        const Rgb panel = rgb_of(wqcontent::kPicturePanel);
+        EXPECT_GT(count_in(f, 511, 31, 607, 79, [&](const Rgb& c) { return near_colour(c, panel); }), 400u) << position;
         const u32 gap = position < 1.5f ? 290 : 326;   // the statistics' labels start at 330, the graph at 365
         EXPECT_LT(count_in(f, gap, 84, gap + 34, 290, inked), 40u) << position << ": the gap between the halves";
-        if (position > 1.5f) EXPECT_GT(count_in(f, 40, 352, 240, 384, inked), 30u) << "the name's line";
+        if (position > 1.5f) EXPECT_GT(count_in(f, 40, 392, 240, 424, inked), 30u) << "the name's line";
     }
     g_course_mode = {};
     g_name_input_line = {};
-    for (const u32 group : { u32(course_picture_group), u32(minigame_picture_group) }) res_unload_picture_group_now(group);
+    for (const u32 group : kCourseResultGroups) res_unload_picture_group_now(group);
 }
 
 }  // namespace
