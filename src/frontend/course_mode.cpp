@@ -13,6 +13,7 @@
 #include "course_pictures.h"
 #include "course_rules.h"
 #include "drill_mode.h"
+#include "drill_pictures.h"
 #include "credits.h"
 #include "event_script.h"
 #include "event_tables.h"
@@ -91,6 +92,8 @@ constexpr s32 timer_cap = 215999;
 constexpr u32 counter_cap = 999;
 constexpr s32 page_frames = 60;
 constexpr s32 clear_frames = 180;
+constexpr u32 run_picture_groups[] = { course_picture_group, minigame_picture_group, picture_group_hud, 481,
+                                       drill_picture_group };
 // The ranking's digits and marks, the rankings' course pictures and headers, the name line's
 // cursor (the VS results'), and the courses' own and the mini games' pictures.
 constexpr u32 result_picture_groups[] = { 481, picture_rank_screen_group_number, vs_result_picture_group,
@@ -492,14 +495,35 @@ void course_select_step(task_header* task) {
     render_set_sprite_layer(0);
 }
 
+void course_intro_draw(const course_mode_state& m) {
+    const s32 course = std::clamp(m.course, 0, s32(course_count) - 1);
+    menu_draw_tiled_background();
+    menu_draw_panel_at_depth(1, 1.0f, 150.0f);
+    sprite_draw(course_name_pictures[course], 48.0f, 40.0f, 1.0f, 1.0f, 1.0f, 0, 0);
+    sprite_draw(course_picture_name_frame, 48.0f, 40.0f, 0.9f, 1.0f, 1.0f, 0, 0);
+    // The five grades' limits, best first: points at least so many for courses 0 and 1, seconds
+    // at most so many for course 2; the last grade is what falls short of the fourth limit.
+    sprite_draw(course_picture_limits_frame, 336.0f, 40.0f, 0.9f, 1.0f, 1.0f, 0, 0);
+    const bool timed = course == 2;
+    for (u32 g = 0; g < 5; ++g) {
+        const f32 y = 50.0f + 22.0f * f32(g);
+        const s32 limit = course_grade_limits[course][std::min<u32>(g, 3)];
+        rank_cells_mark(rank_mark_grade_letter + s32(g), 352.0f, y, 1.0f);
+        rank_cells_number(timed ? limit / 60 : limit, 5, 0, 392.0f, y, 1.0f);
+        const bool at_least = (g < 4) != timed;
+        sprite_draw(at_least ? drill_goal_kind_pictures[1] : drill_goal_kind_pictures[2], 500.0f, y + 2.0f, 1.0f, 1.0f,
+                    1.0f, 0, 0);
+    }
+    sprite_draw(course_intro_pictures[course], 64.0f, 196.0f, 1.0f, 1.0f, 1.0f, 0, 0);
+    sprite_draw(course_description_pictures[course], 64.0f, 276.0f, 1.0f, 1.0f, 1.0f, 0, 0);
+    sprite_draw(course_picture_intro_hint, 64.0f, 380.0f, 1.0f, 1.0f, 1.0f, 0, 0);
+}
+
 void course_intro_step(task_header* task) {
     actor* a = as_actor(task);
     course_mode_state& m = g_course_mode;
     g_current_actor = a;
-    menu_draw_tiled_background();
-    sprite_draw(course_intro_pictures[m.course], 64.0f, 120.0f, 1.0f, 1.0f, 1.0f, 0, 0);
-    sprite_draw(course_description_pictures[m.course], 64.0f, 200.0f, 1.0f, 1.0f, 1.0f, 0, 0);
-    sprite_draw(course_picture_intro_hint, 64.0f, 380.0f, 1.0f, 1.0f, 1.0f, 0, 0);
+    course_intro_draw(m);
     if (g_pad_pressed & pad_back) {
         sound_stop_all();
         sound_play_cue(cue_back);
@@ -773,10 +797,12 @@ void course_object_create(task_header* task) {
     m.course = course;
     shot_markers_clear();
     minigame_controller_read_continuation(a, "course");
-    res_request_picture_group(course_picture_group);
-    res_request_picture_group(minigame_picture_group);
-    res_request_picture_group(picture_group_hud);   // the points label over the words' count
+    // The courses' and the mini games' pictures, the HUD's (the points label over the words'
+    // count), and for the intro the ranking's grade letters and digits and the drills' "or
+    // more" and "or fewer".
+    for (u32 g : run_picture_groups) res_request_picture_group(g);
     res_wait_all();
+    layout_tables_load();   // the ranking's cells of the intro's grade limits
     stage_round_flags_clear();
     g_camera_override = 0;   // as a new mini-game round: the last round's hold lifted
     g_stage_flags |= 0x10;

@@ -23,6 +23,7 @@
 #include "rank_tables.h"
 #include "course_mode.h"
 #include "course_pictures.h"
+#include "drill_pictures.h"
 #include "vs_result.h"
 #include "minigame_pictures.h"
 #include "player_records.h"
@@ -166,6 +167,35 @@ TEST_F(RankScreensOnDevice, CourseResultPagesKeepTheirHalvesApart) {
     g_course_mode = {};
     g_name_input_line = {};
     for (const u32 group : kCourseResultGroups) res_unload_picture_group_now(group);
+}
+
+// A course's intro: its tile in its frame, and beside it the five grades, each with its limit
+// and how the limit reads ("or more" for points, "or fewer" for seconds, the last grade the
+// other way), in the frame of the limits.
+TEST_F(RankScreensOnDevice, CourseIntroShowsTheFramedTileAndTheGradeLimits) {
+    for (const u32 group : { u32(course_picture_group), u32(drill_picture_group) }) res_request_picture_group(group);
+    res_wait_all();
+    const Rgb border = rgb_of(wqcontent::kPictureBorder);
+    auto framed = [&](const Rgb& c) { return near_colour(c, border); };
+    for (const s32 course : { 0, 2 }) {
+        g_course_mode = {};
+        g_course_mode.course = course;
+        beginFrame(0, 0, 0);
+        render_frame_reset();
+        course_intro_draw(g_course_mode);
+        const Frame f = finishFrame(course ? "course_intro_2" : "course_intro_0");
+        EXPECT_GT(count_in(f, 48, 40, 304, 43, framed), 600u) << course << ": the tile's frame";
+        EXPECT_GT(count_in(f, 336, 40, 592, 43, framed), 600u) << course << ": the limits' frame";
+        for (u32 g = 0; g < 5; ++g) {
+            const u32 y = 50 + 22 * g;
+            EXPECT_GT(count_in(f, 352, y, 380, y + 18, inked), 10u) << course << " grade " << g;
+            EXPECT_GT(count_in(f, 430, y, 470, y + 18, inked), 15u) << course << " limit " << g;
+            EXPECT_GT(count_in(f, 500, y + 2, 564, y + 18, inked), 15u) << course << " how limit " << g << " reads";
+        }
+        EXPECT_GT(count_in(f, 64, 196, 576, 260, inked), 300u) << course << ": the course's name";
+    }
+    g_course_mode = {};
+    for (const u32 group : { u32(course_picture_group), u32(drill_picture_group) }) res_unload_picture_group_now(group);
 }
 
 }  // namespace
