@@ -264,7 +264,7 @@ if(has_game)
           extra_life_models_wine_test
           banner_pictures_wine_test name_entry_pictures_wine_test pause_pictures_wine_test
           menu_panels_wine_test options_wine_test rank_screens_wine_test rank_widgets_wine_test
-          rank_chart_wine_test)
+          rank_chart_wine_test hud_digits_wine_test)
     if(TARGET win_src_${screen_test})
       set_tests_properties(wine.src.${screen_test} PROPERTIES RUN_SERIAL TRUE)
     endif()

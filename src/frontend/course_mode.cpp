@@ -13,6 +13,7 @@
 #include "course_pictures.h"
 #include "course_rules.h"
 #include "drill_mode.h"
+#include "drill_pictures.h"
 #include "credits.h"
 #include "event_script.h"
 #include "event_tables.h"
@@ -40,6 +41,7 @@
 #include "rank_layout.h"
 #include "rank_name_entry.h"
 #include "rank_page_cells.h"
+#include "rank_screen_pictures.h"
 #include "rank_sheets.h"
 #include "render_states.h"
 #include "resource_queue.h"
@@ -63,6 +65,7 @@
 #include "typing_score.h"
 #include "typing_services.h"
 #include "user_data.h"
+#include "vs_boss_pictures.h"
 #include "vs_result.h"
 #include "word_source.h"
 #include "word_target.h"
@@ -89,7 +92,12 @@ constexpr s32 timer_cap = 215999;
 constexpr u32 counter_cap = 999;
 constexpr s32 page_frames = 60;
 constexpr s32 clear_frames = 180;
-constexpr u32 result_picture_group = 481;
+constexpr u32 run_picture_groups[] = { course_picture_group, minigame_picture_group, picture_group_hud, 481,
+                                       drill_picture_group };
+// The ranking's digits and marks, the rankings' course pictures and headers, the name line's
+// cursor (the VS results'), and the courses' own and the mini games' pictures.
+constexpr u32 result_picture_groups[] = { 481, picture_rank_screen_group_number, vs_result_picture_group,
+                                          course_picture_group, minigame_picture_group };
 constexpr u32 result_model_groups[] = { 238, 240, 244 };
 constexpr u32 invulnerable_frames = 300;
 constexpr u32 anchor_centre = 0xA, tint_flag = 0x2000;
@@ -228,6 +236,7 @@ namespace {
 // the page lies open), figures in the ranking's digits. Course 0 lists its speed classes on
 // the left; every course lists its figures on the right and its grade limits along the foot.
 constexpr f32 stats_left_x = 40.0f, stats_right_x = 330.0f, stats_value_dx = 170.0f;
+constexpr f32 name_line_y = 396.0f;
 constexpr f32 stats_top_y = 84.0f, stats_step = 26.0f, stats_limits_y = 420.0f;
 constexpr const char* full_stop = "\x81\x44";   // ．
 constexpr const char* percent = "\x81\x93";     // ％
@@ -343,8 +352,10 @@ void course_result_draw(actor*, f32 position) {
     const f32 a = position < 1.0f ? position : position > 3.0f ? std::max(0.0f, 4.0f - position) : 1.0f;
     if (task_header* t = task_checked(m.stamp, m.stamp_serial)) task_work<course_stamp>(t)->page_alpha = a;
     menu_draw_tiled_background();
-    sprite_draw_alpha(course_picture_result, 320.0f, 34.0f, 0.2f, 1.0f, 1.0f, a, anchor_centre);
-    sprite_draw_alpha(course_name_pictures[m.course], 420.0f, 0.0f, 0.2f, 0.5f, 0.5f, a, 0);
+    const s32 course = std::clamp(m.course, 0, s32(course_count) - 1);
+    sprite_draw_alpha(course_result_pictures[course], 361.0f, 34.0f, 0.2f, 0.75f, 0.75f, a, 0);
+    sprite_draw_alpha(course_result_headers[course], 511.0f, 31.0f, 0.2f, 0.75f, 0.75f, a, 0);
+    menu_draw_panel_at_depth(3, a, 150.0f);   // behind the figures, before the tiles
     if (position < 1.5f) {
         course_statistics_draw(m, a);
         return;
@@ -375,19 +386,21 @@ void course_result_draw(actor*, f32 position) {
     stats_label("PLAYS", 380.0f, 300.0f, a);
     rank_cells_plays(rec->plays, 500.0f, 300.0f, a);
 
-    // The name's line: the three character sets with the chosen one bright, the name typed so
-    // far and a cursor blinking over 32 frames; at half alpha while no name is asked for.
+    // The name's line: the three character sets with the chosen one bright and the name typed
+    // so far, at half alpha while no name is asked for; while typing, the prompt above it and
+    // the cursor after the name blink over 32 frames.
     const bool typing = naming && m.entry == 1;
     const f32 line_alpha = naming ? a : a * 0.5f;
     static constexpr const char* charset_tabs[3] = { "\x82\xa0", "\x83\x41", "\x82\x60" };   // あ ア Ａ
     for (u32 k = 0; k < 3; ++k)
-        rank_cells_text(charset_tabs[k], 1, 40.0f + 28.0f * f32(k), 360.0f, k == m.charset ? line_alpha : line_alpha * 0.4f);
-    rank_cells_text(g_name_input_line.text, s32(rank_name_chars), 150.0f, 360.0f, line_alpha);
+        rank_cells_text(charset_tabs[k], 1, 40.0f + 28.0f * f32(k), name_line_y, k == m.charset ? line_alpha : line_alpha * 0.4f);
+    rank_cells_text(g_name_input_line.text, s32(rank_name_chars), 150.0f, name_line_y, line_alpha);
     if (typing) {
         const u32 t = g_frame_count % 32;
         const f32 blink = f32(t < 16 ? t : 32 - t) / 16.0f;
+        sprite_draw_alpha(vs_picture_result_typing, 40.0f, 352.0f, 0.2f, 1.0f, 1.0f, a * blink, 0);
         const f32 cursor_x = 150.0f + f32(rank_cell_step) * f32(std::min<u32>(g_name_input_line.cursor, rank_name_chars));
-        rank_cells_text("\x81\x51", 1, cursor_x, 364.0f, line_alpha * blink);   // ＿
+        rank_cells_text("\x81\x51", 1, cursor_x, name_line_y + 4.0f, line_alpha * blink);   // ＿
     }
 }
 
@@ -482,14 +495,35 @@ void course_select_step(task_header* task) {
     render_set_sprite_layer(0);
 }
 
+void course_intro_draw(const course_mode_state& m) {
+    const s32 course = std::clamp(m.course, 0, s32(course_count) - 1);
+    menu_draw_tiled_background();
+    menu_draw_panel_at_depth(1, 1.0f, 150.0f);
+    sprite_draw(course_name_pictures[course], 48.0f, 40.0f, 1.0f, 1.0f, 1.0f, 0, 0);
+    sprite_draw(course_picture_name_frame, 48.0f, 40.0f, 0.9f, 1.0f, 1.0f, 0, 0);
+    // The five grades' limits, best first: points at least so many for courses 0 and 1, seconds
+    // at most so many for course 2; the last grade is what falls short of the fourth limit.
+    sprite_draw(course_picture_limits_frame, 336.0f, 40.0f, 0.9f, 1.0f, 1.0f, 0, 0);
+    const bool timed = course == 2;
+    for (u32 g = 0; g < 5; ++g) {
+        const f32 y = 50.0f + 22.0f * f32(g);
+        const s32 limit = course_grade_limits[course][std::min<u32>(g, 3)];
+        rank_cells_mark(rank_mark_grade_letter + s32(g), 352.0f, y, 1.0f);
+        rank_cells_number(timed ? limit / 60 : limit, 5, 0, 392.0f, y, 1.0f);
+        const bool at_least = (g < 4) != timed;
+        sprite_draw(at_least ? drill_goal_kind_pictures[1] : drill_goal_kind_pictures[2], 500.0f, y + 2.0f, 1.0f, 1.0f,
+                    1.0f, 0, 0);
+    }
+    sprite_draw(course_intro_pictures[course], 64.0f, 196.0f, 1.0f, 1.0f, 1.0f, 0, 0);
+    sprite_draw(course_description_pictures[course], 64.0f, 276.0f, 1.0f, 1.0f, 1.0f, 0, 0);
+    sprite_draw(course_picture_intro_hint, 64.0f, 380.0f, 1.0f, 1.0f, 1.0f, 0, 0);
+}
+
 void course_intro_step(task_header* task) {
     actor* a = as_actor(task);
     course_mode_state& m = g_course_mode;
     g_current_actor = a;
-    menu_draw_tiled_background();
-    sprite_draw(course_intro_pictures[m.course], 64.0f, 120.0f, 1.0f, 1.0f, 1.0f, 0, 0);
-    sprite_draw(course_description_pictures[m.course], 64.0f, 200.0f, 1.0f, 1.0f, 1.0f, 0, 0);
-    sprite_draw(course_picture_intro_hint, 64.0f, 380.0f, 1.0f, 1.0f, 1.0f, 0, 0);
+    course_intro_draw(m);
     if (g_pad_pressed & pad_back) {
         sound_stop_all();
         sound_play_cue(cue_back);
@@ -689,9 +723,7 @@ void course_result_prepare(task_header* task) {
             picture_groups_drop_released();   // groups whose textures the reset took load again
             sprite_reset_draw_options();
             res_wait_all();
-            res_request_picture_group(course_picture_group);   // the result's labels and digits
-            res_request_picture_group(minigame_picture_group);
-            res_request_picture_group(result_picture_group);
+            for (u32 g : result_picture_groups) res_request_picture_group(g);
             for (u32 g : result_model_groups) res_request_model_group(g);
             res_wait_all();
             m.screen_loaded = 1;
@@ -765,10 +797,12 @@ void course_object_create(task_header* task) {
     m.course = course;
     shot_markers_clear();
     minigame_controller_read_continuation(a, "course");
-    res_request_picture_group(course_picture_group);
-    res_request_picture_group(minigame_picture_group);
-    res_request_picture_group(picture_group_hud);   // the points label over the words' count
+    // The courses' and the mini games' pictures, the HUD's (the points label over the words'
+    // count), and for the intro the ranking's grade letters and digits and the drills' "or
+    // more" and "or fewer".
+    for (u32 g : run_picture_groups) res_request_picture_group(g);
     res_wait_all();
+    layout_tables_load();   // the ranking's cells of the intro's grade limits
     stage_round_flags_clear();
     g_camera_override = 0;   // as a new mini-game round: the last round's hold lifted
     g_stage_flags |= 0x10;

@@ -84,6 +84,8 @@ void course_select_step(task_header* task);
 void course_select_draw(actor* controller);
 void course_run_begin(actor* controller);
 void course_intro_step(task_header* task);
+// The intro's page: the course's framed tile, its grade limits, its name, description and keys.
+void course_intro_draw(const course_mode_state& m);
 void course_countdown_step(task_header* task);
 void course_run_step(task_header* task);
 void course_result_compute(task_header* task);

@@ -1,6 +1,6 @@
 // The three-course mode's pictures (group 469): the carousel's course tiles, its title and the
-// courses' descriptions, the intro's panels, the sign shown while the stage clears and the
-// result screen's labels. Part of the project's picture table (picture_content.h); the data
+// courses' descriptions, the intro's panels and frames, the sign shown while the stage clears
+// and the result screen's labels. Part of the project's picture table (picture_content.h); the data
 // pack draws them in tools/content/course_picture_art.h. The countdown, the digits and the HUD
 // labels are the mini games' (group 436). The group also holds the speed figure's digits, which
 // only course 0 shows over its words (speed_figure_pictures.h).
@@ -20,15 +20,20 @@ enum : u16 {
     course_picture_clear = 2086,
     course_picture_misses = 2082,
     course_picture_result = 2087,
+    course_picture_name_frame = 858,     // the intro's frame round the course's tile
+    course_picture_limits_frame = 791,   // and round its grade limits
 };
 // By course 0..2.
 inline constexpr u16 course_name_pictures[3] = { 2077, 2076, 2078 };
 inline constexpr u16 course_description_pictures[3] = { 2084, 2083, 2085 };
 inline constexpr u16 course_intro_pictures[3] = { 2102, 2101, 2104 };
+// The result page's course picture and header are the rankings' (group 359).
+inline constexpr u16 course_result_pictures[3] = { 2095, 2094, 2096 };
+inline constexpr u16 course_result_headers[3] = { 2092, 2091, 2093 };
 
 namespace course_picture_lists {
 inline constexpr auto all = [] {
-    std::array<picture_def, 14 + speed_figure_count> out{};
+    std::array<picture_def, 16 + speed_figure_count> out{};
     u32 k = 0;
     for (u16 id : course_name_pictures) out[k++] = { id, 256, 128, 0 };
     for (u16 id : course_description_pictures) out[k++] = { id, 512, 64, 0 };
@@ -38,6 +43,8 @@ inline constexpr auto all = [] {
     out[k++] = { course_picture_clear, 256, 64, 0 };
     out[k++] = { course_picture_misses, 128, 32, 0 };
     out[k++] = { course_picture_result, 256, 64, 0 };
+    out[k++] = { course_picture_name_frame, 256, 128, 0 };
+    out[k++] = { course_picture_limits_frame, 256, 128, 0 };
     for (u32 i = 0; i < speed_figure_count; ++i) out[k++] = { u16(speed_figure_first + i), speed_figure_width, speed_figure_height, 0 };
     return out;
 }();

@@ -53,6 +53,8 @@ inline bool drawCoursePicture(PictureCanvas& c, const picture_def& p, PictureFon
     case course_picture_clear: return vsTextCentred(c, (c.height() - 35) / 2, "CLEAR", 5, kPictureLogoInk), true;
     case course_picture_misses: return vsText(c, 4, 9, "MISSES", 2, kPictureInk), true;
     case course_picture_result: return vsTextCentred(c, (c.height() - 28) / 2, "RESULT", 4, kPictureLogoInk), true;
+    case course_picture_name_frame:   // open inside: the tile shows through
+    case course_picture_limits_frame: return c.border(0, 0, c.width(), c.height(), 3, kPictureBorder), true;
     default: return false;
     }
 }

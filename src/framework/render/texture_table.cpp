@@ -9,6 +9,7 @@
 #include "render_queue.h"
 #include "render_replay.h"
 #include "render_states.h"
+#include "wq_kernel.h"
 
 namespace {
 
@@ -125,7 +126,11 @@ void tex_make_picture(u32 record_index, const picture_record* records, u32 recor
     const void* pixels = pixels_of(record, base, base_size, &bytes);
     // A counted or permanent entry takes no pixels; only an empty one needs them.
     if (!pixels && !loaded(record.entry)) return;
-    take_entry(record.entry, record, pixels, bytes);
+    // The group still counts as loaded: the picture draws nothing, so say which one is lost
+    // (the draw library's pool of textures is full, or the pixels were refused).
+    if (!take_entry(record.entry, record, pixels, bytes))
+        wqTrace("texture table: the picture of entry %u (%d x %d) has no texture\n", record.entry, record.width,
+                record.height);
 }
 
 void tex_release_picture(u32 record_index, const picture_record* records, u32 record_count) {

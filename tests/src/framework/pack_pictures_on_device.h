@@ -56,7 +56,7 @@ class OnDevice : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(wine_frame::initialiseWindow(), 0);
-        ASSERT_EQ(wqInitializeBmr(16, 256), 0);
+        ASSERT_EQ(wqInitializeBmr(0x800, 0x1000), 0);   // the game's pools: a screen's groups all fit
         ASSERT_EQ(wqMount("/data", program_folder().c_str(), 0), WQ_OK);
         hab_open_archives();
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "../../../tools/content/model_pack.h"
@@ -12,6 +13,7 @@
 #include "render_queue.h"
 #include "render_recorder.h"
 #include "texture_table.h"
+#include "wq_kernel.h"
 
 namespace {
 
@@ -82,8 +84,13 @@ TEST_F(TextureTable, BadIndexesAndFailedMakersLeaveEntriesEmpty) {
     tex_make_picture(0, far_pixels, 1, kPixels, sizeof kPixels);         // pixels past the data
     EXPECT_EQ(rr::count("make_chip"), 0u);
     rr::g.chips_fail = true;
+    static std::string traced;
+    traced.clear();
+    wqSetTraceProc([](const char* line) { traced += line; });
     tex_make_picture(0, kGroupA, 2, kPixels, sizeof kPixels);
+    wqSetTraceProc(nullptr);
     EXPECT_EQ(tex_get_handle(4), nullptr);
+    EXPECT_NE(traced.find("entry 4 (8 x 8) has no texture"), std::string::npos) << "a picture lost says so: " << traced;
     EXPECT_EQ(tex_get_handle(kEntries), nullptr);
     EXPECT_EQ(tex_table_init(g_block, sizeof g_block - 1, kEntries), 0u) << "a block too small";
     EXPECT_EQ(tex_get_handle(0), nullptr);

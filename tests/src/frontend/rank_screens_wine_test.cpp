@@ -23,6 +23,7 @@
 #include "rank_tables.h"
 #include "course_mode.h"
 #include "course_pictures.h"
+#include "drill_pictures.h"
 #include "vs_result.h"
 #include "minigame_pictures.h"
 #include "player_records.h"
@@ -111,11 +112,15 @@ TEST_F(RankScreensOnDevice, ChapterPageShowsEmblemsHeadersAndRows) {
     }
 }
 
+// Beside the ranking's groups (the course's picture and header are the rankings'), a course's
+// result page holds the VS results' (the name's prompt), the courses' and the mini games'.
+constexpr u32 kCourseResultGroups[] = { 485, course_picture_group, minigame_picture_group };
+
 // The courses' result pages: course 0's statistics (its speed classes on the left, its figures
 // on the right, the grade limits along the foot) and its ranking (the rows on the left, this
 // play, its history and count on the right), with nothing crossing from one half into the other.
 TEST_F(RankScreensOnDevice, CourseResultPagesKeepTheirHalvesApart) {
-    for (const u32 group : { u32(course_picture_group), u32(minigame_picture_group) }) res_request_picture_group(group);
+    for (const u32 group : kCourseResultGroups) res_request_picture_group(group);
     res_wait_all();
     g_course_mode = {};
     g_course_mode.course = 0;
@@ -150,13 +155,47 @@ TEST_F(RankScreensOnDevice, CourseResultPagesKeepTheirHalvesApart) {
         const Frame f = finishFrame(position < 1.5f ? "course_result_statistics" : "course_result_ranking");
         EXPECT_GT(count_in(f, 40, 84, 320, 290, inked), 400u) << position << ": the left half";
         EXPECT_GT(count_in(f, 380, 84, 620, 300, inked), 400u) << position << ": the right half";
+        // Course 0's emblem at (361, 34) and its header at (511, 31), both at three quarters.
+        const Rgb disc = rgb_of(wqcontent::kRankScreenColours[1]);
+        EXPECT_GT(count_in(f, 361, 34, 409, 82, [&](const Rgb& c) { return near_colour(c, disc); }), 300u) << position;
+        const Rgb panel = rgb_of(wqcontent::kPicturePanel);
+        EXPECT_GT(count_in(f, 511, 31, 607, 79, [&](const Rgb& c) { return near_colour(c, panel); }), 400u) << position;
         const u32 gap = position < 1.5f ? 290 : 326;   // the statistics' labels start at 330, the graph at 365
         EXPECT_LT(count_in(f, gap, 84, gap + 34, 290, inked), 40u) << position << ": the gap between the halves";
-        if (position > 1.5f) EXPECT_GT(count_in(f, 40, 352, 240, 384, inked), 30u) << "the name's line";
+        if (position > 1.5f) EXPECT_GT(count_in(f, 40, 392, 240, 424, inked), 30u) << "the name's line";
     }
     g_course_mode = {};
     g_name_input_line = {};
-    for (const u32 group : { u32(course_picture_group), u32(minigame_picture_group) }) res_unload_picture_group_now(group);
+    for (const u32 group : kCourseResultGroups) res_unload_picture_group_now(group);
+}
+
+// A course's intro: its tile in its frame, and beside it the five grades, each with its limit
+// and how the limit reads ("or more" for points, "or fewer" for seconds, the last grade the
+// other way), in the frame of the limits.
+TEST_F(RankScreensOnDevice, CourseIntroShowsTheFramedTileAndTheGradeLimits) {
+    for (const u32 group : { u32(course_picture_group), u32(drill_picture_group) }) res_request_picture_group(group);
+    res_wait_all();
+    const Rgb border = rgb_of(wqcontent::kPictureBorder);
+    auto framed = [&](const Rgb& c) { return near_colour(c, border); };
+    for (const s32 course : { 0, 2 }) {
+        g_course_mode = {};
+        g_course_mode.course = course;
+        beginFrame(0, 0, 0);
+        render_frame_reset();
+        course_intro_draw(g_course_mode);
+        const Frame f = finishFrame(course ? "course_intro_2" : "course_intro_0");
+        EXPECT_GT(count_in(f, 48, 40, 304, 43, framed), 600u) << course << ": the tile's frame";
+        EXPECT_GT(count_in(f, 336, 40, 592, 43, framed), 600u) << course << ": the limits' frame";
+        for (u32 g = 0; g < 5; ++g) {
+            const u32 y = 50 + 22 * g;
+            EXPECT_GT(count_in(f, 352, y, 380, y + 18, inked), 10u) << course << " grade " << g;
+            EXPECT_GT(count_in(f, 430, y, 470, y + 18, inked), 15u) << course << " limit " << g;
+            EXPECT_GT(count_in(f, 500, y + 2, 564, y + 18, inked), 15u) << course << " how limit " << g << " reads";
+        }
+        EXPECT_GT(count_in(f, 64, 196, 576, 260, inked), 300u) << course << ": the course's name";
+    }
+    g_course_mode = {};
+    for (const u32 group : { u32(course_picture_group), u32(drill_picture_group) }) res_unload_picture_group_now(group);
 }
 
 }  // namespace

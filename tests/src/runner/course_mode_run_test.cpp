@@ -9,6 +9,8 @@
 #include <string>
 
 #include "course_mode.h"
+#include "course_pictures.h"
+#include "drill_pictures.h"
 #include "course_rules.h"
 #include "actor_record.h"
 #include "camera_slots.h"
@@ -29,6 +31,7 @@
 #include "stage_services.h"
 #include "task_tree.h"
 #include "user_data.h"
+#include "vs_boss_pictures.h"
 #include "word_typing.h"
 #include "zombie_content.h"
 
@@ -162,6 +165,10 @@ TEST(CourseModeRun, CourseZeroPlayedRankedWithANameAndTheCarouselAgain) {
     EXPECT_TRUE(r.lines_with("course").empty()) << r.lines_with("course")[0];
     EXPECT_EQ(pictures.faults(), "");
     EXPECT_EQ(course_pictures.faults(), "");
+    for (const u32 shown : { u32(course_result_pictures[0]), u32(course_result_headers[0]), u32(vs_picture_result_typing) })
+        EXPECT_TRUE(pictures.drawn(shown)) << "the result page's emblem, header and name prompt: " << shown;
+    for (const u32 shown : { u32(course_picture_name_frame), u32(course_picture_limits_frame), u32(drill_goal_kind_pictures[1]) })
+        EXPECT_TRUE(course_pictures.drawn(shown)) << "the intro's frames and its limits' reading: " << shown;
     bool speed_shown = false;
     for (u32 i = 0; i < speed_figure_count; ++i) speed_shown |= course_pictures.drawn(speed_figure_first + i);
     EXPECT_TRUE(speed_shown) << "the words' speed figures";
