@@ -32,6 +32,7 @@
 #include "typing_player.h"
 #include "typing_records.h"
 #include "word_target.h"
+#include "word_typing.h"
 
 namespace {
 
@@ -215,6 +216,34 @@ TEST(Stage5Yard, TypingTheSignsWordTakesTheAlleyAndLeavingItTakesTheStreet) {
     EXPECT_EQ(left.route, 0);
     EXPECT_EQ(left.next_area, kStreet) << "after " << left.frames_in_yard << " frames";
     EXPECT_NE(shot.next_area, left.next_area) << "the two runs took the same way";
+}
+
+bool is_sign(const actor* a) { return a->task.update == prop_route_swing_run; }
+constexpr u32 kPlayerKeyFrames = 10;   // six keys a second, a steady player's pace
+
+// The yard's props carry a dozen words besides the sign's: a steady player who types them as
+// they come, leaving the sign alone, clears them all while the yard still stands, and the stage
+// then goes down the street.
+TEST(Stage5Yard, APlayerHasTheTimeToTypeEveryWordOfTheYardBeforeItEnds) {
+    Runner r;
+    ASSERT_TRUE(r.start(23) && r.boot_to_mode_select() && r.enter_story_at_stage(kStage, s32(kYard)));
+    const u32 start = r.frame(), cap = start + 3000;
+    ASSERT_TRUE(r.run_until([] { return !game_runner::typable_word(is_sign).empty(); }, 300)) << "no word in the yard";
+    u32 typed = 0;
+    bool cleared = false;
+    while (g_area == kYard && r.frame() < cap) {
+        if (game_runner::typable_word(is_sign).empty()) {
+            if ((cleared = g_shot_allowed != 0)) break;
+            r.run(1);
+            continue;
+        }
+        game_runner::type_next_word(r, is_sign, kPlayerKeyFrames);
+        ++typed;
+    }
+    EXPECT_TRUE(cleared) << "the yard ended after " << r.frame() - start << " frames with words left (" << typed << " typed)";
+    EXPECT_GT(typed, 8u);
+    r.run_until([] { return g_area != kYard; }, 1500);
+    EXPECT_EQ(g_area, kStreet) << "the sign was left alone";
 }
 
 } // namespace

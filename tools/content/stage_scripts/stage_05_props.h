@@ -43,6 +43,9 @@ constexpr std::uint16_t kYardWallSet = 2;         // the box wall set that stand
 constexpr std::int8_t kYardGlassSet = 5;          // the glass set whose screens stand in the yard
 constexpr std::uint16_t kSignRoute = 0;            // the route the sign keeps when nobody shoots it
 constexpr float kSignPivot[3] = { 0.0f, 0.0f, -110.0f };
+// The sign swings out in a few seconds; the yard holds some twenty, so that a player has the time
+// to type the words of the wall and the boxes as well as (or instead of) the sign's.
+constexpr std::uint32_t kYardHoldFrames = 1200;
 
 // Item kinds (the parameter of the boxes).
 constexpr std::int8_t kItemExtraLife = 1, kItemPointsSmall = 3, kItemPointsLarge = 4;
@@ -136,6 +139,7 @@ inline std::vector<EventAssembler::Label> yardSections(EventAssembler& a, std::u
     a.onscreenRule(1);
     a.spawnKinds(props);
     a.waitFrames(kJoinFrames);                      // the sign counts itself in
+    a.waitFrames(kYardHoldFrames);                  // time to shoot the yard, whatever the sign does
     a.waitEnemies(0);                               // shot down, or swung out
     a.letterbox(kBarsCome);
     a.waitFrames(kBarsFrames);
