@@ -20,6 +20,7 @@
 #include "actor_ref.h"
 #include "camera_paths.h"
 #include "game_runner.h"
+#include "task_search.h"
 #include "gimmicks.h"
 #include "lantern.h"
 #include "lantern_content.h"
@@ -42,21 +43,7 @@ namespace {
 namespace sets = wqcontent::stage05sets;
 using game_runner::Runner;
 
-void collect(task_header* t, task_update_fn update, std::vector<task_header*>& out, u32 depth = 0) {
-    for (; t && depth < 64; t = t->next) {
-        if (t->alive && t->update == update) out.push_back(t);
-        collect(t->first_pre, update, out, depth + 1);
-        collect(t->first_child, update, out, depth + 1);
-    }
-}
-template <typename T = task_header> std::vector<T*> tasks(task_update_fn update) {
-    std::vector<task_header*> found;
-    collect(task_get_root()->first_pre, update, found);
-    collect(task_get_root()->first_child, update, found);
-    std::vector<T*> out;
-    for (task_header* t : found) out.push_back(reinterpret_cast<T*>(t));
-    return out;
-}
+template <typename T = task_header> std::vector<T*> tasks(task_update_fn update) { return game_runner::live_tasks<T>(update); }
 
 std::set<u32> g_drawn;
 u32 g_shard_draws = 0;

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "game_runner.h"
+#include "task_search.h"
 #include "game_state.h"
 #include "model_bank.h"
 #include "model_tree_table.h"
@@ -22,21 +23,7 @@ namespace {
 namespace bar = wqcontent::stage06barricade;
 using game_runner::Runner;
 
-void collect(task_header* t, task_update_fn update, std::vector<task_header*>& out, u32 depth = 0) {
-    for (; t && depth < 64; t = t->next) {
-        if (t->alive && t->update == update) out.push_back(t);
-        collect(t->first_pre, update, out, depth + 1);
-        collect(t->first_child, update, out, depth + 1);
-    }
-}
-template <typename T> std::vector<T*> tasks(task_update_fn update) {
-    std::vector<task_header*> found;
-    collect(task_get_root()->first_pre, update, found);
-    collect(task_get_root()->first_child, update, found);
-    std::vector<T*> out;
-    for (task_header* t : found) out.push_back(reinterpret_cast<T*>(t));
-    return out;
-}
+template <typename T = task_header> std::vector<T*> tasks(task_update_fn update) { return game_runner::live_tasks<T>(update); }
 
 std::set<u32> g_drawn;
 void watch_draws(const char*, u32 model, f32) { g_drawn.insert(model); }
