@@ -27,6 +27,7 @@ struct word_watch {
     bool panel_traced = false;
     bool graded = false;
     bool closed = false;             // its carrier shows it but takes no keys yet
+    bool emptied = false;            // taken back unfinished (a strike landed): the next word is new
     f32 last_rect[4] = {};
     u32 still_frames = 0;
     u16 keys = 0;
@@ -98,7 +99,7 @@ bool shown_closed(word_target* t) {
 void start_watching(word_target* t) {
     watch.target = t;
     ++watch.word_serial;
-    watch.panel_traced = watch.graded = false;
+    watch.panel_traced = watch.graded = watch.emptied = false;
     watch.closed = shown_closed(t);
     watch.still_frames = 0;
     // A prop's word (a crate's) is named as such, so that a reader of the trace can tell it from
@@ -177,9 +178,12 @@ void trace_keys(word_target* t) {
 void word_trace_update(task_header*) {
     if (!still_live(watch.target)) watch.target = nullptr;
     // A lock on another word moves the watch there, unless the watched word is being finished;
-    // a graded target that shows a word again has a new one.
+    // a graded target that shows a word again has a new one, and so has one whose word was taken
+    // back unfinished (a boss deals its next word to the same target).
+    if (watch.target && watch.target->prompt.text_length == 0 && !(watch.target->flags & target_flag_finished))
+        watch.emptied = true;
     word_target* next = pick();
-    if (watch.graded && shows_a_word(watch.target) && (!preferred || next == watch.target)) start_watching(watch.target);
+    if ((watch.graded || watch.emptied) && shows_a_word(watch.target) && (!preferred || next == watch.target)) start_watching(watch.target);
     else if (next && next != watch.target && (!watch.target || !(watch.target->flags & target_flag_finished) || watch.graded))
         start_watching(next);
     word_target* t = watch.target;

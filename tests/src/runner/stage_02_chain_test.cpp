@@ -21,10 +21,13 @@
 #include "game_runner.h"
 #include "model_bank.h"
 #include "motion_bank.h"
+#include "panel_layout.h"
 #include "picture_groups.h"
 #include "scenery_tables.h"
 #include "stage_services.h"
 #include "task_tree.h"
+#include "typing_records.h"
+#include "word_target.h"
 #include "word_typing.h"
 
 namespace {
@@ -145,6 +148,102 @@ TEST(Stage2Chain, RidesItsRouteWithTheCameraStrikesWhenLeftAloneAndFallsToFiveWo
     for (u32 id : g_unloaded_draws) ADD_FAILURE() << "model " << id << " of group " << model_group_of(id) << " drawn but not loaded";
     for (const char* bad : { "event script halted", "boss 0x45", "is missing", "cannot be read", "has no entry" })
         EXPECT_TRUE(r.lines_with(bad).empty()) << r.lines_with(bad).front();
+}
+
+// A player who reads the words off the trace, as a player reads the panels (the way the Wine
+// autoplay does), lets the first charge through and then types what the trace names, a key
+// every eight frames, stopping at a refused key until the word is named again. Each charge
+// deals the chain a fresh word on the same target: it is named as it shows, the strike that
+// lands comes only after its word stood on screen and open through the charge, and the typist
+// beats the chain on the lives left.
+struct trace_typist {
+    std::string word;
+    size_t pos = 0, words_seen = 0, misses_seen = 0;
+    bool blocked = false;
+    void read(const Runner& r) {
+        const std::vector<std::string> named = r.lines_with("stage word ");
+        for (size_t k = words_seen; k < named.size(); ++k) {
+            const std::string& l = named[k];
+            const size_t colon = l.find(": ");
+            if (l.find(" panel: ") != std::string::npos || l.find(" graded: ") != std::string::npos || colon == std::string::npos)
+                continue;
+            word = l.substr(colon + 2);
+            while (!word.empty() && (word.back() == '\n' || word.back() == ' ')) word.pop_back();
+            pos = 0;
+            blocked = false;
+        }
+        words_seen = named.size();
+        const size_t misses = r.lines_with("stage key miss").size();
+        if (misses != misses_seen) blocked = true;
+        misses_seen = misses;
+    }
+};
+
+std::string shown_word(actor* c) {
+    const word_target* t = target_of_actor(c);
+    if (!t || t->prompt.text_length == 0 || (t->flags & target_flag_finished)) return "";
+    return std::string(t->prompt.text, std::min<u32>(t->prompt.text_length, typing_text_capacity));
+}
+
+TEST(Stage2Chain, EveryChargeNamesItsWordAndAStrikeLandsOnlyAfterItStoodOpen) {
+    Runner r;
+    ASSERT_TRUE(r.start(53));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    ASSERT_TRUE(r.enter_story_at_stage(2, wqcontent::kStage02ChainArea)) << "area " << g_area;
+    ASSERT_TRUE(r.run_until([] { const actor* c = the_chain(); return c && c->state == 10; }, 900));
+    actor* c = the_chain();
+
+    // Frames of the current charge in which the chain's word showed, typeable, with its panel
+    // where the layout drew it; a strike that lands must come after such frames.
+    u32 open_frames = 0, strikes = 0;
+    s16 lives = g_players[0].lives;
+    std::string named_for_charge;
+    u32 charge_word_since = 0;
+    const auto watch_frame = [&] {
+        hud_placement p{};
+        const word_target* t = target_of_actor(c);
+        if ((c->state == 11 || c->state == 12) && t && !shown_word(c).empty() && !game_runner::word_closed(c) &&
+            panel_drawn_placement(t, &p))
+            ++open_frames;
+        if (g_players[0].lives < lives) {
+            ++strikes;
+            EXPECT_GE(open_frames, 60u) << "a strike at frame " << r.frame() << " after its word stood open only "
+                                        << open_frames << " frames";
+            open_frames = 0;
+        }
+        if (c->state == 10) open_frames = 0;
+        lives = g_players[0].lives;
+    };
+    ASSERT_TRUE(r.run_until([&] { watch_frame(); return g_players[0].lives < lives || strikes > 0; }, 900))
+        << "the first charge never landed";
+
+    trace_typist typist;
+    typist.read(r);
+    const u32 cap = r.frame() + 12000;
+    while (c->hp > 0 && g_players[0].lives > 0 && r.frame() < cap) {
+        typist.read(r);
+        // The trace names a charge's word by the frame after it shows, whoever held the watch.
+        const std::string now = shown_word(c);
+        if (now.empty() || c->state != 11) charge_word_since = 0;
+        else if (!charge_word_since) charge_word_since = r.frame();
+        if (charge_word_since && r.frame() >= charge_word_since + 2 && now != named_for_charge) {
+            EXPECT_EQ(typist.word, now) << "frame " << r.frame() << ": the charge's word is not the one named";
+            named_for_charge = now;
+        }
+        if (!typist.blocked && typist.pos < typist.word.size()) {
+            const u32 until = r.type(typist.word.substr(typist.pos++, 1), r.frame() + 1, 8);
+            while (r.frame() < until) {
+                r.run(1);
+                watch_frame();
+            }
+        } else {
+            r.run(1);
+            watch_frame();
+        }
+    }
+    EXPECT_LE(c->hp, 0) << "a typist who reads the named words did not beat the chain; lives " << g_players[0].lives;
+    EXPECT_GT(g_players[0].lives, 0);
+    EXPECT_EQ(strikes, 1u) << "strikes landed on a typist typing every named word";
 }
 
 // The second form's effects are drawn only where that form plays: each frame it draws is a
