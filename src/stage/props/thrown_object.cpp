@@ -475,16 +475,18 @@ void thrown_flight_bounce_run(task_header* task) {
         return;
     }
     if (!touched || a.view_pos[2] <= -40.0f) return;
-    // Re-aim the vertical speed so that the next arc ends at the camera's arrival depth.
+    // Re-aim the vertical speed so that the next arc meets the view axis at the arrival depth.
+    // The camera's Z axis (a, b) points back at the eye: f is the horizontal speed along it, t
+    // the frames until the arrival depth, and the new speed closes the height over those frames.
     const f32* w = camera_displayed_world();
     s32 pa, pb;
-    math_vector_to_angles_yx(-w[8], -w[9], -w[10], &pa, &pb);
+    math_vector_to_angles_yx(w[8], w[9], w[10], &pa, &pb);
     const f32 ra = angle_to_radians(pa), rb = angle_to_radians(pb);
     const f32 h = -a.view_pos[1];
-    const f32 f = a.view_pos[2] * std::cos(rb) + a.view_pos[0] * std::sin(rb);
-    if (std::fabs(f) < 1e-6f) return;
+    const f32 f = a.vel[2] * std::cos(rb) + a.vel[0] * std::sin(rb);
+    if (std::fabs(f) < 1e-6f || std::fabs(std::cos(ra)) < 1e-6f) return;
     const f32 t = (std::cos(ra) * (arrival_depth - a.view_pos[2]) + std::sin(ra) * h) / f;
-    if (std::fabs(t) < 1e-6f || std::fabs(std::cos(ra)) < 1e-6f) return;
+    if (!(t > 1e-3f)) return;   // moving away from the camera: no arc reaches it
     a.vel[1] = (h / t - f * std::sin(ra)) / std::cos(ra) - a.accel[1] * t * 0.5f;
 }
 
@@ -506,8 +508,10 @@ void thrown_stuck_run(task_header* task) {
             matrix_pop(1);
         }
     }
+    // Its ground point is the world point behind its place on the screen, and that point turns
+    // with the camera: framed, it would draw the camera after it for as long as it sticks (a
+    // view that never settles and turns away from the play). It stays out of the focus list.
     thrown_apply_point(camera_displayed_world(), a.pos, a.ground_pos);
-    actor_focus_list_add(&a);
 }
 
 void thrown_shot_check(thrown_object* o) {

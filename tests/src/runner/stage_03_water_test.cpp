@@ -4,6 +4,7 @@
 // plank every ten frames, the nearest plank stays, and the stage goes on to its last fight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "../../../tools/content/stage_scripts/stage_03_water.h"
 #include "actor_record.h"
+#include "camera_slots.h"
 #include "ambient_critter.h"
 #include "floating_planks.h"
 #include "juggle_ball.h"
@@ -108,6 +110,7 @@ struct crate_seen {
     bool stuck = false;
     bool struck = false;     // the player took a hit in the frame it stuck
     bool shielded = false;   // or was still shielded by the last hit
+    f32 stuck_height = 0.0f; // how far above or below the view axis it stuck
     u32 break_frames = 0;    // frames its halves were seen flying apart
 };
 
@@ -161,6 +164,27 @@ bool skip_for_throwers(const actor* a) {
     return a->state == wqcontent::stage03throwers::kHoldState && actor_ref_get(a->held_prop) != nullptr;
 }
 
+// The view while a throw flies or sticks: it may follow the throw, but stays upright, does not
+// tip up into the sky or down past the street, and keeps facing the play it started on.
+struct view_bounds {
+    f32 ahead = 0.0f;   // the look's heading when the area starts, radians
+    f32 highest = -10.0f, lowest = 10.0f, widest = 0.0f, roll = 0.0f;
+    u32 frames = 0;
+};
+constexpr f32 kDegree = 0.017453292f;
+f32 look_heading(const f32* w) { return std::atan2(-w[8], -w[10]); }
+void measure_view(view_bounds& v) {
+    const f32* w = camera_displayed_world();
+    const f32 pitch = std::asin(std::clamp(-w[9], -1.0f, 1.0f));   // the look is the camera's -Z
+    f32 turn = std::fabs(look_heading(w) - v.ahead);
+    if (turn > 3.14159265f) turn = 6.2831853f - turn;
+    v.highest = std::max(v.highest, pitch);
+    v.lowest = std::min(v.lowest, pitch);
+    v.widest = std::max(v.widest, turn);
+    v.roll = std::max(v.roll, std::fabs(std::asin(std::clamp(w[1], -1.0f, 1.0f))));
+    ++v.frames;
+}
+
 std::map<u32, crate_seen> play_throwers(const std::set<u32>& type_kinds) {
     std::map<u32, crate_seen> crates;
     Runner r;
@@ -169,14 +193,18 @@ std::map<u32, crate_seen> play_throwers(const std::set<u32>& type_kinds) {
         return crates;
     }
     u32 hits = g_players[0].hits_taken;
-    r.watch("crates", [&crates, &hits] {
+    view_bounds view;
+    view.ahead = look_heading(camera_displayed_world());
+    r.watch("crates", [&crates, &hits, &view] {
         s64 n = 0;
+        bool thrown_at_players = false;
         g_crate_flying = false;
         each_thrown(task_get_root(), [&](thrown_object* o) {
             crate_seen& c = crates[o->prop.head.task.serial];
             const task_update_fn u = o->prop.head.task.update;
             c.kind = o->kind;
             ++n;
+            thrown_at_players |= in_flight(u) || u == thrown_stuck_run;
             if (in_flight(u)) {
                 c.flew = true;
                 g_crate_flying |= g_type_kinds.count(o->kind) != 0;
@@ -185,11 +213,13 @@ std::map<u32, crate_seen> play_throwers(const std::set<u32>& type_kinds) {
             if (u == thrown_break_run) ++c.break_frames;
             if (u == thrown_stuck_run && !c.stuck) {
                 c.stuck = true;
+                c.stuck_height = o->prop.head.pos[1];   // stuck, its place is in view space
                 c.struck = g_players[0].hits_taken == hits + 1;
                 c.shielded = !c.struck && g_invulnerable_timer[0] != 0;
             }
         });
         hits = g_players[0].hits_taken;
+        if (thrown_at_players) measure_view(view);
         return n;
     });
     g_type_kinds = type_kinds;
@@ -199,11 +229,20 @@ std::map<u32, crate_seen> play_throwers(const std::set<u32>& type_kinds) {
     const u32 cap = r.frame() + 9000;
     while (g_area == kWaterArea && !g_event_flags[kBreakFlag] && r.frame() < cap) type_next_word(r, skip_for_throwers);
     model_bank_set_draw_watch_for_test(nullptr);
+    EXPECT_GT(view.frames, 30u) << "no throw was seen flying";
+    EXPECT_LT(view.highest, 10.0f * kDegree) << "the view tipped up into the sky";
+    EXPECT_GT(view.lowest, -45.0f * kDegree) << "the view tipped down past the street";
+    EXPECT_LT(view.widest, 30.0f * kDegree) << "the view turned away from the play";
+    EXPECT_LT(view.roll, 2.0f * kDegree) << "the view rolled";
     EXPECT_TRUE(g_unloaded_draws.empty()) << "a throw drew a model the area did not load: " << *g_unloaded_draws.begin();
     EXPECT_EQ(g_event_flags[kBreakFlag], 1) << "the waves were never typed down";
     EXPECT_EQ(model_slot_loaded(water_thrown_crate_model), 1u);
     EXPECT_EQ(model_slot_loaded(thrown_box_whole_model), 1u);
-    for (const auto& [serial, c] : crates) EXPECT_EQ(c.stuck, c.struck || c.shielded) << "a crate stuck on the screen without a hit";
+    for (const auto& [serial, c] : crates) {
+        EXPECT_EQ(c.stuck, c.struck || c.shielded) << "a crate stuck on the screen without a hit";
+        // Each bounce re-aims the throw at the view axis: it meets the screen, not the sky.
+        if (c.stuck) EXPECT_LT(std::fabs(c.stuck_height), 6.0f) << "kind " << c.kind << " stuck off the screen's middle";
+    }
     for (const char* bad : { "is missing", "cannot be read", "has no entry", "event script halted" })
         EXPECT_TRUE(r.lines_with(bad).empty()) << r.lines_with(bad).front();
     return crates;
@@ -212,7 +251,8 @@ std::map<u32, crate_seen> play_throwers(const std::set<u32>& type_kinds) {
 // The second wave throws a crate and a small box. Typed in flight they break there (the crate
 // into its halves, the box into its boards) and never reach the players; left alone, each
 // bounces on at the screen and sticks there, striking the player unless the first one's hit
-// still shields it; with the crate typed, the box alone strikes.
+// still shields it; with the crate typed, the box alone strikes. All the while the view may
+// follow a throw but never tips into the sky, rolls or turns away after one stuck on it.
 TEST(Stage3Water, TheThrowersCratesAreShotInFlightOrStrikeThePlayer) {
     const auto typed = play_throwers({ kThrownKinds[0], kThrownKinds[1] });
     std::set<u32> kinds_broken;
