@@ -84,11 +84,7 @@ TEST_F(FrontEnd, ANameEnteredAfterStage0IsSavedAndTheTitleLeadsToExit) {
 
     // The game-over scene leads to the title; a press skips its opening, the next leaves it.
     ASSERT_TRUE(wait("scene 3\n", 40000)) << trace();
-    Sleep(500);
-    ASSERT_TRUE(press(window_, "Return"));
-    Sleep(500);
-    ASSERT_TRUE(press(window_, "Return"));
-    ASSERT_TRUE(wait_nth("scene 4\n", 2, 10000)) << "the title did not lead to the mode select:\n" << trace();
+    ASSERT_TRUE(title_to_mode_select(trace().size())) << "the title did not lead to the mode select:\n" << trace();
 
     // E turns the drum to Exit; confirming it ends the program.
     Sleep(600);

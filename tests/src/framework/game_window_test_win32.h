@@ -56,6 +56,21 @@ protected:
         ASSERT_TRUE(type("Return"));
         ASSERT_TRUE(wait_past("stage select: stage 0 chosen", from)) << trace();
     }
+    // Leaves the title (already on screen) for the mode select, a "scene 4" line past `from`.
+    // The title takes no key for its first 30 frames, longer than a second when a loaded machine
+    // slows its frames, and a key it takes during its opening only skips to the logo: Enter again,
+    // a second and a half apart, until the mode select comes (its drum takes no key at first, so
+    // a last Enter in flight does nothing there).
+    bool title_to_mode_select(std::string::size_type from) {
+        for (int presses = 0; presses < 12; ++presses) {
+            if (!type("Return")) return false;
+            for (int i = 0; i < 15; ++i) {
+                if (trace().find("scene 4\n", from) != std::string::npos) return true;
+                Sleep(100);
+            }
+        }
+        return false;
+    }
     // A trace line that appears past `from` (a length of the trace).
     bool wait_past(const std::string& what, std::string::size_type from) {
         for (DWORD waited = 0; waited < trace_ms_; waited += 100) {

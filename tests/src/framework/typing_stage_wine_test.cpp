@@ -86,10 +86,7 @@ protected:
         if (!type("Escape")) return false;
         for (int i = 0; i < 200 && trace().find("scene 3\n", seen) == std::string::npos; ++i) Sleep(100);
         if (trace().find("scene 3\n", seen) == std::string::npos) return false;
-        Sleep(1000);   // the title holds the keys reset for its first half second
-        if (!type("Return")) return false;
-        for (int i = 0; i < 200 && trace().find("scene 4\n", seen) == std::string::npos; ++i) Sleep(100);
-        return trace().find("scene 4\n", seen) != std::string::npos;
+        return title_to_mode_select(seen);
     }
     // The key held down: the key's work is done on the way down, and the grade shows for only
     // a second and a half.
