@@ -21,11 +21,6 @@ namespace {
 constexpr u32 settle_frames = 20;   // frames a panel must hold still before it is traced
 constexpr f32 still_pixels = 0.25f;
 
-// A target's romaji as a terminated string.
-struct romaji_text {
-    char text[typing_text_capacity + 1] = {};
-};
-
 struct word_watch {
     word_target* target = nullptr;   // compared, and read only once found among the live targets
     u32 word_serial = 0;             // words seen
@@ -36,7 +31,7 @@ struct word_watch {
     u32 still_frames = 0;
     u16 keys = 0;
     u16 correct_keys = 0;
-    romaji_text named;               // the word as its line named it
+    const u16* reading = nullptr;    // the word its line named (its spelling may change as it is typed)
 };
 word_watch watch;
 // The carrier whose word is the one that hits, where a fight shows others beside it that do
@@ -59,7 +54,10 @@ bool still_live(const word_target* t) {
     return in_list(root->first_pre, t) || in_list(root->first_child, t);
 }
 
-// The romaji a target shows now.
+// The romaji a target shows now, as a terminated string.
+struct romaji_text {
+    char text[typing_text_capacity + 1] = {};
+};
 romaji_text romaji_of(const word_target& t) {
     romaji_text r;
     std::memcpy(r.text, t.prompt.text, std::min<u32>(t.prompt.text_length, typing_text_capacity));
@@ -104,7 +102,7 @@ void start_watching(word_target* t) {
     watch.panel_traced = watch.graded = false;
     watch.closed = shown_closed(t);
     watch.still_frames = 0;
-    watch.named = romaji_of(*t);
+    watch.reading = t->prompt.reading;
     // A prop's word (a crate's) is named as such, so that a reader of the trace can tell it from
     // an enemy's.
     wqTrace("stage word %u%s: %s\n", watch.word_serial, carried_by_prop(target_actor(t)) ? " (prop)" : "",
@@ -186,10 +184,10 @@ void word_trace_update(task_header*) {
     if (watch.graded && shows_a_word(watch.target) && (!preferred || next == watch.target)) start_watching(watch.target);
     else if (next && next != watch.target && (!watch.target || !(watch.target->flags & target_flag_finished) || watch.graded))
         start_watching(next);
-    // A carrier that puts another word on its target before a key of it is typed (a boss
-    // changing its word) shows a new word: named again, or a typist keeps at the old one.
-    if (word_target* w = watch.target; w && !watch.graded && shows_a_word(w) && w->prompt.typed_length == 0 &&
-                                       std::strcmp(romaji_of(*w).text, watch.named.text) != 0)
+    // A carrier that puts another word on its target (a boss changing its word) shows a new
+    // word: named again, or a typist keeps at the old one. The reading tells the word; its
+    // romaji may change spelling as the first keys are typed.
+    if (word_target* w = watch.target; w && !watch.graded && shows_a_word(w) && w->prompt.reading != watch.reading)
         start_watching(w);
     word_target* t = watch.target;
     trace_keys(t);
