@@ -32,6 +32,7 @@ struct word_watch {
     u32 still_frames = 0;
     u16 keys = 0;
     u16 correct_keys = 0;
+    const u16* reading = nullptr;    // the word its line named (its spelling may change as it is typed)
 };
 word_watch watch;
 // The carrier whose word is the one that hits, where a fight shows others beside it that do
@@ -102,6 +103,7 @@ void start_watching(word_target* t) {
     watch.panel_traced = watch.graded = watch.emptied = false;
     watch.closed = shown_closed(t);
     watch.still_frames = 0;
+    watch.reading = t->prompt.reading;
     // A prop's word (a crate's) is named as such, so that a reader of the trace can tell it from
     // an enemy's.
     wqTrace("stage word %u%s: %s\n", watch.word_serial, carried_by_prop(target_actor(t)) ? " (prop)" : "",
@@ -186,6 +188,11 @@ void word_trace_update(task_header*) {
     if ((watch.graded || watch.emptied) && shows_a_word(watch.target) && (!preferred || next == watch.target)) start_watching(watch.target);
     else if (next && next != watch.target && (!watch.target || !(watch.target->flags & target_flag_finished) || watch.graded))
         start_watching(next);
+    // A carrier that puts another word on its target (a boss changing its word) shows a new
+    // word: named again, or a typist keeps at the old one. The reading tells the word; its
+    // romaji may change spelling as the first keys are typed.
+    if (word_target* w = watch.target; w && !watch.graded && shows_a_word(w) && w->prompt.reading != watch.reading)
+        start_watching(w);
     word_target* t = watch.target;
     trace_keys(t);
     if (!t) return;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,22 @@ TEST(Stage5EnemyB, TypedDownItFallsAndTheStageEndsWithItsTally) {
     ASSERT_TRUE(g_event_flags[b::kBeatenFlag]) << "not beaten; hp " << (the_enemy_b() ? the_enemy_b()->hp : -1)
                                                << " lives " << g_players[0].lives << "\n" << tail(r);
     EXPECT_GT(words_in_circle, 0u) << "its word showed while it circled";
+    // The trace names every word it shows before its panel (the boss changes its word as it
+    // circles): a typist reading the trace types the word on the screen.
+    std::map<std::string, std::string> named;   // serial -> the word its last line named
+    u32 panels = 0;
+    for (const std::string& line : r.lines_with("stage word ")) {
+        char serial[16] = {}, word[64] = {};
+        if (std::sscanf(line.c_str(), "stage word %15[0-9]: %63s", serial, word) == 2 ||
+            std::sscanf(line.c_str(), "stage word %15[0-9] (prop): %63s", serial, word) == 2)
+            named[serial] = word;
+        const std::string::size_type text = line.find(" text: ");
+        if (std::sscanf(line.c_str(), "stage word %15[0-9] panel:", serial) == 1 && text != std::string::npos) {
+            ++panels;
+            EXPECT_EQ(named[serial], line.substr(text + 7)) << line;
+        }
+    }
+    EXPECT_GT(panels, 1u);
     for (s32 hp : { 85, 70, 55, 40, 25 })
         EXPECT_NE(std::find(hp_seen.begin(), hp_seen.end(), hp), hp_seen.end()) << "its hit points never stood at " << hp;
     EXPECT_EQ(final_from, 25) << "the final phase begins at 25";

@@ -247,3 +247,52 @@ TEST(Stage5Yard, APlayerHasTheTimeToTypeEveryWordOfTheYardBeforeItEnds) {
 }
 
 } // namespace
+
+namespace {
+
+// The yard left alone, then the street's first frames: how many yard props still run and how
+// many table entries hold a prop's word, counted once the street has had a second to start.
+struct street_run {
+    bool reached = false;
+    u32 yard_props_running = 0;   // frames with any yard prop still drawing
+    u32 prop_words = 0;           // most table entries held by props at once
+    std::string still_drawn;      // the kinds that drew there
+};
+
+street_run into_the_street() {
+    street_run out;
+    Runner r;
+    if (!r.start(22) || !r.boot_to_mode_select() || !r.enter_story_at_stage(kStage, s32(kYard))) return out;
+    if (!r.run_until([] { return g_area == kStreet; }, 2400)) return out;
+    out.reached = true;
+    r.run(60);
+    for (kind_watch& k : g_kinds) k.drawn = {};
+    model_bank_set_draw_watch_for_test(watch);
+    for (u32 f = 0; f < 240 && g_area == kStreet; ++f) {
+        u32 before = 0;
+        for (const kind_watch& k : g_kinds) before += k.drawn.draws;
+        r.run(1);
+        u32 after = 0;
+        for (const kind_watch& k : g_kinds) after += k.drawn.draws;
+        out.yard_props_running += after != before;
+        u32 words = 0;
+        for (actor* a : g_target_table) words += a && (a->flags & prop_flag_prop);
+        out.prop_words = std::max(out.prop_words, words);
+    }
+    model_bank_set_draw_watch_for_test(nullptr);
+    for (const kind_watch& k : g_kinds)
+        if (k.drawn.draws) out.still_drawn += std::string(" ") + k.name;
+    return out;
+}
+
+// The yard's props stand in the yard: once the stage has gone on down the street they are gone,
+// and their words leave the table to the street's zombies (sixteen entries: a yard's worth of
+// words left in it gives the zombies none, and they strike unworded).
+TEST(Stage5Yard, TheYardsPropsEndWithTheYard) {
+    const street_run s = into_the_street();
+    ASSERT_TRUE(s.reached) << "the street never came";
+    EXPECT_EQ(s.yard_props_running, 0u) << "yard props still drawn in the street:" << s.still_drawn;
+    EXPECT_EQ(s.prop_words, 0u) << "yard props' words still in the table";
+}
+
+} // namespace

@@ -28,6 +28,7 @@
 #include "stage_progress.h"
 #include "stage_services.h"
 #include "stage_view_camera.h"
+#include "camera_slots.h"
 #include "task_tree.h"
 #include "texture_table.h"
 #include "typing_records.h"
@@ -111,8 +112,10 @@ TEST(Stage6MountedBoss, ItFliesInBesideTheRisingGiantAndTheFightBegins) {
         << "the fight never began\n" << tail(r);
     EXPECT_EQ(the_boss()->hp, m::kFightHitPoints);
     EXPECT_EQ(g_boss_fight, 1);
-    // In the fight it keeps to its segments round the giant, within reach of the eye.
-    f32 farthest = 0.0f;
+    // In the fight it keeps to its segments round the giant, within reach of the eye; the players'
+    // view stands where the entrance was watched from, in the clearing, and looks at it (from the
+    // street's corridor the boss lies beyond its wall).
+    f32 farthest = 0.0f, eye_farthest = 0.0f, cos_least = 1.0f;
     bool rider_listed = false, word_shown = false;
     for (u32 f = 0; f < 400; ++f) {
         r.run(1);
@@ -120,11 +123,22 @@ TEST(Stage6MountedBoss, ItFliesInBesideTheRisingGiantAndTheFightBegins) {
         actor* g = the_giant();
         ASSERT_TRUE(b && g);
         farthest = std::max(farthest, std::hypot(b->pos[0] - g->pos[0], b->pos[2] - g->pos[2]));
+        const camera_slot& s0 = g_camera_slots[0];
+        f32 to_boss[3], look[3], dot = 0.0f, nb = 0.0f, nl = 0.0f;
+        for (u32 k = 0; k < 3; ++k) {
+            to_boss[k] = b->pos[k] - s0.pose.eye[k];
+            look[k] = s0.look_at[k] - s0.pose.eye[k];
+            dot += to_boss[k] * look[k], nb += to_boss[k] * to_boss[k], nl += look[k] * look[k];
+        }
+        eye_farthest = std::max(eye_farthest, std::sqrt(nb));
+        if (f >= 120) cos_least = std::min(cos_least, nb > 0 && nl > 0 ? dot / std::sqrt(nb * nl) : -1.0f);
         rider_listed |= rider_in_target_table();
         const word_target* t = target_of_actor(b);
         word_shown |= t && t->prompt.text_length > 0 && !(b->word_class & word_class_word_off);
     }
     EXPECT_LT(farthest, 60.0f) << "it strayed from the giant";
+    EXPECT_LT(eye_farthest, 200.0f) << "the view stood away from the clearing";
+    EXPECT_GT(cos_least, 0.9f) << "the view looked away from it";
     EXPECT_TRUE(word_shown) << "its word never showed";
     EXPECT_FALSE(rider_listed) << "the rider took a word-target entry";
     expect_clean_trace(r);

@@ -16,6 +16,7 @@
 #include "../../../tools/content/corridor_content.h"
 #include "../../../tools/content/stage_scripts/stage_05_enemy_b.h"
 #include "../../../tools/content/stage_scripts/stage_05_burning_street.h"
+#include "../../../tools/content/stage_scripts/stage_05_props.h"
 #include "packed_scripts_fixture.h"
 #include "area_transitions.h"
 #include "event_commands.h"
@@ -54,7 +55,9 @@ TEST_F(StoryStages, EachStageSetsItselfUpFightsAndEndsWithTheTally) {
             const u32 area = played[i];
             SCOPED_TRACE(area);
             EXPECT_NE(event_script_address(stage, area, 0), 0u);
-            const std::vector<Command> cs = commands_of(event_script_address(stage, area, 1));
+            // Stage 5's street and alley let the yard's props end in a few short sections first.
+            const u32 fight = stage == 5 && (area == 2 || area == 3) ? 1 + wqcontent::stage05::kYardLeadInSections : 1;
+            const std::vector<Command> cs = commands_of(event_script_address(stage, area, fight));
             ASSERT_FALSE(cs.empty());
             EXPECT_EQ(cs.front()[0], 77u) << "the area starts first";
             const size_t run = find(cs, 88);
@@ -147,7 +150,7 @@ TEST_F(StoryStages, StageFivesYardLeadsDownTheStreetOrIntoTheAlley) {
     EXPECT_TRUE(sign) << "the route sign";
     EXPECT_LT(find(cs, 67, props), cs.size()) << "the yard waits for the sign's count";
 
-    const std::vector<Command> alley_cs = commands_of(event_script_address(stage, alley, 1));
+    const std::vector<Command> alley_cs = commands_of(event_script_address(stage, alley, 1 + wqcontent::stage05::kYardLeadInSections));
     const size_t spawn = find(alley_cs, 11);
     ASSERT_LT(spawn, alley_cs.size());
     EXPECT_EQ(record_at(alley_cs[spawn][1]).type, 0x30u);

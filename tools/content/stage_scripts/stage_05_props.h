@@ -29,6 +29,9 @@ constexpr std::uint32_t kStage = 5;
 constexpr std::uint32_t kYardArea = 1;             // the props yard
 constexpr std::uint32_t kStreetArea = 2;           // route 0: the sign left alone
 constexpr std::uint32_t kAlleyArea = 3;            // route 1: the sign shot down
+// Short sections at the head of the street and the alley, before their fight (story_stages.h):
+// the yard's props end on the changes (the pendulum, the longest lived, after its fifth).
+constexpr std::uint32_t kYardLeadInSections = 5;
 
 // Prop kinds placed in the yard. The box wall (its rows), the glass panes and the tyres (the
 // knock-over line and the stacks, kinds 38 and 39) stand where their kinds' tables put them; the

@@ -78,6 +78,10 @@ inline EventAssembler::Label mountedBossFight(EventAssembler& a, SetUp setUp) {
     a.spawnRecords({ boss });
     a.waitFlag(kInPlaceFlag);
     a.cameraView(kFollowView);
+    // The fight's free view rides the eye's place: held on the view path where the entrance
+    // left it (else the view would go back to the street's corridor, a wall between the eye
+    // and the clearing).
+    cameraPath(a, kViewPath, std::uint32_t(kFlightLast), std::uint32_t(kFlightLast));
     a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });
     a.waitFlag(kBeatenFlag);
     a.cameraView(kFollowView);

@@ -188,6 +188,19 @@ inline EventAssembler::Label storyAlleyFight(EventAssembler& a) {
     return start;
 }
 
+// The frames between stage 5's props yard and the street or the alley it leads to: a section
+// each, so that the yard's props see five section changes and end with it (the pendulum after
+// its fifth, the hanging sign after its third, the others sooner). An area is entered at section 1, the number the yard's
+// one section had: without these the props would see no change at all and stand on into the
+// fight, their words holding the target table and leaving the zombies none.
+inline void yardLeadIn(EventAssembler& a, std::vector<EventAssembler::Label>& sections) {
+    for (std::uint32_t i = 0; i < stage05::kYardLeadInSections; ++i) {
+        sections.push_back(a.here());
+        a.waitFrames(1);
+        a.nextSection();
+    }
+}
+
 // Section 0, where the modes that start mid-stage come in: section 1 sets everything up.
 inline EventAssembler::Label storyAreaSetUp(EventAssembler& a) {
     const EventAssembler::Label start = a.here();
@@ -226,12 +239,16 @@ inline StageFile storyStageFile(std::uint32_t stage) {
             sectionLists.push_back(a.sectionList(stage05::yardSections(a, firstPathOfFile(storyPathFile(stage)),
                 [](EventAssembler& e) { storySetUp(e, storyStage(stage05::kStage).look); })));
         const EventAssembler::Label setUp = storyAreaSetUp(a);
-        const EventAssembler::Label fight = storyAreaFight(a, stage, area);
-        sectionLists.push_back(a.sectionList({ setUp, fight }));
+        std::vector<EventAssembler::Label> sections = { setUp };
+        if (stage == stage05::kStage && area == 1) yardLeadIn(a, sections);   // the street, after the yard
+        sections.push_back(storyAreaFight(a, stage, area));
+        sectionLists.push_back(a.sectionList(sections));
     }
     if (stage == stage05::kStage) {   // the alley, after the yard's sign was shot down
-        const EventAssembler::Label setUp = storyAreaSetUp(a);
-        sectionLists.push_back(a.sectionList({ setUp, storyAlleyFight(a) }));
+        std::vector<EventAssembler::Label> sections = { storyAreaSetUp(a) };
+        yardLeadIn(a, sections);
+        sections.push_back(storyAlleyFight(a));
+        sectionLists.push_back(a.sectionList(sections));
         sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage05b::enemyBFight(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage05::kStage).look); }) }));
         sectionLists.push_back(a.sectionList(stage05sets::setPieceSections(a, firstPathOfFile(storyPathFile(stage)), [](EventAssembler& e) { storySetUp(e, storyStage(stage05::kStage).look); })));
     }
