@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "game_state.h"
 #include "keyboard_input.h"
@@ -74,6 +75,23 @@ TEST_F(BookTest, TheSixthNameCharacterIsCutAndYesStoresTheName) {
     EXPECT_EQ(book.name_state, 0);
     EXPECT_EQ(std::strlen(list.rows[0].name), 10u);
     EXPECT_EQ(g_round_mark, 1);
+}
+
+// A lone n in a name is ん in the question and in the list: before a consonant and at the end.
+TEST_F(BookTest, ALoneNInTheNameIsNn) {
+    for (char c : std::string("kenta")) key(u8(0x04 + (c - 'a')));
+    key(key_code_enter);
+    ASSERT_EQ(book.name_state, 3);
+    EXPECT_STREQ(book.name.text, "\x82\xaf\x82\xf1\x82\xbd") << "けんた";
+    key(key_code_escape);
+    key(key_code_backspace);
+    key(key_code_backspace);
+    key(u8(0x04 + ('n' - 'a')));
+    key(key_code_enter);
+    EXPECT_STREQ(book.name.text, "\x82\xaf\x82\xf1") << "けん: the question shows no lone n";
+    key(key_code_up);
+    key(key_code_enter);
+    EXPECT_STREQ(list.rows[0].name, "\x82\xaf\x82\xf1");
 }
 
 TEST_F(BookTest, AnUnrankedResultNeverOpensTheNameEntry) {
