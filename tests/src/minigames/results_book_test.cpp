@@ -6,7 +6,9 @@
 
 #include "game_state.h"
 #include "keyboard_input.h"
+#include "book_hud.h"
 #include "book_pages.h"
+#include "rank_draw.h"
 #include "results_book.h"
 #include "stage_services.h"
 #include "typing_kana_table.h"
@@ -40,6 +42,32 @@ TEST(ResultsBook, TimeFieldsShowTheHourOnlyFromAnHourOn) {
         ASSERT_EQ(t.count, 5) << c.frames;
         for (u32 i = 0; i < 5; ++i) EXPECT_EQ(t.digits[i], c.digits[i]) << c.frames << " digit " << i;
     }
+}
+
+// The right page's summary rows stay apart and on the page: the grade row above (its label
+// centred at 470, 108 and its digit from 520, 96), the history graph of the records page below
+// (points of 16 from x 365 and from y 186 to 276), the book's right face from x 320 to 606 and
+// y 25 to 455. A finished marathon's m:ss.cc time is five digits and two marks wide.
+TEST(ResultsBook, SummaryRowsClearTheGradeAndTheHistoryGraph) {
+    struct Box { f32 left, top, right, bottom; const char* what; };
+    auto centred = [](f32 x, f32 y, f32 w, f32 h, const char* what) { return Box{ x - w / 2, y - h / 2, x + w / 2, y + h / 2, what }; };
+    auto cross = [](const Box& a, const Box& b) { return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom; };
+    const Box grade_label = centred(470, 108, 64, 32, "grade label"), grade_digit = { 520, 96, 536, 128, "grade digit" };
+    const Box graph = { 365, rank_history_heights[0], 365 + 226 + 16, rank_history_heights[4] + 16, "history graph" };
+    const Box rows[] = {
+        { 420, book_summary_time_y, 420 + 5 * 24 + 2 * 12 + 8, book_summary_time_y + 32, "time" },
+        { 440, book_summary_time_y, 480 + 3 * 16, book_summary_time_y + 32, "distance" },
+        centred(book_summary_finish_x, book_summary_marks_y, 128, 32, "finish sign"),
+        centred(book_summary_record_x, book_summary_marks_y, 64, 32, "record mark"),
+    };
+    for (const Box& r : rows) {
+        for (const Box& other : { grade_label, grade_digit, graph }) EXPECT_FALSE(cross(r, other)) << r.what << " crosses the " << other.what;
+        EXPECT_GE(r.left, 320) << r.what;
+        EXPECT_LE(r.right, 606) << r.what;
+        EXPECT_GE(r.top, 25) << r.what;
+        EXPECT_LE(r.bottom, 455) << r.what;
+    }
+    EXPECT_FALSE(cross(rows[0], rows[2]) || cross(rows[0], rows[3]) || cross(rows[2], rows[3])) << "the finished run's rows";
 }
 
 struct BookTest : ::testing::Test {
