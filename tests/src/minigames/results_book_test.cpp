@@ -1,18 +1,21 @@
 // The results book: its turns and its name entry, and the time fields of its pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "game_state.h"
 #include "keyboard_input.h"
 #include "book_hud.h"
+#include "book_sheet.h"
 #include "book_pages.h"
 #include "rank_draw.h"
 #include "results_book.h"
 #include "stage_services.h"
 #include "typing_kana_table.h"
 #include "typing_matcher.h"
+#include "../../../tools/content/book_page_pack.h"
 
 namespace {
 
@@ -68,6 +71,31 @@ TEST(ResultsBook, SummaryRowsClearTheGradeAndTheHistoryGraph) {
         EXPECT_LE(r.bottom, 455) << r.what;
     }
     EXPECT_FALSE(cross(rows[0], rows[2]) || cross(rows[0], rows[3]) || cross(rows[2], rows[3])) << "the finished run's rows";
+}
+
+// The rank's marks as the pack builds them, seen in the book's view (8.5 units either side of
+// the centre at the pages' 17, so a focal scale of 640): on the right page below its top edge,
+// left of the grade label (from x 438) and the banner, and above the summary's time.
+TEST(ResultsBook, RankMarksStayOnTheRightPageClearOfTheSummary) {
+    using namespace wqcontent;
+    const float c[3] = { 1, 1, 1 };
+    struct Mark { const char* what; std::vector<ModelPlan> plans; };
+    const Mark marks[] = { { "medal", { bookDisc(1.2f, c, c), bookRibbon(c) } }, { "rosette", { bookRosette() } },
+                           { "no rank", { bookDisc(1.1f, c, c) } } };
+    const f32 focal = 320.0f * 17.0f / 8.5f, page_top = 240.0f - book_face_half_height * focal / 17.0f;
+    const f32 unit = book_mark_scale * focal / book_mark_depth;
+    for (const Mark& m : marks) {
+        f32 lo_x = 1e9f, hi_x = -1e9f, lo_y = 1e9f, hi_y = -1e9f;
+        for (const ModelPlan& plan : m.plans)
+            for (const ModelPart& part : plan.parts)
+                for (const ModelBlock& block : part.blocks)
+                    for (const ModelVertex& v : block.vertices)
+                        lo_x = std::min(lo_x, v.x), hi_x = std::max(hi_x, v.x), lo_y = std::min(lo_y, v.y), hi_y = std::max(hi_y, v.y);
+        EXPECT_GE(book_mark_y - hi_y * unit, page_top + 4.0f) << m.what << ": over the book's top edge";
+        EXPECT_LE(book_mark_y - lo_y * unit, book_summary_time_y) << m.what << ": into the time row";
+        EXPECT_GE(book_mark_x + lo_x * unit, 320.0f) << m.what << ": past the spine";
+        EXPECT_LE(book_mark_x + hi_x * unit, 438.0f) << m.what << ": into the grade label";
+    }
 }
 
 struct BookTest : ::testing::Test {
