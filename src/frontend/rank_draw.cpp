@@ -12,6 +12,10 @@ namespace {
 
 constexpr u32 header_flags = 0;
 constexpr f32 pi = 3.14159265358979f;
+// Pictures hang from their top-left corner: the history points are 16 x 16, so the graph's
+// lines join their centres, 8 pixels right of and below where each is drawn.
+constexpr f32 point_centre = 8.0f;
+constexpr u32 sprite_anchor_centre = 0xA;   // anchor x 2 and y 2: the middle of the quad
 
 bool player_header(u32 picture) {
     return picture == picture_rank_header0 || picture == picture_rank_header0 + 1 || picture == picture_rank_header_beginner0 ||
@@ -45,19 +49,21 @@ void rank_draw_history_graph(const rank_record* record, s32 column, f32 alpha) {
         const f32 x = f32(226 - (i * 226 / n + 113 / n) + left);
         const f32 y = rank_history_heights[record->history[i] % 5];
         sprite_draw(picture, x, y, rank_history_depth, 1.0f, 1.0f, 0, 0);
-        if (i > 0) rank_draw_line(last_x, last_y, x, y, rank_history_depth + 0.01f, width);
-        last_x = x;
-        last_y = y;
+        if (i > 0) rank_draw_line(last_x, last_y, x + point_centre, y + point_centre, rank_history_depth + 0.01f, width);
+        last_x = x + point_centre;
+        last_y = y + point_centre;
     }
 }
 
 void rank_draw_line(f32 x1, f32 y1, f32 x2, f32 y2, f32 depth, f32 width) {
     const f32 dx = x2 - x1, dy = y2 - y1;
     const f32 length = wqSqrt(dx * dx + dy * dy);
-    const u32 angle = angle16_of(wqArcTan2(dy, dx));
+    // The sprite turns a positive angle anticlockwise on the screen (y grows downwards), and
+    // hangs from its centre here so that the band runs from one end to the other.
+    const u32 angle = angle16_of(wqArcTan2(-dy, dx));
     render_set_tint(64.0f / 255.0f, 148.0f / 255.0f, 54.0f / 255.0f);
     sprite_draw(picture_rank_line, (x1 + x2) * 0.5f, (y1 + y2) * 0.5f, depth, length / 8.0f, width / 8.0f, angle,
-                tex_flag_tint);
+                tex_flag_tint | sprite_anchor_centre);
     render_set_tint(1.0f, 1.0f, 1.0f);
 }
 

@@ -240,6 +240,14 @@ u8 kana_input_key(kana_input_line* line, u32 player, u32 mode) {
     return result;
 }
 
+u8 kana_input_fold_n(kana_input_line* line, char next) {
+    if (!line || line->kind != 0 || line->charset > 1 || !line->has_pending || line->cursor_byte == 0) return kana_input_no_key;
+    const char last = line->text[line->cursor_byte - 1];
+    if (last != 'n' && last != 'N') return kana_input_no_key;
+    if (next != 0 && std::strchr("aiueonyAIUEONY", next)) return kana_input_no_key;
+    return enter_char(line, last, false);   // NN spells ん
+}
+
 void kana_input_truncate(kana_input_line* line, s32 n) {
     if (!line || n < 0 || n >= 64 || line->length <= n) return;
     if (line->kind == 0 && line->charset <= 1 && line->cursor >= 2) {

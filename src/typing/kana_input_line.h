@@ -34,6 +34,10 @@ constexpr u8 kana_input_converted = 0xC2;   // entered, and romaji or a voicing 
 
 void kana_input_reset(kana_input_line* line);                   // all zero; the owner then sets kind and charset
 u8 kana_input_key(kana_input_line* line, u32 player, u32 mode); // applies the player's key of this frame; a result above
+// A pending romaji n that nothing can join any more becomes ん (ン): the line is finished
+// (next 0) or the next letter is not a vowel, n or y. Romaji lines in kana only; the result is
+// that of the entered n, or kana_input_no_key when nothing was folded.
+u8 kana_input_fold_n(kana_input_line* line, char next);
 void kana_input_truncate(kana_input_line* line, s32 n);          // cuts the text to n characters unless romaji is half typed
 void kana_copy_chars(char* destination, u32 destination_size, const char* source, s32 n);   // n characters, whole ones
                                                                  // only, always terminated; empty for n <= 0

@@ -66,6 +66,9 @@ inline bool drawBookPicture(PictureCanvas& c, const picture_def& p, PictureFont)
     case book_picture_arrow:   // a right-pointing triangle
         for (int x = 8; x < 24; ++x) c.fill(x, 4 + (x - 8), x + 1, 28 - (x - 8), kPictureLogoInk);
         return true;
+    case book_picture_page_slash:   // as tall as the HUD's score digits beside it
+        for (int y = 4; y < 28; ++y) c.fill(11 - (y - 4) * 9 / 24, y, 14 - (y - 4) * 9 / 24, y + 1, kPictureLogoInk);
+        return true;
     default: return false;
     }
 }

@@ -10,6 +10,10 @@ void book_hud_request_pictures();   // the digits' group, requested and waited f
 // The summary's time row: clear of the grade above it and of the records page's history graph
 // below (rank_history_heights, from 186).
 constexpr f32 book_summary_time_y = 134.0f;
+// A finished marathon's finish sign and its blinking record mark (centred): below the history
+// graph (its lowest point ends at 276), within the right page (x 320 to 606).
+constexpr f32 book_summary_marks_y = 300.0f;
+constexpr f32 book_summary_finish_x = 440.0f, book_summary_record_x = 544.0f;
 void book_hud_draw_time(const book_time& t, f32 x, f32 y, f32 alpha, f32 scale = 1.0f);
 // A number, its last digit at x + 16 (digits - 1); leading zeros blank unless all_digits.
 void book_hud_draw_number(s32 value, s32 digits, f32 x, f32 y, bool all_digits = false);

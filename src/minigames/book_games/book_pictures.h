@@ -43,11 +43,12 @@ enum : u16 {
     book_picture_head_time = 1090,
     book_picture_head_target = 1091,
     book_picture_arrow = 1092,
+    book_picture_page_slash = 1094,     // between the page counter's page and its count
 };
 
 namespace book_picture_lists {
 inline constexpr auto all = [] {
-    std::array<picture_def, 25 + book_rank_banners + book_level_titles> out{};
+    std::array<picture_def, 26 + book_rank_banners + book_level_titles> out{};
     u32 k = 0;
     out[k++] = { book_picture_paper, 8, 8, 0 };
     out[k++] = { book_picture_label_page, 64, 32, 0 };
@@ -72,6 +73,7 @@ inline constexpr auto all = [] {
     out[k++] = { book_picture_head_time, 64, 32, 0 };
     out[k++] = { book_picture_head_target, 128, 32, 0 };
     out[k++] = { book_picture_arrow, 32, 32, 0 };
+    out[k++] = { book_picture_page_slash, 16, 32, 0 };
     // Every game of the hub loads this group: the quiz games' pictures that the duels (the
     // player labels, the theme's frame) draw as well.
     out[k++] = { quiz_picture_label_com, 64, 32, 0 };

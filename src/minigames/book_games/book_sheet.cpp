@@ -27,17 +27,15 @@ constexpr u32 anchor_left_middle = 0x9;   // x at the left edge, y at the middle
 // The book's covers and pages (238), the glyph models of the names (240), the result screens'
 // shared groups (244, 241); the rank marks are asked for by id as well, and come with 238.
 constexpr u32 book_model_groups[] = { book_model_group, text_glyph_model_group, vs_result_model_group, cutscene_card_group };
-// The marks stand nearer the eye than the open pages (17 in front of it).
-constexpr f32 mark_depth = 12.0f, mark_scale = 0.42f;
 
 // A mark centred on screen point (x, y), facing the eye.
 void draw_mark(u32 model, f32 x, f32 y, f32 alpha) {
     if (g_focal_scale == 0.0f) return;
-    const f32 k = mark_depth / g_focal_scale;
+    const f32 k = book_mark_depth / g_focal_scale;
     matrix_push(nullptr);
     matrix_identity();
-    matrix_translate(k * (x - 320.0f), k * (240.0f - y), -mark_depth);
-    matrix_scale(mark_scale, mark_scale, mark_scale);
+    matrix_translate(k * (x - 320.0f), k * (240.0f - y), -book_mark_depth);
+    matrix_scale(book_mark_scale, book_mark_scale, book_mark_scale);
     model_draw_alpha(model, alpha);
     matrix_pop(1);
 }
@@ -79,7 +77,7 @@ void book_sheet_draw(u32 picture, f32 x, f32 y, f32 alpha) {
 void book_sheet_draw_summary(const results_book& b, s32 v) {
     const s32 position = b.rank_position >= 0 && b.rank_position < 5 ? b.rank_position : 5;
     book_sheet_draw(u32(book_picture_rank0 + position), 520.0f, 72.0f, b.page_alpha);
-    for (u32 m : book_rank_marks(position)) if (m) draw_mark(m, 426.0f, 80.0f, b.page_alpha);
+    for (u32 m : book_rank_marks(position)) if (m) draw_mark(m, book_mark_x, book_mark_y, b.page_alpha);
     book_sheet_draw(book_picture_grade, 470.0f, 108.0f, b.page_alpha);
     book_hud_draw_number(b.grade + 1, 1, 520.0f, 96.0f);
     if (v != 1) return;

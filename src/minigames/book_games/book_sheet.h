@@ -20,5 +20,11 @@ void book_sheet_draw(u32 picture, f32 x, f32 y, f32 alpha);
 // The summary drawn with every page (rank banner, grade) and, on the records page, the
 // history graph, and while a name is typed its prompt and character sets.
 void book_sheet_draw_summary(const results_book& book, s32 visible_page);
+// The rank's marks, centred at this screen point nearer the eye than the pages (17 in front of
+// it, the marks 12) at this scale: a medal's ribbon reaches 2.5 units up and a rosette's tails
+// 2.4 down, so both stay on the right page, under its top edge and above the summary's time,
+// and left of the grade label.
+inline constexpr f32 book_mark_x = 410.0f, book_mark_y = 82.0f;
+inline constexpr f32 book_mark_depth = 12.0f, book_mark_scale = 0.36f;
 // The models beside the rank banner for a rank position (0..4, 5 none), drawn in order; 0 ends.
 std::array<u32, 2> book_rank_marks(s32 position);

@@ -223,12 +223,12 @@ void type_step() {
 // under the level's title.
 void draw_book_page(results_book& book, s32 page) {
     if (g_round_outcome != 0) {
-        book_hud_draw_number((G.result.result / 1000) % 100, 2, 440.0f, 150.0f);
-        book_hud_draw_number(G.result.result % 1000, 3, 480.0f, 150.0f, true);
+        book_hud_draw_number((G.result.result / 1000) % 100, 2, 440.0f, book_summary_time_y);
+        book_hud_draw_number(G.result.result % 1000, 3, 480.0f, book_summary_time_y, true);
     } else {
-        book_sheet_draw(book_picture_finish, 470.0f, 140.0f, book.page_alpha);
-        if ((g_frame_count & 0x10) == 0) book_sheet_draw(book_picture_record, 590.0f, 140.0f, book.page_alpha);
-        book_hud_draw_time(book_time_of(G.result.result), 420.0f, 164.0f, book.page_alpha);
+        book_sheet_draw(book_picture_finish, book_summary_finish_x, book_summary_marks_y, book.page_alpha);
+        if ((g_frame_count & 0x10) == 0) book_sheet_draw(book_picture_record, book_summary_record_x, book_summary_marks_y, book.page_alpha);
+        book_hud_draw_time(book_time_of(G.result.result), 420.0f, book_summary_time_y, book.page_alpha);
     }
     if (page == 0) {
         book_pages_draw_statistics(G.statistics, book_limit_form::km, book.page_alpha);

@@ -352,7 +352,8 @@ void minigame3_main_step(task_header* task) {
     book_sheet_draw(book_picture_label_page, 72.0f, 14.0f, 1.0f);
     book_sheet_draw(book_picture_label_time, 440.0f, 14.0f, 1.0f);
     book_hud_draw_number(G.page + 1, 3, 40.0f, 40.0f);
-    book_hud_draw_number(g_passage_layout.page_count, 2, 104.0f, 40.0f);
+    book_sheet_draw(book_picture_page_slash, 96.0f, 56.0f, 1.0f);   // in the gap from x 88 to 104
+    book_hud_draw_number(g_passage_layout.page_count, g_passage_layout.page_count >= 10 ? 2 : 1, 104.0f, 40.0f);
     book_hud_draw_time(book_time_of(minigame_time_cs(G.total_frames)), 400.0f, 40.0f, 1.0f);
     const bool recent = G.page > 0 && G.total_frames - G.splits.last_split_time < 300;
     if ((recent || (G.state == 2 && a->timer < 300)) && (a->timer & 8) == 0) {

@@ -105,6 +105,9 @@ u32 results_book_step(results_book& b, actor* controller) {
 void results_book_name_key(results_book& b) {
     const u8 key = key_get_pressed(0);
     if (b.name_state == 1) {
+        // A lone romaji n is ん once the name ends or a consonant follows, as in the answers.
+        if (key != 0) kana_input_fold_n(&b.name, key == key_code_enter ? 0 : char(key_to_ascii(key, key_get_modifiers(0))));
+        kana_input_truncate(&b.name, 5);
         if (key == key_code_enter) {
             sound_play_cue(0x536a9);
             text_open_name_entry();

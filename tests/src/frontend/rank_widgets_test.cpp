@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "rank_sheets.h"
 #include "rank_tables.h"
 #include "rank_text.h"
+#include "render_queue.h"
 #include "user_data.h"
 
 namespace {
@@ -419,25 +421,54 @@ TEST_F(RankWidgets, HistoryGraphDrawsTheLastThirtyPlaysNewestRight) {
     }
 }
 
-TEST_F(RankWidgets, LinesTurnToTheirSegment) {
+// The line as the renderer lays it out: its band's two ends, half-way across each short edge,
+// sit on the segment's ends, whichever way the segment runs.
+TEST_F(RankWidgets, LinesRunFromEndToEnd) {
     struct Case {
         f32 x1, y1, x2, y2;
-        f64 angle, length;
     };
-    const Case cases[] = {
-        { 0, 0, 16, 0, 0, 16 }, { 0, 0, 0, 8, 16384, 8 }, { 10, 10, 0, 10, 32768, 10 }, { 0, 0, 0, -4, 49152, 4 },
-    };
+    const Case cases[] = { { 0, 0, 16, 0 }, { 100, 50, 100, 80 }, { 210, 186, 96, 205 }, { 40, 260, 90, 186 }, { 5, 5, 5, 1 } };
     for (const Case& c : cases) {
         g_drawn.clear();
-        rank_draw_line(c.x1, c.y1, c.x2, c.y2, 15.0f, 8.0f);
+        rank_draw_line(c.x1, c.y1, c.x2, c.y2, 15.0f, 6.0f);
         std::vector<Drawn> sprites;
         for (const Drawn& d : g_drawn)
             if (d.name == "sprite_draw") sprites.push_back(d);
         ASSERT_EQ(sprites.size(), 1u);
         const Drawn& d = sprites[0];
-        EXPECT_NEAR(d.args[6], c.angle, 1.0) << c.x2 << "," << c.y2;
-        EXPECT_NEAR(d.args[4], c.length / 8, 1e-5);
-        EXPECT_EQ(d.args[1], (c.x1 + c.x2) / 2.0);
+        sprite_draw_record rec{};
+        rec.x = f32(d.args[1]), rec.y = f32(d.args[2]);
+        rec.scale_x = f32(d.args[4]), rec.scale_y = f32(d.args[5]);
+        rec.rotation = s32(d.args[6]);
+        rec.sprite_flags = u32(d.args[7]);
+        render_screen_vertex v[4];
+        render_sprite_quad(rec, 8, 8, 640, 480, v);
+        // Vertices 0 and 2 make the picture's left edge, 1 and 3 its right one.
+        const f32 sx = (v[0].x + v[2].x) / 2, sy = (v[0].y + v[2].y) / 2;
+        const f32 ex = (v[1].x + v[3].x) / 2, ey = (v[1].y + v[3].y) / 2;
+        const std::string at = std::to_string(c.x1) + "," + std::to_string(c.y1) + " to " + std::to_string(c.x2) + "," + std::to_string(c.y2);
+        EXPECT_NEAR(sx, c.x1, 0.05) << at;
+        EXPECT_NEAR(sy, c.y1, 0.05) << at;
+        EXPECT_NEAR(ex, c.x2, 0.05) << at;
+        EXPECT_NEAR(ey, c.y2, 0.05) << at;
+        EXPECT_NEAR(std::hypot(v[0].x - v[2].x, v[0].y - v[2].y), 6.0, 0.05) << at << ": the band's width";
+    }
+}
+
+// The graph's lines join the points' centres (a point hangs from its top-left corner).
+TEST_F(RankWidgets, HistoryLinesJoinThePointsCentres) {
+    rank_record r{};
+    r.plays = 3;
+    r.history[0] = 0, r.history[1] = 4, r.history[2] = 2;
+    rank_draw_history_graph(&r, 1, 1.0f);
+    std::vector<const Drawn*> points, lines;
+    for (const Drawn& d : g_drawn)
+        if (d.name == "sprite_draw") (d.args[0] == f64(picture_rank_line) ? lines : points).push_back(&d);
+    ASSERT_EQ(points.size(), 3u);
+    ASSERT_EQ(lines.size(), 2u);
+    for (u32 i = 0; i < 2; ++i) {
+        EXPECT_DOUBLE_EQ(lines[i]->args[1], (points[i]->args[1] + points[i + 1]->args[1]) / 2 + 8) << i;
+        EXPECT_DOUBLE_EQ(lines[i]->args[2], (points[i]->args[2] + points[i + 1]->args[2]) / 2 + 8) << i;
     }
 }
 

@@ -1,15 +1,21 @@
 // The results book: its turns and its name entry, and the time fields of its pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "game_state.h"
 #include "keyboard_input.h"
+#include "book_hud.h"
+#include "book_sheet.h"
 #include "book_pages.h"
+#include "rank_draw.h"
 #include "results_book.h"
 #include "stage_services.h"
 #include "typing_kana_table.h"
 #include "typing_matcher.h"
+#include "../../../tools/content/book_page_pack.h"
 
 namespace {
 
@@ -38,6 +44,57 @@ TEST(ResultsBook, TimeFieldsShowTheHourOnlyFromAnHourOn) {
         const book_time t = book_record_time_one_minute(c.frames);
         ASSERT_EQ(t.count, 5) << c.frames;
         for (u32 i = 0; i < 5; ++i) EXPECT_EQ(t.digits[i], c.digits[i]) << c.frames << " digit " << i;
+    }
+}
+
+// The right page's summary rows stay apart and on the page: the grade row above (its label
+// centred at 470, 108 and its digit from 520, 96), the history graph of the records page below
+// (points of 16 from x 365 and from y 186 to 276), the book's right face from x 320 to 606 and
+// y 25 to 455. A finished marathon's m:ss.cc time is five digits and two marks wide.
+TEST(ResultsBook, SummaryRowsClearTheGradeAndTheHistoryGraph) {
+    struct Box { f32 left, top, right, bottom; const char* what; };
+    auto centred = [](f32 x, f32 y, f32 w, f32 h, const char* what) { return Box{ x - w / 2, y - h / 2, x + w / 2, y + h / 2, what }; };
+    auto cross = [](const Box& a, const Box& b) { return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom; };
+    const Box grade_label = centred(470, 108, 64, 32, "grade label"), grade_digit = { 520, 96, 536, 128, "grade digit" };
+    const Box graph = { 365, rank_history_heights[0], 365 + 226 + 16, rank_history_heights[4] + 16, "history graph" };
+    const Box rows[] = {
+        { 420, book_summary_time_y, 420 + 5 * 24 + 2 * 12 + 8, book_summary_time_y + 32, "time" },
+        { 440, book_summary_time_y, 480 + 3 * 16, book_summary_time_y + 32, "distance" },
+        centred(book_summary_finish_x, book_summary_marks_y, 128, 32, "finish sign"),
+        centred(book_summary_record_x, book_summary_marks_y, 64, 32, "record mark"),
+    };
+    for (const Box& r : rows) {
+        for (const Box& other : { grade_label, grade_digit, graph }) EXPECT_FALSE(cross(r, other)) << r.what << " crosses the " << other.what;
+        EXPECT_GE(r.left, 320) << r.what;
+        EXPECT_LE(r.right, 606) << r.what;
+        EXPECT_GE(r.top, 25) << r.what;
+        EXPECT_LE(r.bottom, 455) << r.what;
+    }
+    EXPECT_FALSE(cross(rows[0], rows[2]) || cross(rows[0], rows[3]) || cross(rows[2], rows[3])) << "the finished run's rows";
+}
+
+// The rank's marks as the pack builds them, seen in the book's view (8.5 units either side of
+// the centre at the pages' 17, so a focal scale of 640): on the right page below its top edge,
+// left of the grade label (from x 438) and the banner, and above the summary's time.
+TEST(ResultsBook, RankMarksStayOnTheRightPageClearOfTheSummary) {
+    using namespace wqcontent;
+    const float c[3] = { 1, 1, 1 };
+    struct Mark { const char* what; std::vector<ModelPlan> plans; };
+    const Mark marks[] = { { "medal", { bookDisc(1.2f, c, c), bookRibbon(c) } }, { "rosette", { bookRosette() } },
+                           { "no rank", { bookDisc(1.1f, c, c) } } };
+    const f32 focal = 320.0f * 17.0f / 8.5f, page_top = 240.0f - book_face_half_height * focal / 17.0f;
+    const f32 unit = book_mark_scale * focal / book_mark_depth;
+    for (const Mark& m : marks) {
+        f32 lo_x = 1e9f, hi_x = -1e9f, lo_y = 1e9f, hi_y = -1e9f;
+        for (const ModelPlan& plan : m.plans)
+            for (const ModelPart& part : plan.parts)
+                for (const ModelBlock& block : part.blocks)
+                    for (const ModelVertex& v : block.vertices)
+                        lo_x = std::min(lo_x, v.x), hi_x = std::max(hi_x, v.x), lo_y = std::min(lo_y, v.y), hi_y = std::max(hi_y, v.y);
+        EXPECT_GE(book_mark_y - hi_y * unit, page_top + 4.0f) << m.what << ": over the book's top edge";
+        EXPECT_LE(book_mark_y - lo_y * unit, book_summary_time_y) << m.what << ": into the time row";
+        EXPECT_GE(book_mark_x + lo_x * unit, 320.0f) << m.what << ": past the spine";
+        EXPECT_LE(book_mark_x + hi_x * unit, 438.0f) << m.what << ": into the grade label";
     }
 }
 
@@ -74,6 +131,23 @@ TEST_F(BookTest, TheSixthNameCharacterIsCutAndYesStoresTheName) {
     EXPECT_EQ(book.name_state, 0);
     EXPECT_EQ(std::strlen(list.rows[0].name), 10u);
     EXPECT_EQ(g_round_mark, 1);
+}
+
+// A lone n in a name is ん in the question and in the list: before a consonant and at the end.
+TEST_F(BookTest, ALoneNInTheNameIsNn) {
+    for (char c : std::string("kenta")) key(u8(0x04 + (c - 'a')));
+    key(key_code_enter);
+    ASSERT_EQ(book.name_state, 3);
+    EXPECT_STREQ(book.name.text, "\x82\xaf\x82\xf1\x82\xbd") << "けんた";
+    key(key_code_escape);
+    key(key_code_backspace);
+    key(key_code_backspace);
+    key(u8(0x04 + ('n' - 'a')));
+    key(key_code_enter);
+    EXPECT_STREQ(book.name.text, "\x82\xaf\x82\xf1") << "けん: the question shows no lone n";
+    key(key_code_up);
+    key(key_code_enter);
+    EXPECT_STREQ(list.rows[0].name, "\x82\xaf\x82\xf1");
 }
 
 TEST_F(BookTest, AnUnrankedResultNeverOpensTheNameEntry) {

@@ -65,6 +65,21 @@ TEST(PassageGameRun, Level0TypedToTheBookUnlocksLevel3AndTheMarathon) {
     ASSERT_TRUE(r.run_until(playing, 30));
     ASSERT_GT(g_passage_layout.page_count, 1);
     const s32 pages = g_passage_layout.page_count;
+    {
+        // The page counter reads page / count: the slash in the gap between the two numbers.
+        r.run(1);
+        f64 page_x = -1, slash_x = -1, count_x = -1;
+        for (const auto& c : r.last_calls()) {
+            if (c.first.rfind("sprite_draw", 0) != 0 || c.second.size() < 4 || c.second[2] < 30 || c.second[2] > 80) continue;
+            const u32 p = u32(c.second[0]);
+            if (p == minigame_picture_score_digit0 + 1 && page_x < 0) page_x = c.second[1];
+            else if (p == minigame_picture_score_digit0 + u32(pages % 10)) count_x = c.second[1];
+            else if (p == book_picture_page_slash) slash_x = c.second[1] - 8;   // drawn centred, 16 wide
+        }
+        EXPECT_GE(slash_x, page_x + 16) << "after the page digit";
+        EXPECT_LE(slash_x + 16, count_x) << "before the count";
+        EXPECT_LE(count_x, slash_x + 16 + 4) << "the count follows the slash";
+    }
 
     u32 words = 0, wrong = 0;
     for (u32 guard = 0; playing() && guard < 2000; ++guard) {

@@ -96,6 +96,34 @@ TEST(KanaInputLine, RomajiTurnsIntoKanaAsSoonAsItSpellsOne) {
     EXPECT_EQ(l.line.length, 1);
 }
 
+// A pending n is folded into ん when nothing can join it: at the end, or before a consonant.
+TEST(KanaInputLine, ALoneNFoldsIntoNnWhenNothingCanJoinIt) {
+    struct Case { u8 kind, charset; const char* keys; char next; const char* text; };
+    const Case cases[] = {
+        { 0, 0, "ken", 0, "\x82\xaf" NN },           // けn at the end: けん
+        { 0, 1, "n", 0, "\x83\x93" },                  // katakana ン
+        { 0, 0, "kan", 't', KA NN },                     // before a consonant
+        { 0, 0, "kan", 'a', KA "n" },                    // な may still come
+        { 0, 0, "kan", 'y', KA "n" },                    // にゃ may still come
+        { 0, 0, "kann", 0, KA NN },                      // already ん: nothing more
+        { 0, 0, "ka", 0, KA },
+        { 0, 2, "ken", 0, "ken" },                       // alphanumeric line: letters stay
+    };
+    for (const Case& c : cases) {
+        Line l(c.kind, c.charset);
+        l.type(c.keys);
+        kana_input_fold_n(&l.line, c.next);
+        EXPECT_EQ(l.text(), c.text) << c.keys << " before " << int(c.next);
+        EXPECT_EQ(l.line.cursor_byte, std::strlen(c.text)) << c.keys;
+    }
+    // Kana keys have no romaji to fold: the N key's kana stays as it is.
+    Line k(1, 0);
+    k.type("y");
+    const std::string before = k.text();
+    EXPECT_EQ(kana_input_fold_n(&k.line, 0), kana_input_no_key);
+    EXPECT_EQ(k.text(), before);
+}
+
 TEST(KanaInputLine, KanaKeysAndVoicingMarks) {
     struct KanaCase { u8 charset; std::vector<std::pair<u8, u8>> keys; const char* text; u8 last; };
     const KanaCase cases[] = {
