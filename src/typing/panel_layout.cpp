@@ -153,22 +153,79 @@ void keep_clear_of_hud(word_target& t, const hud_rect_list& hud) {
     }
 }
 
+// Moves a panel `pixels` right on the screen (left when negative), as move_on_screen moves it down.
+void move_across_screen(word_target& t, f32 pixels) {
+    const hud_placement p = drawn_placement(t);
+    const f32 F = g_focal_scale;
+    if (p.z >= 0 || F == 0 || t.panel_position[2] == 0) return;
+    const f32 x = p.x - pixels * p.z / F;
+    t.panel_position[0] = x * t.panel_position[2] / p.z;
+}
+
 // The separation pushes close panels apart a fifth of the way a frame, and the screen's edges
 // and the HUD can hold them together: a later panel (drawn under the earlier ones) that still
-// meets one moves vertically off it, away from its centre, unless that would put it on the HUD.
+// meets one moves to the nearest place that meets no earlier panel and no HUD element. A move
+// off one panel can land on another, so every place is checked against all of them, and where
+// the screen's clamp holds the panel back the place is not free. The places straight up or down
+// come first, which keep the word over its enemy; only when the column is full does the panel
+// step sideways as well. With no free place it stays where it was.
 void keep_clear_of_panels(word_target& t, u32 placed, const hud_rect_list& hud) {
     if (t.flags & (panel_flag_alternate | panel_flag_fixed)) return;
-    for (u32 j = 0; j < placed; ++j) {
-        const word_target& other = *last_drawn.targets[j];
-        screen_rect r, o;
-        if (!panel_screen_rect(&t, &r) || !panel_screen_rect(&other, &o) || !screen_rects_meet(r, o)) continue;
-        const f32 old_y = t.panel_position[1];
-        const bool down = r.top + r.bottom > o.top + o.bottom;
-        move_on_screen(t, down ? o.bottom + hud_clearance - r.top : o.top - hud_clearance - r.bottom);
-        screen_rect moved;
-        if (!panel_screen_rect(&t, &moved)) continue;
+    const screen_rect* others = last_drawn.rects;
+    const u32 count = placed < last_drawn.rect_count ? placed : last_drawn.rect_count;
+    auto free_at = [&](const screen_rect& m) {
+        for (u32 j = 0; j < count; ++j)
+            if (screen_rects_meet(m, others[j])) return false;
         for (u32 i = 0; i < hud.count; ++i)
-            if (screen_rects_meet(moved, hud.rects[i].rect)) t.panel_position[1] = old_y;
+            if (screen_rects_meet(m, hud.rects[i].rect)) return false;
+        return true;
+    };
+    screen_rect r;
+    if (!panel_screen_rect(&t, &r)) return;
+    bool crowded = false;
+    for (u32 j = 0; j < count && !crowded; ++j) crowded = screen_rects_meet(r, others[j]);
+    if (!crowded) return;
+    // The shifts that put the panel's edge just past an edge of a panel or an element.
+    constexpr u32 edges = 2 * (panel_queue_size + hud_rect_capacity) + 1;
+    f32 downs[edges], acrosses[edges];
+    u32 n = 0;
+    downs[n] = acrosses[n] = 0;
+    ++n;
+    auto add = [&](const screen_rect& o) {
+        downs[n] = o.bottom + hud_clearance - r.top;
+        acrosses[n++] = o.right + hud_clearance - r.left;
+        downs[n] = o.top - hud_clearance - r.bottom;
+        acrosses[n++] = o.left - hud_clearance - r.right;
+    };
+    for (u32 j = 0; j < count; ++j) add(others[j]);
+    for (u32 i = 0; i < hud.count && i < hud_rect_capacity; ++i) add(hud.rects[i].rect);
+    auto nearest_first = [](f32 a, f32 b) { return std::fabs(a) < std::fabs(b); };
+    std::sort(downs, downs + n, nearest_first);
+    std::sort(acrosses, acrosses + n, nearest_first);
+    const f32 old_x = t.panel_position[0], old_y = t.panel_position[1];
+    auto try_at = [&](f32 dx, f32 dy) {
+        t.panel_position[0] = old_x;
+        t.panel_position[1] = old_y;
+        if (dx != 0) move_across_screen(t, dx);
+        if (dy != 0) move_on_screen(t, dy);
+        screen_rect m;
+        return panel_screen_rect(&t, &m) && std::fabs(m.left - (r.left + dx)) < 1 && std::fabs(m.top - (r.top + dy)) < 1 &&
+               free_at(m);
+    };
+    for (u32 k = 1; k < n; ++k)
+        if (try_at(0, downs[k])) return;
+    f32 best_dx = 0, best_dy = 0, best = -1;
+    for (u32 a = 1; a < n; ++a)
+        for (u32 k = 0; k < n; ++k) {
+            const f32 d = acrosses[a] * acrosses[a] + downs[k] * downs[k];
+            if (best >= 0 && d >= best) continue;
+            if (try_at(acrosses[a], downs[k])) best = d, best_dx = acrosses[a], best_dy = downs[k];
+        }
+    t.panel_position[0] = old_x;
+    t.panel_position[1] = old_y;
+    if (best >= 0) {
+        move_across_screen(t, best_dx);
+        move_on_screen(t, best_dy);
     }
 }
 

@@ -7,12 +7,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "actor_record.h"
 #include "framework_services.h"
 #include "game_runner.h"
 #include "game_state.h"
+#include "hud_layout.h"
+#include "panel_layout.h"
 #include "box_rewards.h"
 #include "box_wall.h"
 #include "glass_panes.h"
@@ -244,6 +248,49 @@ TEST(Stage5Yard, APlayerHasTheTimeToTypeEveryWordOfTheYardBeforeItEnds) {
     EXPECT_GT(typed, 8u);
     r.run_until([] { return g_area != kYard; }, 1500);
     EXPECT_EQ(g_area, kStreet) << "the sign was left alone";
+}
+
+// The yard shows a dozen words at once in a narrow street: each frame while it stands, no two of
+// its panels cover each other by more than a few pixels and none meets the HUD, so that a player
+// can read every word and tell which prop carries it.
+TEST(Stage5Yard, EveryWordPanelOfTheYardStandsClearOfTheOthersAndTheHud) {
+    constexpr f32 kMargin = 4;   // pixels two panels may share
+    Runner r;
+    ASSERT_TRUE(r.start(25) && r.boot_to_mode_select() && r.enter_story_at_stage(kStage, s32(kYard)));
+    u32 frames = 0, most = 0;
+    std::vector<std::string> faults;
+    auto fault = [&](const char* what, const screen_rect& a, const screen_rect& b) {
+        if (faults.size() >= 8) return;
+        char line[160];
+        std::snprintf(line, sizeof line, "frame %u: %s %.0f,%.0f-%.0f,%.0f and %.0f,%.0f-%.0f,%.0f", g_frame_count, what,
+                      a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom);
+        faults.push_back(line);
+    };
+    r.run_until([&] {
+        if (g_area != kYard) return true;
+        const screen_rect* rects = nullptr;
+        const u32 n = panel_last_drawn_rects(&rects);
+        if (n == 0) return false;
+        ++frames;
+        most = std::max(most, n);
+        hud_rect_list hud;
+        hud_rects_collect(&hud);
+        for (u32 i = 0; i < n; ++i) {
+            for (u32 j = i + 1; j < n; ++j) {
+                const f32 across = std::min(rects[i].right, rects[j].right) - std::max(rects[i].left, rects[j].left);
+                const f32 down = std::min(rects[i].bottom, rects[j].bottom) - std::max(rects[i].top, rects[j].top);
+                if (across > kMargin && down > kMargin) fault("panels", rects[i], rects[j]);
+            }
+            for (u32 h = 0; h < hud.count; ++h)
+                if (screen_rects_meet(rects[i], hud.rects[h].rect)) fault("panel and HUD", rects[i], hud.rects[h].rect);
+        }
+        return false;
+    }, 3000);
+    EXPECT_GT(frames, 600u) << "the yard's words were seen too briefly";
+    EXPECT_GE(most, 10u) << "the yard never showed its words together";
+    std::string all;
+    for (const std::string& f : faults) all += f + "\n";
+    EXPECT_TRUE(faults.empty()) << all;
 }
 
 } // namespace

@@ -140,6 +140,39 @@ TEST(PanelLayout, PanelsNeverCoverEachOtherWhileTheSeparationWorks) {
     g_focal_scale = focal;
 }
 
+// Panels piled in one column (the game's focal scale): a move off one panel must not land on
+// another, so in the first frame already no two of them meet and, with room above and below,
+// none leaves its enemy sideways. A column too full for them all sends the last ones sideways.
+TEST(PanelLayout, PiledPanelsFindFreePlacesInTheirFirstFrame) {
+    const f32 focal = g_focal_scale;
+    g_focal_scale = 728;
+    struct pile {
+        u32 panels;
+        bool sideways;   // whether some panel had to leave its column
+    };
+    for (const pile c : { pile{ 3, false }, pile{ 4, false }, pile{ 16, true } }) {
+        PanelPlay play;
+        std::vector<word_target*> targets;
+        for (u32 i = 0; i < c.panels; ++i) {
+            actor* a;
+            targets.push_back(shown_target(play, a, 0, 0, -36 - f32(i) * 0.5f, 6));
+            target_panel_list_add(a);
+        }
+        panel_layout_and_draw();
+        const screen_rect* rects = nullptr;
+        ASSERT_EQ(panel_last_drawn_rects(&rects), c.panels);
+        for (u32 i = 0; i < c.panels; ++i)
+            for (u32 j = i + 1; j < c.panels; ++j)
+                EXPECT_FALSE(screen_rects_meet(rects[i], rects[j]))
+                    << c.panels << " panels: " << i << " at " << rects[i].left << "," << rects[i].top << " and " << j << " at "
+                    << rects[j].left << "," << rects[j].top;
+        bool moved_across = false;
+        for (const word_target* t : targets) moved_across = moved_across || std::fabs(t->panel_position[0]) > 1e-4f;
+        EXPECT_EQ(moved_across, c.sideways) << c.panels << " panels";
+    }
+    g_focal_scale = focal;
+}
+
 TEST(PanelLayout, NearestPanelIsDrawnFirstAndOnTop) {
     PanelPlay play;
     actor *a, *b, *c;

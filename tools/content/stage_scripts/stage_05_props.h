@@ -52,6 +52,7 @@ constexpr std::uint32_t kYardHoldFrames = 1200;
 
 // Item kinds (the parameter of the boxes).
 constexpr std::int8_t kItemExtraLife = 1, kItemPointsSmall = 3, kItemPointsLarge = 4;
+constexpr std::int8_t kNoItem = 0;   // an empty box: it carries no word
 // Looks of the item box (its z angle) and the floating box.
 constexpr std::uint32_t kWoodenCrate = 2, kPlainBox = 3, kChest = std::uint32_t(item_box_look_chest);
 constexpr std::uint32_t kPaintedChest = std::uint32_t(item_box_look_chest_painted);
@@ -76,16 +77,18 @@ inline const std::vector<YardProp>& yardProps() {
         { kRouteSwing, { kSignPivot[0], kSignPivot[1], kSignPivot[2] }, { 0, 0, 0 }, kSignRoute, 0 },
         // Boxes: a wall (set 2, which stands here; limit as parameter), two item boxes by the
         // walls, a banded chest and a gift in the middle, three chests, two strongboxes and a barrel at the back, a floating box, a floating crate and a pair of stacked
-        // boxes.
+        // boxes. The narrow street holds some ten word panels apart on the screen, no more: of
+        // the back row only the black chest carries a word and an item; the others stand empty,
+        // with no word, as the yard's clutter.
         { kBoxWall, { -30.0f, 0.0f, -130.0f }, { 0, 0, 0 }, kYardWallSet, std::int8_t(kSectionLimit) },
         { kItemBox, { -38.0f, 0.0f, -112.0f }, { 0, 0x1000, kWoodenCrate }, kSectionLimit, kItemPointsSmall },
         { kItemBox, { 38.0f, 0.0f, -122.0f }, { 0, 0xF000, kPlainBox }, kSectionLimit, kItemPointsLarge },
-        { kItemBox, { 8.0f, 0.0f, -152.0f }, { 0, 0x0800, kChest }, kSectionLimit, kItemPointsSmall },
-        { kItemBox, { -8.0f, 0.0f, -156.0f }, { 0, 0xF400, kPaintedChest }, kSectionLimit, kItemPointsLarge },
-        { kItemBox, { -26.0f, 0.0f, -152.0f }, { 0, 0x0C00, kStrongbox }, kSectionLimit, kItemPointsSmall },
-        { kItemBox, { 26.0f, 0.0f, -148.0f }, { 0, 0xF600, kGreenStrongbox }, kSectionLimit, kItemPointsLarge },
+        { kItemBox, { 8.0f, 0.0f, -152.0f }, { 0, 0x0800, kChest }, kSectionLimit, kNoItem },
+        { kItemBox, { -8.0f, 0.0f, -156.0f }, { 0, 0xF400, kPaintedChest }, kSectionLimit, kNoItem },
+        { kItemBox, { -26.0f, 0.0f, -152.0f }, { 0, 0x0C00, kStrongbox }, kSectionLimit, kNoItem },
+        { kItemBox, { 26.0f, 0.0f, -148.0f }, { 0, 0xF600, kGreenStrongbox }, kSectionLimit, kNoItem },
         { kItemBox, { 0.0f, 0.0f, -162.0f }, { 0, 0, kBlackChest }, kSectionLimit, kItemPointsSmall },
-        { kItemBox, { -34.0f, 0.0f, -160.0f }, { 0, 0, kBarrel }, kSectionLimit, kItemPointsLarge },
+        { kItemBox, { -34.0f, 0.0f, -160.0f }, { 0, 0, kBarrel }, kSectionLimit, kNoItem },
         { kItemBox, { -14.0f, 0.0f, -120.0f }, { 0, 0x0600, kBandedChest }, kSectionLimit, kItemPointsSmall },
         { kItemBox, { 14.0f, 0.0f, -124.0f }, { 0, 0xFA00, kGift }, kSectionLimit, kItemPointsLarge },
         { kFloatingBox, { 22.0f, 2.0f, -136.0f }, { 0, 0, kPlainBox }, kSectionLimit, kItemExtraLife },
