@@ -1,6 +1,6 @@
 // The three-course mode's pictures (group 469): the carousel's course tiles, its title and the
 // courses' descriptions, the intro's panels and frames, the sign shown while the stage clears
-// and the result screen's labels. Part of the project's picture table (picture_content.h); the data
+// and the result screen's labels and grade stamps. Part of the project's picture table (picture_content.h); the data
 // pack draws them in tools/content/course_picture_art.h. The countdown, the digits and the HUD
 // labels are the mini games' (group 436). The group also holds the speed figure's digits, which
 // only course 0 shows over its words (speed_figure_pictures.h).
@@ -30,14 +30,18 @@ inline constexpr u16 course_intro_pictures[3] = { 2102, 2101, 2104 };
 // The result page's course picture and header are the rankings' (group 359).
 inline constexpr u16 course_result_pictures[3] = { 2095, 2094, 2096 };
 inline constexpr u16 course_result_headers[3] = { 2092, 2091, 2093 };
+// The result's grade stamps by grade 0..4, the letters the ranking page shows (S, A, B, C, D).
+inline constexpr u16 course_stamp_pictures[5] = { 2079, 2081, 2088, 2089, 2090 };
+inline constexpr s16 course_stamp_side = 64;
 
 namespace course_picture_lists {
 inline constexpr auto all = [] {
-    std::array<picture_def, 16 + speed_figure_count> out{};
+    std::array<picture_def, 21 + speed_figure_count> out{};
     u32 k = 0;
     for (u16 id : course_name_pictures) out[k++] = { id, 256, 128, 0 };
     for (u16 id : course_description_pictures) out[k++] = { id, 512, 64, 0 };
     for (u16 id : course_intro_pictures) out[k++] = { id, 512, 64, 0 };
+    for (u16 id : course_stamp_pictures) out[k++] = { id, course_stamp_side, course_stamp_side, 0 };
     out[k++] = { course_picture_title, 256, 64, 0 };
     out[k++] = { course_picture_intro_hint, 512, 64, 0 };
     out[k++] = { course_picture_clear, 256, 64, 0 };

@@ -1,7 +1,7 @@
 // The course result's grade stamp: a grade mark that waits, then drops onto the ranking page
 // from three times its size, shakes the screen as it lands, and fades with the page.
 #include "course_mode.h"
-#include "minigame_pictures.h"
+#include "course_pictures.h"
 #include "player_records.h"
 #include "sound_cues.h"
 #include "sprites.h"
@@ -14,16 +14,18 @@ constexpr f32 shrink = 0.9f;
 constexpr s32 shake_frames = 24;
 constexpr u32 cue_landed = 0x3316a9;
 constexpr u32 stamp_flags = 0xA;   // centred
-constexpr u16 grade_mark0 = minigame_picture_time_digit0;   // our grade marks are the grade's digit
+// It lands beside the page's grade letter, clear of the play's value above it and of the
+// history graph and the plays' count below.
+constexpr f32 stamp_x = 570.0f, stamp_y = 156.0f;
 
 } // namespace
 
-// Entries 0..3 for grades 1..4, 4..6 for grade 0 of courses 0..2.
+// Entries 0..3 for grades 1..4, 4..6 for grade 0 of courses 0..2 (a little larger).
 const course_stamp_entry course_stamp_table[7] = {
-    { u16(grade_mark0 + 1), 560.0f, 300.0f, 2.0f }, { u16(grade_mark0 + 2), 560.0f, 300.0f, 2.0f },
-    { u16(grade_mark0 + 3), 560.0f, 300.0f, 2.0f }, { u16(grade_mark0 + 4), 560.0f, 300.0f, 2.0f },
-    { grade_mark0, 560.0f, 300.0f, 2.5f },          { grade_mark0, 560.0f, 300.0f, 2.5f },
-    { grade_mark0, 560.0f, 300.0f, 2.5f },
+    { course_stamp_pictures[1], stamp_x, stamp_y, 0.7f }, { course_stamp_pictures[2], stamp_x, stamp_y, 0.7f },
+    { course_stamp_pictures[3], stamp_x, stamp_y, 0.7f }, { course_stamp_pictures[4], stamp_x, stamp_y, 0.7f },
+    { course_stamp_pictures[0], stamp_x, stamp_y, 0.8f }, { course_stamp_pictures[0], stamp_x, stamp_y, 0.8f },
+    { course_stamp_pictures[0], stamp_x, stamp_y, 0.8f },
 };
 
 u32 course_stamp_entry_of(s32 course, s32 grade) {

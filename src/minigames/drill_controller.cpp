@@ -127,8 +127,9 @@ void draw_intro() {
     sprite_draw(r.caption, f32(r.caption_x), 220.0f, 2.0f, 1.0f, 1.0f, 0, 0);
     if (drill < s32(drill_ids) - 1) {
         const drill_goal_row& g = drill_goal_rows[drill];
-        // Five rows 22 apart: the grade, then the goal's digits 12 apart with the last at x 419
-        // (427 without a unit), its unit at 435 and how it reads at 457.
+        // Five rows 22 apart: the grade, then the goal's digits 12 apart with the last at x 415
+        // (423 without a unit), its unit at 435 and how it reads at 457. The digits' cells end 4
+        // short of the unit: a last "1", drawn at its cell's right, would read as the unit's.
         constexpr f32 scale = 0.5f, step = 12.0f;
         for (u32 grade = 0; grade < 5; ++grade) {
             const f32 y = 299.0f + 22.0f * f32(grade) - 24.0f;   // our sprites hang below their y
@@ -140,7 +141,7 @@ void draw_intro() {
             }
             const u32 value = u32(std::clamp<s32>(g.goals[grade], 0, 999));
             const s32 digits = value >= 100 ? 3 : value >= 10 ? 2 : 1;
-            const f32 last = g.unit >= 3 ? 427.0f : 419.0f;
+            const f32 last = g.unit >= 3 ? 423.0f : 415.0f;
             sprite_draw_number(value, digits, s32(step), minigame_picture_time_digit0, last - step * f32(digits - 1), y,
                                hud_depth, scale, scale, 1.0f, hud_flags);
             if (g.unit < 3) sprite_draw(drill_goal_unit_pictures[g.unit], 435.0f, y, hud_depth, 1.0f, 1.0f, 0, hud_flags);

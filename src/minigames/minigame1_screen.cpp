@@ -326,9 +326,10 @@ void minigame1_draw_result_page2(actor* a) {
     u32 outcome = r0 > r1 ? 0 : r1 > r0 ? 1 : 2;
     const f32 alpha = g_minigame1.result_fade;
     if (outcome == 2) {
-        // Equal right answers: the stage totals decide, and both are shown.
+        // Equal right answers: the stage totals decide, and both are shown under their label.
         const s32 t0 = score_stage_total(0), t1 = score_stage_total(1);
         outcome = t0 > t1 ? 0 : t1 > t0 ? 1 : 2;
+        sprite_draw_alpha(quiz_picture_total, 80.0f, 240.0f, 15.2f, 1.0f, 1.0f, alpha, anchor_centre);
         draw_digits(t0, 4, 176.0f, 240.0f, 15.2f, alpha, false);
         draw_digits(t1, 4, 416.0f, 240.0f, 15.2f, alpha, false);
     }

@@ -118,8 +118,11 @@ void draw_ring(minigame_menu& m) {
     const u32 t = g_frame_count % 60;
     if (t < 45) {
         const f32 alpha = t < 8 ? 1.0f : f32(45 - t) / 45.0f;
-        sprite_draw_alpha(minigame_picture_arrow, 100.0f, 136.0f, 2.0f, 1.0f, 1.0f, alpha, 0);
-        sprite_draw_alpha(minigame_picture_arrow, 542.0f, 136.0f, 2.0f, 1.0f, 1.0f, alpha, 0x17);
+        // Small, under the ring's front frame at either side, between the frames and the
+        // description: at full size beside the front frame they lay over the neighbours' icons.
+        constexpr f32 arrow_scale = 0.625f, arrow_y = 300.0f;
+        sprite_draw_alpha(minigame_picture_arrow, 188.0f, arrow_y, 2.0f, arrow_scale, arrow_scale, alpha, 0);
+        sprite_draw_alpha(minigame_picture_arrow, 452.0f, arrow_y, 2.0f, arrow_scale, arrow_scale, alpha, 0x17);
     }
 }
 

@@ -31,6 +31,7 @@ enum : u16 {
     quiz_picture_draw = 2345,
     quiz_picture_points = 2346,
     quiz_picture_rate = 2347,
+    quiz_picture_total = 2348,        // the stage totals a tie of right answers shows
     quiz_picture_card_back = 2371,
     quiz_picture_card_face = 2372,
     quiz_picture_time = 2411,         // a sheet of labels: TIME, then 1P, 2P and COM for the duels
@@ -48,7 +49,7 @@ inline constexpr u32 quiz_sheet_width = 64, quiz_sheet_row_height = 32;
 
 namespace quiz_picture_lists {
 inline constexpr auto all = [] {
-    std::array<picture_def, quiz_question_pictures + 27> out{};
+    std::array<picture_def, quiz_question_pictures + 28> out{};
     u32 k = 0;
     for (u16 i = 0; i < quiz_question_pictures; ++i) out[k++] = { u16(quiz_picture_first + i), 128, 128, 0 };
     out[k++] = { quiz_picture_board, 128, 128, 0 };
@@ -66,6 +67,7 @@ inline constexpr auto all = [] {
     out[k++] = { quiz_picture_draw, 128, 32, 0 };
     out[k++] = { quiz_picture_points, 64, 32, 0 };
     out[k++] = { quiz_picture_rate, 64, 32, 0 };
+    out[k++] = { quiz_picture_total, 64, 32, 0 };
     out[k++] = { quiz_picture_card_back, 64, 64, 0 };
     out[k++] = { quiz_picture_card_face, 64, 64, 0 };
     out[k++] = { quiz_picture_result, 256, 64, 0 };

@@ -17,13 +17,15 @@
 
 // The score panels: in game mode 0, each playing player's score in the HUD's picture digits
 // where that player's panel rests (no frame, no slide). The digits are drawn a little flatter
-// than their 16 x 32 pictures, 17 pixels of ink high, so that seven of them fit the corner.
+// than their 16 x 32 pictures, 17 pixels of ink high, so that seven of them fit the corner. Like
+// the rest of the players' HUD they are not drawn while the stage hides it.
 namespace {
 constexpr f32 score_panel_x[2] = { 15.0f, 455.0f };
 constexpr f32 score_panel_y = 16.0f;
 constexpr f32 score_digit_advance = 13.0f;
 constexpr f32 score_digit_scale_y = 0.6f;
 void score_panel_standin(task_header*) {
+    if (g_stage_flags & 0x18) return;   // the players' HUD is hidden (a tally, a question's panel)
     for (u32 p = 0; p < 2; ++p) {
         const s16 state = g_players[p].state;
         if (state != player_state_playing && state != player_state_continue) continue;

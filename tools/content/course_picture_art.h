@@ -7,6 +7,7 @@
 
 #include "course_pictures.h"
 #include "picture_canvas.h"
+#include "quiz_picture_art.h"
 #include "vs_boss_picture_art.h"
 
 namespace wqcontent {
@@ -38,6 +39,17 @@ inline void speedFigureDigit(PictureCanvas& c, std::uint32_t index) {
     c.digit(index / speed_figure_inks, 0, inks[index % speed_figure_inks]);
 }
 
+// A grade stamp: the letter in red inside a red ring on a pale disc, the top grade's disc gold.
+inline void courseStamp(PictureCanvas& c, std::uint32_t grade) {
+    static constexpr const char* letters[5] = { "S", "A", "B", "C", "D" };
+    const std::uint16_t red = argb1555(200, 30, 30);
+    const double centre = c.width() / 2.0, radius = centre - 1.0;
+    quizart::disc(c, centre, centre, radius, grade == 0 ? argb1555(255, 208, 64) : argb1555(250, 240, 220));
+    quizart::ring(c, centre, centre, radius, 4.0, red);
+    constexpr int scale = 5;   // block letters are 5 x 7
+    vsText(c, (c.width() - vsTextWidth(letters[grade % 5], scale)) / 2, (c.height() - 7 * scale) / 2, letters[grade % 5], scale, red);
+}
+
 inline bool drawCoursePicture(PictureCanvas& c, const picture_def& p, PictureFont) {
     const int id = p.id;
     if (id >= speed_figure_first && id < int(speed_figure_first + speed_figure_count))
@@ -47,6 +59,8 @@ inline bool drawCoursePicture(PictureCanvas& c, const picture_def& p, PictureFon
         if (id == course_description_pictures[k]) return coursePanel(c, kCourseHints[k]), true;
         if (id == course_intro_pictures[k]) return coursePanel(c, kCourseNames[k]), true;
     }
+    for (std::uint32_t g = 0; g < 5; ++g)
+        if (id == course_stamp_pictures[g]) return courseStamp(c, g), true;
     switch (id) {
     case course_picture_title: return vsTextCentred(c, (c.height() - 28) / 2, "COURSES", 4, kPictureLogoInk), true;
     case course_picture_intro_hint: return coursePanel(c, "ENTER START   ESC BACK"), true;

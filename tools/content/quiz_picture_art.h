@@ -213,6 +213,7 @@ inline bool drawQuizPicture(PictureCanvas& c, const picture_def& p, PictureFont)
     case quiz_picture_draw: return label(c, "TIE", 4, kPictureLogoInk), true;
     case quiz_picture_points: return label(c, "PTS", 2, kPictureInk), true;
     case quiz_picture_rate: return label(c, "HIT", 2, kPictureInk), true;
+    case quiz_picture_total: return label(c, "TOTAL", 2, kPictureInk), true;
     case quiz_picture_card_back: return c.panel(0, 0, 64, 64, 3), true;
     case quiz_picture_card_face: return c.fill(0, 0, 64, 64, kWhite), c.border(0, 0, 64, 64, 3, kPictureBorder), true;
     case quiz_picture_time: {

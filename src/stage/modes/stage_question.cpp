@@ -22,13 +22,17 @@ constexpr f32 answer_x_no = 46.0f;
 constexpr f32 answer_y = 150.0f;
 constexpr u32 question_layer = 1;
 constexpr s32 depth_always = 8;
+constexpr u32 hud_hidden = 0x10;   // g_stage_flags: the players' HUD is hidden
 
 bool question_mode() { return g_game_mode == 0 || g_game_mode == 7; }
 
 // Ending the question. The scene's queue is not dropped here, unlike a frame that ends the
 // device's scene early: this frame still draws the rest of the stage.
 void resolve(actor* a) {
-    if (question_mode()) sound_play_cue(select_cue_decide);
+    if (question_mode()) {
+        sound_play_cue(select_cue_decide);
+        g_stage_flags &= ~hud_hidden;
+    }
     g_select.question_done = 1;
     if (g_select.answer) {
         g_select.timer = select_timer_start;
@@ -42,6 +46,9 @@ void resolve(actor* a) {
 // Over the menu panel, which lies nearest on the bottom sprite layer: a layer of their own,
 // drawn after it, and no depth test against it.
 void draw_question() {
+    // The players' HUD (their score above all) is drawn over every sprite layer: it stays hidden
+    // while the question's panel covers the screen, or it lies over the panel's top frame.
+    g_stage_flags |= hud_hidden;
     render_set_sprite_layer(question_layer);
     render_override_depth_func(depth_always);
     sprite_draw_alpha(select_question_text, 64.0f, 48.0f, 0.1f, 1.0f, 1.0f, 1.0f, 0);
@@ -79,6 +86,7 @@ void question_run(task_header* task) {
     if (select_pressed(pad_bit_escape)) {
         sound_play_cue(cue_stop_effects);
         sound_play_cue(select_cue_leave);
+        g_stage_flags &= ~hud_hidden;
         credit_clear();
         frame_request_skip_flip();
         game_request_reset();

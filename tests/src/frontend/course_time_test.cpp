@@ -10,6 +10,7 @@
 #include "../task_heap_environment.h"
 #include "actor_record.h"
 #include "course_mode.h"
+#include "course_pictures.h"
 #include "drill_mode.h"
 #include "framework_services.h"
 #include "game_state.h"
@@ -141,6 +142,22 @@ TEST(CourseStamp, EntriesByCourseAndGrade) {
     struct row { s32 course, grade; u32 entry; };
     for (const row& r : { row{ 0, 0, 4 }, row{ 2, 0, 6 }, row{ 1, 1, 0 }, row{ 1, 4, 3 }, row{ 0, 5, 3 } })
         EXPECT_EQ(course_stamp_entry_of(r.course, r.grade), r.entry) << r.course << " " << r.grade;
+}
+
+// The stamp shows the grade the ranking page spells (the letters S..D of grades 0..4), and once
+// landed it sits between the play's value row (down to y 130) and the history graph (from 182),
+// right of the grade letter (x 500) and inside the page's frame (x 612), so it covers no row.
+TEST(CourseStamp, ShowsThePagesGradeAndLandsClearOfTheRows) {
+    for (s32 course = 0; course < 3; ++course)
+        for (s32 grade = 0; grade < 5; ++grade) {
+            const course_stamp_entry& e = course_stamp_table[course_stamp_entry_of(course, grade)];
+            EXPECT_EQ(e.picture, course_stamp_pictures[grade]) << course << " " << grade;
+            const f32 half = 0.5f * f32(course_stamp_side) * e.scale;
+            EXPECT_GE(e.y - half, 130.0f) << grade;
+            EXPECT_LE(e.y + half, 182.0f) << grade;
+            EXPECT_GE(e.x - half, 520.0f) << grade;
+            EXPECT_LE(e.x + half, 612.0f) << grade;
+        }
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "rank_screen_pictures.h"
 #include "rank_screens.h"
 #include "rank_tables.h"
+#include "render_queue.h"
 #include "course_mode.h"
 #include "course_pictures.h"
 #include "drill_pictures.h"
@@ -29,6 +30,7 @@
 #include "player_records.h"
 #include "game_state.h"
 #include "resource_queue.h"
+#include "task_tree.h"
 #include "user_data.h"
 
 namespace {
@@ -149,9 +151,19 @@ TEST_F(RankScreensOnDevice, CourseResultPagesKeepTheirHalvesApart) {
     g_name_input_line.cursor = g_name_input_line.length = 2;
 
     for (const f32 position : { 1.0f, 2.0f }) {
+        // On the ranking page the grade stamp, stepped until it has landed (its wait and its
+        // shrinking take under 90 frames), draws its last frame over the page.
+        task_header* stamp = nullptr;
+        if (position > 1.5f) {
+            stamp = course_grade_stamp_create(course_stamp_entry_of(0, g_course_mode.grade));
+            ASSERT_NE(stamp, nullptr);
+            for (u32 n = 0; n < 90; ++n) course_grade_stamp_step(stamp);
+            render_queue_clear();   // the steps' own draws: only the landed one is looked at
+        }
         beginFrame(0, 0, 0);
         render_frame_reset();
         course_result_draw(nullptr, position);
+        if (stamp) course_grade_stamp_step(stamp), task_free_all();
         const Frame f = finishFrame(position < 1.5f ? "course_result_statistics" : "course_result_ranking");
         EXPECT_GT(count_in(f, 40, 84, 320, 290, inked), 400u) << position << ": the left half";
         EXPECT_GT(count_in(f, 380, 84, 620, 300, inked), 400u) << position << ": the right half";
@@ -162,7 +174,15 @@ TEST_F(RankScreensOnDevice, CourseResultPagesKeepTheirHalvesApart) {
         EXPECT_GT(count_in(f, 511, 31, 607, 79, [&](const Rgb& c) { return near_colour(c, panel); }), 400u) << position;
         const u32 gap = position < 1.5f ? 290 : 326;   // the statistics' labels start at 330, the graph at 365
         EXPECT_LT(count_in(f, gap, 84, gap + 34, 290, inked), 40u) << position << ": the gap between the halves";
-        if (position > 1.5f) EXPECT_GT(count_in(f, 40, 392, 240, 424, inked), 30u) << "the name's line";
+        if (position > 1.5f) {
+            EXPECT_GT(count_in(f, 40, 392, 240, 424, inked), 30u) << "the name's line";
+            // The stamp's red lands right of the grade letter, between the play's value and the
+            // history graph: none of it on the value's row, the graph or the plays' row.
+            auto stamp_red = [](const Rgb& c) { return c.r > 150 && c.g < 80 && c.b < 80; };
+            EXPECT_GT(count_in(f, 536, 122, 604, 190, stamp_red), 200u) << "the grade stamp";
+            EXPECT_EQ(count_in(f, 380, 84, 620, 122, stamp_red), 0u) << "the stamp over the play's value";
+            EXPECT_EQ(count_in(f, 380, 190, 620, 330, stamp_red), 0u) << "the stamp over the graph or the plays";
+        }
     }
     g_course_mode = {};
     g_name_input_line = {};

@@ -15,7 +15,7 @@ const picture_def* def_of(u16 id) {
 
 TEST(QuizWordArt, EveryWordFitsItsPicture) {
     for (u16 id : { u16(quiz_picture_label_1p), u16(quiz_picture_label_2p), u16(quiz_picture_prompt), u16(quiz_picture_wins),
-                    u16(quiz_picture_draw), u16(quiz_picture_points), u16(quiz_picture_rate), u16(quiz_picture_result) }) {
+                    u16(quiz_picture_draw), u16(quiz_picture_points), u16(quiz_picture_rate), u16(quiz_picture_total), u16(quiz_picture_result) }) {
         const picture_def* d = def_of(id);
         ASSERT_NE(d, nullptr) << id;
         wqcontent::PictureCanvas c(d->width, d->height);

@@ -167,6 +167,7 @@ TEST(CourseModeRun, CourseZeroPlayedRankedWithANameAndTheCarouselAgain) {
     EXPECT_EQ(course_pictures.faults(), "");
     for (const u32 shown : { u32(course_result_pictures[0]), u32(course_result_headers[0]), u32(vs_picture_result_typing) })
         EXPECT_TRUE(pictures.drawn(shown)) << "the result page's emblem, header and name prompt: " << shown;
+    EXPECT_TRUE(pictures.drawn(course_stamp_pictures[g_course_mode.grade])) << "the stamp of grade " << g_course_mode.grade;
     for (const u32 shown : { u32(course_picture_name_frame), u32(course_picture_limits_frame), u32(drill_goal_kind_pictures[1]) })
         EXPECT_TRUE(course_pictures.drawn(shown)) << "the intro's frames and its limits' reading: " << shown;
     bool speed_shown = false;

@@ -4,7 +4,9 @@
 // zombie walks past the line, lost by not typing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "camera_slots.h"
@@ -19,6 +21,7 @@
 #include "menu_mode_lists.h"
 #include "menu_mode_select.h"
 #include "minigame_hub.h"
+#include "minigame_pictures.h"
 #include "rank_layout.h"
 #include "stage_play.h"
 #include "stage_services.h"
@@ -42,6 +45,31 @@ bool drawn_now(const Runner& r, u32 picture) {
     for (const auto& [name, args] : r.last_calls())
         if (name == "sprite_draw_params" && u32(args[0]) == picture) return true;
     return false;
+}
+
+// The intro's goal rows: each goal's digits (16 wide at half size) end at least 4 pixels short
+// of their unit, so that a goal ending in a narrow "1" does not read as part of the unit.
+TEST(DrillModeRun, TheIntroKeepsEachGoalsDigitsClearOfItsUnit) {
+    Runner r;
+    to_menu(r);
+    if (HasFatalFailure()) return;
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return at(drill_intro_step); }, 900));
+    r.run(5);
+    std::map<f64, f64> unit_x, digits_end;   // by row y
+    for (const auto& [name, args] : r.last_calls()) {
+        if (name != "sprite_draw_params" || args.size() < 3) continue;
+        const u32 picture = u32(args[0]);
+        for (u16 unit : drill_goal_unit_pictures)
+            if (picture == unit) unit_x[args[2]] = args[1];
+        if (picture >= minigame_picture_time_digit0 && picture < minigame_picture_time_digit0 + 10u && args[1] > 380.0)
+            digits_end[args[2]] = std::max(digits_end[args[2]], args[1] + 16.0);
+    }
+    ASSERT_EQ(unit_x.size(), 5u) << "a unit on each of the five rows";
+    for (const auto& [y, x] : unit_x) {
+        ASSERT_TRUE(digits_end.count(y)) << "no goal on row " << y;
+        EXPECT_LE(digits_end[y], x - 4.0) << "row " << y;
+    }
 }
 
 TEST(DrillModeRun, ThirtyWordsPlayedRankedWithANameAndTheMenuAgain) {

@@ -5,12 +5,15 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game_runner.h"
 #include "game_state.h"
 #include "menu_mode_lists.h"
+#include "menu_mode_pictures.h"
 #include "menu_mode_select.h"
 #include "minigame_hub.h"
+#include "minigame_pictures.h"
 #include "minigame_services.h"
 #include "model_watch.h"
 #include "picture_content.h"
@@ -72,6 +75,39 @@ bool play_to_hub(Runner& r, u32* awards_at_end = nullptr) {
         r.run_until(in_hub, 60);
     }
     return in_hub();
+}
+
+// The ring's arrows: their ink (a left-pointing triangle, mirrored for the right one) lies on
+// none of the ring's frames (212 x 208 from their top left) and above the description's panel.
+TEST(MinigameHubRun, TheRingsArrowsCoverNoFrame) {
+    Runner r;
+    to_hub(r);
+    if (HasFatalFailure()) return;
+    r.run_until([] { return g_frame_count % 60 == 2; }, 120);
+    r.run(1);
+    struct box { f64 left, top, right, bottom; };
+    std::vector<box> frames, arrows;
+    for (const auto& [name, args] : r.last_calls()) {
+        if (name != "sprite_draw_params" || args.size() < 10) continue;
+        const u32 picture = u32(args[0]), flags = u32(args[9]);
+        if (picture == minigame_picture_frame) frames.push_back({ args[1], args[2], args[1] + 212.0, args[2] + 208.0 });
+        if (picture != minigame_picture_arrow) continue;
+        // The anchor as the renderer reads it: 1 the left (top) edge, 2 the middle, 3 the right (bottom).
+        u32 ax = flags & 3, ay = (flags >> 2) & 3;
+        if ((flags & 0xF) == 0) ax = ay = 1;
+        const f64 side = 64.0 * args[4], left = args[1] - (f64(ax) - 1.0) * side / 2.0, top = args[2] - (f64(ay) - 1.0) * side / 2.0;
+        const bool mirrored = (flags & 0x10) != 0;
+        const f64 ink_left = (mirrored ? 64.0 - 52.0 : 24.0) * args[4], ink_right = (mirrored ? 64.0 - 24.0 : 52.0) * args[4];
+        arrows.push_back({ left + ink_left, top + mode_arrow_ink_top * args[5], left + ink_right, top + mode_arrow_ink_bottom * args[5] });
+    }
+    ASSERT_EQ(arrows.size(), 2u);
+    ASSERT_GE(frames.size(), 3u) << "the front frame and its neighbours";
+    for (const box& a : arrows) {
+        EXPECT_LE(a.bottom, 338.0) << "over the description at x " << a.left;
+        for (const box& f : frames)
+            EXPECT_TRUE(a.right <= f.left || a.left >= f.right || a.bottom <= f.top || a.top >= f.bottom)
+                << "the arrow at x " << a.left << " over the frame at x " << f.left;
+    }
 }
 
 TEST(MinigameHubRun, TheHubsDefaultEntriesAndGame19PlayedToItsCount) {

@@ -145,6 +145,18 @@ TEST(MinigameQuizRun, PictureQuizAgainstTheComputerToItsResult) {
     EXPECT_GE(g_minigame1.q, 3);
     ASSERT_TRUE(r.run_until([] { return g_minigame1.state == 10; }, 900)) << "no result page";
     expect_result_page_readable(r, "game 1");
+    // As a tie of right answers: the second page shows both stage totals under their label.
+    g_quiz.players[1].right_answers = g_quiz.players[0].right_answers;
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([&r] { return drawn_now(r, quiz_picture_wins) || drawn_now(r, quiz_picture_draw); }, 200))
+        << "no second page";
+    f64 label_y = 0;
+    EXPECT_TRUE(drawn_now(r, quiz_picture_total, &label_y)) << "the tie's totals have no label";
+    u32 totals_digits = 0;
+    for (const auto& [name, args] : r.last_calls())
+        if (name == "sprite_draw_params" && args[0] >= quiz_picture_digit0 && args[0] < quiz_picture_digit0 + 10 && args[2] == label_y)
+            ++totals_digits;
+    EXPECT_GE(totals_digits, 2u) << "the two totals on the label's row";
     ASSERT_TRUE(back_to_hub(r)) << "the hub did not come back; state " << g_minigame1.state;
     EXPECT_EQ(minigame_menu_selected_index(g_minigame_menu), 0);
     EXPECT_EQ(pictures.faults(), "");

@@ -172,6 +172,7 @@ TEST_F(StageSelect, TheQuestionTakesEnterAtOnce) {
     ASSERT_EQ(g_select.question_done, 0u);
     step(pad_bit_enter);
     EXPECT_EQ(g_select.question_done, 1u);
+    EXPECT_EQ(g_stage_flags & 0x18u, 0u) << "the HUD the question hid stays hidden over the ring";
     EXPECT_EQ(g_select.answer, 1u);
     EXPECT_EQ(cues_of(select_cue_decide), 1u);
     step();
@@ -179,11 +180,14 @@ TEST_F(StageSelect, TheQuestionTakesEnterAtOnce) {
     EXPECT_EQ(g_select.choice, -1);
 }
 
+// While the question asks, the players' HUD is hidden (the score lay over the panel's top
+// frame); an answer shows it again (see the ring's start above).
 TEST_F(StageSelect, AnsweringNoLeadsToStage6Area0) {
     spawn_select();
     step();
     step(pad_bit_left);
     EXPECT_EQ(cues_of(select_cue_move), 1u);
+    EXPECT_NE(g_stage_flags & 0x18u, 0u) << "the HUD over the question's panel";
     confirm();
     ASSERT_TRUE(until_chosen());
     EXPECT_EQ(g_stage, select_ending_stage);

@@ -75,6 +75,18 @@ TEST(HudNumbers, ScoreDigitsStandFourteenPixelsTallWithoutTouching) {
             EXPECT_GT(advance, f32(ink.width() + 2) * f32(c.args[4])) << "digit " << d << " touches the one before";
         }
     }
+
+    // While the stage hides the players' HUD (a question's panel over the screen), no score.
+    g_calls.clear();
+    g_standin_call_hook = record_call;
+    const u32 flags = g_stage_flags;
+    g_stage_flags |= 0x10;
+    task_run_tree(task_get_root());
+    g_stage_flags = flags;
+    g_standin_call_hook = nullptr;
+    for (const call& c : g_calls)
+        EXPECT_FALSE(c.name == "sprite_draw" && c.args[0] >= f64(picture_hud_digit0) && c.args[0] < f64(picture_hud_digit0 + 10))
+            << "a score digit drawn with the HUD hidden";
 }
 
 // A 1 that reads as a 1, not a stroke: a flag left of the stem's top and a foot wider than it.
