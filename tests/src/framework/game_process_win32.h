@@ -251,7 +251,14 @@ inline bool xdotool_in_window(HWND window, const std::string& actions) {
     return run_unix("/usr/bin/xdotool " + actions);
 }
 
+// The game reads the keyboard's state once a frame, so a key released and pressed again within
+// one frame is never seen up and its second press is lost. A loaded machine's frame can outlast
+// the gap between two xdotool runs (doubled letters such as KARAAGE lost their second key), so
+// the same key again waits a moment first.
 inline bool type_key(HWND window, const char* key) {
+    static std::string last;
+    if (last == key) Sleep(300);
+    last = key;
     return xdotool_in_window(window, std::string("keydown ") + key + " sleep 0.25 keyup " + key);
 }
 
