@@ -7,6 +7,10 @@
 
 void book_hud_request_pictures();   // the digits' group, requested and waited for
 // A time field (book_time_of or book_time_one_minute) from x at y; blank digits are skipped.
+// An hour's digit and colon stand left of x, so h:mm:ss.cc ends where m:ss.cc does and a run
+// of an hour or more stays on the book's page.
+f32 book_hud_time_left(const book_time& t, f32 x, f32 scale = 1.0f);
+f32 book_hud_time_width(const book_time& t, f32 scale = 1.0f);
 // The summary's time row: clear of the grade above it and of the records page's history graph
 // below (rank_history_heights, from 186).
 constexpr f32 book_summary_time_y = 134.0f;

@@ -50,15 +50,21 @@ TEST(ResultsBook, TimeFieldsShowTheHourOnlyFromAnHourOn) {
 // The right page's summary rows stay apart and on the page: the grade row above (its label
 // centred at 470, 108 and its digit from 520, 96), the history graph of the records page below
 // (points of 16 from x 365 and from y 186 to 276), the book's right face from x 320 to 606 and
-// y 25 to 455. A finished marathon's m:ss.cc time is five digits and two marks wide.
+// y 25 to 455. A finished marathon's time is m:ss.cc, or h:mm:ss.cc with its hour left of x.
 TEST(ResultsBook, SummaryRowsClearTheGradeAndTheHistoryGraph) {
     struct Box { f32 left, top, right, bottom; const char* what; };
     auto centred = [](f32 x, f32 y, f32 w, f32 h, const char* what) { return Box{ x - w / 2, y - h / 2, x + w / 2, y + h / 2, what }; };
     auto cross = [](const Box& a, const Box& b) { return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom; };
     const Box grade_label = centred(470, 108, 64, 32, "grade label"), grade_digit = { 520, 96, 536, 128, "grade digit" };
     const Box graph = { 365, rank_history_heights[0], 365 + 226 + 16, rank_history_heights[4] + 16, "history graph" };
+    auto time_row = [](s32 cs, const char* what) {
+        const book_time t = book_time_of(cs);
+        const f32 left = book_hud_time_left(t, 420);
+        return Box{ left, book_summary_time_y, left + book_hud_time_width(t), book_summary_time_y + 32, what };
+    };
     const Box rows[] = {
-        { 420, book_summary_time_y, 420 + 5 * 24 + 2 * 12 + 8, book_summary_time_y + 32, "time" },
+        time_row(6123, "time"),
+        time_row(2 * 360000 + 6123, "time of two hours"),
         { 440, book_summary_time_y, 480 + 3 * 16, book_summary_time_y + 32, "distance" },
         centred(book_summary_finish_x, book_summary_marks_y, 128, 32, "finish sign"),
         centred(book_summary_record_x, book_summary_marks_y, 64, 32, "record mark"),
@@ -70,7 +76,8 @@ TEST(ResultsBook, SummaryRowsClearTheGradeAndTheHistoryGraph) {
         EXPECT_GE(r.top, 25) << r.what;
         EXPECT_LE(r.bottom, 455) << r.what;
     }
-    EXPECT_FALSE(cross(rows[0], rows[2]) || cross(rows[0], rows[3]) || cross(rows[2], rows[3])) << "the finished run's rows";
+    for (u32 t : { 0u, 1u })
+        EXPECT_FALSE(cross(rows[t], rows[3]) || cross(rows[t], rows[4]) || cross(rows[3], rows[4])) << "the finished run's rows";
 }
 
 // The rank's marks as the pack builds them, seen in the book's view (8.5 units either side of
