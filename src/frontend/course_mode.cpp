@@ -94,10 +94,24 @@ constexpr s32 page_frames = 60;
 constexpr s32 clear_frames = 180;
 constexpr u32 run_picture_groups[] = { course_picture_group, minigame_picture_group, picture_group_hud, 481,
                                        drill_picture_group };
+static_assert(picture_groups_hold(run_picture_groups,
+                                  { course_intro_pictures[0][0], course_intro_pictures[0][1], course_intro_pictures[0][2],
+                                    course_intro_pictures[1][0], course_intro_pictures[1][1], course_intro_pictures[1][2],
+                                    course_intro_pictures[2][0], course_intro_pictures[2][1], course_intro_pictures[2][2],
+                                    course_name_pictures[0], course_name_pictures[1], course_name_pictures[2],
+                                    course_picture_name_frame, course_picture_limits_frame, course_picture_intro_frame,
+                                    course_picture_intro_hint, drill_goal_kind_pictures[1], drill_goal_kind_pictures[2] }),
+              "the intro draws a picture of a group it does not load");
 // The ranking's digits and marks, the rankings' course pictures and headers, the name line's
 // cursor (the VS results'), and the courses' own and the mini games' pictures.
 constexpr u32 result_picture_groups[] = { 481, picture_rank_screen_group_number, vs_result_picture_group,
                                           course_picture_group, minigame_picture_group };
+static_assert(picture_groups_hold(result_picture_groups,
+                                  { course_result_pictures[0], course_result_pictures[1], course_result_pictures[2],
+                                    course_result_headers[0], course_result_headers[1], course_result_headers[2],
+                                    course_stamp_pictures[0], course_stamp_pictures[1], course_stamp_pictures[2],
+                                    course_stamp_pictures[3], course_stamp_pictures[4], vs_picture_result_typing }),
+              "the result screen draws a picture of a group it does not load");
 constexpr u32 result_model_groups[] = { 238, 240, 244 };
 constexpr u32 invulnerable_frames = 300;
 constexpr u32 anchor_centre = 0xA, tint_flag = 0x2000;
@@ -514,9 +528,11 @@ void course_intro_draw(const course_mode_state& m) {
         sprite_draw(at_least ? drill_goal_kind_pictures[1] : drill_goal_kind_pictures[2], 500.0f, y + 2.0f, 1.0f, 1.0f,
                     1.0f, 0, 0);
     }
-    sprite_draw(course_intro_pictures[course], 64.0f, 196.0f, 1.0f, 1.0f, 1.0f, 0, 0);
-    sprite_draw(course_description_pictures[course], 64.0f, 276.0f, 1.0f, 1.0f, 1.0f, 0, 0);
-    sprite_draw(course_picture_intro_hint, 64.0f, 380.0f, 1.0f, 1.0f, 1.0f, 0, 0);
+    // The course's three pictures in a column, the frame drawn a little round them.
+    for (u32 k = 0; k < course_intro_picture_count; ++k)
+        sprite_draw(course_intro_pictures[course][k], 64.0f, 180.0f + 68.0f * f32(k), 1.0f, 1.0f, 1.0f, 0, 0);
+    sprite_draw(course_picture_intro_frame, 60.0f, 172.0f, 0.9f, 520.0f / 512.0f, 224.0f / 256.0f, 0, 0);
+    sprite_draw(course_picture_intro_hint, 64.0f, 404.0f, 1.0f, 1.0f, 1.0f, 0, 0);
 }
 
 void course_intro_step(task_header* task) {

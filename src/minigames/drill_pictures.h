@@ -29,7 +29,7 @@ enum : u16 {
     drill_picture_label_count = 4254,
     drill_picture_label_accuracy = 4255,
     drill_picture_key_hint = 4256,     // the result's key, in the name hint's place
-    drill_picture_goal_none = 833,     // a goal row without a value
+    drill_picture_goal_none = 820,     // a goal row without a value
 };
 // The intro's goal rows: the unit of a value by the row's unit 0..2, how it reads by kind 0..2.
 inline constexpr u16 drill_goal_unit_pictures[3] = { 841, 839, 832 };

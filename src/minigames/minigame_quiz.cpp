@@ -113,22 +113,12 @@ void begin_answer(u32 p) {
 }
 
 // True when the player answered right.
-bool answering_key(u32 p, u8 key, u8 modifiers, u8 c) {
+bool answering_key(u32 p, u8 key, u8 c) {
     quiz_player& q = g_quiz.players[p];
     q.line.kind = g_typing_input_mode == 'A' ? 0 : 1;
     q.line.charset = 0;
     // A lone n before a consonant, a key without a character or Enter becomes ん first.
-    if (q.line.kind == 0 && q.line.cursor > 0 && q.line.cursor_byte > 0 && q.line.text[q.line.cursor_byte - 1] == 'n' &&
-        c != 0 && (c == key_no_char || !std::strchr("aiueony", char(c)))) {
-        u8 n_modifiers = 0;
-        const u8 n_key = minigame_quiz_char_to_key('n', &n_modifiers);
-        key_set_pressed(p, n_key);
-        key_set_modifiers(p, 0);
-        kana_input_key(&q.line, p, kana_input_mode_any);
-        key_set_pressed(p, key);
-        key_set_modifiers(p, modifiers);
-        rebuild_line(p);
-    }
+    if (c != 0 && kana_input_fold_n(&q.line, c == key_no_char ? 0 : char(c)) != kana_input_no_key) rebuild_line(p);
     if (key == key_code_enter) {
         q.lock_counter = 0;
         for (u32 i = 0; i < g_quiz.accepted_count && i < quiz_answer_max; ++i) {
@@ -286,7 +276,7 @@ u32 minigame_quiz_answer_step() {
         if (q.state == quiz_idle) {
             if (key == key_code_enter) begin_answer(p);
         } else if (q.state == quiz_answering) {
-            right = answering_key(p, key, modifiers, c) ? 1 : 0;
+            right = answering_key(p, key, c) ? 1 : 0;
         }
     }
     key_restore_records();

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "../fixtures/hab_writer.h"
@@ -85,21 +87,65 @@ inline void hudDigit(PictureCanvas& c, unsigned d) {
             }
 }
 
-// One picture's canvas, by its id.
-inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullptr) {
+// Each screen's art: it draws the pictures it knows and answers true for them. The ids are unique
+// in the picture table, so an id that two of them answer for is a range reaching past its own
+// pictures onto another screen's.
+using PictureDrawer = bool (*)(PictureCanvas&, const picture_def&, PictureFont);
+inline const PictureDrawer kPictureDrawers[] = {
+    drawSelectPicture,
+    drawMenuModePicture,
+    drawBannerPicture,
+    drawCaptionPicture,
+    drawTallyPicture,
+    drawScoreEntryPicture,
+    drawStagePicture,
+    drawNameEntryPicture,
+    drawPausePicture,
+    [](PictureCanvas& c, const picture_def& p, PictureFont) { return drawMenuPicture(c, p); },
+    drawRankPicture,
+    drawRankScreenPicture,
+    drawOptionsPicture,
+    drawTitleCardPicture,
+    drawMissionPicture,
+    drawVsBossPicture,
+    drawEndingPicture,
+    drawEnemyAPicture,
+    drawPasswordPicture,
+    drawVersusPicture,
+    drawGameOverPicture,
+    drawMinigamePicture,
+    drawBoss45Picture,
+    drawOrbBossPicture,
+    [](PictureCanvas& c, const picture_def& p, PictureFont) { return drawCaptionBannerPicture(c, p); },
+    drawQuizPicture,
+    drawTutorialPicture,
+    drawDrillPicture,
+    drawCoursePicture,
+    drawExtraPicture,
+    drawGoalPicture,
+    drawMountedBossPicture,
+    drawBookPicture,
+    drawTimelinePicture,
+    drawDuelPicture,
+};
+
+// One picture's canvas, by its id. With `claims`, every screen's art is asked and *claims counts
+// those that answered (the first one's drawing is kept); without, the first answer ends the search.
+inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullptr, std::uint32_t* claims = nullptr) {
     PictureCanvas c(p.width, p.height);
-    if (drawSelectPicture(c, p, font) || drawMenuModePicture(c, p, font) || drawBannerPicture(c, p, font) || drawCaptionPicture(c, p, font) || drawTallyPicture(c, p, font) ||
-        drawScoreEntryPicture(c, p, font) || drawStagePicture(c, p, font) || drawNameEntryPicture(c, p, font) ||
-        drawPausePicture(c, p, font) || drawMenuPicture(c, p) || drawRankPicture(c, p, font) ||
-        drawRankScreenPicture(c, p, font) || drawOptionsPicture(c, p, font) || drawTitleCardPicture(c, p, font) ||
-        drawMissionPicture(c, p, font) || drawVsBossPicture(c, p, font) || drawEndingPicture(c, p, font) ||
-        drawEnemyAPicture(c, p, font) || drawPasswordPicture(c, p, font) || drawVersusPicture(c, p, font) ||
-        drawGameOverPicture(c, p, font) || drawMinigamePicture(c, p, font) || drawBoss45Picture(c, p, font) ||
-        drawOrbBossPicture(c, p, font) || drawCaptionBannerPicture(c, p) || drawQuizPicture(c, p, font) || drawTutorialPicture(c, p, font) ||
-        drawDrillPicture(c, p, font) || drawCoursePicture(c, p, font) || drawExtraPicture(c, p, font) ||
-        drawGoalPicture(c, p, font) || drawMountedBossPicture(c, p, font) || drawBookPicture(c, p, font) ||
-        drawTimelinePicture(c, p, font) || drawDuelPicture(c, p, font))
-        return c;
+    bool drawn = false;
+    for (PictureDrawer draw : kPictureDrawers) {
+        if (!drawn) {
+            drawn = draw(c, p, font);
+            if (drawn && claims) ++*claims;
+        } else if (!claims) {
+            break;
+        } else {
+            PictureCanvas scratch(p.width, p.height);
+            if (draw(scratch, p, font)) ++*claims;
+        }
+    }
+    if (drawn) return c;
     const u16 id = p.id;
     if (id >= picture_credit_digit0 && id < picture_credit_digit0 + 10) {
         c.digit(id - picture_credit_digit0);
@@ -170,7 +216,12 @@ inline std::vector<std::uint8_t> pictureGroupPixels(std::uint32_t d, PictureFont
     std::vector<std::uint8_t> out(picture_group_bytes(d), 0);
     for (std::uint32_t k = 0; k < group.count; ++k) {
         std::vector<std::uint8_t> bytes;
-        drawPicture(group.pictures[k], font).appendTo(bytes);
+        std::uint32_t claims = 0;
+        drawPicture(group.pictures[k], font, &claims).appendTo(bytes);
+        if (claims > 1)
+            throw std::runtime_error("picture " + std::to_string(group.pictures[k].id) + " of group " +
+                                     std::to_string(group.group) + " is drawn by " + std::to_string(claims) +
+                                     " screens' art");
         std::memcpy(out.data() + picture_records_defined[d][k].data_offset, bytes.data(), bytes.size());
     }
     return out;

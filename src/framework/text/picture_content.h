@@ -13,6 +13,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <initializer_list>
 
 #include "banner_pictures.h"
 #include "book_pictures.h"
@@ -294,3 +296,17 @@ constexpr bool picture_content_consistent() {
     return true;
 }
 static_assert(picture_content_consistent());
+
+// Whether each of `ids` is a picture of one of `groups`: a screen checks at build time that the
+// pictures its rules name lie in the groups it loads (ids are unique across groups, above, so
+// the one group holding an id is the one it draws from).
+template <std::size_t n>
+constexpr bool picture_groups_hold(const u32 (&groups)[n], std::initializer_list<u32> ids) {
+    for (u32 id : ids) {
+        if (id >= picture_id_count) return false;
+        bool held = false;
+        for (u32 g : groups) held |= picture_table.group[id] == g;
+        if (!held) return false;
+    }
+    return true;
+}

@@ -26,7 +26,8 @@ enum : u16 {
     vs_picture_level_first = 4236,         // 4236..4240: LEVEL 1..5, the chosen level under its card
     vs_picture_result_label_first = 4080,  // 4080 time, 4081 rank, 4082 speed
     vs_picture_result_typing = 819,        // "type your name" prompt
-    vs_picture_page_button_first = 820,    // 820..822: the character pages F1..F3; + 3 highlighted
+    vs_picture_page_button_first = 810,    // 810..812: the character pages F1..F3; + 3 highlighted (821 is
+                                           // the course intro's frame round its pictures)
     vs_picture_result_enter_hint = 826,    // the key that goes on while the result waits for it
     vs_picture_intro_first = 2960,         // 20 tiles of 128 x 128 per stage, 20 x stage on
     vs_picture_intro_tiles = 20,

@@ -94,7 +94,15 @@ void start_course(Runner& r) {
     r.press(r.frame(), game_runner::scan_enter);
     const u32 area = course_areas[g_course_mode.selection];
     ASSERT_TRUE(r.run_until([area] { return g_area == area && at(course_intro_step); }, 900)) << "no intro; area " << g_area;
-    r.run(5);
+    {
+        picture_watch::Watch intro;
+        r.run(5);
+        EXPECT_EQ(intro.faults(), "");
+        const s32 course = g_course_mode.course;
+        for (const u32 shown : course_intro_pictures[course])
+            EXPECT_TRUE(intro.drawn(shown)) << "course " << course << "'s intro picture " << shown;
+        EXPECT_TRUE(intro.drawn(course_picture_intro_frame));
+    }
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return g_event_flags[minigame_flag_started] != 0; }, 400));
 }
