@@ -8,12 +8,14 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "../../../tools/content/stage_scripts/stage_05_enemy_b.h"
 #include "../../../tools/content/stage_scripts/stage_05_props.h"
 #include "actor_record.h"
+#include "area_scenery.h"
 #include "camera_paths.h"
 #include "enemy_b.h"
 #include "enemy_b_content.h"
@@ -23,6 +25,7 @@
 #include "model_bank.h"
 #include "motion_bank.h"
 #include "player_records.h"
+#include "scenery_tables.h"
 #include "stage_play.h"
 #include "stage_services.h"
 #include "task_tree.h"
@@ -91,7 +94,16 @@ TEST(Stage5EnemyB, ItFliesInDownTheStreetItsShowPlaysAndTheFightBegins) {
         << "it never began to circle\n" << tail(r);
     EXPECT_EQ(g_enemy_b_started, 1);
     EXPECT_EQ(the_enemy_b()->model.motion_id, enemy_b_motion_hover);
+    // It fights in its own square, drawn from its loaded model, not on the street it came from.
+    static std::set<u32> drawn;
+    drawn.clear();
+    model_bank_set_draw_watch_for_test([](const char*, u32 id, f32) {
+        if (model_slot_loaded(id)) drawn.insert(id);
+    });
     r.run(300);
+    model_bank_set_draw_watch_for_test(nullptr);
+    EXPECT_EQ(g_area_scenery, s16(scenery_stage0_enemy_b_square));
+    EXPECT_EQ(drawn.count(u32(scenery_model_enemy_b_square)), 1u) << "the square was not drawn";
     ASSERT_NE(the_enemy_b(), nullptr) << "it left before it was beaten";
     EXPECT_EQ(lowest, 0) << "a count fell below none";
     expect_clean_trace(r);
