@@ -8,15 +8,20 @@
 //    outside the route and the eye that rides beside it;
 //  - the chain's field (its second form, stage_02_vs_chapters.h): bare earth whose top is the
 //    ground the chain burrows under and pushes up, with dark cracks across it and a ring of
-//    boulders and dead trees well outside the route and the eye.
+//    boulders and dead trees well outside the route and the eye;
+//  - special enemy B's square (story stage 5, stage_05_enemy_b.h): paving ringed by dark
+//    buildings with lit windows, open well beyond the circle the enemy flies round the eye,
+//    and a street leaving it ahead, down which the enemy flies in and over which it falls.
 // Written by scenery_pack.h; the arena's numbers come from the two areas' path headers.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "stage_scripts/stage_02_chain_paths.h"
 #include "stage_scripts/stage_04_boss19_paths.h"
+#include "stage_scripts/stage_05_enemy_b_paths.h"
 
 namespace wqcontent {
 
@@ -127,6 +132,63 @@ inline std::vector<ArenaBox> chainField() {
             boxes.push_back({ { x - 1, top + 16, z - 0.8f }, { x + 7, top + 17.6f, z + 0.8f }, 0.22f, 0.17f, 0.13f });
         }
     }
+    return boxes;
+}
+
+// The side of a building that faces the open ground, where its windows are.
+enum class ArenaFace { minus_z, plus_z, minus_x, plus_x };
+
+// A building from (x0, z0) to (x1, z1), `h` high, with rows of lit windows on the side `face`.
+inline void arenaBuilding(std::vector<ArenaBox>& boxes, float x0, float z0, float x1, float z1, float h, ArenaFace face,
+                          float g, float shade) {
+    boxes.push_back({ { x0, g, z0 }, { x1, g + h, z1 }, 0.24f * shade, 0.22f * shade, 0.26f * shade });
+    boxes.push_back({ { x0 - 1, g + h, z0 - 1 }, { x1 + 1, g + h + 2, z1 + 1 }, 0.16f, 0.15f, 0.17f });
+    // A lit band of windows a storey, one box each: the square is drawn every frame of the fight.
+    for (float y = g + 18; y + 10 < g + h; y += 24) {
+        const bool along_x = face == ArenaFace::minus_z || face == ArenaFace::plus_z;
+        const float out = face == ArenaFace::plus_z || face == ArenaFace::plus_x ? 0.4f : -0.4f;
+        const float at = face == ArenaFace::plus_z ? z1 : face == ArenaFace::minus_z ? z0 : face == ArenaFace::plus_x ? x1 : x0;
+        const float lo = std::min(at, at + out), hi = std::max(at, at + out);
+        if (along_x) boxes.push_back({ { x0 + 8, y, lo }, { x1 - 8, y + 10, hi }, 0.75f, 0.62f, 0.3f });
+        else boxes.push_back({ { lo, y, z0 + 8 }, { hi, y + 10, z1 - 8 }, 0.75f, 0.62f, 0.3f });
+    }
+}
+
+// Special enemy B's square: paving round the eye, buildings on every side outside the open
+// ground, and the street ahead between two long blocks, closed by a last building at its end.
+inline std::vector<ArenaBox> enemyBSquare() {
+    using namespace stage05b;
+    const float cx = kSquareX, cz = kSquareZ, g = kGround, o = kSquareOpen, w = kStreetHalfWidth, d = 60.0f;
+    std::vector<ArenaBox> boxes = { { { cx - 700, g - 4, kStreetEndZ - 400 }, { cx + 700, g, cz + 500 }, 0.3f, 0.29f, 0.28f } };
+    // Paving joints across the open square, so that its floor shows the camera's turns.
+    for (float z = cz - o; z < cz + o; z += 40) boxes.push_back({ { cx - o, g, z }, { cx + o, g + 0.1f, z + 1.2f }, 0.22f, 0.21f, 0.2f });
+    for (float x = cx - o; x < cx + o; x += 40) boxes.push_back({ { x, g, cz - o }, { x + 1.2f, g + 0.1f, cz + o }, 0.22f, 0.21f, 0.2f });
+    // The street's kerbs and its dashed middle line.
+    for (const float s : { -1.0f, 1.0f })
+        boxes.push_back({ { cx + s * w - 1.5f, g, kStreetEndZ }, { cx + s * w + 1.5f, g + 1.0f, cz - o }, 0.45f, 0.44f, 0.42f });
+    for (float z = cz - o - 10; z - 20 > kStreetEndZ; z -= 40) boxes.push_back({ { cx - 1, g, z - 20 }, { cx + 1, g + 0.1f, z }, 0.85f, 0.8f, 0.4f });
+    // Behind the eye and on both sides: blocks of three heights, facing the square.
+    const float heights[3] = { 110.0f, 150.0f, 95.0f };
+    const float third = 2 * (o + d) / 3, side_third = 2 * o / 3;
+    for (int k = 0; k < 3; ++k) {
+        const float x0 = cx - o - d + float(k) * third;
+        arenaBuilding(boxes, x0, cz + o, x0 + third, cz + o + d, heights[k], ArenaFace::minus_z, g, 1.0f - 0.1f * float(k % 2));
+    }
+    for (const float s : { -1.0f, 1.0f }) {
+        const float x0 = s < 0 ? cx - o - d : cx + o;
+        const ArenaFace inward = s < 0 ? ArenaFace::plus_x : ArenaFace::minus_x;
+        for (int k = 0; k < 3; ++k) {
+            const float z1 = cz + o - float(k) * side_third;
+            arenaBuilding(boxes, x0, z1 - side_third, x0 + d, z1, heights[(k + (s < 0 ? 1 : 2)) % 3], inward, g, 0.9f + 0.1f * float(k % 2));
+        }
+        // Ahead, the corner block on each side of the street's mouth, then the long block that
+        // lines the street to its end.
+        const float mx0 = s < 0 ? cx - o - d : cx + w, mx1 = s < 0 ? cx - w : cx + o + d;
+        arenaBuilding(boxes, mx0, cz - o - d, mx1, cz - o, 130.0f, ArenaFace::plus_z, g, 0.95f);
+        const float lx0 = s < 0 ? cx - w - d : cx + w;
+        arenaBuilding(boxes, lx0, kStreetEndZ, lx0 + d, cz - o - d, 120.0f, inward, g, 0.85f);
+    }
+    arenaBuilding(boxes, cx - w - d, kStreetEndZ - d, cx + w + d, kStreetEndZ, 140.0f, ArenaFace::plus_z, g, 1.0f);
     return boxes;
 }
 

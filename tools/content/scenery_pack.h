@@ -199,6 +199,7 @@ inline ModelPlan sceneryStage0Model(std::int32_t model) {
     case scenery_model_chain_lake_bank: return sceneryArena(chainLakeBank());
     case scenery_model_chain_lake_water: return sceneryArena(chainLakeSurface(), kPassTranslucentWord2, 0.75f);
     case scenery_model_chain_field: return sceneryArena(chainField());
+    case scenery_model_enemy_b_square: return sceneryArena(enemyBSquare());
     default: return sceneryPillars();
     }
 }

@@ -27,6 +27,13 @@ constexpr s32 enemy_b_level_count = 16;
 constexpr s32 enemy_b_last_phase = 4;     // the final phase never ends by threshold
 constexpr f32 enemy_b_height = 5.0f;
 
+// The fight's fixed places in world space, which a stage's arena is built round: where the ready
+// state aims (it does not fly there), where the final phase hovers, and where the fallen boss
+// is put as it vanishes (its fall path takes it on from the next frame).
+inline constexpr f32 enemy_b_ready_point[3] = { 579.0f, -65.0f, -8832.0f };
+inline constexpr f32 enemy_b_final_point[3] = { 580.0f, -3.0f, -8677.0f };
+inline constexpr f32 enemy_b_vanish_point[3] = { 580.0f, -35.0f, -8832.85546875f };
+
 // The type data as it lies in the event table file.
 struct enemy_b_type_record {
     u8 model_type;
@@ -107,7 +114,7 @@ enum : s8 {
 struct enemy_b_block {
     enemy_b_type_record data;
     s32 final_volley_count;
-    s32 flash_count;           // 8 after a damaging hit, counted down by the part draw hook
+    s32 flash_count;           // 8 after a damaging hit, counted down once a frame as the body is drawn
     s8 attack_mode;
     u8 out_of_count;
     s32 live_shots;            // projectiles alive and not yet dissolving
@@ -175,6 +182,9 @@ void enemy_b_play(actor* a, s32 motion, s32 blend);
 u32 enemy_b_motion_done(const actor* a);     // the frame counter at the motion's count - 2
 void enemy_b_part_world(const actor* a, s32 part, f32 out[3]);
 void enemy_b_draw_model(actor* a);
+// While the boss fights round the viewer the free camera aims straight at it (its own turning
+// rate trails a dash by half a screen and more); `on` 0 gives the camera its usual rate back.
+void enemy_b_hold_camera(u32 on);
 
 // States.
 void enemy_b_state_intro(actor* a);

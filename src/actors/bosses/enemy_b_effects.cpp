@@ -299,9 +299,6 @@ void enemy_b_part_draw_hook(const bone_tree_node* node) {
     if (m == 0 || m > model_id_last) return;
     u32 first, second;
     enemy_b_part_models(m, g_frame_count % 40, &first, &second);
-    if (m == 1398)
-        if (enemy_b_block* b = enemy_b_block_of(enemy_b_current()))
-            if (b->flash_count > 0) --b->flash_count;
     enemy_b_draw_part_model(first);
     if (second) enemy_b_draw_part_model(second);
 }

@@ -157,6 +157,9 @@ void enemy_b_draw_model(actor* a) {
     light_apply_scene_light1();
     model_update_draw(a->model, a->pos, a->parts);
     light_apply_scene_light0();
+    // The hit flash runs out once a frame whatever body the boss wears: counted at one named
+    // part model, a body without that part kept the flash for good, and the boss stayed black.
+    if (enemy_b_block* b = enemy_b_block_of(a); b && b->flash_count > 0) --b->flash_count;
     if (!(a->flags & enemy_b_frozen)) {
         ++a->model.frame_counter;
         ++a->model.frame_counter1;
@@ -176,8 +179,13 @@ void enemy_b_uncount(actor* a) {
     }
 }
 
+void enemy_b_hold_camera(u32 on) {
+    g_orbit_rate_selector = on ? orbit_rate_table_aim_at_once : orbit_rate_table_usual;
+}
+
 void enemy_b_end(actor* a) {
     enemy_b_release_victim(a);
+    enemy_b_hold_camera(0);
     if (enemy_b_block* b = enemy_b_block_of(a)) {
         enemy_b_uncount(a);
         a->class_block = nullptr;

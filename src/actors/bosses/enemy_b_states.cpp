@@ -161,7 +161,7 @@ void enemy_b_state_ready(actor* a) {
     case 0:
         a->flags |= enemy_b_guarded;
         hud_spawn_shared_gauge(320.0f, 35.0f);
-        set_dest(a, 579.0f, -65.0f, -8832.0f);
+        set_dest(a, enemy_b_ready_point[0], enemy_b_ready_point[1], enemy_b_ready_point[2]);
         a->timer = 145;
         enemy_b_stop(a);
         a->step = 1;
@@ -177,6 +177,7 @@ void enemy_b_state_ready(actor* a) {
         actor_set_state(a, s16(enemy_b_phase_table[0].state));
         g_enemy_b_started = 1;
         g_boss_fight = 1;
+        enemy_b_hold_camera(1);
         return;
     default: return;
     }
@@ -225,9 +226,8 @@ void enemy_b_state_vanish(actor* a) {
     sound_play_cue(cue_fall);
     g_focus_clear = 1;
     g_aim_pending = 0;   // the camera lets go of its focus at once
-    a->pos[0] = 580.0f;
-    a->pos[1] = -35.0f;
-    a->pos[2] = -8832.85546875f;
+    enemy_b_hold_camera(0);
+    for (u32 k = 0; k < 3; ++k) a->pos[k] = enemy_b_vanish_point[k];
     actor_set_state(a, enemy_b_defeat);
 }
 
@@ -488,7 +488,7 @@ void enemy_b_state_final(actor* a) {
     case 0:
         a->word_class |= word_class_word_off;
         a->flags |= enemy_b_guarded;
-        set_dest(a, 580.0f, -3.0f, -8677.0f);
+        set_dest(a, enemy_b_final_point[0], enemy_b_final_point[1], enemy_b_final_point[2]);
         b.attack_mode = enemy_b_mode_final;
         a->step = 20;
         [[fallthrough]];

@@ -15,6 +15,8 @@ enum : u32 {
 };
 
 inline constexpr u32 orbit_rate_table_count = 4;
+inline constexpr s16 orbit_rate_table_aim_at_once = 0;   // all 0: each frame the look turns the whole way
+inline constexpr s16 orbit_rate_table_usual = 1;         // the selector after every reset
 inline constexpr u32 orbit_rate_entries = 64;        // by angle / 128, angles held to 0..0x1FFF
 inline constexpr u32 camera_route_count = 3;
 

@@ -72,6 +72,7 @@ enum : s16 {
     scenery_model_chain_lake_bank = 6344,   // story stage 2's chain's lake: its bed and bank
     scenery_model_chain_lake_water = 6345,  // translucent, drawn on layer 7
     scenery_model_chain_field = 6346,       // the chain's second route: the earth it burrows through
+    scenery_model_enemy_b_square = 6350,    // story stage 5's square, where special enemy B fights
 };
 
 inline constexpr scenery_piece scenery_stage0_pieces[] = {
@@ -97,6 +98,7 @@ inline constexpr scenery_piece scenery_stage0_pieces[] = {
     { scenery_model_chain_lake_bank, scenery_kind_plain },  // 19
     { scenery_model_chain_lake_water, scenery_kind_layer_7 }, // 20
     { scenery_model_chain_field, scenery_kind_plain },      // 21
+    { scenery_model_enemy_b_square, scenery_kind_plain },   // 22
 };
 
 // A row from its pieces, the rest of its 12 entries -1.
@@ -119,6 +121,7 @@ enum : u32 {
     scenery_stage0_boss19_field = 7,
     scenery_stage0_chain_lake = 8,
     scenery_stage0_chain_field = 9,
+    scenery_stage0_enemy_b_square = 10,
 };
 inline constexpr scenery_row scenery_stage0_rows[] = {
     scenery_make_row({}),                    // area 0: nothing
@@ -135,6 +138,7 @@ inline constexpr scenery_row scenery_stage0_rows[] = {
     scenery_make_row({ 18 }),                // story stage 4's giant walker's field, far off the corridor
     scenery_make_row({ 19, 20 }),            // story stage 2's chain's lake, far off the corridor
     scenery_make_row({ 21 }),                // its field, where the chain's second form burrows
+    scenery_make_row({ 22 }),                // story stage 5's square, far off the corridor
 };
 
 // The models of stage 0's scenery group, in pack order.

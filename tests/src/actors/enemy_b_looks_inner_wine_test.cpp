@@ -1,6 +1,7 @@
 // Special enemy B on a real Direct3D 8 device, from the data pack's writers: it hovers in front
 // of the viewer in special enemy A's body, and the final phase's projectiles, full grown,
-// tumble round it. With WQ_SHOT_DIR set, the frame is saved there as a BMP file.
+// tumble round it; a hit's red and dark flash passes and leaves its body lit. With WQ_SHOT_DIR
+// set, the frames are saved there as BMP files.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -43,6 +44,22 @@ protected:
         g_enemy_b_actor = {};
         ActorsOnDevice::TearDown();
     }
+    // The boss standing still where it is put, in front of the viewer, at full hit points.
+    actor* hovering() {
+        data_.model_type = u8(enemy_b_model_type);
+        data_.initial_state = 12;
+        data_.shot_hp = 1;
+        data_.shot_radius_factor = 1.0f;
+        data_.fade_steps = 8;
+        actor* a = spawn(enemy_b_init);
+        if (!a) return nullptr;
+        a->pos[1] = -40.0f;
+        a->pos[2] = -110.0f;
+        a->hp = a->hp_initial = 100;
+        a->spawn_data = reinterpret_cast<const u8*>(&data_);
+        a->spawn_data_size = enemy_b_type_data;
+        return a;
+    }
     enemy_b_type_record data_{};
 };
 
@@ -59,18 +76,8 @@ u32 glow(const Frame& f) {
 
 TEST_F(EnemyBOnDevice, ItHoversWithItsProjectilesAroundIt) {
     for (u32 id : enemy_b_model_ids) ASSERT_NE(model_get_handle(id), nullptr) << id;
-    data_.model_type = u8(enemy_b_model_type);
-    data_.initial_state = 12;   // it stands still where it is put
-    data_.shot_hp = 1;
-    data_.shot_radius_factor = 1.0f;
-    data_.fade_steps = 8;
-    actor* a = spawn(enemy_b_init);
+    actor* a = hovering();
     ASSERT_NE(a, nullptr);
-    a->pos[1] = -40.0f;
-    a->pos[2] = -110.0f;
-    a->hp = a->hp_initial = 100;
-    a->spawn_data = reinterpret_cast<const u8*>(&data_);
-    a->spawn_data_size = enemy_b_type_data;
     Frame alone = walk();
     for (int i = 0; i < 3; ++i) alone = walk();   // made, then posed
     EXPECT_GT(litPixels(alone, 220, 100, 420, 400), 3000u) << "its body";
@@ -92,6 +99,25 @@ TEST_F(EnemyBOnDevice, ItHoversWithItsProjectilesAroundIt) {
     saveShot(f, "h6-enemy-b-projectiles");
     EXPECT_GT(glow(f), glow(alone) + 500u) << "the projectiles show";
     EXPECT_GT(litPixels(f, 220, 100, 420, 400), 3000u) << "round its body";
+}
+
+// A damaging hit flashes the body red and dark for eight frames (the flash counts down as the
+// body is drawn, whatever parts it has); after them the body is lit as before.
+TEST_F(EnemyBOnDevice, AHitsFlashPassesAndLeavesTheBodyLit) {
+    actor* a = hovering();
+    ASSERT_NE(a, nullptr);
+    Frame before = walk();
+    for (int i = 0; i < 3; ++i) before = walk();
+    const u32 lit = litPixels(before, 220, 100, 420, 400);
+    ASSERT_GT(lit, 3000u) << "its body";
+    enemy_b_block_of(a)->flash_count = 8;
+    const Frame dark = walk();   // drawn at the flash's even count
+    EXPECT_LT(litPixels(dark, 220, 100, 420, 400), lit / 2) << "the flash's dark frame";
+    Frame after = dark;
+    for (int i = 0; i < 9; ++i) after = walk();
+    saveShot(after, "g2-enemy-b-after-flash");
+    EXPECT_EQ(enemy_b_block_of(a)->flash_count, 0);
+    EXPECT_GT(litPixels(after, 220, 100, 420, 400), lit * 9 / 10) << "lit again after the flash";
 }
 
 }  // namespace

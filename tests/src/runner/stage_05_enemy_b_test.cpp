@@ -1,26 +1,31 @@
 // Story stage 5's last area played headless over the pack the build wrote: the run resumes at
 // special enemy B's area. It flies in down the street to hover in front of the eye, its show
 // plays, and the fight starts: it circles the eye, and nothing the area needs is missing. Typed
-// down, it falls and the stage ends with its tally.
+// down, it falls and the stage ends with its tally; all the while the players see it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "../../../tools/content/stage_scripts/stage_05_enemy_b.h"
 #include "../../../tools/content/stage_scripts/stage_05_props.h"
 #include "actor_record.h"
+#include "area_scenery.h"
 #include "camera_paths.h"
 #include "enemy_b.h"
 #include "enemy_b_content.h"
+#include "framework_services.h"
 #include "game_runner.h"
 #include "game_state.h"
 #include "model_bank.h"
 #include "motion_bank.h"
 #include "player_records.h"
+#include "scenery_tables.h"
 #include "stage_play.h"
 #include "stage_services.h"
 #include "task_tree.h"
@@ -41,6 +46,12 @@ actor* the_enemy_b() {
 }
 
 using game_runner::type_open_word;
+
+// The boss's body point (where the camera aims and its words hang) lies on the 640 x 480 screen.
+bool body_on_screen(const actor& a) {
+    const f32 z = a.view_pos[2], f = g_focal_scale;
+    return z < 0.0f && std::fabs(a.view_pos[0] * f / z) <= 320.0f && std::fabs(a.view_pos[1] * f / z) <= 240.0f;
+}
 
 std::string tail(const Runner& r) {
     const std::string& t = r.trace_text();
@@ -83,7 +94,16 @@ TEST(Stage5EnemyB, ItFliesInDownTheStreetItsShowPlaysAndTheFightBegins) {
         << "it never began to circle\n" << tail(r);
     EXPECT_EQ(g_enemy_b_started, 1);
     EXPECT_EQ(the_enemy_b()->model.motion_id, enemy_b_motion_hover);
+    // It fights in its own square, drawn from its loaded model, not on the street it came from.
+    static std::set<u32> drawn;
+    drawn.clear();
+    model_bank_set_draw_watch_for_test([](const char*, u32 id, f32) {
+        if (model_slot_loaded(id)) drawn.insert(id);
+    });
     r.run(300);
+    model_bank_set_draw_watch_for_test(nullptr);
+    EXPECT_EQ(g_area_scenery, s16(scenery_stage0_enemy_b_square));
+    EXPECT_EQ(drawn.count(u32(scenery_model_enemy_b_square)), 1u) << "the square was not drawn";
     ASSERT_NE(the_enemy_b(), nullptr) << "it left before it was beaten";
     EXPECT_EQ(lowest, 0) << "a count fell below none";
     expect_clean_trace(r);
@@ -94,6 +114,11 @@ TEST(Stage5EnemyB, ItFliesInDownTheStreetItsShowPlaysAndTheFightBegins) {
 // circling phases (85, 70, 55, 40, 25, the final phase beginning at 25), falls along its path,
 // raises its flags, leaves the counts once and the stage ends with its tally; the story's ending
 // follows.
+//
+// Through the whole fight the players see it: it stays on the open ground of its square, near
+// enough to read (its final place too), and the camera keeps its body on the screen while it
+// dashes round the eye; a hit's flash runs out within its eight frames, so the body is never
+// left dark.
 TEST(Stage5EnemyB, TypedDownItFallsAndTheStageEndsWithItsTally) {
     Runner r;
     ASSERT_TRUE(r.start(67));
@@ -103,6 +128,9 @@ TEST(Stage5EnemyB, TypedDownItFallsAndTheStageEndsWithItsTally) {
     s32 lowest = 0, final_from = -1;
     u32 drops = 0, words_in_circle = 0, stage_ended = 0;
     s32 last_count = -1;
+    u32 fight_frames = 0, unseen = 0, flashing = 0, longest_flash = 0;
+    f32 widest = 0.0f;
+    const f32 far_enough = 250.0f;   // beyond this its body is a few pixels tall
     r.watch("boss", [&] {
         actor* a = the_enemy_b();
         if (a && (hp_seen.empty() || hp_seen.back() != a->hp)) hp_seen.push_back(a->hp);
@@ -115,6 +143,17 @@ TEST(Stage5EnemyB, TypedDownItFallsAndTheStageEndsWithItsTally) {
         if (a) lowest = std::min({ lowest, s32(g_enemy_count), s32(g_enemy_count_b) });
         if (a && last_count > 0 && s32(g_enemy_count) < last_count) ++drops;
         last_count = s32(g_enemy_count);
+        const enemy_b_block* blk = enemy_b_block_of(a);
+        if (blk && g_enemy_b_started && (a->state == enemy_b_circle || a->state == enemy_b_charge ||
+                                         a->state == enemy_b_flinch || a->state == enemy_b_final)) {
+            ++fight_frames;
+            const f32 depth = -a->view_pos[2];
+            if (!body_on_screen(*a) || depth > far_enough) ++unseen;
+            const f32 dx = a->pos[0] - b::kSquareX, dz = a->pos[2] - b::kSquareZ;
+            widest = std::max(widest, std::sqrt(dx * dx + dz * dz));
+        }
+        flashing = blk && blk->flash_count > 0 ? flashing + 1 : 0;
+        longest_flash = std::max(longest_flash, flashing);
         return s64(a ? a->hp : -1);
     });
     ASSERT_TRUE(r.run_until([] { return the_enemy_b() && the_enemy_b()->state == enemy_b_circle; }, 2400))
@@ -144,6 +183,10 @@ TEST(Stage5EnemyB, TypedDownItFallsAndTheStageEndsWithItsTally) {
     for (s32 hp : { 85, 70, 55, 40, 25 })
         EXPECT_NE(std::find(hp_seen.begin(), hp_seen.end(), hp), hp_seen.end()) << "its hit points never stood at " << hp;
     EXPECT_EQ(final_from, 25) << "the final phase begins at 25";
+    ASSERT_GT(fight_frames, 600u);
+    EXPECT_LE(unseen, fight_frames / 100) << "frames of its fight with its body off the screen or far off, of " << fight_frames;
+    EXPECT_LT(widest, b::kSquareOpen) << "it left the square's open ground";
+    EXPECT_LE(longest_flash, 8u) << "a hit's flash outlasted its eight frames";
 
     ASSERT_TRUE(r.run_until([] { return g_event_flags[b::kGoneFlag] != 0; }, 1200)) << "it never left\n" << tail(r);
     EXPECT_EQ(g_enemy_count, 0u);

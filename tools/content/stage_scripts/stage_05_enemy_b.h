@@ -1,5 +1,6 @@
-// Story stage 5's last area, after the street or the alley: special enemy B (object type 0x32).
-// The eye stands at the corridor's mouth on path 417 while the enemy flies in down the street
+// Story stage 5's last area, after the street or the alley: special enemy B (object type 0x32),
+// in a square of its own far off the corridor (stage_05_enemy_b_paths.h says where and why).
+// The eye stands in the square on path 417 while the enemy flies in down the street ahead
 // on path 418 (its intro reads the camera's frame: it flies from frame 420 and stops in front
 // of the eye after 598); flag 22 then starts its entrance show, seen from the side on path 230,
 // and flag 23, once the show is over, starts the fight in the players' view (the free camera;
@@ -18,6 +19,7 @@
 #include "enemy_a_content.h"
 #include "enemy_b.h"
 #include "enemy_b_content.h"
+#include "scenery_tables.h"
 #include "spawn_record.h"
 #include "stage_05_enemy_b_paths.h"
 #include "stage_blocks.h"
@@ -34,8 +36,8 @@ inline EventAssembler::Label enemyBRecord(EventAssembler& a) {
     spawn_record r{};
     r.type = enemy_b_object_type;
     r.position[0] = kHoverX;
-    r.position[1] = 90.0f;
-    r.position[2] = -400.0f;
+    r.position[1] = kGround + 90.0f;
+    r.position[2] = kSquareZ - 400.0f;
     r.hit_points = kHitPoints;
     enemy_b_type_record t{};
     t.model_type = u8(enemy_b_model_type);
@@ -63,6 +65,10 @@ inline EventAssembler::Label enemyBFight(EventAssembler& a, SetUp setUp) {
     a.loadMotionSet(enemy_b_motion_set);
     a.runAllLoads();
     setUp(a);                                         // the stage's street, its ground and look
+    a.sceneryPreload(scenery_stage0_enemy_b_square);  // then the square the enemy fights in instead of the street
+    a.runAllLoads();
+    a.scenerySwitch(scenery_stage0_enemy_b_square);
+    a.groundHeight(a.floatValue(kGround));
     cameraPath(a, kViewPath, 0, std::uint32_t(kViewFrames));
     a.cameraView(kFollowView);
     a.waitFrames(kJoinFrames);                        // passes only while someone plays

@@ -1,20 +1,36 @@
 // The camera paths of story stage 5's last area (stage_05_enemy_b.h). Special enemy B reads
 // two of them as its own place, not the camera's: 418 its flight in (frames 420..598, where it
-// stops in front of the eye) and 419 its fall when it is beaten (to the street by frame 170).
-// The camera stands on 417 all the while, at the corridor's mouth looking down the street, and
-// the enemy's entrance show looks at it from the side on 230. Files 10 and 20 hold them, which
-// stage 5 queues beside its own.
+// stops in front of the eye) and 419 its fall when it is beaten (to the ground by frame 170).
+// The camera stands on 417 all the while, in the middle of a square at the end of a street,
+// looking down the street, and the enemy's entrance show looks at it from the side on 230.
+// Files 10 and 20 hold them, which stage 5 queues beside its own.
+//
+// The square lies where the enemy's own fixed places are (enemy_b.h): its final phase hovers
+// 130 units in front of the eye at the height it circles at, and it vanishes over the street,
+// where its fall starts. It circles 120 units round the eye, behind it too, so the square is
+// open well beyond that all round (the buildings round it, boss_arena_scenery.h).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "../camera_path_writer.h"
+#include "enemy_b.h"
 
 namespace wqcontent::stage05b {
 
 constexpr std::uint32_t kFlightPath = 418, kFallPath = 419, kViewPath = 417, kShowPath = 230;
-constexpr float kHoverX = 0.0f, kHoverY = 30.0f, kHoverZ = -70.0f;   // where the flight ends
+constexpr float kEyeHeight = 50.0f;                 // above the ground; the stage view stands 15 lower
+constexpr float kCircleHeight = 20.0f;              // the circle's height over the stage view (enemy_b_circle_offsets)
+constexpr float kCircleRadius = 120.0f;
+constexpr float kFinalAhead = 130.0f;               // the final phase's place, in front of the eye
+constexpr float kSquareX = enemy_b_final_point[0];
+constexpr float kSquareZ = enemy_b_final_point[2] + kFinalAhead;                  // the eye's place on the ground
+constexpr float kGround = enemy_b_final_point[1] - (kEyeHeight - 15.0f + kCircleHeight);
+constexpr float kSquareOpen = 200.0f;               // the square's half width round the eye: no building inside
+constexpr float kStreetHalfWidth = 50.0f;           // the street leaving the square down -z
+constexpr float kStreetEndZ = kSquareZ - 500.0f;    // a building closes it there
+constexpr float kHoverX = kSquareX, kHoverY = kGround + 30.0f, kHoverZ = kSquareZ - 70.0f;   // where the flight ends
 constexpr float kFlightFirst = 420.0f, kFlightLast = 598.0f, kFallLast = 170.0f;
 constexpr float kViewFrames = 2000.0f;
 
@@ -32,17 +48,18 @@ inline PathChannelKeys stage05bRamp(float from, float to, float t0, float t1, fl
 inline PathInput stage05bFlightPath() {   // from high down the street to the hover point
     PathInput p;
     p.channel[0] = path_constant(kHoverX, kFlightLast);
-    p.channel[1] = stage05bRamp(90.0f, kHoverY, kFlightFirst, kFlightLast, kFlightLast);
-    p.channel[2] = stage05bRamp(-400.0f, kHoverZ, kFlightFirst, kFlightLast, kFlightLast);
+    p.channel[1] = stage05bRamp(kGround + 90.0f, kHoverY, kFlightFirst, kFlightLast, kFlightLast);
+    p.channel[2] = stage05bRamp(kSquareZ - 400.0f, kHoverZ, kFlightFirst, kFlightLast, kFlightLast);
     for (int c = 3; c < 7; ++c) p.channel[c] = path_constant(0.0f, kFlightLast);
     return p;
 }
 
-inline PathInput stage05bFallPath() {     // from the hover point down onto the street
+inline PathInput stage05bFallPath() {     // from where it vanishes down onto the street
+    const float* from = enemy_b_vanish_point;
     PathInput p;
-    p.channel[0] = path_constant(kHoverX, kFallLast);
-    p.channel[1] = stage05bRamp(kHoverY, 2.0f, 0.0f, kFallLast, kFallLast);
-    p.channel[2] = stage05bRamp(kHoverZ, kHoverZ - 30.0f, 0.0f, kFallLast, kFallLast);
+    p.channel[0] = path_constant(from[0], kFallLast);
+    p.channel[1] = stage05bRamp(from[1], kGround + 2.0f, 0.0f, kFallLast, kFallLast);
+    p.channel[2] = stage05bRamp(from[2], from[2] - 30.0f, 0.0f, kFallLast, kFallLast);
     for (int c = 3; c < 7; ++c) p.channel[c] = path_constant(0.0f, kFallLast);
     return p;
 }
@@ -57,8 +74,8 @@ inline PathInput stage05bStill(const float eye[3], const float at[3], float fram
 }
 
 inline void stage05EnemyBPaths(std::uint32_t file, std::vector<PathInput>& paths) {
-    const float eye[3] = { 0.0f, 50.0f, 0.0f }, ahead[3] = { 0.0f, 30.0f, -100.0f };
-    const float side[3] = { 45.0f, 45.0f, -20.0f }, hover[3] = { kHoverX, kHoverY, kHoverZ };
+    const float eye[3] = { kSquareX, kGround + kEyeHeight, kSquareZ }, ahead[3] = { kSquareX, kGround + 30.0f, kSquareZ - 100.0f };
+    const float side[3] = { kSquareX + 45.0f, kGround + 45.0f, kSquareZ - 20.0f }, hover[3] = { kHoverX, kHoverY, kHoverZ };
     path_put_in_file(file, paths, kFlightPath, stage05bFlightPath());
     path_put_in_file(file, paths, kFallPath, stage05bFallPath());
     path_put_in_file(file, paths, kViewPath, stage05bStill(eye, ahead, kViewFrames));
