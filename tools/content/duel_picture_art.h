@@ -70,6 +70,16 @@ inline bool drawDuelPicture(PictureCanvas& c, const picture_def& p, PictureFont)
                 c.set(x, y, x < 16 - half || x >= 16 + half || y == 4 ? kWindowShade : kWindowBinding);
         }
         return true;
+    case duel_picture_theme_frame:
+        // Open in the middle, where the theme's glyphs lie: a gold line edged dark inside and
+        // out, its corners cut. The board stretches the middle third to the theme's length.
+        c.border(1, 1, c.width() - 1, h - 1, 6, kWindowShade);
+        c.border(3, 3, c.width() - 3, h - 3, 2, kDuelGold);
+        for (int k = 0; k < 4; ++k)
+            for (int x = 0; x <= 3 - k; ++x)
+                for (int cx : { x, c.width() - 1 - x })
+                    for (int cy : { k, h - 1 - k }) c.set(cx, cy, 0);
+        return true;
     case minigame7_picture_binding: headingWindow(c, "HOLD FIRE", kWindowBinding); return true;
     case minigame7_picture_free: headingWindow(c, "FREE", kWindowFree); return true;
     case minigame17_picture_sheet: {

@@ -43,7 +43,7 @@ inline constexpr TutorialText kTutorialTexts[] = {
     { 3635, "MORE LETTERS" }, { 3636, "MORE LETTERS  ALL" }, { 3637, "MORE LETTERS  UNDEAD" }, { 3638, "MARKS" },
     { 3639, "MARKS  ALL" }, { 3640, "MARKS  UNDEAD" }, { 3641, "ENTER" },
     { 3681, "RESULTS" }, { 3682, "YOUR GRADES" }, { 3686, "LATE KEYS AGAIN" }, { 3687, "ON TO THE NEXT PART" },
-    { 3750, "NOT YET" }, { 3926, "PASSED" }, { 3927, "TIME" },
+    { 3750, "NOT YET" }, { 3926, "PASSED" },
     { 3688, "TYPE AT THE UNDEAD" }, { 3692, "AGAIN" }, { 3694, "SHOW ME AGAIN" }, { 3696, "NEXT" }, { 3707, "AND NOW" },
     { 3708, "FREE PRACTICE" }, { 3716, "TEXT LEVEL" }, { 3718, "NUMBERS" }, { 3720, "MARKS" }, { 3722, "HOW MANY" },
     { 3714, "START" }, { 3724, "BACK TO THE MENU" },
@@ -74,6 +74,16 @@ inline bool drawTutorialPicture(PictureCanvas& c, const picture_def& p, PictureF
         return true;
     }
     if (id == 3779) return c.border(0, 0, c.width(), c.height(), 4, kPictureLogoInk), true;
+    if (id == tutorial_picture_gauge) {
+        const int x0 = tutorial_gauge_trough_x, y0 = tutorial_gauge_trough_y;
+        const int x1 = x0 + tutorial_gauge_trough_w, y1 = y0 + tutorial_gauge_trough_h;
+        modeText(c, 8, (32 - 14) / 2, "TIME", 2, kPictureInk);
+        c.fill(x0, y0, x1, y1, argb1555(16, 20, 40));
+        c.border(x0 - 2, y0 - 2, x1 + 2, y1 + 2, 2, kPictureBorder);
+        c.fill(x0, 32 + y0, x1, 32 + y1, kPictureDigit);
+        c.fill(x0, 32 + y0, x1, 32 + y0 + 3, argb1555(255, 255, 200));   // a lighter top edge
+        return true;
+    }
     if (id >= 3667 && id <= 3679) {   // ratings: a bar that grows with the slowness
         const int n = id - 3666;
         c.fill(2, 8, 2 + n * 4, 24, n < 5 ? argb1555(80, 200, 80) : n < 9 ? argb1555(220, 200, 60) : argb1555(220, 60, 60));

@@ -4,6 +4,7 @@
 #include "game_state.h"
 #include "keyboard_3d.h"
 #include "keyboard_input.h"
+#include "layouts.h"
 #include "sound_cues.h"
 #include "sprites.h"
 #include "stage_services.h"
@@ -21,7 +22,28 @@ constexpr u32 special_reminders[] = { 0x2000009c, 0x2000009a, 0x2000005c, 0x2000
 constexpr s32 special_reminder_frames = 600;
 // In front of the keyboard's lid, like the captions.
 constexpr f32 prompt_depth = 2.0f;
-constexpr u32 picture_frame = 3779, picture_gauge = 3927, picture_no_finger = 3766, picture_finger_first = 3767;
+constexpr u32 picture_frame = 3779, picture_no_finger = 3766, picture_finger_first = 3767;
+constexpr u32 cue_gauge_tick = 0x5a17a9;
+constexpr s32 gauge_demo_step_frames = 6;   // the demonstration's gauge moves on every sixth frame
+
+// The gauge's label and trough (the picture's first row) at (x, y), and over the trough as much
+// of the filled row as is left of the round.
+constexpr f32 gauge_w = 256.0f, gauge_h = 64.0f;
+constexpr sprite_layout_style gauge_style = { 0.0f, 1.0f, 5 };   // placed by the top-left corner
+sprite_layout_part gauge_parts[2] = {};
+const sprite_layout gauge_layout = { 2, gauge_parts, &gauge_style, 1 };
+sprite_layout_part gauge_cut(s32 x, s32 y, s32 cx, s32 cy, s32 cw, s32 ch) {
+    return { x, y, f32(cx) / gauge_w, f32(cy + ch) / gauge_h, f32(cx + cw) / gauge_w, f32(cy) / gauge_h,
+             f32(cw) / gauge_w, f32(ch) / gauge_h, 0, 1, layout_link_none };
+}
+void draw_gauge(f32 fill, s32 x, s32 y) {
+    gauge_parts[0] = gauge_cut(x, y, 0, 0, s32(gauge_w), 32);
+    const s32 filled = s32(f32(tutorial_gauge_trough_w) * fill + 0.5f);
+    gauge_parts[1] = gauge_cut(x + tutorial_gauge_trough_x, y + tutorial_gauge_trough_y, tutorial_gauge_trough_x,
+                               32 + tutorial_gauge_trough_y, filled, tutorial_gauge_trough_h);
+    sprite_draw_part_at_depth(tutorial_picture_gauge, &gauge_layout, 0, 1.0f, prompt_depth);
+    if (filled > 0) sprite_draw_part_at_depth(tutorial_picture_gauge, &gauge_layout, 1, 1.0f, prompt_depth);
+}
 
 key_prompt_work* work_of(task_header* t) { return task_work<key_prompt_work>(t); }
 
@@ -130,7 +152,9 @@ void graded_step(task_header* t) {
     } else {
         draw_key_picture(w, 376.0f, 152.0f);
         sprite_draw(picture_frame, 376.0f, 152.0f, prompt_depth, 1.0f, 1.0f, 0, 0);
-        sprite_draw(picture_gauge, 376.0f, 208.0f, prompt_depth, 1.0f, 1.0f, 0, 0);
+        const key_gauge gauge = key_prompt_gauge(w.frame);
+        draw_gauge(gauge.fill, 376, 208);
+        if (gauge.tick) sound_play_cue(cue_gauge_tick);
         hints(w);
     }
     if (key_prompt_judge(w.key)) {
@@ -180,9 +204,20 @@ void gauge_demo_step(task_header* t) {
     if (w.phase == 2 && ++w.release >= 5) return end_prompt();
     draw_key_picture(w, 376.0f, 152.0f);
     sprite_draw(picture_frame, 376.0f, 152.0f, prompt_depth, 1.0f, 1.0f, 0, 0);
-    sprite_draw(picture_gauge, 376.0f, 208.0f, prompt_depth, 1.0f, 1.0f, 0, 0);
+    draw_gauge(key_prompt_gauge(w.frame / gauge_demo_step_frames).fill, 376, 208);
     ++w.frame;
 }
+
+} // namespace
+
+key_gauge key_prompt_gauge(s32 frame) {
+    if (frame < 0 || frame >= key_gauge_round_frames * key_gauge_rounds) return { 0.0f, 0 };
+    const s32 round = frame / key_gauge_round_frames, k = frame % key_gauge_round_frames, ticks = 2 * round + 3;
+    const bool tick = k == 0 || k * ticks / key_gauge_round_frames != (k - 1) * ticks / key_gauge_round_frames;
+    return { f32(key_gauge_round_frames - k) / f32(key_gauge_round_frames), tick ? 1u : 0u };
+}
+
+namespace {
 
 bool special_pressed(u8 code) {
     for (u32 p = 0; p < 2; ++p) {

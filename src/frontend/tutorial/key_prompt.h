@@ -23,6 +23,16 @@ struct key_prompt_work {
     s32 release;    // frames since every key was released
 };
 
+// The graded prompt's countdown gauge at the prompt's frame: four rounds of 90 frames, each
+// starting full and running empty, with 3, 5, 7 and then 9 ticks spread over the round (the
+// first on its first frame); empty and silent from the fourth round's end on.
+struct key_gauge {
+    f32 fill;   // 1 full .. 0 empty
+    u32 tick;   // 1 on a frame that ticks
+};
+constexpr s32 key_gauge_round_frames = 90, key_gauge_rounds = 4;
+key_gauge key_prompt_gauge(s32 frame);
+
 // Makes a prompt; nothing while the player skips a sequence or for a bad behaviour. 1 when made.
 u32 key_prompt_spawn(u32 behaviour, u8 key);
 // The key of the newest prompt still asking, or 0 when none asks.

@@ -294,16 +294,20 @@ void after_part_step(task_header* t) {
 constexpr u32 music_practice = 0x10000027, voice_practice = 0x20000059, cue_practice_start = 0x10000021;
 constexpr u32 picture_practice_rows[practice_row_count] = { 3716, 3718, 3720, 3722, 3714, 3724 };
 
+// Six rows, one more than a part list holds: closer together than the list's, so that the last
+// one's words end above the 3D keyboard's top edge (y 258 once it is ready).
+f32 practice_row_y(u32 row) { return 96.0f + 27.0f * f32(row); }
+
 // A small key picture for a setting's value, right of its row.
 void practice_value_draw(u32 row, char ch, u32 place) {
-    sprite_draw(tutorial_key_picture_first + u32(ch - 0x20), 520.0f + 24.0f * f32(place), 104.0f + 32.0f * f32(row), menu_depth,
-                0.4f, 0.4f, 0, 0);
+    sprite_draw(tutorial_key_picture_first + u32(ch - 0x20), 520.0f + 24.0f * f32(place), practice_row_y(row), menu_depth, 0.4f,
+                0.4f, 0, 0);
 }
 
 void practice_draw() {
     for (u32 i = 0; i < practice_row_count; ++i)
-        sprite_draw(picture_practice_rows[i] + (s32(i) == tw.cursor ? 0 : 1), 376.0f, 104.0f + 32.0f * f32(i), menu_depth, 1.0f,
-                    1.0f, 0, 0);
+        sprite_draw(picture_practice_rows[i] + (s32(i) == tw.cursor ? 0 : 1), 376.0f, practice_row_y(i), menu_depth, 1.0f, 1.0f,
+                    0, 0);
     const practice_settings& p = tw.practice;
     practice_value_draw(0, char('1' + p.level % 5), 0);
     practice_value_draw(1, p.numbers ? 'Y' : 'N', 0);

@@ -13,6 +13,12 @@ inline constexpr u16 tutorial_picture_group = 548;
 // 2650..2745: characters 0x20..0x7F (ids from 2960 on are the VS Boss intro grids).
 inline constexpr u16 tutorial_key_picture_first = 2650;
 
+// The countdown gauge of a key prompt, two rows of 32: the word TIME and an empty trough, and
+// below them the trough filled, of which the prompt shows as much as is left of the round.
+inline constexpr u16 tutorial_picture_gauge = 3927;
+inline constexpr s32 tutorial_gauge_trough_x = 96, tutorial_gauge_trough_y = 8;
+inline constexpr s32 tutorial_gauge_trough_w = 152, tutorial_gauge_trough_h = 16;
+
 namespace tutorial_picture_lists {
 // {first id, count, width, height}
 struct run {
@@ -33,7 +39,8 @@ inline constexpr run runs[] = {
     { 3766, 9, 64, 64 },     // no finger, fingers 0..7
     { 3779, 1, 64, 64 },     // the key's frame
     { tutorial_key_picture_first, 96, 64, 64 },   // key characters
-    { 3926, 2, 256, 32 },    // passed, the countdown gauge
+    { 3926, 1, 256, 32 },    // passed
+    { tutorial_picture_gauge, 1, 256, 64 },   // the countdown gauge: its label and trough, under them its fill
 };
 inline constexpr auto all = [] {
     constexpr u32 total = [] {

@@ -1,5 +1,6 @@
 // The word duels' and the falling words' own pictures, in four picture groups: the duels' turn
-// markers and turn banners (478, loaded by games 9 and 13 while they play), the result pages'
+// markers and turn banners and the theme duel's theme frame (478, loaded by games 9 and 13 while
+// they play), the result pages'
 // outcome banners (466) and column heads (483), loaded by the duels' and game 17's results, and
 // game 17's sheet of headings (479) for its formation title, stage results and finish. The
 // duels' player labels and game 7's windows are the quiz games' pictures of the mini games'
@@ -27,6 +28,7 @@ enum : u16 {
     duel_picture_banner_2p_repeat = 196,
     duel_picture_banner_2p_first = 197,
     duel_picture_attack_mark = 2070,     // game 13: over a zombie whose word was hidden as it attacks
+    duel_picture_theme_frame = 4441,     // game 13: the frame round the theme, cut into caps and a stretched middle
     duel_picture_result_plate = 4432,    // the outcome banner's plate, grown in over 32 frames
     duel_picture_result_1p = 4433,       // the outcome words laid on it
     duel_picture_result_2p = 4434,
@@ -38,11 +40,11 @@ enum : u16 {
     minigame17_picture_sheet = 3986,     // four 32-pixel rows: formation, stage clear, finish, game over
 };
 
-inline constexpr std::array<picture_def, 8> duel_pictures = { {
+inline constexpr std::array<picture_def, 9> duel_pictures = { {
     { duel_picture_turn_1p, 128, 32, 0 }, { duel_picture_turn_2p, 128, 32, 0 }, { duel_picture_turn_com, 128, 32, 0 },
     { duel_picture_banner_1p_repeat, 256, 32, 0 }, { duel_picture_banner_1p_first, 256, 32, 0 },
     { duel_picture_banner_2p_repeat, 256, 32, 0 }, { duel_picture_banner_2p_first, 256, 32, 0 },
-    { duel_picture_attack_mark, 32, 32, 0 },
+    { duel_picture_attack_mark, 32, 32, 0 }, { duel_picture_theme_frame, 64, 64, 0 },
 } };
 inline constexpr std::array<picture_def, 5> duel_result_pictures = { {
     { duel_picture_result_plate, 256, 64, 0 }, { duel_picture_result_1p, 256, 32, 0 }, { duel_picture_result_2p, 256, 32, 0 },

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "duel_pictures.h"
 #include "framework_services.h"
 #include "matrix_transforms.h"
 #include "model_bank.h"
@@ -19,9 +20,12 @@ constexpr f32 glyph_depth = 10.0f, glyph_scale = 1.0f / 3.0f, glyph_units_step =
 // A part showing texels (cx, cy) .. (cx + cw, cy + ch) of the sheet over w x h pixels with its
 // top-left corner at (x, y). A sprite spans its whole picture times its scales, so the scales
 // are the part's size over the sheet's; layouts keep v flipped (the drawing takes 1 - v).
+constexpr sprite_layout_part cut_of(f32 pic_w, f32 pic_h, s32 x, s32 y, s32 w, s32 h, u32 cx, u32 cy, u32 cw, u32 ch) {
+    return { x, y, f32(cx) / pic_w, f32(cy + ch) / pic_h, f32(cx + cw) / pic_w, f32(cy) / pic_h,
+             f32(w) / pic_w, f32(h) / pic_h, 0, 1, layout_link_none };
+}
 constexpr sprite_layout_part cut(s32 x, s32 y, s32 w, s32 h, u32 cx, u32 cy, u32 cw, u32 ch) {
-    return { x, y, f32(cx) / sheet_w, f32(cy + ch) / sheet_h, f32(cx + cw) / sheet_w, f32(cy) / sheet_h,
-             f32(w) / sheet_w, f32(h) / sheet_h, 0, 1, layout_link_none };
+    return cut_of(sheet_w, sheet_h, x, y, w, h, cx, cy, cw, ch);
 }
 constexpr u32 row_top(u32 row) { return row * quiz_sheet_row_height; }
 
@@ -73,15 +77,29 @@ std::array<sprite_layout_part, 2 * minigame13_history_rows> history_copy = histo
 const sprite_layout board = { minigame13_board_parts, board_copy.data(), &top_left_style, 1 };
 const sprite_layout history = { 2 * minigame13_history_rows, history_copy.data(), &top_left_style, 1 };
 
-void draw_glyph(u32 model, f32 x_units, f32 y_units, s32 j) {
+// The theme's frame (picture duel_picture_theme_frame, 64 x 64): its left and right thirds
+// are caps, the middle third stretches to the theme's length.
+constexpr f32 frame_side = 64.0f;
+constexpr s32 frame_cap = 12, frame_margin = 8, frame_top = 12, frame_bottom = 58, frame_right_limit = 632;
+std::array<sprite_layout_part, 3> frame_parts{};
+const sprite_layout frame = { 3, frame_parts.data(), &top_left_style, 1 };
+
+// Glyph j of a word whose first glyph stands at `at` (view space), all at `size` times their
+// size in the history.
+void draw_glyph(u32 model, const f32 at[3], f32 size, s32 j) {
     if (!model || !model_slot_loaded(model) || !matrix_push(nullptr)) return;
-    const f32 k = glyph_depth / g_focal_scale;
     matrix_identity();
-    matrix_translate(x_units * k + glyph_units_step * f32(j), y_units * k, -glyph_depth);
+    matrix_translate(at[0] + glyph_units_step * size * f32(j), at[1], at[2]);
     matrix_rotate_x(16384);
-    matrix_scale(glyph_scale, glyph_scale, glyph_scale);
+    matrix_scale(glyph_scale * size, glyph_scale * size, glyph_scale * size);
     model_draw_alpha(model, 1.0f);
     matrix_pop(1);
+}
+
+s32 row_length(const s32* row) {
+    s32 n = 0;
+    while (n < minigame13_history_glyphs && row[n]) ++n;
+    return n;
 }
 
 // The theme's place is in units of 1 / g_focal_scale at depth 1 (pixels from the screen's
@@ -112,6 +130,30 @@ void minigame13_theme_glyph_place(s32 j, f32* x, f32* y) {
     *y = 240.0f - 222.0f;
 }
 
+void minigame13_theme_frame_place(s32 glyphs, s32* x0, s32* y0, s32* x1, s32* y1) {
+    f32 left, top, right, unused;
+    minigame13_theme_glyph_place(0, &left, &top);
+    minigame13_theme_glyph_place(glyphs > 1 ? glyphs - 1 : 0, &right, &unused);
+    *x0 = s32(left) - frame_margin;
+    *y0 = frame_top;
+    *x1 = s32(right + minigame13_theme_glyph_side) + frame_margin;
+    if (*x1 > frame_right_limit) *x1 = frame_right_limit;
+    if (*x1 < *x0 + 2 * frame_cap) *x1 = *x0 + 2 * frame_cap;
+    *y1 = frame_bottom;
+}
+
+void minigame13_theme_frame_draw(s32 glyphs) {
+    s32 x0, y0, x1, y1;
+    minigame13_theme_frame_place(glyphs, &x0, &y0, &x1, &y1);
+    const s32 h = y1 - y0, third = s32(frame_side) / 3 + 1;   // 22 + 20 + 22 texels
+    frame_parts[0] = cut_of(frame_side, frame_side, x0, y0, frame_cap, h, 0, 0, u32(third), u32(frame_side));
+    frame_parts[1] = cut_of(frame_side, frame_side, x0 + frame_cap, y0, x1 - x0 - 2 * frame_cap, h, u32(third),
+                            0, u32(frame_side) - 2 * u32(third), u32(frame_side));
+    frame_parts[2] = cut_of(frame_side, frame_side, x1 - frame_cap, y0, frame_cap, h, u32(frame_side) - u32(third), 0,
+                            u32(third), u32(frame_side));
+    for (s32 part = 0; part < 3; ++part) sprite_draw_part_at_depth(duel_picture_theme_frame, &frame, part, 1.0f, history_plate_depth);
+}
+
 const sprite_layout* minigame13_board_layout() { return &board; }
 const sprite_layout* minigame13_history_layout() { return &history; }
 
@@ -139,10 +181,24 @@ void minigame13_history_draw(const s32 (*glyphs)[minigame13_history_rows][miniga
             if (side == hidden_side && r == hidden_row) continue;
             sprite_draw_part_at_depth(sheet, &history, side * minigame13_history_rows + r, 1.0f, history_plate_depth);
             const s32* row = glyphs[side][r];
-            s32 n = 0;
-            while (n < minigame13_history_glyphs && row[n]) ++n;
-            f32 x, y;
-            minigame13_history_glyph_place(side, r, n, &x, &y);
-            for (s32 j = 0; j < n; ++j) draw_glyph(u32(row[j]), x, y, j);
+            const s32 n = row_length(row);
+            f32 at[3];
+            minigame13_history_row_point(side, r, n, at);
+            for (s32 j = 0; j < n; ++j) draw_glyph(u32(row[j]), at, 1.0f, j);
         }
+}
+
+void minigame13_history_row_point(s32 side, s32 row, s32 n, f32 out[3]) {
+    f32 x, y;
+    minigame13_history_glyph_place(side, row, n, &x, &y);
+    const f32 k = g_focal_scale != 0.0f ? glyph_depth / g_focal_scale : 0.0f;
+    out[0] = x * k;
+    out[1] = y * k;
+    out[2] = -glyph_depth;
+}
+
+s32 minigame13_word_length(const s32* row) { return row_length(row); }
+
+void minigame13_word_draw(const s32* row, const f32 at[3], f32 size) {
+    for (s32 j = 0, n = row_length(row); j < n; ++j) draw_glyph(u32(row[j]), at, size, j);
 }

@@ -40,6 +40,7 @@ struct minigame13_game {
     s32 history[2][minigame13_history_rows];   // entry of each shot word, -1 none
     s32 history_glyphs[2][minigame13_history_rows][minigame13_history_row_size];   // its glyph models, 0 ending a row
     minigame13_used used;       // owned bytes
+    f32 trail_control[16];      // the flight's curve: four 4-float points, from the zombie to the history row
     u32 time_up_shown;          // the side's time-up parts (bit per part)
     f32 marker_y;
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "key_prompt.h"
 #include "keyboard_3d.h"
 #include "keyboard_3d_motion.h"
 #include "tutorial_grading.h"
@@ -230,6 +231,29 @@ TEST(TutorialKeys, HintStagesNarrowAndEndOnTheKeyAlone) {
     u32 marks = 0;
     for (s32 t = 0; t < 400; ++t) marks += key_hint_narrow_due(t, 0);
     EXPECT_EQ(marks, 9u);
+}
+
+// The countdown gauge runs with the hints: full at each 90-frame round's start, empty at its
+// end, ticking 3, 5, 7 and 9 times a round, and empty and silent from frame 360 on.
+TEST(TutorialKeys, CountdownGaugeDrainsFourRoundsTickingFaster) {
+    struct Case { s32 frame; f32 fill; u32 tick; };
+    const Case cases[] = {
+        { 0, 1.0f, 1 }, { 1, 89.0f / 90.0f, 0 }, { 29, 61.0f / 90.0f, 0 }, { 30, 2.0f / 3.0f, 1 }, { 89, 1.0f / 90.0f, 0 },
+        { 90, 1.0f, 1 }, { 108, 0.8f, 1 }, { 270, 1.0f, 1 }, { 280, 8.0f / 9.0f, 1 }, { 359, 1.0f / 90.0f, 0 },
+        { 360, 0.0f, 0 }, { 2000, 0.0f, 0 }, { -1, 0.0f, 0 },
+    };
+    for (const Case& c : cases) {
+        const key_gauge g = key_prompt_gauge(c.frame);
+        EXPECT_FLOAT_EQ(g.fill, c.fill) << c.frame;
+        EXPECT_EQ(g.tick, c.tick) << c.frame;
+    }
+    u32 ticks[key_gauge_rounds] = {};
+    for (s32 t = 0; t < key_gauge_round_frames * key_gauge_rounds; ++t)
+        if (key_prompt_gauge(t).tick) ++ticks[t / key_gauge_round_frames];
+    EXPECT_EQ(ticks[0], 3u);
+    EXPECT_EQ(ticks[1], 5u);
+    EXPECT_EQ(ticks[2], 7u);
+    EXPECT_EQ(ticks[3], 9u);
 }
 
 // The narrowing hints from frame 270 to 359 mark every other key of the quarter: at 359 only

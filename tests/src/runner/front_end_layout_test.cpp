@@ -301,8 +301,11 @@ TEST(FrontEndLayout, TheLessonCardsKeepClearOfEachOther) {
     }
 }
 
-// Lesson 3's settings: each value, drawn right of its row, stays clear of every row's words.
+// Lesson 3's settings: each value, drawn right of its row, stays clear of every row's words, and
+// every row's words end above the 3D keyboard, whose top edge lies at y 258 once it is ready
+// (measured on the game's screen under Wine).
 TEST(FrontEndLayout, FreePracticesValuesLeaveTheirRowsWordsClear) {
+    constexpr f32 keyboard_top = 258.0f;
     ASSERT_FALSE(screen_ink::font().empty()) << "the build machine's font";
     Runner r;
     ASSERT_NO_FATAL_FAILURE(to_lesson_menu(r, 3));
@@ -320,6 +323,7 @@ TEST(FrontEndLayout, FreePracticesValuesLeaveTheirRowsWordsClear) {
     for (const Rect& v : values)
         for (const Rect& row : rows)
             EXPECT_FALSE(screen_ink::meet(v, row)) << "a value " << text(v) << " lies on a row's words " << text(row);
+    for (const Rect& row : rows) EXPECT_LE(row.y1, keyboard_top) << "a row's words " << text(row) << " run onto the keyboard";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstring>
 #include <set>
@@ -18,6 +19,9 @@
 #include "game_state.h"
 #include "menu_mode_lists.h"
 #include "menu_mode_select.h"
+#include "banner_pictures.h"
+#include "book_pictures.h"
+#include "matrix_transforms.h"
 #include "minigame13_board.h"
 #include "minigame13_game.h"
 #include "minigame7_game.h"
@@ -28,6 +32,7 @@
 #include "minigame_services.h"
 #include "model_bank.h"
 #include "model_watch.h"
+#include "picture_content.h"
 #include "picture_watch.h"
 #include "duel_pictures.h"
 #include "quiz_pictures.h"
@@ -221,18 +226,76 @@ struct BoardCheck {
             if (!id || !model_slot_loaded(u32(id))) fault = "theme character " + std::to_string(j) + " has no glyph model";
         }
         if (j == 0) fault = "no theme";
+        // Its frame: three parts of the duels' frame picture round every one of those glyphs.
+        f64 x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        u32 frame_parts = 0;
+        for (const auto& call : r.last_calls()) {
+            if (call.first != "sprite_draw_uv" || call.second.size() < 6 || u32(call.second[0]) != duel_picture_theme_frame) continue;
+            ++frame_parts;
+            const f64 w = 64.0 * call.second[4], h = 64.0 * call.second[5];   // placed by its top-left corner
+            x0 = std::min(x0, call.second[1]), x1 = std::max(x1, call.second[1] + w);
+            y0 = std::min(y0, call.second[2]), y1 = std::max(y1, call.second[2] + h);
+        }
+        if (frame_parts != 3 && fault.empty()) fault = "frame " + std::to_string(r.frame()) + ": " + std::to_string(frame_parts) + " parts of the theme frame";
+        for (u32 k = 0; k < j && fault.empty(); ++k) {
+            f32 gx, gy;
+            minigame13_theme_glyph_place(s32(k), &gx, &gy);
+            if (gx < x0 || gy < y0 || gx + minigame13_theme_glyph_side > x1 || gy + minigame13_theme_glyph_side > y1)
+                fault = "theme character " + std::to_string(k) + " lies outside its frame (" + std::to_string(x0) + ", " +
+                        std::to_string(y0) + ") .. (" + std::to_string(x1) + ", " + std::to_string(y1) + ")";
+        }
         ++frames;
     }
 };
+
+// The first valid shot's flight, followed through the draws of its word's first glyph model:
+// the head of each frame of the flight (the first copy drawn), and where the history row draws
+// that glyph once the word has landed.
+struct Flight {
+    u32 model = 0;
+    s32 last_timer = -1;
+    std::vector<std::array<f32, 3>> heads;
+    std::array<f32, 3> rest{};
+    bool rested = false;
+};
+Flight g_flight;
+void follow_flight(u32 model) {
+    const actor* c = g_minigame13.controller;
+    if (!c) return;
+    f32 at[3];
+    matrix_get_position(at);
+    const s32 row = g_minigame13.words_played / 2;
+    if (c->state == 7 && g_minigame13.trail_timer < 61 && row < minigame13_history_rows) {
+        if (g_flight.rested) return;   // a later flight (the ring of glyph models may give it the same id)
+        if (!g_flight.model) g_flight.model = u32(g_minigame13.history_glyphs[g_minigame13.side][row][0]);
+        if (model != g_flight.model || g_flight.last_timer == g_minigame13.trail_timer) return;
+        g_flight.last_timer = g_minigame13.trail_timer;
+        g_flight.heads.push_back({ at[0], at[1], at[2] });
+    } else if (model == g_flight.model && !g_flight.rested && c->state >= 4 && c->state <= 6) {
+        g_flight.rest = { at[0], at[1], at[2] };
+        g_flight.rested = true;
+    }
+}
+f32 distance(const std::array<f32, 3>& a, const std::array<f32, 3>& b) {
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
 
 TEST(MinigameWordGamesRun, ThemeDuelAgainstTheComputerEndsWithTheMatch) {
     Runner r;
     to_hub_with_every_game(r);
     if (HasFatalFailure()) return;
+    std::set<u32> hub_pictures;
+    {
+        picture_watch::Watch hub;
+        r.run(30);
+        hub_pictures = hub.all_drawn();
+    }
     start_game(r, 13);
     if (HasFatalFailure()) return;
     picture_watch::Watch pictures;
     model_watch::Watch models;
+    g_flight = {};
+    models.on_draw = follow_flight;
     ASSERT_EQ(g_minigame13.computer, 1u);
     ASSERT_TRUE(take_life_box(r, [] { return g_minigame13.controller && g_minigame13.controller->state >= 2; }))
         << "nobody took the life box; first turn " << g_vs_first_turn.state;
@@ -260,6 +323,24 @@ TEST(MinigameWordGamesRun, ThemeDuelAgainstTheComputerEndsWithTheMatch) {
     EXPECT_EQ(board.fault, "");
     EXPECT_GT(board.frames, 0u) << "the board was never seen in a turn";
     EXPECT_GT(board.words, 0u) << "no word came into the history";
+    // The shot word flew from its zombie onto its row: a head on each of the flight's 60 drawn
+    // frames, far from the row at first and on it from the 54th on, where the row then shows it.
+    ASSERT_TRUE(g_flight.rested) << "the flown word never showed in its row";
+    ASSERT_EQ(g_flight.heads.size(), 60u);
+    EXPECT_GT(distance(g_flight.heads.front(), g_flight.rest), 1.0f) << "the word started on its row";
+    for (size_t i = 53; i < g_flight.heads.size(); ++i)
+        EXPECT_LT(distance(g_flight.heads[i], g_flight.rest), 1e-4f) << "flight frame " << i + 1;
+    // Beside what the hub shows, the game draws only pictures of the groups loaded for it: the
+    // duels' and the word games' common ones while it plays, the result pages' after it, and
+    // those of the mini-game runner, the players' banners and the permanent frames.
+    const std::set<u32> own_groups = { book_picture_group, duel_picture_group, duel_result_picture_group, duel_heading_picture_group,
+                                       minigame_picture_group, picture_banner_group_number, picture_group_system };
+    for (u32 pic : pictures.all_drawn()) {
+        u32 group = 0, entry = 0;
+        if (hub_pictures.count(pic) || !picture_lookup_id(s32(pic), &group, &entry)) continue;
+        EXPECT_TRUE(own_groups.count(group)) << "picture " << pic << " of group " << group;
+    }
+    EXPECT_FALSE(pictures.drawn(quiz_picture_mark_empty)) << "game 1's empty mark";
 }
 
 // On the last frame drawn, every shown window drew each character of its heading as a glyph

@@ -34,6 +34,10 @@ public:
     Watch(const Watch&) = delete;
     Watch& operator=(const Watch&) = delete;
 
+    // Called with each model as it is drawn (the matrix stack's top is where it goes), for a
+    // test that follows one model's place.
+    void (*on_draw)(u32 model) = nullptr;
+
     bool drawn(u32 model) const { return drawn_.count(model) != 0; }
     const std::set<u32>& all_drawn() const { return drawn_; }
     // One line per model drawn while not loaded ("" when none), with its group as the tables say.
@@ -45,7 +49,9 @@ public:
 
 private:
     static void sink(const char*, u32 id, f32) {
-        if (g_watch) g_watch->check(id);
+        if (!g_watch) return;
+        g_watch->check(id);
+        if (g_watch->on_draw) g_watch->on_draw(id);
     }
     void check(u32 id) {
         drawn_.insert(id);

@@ -19,6 +19,7 @@
 #include "key_prompt.h"
 #include "tutorial_instructor.h"
 #include "tutorial_lessons.h"
+#include "tutorial_pictures.h"
 #include "tutorial_state.h"
 #include "frontend_services.h"
 #include "tutorial_practice.h"
@@ -249,6 +250,19 @@ TEST(TutorialRun, LessonOnesFirstPartTypedAndItsResultsPassed) {
     to_lesson_one_part(r, 43);
     if (HasFatalFailure()) return;
     EXPECT_EQ(g_lesson_mode, 1);
+    // The first key left unanswered for half a round: under its frame the gauge's label and
+    // trough, and in the trough about half of its fill.
+    ASSERT_TRUE(r.run_until([] { return key_prompt_asked() != 0; }, 600));
+    r.run(45);
+    u32 gauge_rows = 0;
+    f64 fill = -1.0;
+    for (const auto& c : r.last_calls()) {
+        if (c.first != "sprite_draw_uv" || c.second.size() < 6 || u32(c.second[0]) != tutorial_picture_gauge) continue;
+        if (c.second[2] < 208.0 + tutorial_gauge_trough_y) ++gauge_rows;
+        else fill = 256.0 * c.second[4] / tutorial_gauge_trough_w;
+    }
+    EXPECT_EQ(gauge_rows, 1u) << "the gauge's label and trough";
+    EXPECT_NEAR(fill, 0.5, 0.05) << "the fill half way through the first round";
     std::string asked;
     for (u32 n = 0; n < 80 && !g_event_flags[tutorial_flag_results]; ++n) {
         if (!r.run_until([] { return key_prompt_asked() != 0 || g_event_flags[tutorial_flag_results] != 0; }, 600)) break;
