@@ -126,6 +126,10 @@ actor* as_actor(task_header* t) { return reinterpret_cast<actor*>(t); }
 u32 active() { return g_active_player == 1 ? 1 : 0; }
 player_record& record() { return g_players[active()]; }
 u8* best_grades() { return g_drill_levels; }   // the first three level bytes are the courses' best grades
+// Course 2's targets defeated: the words the player finished, one award each, as the goal
+// courses count theirs. The prop-shot count is no measure here: every correct key's shot that
+// strikes a zombie's body part adds to it, so a word of six letters would count six.
+s32 course_targets_defeated(const player_record& r) { return r.awards[0]; }
 
 
 void end_object(actor* a) {
@@ -199,6 +203,7 @@ void end_run(actor* a) {
     m.final_frames = a->timer;
     m.words[0] = g_round_counters[0];
     m.words[1] = g_round_counters[1];
+    m.targets = course_targets_defeated(record());
     g_event_flags[minigame_flag_quit] = 1;
     minigame_round_end(a);
     m.step = 0;
@@ -334,7 +339,7 @@ void course_statistics_draw(const course_mode_state& m, f32 alpha) {
         right.time("TIME", m.final_frames);
         break;
     default: {
-        const s32 defeated = std::min<s32>(r.prop_shots, 999);
+        const s32 defeated = std::min<s32>(m.targets, 999);
         const u32 third = g_round_counters[2] > 999 ? 999 : u32(g_round_counters[2]);
         right.time("TIME", m.value);
         right.number("TARGETS", defeated, 3);
@@ -666,7 +671,7 @@ void course_run_step(task_header* task) {
     }
     case 5: {
         g_typing_level = course_typing_levels[2];
-        const s32 defeated = r.prop_shots;
+        const s32 defeated = course_targets_defeated(r);
         course_hud_draw(0, a->timer, 0, 0);
         course_hud_draw(4, s32(course_targets) - defeated, 0, 0);
         if (defeated >= s32(course_targets)) {

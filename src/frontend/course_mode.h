@@ -32,6 +32,7 @@ struct course_mode_state {
     s32 course;
     s32 final_frames;
     s32 words[2];             // g_round_counters[0] and [1] at the end
+    s32 targets;              // course 2: the targets defeated when the run ended
     s32 value;
     s32 grade;
     s32 rank;

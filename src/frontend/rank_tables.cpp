@@ -204,11 +204,22 @@ s32 default_record_value(u32 kind, u32 row) {
     }
 }
 
-void set_record_defaults(u32 offset, u32 kind, u32 first_name) {
+// The Course page reads its kinds apart from the others: kind 1 is a time in frames, ranked
+// shortest first, every other kind points. The default times lie past the slowest grade limit
+// (80 seconds), so that an ordinary run takes a row.
+s32 default_course_value(u32 kind, u32 row) {
+    return kind == 1 ? s32(4800 + 600 * row) : default_record_value(0, row);
+}
+
+void set_record_rows(u32 offset, u32 kind, u32 first_name, s32 (*value_of)(u32 kind, u32 row)) {
     rank_record r{};
     for (u32 row = 0; row < rank_record_rows; ++row)
-        r.rows[row] = default_entry(default_record_value(kind, row), first_name + row);
+        r.rows[row] = default_entry(value_of(kind, row), first_name + row);
     std::memcpy(g_user_data + offset, &r, sizeof r);
+}
+
+void set_record_defaults(u32 offset, u32 kind, u32 first_name) {
+    set_record_rows(offset, kind, first_name, default_record_value);
 }
 
 // The value kind of each mini-game ranking slot as the Mini Game page shows it: game 3's base
@@ -244,7 +255,8 @@ void rank_lists_set_defaults() {
         set_record_defaults(rank_drills_offset + d * sizeof(rank_record),
                             d < rank_drills_shown ? rank_drill_value_kinds[d] : u32(rank_value_number), d);
     for (u32 k = 0; k < rank_course_record_count; ++k)
-        set_record_defaults(rank_courses_offset + k * sizeof(rank_record), rank_course_value_kinds[k], k + 3);
+        set_record_rows(rank_courses_offset + k * sizeof(rank_record), rank_course_value_kinds[k], k + 3,
+                        default_course_value);
     for (u32 m = 0; m < rank_minigame_record_count; ++m)
         set_record_defaults(rank_minigames_offset + m * sizeof(rank_record), minigame_slot_kind(m), m);
 }

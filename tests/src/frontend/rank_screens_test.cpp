@@ -10,6 +10,7 @@
 
 #include "../../../tools/content/layout_content.h"
 #include "../../../tools/content/rank_layout_content.h"
+#include "course_rules.h"
 #include "frontend_services.h"
 #include "framework_services.h"
 #include "game_state.h"
@@ -394,6 +395,39 @@ TEST_F(RankScreens, DefaultListsRankAsTheirWritersOrderThem) {
         std::memcpy(&r, g_user_data + rank_drills_offset + d * sizeof r, sizeof r);
         for (const rank_entry& row : r.rows) EXPECT_NE(row.value, 0) << d;
         EXPECT_EQ(r.plays, 0u);
+    }
+}
+
+TEST_F(RankScreens, DefaultCourseRowsTakeAnOrdinaryRun) {
+    // Course 2 ranks times shortest first and courses 0 and 1 points highest first: the default
+    // rows run in that order, and a run at the slowest grade's limit or a little past it still
+    // takes a row; one slower than every row does not.
+    auto course_record = [](u32 k) {
+        rank_record r;
+        std::memcpy(&r, g_user_data + rank_courses_offset + k * sizeof r, sizeof r);
+        return r;
+    };
+    for (u32 k = 0; k < course_count; ++k) {
+        const rank_record r = course_record(k);
+        for (u32 row = 1; row < rank_record_rows; ++row) {
+            if (k == 2) EXPECT_GT(r.rows[row].value, r.rows[row - 1].value) << row;
+            else EXPECT_LT(r.rows[row].value, r.rows[row - 1].value) << k << " " << row;
+        }
+    }
+    const struct {
+        s32 course, value;
+        bool ranked;
+    } runs[] = {
+        { 0, course_grade_limits[0][3], true },
+        { 1, course_grade_limits[1][3], true },
+        { 2, course_grade_limits[2][3], true },        // 1'20.00
+        { 2, course_grade_limits[2][3] + 900, true },  // 1'35.00
+        { 2, 10 * 3600, false },                       // ten minutes
+    };
+    for (const auto& run : runs) {
+        rank_record r = course_record(u32(run.course));
+        const s32 row = course_rank_play(r, run.course, run.value, 4);
+        EXPECT_EQ(row < course_not_ranked, run.ranked) << "course " << run.course << " value " << run.value << " row " << row;
     }
 }
 

@@ -197,19 +197,23 @@ TEST(CourseModeRun, CourseTwoEndsOnTheThirteenthDefeatAndIsRankedByItsTime) {
     start_course(r);
     if (HasFatalFailure()) return;
     ASSERT_EQ(g_area, 5u);
-    // Word by word: the run goes on below thirteen defeats and ends with the thirteenth.
+    // Word by word: the run goes on below thirteen defeats and ends with the thirteenth. A
+    // zombie falls to one word, however many of its keys' shots struck it.
+    u32 words = 0;
     for (u32 n = 0; !g_event_flags[minigame_flag_quit] && n < 6000; ++n) {
-        const u16 before = g_players[0].prop_shots;
+        const u16 before = g_players[0].awards[0];
         type_word(r);
+        words += g_players[0].awards[0] - before;
         if (g_event_flags[minigame_flag_quit]) {
-            EXPECT_LT(before, course_targets);
-            EXPECT_GE(g_players[0].prop_shots, course_targets) << "ended before the thirteenth defeat";
+            EXPECT_EQ(words, course_targets) << "the run ended on another defeat";
         }
     }
-    ASSERT_TRUE(g_event_flags[minigame_flag_quit]) << "the run did not end; defeats " << g_players[0].prop_shots << " words "
-        << g_players[0].awards[0] << " hits " << g_players[0].hits_taken << " enemies " << g_enemy_count << " frame " << r.frame() << " go " << g_script_go << " focus " << u32(g_focus_clear) << " yield " << g_script_yield;
+    ASSERT_TRUE(g_event_flags[minigame_flag_quit]) << "the run did not end; words " << words << " shots "
+        << g_players[0].prop_shots << " hits " << g_players[0].hits_taken << " enemies " << g_enemy_count << " frame " << r.frame() << " go " << g_script_go << " focus " << u32(g_focus_clear) << " yield " << g_script_yield;
+    EXPECT_GT(g_players[0].prop_shots, course_targets) << "the shots that struck the zombies are more than the defeats";
     ASSERT_TRUE(r.run_until([] { return at(course_result_step); }, 900)) << "no result screen";
     EXPECT_EQ(g_course_mode.value, g_course_mode.final_frames);
+    EXPECT_EQ(g_course_mode.targets, s32(course_targets)) << "the statistics page's count of targets";
     course_run_counts counts{};
     counts.frames = g_course_mode.final_frames;
     counts.hit = g_course_mode.hit_taken;
