@@ -16,6 +16,7 @@
 #include "banner_picture_art.h"
 #include "caption_banner_picture_art.h"
 #include "caption_picture_art.h"
+#include "continue_picture_art.h"
 #include "ending_picture_art.h"
 #include "extra_picture_art.h"
 #include "duel_picture_art.h"
@@ -24,6 +25,7 @@
 #include "book_picture_art.h"
 #include "orb_boss_picture_art.h"
 #include "game_over_picture_art.h"
+#include "loading_backdrop_art.h"
 #include "lz_packer.h"
 #include "menu_mode_picture_art.h"
 #include "menu_picture_art.h"
@@ -90,7 +92,8 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
     PictureCanvas c(p.width, p.height);
     if (drawSelectPicture(c, p, font) || drawMenuModePicture(c, p, font) || drawBannerPicture(c, p, font) || drawCaptionPicture(c, p, font) || drawTallyPicture(c, p, font) ||
         drawScoreEntryPicture(c, p, font) || drawStagePicture(c, p, font) || drawNameEntryPicture(c, p, font) ||
-        drawPausePicture(c, p, font) || drawMenuPicture(c, p) || drawRankPicture(c, p, font) ||
+        drawPausePicture(c, p, font) || drawContinuePicture(c, p, font) || drawLoadingBackdropPicture(c, p, font) ||
+        drawMenuPicture(c, p) || drawRankPicture(c, p, font) ||
         drawRankScreenPicture(c, p, font) || drawOptionsPicture(c, p, font) || drawTitleCardPicture(c, p, font) ||
         drawMissionPicture(c, p, font) || drawVsBossPicture(c, p, font) || drawEndingPicture(c, p, font) ||
         drawEnemyAPicture(c, p, font) || drawPasswordPicture(c, p, font) || drawVersusPicture(c, p, font) ||
