@@ -106,7 +106,8 @@ find_package(Freetype REQUIRED)
 target_link_libraries(make_data_pack PRIVATE Freetype::Freetype)
 # Tests that draw pictures with the font as the data pack does.
 foreach(font_test native_src_font_content_test native_src_name_entry_pictures_test native_src_mission_pictures_test
-         native_src_front_end_layout_test native_src_keyboard_legends_test native_src_stage_select_prompt_art_test)
+         native_src_front_end_layout_test native_src_keyboard_legends_test native_src_stage_select_prompt_art_test
+         native_src_continue_pictures_test)
   if(TARGET ${font_test})
     target_link_libraries(${font_test} PRIVATE Freetype::Freetype)
   endif()

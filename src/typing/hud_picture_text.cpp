@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework_services.h"
+#include "loading_backdrop_pictures.h"
 #include "stage_services.h"
 #include "typing_services.h"
 
@@ -159,12 +160,11 @@ void hud_draw_tile_backdrop() {
     p.alpha = 1.0f;
     p.blend = -1;
     p.flags = 5;
-    for (u32 row = 0; row < 4; ++row)
-        for (u32 column = 0; column < 5; ++column) {
-            const u32 i = 5 * row + column;
-            p.picture = s32(i == 0 ? 2383u : i == 1 ? 2388u : 2393u + i);
-            p.x = 128.0f * f32(column);
-            p.y = 128.0f * f32(row);
+    for (u32 row = 0; row < loading_backdrop_rows; ++row)
+        for (u32 column = 0; column < loading_backdrop_columns; ++column) {
+            p.picture = s32(loading_backdrop_tile_picture(loading_backdrop_columns * row + column));
+            p.x = f32(loading_backdrop_tile_side * column);
+            p.y = f32(loading_backdrop_tile_side * row);
             sprite_draw_params(p);
         }
 }

@@ -10,6 +10,7 @@
 #include "angle_math.h"
 #include "camera_paths.h"
 #include "camera_slots.h"
+#include "continue_pictures.h"
 #include "figure_faces_content.h"
 #include "figure_hands.h"
 #include "framework_services.h"
@@ -518,15 +519,16 @@ u32 player_lives_rect(u32 player, screen_rect* out) {
 
 void player_continue_draw_label(u32 player) {
     if (player > 1) return;
-    sprite_queue(748, player == 0 ? 48.0f : 368.0f, 170.0f, 1.0f, 0.6f, 0.8f, 0, 0, 2);
+    sprite_queue(picture_continue_panel, player == 0 ? 48.0f : 368.0f, 170.0f, 1.0f, 0.6f, 0.8f, 0, 0, 2);
 }
 
 void player_continue_draw_digit(u32 player, s32 digit) {
     if (player > 1 || digit < 0 || digit > 9) return;
-    sprite_queue(198 + u32(digit), (player == 0 ? 48.0f : 368.0f) + 212.0f, 160.0f, 1.0f, 0.6f, 0.8f, 0, 0, 2);
+    sprite_queue(picture_continue_digit0 + u32(digit), (player == 0 ? 48.0f : 368.0f) + 212.0f, 160.0f, 1.0f, 0.6f, 0.8f, 0,
+                 0, 2);
 }
 
 void player_game_over_draw_label(u32 player) {
     if (player > 1 || g_player_count == 0) return;
-    sprite_queue(1366, player == 0 ? 45.0f : 365.0f, 170.0f, 1.0f, 0.6f, 0.7f, 0, 0, 2);
+    sprite_queue(picture_player_game_over, player == 0 ? 45.0f : 365.0f, 170.0f, 1.0f, 0.6f, 0.7f, 0, 0, 2);
 }

@@ -13,16 +13,6 @@ inline constexpr const char* kPauseResumeWords = "\x83\x4c\x81\x5b\x82\xc5\x8d\x
 inline constexpr const char* kPauseOr = "\x82\xa9";
 inline constexpr int kPauseKeysTop = 66;      // the key caps' row in the panels
 inline constexpr int kPauseResumeTop = 96;    // the words under them
-inline const std::uint16_t kPauseKeyCap = argb1555(12, 20, 64);
-
-// A key cap with its name in block letters, 22 pixels high from `top`; returns its width.
-inline int drawPauseKeyCap(PictureCanvas& c, int x, int top, const char* key) {
-    const int width = c.textWidth(key, 2) + 8;
-    c.fill(x, top, x + width, top + 22, kPauseKeyCap);
-    c.border(x, top, x + width, top + 22, 1, kPictureBorder);
-    c.text(x + 4, top + 4, key, 2, kPictureInk);
-    return width;
-}
 
 inline bool drawPausePicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     if (p.id == picture_pause_dim) {
@@ -37,9 +27,9 @@ inline bool drawPausePicture(PictureCanvas& c, const picture_def& p, PictureFont
     // The keys: both caps, with "or" between them when the font is there to say it.
     const int cap = c.textWidth("PAUSE", 2) + 8, gap = 4, between = font ? 24 + 2 * gap : 3 * gap;
     int x = (c.width() - (2 * cap + between)) / 2;
-    x += drawPauseKeyCap(c, x, kPauseKeysTop, "PAUSE");
+    x += drawKeyCap(c, x, kPauseKeysTop, "PAUSE");
     if (font) c.glyphText(x + gap, kPauseKeysTop - 1, kPauseOr, *font, kPictureInk);
-    drawPauseKeyCap(c, x + between, kPauseKeysTop, "SPACE");
+    drawKeyCap(c, x + between, kPauseKeysTop, "SPACE");
     if (font) c.centredGlyphText(kPauseResumeTop, kPauseResumeWords, *font, kPictureInk);
     return true;
 }

@@ -86,6 +86,11 @@ inline constexpr BlockGlyph kBlockGlyphs[] = {
     { 'Q', { 0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D } },
     // The tutorial's third and fourth lessons and parts ("LESSON 3", "4 SHIFT AND ENTER").
     { '3', { 0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E } }, { '4', { 0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02 } },
+    // The rest of the figures for the continue countdown, and its question mark.
+    { '0', { 0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E } }, { '5', { 0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E } },
+    { '6', { 0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E } }, { '7', { 0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08 } },
+    { '8', { 0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E } }, { '9', { 0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C } },
+    { '?', { 0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04 } },
 };
 
 inline const BlockGlyph* blockGlyph(char c) {
@@ -219,5 +224,15 @@ private:
     int w_, h_;
     std::vector<std::uint16_t> px_;
 };
+
+// A key cap with its name in block letters, 22 pixels high from `top`; returns its width.
+inline const std::uint16_t kPictureKeyCap = argb1555(12, 20, 64);
+inline int drawKeyCap(PictureCanvas& c, int x, int top, const char* key) {
+    const int width = c.textWidth(key, 2) + 8;
+    c.fill(x, top, x + width, top + 22, kPictureKeyCap);
+    c.border(x, top, x + width, top + 22, 1, kPictureBorder);
+    c.text(x + 4, top + 4, key, 2, kPictureInk);
+    return width;
+}
 
 }  // namespace wqcontent

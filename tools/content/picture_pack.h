@@ -18,6 +18,7 @@
 #include "banner_picture_art.h"
 #include "caption_banner_picture_art.h"
 #include "caption_picture_art.h"
+#include "continue_picture_art.h"
 #include "ending_picture_art.h"
 #include "extra_picture_art.h"
 #include "duel_picture_art.h"
@@ -26,6 +27,7 @@
 #include "book_picture_art.h"
 #include "orb_boss_picture_art.h"
 #include "game_over_picture_art.h"
+#include "loading_backdrop_art.h"
 #include "lz_packer.h"
 #include "menu_mode_picture_art.h"
 #include "menu_picture_art.h"
@@ -101,6 +103,8 @@ inline const PictureDrawer kPictureDrawers[] = {
     drawStagePicture,
     drawNameEntryPicture,
     drawPausePicture,
+    drawContinuePicture,
+    drawLoadingBackdropPicture,
     [](PictureCanvas& c, const picture_def& p, PictureFont) { return drawMenuPicture(c, p); },
     drawRankPicture,
     drawRankScreenPicture,

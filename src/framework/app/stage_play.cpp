@@ -6,6 +6,7 @@
 
 #include "actor_services.h"
 #include "crate_content.h"
+#include "continue_pictures.h"
 #include "credits.h"
 #include "effect_model_content.h"
 #include "event_tables.h"
@@ -17,6 +18,7 @@
 #include "keyboard_input.h"
 #include "large_zombie_content.h"
 #include "light_faders.h"
+#include "loading_backdrop_pictures.h"
 #include "model_bank.h"
 #include "player_figure_content.h"
 #include "prop_content.h"
@@ -49,10 +51,7 @@ constexpr s16 player_state_playing = 5;
 constexpr s16 player_state_game_over = 6;
 constexpr s16 player_state_rejoin = 2;
 
-constexpr u32 continue_picture = 748;
-constexpr u32 continue_digit_first = 198;   // digits 0..9
 constexpr u32 skip_bits[2] = { 0x2, 0x20000 };
-constexpr u32 loading_backdrop_group = 410;
 constexpr u32 story_picture_groups[] = { 497, 505 };
 // The mini games' areas draw the lives row, the word panels' arrow and the stage banners; the
 // story modes' preload lists are not asked for in the hub's mode.
@@ -251,8 +250,8 @@ void state_continue_countdown() {
     }
 
     const s32 digit = std::clamp(g_continue_counter / 4096, 0, 9);
-    sprite_draw(continue_picture, 128.0f, 200.0f, 0.0006f, 1.0f, 1.0f, 0, 10);
-    sprite_draw(continue_digit_first + static_cast<u32>(digit), 482.0f, 188.0f, 0.0006f, 1.0f, 1.0f, 0, 10);
+    sprite_draw(picture_continue_panel, 128.0f, 200.0f, 0.0006f, 1.0f, 1.0f, 0, 10);
+    sprite_draw(picture_continue_digit0 + static_cast<u32>(digit), 482.0f, 188.0f, 0.0006f, 1.0f, 1.0f, 0, 10);
 
     if (!both_players_out()) {
         g_scene_state = stage_state_running;

@@ -20,6 +20,7 @@
 #include "book_pictures.h"
 #include "caption_banner_pictures.h"
 #include "caption_pictures.h"
+#include "continue_pictures.h"
 #include "course_pictures.h"
 #include "drill_pictures.h"
 #include "duel_pictures.h"
@@ -27,6 +28,7 @@
 #include "enemy_a_pictures.h"
 #include "boss45_pictures.h"
 #include "game_over_pictures.h"
+#include "loading_backdrop_pictures.h"
 #include "goal_pictures.h"
 #include "ending_pictures.h"
 #include "menu_mode_pictures.h"
@@ -204,6 +206,8 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     duel_heading_picture_group_def,
     minigame17_picture_group_def,
     minigame7_picture_group_def,
+    picture_continue_group,
+    picture_loading_backdrop_group,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 

@@ -1,13 +1,17 @@
 // The whole game run headless over the generated pack: the boot to the mode select, Enter into
 // the story's first stage with its figure and word, Esc back through the title; a word typed by
-// the key script scores; and one seed with one script gives one trace.
+// the key script scores; one seed with one script gives one trace; and a picture that no group
+// of the pack holds fails the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "event_tables.h"
 #include "game_runner.h"
+#include "picture_content.h"
 #include "player_records.h"
+#include "sprites.h"
 #include "stage_play.h"
 #include "task_tree.h"
 
@@ -121,6 +125,32 @@ TEST(GameRunner, OneSeedGivesOneTrace) {
     EXPECT_TRUE(first == second) << first_difference(first, second);
     const std::string other = game_runner::in_child_process([] { return scripted_run(100); });
     EXPECT_FALSE(other == first) << "the seed does not reach the trace";
+}
+
+std::string g_refused;   // what the session below reported
+
+// The first picture id that no group of the pack holds.
+constexpr u32 picture_of_no_group() {
+    u32 id = 0;
+    while (id + 1 < picture_id_count && picture_table.group[id] != picture_no_group) ++id;
+    return id;
+}
+
+TEST(GameRunner, APictureThatNoGroupHoldsIsRefusedOnceWithItsId) {
+    constexpr u32 nowhere = picture_of_no_group();
+    static_assert(picture_table.group[nowhere] == picture_no_group);
+    g_refused.clear();
+    game_runner::Session s([](const std::string& what) { g_refused += what + "\n"; });
+    ASSERT_TRUE(s.start(5, { WQ_GAME_FOLDER }));
+    ASSERT_TRUE(s.boot_to_mode_select());
+    EXPECT_EQ(g_refused, "") << "the splash and the mode select draw pictures of the pack";
+    sprite_draw(picture_credit_digit0, 320.0f, 240.0f, 0.5f, 1.0f, 1.0f, 0, 10);
+    EXPECT_EQ(g_refused, "");
+    for (u32 i = 0; i < 2; ++i) sprite_draw(nowhere, 320.0f, 240.0f, 0.5f, 1.0f, 1.0f, 0, 10);
+    // Once, with its id and why.
+    EXPECT_EQ(g_refused.rfind("picture " + std::to_string(nowhere) + " is drawn (scene 4/", 0), 0u) << g_refused;
+    EXPECT_NE(g_refused.find("no picture group of the pack holds it\n"), std::string::npos) << g_refused;
+    EXPECT_EQ(std::count(g_refused.begin(), g_refused.end(), '\n'), 1) << g_refused;
 }
 
 } // namespace

@@ -7,6 +7,28 @@
 
 namespace game_runner {
 
+namespace {
+
+// Pictures the game draws that no group of the pack holds yet, each still to be authored; the
+// session lets them pass so that the runs that meet them keep testing the rest. Take an entry
+// out when its picture lands.
+constexpr s32 pictures_not_authored_yet[] = {
+    356, 370,                  // the mounted boss's entrance card: its name and its title
+    359, 373,                  // the stage-4 boss's entrance card
+    360, 374,                  // the stage-5 boss's entrance card
+    3938, 3939, 3940, 3941,    // the stage-5 boss's stage title
+    2352,                      // the word panels' mark over a chain's marked word
+    3605,                      // the tutorial's picture after lesson 3
+};
+
+bool picture_not_authored_yet(s32 picture) {
+    for (s32 p : pictures_not_authored_yet)
+        if (p == picture) return true;
+    return false;
+}
+
+} // namespace
+
 bool Session::start(u32 seed, const session_options& options) {
     if (g_active) {
         fail("one runner at a time");
@@ -41,6 +63,7 @@ bool Session::start(u32 seed, const session_options& options) {
     }
 
     seed_ = seed;
+    pictures_refused_.clear();
     kernelSetClockForTest(&Session::clock);
     wqMathInitialize();
     wqRandomize(seed);
@@ -329,7 +352,20 @@ void Session::trace_sink(const char* text) {
 }
 
 void Session::call_sink(const char* name, const f64* args, u32 count) {
-    if (g_active) g_active->frame_calls_.push_back({ name, std::vector<f64>(args, args + count) });
+    if (!g_active) return;
+    g_active->frame_calls_.push_back({ name, std::vector<f64>(args, args + count) });
+    if (count > 0 && (std::strcmp(name, "sprite_draw_params") == 0 || std::strcmp(name, "sprite_draw_uv") == 0))
+        g_active->check_picture(s32(args[0]));
+}
+
+void Session::check_picture(s32 picture) {
+    // The game draws such a picture as nothing and says nothing: only here can a run see it.
+    if (picture_lookup_id(picture, nullptr, nullptr) || picture_not_authored_yet(picture) ||
+        !pictures_refused_.insert(picture).second)
+        return;
+    fail("picture " + std::to_string(picture) + " is drawn (scene " + std::to_string(g_scene) + "/" +
+         std::to_string(g_scene_state) + ", stage " + std::to_string(g_stage) + " area " + std::to_string(g_area) +
+         "), but no picture group of the pack holds it");
 }
 
 s32 Session::script_read(key_input_record* out, u32* count) {

@@ -26,6 +26,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -201,6 +202,8 @@ private:
 
     static void trace_sink(const char* text);
     static void call_sink(const char* name, const f64* args, u32 count);
+    // A drawn picture that no group of the pack holds is reported, once a run.
+    void check_picture(s32 picture);
     // The keyboard: a frame's events are handed over once, at its first read.
     static s32 script_read(key_input_record* out, u32* count);
     static s32 script_acquire() { return 0; }
@@ -224,6 +227,7 @@ private:
     std::string pending_;
     std::vector<std::pair<std::string, std::vector<f64>>> frame_calls_, last_calls_;
     render_recorder::CallLog last_draws_;
+    std::set<s32> pictures_refused_;
 };
 
 } // namespace game_runner

@@ -1,6 +1,7 @@
 // Every picture a headless run draws, checked at the moment it is drawn: it names a picture of
-// the pack, its group is loaded and its texture is made. A picture of a group nobody asked for,
-// or of no group at all, draws nothing and says nothing, so only a watch like this sees it.
+// the pack, its group is loaded and its texture is made. A picture of a group nobody asked for
+// draws nothing and says nothing, so only a watch like this sees it (one of no group at all the
+// session itself refuses, watched or not).
 //
 //     Runner r;  ...started...
 //     picture_watch::Watch pictures;      // from now until it goes out of scope

@@ -1,7 +1,8 @@
 // Stage 0 lost, headless: every word left untyped, the zombies strike until no life is left, and the result panels offer the lone player the best-players list. The
 // name typed there (romaji through the kana line) is the one the list keeps, on top, with the
 // run's score, and the user data is saved with it. Then the game-over scene shows the player's
-// figure, and nothing the run asked for lacked its entry in the tables.
+// figure, and nothing the run asked for lacked its entry in the tables. Every picture of the
+// way (the continue countdown, the result panels, the game-over scene) shows from a loaded group.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,10 +14,13 @@
 #include "frontend_services.h"
 #include "game_runner.h"
 #include "actor_services.h"
+#include "continue_pictures.h"
 #include "figure_faces_content.h"
+#include "game_over_pictures.h"
 #include "game_state.h"
 #include "model_bank.h"
 #include "motion_tracks.h"
+#include "picture_watch.h"
 #include "player_figure_content.h"
 #include "player_records.h"
 #include "post_game_show.h"
@@ -46,6 +50,7 @@ TEST(Stage0GameOver, TheNameTypedAfterTheLastLifeTopsTheBestPlayersList) {
     ASSERT_TRUE(r.start(21));
     ASSERT_TRUE(r.boot_to_mode_select());
     ASSERT_TRUE(r.enter_story_play());
+    picture_watch::Watch pictures;
 
     // No key typed: the zombies strike until the player is out; with the one credit taken there
     // is no continue.
@@ -107,6 +112,13 @@ TEST(Stage0GameOver, TheNameTypedAfterTheLastLifeTopsTheBestPlayersList) {
     EXPECT_FALSE(g_drawn.count(face.faces[0])) << "the calm face was drawn at game over";
     for (u32 m : figure) EXPECT_TRUE(g_drawn.count(m)) << "part model " << m << " was not drawn at game over";
     EXPECT_EQ(r.lines_with("has no entry").size(), 0u) << r.lines_with("has no entry")[0];
+
+    // The continue countdown showed its panel and every digit from 9 down, and the game-over
+    // scene its words; nothing on the way was drawn from a group that was not loaded.
+    EXPECT_EQ(pictures.faults(), "");
+    EXPECT_TRUE(pictures.drawn(picture_continue_panel));
+    for (u32 d = 0; d < 10; ++d) EXPECT_TRUE(pictures.drawn(picture_continue_digit0 + d)) << "digit " << d;
+    EXPECT_TRUE(pictures.drawn(picture_game_over_words));
 }
 
 } // namespace
