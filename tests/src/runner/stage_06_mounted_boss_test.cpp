@@ -128,13 +128,25 @@ TEST(Stage6MountedBoss, ItFliesInBesideTheRisingGiantAndTheFightBegins) {
     // stays in the middle of the picture, close enough to be seen, for the whole show.
     const auto introduction = [] { return game_runner::find_live_task(hud_cutscene_run) && g_camera_override == 1; };
     ASSERT_TRUE(r.run_until(introduction, 60)) << "the introduction never took the view";
-    u32 shown = 0;
+    u32 shown = 0, hidden = 0;
     f32 caption_cos = 1.0f, caption_far = 0.0f;
     for (; introduction() && shown < 1000; ++shown, r.run(1)) {
         const sight s = camera_sight(the_boss()->pos);
         caption_cos = std::min(caption_cos, s.cos);
         caption_far = std::max(caption_far, s.distance);
+        // The giant, as tall as the boss flies high, must not stand in front of it: nearer the
+        // eye and within a few degrees of the same line.
+        const f32 chest[3] = { giant->pos[0], giant->pos[1] + 20.0f, giant->pos[2] };
+        const f32 look[3] = { the_boss()->pos[0] - g_camera_slots[0].pose.eye[0], the_boss()->pos[1] - g_camera_slots[0].pose.eye[1],
+                              the_boss()->pos[2] - g_camera_slots[0].pose.eye[2] };
+        f32 dot = 0.0f, ng = 0.0f;
+        for (u32 k = 0; k < 3; ++k) {
+            const f32 g = chest[k] - g_camera_slots[0].pose.eye[k];
+            dot += g * look[k] / s.distance, ng += g * g;
+        }
+        hidden += std::sqrt(ng) < s.distance && dot > 0.97f * std::sqrt(ng);
     }
+    EXPECT_EQ(hidden, 0u) << "the giant stood between the introduction's view and the boss";
     EXPECT_GE(shown, 250u) << "the introduction let the view go early";
     EXPECT_GT(caption_cos, 0.97f) << "the introduction's view looked away from the boss";
     EXPECT_LT(caption_far, 100.0f) << "the introduction's view stood far from the boss";

@@ -60,10 +60,11 @@ inline PathInput mountFlightPath() {   // from high over the trees to its place 
     return p;
 }
 
-// The introduction's view: from the clearing's side, a slow push in on the boss hovering beside
-// the giant (the corridor's flight, the file's default, would look down the street instead).
+// The introduction's view: a slow push in on the boss from behind its left shoulder, the giant
+// beyond it (the giant stands between the boss and the clearing's eye, and from that side hid
+// all but the rider; the corridor's flight, the file's default, looked down the street instead).
 inline PathInput mountCaptionPath() {
-    const float from[3] = { -972.0f, 44.0f, -512.0f }, to[3] = { -990.0f, 38.0f, -502.0f };
+    const float from[3] = { -1112.0f, 50.0f, -428.0f }, to[3] = { -1100.0f, 44.0f, -442.0f };
     PathInput p;
     for (int c = 0; c < 3; ++c) p.channel[c] = mountLine({ { 0.0f, from[c] }, { kCaptionFrames, to[c] } });
     for (int c = 0; c < 3; ++c) p.channel[3 + c] = path_constant(kBossPlace[c], kCaptionFrames);
