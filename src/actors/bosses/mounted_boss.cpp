@@ -62,7 +62,7 @@ constexpr s32 death_motion = 1091;
 
 // Variant 1's entrance introduction.
 const cutscene_block entrance = {
-    2, 64, 300, 6386, 0.18f, -0.07f, -1.0f, 0.06f, 0.01f, -1.0f,
+    2, mounted_boss_caption_path, 300, 6386, 0.18f, -0.07f, -1.0f, 0.06f, 0.01f, -1.0f,
     { { 356, 310.0f, 84.0f, 1.0f }, { 370, 526.0f, 84.0f, 1.0f } },
 };
 

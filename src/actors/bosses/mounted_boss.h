@@ -25,6 +25,7 @@ constexpr s32 mounted_boss_state_count = 10;
 constexpr s32 mounted_boss_segment_rows = 33;
 constexpr s32 mounted_boss_first_segment_path = 294;
 constexpr s32 mounted_boss_first_attack_path = 354;
+constexpr s16 mounted_boss_caption_path = 64;   // the view of variant 1's introduction, on its stage's paths
 
 struct mounted_boss_type_record {
     u8 pad;

@@ -582,8 +582,10 @@ void enemy_type48_init(task_header* task) {
     a->state = 1;
     a->angle_z = 0;
     actor_focus_slot_take(a);
-    ++g_enemy_count;
-    ++g_enemy_count_b;
+    // Not counted among the enemies: it carries no word and is never focused, so nobody can
+    // type it down, and at 0.25 a frame it takes over a minute to leave the street. Counted, it
+    // held every script wait on the enemy counts that long (for ever, had it kept its count on
+    // leaving) while the players stood in an empty street.
     enemy_type48_companion_spawn(*a);
     g_current_actor = a;
     a->task.update = enemy_type48_update;
@@ -604,10 +606,7 @@ void enemy_type48_update(task_header* task) {
         }
         a.pos[2] -= 0.25f + 0.02f * f32(g_spawn_variation);
         if (a.pos[2] < passing_gone_z) {
-            // Counted at its start, so counted off as it leaves: a wait on the count would
-            // otherwise never end.
             g_flyer_single = {};
-            uncount();
             actor_kill(&a);
             return;
         }
@@ -634,7 +633,6 @@ void enemy_type48_update(task_header* task) {
         a.pos[1] -= 0.025f;
         if (a.timer++ > 60) {
             g_flyer_single = {};
-            uncount();
             actor_kill(&a);
             return;
         }

@@ -142,7 +142,9 @@ TEST_F(FlyingCreatures, AShotFlockCreatureCreditsItsShooterAndLeavesTheCounts) {
     EXPECT_FALSE(draws_of(drop_splash_first_model).empty());
 }
 
-TEST_F(FlyingCreatures, ThePassingFlyerMovesByItsVariationAndCountsOffOnceOnEachWayOut) {
+// Nobody can type the passing flyer down, so nothing that waits on the enemy counts may wait for
+// it: it is never counted, flying, shot down or gone.
+TEST_F(FlyingCreatures, ThePassingFlyerMovesByItsVariationAndLeavesTheEnemyCountsAlone) {
     const struct { s8 variation; f32 step; bool shot; } cases[] = { { 5, 0.35f, false }, { 0, 0.25f, false }, { 0, 0.25f, true } };
     for (const auto& c : cases) {
         SetUp();
@@ -153,16 +155,18 @@ TEST_F(FlyingCreatures, ThePassingFlyerMovesByItsVariationAndCountsOffOnceOnEach
         a->target_index = -1;
         a->focus_index = 255;
         a->pos[2] = -1300.0f;
+        g_enemy_count = g_enemy_count_b = 2;   // two others up, whose counts it must leave alone
         frame();
-        EXPECT_EQ(g_enemy_count, 1u);
+        EXPECT_EQ(g_enemy_count, 2u);
+        EXPECT_EQ(g_enemy_count_b, 2u);
         const f32 z = a->pos[2];
         frame();
         EXPECT_NEAR(z - a->pos[2], c.step, 1e-4f);
         if (c.shot) a->flags |= actor_hit_this_frame | actor_hit_player0;
         run(400);
         EXPECT_EQ(tasks_with(enemy_type48_update), 0u);
-        EXPECT_EQ(g_enemy_count, 0u) << int(c.variation) << c.shot;
-        EXPECT_EQ(g_enemy_count_b, 0u);
+        EXPECT_EQ(g_enemy_count, 2u) << int(c.variation) << c.shot;
+        EXPECT_EQ(g_enemy_count_b, 2u);
         EXPECT_EQ(actor_ref_get(g_flyer_single), nullptr);
         EXPECT_EQ(tasks_with(enemy_type48_companion_update), 0u);
         TearDown();

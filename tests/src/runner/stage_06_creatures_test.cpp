@@ -2,8 +2,9 @@
 // mid-stage start does. The flooded street: the swimmers glide in, hop and leap at the camera
 // until typed down; shot, they splash back and float. The flyers: one passes high over the street
 // and away while two groups circle ahead and dive until typed down; shot, they tumble into the
-// street. Each area goes on with the enemy counts back at zero, every creature gone and nothing
-// it asked for missing from the pack.
+// street, the next group coming within seconds of the last. Each area goes on with the enemy
+// counts back at zero, every creature typed down gone (the passing flyer, counted by nothing,
+// flies on) and nothing it asked for missing from the pack.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,6 +122,10 @@ TEST(Stage6Creatures, TheFlyersPassCircleAndDiveAreTypedDownAndFallWithTheCounts
     u32 frames_up = 0, frames_up_loaded = 0;   // frames with a flyer up; of them, with its body and motions loaded
     f32 passing_z0 = 0.0f, passing_z = 0.0f;
     u32 most_enemies = 0;
+    // Frames in a row with no word to type, from the area's first word on: the players always
+    // have the next creature within a few seconds, and the area does not hold for the flyer.
+    u32 wordless = 0, longest_wordless = 0;
+    bool word_seen = false;
     g_flyer_draws = g_rider_draws = g_splash_draws = 0;
     model_bank_set_draw_watch_for_test(watch);
     r.watch("flyers", [&] {
@@ -140,7 +145,13 @@ TEST(Stage6Creatures, TheFlyersPassCircleAndDiveAreTypedDownAndFallWithTheCounts
         frames_up += up;
         frames_up_loaded += up && model_slot_loaded(orb_boss_flyer_body) && model_slot_loaded(orb_boss_rider_torso) &&
                             motion_set_state(flyer_motion_set) == motion_set_loaded;
-        if (g_area == here::kFlyerArea) most_enemies = std::max<u32>(most_enemies, u32(g_enemy_count));
+        if (g_area == here::kFlyerArea) {
+            most_enemies = std::max<u32>(most_enemies, u32(g_enemy_count));
+            const bool word = !game_runner::typable_word(game_runner::word_closed).empty();
+            word_seen |= word;
+            wordless = word || !word_seen ? 0 : wordless + 1;
+            longest_wordless = std::max(longest_wordless, wordless);
+        }
         return s64(g_enemy_count);
     });
     const u32 cap = r.frame() + 9000;
@@ -153,9 +164,9 @@ TEST(Stage6Creatures, TheFlyersPassCircleAndDiveAreTypedDownAndFallWithTheCounts
     // camera and ends there; the rest are typed down and fall.
     EXPECT_GE(fell.size() * 2, circling.size()) << "most of the circling creatures were typed down and fell";
     EXPECT_EQ(passing.size(), 1u) << "one creature passed";
-    EXPECT_LT(passing_z, -1300.0f) << "it flew off along the street until it was gone";
     EXPECT_NEAR(passing_z0 - passing_z, 0.25f * f32(passing_last_z_frames - 1), 1.0f) << "0.25 a frame";
-    EXPECT_GE(most_enemies, 3u) << "the group was up with the passing flyer";
+    EXPECT_GE(most_enemies, 2u) << "the group was up together";
+    EXPECT_LT(longest_wordless, 180u) << "the players stood three seconds and more with nothing to type";
     EXPECT_EQ(frames_up_loaded, frames_up) << "the flyers' bodies and motions were loaded while they flew";
     EXPECT_EQ(g_enemy_count, 0u);
     EXPECT_EQ(g_enemy_count_b, 0u);

@@ -28,7 +28,7 @@
 #include "stage_progress.h"
 #include "stage_services.h"
 #include "stage_view_camera.h"
-#include "camera_slots.h"
+#include "cutscene_controller.h"
 #include "task_tree.h"
 #include "texture_table.h"
 #include "typing_records.h"
@@ -72,6 +72,22 @@ bool rider_in_target_table() {
     return false;
 }
 
+// How camera slot 0 sees a point: the cosine of its angle off the line of sight (-1 when either
+// line has no length) and its distance from the eye.
+struct sight {
+    f32 cos;
+    f32 distance;
+};
+sight camera_sight(const f32 p[3]) {
+    const camera_slot& s0 = g_camera_slots[0];
+    f32 dot = 0.0f, np = 0.0f, nl = 0.0f;
+    for (u32 k = 0; k < 3; ++k) {
+        const f32 to = p[k] - s0.pose.eye[k], look = s0.look_at[k] - s0.pose.eye[k];
+        dot += to * look, np += to * to, nl += look * look;
+    }
+    return { np > 0 && nl > 0 ? dot / std::sqrt(np * nl) : -1.0f, std::sqrt(np) };
+}
+
 // To the boss's area and on until both stand at their places.
 void to_the_fight(Runner& r, u32 seed) {
     // The run goes straight to the boss's area as a mid-stage start does.
@@ -108,6 +124,33 @@ TEST(Stage6MountedBoss, ItFliesInBesideTheRisingGiantAndTheFightBegins) {
     EXPECT_NEAR(giant->pos[0], m::kGiantPlace[0], 0.5f);
     EXPECT_NEAR(giant->pos[2], m::kGiantPlace[2], 0.5f);
 
+    // Its introduction (the cards and its name) holds the view on a path of its own: the boss
+    // stays in the middle of the picture, close enough to be seen, for the whole show.
+    const auto introduction = [] { return game_runner::find_live_task(hud_cutscene_run) && g_camera_override == 1; };
+    ASSERT_TRUE(r.run_until(introduction, 60)) << "the introduction never took the view";
+    u32 shown = 0, hidden = 0;
+    f32 caption_cos = 1.0f, caption_far = 0.0f;
+    for (; introduction() && shown < 1000; ++shown, r.run(1)) {
+        const sight s = camera_sight(the_boss()->pos);
+        caption_cos = std::min(caption_cos, s.cos);
+        caption_far = std::max(caption_far, s.distance);
+        // The giant, as tall as the boss flies high, must not stand in front of it: nearer the
+        // eye and within a few degrees of the same line.
+        const f32 chest[3] = { giant->pos[0], giant->pos[1] + 20.0f, giant->pos[2] };
+        const f32 look[3] = { the_boss()->pos[0] - g_camera_slots[0].pose.eye[0], the_boss()->pos[1] - g_camera_slots[0].pose.eye[1],
+                              the_boss()->pos[2] - g_camera_slots[0].pose.eye[2] };
+        f32 dot = 0.0f, ng = 0.0f;
+        for (u32 k = 0; k < 3; ++k) {
+            const f32 g = chest[k] - g_camera_slots[0].pose.eye[k];
+            dot += g * look[k] / s.distance, ng += g * g;
+        }
+        hidden += std::sqrt(ng) < s.distance && dot > 0.97f * std::sqrt(ng);
+    }
+    EXPECT_EQ(hidden, 0u) << "the giant stood between the introduction's view and the boss";
+    EXPECT_GE(shown, 250u) << "the introduction let the view go early";
+    EXPECT_GT(caption_cos, 0.97f) << "the introduction's view looked away from the boss";
+    EXPECT_LT(caption_far, 100.0f) << "the introduction's view stood far from the boss";
+
     ASSERT_TRUE(r.run_until([] { return the_boss() && the_boss()->state == mounted_boss_fight; }, 600))
         << "the fight never began\n" << tail(r);
     EXPECT_EQ(the_boss()->hp, m::kFightHitPoints);
@@ -123,15 +166,9 @@ TEST(Stage6MountedBoss, ItFliesInBesideTheRisingGiantAndTheFightBegins) {
         actor* g = the_giant();
         ASSERT_TRUE(b && g);
         farthest = std::max(farthest, std::hypot(b->pos[0] - g->pos[0], b->pos[2] - g->pos[2]));
-        const camera_slot& s0 = g_camera_slots[0];
-        f32 to_boss[3], look[3], dot = 0.0f, nb = 0.0f, nl = 0.0f;
-        for (u32 k = 0; k < 3; ++k) {
-            to_boss[k] = b->pos[k] - s0.pose.eye[k];
-            look[k] = s0.look_at[k] - s0.pose.eye[k];
-            dot += to_boss[k] * look[k], nb += to_boss[k] * to_boss[k], nl += look[k] * look[k];
-        }
-        eye_farthest = std::max(eye_farthest, std::sqrt(nb));
-        if (f >= 120) cos_least = std::min(cos_least, nb > 0 && nl > 0 ? dot / std::sqrt(nb * nl) : -1.0f);
+        const sight s = camera_sight(b->pos);
+        eye_farthest = std::max(eye_farthest, s.distance);
+        if (f >= 120) cos_least = std::min(cos_least, s.cos);
         rider_listed |= rider_in_target_table();
         const word_target* t = target_of_actor(b);
         word_shown |= t && t->prompt.text_length > 0 && !(b->word_class & word_class_word_off);

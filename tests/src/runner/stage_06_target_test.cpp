@@ -16,12 +16,15 @@
 #include "model_bank.h"
 #include "model_tree.h"
 #include "model_tree_table.h"
+#include "panel_layout.h"
 #include "prop_record.h"
 #include "route_props.h"
+#include "screen_rect.h"
 #include "stage_select.h"
 #include "stage_services.h"
 #include "typing_records.h"
 #include "word_target.h"
+#include "../../../tools/content/barricade_tree_pack.h"
 #include "../../../tools/content/stage_scripts/stage_06_target.h"
 
 namespace {
@@ -43,14 +46,25 @@ std::string word_of(prop_record* p) {
 
 std::set<u32> g_drawn;
 u32 g_on_screen = 0, g_tile_draws = 0;
+screen_rect g_figure = {};   // where the painted tiles lie on the screen, since it was last cleared
+bool g_figure_drawn = false;
 void watch(const char*, u32 model, f32) {
     g_drawn.insert(model);
     if (model_tree_model_channel(model_tree_cutout, model) <= 0) return;
     f32 m[16];
     matrix_get(m);
     ++g_tile_draws;
-    g_on_screen += m[14] < 0.0f && std::fabs(-m[12] * g_focal_scale / m[14]) < 320.0f &&
-                   std::fabs(-m[13] * g_focal_scale / m[14]) < 240.0f;
+    const f32 F = g_focal_scale;
+    g_on_screen += m[14] < 0.0f && std::fabs(-m[12] * F / m[14]) < 320.0f && std::fabs(-m[13] * F / m[14]) < 240.0f;
+    if (model_tree_model_channel(model_tree_cutout, model) == s32(wqcontent::kCutoutStakeChannel) || m[14] >= 0.0f) return;
+    // A tile is a square about its centre; the screen's y runs down, the view's up.
+    const f32 half = wqcontent::kCutoutTile * 0.5f * F / -m[14];
+    const screen_rect tile = { 320 - F * m[12] / m[14] - half, 240 + F * m[13] / m[14] - half,
+                               320 - F * m[12] / m[14] + half, 240 + F * m[13] / m[14] + half };
+    if (!g_figure_drawn) g_figure = tile;
+    g_figure = { std::min(g_figure.left, tile.left), std::min(g_figure.top, tile.top),
+                 std::max(g_figure.right, tile.right), std::max(g_figure.bottom, tile.bottom) };
+    g_figure_drawn = true;
 }
 
 TEST(Stage6Target, TypingTheCutoutsWordBurstsItAndTheStageGoesOn) {
@@ -74,6 +88,21 @@ TEST(Stage6Target, TypingTheCutoutsWordBurstsItAndTheStageGoesOn) {
     model_bank_set_draw_watch_for_test(watch);
     std::string word;
     ASSERT_TRUE(r.run_until([&] { return !(word = word_of(target)).empty(); }, 400)) << "its word never showed";
+    // Its panel sits above the figure, clear of it, from the moment it has settled (a new panel
+    // starts at the shot point on the figure's chest and moves up within a few frames).
+    u32 seen_apart = 0;
+    for (u32 f = 0; f < 60; ++f) {
+        g_figure_drawn = false;
+        r.run(1);
+        screen_rect panel{};
+        if (f < 5 || !g_figure_drawn || !panel_screen_rect(target_of_actor(&target->head), &panel)) continue;
+        ASSERT_FALSE(screen_rects_meet(panel, g_figure))
+            << "frame " << f << ": the panel " << panel.left << "," << panel.top << "-" << panel.right << "," << panel.bottom
+            << " covers the figure " << g_figure.left << "," << g_figure.top << "-" << g_figure.right << "," << g_figure.bottom;
+        EXPECT_LE(panel.bottom, g_figure.top) << "the panel sits above the figure";
+        ++seen_apart;
+    }
+    EXPECT_GE(seen_apart, 50u) << "the figure and its panel were seen together";
     // Key by key on the word the first key locked, as a player types.
     r.run(r.type(word.substr(0, 1), r.frame() + 1, 4) - r.frame());
     const word_target* locked = target_of_actor(&target->head);

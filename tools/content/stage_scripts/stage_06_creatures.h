@@ -102,8 +102,10 @@ inline std::vector<EventAssembler::Label> flyerSections(EventAssembler& a, std::
     areaFightCore(a, pathId, 0, [&](EventAssembler& e) {
         e.letterbox(kBarsLeave);
         e.spawnKinds({ passing });
+        // The passing flyer takes no part in the enemy counts: the next group comes as soon as
+        // the last is down, and the area ends with the last group, wherever the flyer then is.
         for (std::uint32_t g = 0; g < kCircleGroups; ++g) {
-            if (g) e.waitEnemies(1);   // the passing flyer is still on its way
+            if (g) e.waitEnemies(0);
             e.spawnKinds({ group });
         }
     });

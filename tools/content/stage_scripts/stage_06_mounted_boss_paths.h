@@ -4,8 +4,9 @@
 // its own places, not the camera's: 293 its flight in (it reaches its place at frame 830), the
 // segments 294..352 of its fight, placed round the giant and turned with it (x across, y up, z
 // toward the eye, which the boss keeps at most 25 ahead of the giant), and the attack runs 354
-// and 355, placed in the eye's frame (z ahead of the eye). Path 357 holds the same view as 63. The giant's rise raises a cloud that
-// grows and fades along path 361. Files 6 and 16 hold them, and the boss's passing appearance
+// and 355, placed in the eye's frame (z ahead of the eye). Path 357 holds the same view as 63;
+// 64 is the view of the boss's introduction (its cards and name), close on it. The giant's rise
+// raises a cloud that grows and fades along path 361. Files 6 and 16 hold them, and the boss's passing appearance
 // earlier in the stage (stage_06_mount_intro.h) has its paths put with them.
 #pragma once
 
@@ -21,10 +22,13 @@ namespace wqcontent::stage06mount {
 
 constexpr std::uint32_t kViewPath = 63, kFlightPath = 293, kDustPath = 361;
 constexpr std::uint32_t kEndPath = 357;   // the same view; its frame 0 ends the boss and the giant
+constexpr std::uint32_t kCaptionPath = std::uint32_t(mounted_boss_caption_path);
 constexpr float kViewFrames = 4000.0f, kFlightLast = 830.0f;
+constexpr float kCaptionFrames = 300.0f;   // as long as the introduction holds the view
 constexpr float kEye[3] = { -930.0f, 30.0f, -478.0f };
 constexpr float kLookAt[3] = { -1045.0f, 26.0f, -478.0f };
 constexpr float kGiantPlace[3] = { -1042.8f, 0.0f, -475.7f };   // where the giant stands after its rise
+constexpr float kBossPlace[3] = { -1054.0f, 30.0f, -479.1f };    // where the boss hovers when its flight ends
 constexpr float kRunLengths[2] = { 130.0f, 120.0f };
 
 // A channel through the given (time, value) keys, straight between them.
@@ -49,10 +53,22 @@ inline PathInput mountStill(const float eye[3], const float at[3], float frames)
 
 inline PathInput mountFlightPath() {   // from high over the trees to its place beside the giant
     PathInput p;
-    p.channel[0] = mountLine({ { 0.0f, -1250.0f }, { 500.0f, -1120.0f }, { kFlightLast, -1054.0f } });
-    p.channel[1] = mountLine({ { 0.0f, 110.0f }, { 500.0f, 60.0f }, { kFlightLast, 30.0f } });
-    p.channel[2] = mountLine({ { 0.0f, -650.0f }, { 500.0f, -540.0f }, { kFlightLast, -479.1f } });
+    p.channel[0] = mountLine({ { 0.0f, -1250.0f }, { 500.0f, -1120.0f }, { kFlightLast, kBossPlace[0] } });
+    p.channel[1] = mountLine({ { 0.0f, 110.0f }, { 500.0f, 60.0f }, { kFlightLast, kBossPlace[1] } });
+    p.channel[2] = mountLine({ { 0.0f, -650.0f }, { 500.0f, -540.0f }, { kFlightLast, kBossPlace[2] } });
     for (int c = 3; c < 7; ++c) p.channel[c] = path_constant(0.0f, kFlightLast);
+    return p;
+}
+
+// The introduction's view: a slow push in on the boss from behind its left shoulder, the giant
+// beyond it (the giant stands between the boss and the clearing's eye, and from that side hid
+// all but the rider; the corridor's flight, the file's default, looked down the street instead).
+inline PathInput mountCaptionPath() {
+    const float from[3] = { -1112.0f, 50.0f, -428.0f }, to[3] = { -1100.0f, 44.0f, -442.0f };
+    PathInput p;
+    for (int c = 0; c < 3; ++c) p.channel[c] = mountLine({ { 0.0f, from[c] }, { kCaptionFrames, to[c] } });
+    for (int c = 0; c < 3; ++c) p.channel[3 + c] = path_constant(kBossPlace[c], kCaptionFrames);
+    p.channel[6] = path_constant(0.0f, kCaptionFrames);
     return p;
 }
 
@@ -105,6 +121,7 @@ inline void stage06MountedBossPaths(std::uint32_t file, std::vector<PathInput>& 
     path_put_in_file(file, paths, kViewPath, mountStill(kEye, kLookAt, kViewFrames));
     path_put_in_file(file, paths, kEndPath, mountStill(kEye, kLookAt, 1200.0f));
     path_put_in_file(file, paths, kFlightPath, mountFlightPath());
+    path_put_in_file(file, paths, kCaptionPath, mountCaptionPath());
     for (std::uint32_t s = 0; s + mounted_boss_first_segment_path < mounted_boss_first_attack_path - 1; ++s)
         path_put_in_file(file, paths, mounted_boss_first_segment_path + s, mountSegmentPath(s));
     for (std::uint32_t i = 0; i < 2; ++i) path_put_in_file(file, paths, mounted_boss_first_attack_path + i, mountAttackPath(i));
