@@ -21,6 +21,7 @@
 #include "title_content.h"
 #include "human_content.h"
 #include "face_people_content.h"
+#include "bystander_content.h"
 #include "item_figure_content.h"
 #include "versus_figure_content.h"
 #include "vs_presenter_content.h"
@@ -73,6 +74,8 @@ struct project_trees {
         g_bone_tree_table[window_figure_model_type] = &window_figure_tree::root;
         g_bone_tree_table[face_people[0].model_type] = &face_person61_tree::root;   // the people who change faces
         g_bone_tree_table[face_people[1].model_type] = &face_person62_tree::root;
+        g_bone_tree_table[bystanders[0].model_type] = &bystander66_tree::root;     // and the bystanders who fret
+        g_bone_tree_table[bystanders[1].model_type] = &bystander67_tree::root;
         g_bone_tree_table[enemy_a_model_type] = &enemy_a_tree::root;
         g_bone_tree_table[orb_boss_kind] = &orb_boss_tree::root;
         for (const orb_boss_minion_body& m : orb_boss_minion_bodies) g_bone_tree_table[m.type] = m.tree;

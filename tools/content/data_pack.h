@@ -128,6 +128,7 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     pack[archive_pol].items.push_back(windowFigurePackItem());
     pack[archive_mot].items.push_back(windowFigureMotionSetItem());
     pack[archive_pol].items.push_back(facePeoplePackItem());   // face_people_content.h
+    pack[archive_pol].items.push_back(bystanderPackItem());    // bystander_content.h
     // The thrower (kind 1) with the thrown objects, and the rider's vehicle.
     pack[archive_pol].items.push_back(throwerPackItem());
     // The large zombie's brute and wall crawler (large_zombie_content.h): models and motions.

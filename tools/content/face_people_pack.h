@@ -1,11 +1,13 @@
-// The people who change their faces (src/actors/humans/face_people_content.h): one pack for
-// "POL.HAB" with both people's models, in the group's order. They play the survivor's motions,
-// so they have no motion set of their own. Used by the data-pack generator and the tests.
+// The people who change their faces (src/actors/humans/face_people_content.h) and the
+// bystanders built like them (bystander_content.h): one pack each for "POL.HAB", in the group's
+// order. They play the survivor's motions, so they have no motion set of their own. Used by the
+// data-pack generator and the tests.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "bystander_content.h"
 #include "face_people_content.h"
 #include "human_pack.h"
 
@@ -44,16 +46,22 @@ inline ModelPlan facePersonForearm(const HumanLook& l) {
     return humanBounded(plan);
 }
 
+// A person's bones 1..15 on the face people's build: the head with the mouth shut, the calm face
+// on bone 5 and the forearm that carries the hand.
+inline void facePersonBones(const HumanLook& l, std::vector<std::vector<std::uint8_t>>& models) {
+    for (s16 bone = 1; bone < s16(face_people_bones); ++bone) {
+        if (bone == 2) models.push_back(writeModel(facePersonHead(l, 0)));
+        else if (bone == face_people_face_bone) models.push_back(writeModel(facePersonFace(l, 0)));
+        else if (bone == 4) models.push_back(writeModel(facePersonForearm(l)));
+        else models.push_back(writeModel(humanModel(l, human_model_slot(bone))));
+    }
+}
+
 inline std::vector<std::vector<std::uint8_t>> facePeopleModels() {
     std::vector<std::vector<std::uint8_t>> models;
     for (u32 p = 0; p < face_people_count; ++p) {
         const HumanLook& l = facePersonLooks[p];
-        for (s16 bone = 1; bone < s16(face_people_bones); ++bone) {
-            if (bone == 2) models.push_back(writeModel(facePersonHead(l, 0)));
-            else if (bone == face_people_face_bone) models.push_back(writeModel(facePersonFace(l, 0)));
-            else if (bone == 4) models.push_back(writeModel(facePersonForearm(l)));
-            else models.push_back(writeModel(humanModel(l, human_model_slot(bone))));
-        }
+        facePersonBones(l, models);
         for (u32 e = 0; e < face_people_expressions; ++e) models.push_back(writeModel(facePersonFace(l, int(e))));
         for (u32 o = 0; o < face_people_lips; ++o) models.push_back(writeModel(facePersonHead(l, int(o))));
     }
@@ -61,5 +69,22 @@ inline std::vector<std::vector<std::uint8_t>> facePeopleModels() {
 }
 
 inline wqfix::HabItemInput facePeoplePackItem() { return { face_people_pack_name, lzPackItem(writeModelPack(facePeopleModels())) }; }
+
+// A yellow raincoat over dark trousers, short brown hair; a brown cardigan over a cream blouse,
+// grey hair worn long.
+inline constexpr HumanLook bystanderLooks[bystander_count] = {
+    { { 0.90f, 0.72f, 0.60f }, { 0.30f, 0.20f, 0.10f }, { 0.95f, 0.80f, 0.15f }, { 0.20f, 0.20f, 0.22f },
+      { 0.95f, 0.80f, 0.15f }, { 0.16f, 0.17f, 0.22f }, { 0.12f, 0.10f, 0.09f }, false },
+    { { 0.88f, 0.70f, 0.60f }, { 0.72f, 0.72f, 0.70f }, { 0.50f, 0.33f, 0.20f }, { 0.95f, 0.90f, 0.78f },
+      { 0.50f, 0.33f, 0.20f }, { 0.30f, 0.28f, 0.32f }, { 0.25f, 0.15f, 0.10f }, true },
+};
+
+inline std::vector<std::vector<std::uint8_t>> bystanderModels() {
+    std::vector<std::vector<std::uint8_t>> models;
+    for (const HumanLook& l : bystanderLooks) facePersonBones(l, models);
+    return models;
+}
+
+inline wqfix::HabItemInput bystanderPackItem() { return { bystander_pack_name, lzPackItem(writeModelPack(bystanderModels())) }; }
 
 }  // namespace wqcontent

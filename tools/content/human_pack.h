@@ -6,6 +6,7 @@
 // own colours, eyes that look ahead and a mouth that the face models open and twist.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -437,6 +438,42 @@ inline MotionFrame humanSobFrame(std::uint32_t d, std::uint32_t bones, std::uint
     return f;
 }
 
+// A nervous start at a noise: a jolt upright, head up, hands snatched to the chest by the data
+// frame `jolt`; then hunched over, the head turning slowly from side to side.
+inline MotionFrame humanStartFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last, std::uint32_t jolt) {
+    MotionFrame f = humanStance(bones);
+    const std::uint32_t since = d > jolt ? d - jolt : 0, rest = last > jolt ? last - jolt : 1;
+    const double in = d >= jolt ? 1.0 : double(d) / double(jolt ? jolt : 1);
+    const double settle = double(since) / double(rest);
+    const double snap = in * (1.0 - 0.6 * settle);   // the jolt fades into the hunch
+    humanAdd(f, hb_body, 0, 0.03 * snap - 0.05 * settle);
+    humanAdd(f, hb_head, 0, 0.04 * snap - 0.03 * settle);
+    humanAdd(f, hb_head, 1, 0.09 * settle * humanSin(since, rest, 1));
+    for (int arm : { hb_arm_r, hb_arm_l }) humanAdd(f, arm, 0, 0.12 * in);
+    for (int forearm : { hb_forearm_r, hb_forearm_l }) humanAdd(f, forearm, 0, 0.22 * in);
+    humanAdd(f, hb_arm_r, 2, -0.04 * in);
+    humanAdd(f, hb_arm_l, 2, 0.04 * in);
+    f.root[1] = human_hip_height - float(0.4 * settle);
+    return f;
+}
+
+// Fretting: the hands held together in front, wringing, while the head and shoulders turn to
+// glance back over the right shoulder twice.
+inline MotionFrame humanFretFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
+    MotionFrame f = humanStance(bones);
+    const double wring = humanSin(d, last, 4);
+    const double glance = std::max(0.0, humanSin(d, last, 2));
+    for (int arm : { hb_arm_r, hb_arm_l }) humanAdd(f, arm, 0, 0.1);
+    humanAdd(f, hb_arm_r, 2, -0.05);
+    humanAdd(f, hb_arm_l, 2, 0.05);
+    humanAdd(f, hb_forearm_r, 0, 0.2 + 0.02 * wring);
+    humanAdd(f, hb_forearm_l, 0, 0.2 - 0.02 * wring);
+    humanAdd(f, hb_body, 1, 0.05 * glance);
+    humanAdd(f, hb_head, 1, 0.14 * glance);
+    humanAdd(f, hb_body, 0, -0.02);
+    return f;
+}
+
 using HumanFrameFn = std::function<MotionFrame(std::uint32_t data_frame, std::uint32_t bones)>;
 
 inline std::uint32_t humanLast(std::uint16_t id) { return motion_data_frames(motionTableFrameCount(id)) - 1; }
@@ -458,6 +495,8 @@ inline std::map<std::uint16_t, HumanFrameFn> survivorMotionMakers() {
         return humanStruggleFrame(d, b, L(survivor_motion_struggle));
     };
     m[survivor_motion_look] = [=](std::uint32_t d, std::uint32_t b) { return humanLookFrame(d, b, L(survivor_motion_look), false); };
+    m[survivor_motion_start] = [=](std::uint32_t d, std::uint32_t b) { return humanStartFrame(d, b, L(survivor_motion_start), 6); };
+    m[survivor_motion_fret] = [=](std::uint32_t d, std::uint32_t b) { return humanFretFrame(d, b, L(survivor_motion_fret)); };
     return m;
 }
 

@@ -10,7 +10,9 @@
 #include "enemy_a_content.h"
 #include "wq_types.h"
 
-inline constexpr s16 boss19_model_type = 67;
+// Its own number, clear of 66 and 67, the bystanders whose nervous motions the scene humans'
+// part hook knows by their model types.
+inline constexpr s16 boss19_model_type = 74;
 
 // The head as the gauge falls (1029 least hurt .. 1037), the claw's four frames, the
 // attachment and the mark a shot leaves.

@@ -49,6 +49,10 @@ enum : u16 {
     survivor_motion_shot = 706,          // falls and lies still; ends lying
     survivor_motion_struggle = 707,      // pulled by zombies
     survivor_motion_look = 708,          // looking around
+    // The bystanders' nervous motions (bystander_content.h), in the survivor's set; a bead of
+    // sweat leaves the face at frames 1..3 of either.
+    survivor_motion_start = 232,         // starts at a noise, then hunches, looking round
+    survivor_motion_fret = 233,          // wrings the hands, glancing back over the shoulder
 };
 
 // The motion figure (model type 26): a person in a red jumper at a window or on a balcony.

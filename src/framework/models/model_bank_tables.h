@@ -30,6 +30,7 @@
 #include "glass_content.h"
 #include "human_content.h"
 #include "face_people_content.h"
+#include "bystander_content.h"
 #include "item_figure_content.h"
 #include "item_box_content.h"
 #include "keyboard_model_content.h"
@@ -141,6 +142,7 @@ inline constexpr model_group_def model_group_defs[] = {
     { survivor_group, survivor_pack_name, "", survivor_model_ids.id, human_model_count, nullptr, 0 },
     { window_figure_group, window_figure_pack_name, "", window_figure_model_ids.id, human_model_count, nullptr, 0 },
     { face_people_group, face_people_pack_name, "", face_people_model_ids.id, face_people_model_count, nullptr, 0 },
+    { bystander_group, bystander_pack_name, "", bystander_model_ids.id, bystander_model_count, nullptr, 0 },
     { enemy_a_group, enemy_a_pack_name, "", enemy_a_model_ids.data(), enemy_a_model_count, nullptr, 0 },
     { orb_boss_group, orb_boss_pack_name, "", orb_boss_model_ids.data(), orb_boss_model_count, nullptr, 0 },
     { hopper_group, hopper_pack_name, "", hopper_model_ids.data(), hopper_model_count, nullptr, 0 },
@@ -655,6 +657,8 @@ inline constexpr motion_def motion_defs[] = {
     { survivor_motion_shot, survivor_motion_set, 90 },        // on the back by frame 40, then still
     { survivor_motion_struggle, survivor_motion_set, 60 },    // two twists against the grip
     { survivor_motion_look, survivor_motion_set, 90 },        // left, then right
+    { survivor_motion_start, survivor_motion_set, 90 },       // the start by frame 12, then hunched, looking round
+    { survivor_motion_fret, survivor_motion_set, 90 },        // two glances back while the hands wring
     // The window figure (human_content.h): the motion figure's sequences.
     { window_figure_wave, window_figure_motion_set, 40 },     // one wave over the head
     { window_figure_beckon, window_figure_motion_set, 30 },   // one call with the hand
@@ -705,6 +709,7 @@ inline constexpr model_type_def model_type_defs[] = {
     { u16(survivor_model_type), s16(human_bones) },
     { u16(window_figure_model_type), s16(human_bones) },
     { u16(face_people[0].model_type), s16(face_people_bones) }, { u16(face_people[1].model_type), s16(face_people_bones) },
+    { u16(bystanders[0].model_type), s16(face_people_bones) }, { u16(bystanders[1].model_type), s16(face_people_bones) },
     { u16(enemy_a_model_type), s16(enemy_a_bones) },
     { u16(orb_boss_kind), s16(orb_boss_bones) },
     { u16(orb_boss_flyer_type), s16(orb_boss_flyer_bones) }, { u16(orb_boss_rider_type), s16(orb_boss_rider_bones) },

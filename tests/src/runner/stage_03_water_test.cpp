@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "../../../tools/content/stage_scripts/stage_03_water.h"
 #include "actor_record.h"
@@ -29,6 +31,9 @@
 #include "player_records.h"
 #include "typing_records.h"
 #include "wave_list.h"
+#include "actor_ref.h"
+#include "hud_layout.h"
+#include "panel_layout.h"
 #include "word_typing.h"
 
 namespace {
@@ -289,6 +294,94 @@ TEST(Stage3Water, TheThrowersCratesAreShotInFlightOrStrikeThePlayer) {
         }
     }
     EXPECT_EQ(box_left.size(), 2u);
+}
+
+// The second wave's throwers, watched through their throws with nothing typed at them: each one
+// stands wholly inside the view in the frame its hands let go, and the panel of its word, laid
+// out while it holds and throws, meets none of the HUD's elements (the lives under the left
+// thrower, the credit panel under the right one).
+struct thrower_seen {
+    bool threw = false;
+    screen_rect body{};   // its body on the screen in the frame it threw
+};
+std::vector<std::string> g_panel_faults;
+u32 g_thrower_panels = 0;
+
+bool holding(const actor* a) {
+    return a && a->state == wqcontent::stage03throwers::kHoldState && actor_ref_get(a->held_prop) != nullptr;
+}
+void watch_thrower_panel(const word_target& t, const screen_rect& panel) {
+    if (!holding(target_actor(const_cast<word_target*>(&t)))) return;
+    ++g_thrower_panels;
+    hud_rect_list hud;
+    hud_rects_collect(&hud);
+    for (u32 i = 0; i < hud.count; ++i) {
+        const screen_rect& h = hud.rects[i].rect;
+        if (!screen_rects_meet(panel, h) || g_panel_faults.size() >= 8) continue;
+        char line[160];
+        std::snprintf(line, sizeof line, "frame %u: panel %.0f,%.0f-%.0f,%.0f meets HUD element %u at %.0f,%.0f-%.0f,%.0f",
+                      g_frame_count, panel.left, panel.top, panel.right, panel.bottom, hud.rects[i].element, h.left, h.top,
+                      h.right, h.bottom);
+        g_panel_faults.push_back(line);
+    }
+}
+
+// The screen box (pixels, y down) of an actor's body: the joints of the bones it drew this frame,
+// which lie in view space, projected; a joint behind the eye puts the body outside.
+screen_rect body_on_screen(const actor& a) {
+    screen_rect box{ 1e9f, 1e9f, -1e9f, -1e9f };
+    u32 joints = 0;
+    for (const actor_part& p : a.parts) {
+        if (p.part_model <= 1) continue;
+        const f32* m = p.bone_matrix;
+        if (!(m[14] < 0.0f)) return { -1e9f, -1e9f, 1e9f, 1e9f };
+        const f32 x = 320.0f + m[12] * g_focal_scale / -m[14], y = 240.0f - m[13] * g_focal_scale / -m[14];
+        box = { std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y) };
+        ++joints;
+    }
+    return joints ? box : screen_rect{ -1e9f, -1e9f, 1e9f, 1e9f };
+}
+
+TEST(Stage3Water, TheThrowersThrowInsideTheViewWithTheirWordsClearOfTheHud) {
+    Runner r;
+    ASSERT_TRUE(r.start(31));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    ASSERT_TRUE(r.enter_story_at_stage(kStage, s32(kWaterArea)));
+    g_panel_faults.clear();
+    g_thrower_panels = 0;
+    panel_layout_set_observer(watch_thrower_panel);
+    std::map<u32, thrower_seen> throwers;      // by the thrown object's serial
+    std::map<u32, task_update_fn> held;        // the objects still in the hands
+    r.watch("throwers", [&] {
+        each_thrown(task_get_root(), [&](thrown_object* o) {
+            const u32 serial = o->prop.head.task.serial;
+            const task_update_fn u = o->prop.head.task.update;
+            if (u == thrown_hold_two_hands || u == thrown_hold_one_hand) {
+                held[serial] = u;
+                return;
+            }
+            const actor* holder = actor_ref_get(o->holder);
+            if (!held.erase(serial) || !in_flight(u) || !holder) return;
+            throwers[serial] = { true, body_on_screen(*holder) };
+        });
+        return s64(throwers.size());
+    });
+    g_type_kinds = {};
+    g_crate_flying = false;
+    const u32 cap = r.frame() + 6000;
+    while (throwers.size() < 2 && g_area == kWaterArea && r.frame() < cap) type_next_word(r, skip_for_throwers);
+    panel_layout_set_observer(nullptr);
+
+    ASSERT_EQ(throwers.size(), 2u) << "both throwers throw";
+    for (const auto& [serial, t] : throwers) {
+        const screen_rect& b = t.body;
+        EXPECT_TRUE(b.left >= 0 && b.right <= 640 && b.top >= 0 && b.bottom <= 480)
+            << "a thrower threw from outside the view: its body at " << b.left << "," << b.top << "-" << b.right << "," << b.bottom;
+    }
+    EXPECT_GT(g_thrower_panels, 20u) << "the throwers' words were never laid out";
+    std::string faults;
+    for (const std::string& f : g_panel_faults) faults += f + "\n";
+    EXPECT_TRUE(g_panel_faults.empty()) << faults;
 }
 
 // The juggling ball that drops over the water once the planks are gone.

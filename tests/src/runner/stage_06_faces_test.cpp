@@ -101,7 +101,8 @@ TEST(Stage6Faces, EachPersonsFaceCommandsChangeTheFaceDrawnOnBoneFive) {
     g_drops = 0;
     model_bank_set_draw_watch_for_test([](const char*, u32 id, f32) {
         g_drawn.insert(id);
-        g_drops += id == figure_drop_model ? 1u : 0u;
+        const task_header* t = task_get_current();   // theirs, not the bystanders' (stage6people's own test)
+        g_drops += id == figure_drop_model && t && (t->update == human_script_run || t->update == human_script_update_idle) ? 1u : 0u;
     });
 
     std::map<s16, std::vector<u32>> faces;   // each person's face on bone 5, as it changed

@@ -6,10 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
 #include <string>
 
 #include "../../../tools/content/stage_scripts/stage_06_mounted_boss.h"
 #include "../../../tools/content/stage_scripts/stage_06_people.h"
+#include "bystander_content.h"
+#include "figure_faces_content.h"
 #include "actor_record.h"
 #include "camera_paths.h"
 #include "game_runner.h"
@@ -37,8 +42,9 @@ namespace {
 using game_runner::Runner;
 namespace p = wqcontent::stage06people;
 
-bool is_scene_human(const task_header* t) {
-    return t->update == human_update_play || t->update == human_update_delayed;
+bool is_any_scene_human(const task_header* t) { return t->update == human_update_play || t->update == human_update_delayed; }
+bool is_scene_human(const task_header* t) {   // the survivor's; the bystanders are watched below
+    return is_any_scene_human(t) && reinterpret_cast<const actor*>(t)->model.model_type == survivor_model_type;
 }
 bool is_scripted_human(const task_header* t) {   // the survivor's; the people who change faces have tests of their own
     return t->update == human_script_run && reinterpret_cast<const actor*>(t)->model.model_type == survivor_model_type;
@@ -131,6 +137,74 @@ TEST(Stage6People, TheSceneHumanWavesAndCowersTheScriptedOneRunsItsScriptAndTheC
     // The fight's area turns the view to its path, which ends the scenery.
     ASSERT_TRUE(r.run_until([] { return g_area == wqcontent::stage06mount::kArea; }, 900)) << "area " << g_area;
     ASSERT_TRUE(r.run_until([] { return mount() == nullptr; }, 600)) << "the scenery outlived its area";
+    expect_clean_trace(r);
+}
+
+// The bystanders, model types 66 and 67: each stands from the start playing its first motion,
+// breaks into its nervous motion at its delay, and as that motion's clock passes 1..3 a bead
+// of sweat shows on its face, fading (drawn at alpha 1.0, 0.7 and 0.4), once; both go in the
+// frame the clearing's end flag goes up.
+struct bystander_seen {
+    u32 nervous_at = 0, gone_at = 0;   // frames since the area's people came
+    s32 first_motion = -1;
+    std::vector<s32> bead_clocks;                 // the clock at each draw of the bead
+    std::vector<f32> bead_alphas;
+};
+std::map<s16, bystander_seen> g_bystanders;
+actor* bystander(s16 type) {
+    return game_runner::find_live_task(task_get_root()->first_pre, [type](const task_header* t) {
+        return is_any_scene_human(t) && reinterpret_cast<const actor*>(t)->model.model_type == type;
+    });
+}
+
+TEST(Stage6People, TheBystandersFretAtTheirDelaysSheddingABeadOfSweatAndGoAtTheEndFlag) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(to_the_area(r, 81));
+    for (u32 slot = 0; slot < bystander_model_count; ++slot)
+        EXPECT_TRUE(model_slot_flags(bystander_model_ids.id[slot]) & model_slot_drawable) << slot;
+    EXPECT_TRUE(model_slot_flags(figure_drop_model) & model_slot_drawable) << "the bead of sweat";
+    EXPECT_EQ(motion_set_state(survivor_motion_set), u32(motion_set_loaded));
+    g_bystanders.clear();
+    for (const bystander_def& who : bystanders) {   // they came with the people, before the critter
+        const actor* a = bystander(who.model_type);
+        ASSERT_NE(a, nullptr) << "no bystander of type " << who.model_type;
+        g_bystanders[who.model_type].first_motion = a->model.motion_id;
+    }
+    model_bank_set_draw_watch_for_test([](const char*, u32 id, f32 alpha) {
+        const task_header* t = task_get_current();
+        if (id != figure_drop_model || !t || !is_any_scene_human(t)) return;
+        const actor* a = reinterpret_cast<const actor*>(t);
+        bystander_seen& b = g_bystanders[a->model.model_type];
+        b.bead_clocks.push_back(a->model.frame_counter);
+        b.bead_alphas.push_back(alpha);
+    });
+    const u32 cap = g_people_came + 1500;
+    u32 flag_at = 0;
+    while (r.frame() < cap && !(g_bystanders.size() == bystander_count && flag_at && r.frame() > flag_at + 2)) {
+        r.run(1);
+        if (!flag_at && g_event_flags[p::kSceneEndFlag]) flag_at = r.frame() - g_people_came;
+        for (u32 i = 0; i < bystander_count; ++i) {
+            const s16 type = bystanders[i].model_type;
+            bystander_seen& b = g_bystanders[type];
+            const actor* a = bystander(type);
+            if (a && !b.nervous_at && a->model.motion_id == p::kBystanders[i].nervous_motion) b.nervous_at = r.frame() - g_people_came;
+            if (!a && !b.gone_at) b.gone_at = r.frame() - g_people_came;
+        }
+    }
+    model_bank_set_draw_watch_for_test(nullptr);
+    ASSERT_GT(flag_at, 0u) << "the end flag never went up";
+    for (u32 i = 0; i < bystander_count; ++i) {
+        const p::Bystander& want = p::kBystanders[i];
+        const bystander_seen& b = g_bystanders[bystanders[i].model_type];
+        SCOPED_TRACE(bystanders[i].model_type);
+        EXPECT_EQ(b.first_motion, want.first_motion);
+        EXPECT_NEAR(s32(b.nervous_at), want.delay, 2) << "the nervous motion at its delay";
+        EXPECT_EQ(b.bead_clocks, (std::vector<s32>{ 1, 2, 3 })) << "the bead once, at the motion's frames 1..3";
+        ASSERT_EQ(b.bead_alphas.size(), 3u);
+        for (u32 k = 0; k < 3; ++k) EXPECT_NEAR(b.bead_alphas[k], 1.0f - 0.3f * f32(k), 1e-5f) << "fading";
+        EXPECT_GE(b.gone_at, flag_at) << "it stays until the end flag";
+        EXPECT_LE(b.gone_at, flag_at + 1) << "and goes with it";
+    }
     expect_clean_trace(r);
 }
 

@@ -1,10 +1,10 @@
 // Stage 3's flooded crossing, second wave: once the zombies on the planks are down, two more
-// wade up on either side of the row, each lifting something over its head and hurling it at the
-// players: the left one lobs a crate high, the right one throws a small box low so that it skips
-// off the street under the water; each bounce re-aims it at the screen. Typing its word in
-// flight breaks it (the crate into two halves, the box into its boards); held, each word wears
-// it down a look and the last breaks it in the hands; one that reaches the camera strikes the
-// player and sticks to the screen a moment.
+// wade up past the row's far end, each lifting something over its head and hurling it at the
+// players: the left one lobs a crate high, the right one throws a small box low and fast so that
+// it skips off the street under the water; each bounce near the eye re-aims it at the screen.
+// Typing its word in flight breaks it (the crate into two halves, the box into its boards);
+// held, each word wears it down a look and the last breaks it in the hands; one that reaches
+// the camera strikes the player and sticks to the screen a moment.
 #pragma once
 
 #include <cstdint>
@@ -27,11 +27,16 @@ constexpr std::uint32_t kBounceRelease = 5;
 // The lift-and-throw: motion 188 raises both hands high by frame 20; the crate leaves them at
 // the hit frame, once, and the zombie then walks at the camera.
 constexpr std::int16_t kHoldRow[4] = { 188, 0, 1, 22 };
-constexpr float kThrowerAhead = 62.0f;
+// Where they stand: the enemy wait that lets them in passes only once the view is back on the
+// path's look (the eye 50 up at z 0, looking a little down the street), and they throw some 20
+// frames later while the view is still turning down to them. Nearer or wider, their feet or a
+// shoulder would be off the screen in the frame they throw and their words would sink onto the
+// lives and the credit panel at the screen's bottom corners.
+constexpr float kThrowerAhead = 120.0f;
 // Spawn flag: no head turn. A holder keeps the motion it loops in the head's pitch word, which
 // the head turn would overwrite with an angle.
 constexpr std::uint32_t kNoHeadTurn = 0x40000;
-constexpr float kThrowerX[2] = { -28.0f, 28.0f };   // beside the planks (they span x -20..20)
+constexpr float kThrowerX[2] = { -18.0f, 18.0f };   // either side of the row's line (it spans x -20..20)
 
 inline std::uint32_t floatWord(float f) {
     std::uint32_t u;
@@ -68,10 +73,12 @@ inline EventAssembler::Label throwerRecord(EventAssembler& a, EventAssembler::La
 }
 
 // The two throwers: the crate's lob on the left, the box's skip on the right. The launch is a velocity in the
-// holder's frame (turned by its angles, +z toward what it faces).
+// holder's frame (turned by its angles, +z toward what it faces). Each first arc must come down
+// within 40 of the eye, where the bounce re-aims it; one that lands farther slides on the water
+// and stops short of the screen.
 inline std::vector<EventAssembler::Label> throwers(EventAssembler& a) {
-    const float lob[3] = { 0.0f, 0.6f, 0.75f };
-    const float skip[3] = { 0.0f, 0.3f, 0.55f };   // slower than the lob: it arrives second
+    const float lob[3] = { 0.0f, 0.6f, 1.3f };
+    const float skip[3] = { 0.0f, 0.3f, 1.6f };   // flatter and faster than the lob: it arrives first
     const EventAssembler::Label lobList = a.dataWords(throwList(kCrateKind, kBounceRelease, lob));
     const EventAssembler::Label skipList = a.dataWords(throwList(kBoxKind, kBounceRelease, skip));
     return { throwerRecord(a, lobList, kThrowerX[0]), throwerRecord(a, skipList, kThrowerX[1]) };

@@ -3,7 +3,8 @@
 // scripted moments, neither an enemy nor carrying a word. A scene human (object type 0x24)
 // waves for help, then cowers, until its end flag; a scripted human (object type 0x25) walks
 // on the spot turning toward the eye, stops, waves and talks, and leaves by its script's last
-// command. Once the view is the players' own, a pouncing critter (object type 0x11) crawls at
+// command. Behind them two bystanders (scene humans too, model types 66 and 67) look on until
+// the same end flag, each breaking into a nervous motion at its delay and sweating. Once the view is the players' own, a pouncing critter (object type 0x11) crawls at
 // the eye and pounces unless its word is typed first. The area ends, and the stage goes on to
 // the mounted boss, once the critter has gone and both people have had their end flags.
 #pragma once
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bystander_content.h"
 #include "critter_content.h"
 #include "human_content.h"
 #include "pouncing_critter.h"
@@ -35,6 +37,18 @@ constexpr std::uint32_t kPeopleFrames = 500;        // the scene human goes afte
 constexpr float kScenePlace[3] = { -1000.0f, 0.0f, -462.0f };
 constexpr float kScriptPlace[3] = { -1010.0f, 0.0f, -500.0f };
 constexpr float kCritterPlace[3] = { -1000.0f, 0.0f, -478.0f };   // 70 from the eye
+
+// The bystanders: where each stands, what it plays first and, after its delay, the nervous
+// motion it breaks into (blended in over kNervousBlend frames, the bead of sweat then at once).
+struct Bystander {
+    float x, z;
+    std::int16_t first_motion, delay, nervous_motion, first_clock;
+};
+constexpr Bystander kBystanders[bystander_count] = {
+    { -1020.0f, -471.0f, survivor_motion_look, 100, survivor_motion_start, 0 },
+    { -1020.0f, -487.0f, survivor_motion_stand, 160, survivor_motion_fret, 30 },
+};
+constexpr std::int16_t kNervousBlend = 10;
 
 // The scripted human's commands: {op, sub, a, b}.
 struct PersonCommand {
@@ -73,6 +87,26 @@ inline EventAssembler::Label sceneHumanRecord(EventAssembler& a) {
     t.delay = 240;
     t.hold_a = survivor_motion_cower;
     t.hold_b = 12;
+    std::vector<std::uint32_t> words(sizeof t / 4);
+    std::memcpy(words.data(), &t, sizeof t);
+    return a.spawnRecord(r, words);
+}
+
+inline EventAssembler::Label bystanderRecord(EventAssembler& a, const Bystander& b, s16 character) {
+    spawn_record r{};
+    r.type = human_object_type;
+    r.position[0] = b.x, r.position[2] = b.z;
+    r.angles[1] = 0xC000;   // facing the eye
+    r.hit_points = b.first_clock;
+    r.flags = human_spawn_flag_event_end;
+    human_type_record t{};
+    t.character = s8(character);
+    t.behaviour = 0;
+    t.end_path = kSceneEndFlag;
+    t.first_motion = b.first_motion;
+    t.delay = b.delay;
+    t.hold_a = b.nervous_motion;
+    t.hold_b = kNervousBlend;
     std::vector<std::uint32_t> words(sizeof t / 4);
     std::memcpy(words.data(), &t, sizeof t);
     return a.spawnRecord(r, words);
@@ -124,11 +158,15 @@ inline EventAssembler::Label peopleArea(EventAssembler& a, SetUp setUp) {
     const EventAssembler::Label critter = critterRecord(a);
     const EventAssembler::Label mount = stage06mountscenery::sceneryRecord(a);
     const std::vector<EventAssembler::Label> faces = stage06faces::facePeopleRecords(a, kScriptEndFlag);
+    std::vector<EventAssembler::Label> bystanderRecords;
+    for (u32 i = 0; i < bystander_count; ++i) bystanderRecords.push_back(bystanderRecord(a, kBystanders[i], bystanders[i].model_type));
     const EventAssembler::Label start = a.here();
     a.areaStart();
     a.loadModelGroup(survivor_group);
     a.loadMotionSet(survivor_motion_set);
     a.loadModelGroup(face_people_group);   // two more survivors, who play the survivor's motions
+    a.loadModelGroup(bystander_group);     // and the two who look on, who do too (their bead of
+                                           // sweat is in kind 57's group, loaded with the five)
     stage06faces::loadFigureFaces(a);      // and five on the VS Boss host's tree
     a.loadModelGroup(critter_group);
     a.loadMotionSet(critter_motion_set);
@@ -142,6 +180,7 @@ inline EventAssembler::Label peopleArea(EventAssembler& a, SetUp setUp) {
     a.letterbox(kBarsLeave);
     a.spawnRecords({ scene, scripted, mount });
     a.spawnRecords(faces);
+    a.spawnRecords(bystanderRecords);
     // Words are typed only in the players' view, the free camera's: the critter comes once the
     // view is theirs.
     a.waitPathFrame(kCritterFrom);
