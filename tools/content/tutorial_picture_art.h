@@ -116,6 +116,10 @@ inline bool drawTutorialPicture(PictureCanvas& c, const picture_def& p, PictureF
         if (split != std::string::npos) {
             modeTextCentred(c, c.height() / 2 - 16, text.substr(0, split), 2, ink(!twin));
             modeTextCentred(c, c.height() / 2 + 2, text.substr(split + 1), 2, ink(!twin));
+        } else if (t.id == 3755 || t.id == 3756) {
+            // Drawn 17 pixels higher than the other lessons' words, under the key help that
+            // ends just above them: the words keep to the picture's foot.
+            modeTextCentred(c, c.height() - 15, text, 2, ink(!twin));
         } else if (practiceRow(t.id)) {
             modeText(c, 8, (c.height() - 14) / 2, text, 2, ink(!twin));
         } else if (!text.empty()) {

@@ -89,11 +89,28 @@ void end_object(actor& a) {
     task_end_current();
 }
 
+// The camera: slot 1 still, at (0, 3, -40) looking down the z axis, where the instructor is
+// seen beside the menu's cards and beside the 3D keyboard.
+void tutorial_camera_init() {
+    camera_select_mode(0, 0);
+    camera_show_slot(1);
+    camera_slot& s = g_camera_slots[1];
+    s.pose.eye[0] = 0.0f, s.pose.eye[1] = 3.0f, s.pose.eye[2] = -40.0f;
+    s.pose.angle[1] = 0x8000;
+    const f32 target[3] = { 0.0f, 3.0f, 0.0f };
+    camera_look_at(&s.pose, target, 0);
+    // A still camera focuses on nothing: the script's waits on the live count can pass.
+    g_focus_clear = 1;
+}
+
 // ---- the lesson menu ------------------------------------------------------------------
 
 // The menu's own pictures, the mode select's card frame, ring, arrows and key hints, and the
 // drill ring's group it shares them with. The backdrop and the panel are the system group's.
 constexpr u32 menu_picture_groups[] = { tutorial_menu_picture_group, 429, 430, 434 };
+// Our panels are filled windows: the menu's panel lies between the backdrop (200) and the
+// cards (100), with the instructor and the description box in front of it.
+constexpr f32 menu_panel_far = 150.0f;
 
 void menu_leave(actor& a) {
     for (u32 g : menu_picture_groups) res_request_picture_group_unload(g);
@@ -111,7 +128,7 @@ void menu_step(task_header* t) {
     sprite_draw(tutorial_menu_picture_title, 320.0f, 54.0f, 2.0f, 1.0f, 1.0f, 0, 0xA);
     tutorial_instructor_draw(a);
     tutorial_menu_draw_info(tw.frames, tw.carousel.cursor, open);
-    menu_draw_panel(1, 1.0f);
+    menu_draw_panel_at_depth(1, 1.0f, menu_panel_far);
     tutorial_menu_carousel(tw.carousel, tw.lessons_open);
     tw.cursor = tw.carousel.cursor;
     tw.second_cursor = tw.carousel.shown;
@@ -161,6 +178,7 @@ void menu_init(actor& a) {
     tw.lessons_open = s32(tutorial_lessons_open(tutorial_progress()));
     tw.carousel = lesson_carousel_at(g_tutorial.last_menu_cursor);
     tw.cursor = tw.second_cursor = tw.carousel.cursor;
+    tutorial_camera_init();
     tutorial_instructor_init(a, instructor_motion_for(tw.cursor));
     a.task.update = menu_step;
 }
@@ -414,16 +432,7 @@ void lesson_init(actor& a) {
     drill_slowest_clear(g_tutorial.stats);
     tutorial_flags_reset();
     keyboard_spawn();
-    // The camera: slot 1 still, at (0, 3, -40) looking down the z axis.
-    camera_select_mode(0, 0);
-    camera_show_slot(1);
-    camera_slot& s = g_camera_slots[1];
-    s.pose.eye[0] = 0.0f, s.pose.eye[1] = 3.0f, s.pose.eye[2] = -40.0f;
-    s.pose.angle[1] = 0x8000;
-    const f32 target[3] = { 0.0f, 3.0f, 0.0f };
-    camera_look_at(&s.pose, target, 0);
-    // A still camera focuses on nothing: the script's waits on the live count can pass.
-    g_focus_clear = 1;
+    tutorial_camera_init();
     const u32 sub_mode = a.spawn_param;
     if (sub_mode == 1 || sub_mode == 2) {
         point_script(g_area, 1);
