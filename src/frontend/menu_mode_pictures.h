@@ -27,6 +27,10 @@ enum : u16 {
     picture_mode_goal_label = 2338,
     picture_mode_goal_caption = 2339,
     picture_mode_goal_explanation = 2300,
+    // The key hints of the menus that load these texts (the versus screens, the goal courses,
+    // the mini-game hub, the lesson menu): Left and Right choose, Enter starts, Esc leaves.
+    picture_mode_keys_help = 4226,
+    picture_mode_keys_hint = 4227,
 };
 
 constexpr u32 mode_ring_tile_columns = 5, mode_ring_tile_rows = 15;
@@ -78,13 +82,15 @@ inline constexpr auto strip = [] {
     return out;
 }();
 inline constexpr auto text = [] {
-    std::array<picture_def, mode_strip_count + 2 * mode_strip_entry_total + 2> out{};
+    std::array<picture_def, mode_strip_count + 2 * mode_strip_entry_total + 4> out{};
     u32 k = 0;
     for (const auto& p : run<mode_strip_count>(picture_mode_title0, 256, 32)) out[k++] = p;
     for (const auto& p : run<mode_strip_entry_total>(picture_mode_caption0, 512, 32)) out[k++] = p;
     for (const auto& p : run<mode_strip_entry_total>(picture_mode_label0, 256, 128)) out[k++] = p;
     out[k++] = { picture_mode_goal_caption, 512, 32, 0 };
     out[k++] = { picture_mode_goal_label, 256, 128, 0 };
+    out[k++] = { picture_mode_keys_help, 512, 32, 0 };   // drawn at x 144: its text keeps within 496 pixels
+    out[k++] = { picture_mode_keys_hint, 512, 32, 0 };
     return out;
 }();
 inline constexpr auto explain = [] {

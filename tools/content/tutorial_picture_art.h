@@ -52,6 +52,12 @@ inline constexpr TutorialText kTutorialTexts[] = {
     { 3766, "" },
 };
 
+// The lesson menu's cards: the lesson's number large and its subject under it, on the mode
+// select's frame (the plate's middle 212 pixels).
+inline constexpr const char* kTutorialCardLines[4][2] = {
+    { "LESSON 1", "THE KEYS" }, { "LESSON 2", "LETTERS" }, { "LESSON 3", "UNDEAD" }, { "LESSON 4", "PRACTICE" },
+};
+
 // Free practice's rows start at the left of their pictures: a setting's value is drawn right of
 // its row, where centred words ran under it.
 inline bool practiceRow(std::uint16_t id) { return id >= 3714 && id <= 3725; }
@@ -71,6 +77,12 @@ inline bool drawTutorialPicture(PictureCanvas& c, const picture_def& p, PictureF
     if (id >= 3767 && id <= 3774) {   // fingers 0..7, little finger of the left hand first
         c.fill(0, 0, c.width(), c.height(), argb1555(60, 40, 30));
         modeTextCentred(c, (c.height() - 21) / 2, std::string(1, char('1' + (id - 3767))), 3, kPictureInk);
+        return true;
+    }
+    if (id >= tutorial_menu_picture_card0 && id < tutorial_menu_picture_card0 + 4) {
+        const auto& lines = kTutorialCardLines[id - tutorial_menu_picture_card0];
+        modeTextCentred(c, 40, lines[0], 3, kPictureLogoInk);
+        modeTextCentred(c, 76, lines[1], 2, kPictureInk);
         return true;
     }
     if (id == 3779) return c.border(0, 0, c.width(), c.height(), 4, kPictureLogoInk), true;
@@ -104,6 +116,10 @@ inline bool drawTutorialPicture(PictureCanvas& c, const picture_def& p, PictureF
         if (split != std::string::npos) {
             modeTextCentred(c, c.height() / 2 - 16, text.substr(0, split), 2, ink(!twin));
             modeTextCentred(c, c.height() / 2 + 2, text.substr(split + 1), 2, ink(!twin));
+        } else if (t.id == 3755 || t.id == 3756) {
+            // Drawn 17 pixels higher than the other lessons' words, under the key help that
+            // ends just above them: the words keep to the picture's foot.
+            modeTextCentred(c, c.height() - 15, text, 2, ink(!twin));
         } else if (practiceRow(t.id)) {
             modeText(c, 8, (c.height() - 14) / 2, text, 2, ink(!twin));
         } else if (!text.empty()) {

@@ -192,6 +192,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     mounted_boss_picture_group_def,
     quiz_picture_group_def,
     tutorial_picture_group_def,
+    tutorial_menu_picture_group_def,
     drill_picture_group_def,
     course_picture_group_def,
     extra_picture_group_def,

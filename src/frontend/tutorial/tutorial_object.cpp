@@ -26,6 +26,7 @@
 #include "tutorial_guide.h"
 #include "tutorial_instructor.h"
 #include "tutorial_lessons.h"
+#include "tutorial_menu.h"
 #include "tutorial_pictures.h"
 #include "tutorial_practice.h"
 #include "tutorial_state.h"
@@ -36,7 +37,6 @@ namespace {
 
 constexpr u32 pad_confirm = 8, pad_back = 2, pad_up = 16, pad_down = 32, pad_left = 64, pad_right = 128;
 constexpr u32 cue_move = 0xa9, cue_confirm = 0x121a9, cue_back = 0x500a9, music_menu = 0x10000028;
-constexpr u32 picture_menu_title = 3916, picture_card_first = 3752, picture_card_closed = 3756;
 constexpr u32 picture_after_lesson3 = 3605;
 // The lists and menus stand where the open lid of the 3D keyboard rises: drawn at the key
 // prompts' depth they lie in front of it instead of being cut by it.
@@ -60,6 +60,7 @@ struct tutorial_words {
     s32 lessons_open;
     u32 toggle6;
     practice_settings practice;   // lesson 3's settings, kept while the lesson lasts
+    lesson_carousel carousel;     // the lesson menu's cards
 };
 tutorial_words tw = {};
 
@@ -88,35 +89,65 @@ void end_object(actor& a) {
     task_end_current();
 }
 
+// The camera: slot 1 still, at (0, 3, -40) looking down the z axis, where the instructor is
+// seen beside the menu's cards and beside the 3D keyboard.
+void tutorial_camera_init() {
+    camera_select_mode(0, 0);
+    camera_show_slot(1);
+    camera_slot& s = g_camera_slots[1];
+    s.pose.eye[0] = 0.0f, s.pose.eye[1] = 3.0f, s.pose.eye[2] = -40.0f;
+    s.pose.angle[1] = 0x8000;
+    const f32 target[3] = { 0.0f, 3.0f, 0.0f };
+    camera_look_at(&s.pose, target, 0);
+    // A still camera focuses on nothing: the script's waits on the live count can pass.
+    g_focus_clear = 1;
+}
+
 // ---- the lesson menu ------------------------------------------------------------------
+
+// The menu's own pictures, the mode select's card frame, ring, arrows and key hints, and the
+// drill ring's group it shares them with. The backdrop and the panel are the system group's.
+constexpr u32 menu_picture_groups[] = { tutorial_menu_picture_group, 429, 430, 434 };
+// Our panels are filled windows: the menu's panel lies between the backdrop (200) and the
+// cards (100), with the instructor and the description box in front of it.
+constexpr f32 menu_panel_far = 150.0f;
+
+void menu_leave(actor& a) {
+    for (u32 g : menu_picture_groups) res_request_picture_group_unload(g);
+    frame_skip_flip();
+    end_object(a);
+}
+
+s32 instructor_motion_for(s32 cursor) { return cursor < tw.lessons_open ? instructor_motion_menu : instructor_motion_closed; }
 
 void menu_step(task_header* t) {
     actor& a = *as_actor(t);
     g_current_actor = &a;
+    const bool open = tw.carousel.cursor < tw.lessons_open;
     menu_draw_tiled_background();
-    sprite_draw(picture_menu_title, 320.0f, 54.0f, 2.0f, 1.0f, 1.0f, 0, 0xA);
-    for (s32 i = 0; i < tw.lessons_open; ++i)
-        sprite_draw(tutorial_lessons[i].title_picture, 320.0f + 210.0f * f32(i - tw.cursor), 200.0f, 3.0f, 1.0f, 1.0f, 0, 0xA);
-    const bool open = tw.cursor < tw.lessons_open;
-    const u32 description = open ? picture_card_first + u32(tw.cursor) : picture_card_closed;
-    sprite_draw(description, 252.0f, 377.0f, 2.0f, 1.0f, 1.0f, 0, 0);
+    sprite_draw(tutorial_menu_picture_title, 320.0f, 54.0f, 2.0f, 1.0f, 1.0f, 0, 0xA);
     tutorial_instructor_draw(a);
+    tutorial_menu_draw_info(tw.frames, tw.carousel.cursor, open);
+    menu_draw_panel_at_depth(1, 1.0f, menu_panel_far);
+    tutorial_menu_carousel(tw.carousel, tw.lessons_open);
+    tw.cursor = tw.carousel.cursor;
+    tw.second_cursor = tw.carousel.shown;
     g_tutorial.last_menu_cursor = tw.cursor;
     if (++tw.frames == 1) sound_play_cue(music_menu);
+    if (!lesson_carousel_still(tw.carousel)) return;
     if (pad(pad_left) || pad(pad_right)) {
-        tw.cursor = (tw.cursor + (pad(pad_right) ? 1 : 3)) & 3;
+        tw.carousel.cursor = (tw.carousel.cursor + (pad(pad_right) ? 1 : 3)) & 3;
+        g_tutorial.last_menu_cursor = tw.cursor = tw.carousel.cursor;
         sound_play_cue(cue_move);
-        tutorial_instructor_motion(a, tw.cursor < tw.lessons_open ? instructor_motion_menu : instructor_motion_closed);
+        tutorial_instructor_motion(a, instructor_motion_for(tw.cursor));
         return;
     }
     if (pad(pad_confirm) && open) {
         sound_play_cue(sound_cue_stop_music);
         sound_play_cue(cue_confirm);
         g_lesson_mode = s8(tw.cursor);
-        g_tutorial.last_menu_cursor = tw.cursor;
         point_script(tutorial_lessons[tw.cursor].area, 0);
-        frame_skip_flip();
-        end_object(a);
+        menu_leave(a);
         return;
     }
     if (pad(pad_back)) {
@@ -125,8 +156,7 @@ void menu_step(task_header* t) {
         game_request_reset();
         credit_clear();
         scene_goto(scene_mode_select);
-        frame_skip_flip();
-        end_object(a);
+        menu_leave(a);
     }
 }
 
@@ -139,12 +169,17 @@ void load_pictures() {
 
 void menu_init(actor& a) {
     g_lesson_mode = 0;
-    load_pictures();
+    for (u32 g : menu_picture_groups) res_request_picture_group(g);
+    res_request_model_group(instructor_model_group);
+    res_request_motion_set(instructor_motion_set);
+    res_wait_all();
     ++g_enemy_count;
     tw = tutorial_words{};
     tw.lessons_open = s32(tutorial_lessons_open(tutorial_progress()));
-    tw.cursor = tw.second_cursor = g_tutorial.last_menu_cursor & 3;
-    tutorial_instructor_init(a, tw.cursor < tw.lessons_open ? instructor_motion_menu : instructor_motion_closed);
+    tw.carousel = lesson_carousel_at(g_tutorial.last_menu_cursor);
+    tw.cursor = tw.second_cursor = tw.carousel.cursor;
+    tutorial_camera_init();
+    tutorial_instructor_init(a, instructor_motion_for(tw.cursor));
     a.task.update = menu_step;
 }
 
@@ -397,16 +432,7 @@ void lesson_init(actor& a) {
     drill_slowest_clear(g_tutorial.stats);
     tutorial_flags_reset();
     keyboard_spawn();
-    // The camera: slot 1 still, at (0, 3, -40) looking down the z axis.
-    camera_select_mode(0, 0);
-    camera_show_slot(1);
-    camera_slot& s = g_camera_slots[1];
-    s.pose.eye[0] = 0.0f, s.pose.eye[1] = 3.0f, s.pose.eye[2] = -40.0f;
-    s.pose.angle[1] = 0x8000;
-    const f32 target[3] = { 0.0f, 3.0f, 0.0f };
-    camera_look_at(&s.pose, target, 0);
-    // A still camera focuses on nothing: the script's waits on the live count can pass.
-    g_focus_clear = 1;
+    tutorial_camera_init();
     const u32 sub_mode = a.spawn_param;
     if (sub_mode == 1 || sub_mode == 2) {
         point_script(g_area, 1);

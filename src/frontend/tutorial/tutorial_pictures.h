@@ -1,7 +1,8 @@
-// The keyboard tutorial's pictures (group 548): the menu's title and lesson cards, the part
-// lists, the section captions, the after-part menus, the prompts' frame, fingers and gauge, the
-// results pages and ratings, and one picture per key character. Part of the project's picture
-// table (picture_content.h); the data pack draws them in tools/content/tutorial_picture_art.h.
+// The keyboard tutorial's pictures. Group 548, loaded with a lesson: the part lists, the section captions, the after-part menus, the prompts' frame, fingers and gauge, the
+// results pages and ratings, and one picture per key character. Group 489, loaded with the
+// lesson menu: its title, banner, lesson cards and descriptions (its backdrop and panel are the
+// system group's; its card frame, pulsing ring and arrows the mode select's, group 430; its key
+// hints the mode select's texts, group 434). Part of the project's picture table (picture_content.h); the data pack draws them in tools/content/tutorial_picture_art.h.
 #pragma once
 
 #include <array>
@@ -10,6 +11,15 @@
 #include "wq_types.h"
 
 inline constexpr u16 tutorial_picture_group = 548;
+inline constexpr u16 tutorial_menu_picture_group = 489;
+// The lesson menu's pictures.
+enum : u16 {
+    tutorial_menu_picture_title = 3916,
+    tutorial_menu_picture_banner = 3751,     // shown first, with the key hint 4227
+    tutorial_menu_picture_about0 = 3752,     // 3752..3755: what each lesson teaches
+    tutorial_menu_picture_closed = 3756,     // a lesson not open yet
+    tutorial_menu_picture_card0 = 3928,      // 3928..3931: the carousel's lesson cards
+};
 // 2650..2745: characters 0x20..0x7F (ids from 2960 on are the VS Boss intro grids).
 inline constexpr u16 tutorial_key_picture_first = 2650;
 
@@ -25,7 +35,6 @@ struct run {
     u16 first, count, width, height;
 };
 inline constexpr run runs[] = {
-    { 3916, 1, 256, 64 },    // the menu's title
     { 3550, 6, 256, 32 },    // lesson 0's captions and the lesson pictures
     { 3556, 11, 256, 32 },   // lesson 0's title and its part list (selected and not)
     { 3600, 2, 256, 32 },    // back to the list
@@ -35,7 +44,7 @@ inline constexpr run runs[] = {
     { 3681, 2, 256, 64 },    // the results frame and the grades page
     { 3686, 12, 256, 32 },   // failed and passed notes, lesson 2's pictures and items
     { 3707, 19, 256, 32 },   // lesson 2's after-part title, lesson 3's pictures and items
-    { 3750, 7, 256, 32 },    // failed, the menu's banner and the lesson descriptions
+    { 3750, 1, 256, 32 },    // failed
     { 3766, 9, 64, 64 },     // no finger, fingers 0..7
     { 3779, 1, 64, 64 },     // the key's frame
     { tutorial_key_picture_first, 96, 64, 64 },   // key characters
@@ -55,6 +64,21 @@ inline constexpr auto all = [] {
     return out;
 }();
 } // namespace tutorial_picture_lists
+
+inline constexpr picture_def tutorial_menu_pictures[] = {
+    { tutorial_menu_picture_title, 256, 64, 0 },
+    { tutorial_menu_picture_banner, 256, 32, 0 },
+    { tutorial_menu_picture_about0, 256, 32, 0 },     { tutorial_menu_picture_about0 + 1, 256, 32, 0 },
+    { tutorial_menu_picture_about0 + 2, 256, 32, 0 }, { tutorial_menu_picture_about0 + 3, 256, 32, 0 },
+    { tutorial_menu_picture_closed, 256, 32, 0 },
+    // Name plates like the mode select's: drawn on its frame, 256 x 128 over its 212 x 208.
+    { tutorial_menu_picture_card0, 256, 128, 0 },     { tutorial_menu_picture_card0 + 1, 256, 128, 0 },
+    { tutorial_menu_picture_card0 + 2, 256, 128, 0 }, { tutorial_menu_picture_card0 + 3, 256, 128, 0 },
+};
+inline constexpr picture_group_def tutorial_menu_picture_group_def = {
+    tutorial_menu_picture_group, "pictutormenu.bin", tutorial_menu_pictures,
+    sizeof(tutorial_menu_pictures) / sizeof(tutorial_menu_pictures[0])
+};
 
 inline constexpr picture_group_def tutorial_picture_group_def = {
     tutorial_picture_group, "pictutor.bin", tutorial_picture_lists::all.data(), tutorial_picture_lists::all.size()

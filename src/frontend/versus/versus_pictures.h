@@ -1,11 +1,11 @@
 // The versus modes' selection screens: their pictures in two groups. Group 492 holds the clone
 // screen's backdrop and details (grade letters and emblems, stars, digits, the input-method
 // panels) and the character screen's title, cards, profiles and medals; group 468 holds the
-// typist screen's cards, names, profiles and key hints, and what the clone screen (which loads
+// typist screen's cards, names, profiles and intro, and what the clone screen (which loads
 // both) shares with it: the grade cards (S is the first typist's card) and the empty card. The
-// frame, the pulsing ring and the arrows are the mode select's (group 430), the menus'
-// backdrop the system group's. Part of the project's picture table (picture_content.h); the
-// data pack draws them in tools/content/versus_picture_art.h.
+// frame, the pulsing ring and the arrows are the mode select's (group 430), the key hint its
+// texts' (group 434), the menus' backdrop the system group's. Part of the project's picture
+// table (picture_content.h); the data pack draws them in tools/content/versus_picture_art.h.
 #pragma once
 
 #include <array>
@@ -19,7 +19,7 @@ enum : u16 {
     vs_pic_ring = 4194,                // the mode select's highlight ring: the details' pulsing title
     vs_pic_frame = 4195,               // the mode select's frame: every card's
     vs_pic_arrow = 4212,
-    vs_pic_wait_hint = 4227,           // Left, Right, Enter, Esc: shown while the model talks
+    vs_pic_wait_hint = 4227,           // Left, Right, Enter, Esc: shown while the model talks (group 434)
     vs_pic_input_kana = 4270,          // the details panel by input method
     vs_pic_input_romaji = 4271,
     vs_pic_clone_intro = 4272,         // the clone screen's words while the model talks
@@ -85,7 +85,7 @@ inline constexpr auto clone_group = [] {
     return out;
 }();
 inline constexpr auto typist_group = [] {
-    std::array<picture_def, 10 + 10 + 22 + 4 + 5> out{};
+    std::array<picture_def, 10 + 10 + 22 + 3 + 5> out{};
     u32 k = 0;
     for (u16 id : { 4341, 4342, 4343, 4344, 4345, 4346, 4347, 4348, 4349, 4350 }) out[k++] = { id, 128, 128, 0 };
     for (u16 id : { 4353, 4354, 4355, 4356, 4357, 4358, 4359, 4360, 4361, 4362 }) out[k++] = { id, 256, 32, 0 };
@@ -94,7 +94,6 @@ inline constexpr auto typist_group = [] {
     out[k++] = { vs_pic_typist_intro, 512, 64, 0 };
     out[k++] = { vs_pic_typist_title, 256, 64, 0 };
     out[k++] = { vs_pic_empty_card, 128, 128, 0 };
-    out[k++] = { vs_pic_wait_hint, 512, 32, 0 };
     for (u16 id : { vs_pic_grade_d, vs_pic_grade_c, vs_pic_grade_b, vs_pic_grade_fe, vs_pic_grade_a })
         out[k++] = { id, 128, 128, 0 };
     return out;

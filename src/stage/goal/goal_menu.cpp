@@ -29,7 +29,6 @@
 #include "spawn_commands.h"
 #include "goal_pictures.h"
 #include "minigame_pictures.h"
-#include "versus_pictures.h"
 #include "sprites.h"
 #include "stage_play.h"
 #include "stage_services.h"
@@ -54,9 +53,8 @@ namespace {
 constexpr u32 pad_left = 0x400040, pad_right = 0x800080, pad_confirm = 0x80008, pad_cancel = 0x20002;
 constexpr u32 cue_menu_music = 0x10000027, cue_move = 0xA9, cue_confirm = 0x121A9, cue_cancel = 0x500A9;
 // The mode select's groups, the courses' own menu group, the mini-game group that holds the
-// cards' titles and help lines (the timed games' tiles, shared with the courses), and the
-// versus typist group for the guide's key hint.
-constexpr u32 menu_picture_groups[] = { 472, 430, 434, goal_menu_picture_group, minigame_picture_group, vs_typist_picture_group };
+// cards' titles and help lines (the timed games' tiles, shared with the courses).
+constexpr u32 menu_picture_groups[] = { 472, 430, 434, goal_menu_picture_group, minigame_picture_group };
 constexpr u32 guide_model_group = 196, guide_motion_set = 48;
 constexpr s16 guide_kind = 57;
 constexpr s32 motion_guide = 835, motion_guide_idle = 837;
@@ -123,7 +121,6 @@ void confirm(actor* a, s32 course) {
     g_spawn_group = s8(w.variant);
     res_request_picture_group_unload(434);
     res_request_picture_group_unload(goal_menu_picture_group);
-    res_request_picture_group_unload(vs_typist_picture_group);
     res_request_model_group_unload(guide_model_group);
     goal_course_setup();
     g_camera_cmd_state = camera_cmd_state_next_now;

@@ -21,7 +21,7 @@ enum : u16 {
     vs_picture_hint_levels = 4222,         // Up and Down choose the level
     vs_picture_hint_two_keyboards = 4223,
     vs_picture_hint_ending = 4224,
-    vs_picture_help = 4226,                // Left and Right choose, Enter starts, Esc leaves
+    vs_picture_help = 4226,                // Left and Right choose, Enter starts, Esc leaves (group 434)
     vs_picture_title = 4233,
     vs_picture_level_first = 4236,         // 4236..4240: LEVEL 1..5, the chosen level under its card
     vs_picture_result_label_first = 4080,  // 4080 time, 4081 rank, 4082 speed
@@ -55,7 +55,7 @@ inline constexpr u32 vs_intro_stages = 6;
 
 namespace vs_picture_lists {
 inline constexpr auto menu = [] {
-    std::array<picture_def, 11 + 14 + 5 + 5> out{};
+    std::array<picture_def, 11 + 14 + 5 + 4> out{};
     u32 k = 0;
     for (u16 id = 323; id <= 333; ++id) out[k++] = { id, 256, 128, 0 };
     // Drawn centred at y 100, on the cards' frame (top at 90): the name is in the picture's lower
@@ -64,7 +64,6 @@ inline constexpr auto menu = [] {
     out[k++] = { vs_picture_hint_levels, 256, 64, 0 };   // the hints' text sits under the help line
     out[k++] = { vs_picture_hint_two_keyboards, 512, 64, 0 };
     out[k++] = { vs_picture_hint_ending, 512, 64, 0 };
-    out[k++] = { vs_picture_help, 512, 32, 0 };   // drawn at x 144: its text keeps within 496 pixels
     out[k++] = { vs_picture_title, 256, 64, 0 };
     for (u16 i = 0; i < 5; ++i) out[k++] = { u16(vs_picture_level_first + i), 256, 32, 0 };
     return out;

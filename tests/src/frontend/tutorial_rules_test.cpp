@@ -15,6 +15,7 @@
 #include "tutorial_display.h"
 #include "tutorial_instructor.h"
 #include "tutorial_lessons.h"
+#include "tutorial_menu.h"
 #include "tutorial_practice.h"
 #include "word_source.h"
 #include "tutorial_state.h"
@@ -76,6 +77,29 @@ TEST(TutorialLessons, SectionPictures) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(tutorial_section_picture(c.lesson, c.section, c.level), c.picture) << c.lesson << "/" << c.section;
+}
+
+// The lesson cards round their ring: a step right (or the wrap from the last lesson to the
+// first) brings them in from the right, a step left (or the wrap back) from the left, a card's
+// width in ten frames; the card two places off stands out of sight.
+TEST(TutorialLessons, CarouselSlidesFromTheSideOfTheMove) {
+    struct Case { s32 from, to; f32 first_offset; };
+    const Case cases[] = { { 0, 1, 189.0f }, { 3, 0, 189.0f }, { 1, 0, -189.0f }, { 0, 3, -189.0f } };
+    for (const Case& k : cases) {
+        lesson_carousel c = lesson_carousel_at(k.from);
+        c.cursor = k.to;
+        lesson_carousel_step(c);
+        EXPECT_FLOAT_EQ(lesson_card_x(c, k.to) - lesson_card_centre_x, k.first_offset) << k.from << " to " << k.to;
+        EXPECT_FALSE(lesson_carousel_still(c));
+        for (u32 f = 0; f < 8; ++f) lesson_carousel_step(c);
+        EXPECT_FALSE(lesson_carousel_still(c)) << "a slide ends in ten frames";
+        lesson_carousel_step(c);
+        EXPECT_TRUE(lesson_carousel_still(c));
+        EXPECT_FLOAT_EQ(lesson_card_x(c, k.to), lesson_card_centre_x);
+        EXPECT_FLOAT_EQ(lesson_card_x(c, (k.to + 1) & 3), lesson_card_centre_x + 210.0f);
+        EXPECT_FLOAT_EQ(lesson_card_x(c, (k.to + 3) & 3), lesson_card_centre_x - 210.0f);
+        EXPECT_FALSE(lesson_card_in_sight(c, (k.to + 2) & 3));
+    }
 }
 
 TEST(TutorialGrading, ReactionClassesAtTheirBounds) {

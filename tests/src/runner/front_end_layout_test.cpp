@@ -287,12 +287,12 @@ TEST(FrontEndLayout, TheLessonCardsKeepClearOfEachOther) {
     ASSERT_NO_FATAL_FAILURE(to_lesson_menu(r, 0));
     for (u32 cursor = 0; cursor < tutorial_lesson_count; ++cursor) {
         if (cursor) r.press(r.frame(), scan_right);
-        r.run(3);
+        r.run(12);   // the cards slide for ten frames
         r.step();
         std::vector<Rect> cards;
         for (const Sprite& s : screen_ink::sprites_of(r.last_calls()))
-            for (const tutorial_lesson_row& l : tutorial_lessons)
-                if (s.picture == l.title_picture) cards.push_back(s.ink);
+            if (s.picture >= tutorial_menu_picture_card0 && s.picture < tutorial_menu_picture_card0 + tutorial_lesson_count)
+                cards.push_back(s.ink);
         ASSERT_GE(cards.size(), 2u) << "cursor " << cursor;
         for (u32 i = 0; i < cards.size(); ++i)
             for (u32 j = i + 1; j < cards.size(); ++j)

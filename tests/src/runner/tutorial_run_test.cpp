@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@
 #include "key_prompt.h"
 #include "tutorial_instructor.h"
 #include "tutorial_lessons.h"
+#include "tutorial_menu.h"
+#include "picture_groups.h"
 #include "tutorial_pictures.h"
 #include "tutorial_state.h"
 #include "frontend_services.h"
@@ -172,7 +176,7 @@ void to_lesson_menu(Runner& r, u32 seed, std::array<s8, 3> progress, s32 lesson)
 void to_lesson_one_part(Runner& r, u32 seed) {
     ASSERT_NO_FATAL_FAILURE(to_lesson_menu(r, seed, { 4, 0, 0 }, 0));   // lesson 1 open, the cursor on lesson 0
     r.press(r.frame(), game_runner::scan_right);
-    r.run(5);
+    r.run(12);   // the cards slide for ten frames and take no key meanwhile
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return g_area == 3 && keyboard_3d_ready(); }, 600)) << "area " << g_area;
     r.run(5);
@@ -311,6 +315,73 @@ TEST(TutorialRun, LessonOnesFirstPartTypedAndItsResultsPassed) {
     ASSERT_TRUE(r.run_until([] { return g_script_section == 1; }, 60));
     EXPECT_EQ(tutorial_progress()[1], 1);
     EXPECT_FALSE(drill_review_pending(g_tutorial.stats)) << "a passed round clears the slowest keys";
+    expect_clean_trace(r);
+}
+
+// One frame's pictures and where each was drawn (its x; the last draw of a picture wins).
+std::map<u32, f64> pictures_drawn(const Runner& r) {
+    std::map<u32, f64> out;
+    for (const auto& [name, args] : r.last_calls())
+        if ((name == "sprite_draw_params" || name == "sprite_draw_uv") && args.size() > 1) out[u32(args[0])] = args[1];
+    return out;
+}
+
+// The lesson menu with two lessons open: every picture it draws comes from a group it loaded;
+// the banner and key hint give way after 181 frames to what the chosen lesson teaches; a
+// closed lesson has no card and says so; the cards slide a card's width at 21 pixels a frame
+// and a key pressed while they slide is not taken.
+TEST(TutorialRun, TheLessonMenuDrawsItsBoxAndSlidesItsCards) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(to_lesson_menu(r, 61, { 4, 0, 0 }, 0));
+    std::set<u32> seen;
+    auto watch = [&](u32 frames) {
+        for (u32 f = 0; f < frames; ++f) {
+            r.run(1);
+            for (const auto& [picture, x] : pictures_drawn(r)) {
+                (void)x;
+                if (!seen.insert(picture).second) continue;
+                u32 group = 0, entry = 0;
+                ASSERT_TRUE(picture_lookup_id(s32(picture), &group, &entry)) << "picture " << picture << " is in no group";
+                EXPECT_EQ(picture_group_state(group), picture_group_loaded) << "picture " << picture << "'s group " << group;
+            }
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(watch(60));
+    for (u32 picture : { 4164u, 4183u, u32(tutorial_menu_picture_title), 4194u, 4212u, u32(tutorial_menu_picture_banner), 4227u,
+                         4195u, u32(tutorial_menu_picture_card0), tutorial_menu_picture_card0 + 1u, 1754u })
+        EXPECT_TRUE(seen.count(picture)) << "picture " << picture << " not drawn";
+    EXPECT_FALSE(seen.count(tutorial_menu_picture_card0 + 2u)) << "a closed lesson's card";
+    EXPECT_FALSE(seen.count(tutorial_menu_picture_about0)) << "the lesson's words under the banner";
+    ASSERT_NO_FATAL_FAILURE(watch(lesson_menu_banner_frames - 60));
+    auto now = pictures_drawn(r);
+    EXPECT_TRUE(now.count(tutorial_menu_picture_about0) && now.count(4226)) << "lesson 0's words and the key help";
+    EXPECT_FALSE(now.count(tutorial_menu_picture_banner) || now.count(4227)) << "the banner stays";
+
+    // Right: lesson 1's card comes in from the right, 21 pixels a frame; Left while it slides
+    // is not taken.
+    const f64 plate_at_rest = now.at(tutorial_menu_picture_card0);
+    r.press(r.frame(), game_runner::scan_right);
+    r.run(1);
+    EXPECT_EQ(g_tutorial.last_menu_cursor, 1);
+    std::vector<f64> xs;
+    for (u32 f = 0; f < 12; ++f) {
+        if (f == 3) r.press(r.frame(), game_runner::scan_left);
+        r.run(1);
+        xs.push_back(pictures_drawn(r).at(tutorial_menu_picture_card0 + 1));
+    }
+    EXPECT_EQ(g_tutorial.last_menu_cursor, 1) << "a key taken while the cards slide";
+    EXPECT_DOUBLE_EQ(xs[0], plate_at_rest + 210.0 - 21.0);
+    EXPECT_DOUBLE_EQ(xs[1], xs[0] - 21.0);
+    EXPECT_DOUBLE_EQ(xs.back(), plate_at_rest) << "the card stands in the middle";
+
+    // Once still, Right again: lesson 2 is closed, no card stands for it and its words say so.
+    r.press(r.frame(), game_runner::scan_right);
+    r.run(12);
+    EXPECT_EQ(g_tutorial.last_menu_cursor, 2);
+    now = pictures_drawn(r);
+    EXPECT_FALSE(now.count(tutorial_menu_picture_card0 + 2u));
+    EXPECT_TRUE(now.count(tutorial_menu_picture_closed));
+    EXPECT_EQ(now.at(tutorial_menu_picture_card0 + 1), plate_at_rest - 210.0) << "lesson 1's card on the left";
     expect_clean_trace(r);
 }
 
