@@ -157,6 +157,9 @@ add_custom_target(frame_mark_table
 # tests/src/runner/ and any other test that includes the runner.
 add_library(wq_game_session STATIC ${WQ_SOURCE_ROOT}/tests/src/runner/game_session.cpp)
 target_link_libraries(wq_game_session PUBLIC wq_src_pure)
+# Optimised, still under the sanitizers: recording and digesting every draw call and vertex was
+# half of a headless run's time unoptimised, more than the game's own update.
+target_compile_options(wq_game_session PRIVATE -O2)
 file(GLOB_RECURSE WQ_GAME_TESTS CONFIGURE_DEPENDS ${WQ_SOURCE_ROOT}/tests/src/*_test.cpp)
 foreach(t IN LISTS WQ_GAME_TESTS)
   get_filename_component(name ${t} NAME_WE)

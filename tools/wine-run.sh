@@ -19,12 +19,13 @@ eval "$("$here/wine-rig.sh" env "$rig")"
 started_xvfb=""
 trace_pid=""
 output=$(mktemp)
+errors=$(mktemp)
 # Every run holds a shared lock on the rig for as long as it runs (fd 8, kept from Wine's
 # processes, which may outlive the run); only a run that can take it exclusively at its end
 # is the last and may end the wineserver.
 exec 8>>"$rig/users.lock"
 cleanup() {
-  rm -f "$output"
+  rm -f "$output" "$errors"
   if [ -z "${WQ_RIG_SHARED:-}" ] && flock -xn 8; then
     timeout 30 wineserver -w 2>/dev/null 8>&- || timeout 10 wineserver -k 2>/dev/null 8>&- || true
   fi
@@ -71,8 +72,12 @@ if [ -n "${WQ_TRACE:-}" ]; then
   status=${PIPESTATUS[0]}
   rm -f "$trace_fifo"
 else
-  timeout -k 10 "$limit" wine "$@" 8>&- | tee "$output"
+  # Wine's stderr goes through a file: the desktop process, started by the first program in
+  # the prefix to make a window, keeps that program's stderr and lives until no Wine program
+  # runs, and CTest would call the test done only then (90 s for a 2 s test in a busy run).
+  timeout -k 10 "$limit" wine "$@" 8>&- 2>"$errors" | tee "$output"
   status=${PIPESTATUS[0]}
+  cat "$errors" >&2
 fi
 
 # Wine 8 can die by a signal in its own process ending: SIGSEGV in the thread-exit path (a

@@ -227,10 +227,15 @@ TEST_F(KernelStarted, VblankWaitsFollowTheTick) {
     const u32 before = wqGetVblankCount();
     EXPECT_EQ(wqWaitVblank(), 1);
     EXPECT_GT(wqGetVblankCount(), before);
-    for (int i = 0; i < 3; ++i) {
+    // The count is read after the wait has returned: on a loaded machine the next tick can come
+    // in between now and then, so a read or two of ten may be odd. A wait of one tick makes every
+    // other read odd.
+    int even = 0;
+    for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(wqWaitVblankEx(2), 1);
-        EXPECT_EQ(wqGetVblankCount() % 2, 0u);
+        even += wqGetVblankCount() % 2 == 0 ? 1 : 0;
     }
+    EXPECT_GE(even, 8);
     EXPECT_FLOAT_EQ(wqGetDisplayFrequency(), 59.94f);
 }
 

@@ -226,11 +226,15 @@ inline unsigned long x_window(HWND window) {
 // Gives the window the X focus. Without --sync: that wait of xdotool's asks the server until it
 // names exactly this window as focused, for up to 15 s, and then ends as though it had; on a
 // loaded rig it outlasted the bound on the program and failed keys the window would have had.
-// Starting the program through Wine now and then fails on a loaded rig: tried three times.
-inline bool focus_window(const std::string& id) {
+// Wine takes the focus over a moment after the X server, and the program's keyboard is acquired
+// again in its next frame: keys sent sooner are lost, so the window is waited for as Wine's
+// foreground, and a moment more. Starting xdotool through Wine now and then fails on a loaded
+// rig: tried three times.
+inline bool focus_window(HWND window) {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (run_unix("/usr/bin/xdotool windowfocus " + id)) {
-            Sleep(500);   // Wine takes the focus over a moment after the X server: keys sent sooner are lost
+        if (wine_unix::run_xdotool("windowfocus " + std::to_string(x_window(window)))) {
+            for (int i = 0; i < 250 && GetForegroundWindow() != window; ++i) Sleep(20);
+            Sleep(500);
             return true;
         }
         Sleep(300);
@@ -245,20 +249,15 @@ inline bool focus_window(const std::string& id) {
 inline bool xdotool_in_window(HWND window, const std::string& actions) {
     static HWND focused = nullptr;
     if (focused != window || GetForegroundWindow() != window) {
-        if (!focus_window(std::to_string(x_window(window)))) return false;
+        if (!focus_window(window)) return false;
         focused = window;
     }
-    return run_unix("/usr/bin/xdotool " + actions);
+    return wine_unix::run_xdotool(actions);
 }
 
-// The game reads the keyboard's state once a frame, so a key released and pressed again within
-// one frame is never seen up and its second press is lost. A loaded machine's frame can outlast
-// the gap between two xdotool runs (doubled letters such as KARAAGE lost their second key), so
-// the same key again waits a moment first.
+// One key pressed and released, held long enough for a slowed game to read it down; it has been
+// released when this returns, so a next press of the same key is a new press.
 inline bool type_key(HWND window, const char* key) {
-    static std::string last;
-    if (last == key) Sleep(300);
-    last = key;
     return xdotool_in_window(window, std::string("keydown ") + key + " sleep 0.25 keyup " + key);
 }
 

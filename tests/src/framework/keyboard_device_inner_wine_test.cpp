@@ -102,6 +102,19 @@ TEST_F(KeyboardDevice, TypedKeysReachTheKeyRecords) {
     ASSERT_TRUE(xdotool("keyup Return"));
     EXPECT_TRUE(frames_until([] { return g_pad_held == 0; }));
 
+    // One key typed twice straight after (TOUFU's U, F, U at a typist's pace): the release
+    // between reaches the device first, so the second press is a press of its own, read a
+    // frame after the first.
+    u32 presses = 0;
+    ASSERT_TRUE(run_xdotool("keydown d sleep 0.25 keyup d"));
+    ASSERT_TRUE(run_xdotool("keydown d sleep 0.25 keyup d"));
+    frames_until([&presses] {
+        presses += key_get_pressed(0) == 0x07 ? 1 : 0;
+        return presses == 2 && held(0).empty();
+    });
+    EXPECT_EQ(presses, 2u);
+    EXPECT_EQ(held(0), "");
+
     // Once released, the device is gone and the drains leave the key states alone.
     input_com_release();
     ASSERT_TRUE(xdotool("keydown b"));

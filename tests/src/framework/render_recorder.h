@@ -4,7 +4,8 @@
 //
 // A headless run makes tens of thousands of calls a frame, so a call is kept as its name and
 // its arguments and turned into its line only when a test reads the lines; the vertices of a
-// draw are kept only while `keep_primitives` is set, and folded into `primitive_digest` always.
+// draw are kept only while `keep_primitives` is set, and folded into `primitive_digest` while
+// `digest_primitives` is.
 #pragma once
 
 #include <cstdio>
@@ -134,6 +135,7 @@ struct State {
     bool chips_fail = false;
     bool keep_primitives = true;                 // keep each draw's vertices in `primitives`
     std::vector<std::vector<u8>> primitives;     // the vertex bytes of each draw
+    bool digest_primitives = true;               // fold each draw's vertices into `primitive_digest`
     u64 primitive_digest = 0xCBF29CE484222325ull;   // of every draw's vertex bytes since the last reset
 };
 inline State g;
@@ -228,7 +230,7 @@ inline const render_calls table = {
     [](u32 type, u32 kind, const void* v, u32 count, u32) -> s32 {
         rec("draw", type, kind, count);
         const u8* b = static_cast<const u8*>(v);
-        g.primitive_digest = digest_bytes(g.primitive_digest, b, size_t(count) * 32);
+        if (g.digest_primitives) g.primitive_digest = digest_bytes(g.primitive_digest, b, size_t(count) * 32);
         if (g.keep_primitives) g.primitives.emplace_back(b, b + u64(count) * 32);
         return 0;
     },

@@ -175,10 +175,13 @@ TEST_F(Stage0Play, ElevenWordsTypedKillTheirZombiesAndTheStageClears) {
             EXPECT_GE(zombie_pixels(standing, x, bottom, 470), 150) << "no zombie under the word's panel";
         }
 
+        const size_t keys_before = trace().size();
         ASSERT_TRUE(gamerun::type_keys(window_, word.romaji.substr(0, 1)))
             << "the rig's X tools could not type \"" << word.romaji.substr(0, 1) << "\" of word " << word.serial
             << ":\n" << trace();
-        Sleep(300);
+        // The key has been typed when type_keys returns: its line (and the word it locked, named
+        // before it) follows within a frame or two.
+        for (int i = 0; i < 50 && trace().find("stage key ", keys_before) == std::string::npos; ++i) Sleep(20);
         word = latest_word();
         const std::string graded = "stage word " + std::to_string(word.serial) + " graded: ";
         const bool done = finish_word(word.serial, word.romaji, graded);

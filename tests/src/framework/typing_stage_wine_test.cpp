@@ -93,7 +93,7 @@ protected:
     bool press(const std::string& key) {
         return gamerun::xdotool_in_window(window_, "keydown " + key_name(key));
     }
-    bool release(const std::string& key) { return gamerun::run_unix("/usr/bin/xdotool keyup " + key_name(key)); }
+    bool release(const std::string& key) { return wine_unix::run_xdotool("keyup " + key_name(key)); }
 
 };
 
@@ -205,7 +205,6 @@ TEST_F(TypingStage, AWordOverTheFigureIsTypedMissedAndGraded) {
         ASSERT_TRUE(wait("stage key typed: " + std::to_string(k) + " of " + std::to_string(letters))) << trace();
     }
     const std::string last = romaji.substr(size_t(letters - 1), 1);
-    if (romaji[size_t(letters - 2)] == last[0]) Sleep(300);   // a doubled letter: the key is seen up first
     ASSERT_TRUE(press(last));
     const bool graded_in_time = wait("stage word 1 graded: ");
     int grade = -1, speed = 0;

@@ -37,12 +37,11 @@ TEST(Boss45TrioTraceRun, TheTraceNamesTheWordThatHits) {
 
     const std::regex named(R"(stage word (\d+)(?: opens)?: ([A-Z\-]+)\n)");
     const s32 lives = g_players[0].lives;
-    size_t read = r.trace_text().size();
+    size_t read = r.records().size();
     u32 typed = 0, decoys = 0;
     for (u32 frames = 0; g_boss45.phase == boss45_phase_fight && frames < 20000; ++frames) {
         r.run(1);
-        const std::string fresh = r.trace_text().substr(read);
-        read = r.trace_text().size();
+        const std::string fresh = r.lines_since(read);
         for (std::sregex_iterator m(fresh.begin(), fresh.end(), named), end; m != end; ++m) {
             std::string word = (*m)[2];
             for (char& c : word) c = char(std::tolower(static_cast<unsigned char>(c)));

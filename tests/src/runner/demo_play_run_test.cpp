@@ -147,7 +147,9 @@ TEST(DemoPlayRun, EachVisitPlaysTheNextRowAndTheFourthPlaysRow0Again) {
 std::string demo_trace(u32 draws, bool earlier_visit) {
     return game_runner::in_child_process([draws, earlier_visit] {
         Runner r;
-        if (!r.start(5) || !r.boot_to_mode_select()) return std::string();
+        if (!r.start(5)) return std::string();
+        r.digest_draws();
+        if (!r.boot_to_mode_select()) return std::string();
         for (u32 i = 0; i < draws; ++i) {
             wqRand(0, 100);
             minigame_word_deck_next();

@@ -33,12 +33,11 @@ TEST(EnemyATraceRun, EveryWordOfTheLakeFightIsNamedInTheTrace) {
     ASSERT_TRUE(r.run_until([] { return g_boss_fight == 1; }, 1500)) << "the fight never began";
 
     const std::regex named(R"(stage word (\d+)(?: opens)?: ([A-Z\-]+)\n)");
-    size_t read = r.trace_text().size();
+    size_t read = r.records().size();
     u32 typed = 0;
     for (u32 frames = 0; g_boss_fight && frames < 12000; ++frames) {
         r.run(1);
-        const std::string fresh = r.trace_text().substr(read);
-        read = r.trace_text().size();
+        const std::string fresh = r.lines_since(read);
         for (std::sregex_iterator m(fresh.begin(), fresh.end(), named), end; m != end; ++m) {
             std::string word = (*m)[2];
             for (char& c : word) c = char(std::tolower(static_cast<unsigned char>(c)));

@@ -100,6 +100,7 @@ TEST(GameRunner, TypingTheFiguresWordScoresIt) {
 std::string scripted_run(u32 seed) {
     Runner r;
     if (!r.start(seed)) return "";
+    r.digest_draws();
     r.watch("score", [] { return s64(g_players[0].score); });
     const std::string word = word_of(boot_into_stage(r));
     r.type("q" + word, r.frame() + 30, 4);

@@ -58,7 +58,8 @@ bool Session::start(u32 seed, const session_options& options) {
         own_calls_ = true;
     } else {
         recorder_ = std::make_unique<render_recorder::Install>();
-        render_recorder::g.keep_primitives = false;   // folded into the frame's digest only
+        render_recorder::g.keep_primitives = false;
+        render_recorder::g.digest_primitives = digest_draws_;   // only when a test asks for the draws' digest
         g_standin_call_hook = &Session::call_sink;
     }
 
@@ -271,15 +272,27 @@ std::string Session::trace_text() const {
     std::string out;
     for (const frame_record& r : records_) {
         char head[160];
-        std::snprintf(head, sizeof head, "%u scene %u/%u stage %u area %u section %d draws %016llx calls %016llx", r.frame,
-                      r.scene, r.scene_state, r.stage, r.area, r.section, static_cast<unsigned long long>(r.draws),
-                      static_cast<unsigned long long>(r.calls));
+        std::snprintf(head, sizeof head, "%u scene %u/%u stage %u area %u section %d", r.frame, r.scene, r.scene_state,
+                      r.stage, r.area, r.section);
+        out += head;
+        if (digest_draws_) {
+            std::snprintf(head, sizeof head, " draws %016llx", static_cast<unsigned long long>(r.draws));
+            out += head;
+        }
+        std::snprintf(head, sizeof head, " calls %016llx", static_cast<unsigned long long>(r.calls));
         out += head;
         for (size_t i = 0; i < r.counters.size() && i < watch_names_.size(); ++i)
             out += " " + watch_names_[i] + " " + std::to_string(r.counters[i]);
         out += "\n";
         for (const std::string& l : r.lines) out += "  | " + l + "\n";
     }
+    return out;
+}
+
+std::string Session::lines_since(size_t& from) const {
+    std::string out;
+    for (; from < records_.size(); ++from)
+        for (const std::string& l : records_[from].lines) out += l + "\n";
     return out;
 }
 
@@ -325,7 +338,7 @@ void Session::record_frame() {
     r.area = g_area;
     r.section = g_script_section;
     for (const auto& w : watches_) r.counters.push_back(w());
-    r.draws = render_recorder::g.calls.digest(render_recorder::g.primitive_digest);
+    if (digest_draws_) r.draws = render_recorder::g.calls.digest(render_recorder::g.primitive_digest);
     u64 c = digest_start;
     for (const auto& call : frame_calls_) {
         c = digest(c, call.first.data(), call.first.size() + 1);
@@ -345,6 +358,11 @@ void Session::record_frame() {
     last_calls_.swap(frame_calls_);
     frame_calls_.clear();
     records_.push_back(std::move(r));
+}
+
+void Session::digest_draws() {
+    digest_draws_ = true;
+    if (recorder_) render_recorder::g.digest_primitives = true;
 }
 
 void Session::trace_sink(const char* text) {

@@ -90,7 +90,7 @@ struct frame_record {
     u32 area = 0;
     s32 section = 0;
     std::vector<s64> counters;         // the watched counters, in the order they were added
-    u64 draws = 0;                     // digest of the renderer's calls and vertices this frame
+    u64 draws = 0;                     // digest of the renderer's calls and vertices this frame (0 unless digested)
     u64 calls = 0;                     // digest of the stand-ins' calls this frame
     std::vector<std::string> lines;    // the game's trace lines of this frame
 };
@@ -142,6 +142,10 @@ public:
 
     // ---- Watched counters, recorded in every frame's record from now on.
     void watch(const std::string& name, std::function<s64()> value);
+    // Every frame's record from now on holds a digest of what the renderer was asked to draw,
+    // every call and vertex (the frame record's `draws`, a column of trace_text). Off unless a
+    // test compares what two runs drew: digesting every vertex was a large share of a run.
+    void digest_draws();
 
     // ---- Running.
     // One frame as the shell runs it: the resource queue's share, the game update, the present
@@ -188,6 +192,10 @@ public:
     std::vector<std::string> lines_with(const std::string& part) const;
     // The whole trace as text: a line per frame, then the frame's trace lines.
     std::string trace_text() const;
+    // The game's trace lines of the frames recorded from record `from` on, each ended by a new
+    // line; `from` moves on past the last record. For a typist that reads the trace as it comes
+    // (building the whole trace text every frame made a long run's time grow with its square).
+    std::string lines_since(size_t& from) const;
 
 private:
     void fail(const std::string& what) const { fail_(what); }
@@ -216,6 +224,7 @@ private:
     bool memory_up_ = false;
     bool game_up_ = false;
     bool delivered_ = false;
+    bool digest_draws_ = false;
     u32 frame_ = 0;
     u32 seed_ = 0;
     std::filesystem::path save_folder_;
