@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "data_item_names.h"
+#include "event_table_layout.h"
 #include "event_tables.h"
 #include "stage_scripts/after_stage.h"
 #include "stage_scripts/stage_scripts.h"
 
 namespace wqcontent {
-
-constexpr std::uint32_t kEventStageCount = 17;       // stage ids 0..16
-constexpr std::uint32_t kAreaListEnd = 0xFFFFFFFFu;  // ends a stage's area list: the stage's end
-constexpr std::uint32_t kAfterStageEntry = 11;       // the common table's after-stage script
 
 // The common table: for every stage id with an event file, the address of its area list in
 // that file (stage_scripts/stage_scripts.h), the after-stage script as entry 11, and 0 for

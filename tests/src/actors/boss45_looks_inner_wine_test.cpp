@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "../../../tools/content/boss45_pack.h"
 #include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
 #include "../framework/game_device_fixture.h"
@@ -48,9 +47,8 @@ struct Body {
 
 class Boss45OnDevice : public GameOnDevice {
 protected:
-    std::vector<Archive> archives() const override {
-        return { { "POL.HAB", { wqcontent::boss45PackItem() } }, { "MOT.HAB", { wqcontent::boss45MotionSetItem() } } };
-    }
+    std::vector<Archive> archives() const override { return {}; }
+    std::vector<const char*> built_archives() const override { return { "POL.HAB", "MOT.HAB" }; }
     void SetUp() override {
         GameOnDevice::SetUp();
         res_request_model_group(boss45_group);

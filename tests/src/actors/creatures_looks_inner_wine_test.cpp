@@ -7,9 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "../../../tools/content/flyer_motion_pack.h"
-#include "../../../tools/content/leaper_model_pack.h"
-#include "../../../tools/content/orb_boss_pack.h"
 #include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
 #include "actors_on_device.h"
@@ -29,10 +26,8 @@ const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
 
 class CreaturesOnDevice : public ActorsOnDevice {
 protected:
-    std::vector<Archive> archives() const override {
-        return { { "POL.HAB", { wqcontent::orbBossPackItem(), wqcontent::leaperPackItem() } },
-                 { "MOT.HAB", { wqcontent::flyerMotionSetItem() } } };
-    }
+    std::vector<Archive> archives() const override { return {}; }
+    std::vector<const char*> built_archives() const override { return { "POL.HAB", "MOT.HAB" }; }
     void request() override {
         res_request_model_group(orb_boss_group);
         res_request_model_group(leaper_model_group);

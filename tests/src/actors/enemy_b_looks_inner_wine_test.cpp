@@ -7,8 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "../../../tools/content/enemy_a_pack.h"
-#include "../../../tools/content/enemy_b_pack.h"
 #include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
 #include "actors_on_device.h"
@@ -26,10 +24,8 @@ const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
 
 class EnemyBOnDevice : public ActorsOnDevice {
 protected:
-    std::vector<Archive> archives() const override {
-        return { { "POL.HAB", { wqcontent::enemyAPackItem(), wqcontent::enemyBPackItem() } },
-                 { "MOT.HAB", { wqcontent::enemyAMotionSetItem(), wqcontent::enemyBMotionSetItem() } } };
-    }
+    std::vector<Archive> archives() const override { return {}; }
+    std::vector<const char*> built_archives() const override { return { "POL.HAB", "MOT.HAB" }; }
     void request() override {
         res_request_model_group(enemy_a_group);
         res_request_model_group(enemy_b_group);

@@ -9,9 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "../../../tools/content/large_zombie_pack.h"
-#include "../../../tools/content/player_figure_pack.h"
-#include "../../../tools/content/versus_figure_pack.h"
 #include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
 #include "../framework/game_device_fixture.h"
@@ -55,12 +52,8 @@ Tally tally(const Frame& f, u32 x0, u32 y0, u32 x1, u32 y1) {
 
 class FiguresOnDevice : public GameOnDevice {
 protected:
-    std::vector<Archive> archives() const override {
-        std::vector<wqfix::HabItemInput> pol = wqcontent::versusFigurePackItems();
-        pol.push_back(wqcontent::largeZombiePackItem());
-        return { { "POL.HAB", pol },
-                 { "MOT.HAB", { wqcontent::largeZombieMotionSetItem(), wqcontent::playerMotionSetItem() } } };
-    }
+    std::vector<Archive> archives() const override { return {}; }
+    std::vector<const char*> built_archives() const override { return { "POL.HAB", "MOT.HAB" }; }
     void SetUp() override {
         GameOnDevice::SetUp();
         figure_.reset(new actor{});

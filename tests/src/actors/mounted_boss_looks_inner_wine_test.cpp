@@ -5,10 +5,6 @@
 
 #include <vector>
 
-#include "../../../tools/content/enemy_a_pack.h"
-#include "../../../tools/content/giant_pack.h"
-#include "../../../tools/content/mounted_boss_pack.h"
-#include "../../../tools/content/picture_pack.h"
 #include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
 #include "actors_on_device.h"
@@ -37,19 +33,9 @@ const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
 
 class MountedBossOnDevice : public ActorsOnDevice {
 protected:
-    std::vector<Archive> archives() const override {
-        return { { "POL.HAB", { wqcontent::enemyAPackItem(), wqcontent::mountedBossPackItem() } },
-                 { "MOT.HAB", { wqcontent::giantMotionSetItem(), wqcontent::mountedBossMotionSetItem() } },
-                 { "TEX.HAB", { boss_pictures_item() } } };
-    }
-    // The boss's picture group as the pack holds it (no font: the Latin lettering only).
-    static wqfix::HabItemInput boss_pictures_item() {
-        for (u32 d = 0; d < picture_groups_defined_count; ++d)
-            if (picture_groups_defined[d].group == mounted_boss_picture_group)
-                return { picture_groups_defined[d].name, wqcontent::lzPackItem(wqcontent::pictureGroupPixels(d)) };
-        ADD_FAILURE() << "the boss's picture group is not in the table";
-        return {};
-    }
+    // The pack's models, motions and pictures: the boss, its mount and the rider's picture group.
+    std::vector<Archive> archives() const override { return {}; }
+    std::vector<const char*> built_archives() const override { return { "POL.HAB", "MOT.HAB", "TEX.HAB" }; }
     void request() override {
         res_request_model_group(enemy_a_group);
         res_request_model_group(mounted_boss_group);

@@ -7,9 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "../../../tools/content/boss45_pack.h"
-#include "../../../tools/content/enemy_a_pack.h"
-#include "../../../tools/content/orb_boss_pack.h"
 #include "../../../tools/content/stage_scripts/stage_03_orb_boss.h"
 #include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
@@ -27,11 +24,8 @@ const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
 
 class OrbBossOnDevice : public ActorsOnDevice {
 protected:
-    std::vector<Archive> archives() const override {
-        return { { "POL.HAB", { wqcontent::orbBossPackItem(), wqcontent::enemyAPackItem(), wqcontent::boss45PackItem() } },
-                 { "MOT.HAB",
-                   { wqcontent::orbBossMotionSetItem(), wqcontent::enemyAMotionSetItem(), wqcontent::boss45MotionSetItem() } } };
-    }
+    std::vector<Archive> archives() const override { return {}; }
+    std::vector<const char*> built_archives() const override { return { "POL.HAB", "MOT.HAB" }; }
     void request() override {
         for (u32 g : wqcontent::stage03orb::kOrbBossGroups) res_request_model_group(g);
         for (u16 m : wqcontent::stage03orb::kOrbBossMotionSets) res_request_motion_set(m);

@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "../../../tools/content/zombie_pack.h"
 #include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
 #include "../framework/game_device_fixture.h"
@@ -34,9 +33,8 @@ const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
 
 class ZombieOnDevice : public GameOnDevice {
 protected:
-    std::vector<Archive> archives() const override {
-        return { { "POL.HAB", { wqcontent::zombiePackItem() } }, { "MOT.HAB", { wqcontent::zombieMotionSetItem() } } };
-    }
+    std::vector<Archive> archives() const override { return {}; }
+    std::vector<const char*> built_archives() const override { return { "POL.HAB", "MOT.HAB" }; }
     void SetUp() override {
         GameOnDevice::SetUp();
         zombie_ = zombie_pack_actor();

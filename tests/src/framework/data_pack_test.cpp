@@ -1,14 +1,18 @@
-// The generated data pack read back through the game's own loaders: all nine archives open,
-// the common event table and every stage's event table load and resolve to an area list (that
-// ends at once for every stage without a script), and every stage's collision files load.
+// The data pack the build wrote, read back through the game's own loaders: all nine archives
+// open, the common event table and every stage's event table load and resolve to an area list
+// (that ends at once for every stage without a script), the event files pass the validator
+// that guards the writer (and a damaged copy does not), and every stage's collision files load.
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <set>
 #include <string>
+#include <vector>
 
-#include "../../../tools/content/data_pack.h"
+#include "../../../tools/content/chain_field_collision.h"
+#include "../../../tools/content/corridor_content.h"
 #include "../../../tools/content/event_pack_check.h"
+#include "../../../tools/content/event_table_layout.h"
+#include "../../../tools/content/tunnel_content.h"
 #include "archive_loader.h"
 #include "collision_meshes.h"
 #include "data_folder_fixture.h"
@@ -16,14 +20,11 @@
 #include "event_tables.h"
 #include "game_state.h"
 
-namespace {
+#ifndef WQ_GAME_FOLDER
+#error "the test reads the data pack the build wrote: WQ_GAME_FOLDER is set by the build"
+#endif
 
-// The pack as the generator makes it, made once for this program: drawing every picture takes
-// many seconds under the sanitizers.
-const std::vector<wqcontent::PackArchive>& generated_pack() {
-    static const std::vector<wqcontent::PackArchive> pack = wqcontent::dataPack();
-    return pack;
-}
+namespace {
 
 class DataPack : public wqtest::DataFolder {
 protected:
@@ -31,6 +32,8 @@ protected:
         DataFolder::SetUp();
         event_tables_reset();
         saved_stage_ = g_stage;
+        for (u32 i = 0; i < archive_count; ++i) addBuiltArchive(hab_archive_name(i));
+        hab_open_archives();
     }
     void TearDown() override {
         hab_close_archives();
@@ -38,35 +41,49 @@ protected:
         g_stage = saved_stage_;
         DataFolder::TearDown();
     }
-    void write_pack() {
-        for (const wqcontent::PackArchive& archive : generated_pack()) addArchive(archive.name.c_str(), archive.items);
+    // Copies of every event file the event archive holds, as the writer handed them over.
+    std::vector<wqfix::HabItemInput> event_items() {
+        std::vector<wqfix::HabItemInput> items;
+        for (const char* name : event_file_names) {
+            void* data = nullptr;
+            u32 size = 0;
+            if (wqLoadHabItem(hab_archive_handle(archive_evt), name, &data, &size) != 0) continue;
+            const u8* bytes = static_cast<const u8*>(data);
+            items.push_back({ name, std::vector<std::uint8_t>(bytes, bytes + size) });
+            wqReleaseHabItem(data);
+        }
+        return items;
     }
     u32 saved_stage_ = 0;
 };
 
-TEST_F(DataPack, HoldsTheNineArchivesUnderTheGamesNames) {
-    const auto& pack = generated_pack();
-    ASSERT_EQ(pack.size(), size_t(archive_count));
-    std::set<std::string> names;
+TEST_F(DataPack, EveryArchiveOpensUnderTheGamesNamesAndHoldsItems) {
     for (u32 i = 0; i < archive_count; ++i) {
-        EXPECT_EQ(pack[i].name, hab_archive_name(i));
-        names.insert(pack[i].name);
+        ASSERT_NE(hab_archive_handle(i), nullptr) << hab_archive_name(i);
+        // The pack has nothing yet for the two archives of packed models and packed pictures.
+        const bool left_empty = i == archive_polmdb || i == archive_texbmr;
+        EXPECT_EQ(wqGetHabItemCount(hab_archive_handle(i)) == 0, left_empty) << hab_archive_name(i);
     }
-    EXPECT_EQ(names.size(), size_t(archive_count));
 }
 
 TEST_F(DataPack, EveryStagesEventScriptsPassTheValidator) {
-    const std::vector<wqcontent::PackArchive>& pack = generated_pack();
-    EXPECT_EQ(wqcontent::eventArchiveErrors(pack[archive_evt].items), "");
+    const std::vector<wqfix::HabItemInput> items = event_items();
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(wqcontent::eventArchiveErrors(items), "");
+
     // A stage file that names an area list outside itself is caught.
-    std::vector<wqfix::HabItemInput> damaged = pack[archive_evt].items;
-    for (auto& item : damaged)
-        if (item.name == event_file_names[4]) item.data = wqcontent::littleEndianWords({ event_stage_address + 64, 0xFFFFFFFFu });
+    std::vector<wqfix::HabItemInput> damaged = items;
+    for (auto& item : damaged) {
+        if (item.name != event_file_names[4]) continue;
+        item.data.assign(8, 0);
+        wqfix::putLe32(item.data, 0, event_stage_address + 64);
+        wqfix::putLe32(item.data, 4, wqcontent::kAreaListEnd);
+    }
     EXPECT_NE(wqcontent::eventArchiveErrors(damaged).find("stage 0"), std::string::npos);
 
-    // A damaged after-stage script (entry 11 of the common table) is caught too: its first
+    // A damaged after-stage script (its entry in the common table) is caught too: its first
     // command becomes an opcode without a command.
-    damaged = pack[archive_evt].items;
+    damaged = items;
     for (auto& item : damaged) {
         if (item.name != event_file_names[event_file_common]) continue;
         auto word = [&](u32 address) -> u8* { return item.data.data() + (address - event_common_address); };
@@ -80,11 +97,7 @@ TEST_F(DataPack, EveryStagesEventScriptsPassTheValidator) {
     EXPECT_NE(wqcontent::eventArchiveErrors(damaged).find("after-stage script"), std::string::npos);
 }
 
-TEST_F(DataPack, EveryArchiveOpensAndTheBootsLoadsSucceed) {
-    write_pack();
-    hab_open_archives();
-    for (u32 i = 0; i < archive_count; ++i) EXPECT_NE(hab_archive_handle(i), nullptr) << hab_archive_name(i);
-
+TEST_F(DataPack, TheBootsLoadsSucceed) {
     // The system reset's load: the common table, then the first attract demo's table.
     ASSERT_EQ(res_load_common_events(), 1u);
     const u32* common = event_words_at(event_common_address, wqcontent::kEventStageCount);
@@ -93,7 +106,7 @@ TEST_F(DataPack, EveryArchiveOpensAndTheBootsLoadsSucceed) {
         g_stage = stage;
         const s32 file = event_file_by_stage(stage);
         if (file < 0) {
-            // Entry 11 is the after-stage script, which lies in the common table itself.
+            // The after-stage script's entry lies in the common table itself.
             if (stage == wqcontent::kAfterStageEntry) EXPECT_NE(event_words_at(common[stage], 1), nullptr);
             else EXPECT_EQ(common[stage], 0u) << "stage " << stage;
             continue;
@@ -134,4 +147,4 @@ TEST_F(DataPack, EveryArchiveOpensAndTheBootsLoadsSucceed) {
     EXPECT_EQ(size, 4u);
 }
 
-} // namespace
+}  // namespace

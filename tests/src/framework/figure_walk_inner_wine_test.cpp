@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "../../../tools/content/figure_pack.h"
 #include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
 #include "actor_record.h"
@@ -25,6 +24,7 @@
 #include "framework_services.h"
 #include "matrix_transforms.h"
 #include "model_bank.h"
+#include "model_bank_tables.h"
 #include "motion_bank.h"
 #include "motion_tracks.h"
 #include "render_queue.h"
@@ -41,9 +41,8 @@ const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
 
 class FigureWalk : public GameOnDevice {
 protected:
-    std::vector<Archive> archives() const override {
-        return { { "POL.HAB", { wqcontent::figurePackItem() } }, { "MOT.HAB", { wqcontent::figureMotionSetItem() } } };
-    }
+    std::vector<Archive> archives() const override { return {}; }
+    std::vector<const char*> built_archives() const override { return { "POL.HAB", "MOT.HAB" }; }
     void SetUp() override {
         GameOnDevice::SetUp();
         owner_.reset(new actor{});

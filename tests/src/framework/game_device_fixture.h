@@ -1,5 +1,6 @@
 // The game's renderer and model bank on a real Direct3D 8 device, over archives that a test
-// writes into a private folder mounted at "/data". A test names its archives in archives();
+// writes into a private folder mounted at "/data". A test names its archives in archives(), or
+// in built_archives() the archives of the data pack the build wrote beside the test program;
 // the fixture opens them, makes the window, the image pool, the draw queue and the matrix
 // stack, and undoes all of it (the folder too) afterwards.
 #pragma once
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <process.h>
+#include <windows.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,12 +36,15 @@ class GameOnDevice : public ::testing::Test {
 protected:
     using Archive = std::pair<const char*, std::vector<wqfix::HabItemInput>>;
     virtual std::vector<Archive> archives() const = 0;
+    // Copied as they are: a test of shipped content reads the very bytes the game loads.
+    virtual std::vector<const char*> built_archives() const { return {}; }
 
     void SetUp() override {
         // The process id keeps test programs that run side by side out of each other's folder.
         folder_ = std::filesystem::temp_directory_path() / ("wqdevice" + std::to_string(_getpid()));
         std::filesystem::create_directories(folder_);
         for (const Archive& archive : archives()) write(archive.first, archive.second);
+        for (const char* name : built_archives()) ASSERT_NO_FATAL_FAILURE(copy_built(name));
         ASSERT_EQ(wqMount("/data", folder_.string().c_str(), 0), WQ_OK);
         hab_open_archives();
         ASSERT_EQ(wine_frame::initialiseWindow(), 0);
@@ -68,6 +73,14 @@ protected:
     }
 
 private:
+    void copy_built(const char* name) {
+        char program[MAX_PATH] = {};
+        GetModuleFileNameA(nullptr, program, sizeof program);
+        const std::filesystem::path from = std::filesystem::path(program).parent_path() / name;
+        std::error_code error;
+        std::filesystem::copy_file(from, folder_ / name, std::filesystem::copy_options::overwrite_existing, error);
+        ASSERT_FALSE(error) << from.string() << ": " << error.message() << " (the data pack is built with the tests)";
+    }
     void write(const char* name, const std::vector<wqfix::HabItemInput>& items) {
         const std::vector<u8> bytes = wqfix::writeHab(items);
         std::ofstream out(folder_ / name, std::ios::binary);

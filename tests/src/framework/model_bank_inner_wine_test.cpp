@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "../../../tools/content/model_pack.h"
 #include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
 #include "archive_loader.h"
@@ -34,9 +33,8 @@ const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
 
 class ModelBankOnDevice : public GameOnDevice {
 protected:
-    std::vector<Archive> archives() const override {
-        return { { "POL.HAB", { wqcontent::contentModelPackItem() } }, { "TEX.HAB", { wqcontent::contentTextureItem() } } };
-    }
+    std::vector<Archive> archives() const override { return {}; }
+    std::vector<const char*> built_archives() const override { return { "POL.HAB", "TEX.HAB" }; }
     // The box prop on the left and the figure on the right, 5 units in front of the viewer
     // (128 pixels a unit).
     static Frame draw_scene() {

@@ -10,10 +10,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <vector>
 
-#include "../../../tools/content/event_archive.h"
+#include "../../../tools/content/event_table_layout.h"
+#include "../../../tools/fixtures/hab_writer.h"
 #include "archive_loader.h"
+#include "data_item_names.h"
 #include "game_process_win32.h"
 #include "game_window_test_win32.h"
 #include "panel_model_content.h"
@@ -29,11 +34,42 @@ using wincap::close_to;
 using wincap::count;
 using wincap::line_after;
 
+// The event files of an event archive, read through the kernel; empty when any is missing.
+std::vector<wqfix::HabItemInput> event_files_of(const std::filesystem::path& archive) {
+    std::vector<wqfix::HabItemInput> items;
+    if (wqInitializeEx(0x1000000, 1000) != 0) return items;
+    if (HabArchive* hab = wqOpenHab(archive.string().c_str(), 0)) {
+        for (const char* name : event_file_names) {
+            void* data = nullptr;
+            u32 size = 0;
+            if (wqLoadHabItem(hab, name, &data, &size) != 0) {
+                items.clear();
+                break;
+            }
+            const std::uint8_t* bytes = static_cast<const std::uint8_t*>(data);
+            items.push_back({ name, std::vector<std::uint8_t>(bytes, bytes + size) });
+            wqReleaseHabItem(data);
+        }
+        wqCloseHab(hab);
+    }
+    wqTerminate();
+    return items;
+}
+
 // A copy of the game's folder in which no stage has a script: every stage shows the figure.
+// The copied event archive is written again with every stage's entry of the common table
+// blanked; the after-stage script's entry stays.
 std::filesystem::path folder_without_stage_scripts(const std::string& name) {
     const std::filesystem::path folder = gamerun::copy_game_folder(name);
-    const std::vector<std::uint8_t> bytes = wqfix::writeHab(wqcontent::eventArchiveItems(false));
-    std::ofstream out(folder / hab_archive_name(archive_evt), std::ios::binary | std::ios::trunc);
+    const std::filesystem::path archive = folder / hab_archive_name(archive_evt);
+    std::vector<wqfix::HabItemInput> items = event_files_of(archive);
+    if (items.size() != event_file_count) return {};
+    std::vector<std::uint8_t>& common = items[event_file_common].data;
+    if (common.size() < 4 * wqcontent::kEventStageCount) return {};
+    for (std::uint32_t stage = 0; stage < wqcontent::kEventStageCount; ++stage)
+        if (stage != wqcontent::kAfterStageEntry) wqfix::putLe32(common, stage * 4, 0);
+    const std::vector<std::uint8_t> bytes = wqfix::writeHab(items);
+    std::ofstream out(archive, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return out ? folder : std::filesystem::path();
 }

@@ -4,7 +4,6 @@
 // BMP files.
 #include <gtest/gtest.h>
 
-#include "../../../tools/content/rank_chart_pack.h"
 #include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
 #include "src/framework/game_device_fixture.h"
@@ -22,7 +21,8 @@ const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
 
 class RankChartOnDevice : public GameOnDevice {
 protected:
-    std::vector<Archive> archives() const override { return { { "POL.HAB", { wqcontent::rankChartPackItem() } } }; }
+    std::vector<Archive> archives() const override { return {}; }
+    std::vector<const char*> built_archives() const override { return { "POL.HAB" }; }
 
     Frame draw(const player_evaluation& row, u32 side, const char* shot) {
         beginFrame(0, 0, 0);

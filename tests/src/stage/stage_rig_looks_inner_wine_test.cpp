@@ -12,17 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "../../../tools/content/glass_model_pack.h"
-#include "../../../tools/content/fall_swing_model_pack.h"
 #include "fall_swing_model_content.h"
 #include "model_tree.h"
 #include "model_tree_table.h"
-#include "../../../tools/content/item_box_model_pack.h"
-#include "../../../tools/content/lantern_model_pack.h"
-#include "../../../tools/content/path_rig_model_pack.h"
-#include "../../../tools/content/prop_tree_pack.h"
-#include "../../../tools/content/water_area_model_pack.h"
-#include "../../../tools/content/zombie_pack.h"
 #include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
 #include "../actors/zombie_pack_actor.h"
@@ -81,12 +73,9 @@ void identity(f32* m) {
 
 class SetPiecesOnDevice : public GameOnDevice {
 protected:
-    std::vector<Archive> archives() const override {
-        return { { "POL.HAB", { wqcontent::setPiecePackItem(), wqcontent::itemBoxModelPackItem(), wqcontent::propTreePackItem(),
-                                wqcontent::glassPackItem(), wqcontent::lanternPackItem(), wqcontent::waterAreaPackItem(),
-                                wqcontent::zombiePackItem(), wqcontent::fallSwingModelPackItem() } },
-                 { "MOT.HAB", { wqcontent::propTreeMotionSetItem(), wqcontent::zombieMotionSetItem() } } };
-    }
+    // The pack's set pieces, props, zombie and their motions.
+    std::vector<Archive> archives() const override { return {}; }
+    std::vector<const char*> built_archives() const override { return { "POL.HAB", "MOT.HAB" }; }
     void SetUp() override {
         GameOnDevice::SetUp();
         for (u32 group : { set_piece_model_group, item_box_model_group, prop_tree_model_group, glass_model_group, lantern_model_group,

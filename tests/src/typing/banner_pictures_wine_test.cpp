@@ -10,7 +10,6 @@
 
 #include <string>
 
-#include "../../../tools/content/banner_model_pack.h"
 #include "../../../tools/content/banner_picture_art.h"
 #include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
@@ -121,7 +120,8 @@ TEST_F(BannerPictures, StageBannersInBothCastsAndAnItemBannerWithItsLabelsShow) 
 
 class BannerModelOnDevice : public GameOnDevice {
 protected:
-    std::vector<Archive> archives() const override { return { { "POL.HAB", { wqcontent::bannerModelPackItem() } } }; }
+    std::vector<Archive> archives() const override { return {}; }
+    std::vector<const char*> built_archives() const override { return { "POL.HAB" }; }
 };
 
 TEST_F(BannerModelOnDevice, AnItemBannersModelTurnsLeftOfItsPicture) {

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "../../../tools/content/panel_model_pack.h"
 #include "../../draw/frame_shot.h"
 #include "../../draw/wine_frame.h"
 #include "src/framework/game_device_fixture.h"
@@ -29,7 +28,8 @@ const auto* const g_kernel = ::testing::AddGlobalTestEnvironment(new Kernel);
 
 class ExtraLifeOnDevice : public GameOnDevice {
 protected:
-    std::vector<Archive> archives() const override { return { { "POL.HAB", { wqcontent::panelModelPackItem() } } }; }
+    std::vector<Archive> archives() const override { return {}; }
+    std::vector<const char*> built_archives() const override { return { "POL.HAB" }; }
 };
 
 // Pixels of a rectangle whose colour leans to `channel` (0 red, 2 blue) over the other two.
