@@ -201,8 +201,8 @@ void select_build(actor* a) {
 void end_run(actor* a) {
     course_mode_state& m = g_course_mode;
     m.final_frames = a->timer;
-    m.words[0] = g_round_counters[0];
-    m.words[1] = g_round_counters[1];
+    m.words[0] = s32(g_round_counters[0]);
+    m.words[1] = s32(g_round_counters[1]);
     m.targets = course_targets_defeated(record());
     g_event_flags[minigame_flag_quit] = 1;
     minigame_round_end(a);
@@ -340,7 +340,7 @@ void course_statistics_draw(const course_mode_state& m, f32 alpha) {
         break;
     default: {
         const s32 defeated = std::min<s32>(m.targets, 999);
-        const u32 third = g_round_counters[2] > 999 ? 999 : u32(g_round_counters[2]);
+        const u32 third = std::min<u32>(g_round_counters[2], 999);
         right.time("TIME", m.value);
         right.number("TARGETS", defeated, 3);
         right.number("SHOTS", s32(third), 3);

@@ -98,6 +98,14 @@ u32 drill_area3_progress(drill_area3_state& s, u32 progress, u32 words, u32 enem
     return progress;
 }
 
+s32 drill_defeats(u32 area, const player_record& r) {
+    return area == 1 || area == 23 ? s32(r.awards[0]) : s32(r.prop_shots);
+}
+
+u32 drill_area23_progress(u32 progress, s32 defeats_before, s32 defeats, bool word_held) {
+    return defeats > defeats_before && !word_held ? progress + 1 : progress;
+}
+
 s32 drill_area21_source(u32 s) { return s < 6 ? 1000 : s < 11 ? 1200 : s < 16 ? 1400 : s <= 20 ? 1550 : 1750; }
 
 s32 drill_area23_source(u32 a0) {
@@ -107,7 +115,7 @@ s32 drill_area23_source(u32 a0) {
 void drill_area_rules_step(u32 area) {
     player_record& r = g_players[active()];
     switch (area) {
-    case 1: area1(r.prop_shots); break;
+    case 1: area1(drill_defeats(area, r)); break;
     case 3: {
         drill_area3_state s{ g_drill.phase, g_drill.work };
         r.progress = drill_area3_progress(s, r.progress, r.awards[0], g_enemy_count_b);
@@ -118,12 +126,14 @@ void drill_area_rules_step(u32 area) {
     case 21:
         if (wait_begins(80)) choose_source(drill_area21_source(u32(r.awards[1]) + r.awards[2]));
         break;
-    case 23:
+    case 23: {
         if (g_round_counters[0] == g_round_counters[1] && wait_begins(20)) choose_source(drill_area23_source(r.awards[0]));
-        // Each frame with a defeat and no word held is progress; the defeats start again.
-        if (r.prop_shots > 0 && g_target_player_lock[active()] < 0) ++r.progress;
-        r.prop_shots = 0;
+        // The defeats seen so far are kept from frame to frame, so that each frame reads its own.
+        const s32 defeats = drill_defeats(area, r);
+        r.progress = drill_area23_progress(r.progress, g_drill.work, defeats, g_target_player_lock[active()] >= 0);
+        g_drill.work = defeats;
         break;
+    }
     default: break;
     }
 }

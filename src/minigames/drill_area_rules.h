@@ -8,6 +8,13 @@
 #include "wq_types.h"
 
 struct actor;
+struct player_record;
+
+// The defeats a drill counts. The prop-shot count takes one for every shot that strikes a body
+// part, and every correct key is such a shot, so a word of six letters would count six: the
+// drills whose zombies fall to one word each (areas 1 and 23) count the words finished instead,
+// the first award counter.
+s32 drill_defeats(u32 area, const player_record& r);
 
 constexpr u32 drill_opcode_wait_path = 65;
 constexpr u32 drill_opcode_wait_frames = 66;
@@ -38,6 +45,9 @@ u32 drill_area3_progress(drill_area3_state& s, u32 progress, u32 words, u32 enem
 // Area 21's word value by the count s, and area 23's by the first award counter.
 s32 drill_area21_source(u32 s);
 s32 drill_area23_source(u32 words);
+
+// Area 23's progress word: one for a frame in which a defeat came and no word is held.
+u32 drill_area23_progress(u32 progress, s32 defeats_before, s32 defeats, bool word_held);
 
 // The rules of the area for this frame (areas 1, 3, 21 and 23; others untouched).
 void drill_area_rules_step(u32 area);

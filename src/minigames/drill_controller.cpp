@@ -98,7 +98,7 @@ drill_counts counts_of(const actor* a) {
     const player_record& r = record();
     drill_counts c{};
     c.timer = a->timer;
-    c.d = r.prop_shots;
+    c.d = drill_defeats(g_area, r);
     for (u32 k = 0; k < 4; ++k) c.awards[k] = r.awards[k];
     c.progress = r.progress;
     c.hit = r.hits_taken != 0;
@@ -158,6 +158,7 @@ void begin_countdown(actor* a) {
     if (r.state == player_state_playing) r.lives = r.lives_shown = 1;
     switch (g_area) {
     case 3: g_drill.work = 0, g_drill.phase = 0; break;
+    case 23: g_drill.work = 0; break;
     case 15: case 17: g_drill_wave_counter = 0; break;
     case 25: g_player_damaged = 0, minigame_word_deck_shuffle(); break;
     case 7: res_request_sound_archive(3), res_request_sound_archive(8); break;
@@ -380,7 +381,7 @@ void drill_grade_step(task_header* task) {
     if (!practising()) {
         const player_record& r = record();
         drill_play p{};
-        p.d = r.prop_shots;
+        p.d = drill_defeats(g_area, r);
         p.play_frames = m.play_frames;
         p.outcome = g_round_outcome;
         for (u32 k = 0; k < 4; ++k) p.awards[k] = r.awards[k];

@@ -37,6 +37,7 @@
 #include "task_tree.h"
 #include "typing_player.h"
 #include "typing_records.h"
+#include "word_target.h"
 #include "wq_kernel.h"
 
 drill_mode_state g_drill = {};

@@ -45,7 +45,7 @@ struct drill_mode_state {
     s32 rank;                 // 0..4, or 5 not ranked
     s32 grade;
     s32 phase;                // the after-wait's phase; area 3's progress phase while playing
-    s32 work;                 // area 3: the enemy count remembered
+    s32 work;                 // area 3: the enemy count remembered; area 23: the defeats seen
     s32 end_timer;
     u32 result_step;          // frames of the result screen
     u32 entry;                // drill_entry_*

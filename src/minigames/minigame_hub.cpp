@@ -39,6 +39,7 @@
 #include "task_tree.h"
 #include "typing_player.h"
 #include "typing_services.h"
+#include "word_target.h"
 #include "wq_kernel.h"
 
 u32 minigame_return_request = 0;

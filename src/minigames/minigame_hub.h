@@ -49,7 +49,6 @@ extern u32 g_hud_display;   // the score panel is drawn
 
 // Round words that the mini games and the stage's goal controllers share.
 extern s32 g_round_outcome;           // -1 playing, 0 ended, 1 lost, 2 quit
-extern s32 g_round_counters[3];
 
 // Hub state that outlives a visit.
 extern s32 minigame_menu_last;        // the list position started last

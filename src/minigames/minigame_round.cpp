@@ -18,10 +18,10 @@
 #include "typing_player.h"
 #include "typing_records.h"
 #include "typing_score.h"
+#include "word_target.h"
 #include "wq_kernel.h"
 
 s32 g_round_outcome = -1;
-s32 g_round_counters[3] = {};
 
 namespace {
 
@@ -87,8 +87,8 @@ void minigame_round_end(actor* controller) {
     g_script_yield = 0;
     c.play_frames = controller ? controller->timer : 0;
     wqTrace("round over: stage %u area %u after %d frames of play\n", u32(g_stage), u32(g_area), c.play_frames);
-    c.round_copies[0] = g_round_counters[0];
-    c.round_copies[1] = g_round_counters[1];
+    c.round_copies[0] = s32(g_round_counters[0]);
+    c.round_copies[1] = s32(g_round_counters[1]);
     c.end_timer = 0;
     grade_speed_add_stage(0);
     grade_speed_add_stage(1);

@@ -167,8 +167,8 @@ void note_finished(word_target* t, actor* a, u32 player) {
     const u32 wc = a->word_class;
     if (wc & word_class_item_model) add_saturating(g_players[player].words_finished);
     if (wc & word_class_onscreen_only) a->word_class = (wc & ~word_class_onscreen_only) | word_class_word_off;
-    if (!(wc & word_class_no_assists)) ++g_words_finished_plain;
-    ++g_words_finished;
+    if (!(wc & word_class_no_assists)) ++g_round_counters[round_words_finished_plain];
+    ++g_round_counters[round_words_finished];
 }
 
 s16 aim_coordinate(f32 v) {

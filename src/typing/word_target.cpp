@@ -28,9 +28,7 @@
 u32 g_target_onscreen_rule = 0;
 u32 g_target_new_word_frame = 0xFFFFFFFF;
 u32 g_target_word_done = 0;
-u32 g_words_shown = 0;
-u32 g_words_finished = 0;
-u32 g_words_finished_plain = 0;
+u32 g_round_counters[3] = {};
 u32 g_words_finished_flags = 0;
 s32 g_typing_blocked_player = -1;
 u32 g_stage_assist_flags = 0;
@@ -296,7 +294,7 @@ u32 target_new_word(word_target* t) {
     prepare_glyphs(t);
     start_word_timers();
     count_presented_words(target_actor(t));
-    ++g_words_shown;
+    ++g_round_counters[round_words_shown];
     target_word_timer_set(2);
     return has_word(*t) ? 1 : 0;
 }

@@ -16,9 +16,10 @@ constexpr u32 target_assist_any_key = 0x400;      // g_stage_assist_flags: every
 extern u32 g_target_onscreen_rule;     // while set, on-screen-only actors are active only on screen
 extern u32 g_target_new_word_frame;    // the frame of the last new word
 extern u32 g_target_word_done;         // raised when a key step finishes a word
-extern u32 g_words_shown;
-extern u32 g_words_finished;
-extern u32 g_words_finished_plain;     // words of actors that accept assists
+// The round's word counts, cleared by the modes at each round start: words handed out, words
+// finished, and words finished on actors that accept assists.
+enum round_counter : u32 { round_words_shown, round_words_finished, round_words_finished_plain };
+extern u32 g_round_counters[3];
 extern u32 g_words_finished_flags;     // the low bytes of the finished words' flags
 extern s32 g_typing_blocked_player;    // in the special modes this player's keys are ignored
 extern u32 g_stage_assist_flags;       // the assist word of the stage flag block

@@ -34,6 +34,7 @@
 #include "stage_services.h"
 #include "stage_tally.h"
 #include "task_tree.h"
+#include "word_target.h"
 #include "wq_kernel.h"
 #include "wq_math.h"
 

@@ -91,23 +91,42 @@ TEST(DrillAreaRules, WordValuesOfAreas21And23) {
     }
 }
 
+// Area 23 counts a frame in which a word was finished and none is held. The shots that struck
+// a body part on the way are no defeats.
 TEST(DrillAreaRules, AreaTwentyThreeCountsDefeatsOnlyWithoutAHeldWord) {
     g_active_player = 0;
     player_record& r = g_players[0];
     r.progress = 0;
-    g_target_player_lock[0] = -1;
-    r.prop_shots = 2;
-    drill_area_rules_step(23);
-    EXPECT_EQ(r.progress, 1u) << "a frame with defeats counts one";
-    EXPECT_EQ(r.prop_shots, 0u) << "the defeats start again";
-    drill_area_rules_step(23);
-    EXPECT_EQ(r.progress, 1u) << "no defeat, no progress";
-    r.prop_shots = 1;
+    r.awards[0] = 0;
+    g_drill.work = 0;
     g_target_player_lock[0] = 3;
+    r.prop_shots = 5;   // the keys of a word struck its zombie
+    drill_area_rules_step(23);
+    EXPECT_EQ(r.progress, 0u) << "keys are no defeat";
+    r.awards[0] = 1;
+    g_target_player_lock[0] = -1;
+    drill_area_rules_step(23);
+    EXPECT_EQ(r.progress, 1u) << "a frame with a defeat counts one";
+    r.prop_shots = 9;
+    drill_area_rules_step(23);
+    EXPECT_EQ(r.progress, 1u) << "no new defeat, no progress";
+    r.awards[0] = 2;
+    g_target_player_lock[0] = 4;
     drill_area_rules_step(23);
     EXPECT_EQ(r.progress, 1u) << "a held word takes the defeat away";
-    EXPECT_EQ(r.prop_shots, 0u);
+    drill_area_rules_step(23);
+    EXPECT_EQ(r.progress, 1u) << "and it is not counted later";
     g_target_player_lock[0] = -1;
+    r.awards[0] = 0;
+    r.prop_shots = 0;
+}
+
+TEST(DrillAreaRules, AreasOneAndTwentyThreeCountWordsAsDefeats) {
+    player_record r{};
+    r.awards[0] = 4;
+    r.prop_shots = 25;
+    for (const u32 area : { 1u, 23u }) EXPECT_EQ(drill_defeats(area, r), 4) << area;
+    for (const u32 area : { 5u, 7u }) EXPECT_EQ(drill_defeats(area, r), 25) << area;
 }
 
 TEST(DrillAreaRules, AreaThirteenSendsItsStoopedZombiesStandingCloseToStrikeBeforePathFrame91) {

@@ -32,6 +32,7 @@
 #include "task_tree.h"
 #include "user_data.h"
 #include "vs_boss_pictures.h"
+#include "word_target.h"
 #include "word_typing.h"
 #include "zombie_content.h"
 
@@ -214,6 +215,12 @@ TEST(CourseModeRun, CourseTwoEndsOnTheThirteenthDefeatAndIsRankedByItsTime) {
     ASSERT_TRUE(r.run_until([] { return at(course_result_step); }, 900)) << "no result screen";
     EXPECT_EQ(g_course_mode.value, g_course_mode.final_frames);
     EXPECT_EQ(g_course_mode.targets, s32(course_targets)) << "the statistics page's count of targets";
+    // The round's word counts that the statistics page reads: every word typed to its end is
+    // counted, and the shots of the page are those on zombies that take assists.
+    EXPECT_GE(g_round_counters[round_words_finished], course_targets);
+    EXPECT_GE(g_round_counters[round_words_shown], g_round_counters[round_words_finished]);
+    EXPECT_GT(g_round_counters[round_words_finished_plain], 0u) << "the page's shots and their share stay at 0";
+    EXPECT_LE(g_round_counters[round_words_finished_plain], g_round_counters[round_words_finished]);
     course_run_counts counts{};
     counts.frames = g_course_mode.final_frames;
     counts.hit = g_course_mode.hit_taken;

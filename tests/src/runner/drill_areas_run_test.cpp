@@ -52,7 +52,7 @@ void wait_for_the_hit(Runner& r) {
 
 drill_play kept() {
     drill_play p{};
-    p.d = player().prop_shots;
+    p.d = drill_defeats(g_area, player());
     p.play_frames = g_drill.play_frames;
     p.outcome = g_round_outcome;
     for (u32 k = 0; k < 4; ++k) p.awards[k] = player().awards[k];
@@ -171,6 +171,22 @@ TEST(DrillAreasRun, TheWalkersCountDownWithTheirWordsHeldThenComeOn) {
     EXPECT_EQ(g_drill.grade, drill_grade(21, p).grade);
 }
 
+// The line of area 1 counts a zombie for each word typed down, however many of its keys' shots
+// struck it, and is graded on that count.
+TEST(DrillAreasRun, TheLineCountsAWordAsOneDefeat) {
+    Runner r;
+    enter(r, 1);
+    if (HasFatalFailure()) return;
+    type_words(r, 4);
+    if (HasFatalFailure()) return;
+    EXPECT_GT(player().prop_shots, player().awards[0]) << "the keys' shots struck more often than words were done";
+    wait_for_the_hit(r);
+    if (HasFatalFailure()) return;
+    to_result(r);
+    EXPECT_EQ(g_drill.value, s32(player().awards[0])) << "graded on the words typed down";
+    EXPECT_EQ(g_drill.grade, drill_grade(1, kept()).grade);
+}
+
 TEST(DrillAreasRun, TheQuickOnesCountDefeatsAsProgressAndEndOnAHit) {
     Runner r;
     enter(r, 23);
@@ -189,3 +205,4 @@ TEST(DrillAreasRun, TheQuickOnesCountDefeatsAsProgressAndEndOnAHit) {
 }
 
 } // namespace
+

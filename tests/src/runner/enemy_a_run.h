@@ -83,12 +83,12 @@ struct enemy_a_panel_watch {
         // A word that replaces the shown one within a few frames, none finished meanwhile, is
         // a swap the player cannot follow; after the panel has been away a while it is a new word.
         const bool soon = g_frame_count - shown_frame <= swap_frames;
-        if (!last_shown.empty() && word != last_shown && g_words_finished == finished && soon) {
+        if (!last_shown.empty() && word != last_shown && g_round_counters[round_words_finished] == finished && soon) {
             ++silent_changes;
         }
         shown_frame = g_frame_count;
         last_shown = word;
-        finished = g_words_finished;
+        finished = g_round_counters[round_words_finished];
         const f32 step = b->shutter_speed < 0 ? -b->shutter_speed : b->shutter_speed;
         if (a->word_class & word_class_not_typeable) {
             const bool resting = b->shutter_model <= b->shutter_shut && (b->shutter_delay < 0 || b->shutter_delay > 3);

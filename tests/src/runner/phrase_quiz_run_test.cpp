@@ -78,9 +78,9 @@ TEST(PhraseQuizRun, ALifeLostOnAPhraseIsReviewedAfterAClearedRound) {
     EXPECT_EQ(G.quiz.history[0].question_id, lost_on);
 
     // A phrase typed to its end: its marked word's keys finish the zombie's word.
-    const u32 finished_before = g_words_finished;
+    const u32 finished_before = g_round_counters[round_words_finished];
     game_runner::type_next_word(r);
-    EXPECT_GT(g_words_finished, finished_before) << "the phrase's marked word was not typed to its end";
+    EXPECT_GT(g_round_counters[round_words_finished], finished_before) << "the phrase's marked word was not typed to its end";
 
     for (u32 frames = 0; G.state == 1 && frames < 3000; ++frames) {
         if (frames == 40) r.run(r.type("q", r.frame() + 1, 2) - r.frame() + 1);   // a wrong key on the way

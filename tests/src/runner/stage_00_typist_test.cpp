@@ -66,9 +66,9 @@ TEST(Stage0Typist, TheComputerTypistFinishesWordsAgainstTheRealStage) {
         }
         return s64(g_target_player_lock[1]);
     });
-    const u32 first_words = g_words_finished;
-    ASSERT_TRUE(r.run_until([&] { return g_words_finished >= first_words + 3; }, 4000))
-        << "the typist finished " << g_words_finished - first_words << " words, keys asked " << autokeys;
+    const u32 first_words = g_round_counters[round_words_finished];
+    ASSERT_TRUE(r.run_until([&] { return g_round_counters[round_words_finished] >= first_words + 3; }, 4000))
+        << "the typist finished " << g_round_counters[round_words_finished] - first_words << " words, keys asked " << autokeys;
     EXPECT_GE(autokeys, 6u);
     EXPECT_GE(typist_words.size(), 2u) << "words marked as player 1's";
     EXPECT_EQ(player0_words, 0u);
