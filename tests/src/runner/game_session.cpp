@@ -27,6 +27,20 @@ bool picture_not_authored_yet(s32 picture) {
     return false;
 }
 
+// Pictures drawn while their group is not loaded, still to be mended: the session lets them pass
+// so that the runs that meet them keep testing the rest. Take an entry out when it is mended.
+constexpr s32 pictures_drawn_before_their_group[] = {
+    0,                                  // the drill and hub runs (group 478)
+    1069, 1075, 308, 811, 812, 813,     // the mode select under the front-end layout test
+    819, 820, 821, 822, 823,
+};
+
+bool picture_drawn_before_its_group(s32 picture) {
+    for (s32 p : pictures_drawn_before_their_group)
+        if (p == picture) return true;
+    return false;
+}
+
 } // namespace
 
 bool Session::start(u32 seed, const session_options& options) {
@@ -64,6 +78,8 @@ bool Session::start(u32 seed, const session_options& options) {
 
     seed_ = seed;
     pictures_refused_.clear();
+    frame_scene_ = ~0u;
+    scene_frames_ = 0;
     kernelSetClockForTest(&Session::clock);
     wqMathInitialize();
     wqRandomize(seed);
@@ -289,6 +305,10 @@ void Session::run_frame() {
         hab_job_wait();
         if (!res_queue_step()) break;
     }
+    // A scene's first frame may draw before the groups it asks for are in: the check below
+    // waits for its second.
+    scene_frames_ = g_scene == frame_scene_ ? scene_frames_ + 1 : 0;
+    frame_scene_ = g_scene;
     game_update();
     frame_present();
     sound_update();
@@ -360,12 +380,18 @@ void Session::call_sink(const char* name, const f64* args, u32 count) {
 
 void Session::check_picture(s32 picture) {
     // The game draws such a picture as nothing and says nothing: only here can a run see it.
-    if (picture_lookup_id(picture, nullptr, nullptr) || picture_not_authored_yet(picture) ||
-        !pictures_refused_.insert(picture).second)
-        return;
+    if (picture_not_authored_yet(picture) || pictures_refused_.count(picture)) return;
+    u32 group = 0;
+    std::string why;
+    if (!picture_lookup_id(picture, &group, nullptr)) why = "no picture group of the pack holds it";
+    else if (picture_group_state(group) != picture_group_loaded && scene_frames_ > 0 &&
+             !picture_drawn_before_its_group(picture))
+        why = "its group " + std::to_string(group) + " is not loaded";
+    if (why.empty()) return;
+    pictures_refused_.insert(picture);
     fail("picture " + std::to_string(picture) + " is drawn (scene " + std::to_string(g_scene) + "/" +
          std::to_string(g_scene_state) + ", stage " + std::to_string(g_stage) + " area " + std::to_string(g_area) +
-         "), but no picture group of the pack holds it");
+         "), but " + why);
 }
 
 s32 Session::script_read(key_input_record* out, u32* count) {
