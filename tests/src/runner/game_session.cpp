@@ -33,6 +33,8 @@ constexpr s32 pictures_drawn_before_their_group[] = {
     0,                                  // the drill and hub runs (group 478)
     1069, 1075, 308, 811, 812, 813,     // the mode select under the front-end layout test
     819, 820, 821, 822, 823,
+    1750, 2038, 2039, 2040, 2041,       // lesson mode 9's lives row (group 454)
+    2042, 2043, 2044,
 };
 
 bool picture_drawn_before_its_group(s32 picture) {
