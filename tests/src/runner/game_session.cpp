@@ -30,8 +30,6 @@ bool picture_not_authored_yet(s32 picture) {
 // Pictures drawn while their group is not loaded, still to be mended: the session lets them pass
 // so that the runs that meet them keep testing the rest. Take an entry out when it is mended.
 constexpr s32 pictures_drawn_before_their_group[] = {
-    1069, 1075, 308, 811, 812, 813,     // the mode select under the front-end layout test
-    819, 820, 821, 822, 823,
     1750, 2038, 2039, 2040, 2041,       // lesson mode 9's lives row (group 454)
     2042, 2043, 2044,
 };
