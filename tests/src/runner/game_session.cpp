@@ -27,19 +27,6 @@ bool picture_not_authored_yet(s32 picture) {
     return false;
 }
 
-// Pictures drawn while their group is not loaded, still to be mended: the session lets them pass
-// so that the runs that meet them keep testing the rest. Take an entry out when it is mended.
-constexpr s32 pictures_drawn_before_their_group[] = {
-    1750, 2038, 2039, 2040, 2041,       // lesson mode 9's lives row (group 454)
-    2042, 2043, 2044,
-};
-
-bool picture_drawn_before_its_group(s32 picture) {
-    for (s32 p : pictures_drawn_before_their_group)
-        if (p == picture) return true;
-    return false;
-}
-
 } // namespace
 
 bool Session::start(u32 seed, const session_options& options) {
@@ -383,8 +370,7 @@ void Session::check_picture(s32 picture) {
     u32 group = 0;
     std::string why;
     if (!picture_lookup_id(picture, &group, nullptr)) why = "no picture group of the pack holds it";
-    else if (picture_group_state(group) != picture_group_loaded && scene_frames_ > 0 &&
-             !picture_drawn_before_its_group(picture))
+    else if (picture_group_state(group) != picture_group_loaded && scene_frames_ > 0)
         why = "its group " + std::to_string(group) + " is not loaded";
     if (why.empty()) return;
     pictures_refused_.insert(picture);
