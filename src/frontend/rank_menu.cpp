@@ -48,6 +48,10 @@ void rank_screen_backdrop() {
         for (u32 column = 0; column < 5; ++column)
             sprite_draw(rank_backdrop_tile0 + row * 5 + column, f32(column * 128), f32(row * 128), backdrop_depth, 1.0f,
                         1.0f, 0, 0);
+    rank_screen_window();
+}
+
+void rank_screen_window() {
     // The shared panels lie at depth 0, in front of everything: the screens' window goes
     // between the backdrop and what they show.
     sprite_draw_all_parts_at_depth(picture_menu_panel, menu_panel_layout(menu_panel), 1.0f, panel_depth);

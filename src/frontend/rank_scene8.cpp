@@ -69,7 +69,7 @@ void rank_scene8_task(task_header* task) {
         position = f32(w->frame) / f32(rank_page_frames) + base;
     }
     rank_page_set_view();
-    rank_screen_backdrop();
+    rank_screen_window();
     rank_page_draw_table(position, w->first_row, 0, w->variant);
     if (w->page == page_closed) {
         w->page = page_done;

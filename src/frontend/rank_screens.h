@@ -42,6 +42,8 @@ void rank_menu_build();      // the offered list from the user data; the cursor 
 void rank_menu_step();       // draws the menu and takes its keys (state 1)
 // Behind the menu and the pages: group 415's tiles (nothing while it is not loaded) and a window.
 void rank_screen_backdrop();
+// The window alone: the score table after a game shows no tiles (its scene loads no group 415).
+void rank_screen_window();
 
 // Scene 17.
 void rank_scene_setup();     // state 0: reset, pictures, lists, music; then the menu or a page

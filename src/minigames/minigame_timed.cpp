@@ -90,6 +90,8 @@ void popup_run(minigame_popup& p, actor* a, s32 sign, u32 left_picture) {
             }
         }
     }
+    // An idle popup is wholly faded and holds no digit picture yet: there is nothing to draw.
+    if (p.state == 0) return;
     const f32 y = g_area == 27 ? 430.0f : 150.0f;
     sprite_draw_alpha(left_picture, 277.0f, y, 0.1f, 1.0f, 1.0f, p.alpha, popup_flags);
     sprite_draw_alpha(p.picture, 295.0f, y, 0.1f, 1.0f, 1.0f, p.alpha, popup_flags);

@@ -26,6 +26,7 @@
 #include "tutorial_state.h"
 #include "user_data.h"
 #include "versus_pictures.h"
+#include "book_hud.h"
 #include "book_sheet.h"
 #include "results_book.h"
 #include "vs_boss_pictures.h"
@@ -334,6 +335,8 @@ TEST(FrontEndLayout, TheBooksNamePromptStaysOnItsPage) {
     game_runner::Runner r;
     ASSERT_TRUE(r.start(7));
     ASSERT_TRUE(r.boot_to_mode_select());
+    book_sheet_load_book_groups();   // as the book's games load them before they show it
+    book_hud_request_pictures();
     results_book book{};
     book.name_state = 1;
     book.rank_position = 0;

@@ -10,6 +10,7 @@
 #include "event_tables.h"
 #include "game_runner.h"
 #include "picture_content.h"
+#include "picture_groups.h"
 #include "player_records.h"
 #include "sprites.h"
 #include "stage_play.h"
@@ -152,6 +153,21 @@ TEST(GameRunner, APictureThatNoGroupHoldsIsRefusedOnceWithItsId) {
     EXPECT_EQ(g_refused.rfind("picture " + std::to_string(nowhere) + " is drawn (scene 4/", 0), 0u) << g_refused;
     EXPECT_NE(g_refused.find("no picture group of the pack holds it\n"), std::string::npos) << g_refused;
     EXPECT_EQ(std::count(g_refused.begin(), g_refused.end(), '\n'), 1) << g_refused;
+}
+
+TEST(GameRunner, APictureDrawnWhileItsGroupIsNotLoadedIsRefused) {
+    constexpr s32 banner_plate = 2817;   // the caption banner's, of a group the mode select never loads
+    u32 group = 0;
+    ASSERT_TRUE(picture_lookup_id(banner_plate, &group, nullptr));
+    g_refused.clear();
+    game_runner::Session s([](const std::string& what) { g_refused += what + "\n"; });
+    ASSERT_TRUE(s.start(5, { WQ_GAME_FOLDER }));
+    ASSERT_TRUE(s.boot_to_mode_select());
+    s.run(2);
+    ASSERT_NE(picture_group_state(group), picture_group_loaded);
+    sprite_draw(banner_plate, 320.0f, 240.0f, 0.5f, 1.0f, 1.0f, 0, 10);
+    EXPECT_NE(g_refused.find("picture 2817 is drawn"), std::string::npos) << g_refused;
+    EXPECT_NE(g_refused.find("its group " + std::to_string(group) + " is not loaded"), std::string::npos) << g_refused;
 }
 
 } // namespace

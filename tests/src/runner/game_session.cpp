@@ -65,6 +65,8 @@ bool Session::start(u32 seed, const session_options& options) {
 
     seed_ = seed;
     pictures_refused_.clear();
+    frame_scene_ = ~0u;
+    scene_frames_ = 0;
     kernelSetClockForTest(&Session::clock);
     wqMathInitialize();
     wqRandomize(seed);
@@ -302,6 +304,10 @@ void Session::run_frame() {
         hab_job_wait();
         if (!res_queue_step()) break;
     }
+    // A scene's first frame may draw before the groups it asks for are in: the check below
+    // waits for its second.
+    scene_frames_ = g_scene == frame_scene_ ? scene_frames_ + 1 : 0;
+    frame_scene_ = g_scene;
     game_update();
     frame_present();
     sound_update();
@@ -378,12 +384,17 @@ void Session::call_sink(const char* name, const f64* args, u32 count) {
 
 void Session::check_picture(s32 picture) {
     // The game draws such a picture as nothing and says nothing: only here can a run see it.
-    if (picture_lookup_id(picture, nullptr, nullptr) || picture_not_authored_yet(picture) ||
-        !pictures_refused_.insert(picture).second)
-        return;
+    if (picture_not_authored_yet(picture) || pictures_refused_.count(picture)) return;
+    u32 group = 0;
+    std::string why;
+    if (!picture_lookup_id(picture, &group, nullptr)) why = "no picture group of the pack holds it";
+    else if (picture_group_state(group) != picture_group_loaded && scene_frames_ > 0)
+        why = "its group " + std::to_string(group) + " is not loaded";
+    if (why.empty()) return;
+    pictures_refused_.insert(picture);
     fail("picture " + std::to_string(picture) + " is drawn (scene " + std::to_string(g_scene) + "/" +
          std::to_string(g_scene_state) + ", stage " + std::to_string(g_stage) + " area " + std::to_string(g_area) +
-         "), but no picture group of the pack holds it");
+         "), but " + why);
 }
 
 s32 Session::script_read(key_input_record* out, u32* count) {

@@ -210,7 +210,8 @@ private:
 
     static void trace_sink(const char* text);
     static void call_sink(const char* name, const f64* args, u32 count);
-    // A drawn picture that no group of the pack holds is reported, once a run.
+    // A drawn picture that no group of the pack holds, or whose group is not loaded past a
+    // scene's first frame, is reported, once a run.
     void check_picture(s32 picture);
     // The keyboard: a frame's events are handed over once, at its first read.
     static s32 script_read(key_input_record* out, u32* count);
@@ -237,6 +238,8 @@ private:
     std::vector<std::pair<std::string, std::vector<f64>>> frame_calls_, last_calls_;
     render_recorder::CallLog last_draws_;
     std::set<s32> pictures_refused_;
+    u32 frame_scene_ = ~0u;  // the scene the last frame began in
+    u32 scene_frames_ = 0;   // frames that scene has run before this one
 };
 
 } // namespace game_runner

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "minigame_pictures.h"
 #include "scripted_props.h"
 #include "stage_blocks.h"
 #include "water_area_content.h"
@@ -36,6 +37,10 @@ inline EventAssembler::Label ballRecord(EventAssembler& a, std::uint32_t pathId)
     const std::uint32_t end = std::uint32_t(std::uint16_t(pathId)) | std::uint32_t(std::uint16_t(kEndFrame)) << 16;
     return a.spawnRecord(r, { water_juggle_ball_model, 0xFFFFFFFFu, end, floatWord(1.0f), kJuggleBehaviour });
 }
+
+// The ball shows its time aloft in the mini games' clock digits: the area loads their group as
+// it starts, well before the ball drops.
+inline void loadClock(EventAssembler& a) { a.loadPictureGroup(minigame_picture_group); }
 
 // Drops the ball and gives the players their time with it (the bars leave again: no shot
 // leaves while they are in).

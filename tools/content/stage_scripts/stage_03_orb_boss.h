@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "caption_banner_pictures.h"
 #include "hopper_content.h"
 #include "hopper_group.h"
 #include "orb_boss.h"
@@ -94,6 +95,9 @@ inline EventAssembler::Label orbBossFight(EventAssembler& a, SetUp setUp) {
     for (std::uint32_t g : kOrbBossGroups) a.loadModelGroup(g);
     for (std::uint16_t m : kOrbBossMotionSets) a.loadMotionSet(m);
     setUp(a);
+    // The plate of the letters' caption banner: the boss asks for it only as the letters come,
+    // too late for their first frames.
+    a.loadPictureGroup(caption_banner_picture_group);
     a.groundHeight(a.floatValue(kOrbLook[1] - 60.0f));
     cameraPath(a, kOrbIntroPath, std::uint32_t(kOrbIntroStart), std::uint32_t(kOrbIntroEnd));
     a.cameraView(kFollowView);

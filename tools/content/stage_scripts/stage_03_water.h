@@ -118,6 +118,7 @@ inline std::vector<EventAssembler::Label> waterSections(EventAssembler& a, std::
     a.loadModelGroup(fall_swing_model_group);   // and the post top 2701 (tree 18)
     a.loadModelGroup(prop_tree_model_group);    // the thrown box, whole, split and its boards (tree 4)
     a.loadMotionSet(prop_tree_motion_set);      // flying apart on motions 502 and 513
+    stage03juggle::loadClock(a);
     setUp(a);
     a.spawnCompact({ list });
     a.spawnCompact({ wave, ripple, sheet, moored, rat });
