@@ -13,7 +13,6 @@ namespace {
 // session lets them pass so that the runs that meet them keep testing the rest. Take an entry
 // out when its picture lands.
 constexpr s32 pictures_not_authored_yet[] = {
-    356, 370,                  // the mounted boss's entrance card: its name and its title
     359, 373,                  // the stage-4 boss's entrance card
     360, 374,                  // the stage-5 boss's entrance card
     3938, 3939, 3940, 3941,    // the stage-5 boss's stage title
