@@ -24,6 +24,8 @@
 #include "duel_picture_art.h"
 #include "enemy_a_picture_art.h"
 #include "boss45_picture_art.h"
+#include "boss19_picture_art.h"
+#include "enemy_b_picture_art.h"
 #include "book_picture_art.h"
 #include "orb_boss_picture_art.h"
 #include "game_over_picture_art.h"
@@ -128,6 +130,8 @@ inline const PictureDrawer kPictureDrawers[] = {
     drawExtraPicture,
     drawGoalPicture,
     drawMountedBossPicture,
+    drawBoss19Picture,
+    drawEnemyBPicture,
     drawBookPicture,
     drawTimelinePicture,
     drawDuelPicture,

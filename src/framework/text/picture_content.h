@@ -35,6 +35,8 @@
 #include "menu_pictures.h"
 #include "minigame_pictures.h"
 #include "mounted_boss_pictures.h"
+#include "boss19_pictures.h"
+#include "enemy_b_pictures.h"
 #include "tutorial_pictures.h"
 #include "orb_boss_pictures.h"
 #include "extra_pictures.h"
@@ -190,6 +192,8 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     orb_boss_picture_group_def,
     caption_banner_picture_group_def,
     mounted_boss_picture_group_def,
+    boss19_picture_group_def,
+    enemy_b_picture_group_def,
     quiz_picture_group_def,
     tutorial_picture_group_def,
     drill_picture_group_def,

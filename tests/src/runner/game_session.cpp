@@ -13,9 +13,6 @@ namespace {
 // session lets them pass so that the runs that meet them keep testing the rest. Take an entry
 // out when its picture lands.
 constexpr s32 pictures_not_authored_yet[] = {
-    359, 373,                  // the stage-4 boss's entrance card
-    360, 374,                  // the stage-5 boss's entrance card
-    3938, 3939, 3940, 3941,    // the stage-5 boss's stage title
     2352,                      // the word panels' mark over a chain's marked word
     3605,                      // the tutorial's picture after lesson 3
 };
