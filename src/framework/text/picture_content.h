@@ -75,6 +75,7 @@ enum : u16 {
     picture_lives_icon1 = 2046,     // 2046..2052: player 1's
     picture_lives_frames = 7,
     picture_hud_points = 2100,
+    picture_hud_chain_mark = 2352,  // over the marked word of a chain's panel, centred on its glyph
     picture_pause_left = 2783,      // 256 x 128: who paused, the caption and the keys that resume
     picture_pause_right = 2784,
     picture_pause_dim = 2785,       // 8 x 8 black, stretched over the screen at half alpha
@@ -132,6 +133,7 @@ inline constexpr picture_def picture_hud_pictures[] = {
     { 2043, 32, 32, 0 }, { 2044, 32, 32, 0 },
     { 2046, 32, 32, 0 }, { 2047, 32, 32, 0 }, { 2048, 32, 32, 0 }, { 2049, 32, 32, 0 }, { 2050, 32, 32, 0 },
     { 2051, 32, 32, 0 }, { 2052, 32, 32, 0 },
+    { picture_hud_chain_mark, 32, 32, 0 },
 };
 inline constexpr picture_def picture_pause_pictures[] = {
     { picture_pause_left, 256, 128, 0 },

@@ -13,7 +13,6 @@ namespace {
 // session lets them pass so that the runs that meet them keep testing the rest. Take an entry
 // out when its picture lands.
 constexpr s32 pictures_not_authored_yet[] = {
-    2352,                      // the word panels' mark over a chain's marked word
     3605,                      // the tutorial's picture after lesson 3
 };
 
