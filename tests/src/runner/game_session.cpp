@@ -7,23 +7,6 @@
 
 namespace game_runner {
 
-namespace {
-
-// Pictures the game draws that no group of the pack holds yet, each still to be authored; the
-// session lets them pass so that the runs that meet them keep testing the rest. Take an entry
-// out when its picture lands.
-constexpr s32 pictures_not_authored_yet[] = {
-    3605,                      // the tutorial's picture after lesson 3
-};
-
-bool picture_not_authored_yet(s32 picture) {
-    for (s32 p : pictures_not_authored_yet)
-        if (p == picture) return true;
-    return false;
-}
-
-} // namespace
-
 bool Session::start(u32 seed, const session_options& options) {
     if (g_active) {
         fail("one runner at a time");
@@ -355,8 +338,7 @@ void Session::call_sink(const char* name, const f64* args, u32 count) {
 
 void Session::check_picture(s32 picture) {
     // The game draws such a picture as nothing and says nothing: only here can a run see it.
-    if (picture_lookup_id(picture, nullptr, nullptr) || picture_not_authored_yet(picture) ||
-        !pictures_refused_.insert(picture).second)
+    if (picture_lookup_id(picture, nullptr, nullptr) || !pictures_refused_.insert(picture).second)
         return;
     fail("picture " + std::to_string(picture) + " is drawn (scene " + std::to_string(g_scene) + "/" +
          std::to_string(g_scene_state) + ", stage " + std::to_string(g_stage) + " area " + std::to_string(g_area) +
