@@ -19,6 +19,7 @@
 #include "minigame_pictures.h"
 #include "model_bank.h"
 #include "panel_layout.h"
+#include "picture_content.h"
 #include "player_records.h"
 #include "resource_queue.h"
 #include "scene_lights.h"
@@ -118,8 +119,10 @@ void goal_run_setup(actor* a) {
     g_goal_card_count = 0;
     goal_acting_record()->escaper_count = 0;
     a->task.update = goal_intro_run;
-    // The mini-game group adds the score panels' digits and the time changes' signs.
-    for (u32 g : { u32(goal_run_picture_group), 497u, 472u, u32(minigame_picture_group) }) res_request_picture_group(g);
+    // The mini-game group adds the score panels' digits and the time changes' signs; the HUD's
+    // resident group the lives row, which the stage start of this mode leaves to the course.
+    for (u32 g : { u32(goal_run_picture_group), 497u, 472u, u32(minigame_picture_group), u32(picture_group_hud) })
+        res_request_picture_group(g);
     res_wait_all();
 }
 
