@@ -18,7 +18,9 @@ struct BannerStageTitle {
     const char* word;
 };
 inline constexpr BannerStageTitle kBannerStageTitles[banner_stage_count] = {
-    { "\x8d\x60\x92\xac", "HARBOR" },           // 港町
+    // The first entry names no stage: no stage opens with a banner of its own in stage 0, and the
+    // mounted boss's entrance shows this one, so it carries the boss's name.
+    { "\x8b\x90\x90\x6c\x82\xcc\x8b\x52\x8e\xe8", "RIDER" },   // 巨人の騎手
     { "\x90\x5b\x82\xa2\x90\x58", "FOREST" },   // 深い森
     { "\x92\x6e\x89\xba\x93\xb9", "TUNNEL" },   // 地下道
     { "\x8c\xc3\x8f\xe9", "CASTLE" },           // 古城
@@ -50,23 +52,26 @@ inline constexpr const char* kBannerItemNames[banner_item_count] = {
 // tell apart at a glance.
 inline const std::uint16_t kBannerSecondCastBand = kPicturePanel;
 
-// The band that parts 1 and 2 of a stage banner cut in two: the title at the left, the word
-// in block letters at the right (centred alone when the pack is made without a font).
-inline PictureCanvas bannerStageBand(u32 stage, bool second_cast, PictureFont font) {
+// A banner's band, which its parts 1 and 2 cut in two: the title at the left, the word in block
+// letters at the right (centred alone when the pack is made without a font).
+inline PictureCanvas bannerBand(const char* title, const std::string& word, bool second_cast, PictureFont font) {
     const int w = 2 * banner_band_width, h = banner_band_height;
     PictureCanvas c(w, h);
     c.fill(0, 0, w, h, second_cast ? kBannerSecondCastBand : kPictureLogo);
     c.border(0, 0, w, h, 2, kPictureBorder);
-    const BannerStageTitle& t = kBannerStageTitles[stage];
-    const std::string word = second_cast ? std::string(t.word) + " II" : std::string(t.word);
     const int word_top = (h - 7 * 2) / 2;
     if (font) {
-        c.glyphText(8, (h - int(font_glyph_side)) / 2, t.title, *font, kPictureInk);
+        c.glyphText(8, (h - int(font_glyph_side)) / 2, title, *font, kPictureInk);
         c.text(w - 8 - c.textWidth(word, 2), word_top, word, 2, kPictureLogoInk);
     } else {
         c.text((w - c.textWidth(word, 2)) / 2, word_top, word, 2, kPictureLogoInk);
     }
     return c;
+}
+
+inline PictureCanvas bannerStageBand(u32 stage, bool second_cast, PictureFont font) {
+    const BannerStageTitle& t = kBannerStageTitles[stage];
+    return bannerBand(t.title, second_cast ? std::string(t.word) + " II" : std::string(t.word), second_cast, font);
 }
 
 // The end marks: a diamond in the title's gold, outlined.
@@ -79,6 +84,18 @@ inline void bannerEndMark(PictureCanvas& c) {
         }
 }
 
+// Part `part` (0..3) of a banner laid out as the stage banners are: end marks at both ends and
+// the band cut in two between them.
+inline void bannerPart(PictureCanvas& c, u32 part, const PictureCanvas& band) {
+    if (part == 0 || part == 3) {
+        bannerEndMark(c);
+        return;
+    }
+    const int x0 = int(part - 1) * banner_band_width;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x) c.set(x, y, band.at(x0 + x, y));
+}
+
 // Draws picture `p` when it is one of the banners' and returns true; false leaves it to the
 // common pictures.
 inline bool drawBannerPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
@@ -86,15 +103,7 @@ inline bool drawBannerPicture(PictureCanvas& c, const picture_def& p, PictureFon
         const u16* firsts = second_cast ? banner_stage_second_cast_pictures : banner_stage_pictures;
         for (u32 s = 0; s < banner_stage_count; ++s) {
             if (p.id < firsts[s] || p.id >= firsts[s] + banner_stage_parts) continue;
-            const u32 part = p.id - firsts[s];
-            if (part == 0 || part == 3) {
-                bannerEndMark(c);
-            } else {
-                const PictureCanvas band = bannerStageBand(s, second_cast, font);
-                const int x0 = int(part - 1) * banner_band_width;
-                for (int y = 0; y < c.height(); ++y)
-                    for (int x = 0; x < c.width(); ++x) c.set(x, y, band.at(x0 + x, y));
-            }
+            bannerPart(c, p.id - firsts[s], bannerStageBand(s, second_cast, font));
             return true;
         }
     }

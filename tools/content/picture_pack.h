@@ -24,6 +24,8 @@
 #include "duel_picture_art.h"
 #include "enemy_a_picture_art.h"
 #include "boss45_picture_art.h"
+#include "boss19_picture_art.h"
+#include "enemy_b_picture_art.h"
 #include "book_picture_art.h"
 #include "orb_boss_picture_art.h"
 #include "game_over_picture_art.h"
@@ -128,6 +130,8 @@ inline const PictureDrawer kPictureDrawers[] = {
     drawExtraPicture,
     drawGoalPicture,
     drawMountedBossPicture,
+    drawBoss19Picture,
+    drawEnemyBPicture,
     drawBookPicture,
     drawTimelinePicture,
     drawDuelPicture,
@@ -196,6 +200,16 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
     } else if (id >= picture_hud_gauge_fill && id < picture_hud_gauge_fill + 3) {
         const std::uint16_t colours[3] = { argb1555(64, 224, 64), argb1555(224, 64, 32), argb1555(32, 32, 48) };
         c.fill(0, 0, c.width(), c.height(), colours[id - picture_hud_gauge_fill]);
+    } else if (id == picture_hud_chain_mark) {
+        // A chain link: a gold ring, outlined, open in the middle so the marked word's glyph
+        // it sits over still shows through.
+        const int cx = c.width() / 2, cy = c.height() / 2;
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x) {
+                const int d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+                if (d2 >= 10 * 10 && d2 <= 15 * 15) c.set(x, y, kPictureOutline);
+                if (d2 >= 11 * 11 && d2 <= 14 * 14) c.set(x, y, kPictureLogoInk);
+            }
     } else if (id == picture_credit_label) {
         // The credit count's digits are drawn over the label's right quarter (82 pixels
         // right of where the label starts): the word keeps to the left of them.

@@ -39,6 +39,7 @@ inline constexpr TutorialText kTutorialTexts[] = {
     { 3557, "1 HOME KEYS" }, { 3559, "2 LEFT HAND" }, { 3561, "3 RIGHT HAND" }, { 3563, "4 SHIFT AND ENTER" }, { 3565, "BACK TO THE MENU" },
     { 3647, "1 FIRST LETTERS" }, { 3649, "2 MORE LETTERS" }, { 3651, "3 MARKS" }, { 3653, "4 ENTER" }, { 3655, "BACK TO THE MENU" },
     { 3629, "AGAIN" }, { 3600, "BACK TO THE LIST" },
+    { 3605, "FREE PRACTICE|CHOOSE YOUR SETTINGS" },
     { 3634, "TYPE THE LETTERS" }, { 3631, "FIRST LETTERS" }, { 3632, "FIRST LETTERS  ALL" }, { 3633, "FIRST LETTERS  UNDEAD" },
     { 3635, "MORE LETTERS" }, { 3636, "MORE LETTERS  ALL" }, { 3637, "MORE LETTERS  UNDEAD" }, { 3638, "MARKS" },
     { 3639, "MARKS  ALL" }, { 3640, "MARKS  UNDEAD" }, { 3641, "ENTER" },
@@ -110,7 +111,7 @@ inline bool drawTutorialPicture(PictureCanvas& c, const picture_def& p, PictureF
                                              t.id == 3718 || t.id == 3720 || t.id == 3722 || t.id == 3714 ||
                                              t.id == 3724);
         if (id != t.id && !twin) continue;
-        if (t.id == 3916 || t.id == 3681) c.panel(0, 0, c.width(), c.height(), 3);
+        if (t.id == 3916 || t.id == 3681 || t.id == 3605) c.panel(0, 0, c.width(), c.height(), 3);
         const std::string text = t.text;
         const std::size_t split = text.find('|');
         if (split != std::string::npos) {

@@ -6,6 +6,7 @@
 #include "actor_steering.h"
 #include "actor_frames.h"
 #include "boss19.h"
+#include "boss19_pictures.h"
 #include "camera_slots.h"
 #include "cutscene_controller.h"
 #include "enemy_victim.h"
@@ -42,7 +43,8 @@ constexpr u32 event_death = 32;
 // The entrance show: route A's and route B's differ only in their camera path.
 constexpr cutscene_block intro(s16 path) {
     return { 30, path, 300, 6472, -0.23f, -0.07f, -1.0f, -0.52f, 0.0f, -1.0f,
-             { { 359, 14.0f, 104.0f, 1.0f }, { 373, 224.0f, 104.0f, 1.0f } } };
+             { { boss19_picture_card_name, boss19_card_name_x, boss19_card_y, 1.0f },
+               { boss19_picture_card_title, boss19_card_title_x, boss19_card_y, 1.0f } } };
 }
 const cutscene_block intro_a = intro(197);
 const cutscene_block intro_b = intro(205);

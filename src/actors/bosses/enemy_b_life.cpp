@@ -9,6 +9,7 @@
 #include "camera_paths.h"
 #include "cutscene_controller.h"
 #include "enemy_b.h"
+#include "enemy_b_pictures.h"
 #include "framework_services.h"
 #include "free_camera.h"
 #include "game_state.h"
@@ -45,7 +46,8 @@ constexpr f32 vs_boss_path_frame = 598.0f;
 // The entrance introduction: its show starts with event flag 22 on camera path 230.
 const cutscene_block entrance = {
     22, 230, 300, 6527, -0.23f, -0.07f, -1.0f, -0.52f, 0.0f, -1.0f,
-    { { 360, 14.0f, 104.0f, 1.0f }, { 374, 264.0f, 104.0f, 1.0f } },
+    { { enemy_b_picture_card_name, enemy_b_card_name_x, enemy_b_card_y, 1.0f },
+      { enemy_b_picture_card_title, enemy_b_card_title_x, enemy_b_card_y, 1.0f } },
 };
 
 void count_down(u32& counter) {

@@ -4,6 +4,7 @@
 #include "camera_paths.h"
 #include "camera_slots.h"
 #include "enemy_b.h"
+#include "enemy_b_pictures.h"
 #include "framework_services.h"
 #include "free_camera.h"
 #include "game_state.h"
@@ -75,7 +76,6 @@ constexpr u32 cue_summon = 0xb23a9;
 
 constexpr u32 intro_path = 418;
 constexpr u32 defeat_path = 419;
-constexpr u32 title_picture = 3938;
 
 enemy_b_block& block(actor* a) { return *enemy_b_block_of(a); }
 
@@ -497,7 +497,7 @@ void enemy_b_state_final(actor* a) {
         a->step = 21;
         [[fallthrough]];
     case 21:
-        if (!hud_stage_title_step(title_picture, nullptr)) return;
+        if (!hud_stage_title_step(enemy_b_picture_title, nullptr)) return;
         enemy_b_fly_to(a, 30);
         enemy_b_play(a, motion_recover, 0);
         sound_play_cue(cue_dash);

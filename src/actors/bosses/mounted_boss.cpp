@@ -25,6 +25,7 @@
 #include "model_bank.h"
 #include "model_channels.h"
 #include "motion_tracks.h"
+#include "mounted_boss_pictures.h"
 #include "resource_queue.h"
 #include "scene_lights.h"
 #include "skeletal_model.h"
@@ -63,7 +64,7 @@ constexpr s32 death_motion = 1091;
 // Variant 1's entrance introduction.
 const cutscene_block entrance = {
     2, mounted_boss_caption_path, 300, 6386, 0.18f, -0.07f, -1.0f, 0.06f, 0.01f, -1.0f,
-    { { 356, 310.0f, 84.0f, 1.0f }, { 370, 526.0f, 84.0f, 1.0f } },
+    { { mounted_boss_picture_card_name, 310.0f, 84.0f, 1.0f }, { mounted_boss_picture_card_title, 526.0f, 84.0f, 1.0f } },
 };
 
 mounted_boss_block& block(actor* a) { return *mounted_boss_block_of(a); }

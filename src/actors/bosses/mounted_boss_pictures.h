@@ -19,9 +19,13 @@ inline constexpr u16 mounted_boss_picture_warning = 3356;
 inline constexpr u16 mounted_boss_picture_count_one = 3357;     // 3357, 3358, 3359: 1, 2, 3
 inline constexpr s16 mounted_boss_warning_width = 256, mounted_boss_warning_height = 64;
 inline constexpr s16 mounted_boss_count_width = 64, mounted_boss_count_height = 128;
+inline constexpr u16 mounted_boss_picture_card_name = 356, mounted_boss_picture_card_title = 370;
+inline constexpr s16 mounted_boss_card_name_width = 256, mounted_boss_card_title_width = 128;
+inline constexpr s16 mounted_boss_card_height = 64;
+inline constexpr s16 mounted_boss_card_name_span = 526 - 310;   // shown before the title starts
 
-constexpr std::array<picture_def, 2 * banner_stage_parts + 4> mounted_boss_make_pictures() {
-    std::array<picture_def, 2 * banner_stage_parts + 4> out{};
+constexpr std::array<picture_def, 2 * banner_stage_parts + 6> mounted_boss_make_pictures() {
+    std::array<picture_def, 2 * banner_stage_parts + 6> out{};
     u32 n = 0;
     for (u16 first : { mounted_boss_picture_run_caption, mounted_boss_picture_run_caption_cast2 })
         for (u16 k = 0; k < banner_stage_parts; ++k) {
@@ -32,6 +36,8 @@ constexpr std::array<picture_def, 2 * banner_stage_parts + 4> mounted_boss_make_
     out[n++] = { mounted_boss_picture_warning, mounted_boss_warning_width, mounted_boss_warning_height, 0 };
     for (u16 k = 0; k < 3; ++k)
         out[n++] = { u16(mounted_boss_picture_count_one + k), mounted_boss_count_width, mounted_boss_count_height, 0 };
+    out[n++] = { mounted_boss_picture_card_name, mounted_boss_card_name_width, mounted_boss_card_height, 0 };
+    out[n++] = { mounted_boss_picture_card_title, mounted_boss_card_title_width, mounted_boss_card_height, 0 };
     return out;
 }
 inline constexpr auto mounted_boss_pictures = mounted_boss_make_pictures();

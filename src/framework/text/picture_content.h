@@ -35,6 +35,8 @@
 #include "menu_pictures.h"
 #include "minigame_pictures.h"
 #include "mounted_boss_pictures.h"
+#include "boss19_pictures.h"
+#include "enemy_b_pictures.h"
 #include "tutorial_pictures.h"
 #include "orb_boss_pictures.h"
 #include "extra_pictures.h"
@@ -73,6 +75,7 @@ enum : u16 {
     picture_lives_icon1 = 2046,     // 2046..2052: player 1's
     picture_lives_frames = 7,
     picture_hud_points = 2100,
+    picture_hud_chain_mark = 2352,  // over the marked word of a chain's panel, centred on its glyph
     picture_pause_left = 2783,      // 256 x 128: who paused, the caption and the keys that resume
     picture_pause_right = 2784,
     picture_pause_dim = 2785,       // 8 x 8 black, stretched over the screen at half alpha
@@ -130,6 +133,7 @@ inline constexpr picture_def picture_hud_pictures[] = {
     { 2043, 32, 32, 0 }, { 2044, 32, 32, 0 },
     { 2046, 32, 32, 0 }, { 2047, 32, 32, 0 }, { 2048, 32, 32, 0 }, { 2049, 32, 32, 0 }, { 2050, 32, 32, 0 },
     { 2051, 32, 32, 0 }, { 2052, 32, 32, 0 },
+    { picture_hud_chain_mark, 32, 32, 0 },
 };
 inline constexpr picture_def picture_pause_pictures[] = {
     { picture_pause_left, 256, 128, 0 },
@@ -190,6 +194,8 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     orb_boss_picture_group_def,
     caption_banner_picture_group_def,
     mounted_boss_picture_group_def,
+    boss19_picture_group_def,
+    enemy_b_picture_group_def,
     quiz_picture_group_def,
     tutorial_picture_group_def,
     tutorial_menu_picture_group_def,

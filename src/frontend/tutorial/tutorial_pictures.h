@@ -38,6 +38,7 @@ inline constexpr run runs[] = {
     { 3550, 6, 256, 32 },    // lesson 0's captions and the lesson pictures
     { 3556, 11, 256, 32 },   // lesson 0's title and its part list (selected and not)
     { 3600, 2, 256, 32 },    // back to the list
+    { 3605, 1, 256, 64 },    // after lesson 3: on to free practice
     { 3629, 3, 256, 32 },    // again; lesson 1's first captions
     { 3632, 25, 256, 32 },   // lesson 1's captions, title and part list
     { 3667, 13, 64, 32 },    // ratings of a slow key

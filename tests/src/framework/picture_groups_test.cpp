@@ -3,6 +3,10 @@
 // refused, resident groups kept, a group unloaded while it loads, the permanent start-up groups.
 #include "picture_fixture.h"
 
+#include <iterator>
+
+#include "picture_content.h"
+
 namespace {
 
 using namespace picture_test;
@@ -13,7 +17,7 @@ TEST_F(Pictures, AGroupLoadsOnePictureAStepAndEveryPictureGetsItsTexture) {
     res_request_picture_group(picture_group_hud);
     u32 count = 0;
     const picture_record* records = picture_group_records(picture_group_hud, &count);
-    ASSERT_EQ(count, 31u);
+    ASSERT_EQ(count, u32(std::size(picture_hud_pictures)));   // every picture of the table reaches the pack
     EXPECT_EQ(res_queue_step(), 1u);
     EXPECT_EQ(picture_group_state(picture_group_hud), picture_group_loading);
     // The copy step polls the loader thread; from then on every step makes one picture.

@@ -7,28 +7,6 @@
 
 namespace game_runner {
 
-namespace {
-
-// Pictures the game draws that no group of the pack holds yet, each still to be authored; the
-// session lets them pass so that the runs that meet them keep testing the rest. Take an entry
-// out when its picture lands.
-constexpr s32 pictures_not_authored_yet[] = {
-    356, 370,                  // the mounted boss's entrance card: its name and its title
-    359, 373,                  // the stage-4 boss's entrance card
-    360, 374,                  // the stage-5 boss's entrance card
-    3938, 3939, 3940, 3941,    // the stage-5 boss's stage title
-    2352,                      // the word panels' mark over a chain's marked word
-    3605,                      // the tutorial's picture after lesson 3
-};
-
-bool picture_not_authored_yet(s32 picture) {
-    for (s32 p : pictures_not_authored_yet)
-        if (p == picture) return true;
-    return false;
-}
-
-} // namespace
-
 bool Session::start(u32 seed, const session_options& options) {
     if (g_active) {
         fail("one runner at a time");
@@ -384,7 +362,7 @@ void Session::call_sink(const char* name, const f64* args, u32 count) {
 
 void Session::check_picture(s32 picture) {
     // The game draws such a picture as nothing and says nothing: only here can a run see it.
-    if (picture_not_authored_yet(picture) || pictures_refused_.count(picture)) return;
+    if (pictures_refused_.count(picture)) return;
     u32 group = 0;
     std::string why;
     if (!picture_lookup_id(picture, &group, nullptr)) why = "no picture group of the pack holds it";

@@ -17,7 +17,9 @@
 #include "area_scenery.h"
 #include "model_bank.h"
 #include "scenery_tables.h"
+#include "picture_content.h"
 #include "picture_groups.h"
+#include "picture_watch.h"
 #include "texture_table.h"
 #include "task_tree.h"
 #include "menu_mode_lists.h"
@@ -174,6 +176,20 @@ TEST(GoalCourseRun, TheMenuAndTheRunHaveTheirPicturesAndTheRunItsStreet) {
     ASSERT_NE(row, nullptr) << "no scenery on stage " << g_stage << " area " << g_area_scenery;
     EXPECT_EQ(g_area_scenery, scenery_stage0_street);
     EXPECT_NE(model_get_handle(u32(scenery_model_floor_street)), nullptr) << "the street's road is not loaded";
+}
+
+// The HUD's lives row shows on a course: only the fifth course's area goes without it, and the
+// stage start of these courses loads no picture group of its own.
+TEST(GoalCourseRun, TheLivesRowShowsOnACourse) {
+    Runner r;
+    to_menu(r);
+    if (HasFatalFailure()) return;
+    start_course(r, 0);
+    if (HasFatalFailure()) return;
+    picture_watch::Watch pictures;
+    r.run(300);
+    EXPECT_TRUE(pictures.drawn(picture_player_label0)) << "the lives label was not drawn";
+    EXPECT_EQ(pictures.faults(), "");
 }
 
 // The giant of the running course, null while none runs.
