@@ -1,8 +1,9 @@
 // The extra-life animation's models (src/typing/extra_life_model_content.h), written into the
 // word panels' pack after the panels' own models: a badge in the player's colour with the text
-// in pale letters of the panels' pixel font, which pops in, overshoots and settles, hops and
-// throws sparks as it lands, glows while it hangs there and then thins and flattens to a
-// line and nothing. Used by the data-pack generator and the tests; not part of the game.
+// in pale letters of the panels' pixel font, which pops out of a glint, overshoots and settles,
+// hops and throws sparks as it lands, glows while it hangs there and then thins and flattens to
+// a line and back to the glint. Used by the data-pack generator and the tests; not part of the
+// game.
 #pragma once
 
 #include <algorithm>
@@ -26,7 +27,8 @@ struct ExtraLifePose {
     bool flash;    // the letters white as it lands
 };
 
-inline constexpr float kExtraLifeCell = 0.32f;   // a font pixel: the text 5.4 x 2.2 units, 68 x 28 pixels on screen
+inline constexpr float kExtraLifeCell = 0.32f;
+inline constexpr float kExtraLifeGlintArm = 0.8f;   // the shared end/start frame's glint, some 20 pixels across   // a font pixel: the text 5.4 x 2.2 units, 68 x 28 pixels on screen
 
 inline ExtraLifePose extraLifePose(std::int32_t frame) {
     const float f = float(frame);
@@ -114,6 +116,20 @@ inline ModelPlan extraLifeFramePlan(std::uint32_t player, std::int32_t frame) {
     const ExtraLifePose pose = extraLifePose(frame);
     const float* own = extra_life_player_colours[player < 2 ? player : 0];
     ModelPlan plan;
+    if (frame <= 0 || frame >= extra_life_last_frame) {
+        // The shared end/start frame: a glint in the sparks' colour, the same for both players,
+        // which one badge ends on and the other begins from. The duels' word trails fly it.
+        ModelBlock glint;
+        glint.flags = model_block_triangles | model_block_packed;
+        constexpr float arm = kExtraLifeGlintArm, waist = 0.18f * kExtraLifeGlintArm;
+        addTriangle(glint, -arm, 0, 0, -waist, 0, waist);
+        addTriangle(glint, arm, 0, 0, waist, 0, -waist);
+        addTriangle(glint, 0, arm, -waist, 0, waist, 0);
+        addTriangle(glint, 0, -arm, waist, 0, -waist, 0);
+        plan.parts.push_back(extraLifePart(glint, extra_life_spark_colour));
+        std::copy(plan.parts.back().sphere, plan.parts.back().sphere + 4, plan.bounds);
+        return plan;
+    }
     if (pose.scale <= 0 || pose.fill <= 0) {
         plan.parts.push_back(extraLifePart(rect(0, 0, 0, 0), extra_life_letter_colour));
         return plan;

@@ -29,6 +29,7 @@ struct minigame9_game {
     s32 banner_hold;
     f32 banner_pos[3];
     s32 banner_word;            // entry the banner shows, -1 none
+    f32 trail_control[16];      // the success trail's curve: from the shot zombie to the banner
     s32 hits[2][minigame9_slots];
     u16 correct[2];             // correct shots of the side's last turn
     s32 turn_time[2];

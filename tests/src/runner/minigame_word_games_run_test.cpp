@@ -17,6 +17,7 @@
 #include "game_runner.h"
 #include "large_zombie_content.h"
 #include "game_state.h"
+#include "hud_display.h"
 #include "menu_mode_lists.h"
 #include "menu_mode_select.h"
 #include "banner_pictures.h"
@@ -112,6 +113,25 @@ void expect_clean_trace(Runner& r) {
     EXPECT_TRUE(r.lines_with("Assert Failed").empty()) << r.lines_with("Assert Failed")[0];
 }
 
+// A word added to the chain sends a trail of the side's glints from its zombie to the banner:
+// the head (the first glint of a frame) of each frame of the flight, by shot timer.
+struct ChainTrail {
+    s32 last_timer = -1;
+    u32 glints = 0;
+    std::vector<std::pair<s32, std::array<f32, 3>>> heads;
+};
+ChainTrail g_chain_trail;
+void follow_chain_trail(u32 model) {
+    const actor* c = g_minigame9.controller;
+    if (!c || c->state != 5 || model != hud_model_extra_life[g_minigame9.side & 1]) return;
+    ++g_chain_trail.glints;
+    if (g_chain_trail.last_timer == g_minigame9.shot_timer) return;
+    g_chain_trail.last_timer = g_minigame9.shot_timer;
+    f32 at[3];
+    matrix_get_position(at);
+    g_chain_trail.heads.push_back({ g_minigame9.shot_timer, { at[0], at[1], at[2] } });
+}
+
 TEST(MinigameWordGamesRun, ChainDuelAgainstTheComputerEndsWhenTheIdlePlayerLoses) {
     Runner r;
     to_hub_with_every_game(r);
@@ -189,6 +209,40 @@ TEST(MinigameWordGamesRun, ChainDuelAgainstTheComputerEndsWhenTheIdlePlayerLoses
     EXPECT_EQ(models.faults(), "");
     for (u32 pic : { u32(duel_picture_turn_1p), u32(duel_picture_banner_1p_first), u32(duel_picture_result_plate), u32(duel_picture_result_com) })
         EXPECT_TRUE(pictures.drawn(pic)) << "picture " << pic;
+}
+
+TEST(MinigameWordGamesRun, ChainDuelAddedWordSendsItsTrailToTheBanner) {
+    Runner r;
+    to_hub_with_every_game(r);
+    if (HasFatalFailure()) return;
+    start_game(r, 9);
+    if (HasFatalFailure()) return;
+    model_watch::Watch models;
+    g_chain_trail = {};
+    models.on_draw = follow_chain_trail;
+    ASSERT_TRUE(take_life_box(r, [] { return g_minigame9.controller && g_minigame9.controller->state >= 2; }));
+    // Player 1 adds a word on its turn (or the computer on its own) and the flight runs out.
+    for (u32 frames = r.frame() + 3000; r.frame() < frames;) {
+        const actor* c = g_minigame9.controller;
+        if (!c) break;
+        if (g_minigame9.chain.length > 0 && !(c->state == 5 && g_minigame9.shot_timer <= 60)) break;
+        if (c->state == 4 && g_minigame9.side == 0) game_runner::type_next_word(r);
+        else r.run(1);
+    }
+    ASSERT_GT(g_minigame9.chain.length, 0) << "no word was added";
+    // The added word flew its trail, which came down where the banner shows the word (x 320,
+    // y 450 on the screen, 640 pixels a unit at depth 1), its glints drawn while loaded.
+    ASSERT_FALSE(g_chain_trail.heads.empty()) << "no trail flew";
+    EXPECT_GT(g_chain_trail.glints, g_chain_trail.heads.size()) << "glints follow the head";
+    u32 landed = 0;
+    for (const auto& [timer, at] : g_chain_trail.heads) {
+        if (timer < 54) continue;
+        ++landed;
+        EXPECT_NEAR(320.0f + 640.0f * at[0] / -at[2], 320.0f, 1.0f) << "timer " << timer;
+        EXPECT_NEAR(240.0f - 640.0f * at[1] / -at[2], 450.0f, 1.0f) << "timer " << timer;
+    }
+    EXPECT_GT(landed, 0u);
+    EXPECT_EQ(models.faults(), "");
 }
 
 // The theme duel's board and history on each frame of a turn: the labels, w + 1 slots a side

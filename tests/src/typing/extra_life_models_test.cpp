@@ -1,7 +1,7 @@
 // The extra-life animation's models against the code that draws them: every frame either
 // player's animation asks for is in the model group the word layer loads with the stage, as the
 // data pack holds it; and, placed by the animation's own matrices and seen through the game's
-// view, the frames grow out of nothing, are largest after the pop and thin back to nothing,
+// view, the frames grow out of a glint, are largest after the pop and thin back to the glint,
 // stay in their player's top corner of the screen and read "1UP" the right way up.
 #include <gtest/gtest.h>
 
@@ -137,11 +137,12 @@ TEST_F(ExtraLife, FramesPopInGlowAndThinAwayInTheirPlayersTopCornerReadingUprigh
             EXPECT_GE(s.left, side[p][0]) << p << "/" << f;
             EXPECT_LE(s.right, side[p][1]) << p << "/" << f;
         }
-        // Nothing at either end (the shared model ends one run and starts the other), large
-        // after the pop, as large as it lasts while it hangs there, a line as it goes.
+        // A glint at either end (the shared model ends one run and starts the other, and the
+        // duels' trails fly it), large after the pop, as large as it lasts while it hangs
+        // there, a line as it goes.
         struct Size { u32 frame; f32 at_least, at_most; };
-        const Size sizes[] = { { 0, 0, 0.5f }, { 3, 20, 45 }, { 6, 40, 65 }, { 15, 40, 65 },
-                               { 25, 40, 65 }, { 46, 2, 15 }, { 50, 0, 0.5f } };
+        const Size sizes[] = { { 0, 10, 25 }, { 3, 20, 45 }, { 6, 40, 65 }, { 15, 40, 65 },
+                               { 25, 40, 65 }, { 46, 2, 15 }, { 50, 10, 25 } };
         for (const Size& c : sizes) {
             const f32 h = on_screen(frames[p][c.frame]).height();
             EXPECT_GE(h, c.at_least) << p << " frame " << c.frame;

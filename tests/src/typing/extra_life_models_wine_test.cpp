@@ -85,11 +85,12 @@ TEST_F(ExtraLifeOnDevice, PlayerZerosAnimationShowsAboveItsCounterInTheTopLeftCo
     EXPECT_EQ(litPixels(f, 0, 0, kWidth, kHeight), litPixels(f, 30, 5, 140, 80)) << "all of it in the corner";
     EXPECT_GT(leaning(f, 0, 30, 5, 140, 80), 1000u) << "the badge in player 0's red";
     EXPECT_GT(pale(f, 50, 20, 120, 60), 250u) << "the letters";
-    // Grows out of nothing and thins back to nothing.
-    EXPECT_EQ(lit[0], 0u);
+    // Grows out of a glint and thins back to one.
+    EXPECT_GT(lit[0], 20u);
+    EXPECT_LT(lit[0] * 4, lit[6]);
     EXPECT_GT(lit[6], lit[3]);
     EXPECT_GT(lit[15], lit[46]);
-    EXPECT_EQ(lit[50], 0u);
+    EXPECT_EQ(lit[50], lit[0]);
 }
 
 } // namespace
