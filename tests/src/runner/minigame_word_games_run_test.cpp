@@ -243,6 +243,10 @@ TEST(MinigameWordGamesRun, ChainDuelAddedWordSendsItsTrailToTheBanner) {
     }
     EXPECT_GT(landed, 0u);
     EXPECT_EQ(models.faults(), "");
+    // Then player 1 stands idle to the end of the match, and the game goes back to the hub.
+    ASSERT_TRUE(r.run_until([] { return g_players[0].lives < 1; }, 6000)) << "player 1 kept its life";
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[minigame_flag_ended] != 0; }, 600));
+    ASSERT_TRUE(result_to_hub(r)) << "game 9 did not come back to the hub";
 }
 
 // The theme duel's board and history on each frame of a turn: the labels, w + 1 slots a side
