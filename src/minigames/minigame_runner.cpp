@@ -152,6 +152,7 @@ void after_wait_common(actor* a, bool game_special) {
 } // namespace
 
 void minigame_runner_setup(actor* a) {
+    minigame_heap_watch();
     const s32 game = s32(g_area);
     if (!is_game_object(game)) {
         for (u32 g : timed_setup_groups) res_request_picture_group(g);

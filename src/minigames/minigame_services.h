@@ -58,8 +58,16 @@ u32 minigame_targets_count();              // word targets, else the table's non
 // answers -1 and a store is ignored.
 u32 minigame_owner_table_create();
 void minigame_owner_table_free();
+void minigame_owner_table_forget();   // the table went with the task heap: dropped without freeing
 void minigame_owner_table_clear();
 void minigame_owner_table_fill(s32 value);
+
+// The blocks the mini games keep in the task heap outside their tasks (the owner table, the
+// who-starts message, the word games' tables, windows and word copies) and the controllers the
+// games remember: every task_free_all forgets them, so that a game left in mid-match by a scene
+// change or a reset leaves the next game no pointer to a freed block. Every game's set-up calls
+// it; the first call registers the task heap's hook.
+void minigame_heap_watch();
 
 // The stage callback of games 9 and 13 and the common two-page result screen.
 using minigame_callback_fn = void (*)(actor* a);

@@ -153,6 +153,8 @@ void minigame_owner_table_free() {
     owner_table = nullptr;
 }
 
+void minigame_owner_table_forget() { owner_table = nullptr; }
+
 void minigame_owner_table_clear() { minigame_owner_table_fill(0); }
 
 void minigame_owner_table_fill(s32 value) {

@@ -73,6 +73,8 @@ void vs_first_turn_end() {
     s = vs_first_turn_state{};
 }
 
+void vs_first_turn_forget_blocks() { g_vs_first_turn = vs_first_turn_state{}; }
+
 void vs_first_turn_make_glyphs(s32* list, const char* text) {
     if (!list) return;
     std::memset(list, 0, vs_first_turn_glyph_capacity * sizeof(s32));

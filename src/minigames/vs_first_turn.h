@@ -25,5 +25,7 @@ u32 vs_first_turn_begin();
 // One frame; the starting side on the frame that completes the sequence, else 0.
 u32 vs_first_turn_step(u32 versus_computer);
 void vs_first_turn_end();
+// The buffers left behind when the task heap was dropped: forgotten, not freed.
+void vs_first_turn_forget_blocks();
 void vs_first_turn_make_glyphs(s32* list, const char* text);
 void vs_first_turn_draw();

@@ -38,6 +38,8 @@ u32 g_walk_depth = 0;
 task_header* g_running = nullptr;      // the task whose update the walk is inside
 task_fail_hook g_fail_hook = nullptr;
 bool g_fail_told = false;
+task_heap_drop_hook g_drop_hooks[task_heap_drop_hooks_max] = {};
+u32 g_drop_hook_count = 0;
 
 task_block* block_of(void* contents) { return static_cast<task_block*>(contents) - 1; }
 
@@ -299,9 +301,22 @@ void task_free_all() {
     g_current = &g_root;
     g_ended = nullptr;
     g_saved_current = nullptr;
+    for (u32 i = 0; i < g_drop_hook_count; ++i) g_drop_hooks[i]();
 }
 
 void task_release_all() { task_free_all(); }
+
+u32 task_add_heap_drop_hook(task_heap_drop_hook hook) {
+    if (!hook) return 0;
+    for (u32 i = 0; i < g_drop_hook_count; ++i)
+        if (g_drop_hooks[i] == hook) return 1;
+    if (g_drop_hook_count == task_heap_drop_hooks_max) {
+        wqTrace("task: no room for another heap-drop hook\n");
+        return 0;
+    }
+    g_drop_hooks[g_drop_hook_count++] = hook;
+    return 1;
+}
 
 void* task_alloc(u32 size) {
     const u64 bytes = ((u64(size) + 15) & ~u64(15)) + sizeof(task_block);

@@ -90,6 +90,14 @@ void* task_alloc(u32 size);                 // 16-byte aligned block of at least
 void* task_alloc_block(u32 size);           // task_alloc under its second name
 void task_free_block(void* block);          // frees one block; null, a block not in the heap or a task (the tree frees those): nothing
 
+// Called at the end of every task_free_all, once the heap is empty: a module that keeps pointers
+// to heap blocks outside any task forgets them here, whichever scene change or reset dropped
+// the heap. A hook may not make or free blocks. Adding a hook twice keeps one; 0 when the list
+// of task_heap_drop_hooks_max is full (traced).
+using task_heap_drop_hook = void (*)();
+constexpr u32 task_heap_drop_hooks_max = 8;
+u32 task_add_heap_drop_hook(task_heap_drop_hook hook);
+
 // Told once per process, on the first task that could not be made, so the shell can tell the
 // player; every failure is also traced. Returns the previous hook.
 using task_fail_hook = void (*)(const char* message);

@@ -358,6 +358,12 @@ void minigame13_create(task_header* task) {
     task->update = minigame_runner_countdown_step;
 }
 
+void minigame13_forget_blocks() {
+    g.used = {};
+    g.theme_text = nullptr;
+    g.controller = nullptr;
+}
+
 void minigame13_main_step(task_header* task) {
     actor* c = as_actor(task);
     g_current_actor = c;

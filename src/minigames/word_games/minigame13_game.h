@@ -50,5 +50,8 @@ void minigame13_create(task_header* task);
 void minigame13_main_step(task_header* task);
 void minigame13_result_step(task_header* task);
 void minigame13_shot(actor* zombie);
+// The theme text, the used table and the controller left behind when the task heap was dropped:
+// forgotten, not freed.
+void minigame13_forget_blocks();
 // Valid word zombies on the stage now.
 s32 minigame13_valid_zombies();

@@ -683,6 +683,14 @@ void minigame17_release() {
     g.replace_cues = 0;
 }
 
+void minigame17_forget_blocks() {
+    g.words = nullptr;
+    g.word_len = 0;
+    g.scores = nullptr;
+    g.controller = nullptr;
+    g.replace_cues = 0;
+}
+
 // The hooks the typing, word and sound code call.
 u32 minigame17_takes_score() { return on_area() && running() && g.state == minigame17_flight ? 1 : 0; }
 u32 minigame17_uses_bonus_table() {

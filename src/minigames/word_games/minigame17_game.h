@@ -88,4 +88,6 @@ s32 minigame17_total(u32 player);
 s32 minigame17_record_score(u32 player);
 // The score block and the copied list freed and the global cleared (the results' teardown).
 void minigame17_release();
+// The same after the task heap was dropped: the blocks are forgotten, not freed.
+void minigame17_forget_blocks();
 extern const u32 minigame17_grade_thresholds[5];

@@ -274,6 +274,13 @@ void minigame7_create(task_header* task) {
     task->update = minigame_runner_countdown_step;
 }
 
+void minigame7_forget_blocks() {
+    g_minigame7_windows = nullptr;
+    g.group_order = nullptr;
+    g.result_glyphs = nullptr;
+    g.controller = nullptr;
+}
+
 void minigame7_main_step(task_header* task) {
     actor* c = as_actor(task);
     g_current_actor = c;

@@ -39,5 +39,8 @@ extern minigame7_window* g_minigame7_windows;   // the five windows while the ga
 void minigame7_create(task_header* task);
 void minigame7_main_step(task_header* task);
 void minigame7_result_step(task_header* task);
+// The windows, the tables and the controller left behind when the task heap was dropped:
+// forgotten, not freed.
+void minigame7_forget_blocks();
 // The word-target hooks of the game's area.
 u32 minigame7_in_binding_window(s32 owner);

@@ -344,6 +344,11 @@ void minigame9_create(task_header* task) {
     task->update = minigame_runner_countdown_step;
 }
 
+void minigame9_forget_blocks() {
+    g.chain.words = nullptr;
+    g.controller = nullptr;
+}
+
 void minigame9_main_step(task_header* task) {
     actor* c = as_actor(task);
     g_current_actor = c;

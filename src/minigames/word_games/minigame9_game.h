@@ -43,6 +43,8 @@ void minigame9_create(task_header* task);
 void minigame9_main_step(task_header* task);
 void minigame9_result_step(task_header* task);
 void minigame9_shot(actor* zombie);
+// The chain and the controller left behind when the task heap was dropped: forgotten, not freed.
+void minigame9_forget_blocks();
 // The failed-turn rule of the zombies' focus: 1 when the zombie is not the one due.
 u32 minigame9_zombie_is_wrong(actor* zombie);
 // The counter a side's place shows on the result page.

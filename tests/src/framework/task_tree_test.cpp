@@ -660,6 +660,37 @@ TEST_F(TaskTree, ATaskWithoutRoomIsReportedAndNull) {
     EXPECT_EQ(blocks_in_use(), before);
 }
 
+// --- heap-drop hooks -----------------------------------------------------------------------------
+
+// A module's pointer to a plain block outside any task, which the hook forgets.
+void* g_kept_block = nullptr;
+u32 g_drop_calls = 0;
+u32 g_blocks_at_drop = 0;
+void forget_kept_block() {
+    ++g_drop_calls;
+    g_blocks_at_drop = blocks_in_use();
+    g_kept_block = nullptr;
+}
+
+TEST_F(TaskTree, EveryFreeAllRunsItsHeapDropHooksOnceTheHeapIsEmpty) {
+    EXPECT_EQ(task_add_heap_drop_hook(forget_kept_block), 1u);
+    EXPECT_EQ(task_add_heap_drop_hook(forget_kept_block), 1u);   // a second add keeps one
+    EXPECT_EQ(task_add_heap_drop_hook(nullptr), 0u);
+    g_drop_calls = 0;
+    g_kept_block = task_alloc(64);
+    make("P");
+    ASSERT_NE(g_kept_block, nullptr);
+    task_free_all();
+    EXPECT_EQ(g_drop_calls, 1u);
+    EXPECT_EQ(g_blocks_at_drop, start_blocks) << "the hook runs after every block is gone";
+    EXPECT_EQ(g_kept_block, nullptr);
+    // Ending tasks or handing a block back frees no more than that: no hook runs.
+    g_kept_block = task_alloc(64);
+    task_free_block(g_kept_block);
+    task_free_ended();
+    EXPECT_EQ(g_drop_calls, 1u);
+}
+
 // --- the heap ------------------------------------------------------------------------------------
 
 struct wide_work {

@@ -33,6 +33,7 @@
 #include "minigame_services.h"
 #include "model_bank.h"
 #include "model_watch.h"
+#include "panel_layout.h"
 #include "picture_content.h"
 #include "picture_watch.h"
 #include "duel_pictures.h"
@@ -60,15 +61,21 @@ constexpr u32 scan_up = 0xC8;   // the arrow key up
 
 bool in_hub() { return g_stage == minigame_stage && g_area == 0 && g_minigame_menu.count > 0 && g_enemy_count == 1; }
 
-void to_hub_with_every_game(Runner& r) {
-    ASSERT_TRUE(r.start(57));
-    ASSERT_TRUE(r.boot_to_mode_select());
+// From the mode select's Mini Game entry to the hub.
+void enter_hub(Runner& r) {
     g_mode_select_last_code = menu_code_mini_game;
     scene_goto(scene_mode_select);
     r.run(2);
     g_minigame_menu.count = 0;
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until(in_hub, 600)) << "no hub; stage " << g_stage << " area " << g_area;
+}
+
+void to_hub_with_every_game(Runner& r) {
+    ASSERT_TRUE(r.start(57));
+    ASSERT_TRUE(r.boot_to_mode_select());
+    enter_hub(r);
+    if (::testing::Test::HasFatalFailure()) return;
     const u16 all = 0x3FFF;
     std::memcpy(g_user_data + user_data_minigame_unlock, &all, sizeof all);
     g_scene_state = stage_state_restart;
@@ -247,6 +254,62 @@ TEST(MinigameWordGamesRun, ChainDuelAddedWordSendsItsTrailToTheBanner) {
     ASSERT_TRUE(r.run_until([] { return g_players[0].lives < 1; }, 6000)) << "player 1 kept its life";
     ASSERT_TRUE(r.run_until([] { return g_event_flags[minigame_flag_ended] != 0; }, 600));
     ASSERT_TRUE(result_to_hub(r)) << "game 9 did not come back to the hub";
+}
+
+// Alt+F2, the abort keys: the game goes to the title whatever it is doing.
+constexpr u32 scan_alt = 0x38, scan_f2 = 0x3C;
+void leave_by_abort(Runner& r) {
+    r.key(r.frame(), scan_alt, true);
+    r.press(r.frame() + 1, scan_f2);
+    r.key(r.frame() + 3, scan_alt, false);
+}
+
+bool some_target_owned() {
+    for (actor* a : g_target_table)
+        if (a && target_is_word_actor(&a->task) && minigame_target_owner_get(a) > 0) return true;
+    return false;
+}
+
+// A player who leaves the chain duel mid-turn for the title leaves nothing of it behind: the
+// scene change dropped the task heap, and with it the owner table, the who-starts message and
+// the chain, so no pointer of the game's is left to them. The theme duel played next makes its
+// own table and deals its words by it.
+TEST(MinigameWordGamesRun, ADuelLeftMidMatchLeavesNoBlockToTheNextGame) {
+    Runner r;
+    to_hub_with_every_game(r);
+    if (HasFatalFailure()) return;
+    start_game(r, 9);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(take_life_box(r, [] { return g_minigame9.controller && g_minigame9.controller->state >= 2; }));
+    ASSERT_TRUE(r.run_until([] { return g_minigame9.controller && g_minigame9.controller->state == 4; }, 1200));
+    bool owned = false;
+    for (s32 slot = 0; slot < s32(target_table_size); ++slot) owned = owned || minigame_owner_at(slot) >= 0;
+    ASSERT_TRUE(owned) << "the turn's zombies hold no words";
+    ASSERT_NE(g_minigame9.chain.words, nullptr);
+    ASSERT_NE(g_vs_first_turn.text, nullptr);
+
+    leave_by_abort(r);
+    ASSERT_TRUE(r.run_until([] { return g_scene == scene_title; }, 30)) << "Alt+F2 in the chain duel";
+    for (s32 slot = 0; slot < s32(target_table_size); ++slot) EXPECT_EQ(minigame_owner_at(slot), -1) << "slot " << slot;
+    EXPECT_EQ(g_minigame9.chain.words, nullptr);
+    EXPECT_EQ(g_minigame9.controller, nullptr);
+    EXPECT_EQ(g_vs_first_turn.glyphs, nullptr);
+    EXPECT_EQ(g_vs_first_turn.text, nullptr);
+
+    // Enter on the title's logo, then the mode select's Mini Game entry.
+    for (u32 n = 0; n < 10 && g_scene != scene_mode_select; ++n) {
+        r.press(r.frame() + 3, game_runner::scan_enter);
+        r.boot_to_mode_select(30);
+    }
+    ASSERT_EQ(g_scene, u32(scene_mode_select)) << "Enter on the title";
+    enter_hub(r);
+    if (HasFatalFailure()) return;
+    start_game(r, 13);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(take_life_box(r, [] { return g_minigame13.controller && g_minigame13.controller->state >= 2; }));
+    ASSERT_TRUE(r.run_until(some_target_owned, 1200)) << "no word of the theme was dealt";
+    ASSERT_TRUE(r.run_until([] { return g_minigame13.controller && g_minigame13.controller->state == 5; }, 1200));
+    expect_clean_trace(r);
 }
 
 // The theme duel's board and history on each frame of a turn: the labels, w + 1 slots a side
