@@ -9,6 +9,7 @@
 #include "stage_services.h"
 #include "typing_player.h"
 #include "user_data.h"
+#include "wq_kernel.h"
 
 namespace {
 
@@ -211,12 +212,19 @@ s32 default_course_value(u32 kind, u32 row) {
     return kind == 1 ? s32(4800 + 600 * row) : default_record_value(0, row);
 }
 
+void default_rows(rank_entry (&rows)[rank_record_rows], u32 kind, u32 first_name, s32 (*value_of)(u32 kind, u32 row)) {
+    for (u32 row = 0; row < rank_record_rows; ++row) rows[row] = default_entry(value_of(kind, row), first_name + row);
+}
+
 void set_record_rows(u32 offset, u32 kind, u32 first_name, s32 (*value_of)(u32 kind, u32 row)) {
     rank_record r{};
-    for (u32 row = 0; row < rank_record_rows; ++row)
-        r.rows[row] = default_entry(value_of(kind, row), first_name + row);
+    default_rows(r.rows, kind, first_name, value_of);
     std::memcpy(g_user_data + offset, &r, sizeof r);
 }
+
+// The rows course 2 had by default before they were times: the record rows' numbers falling
+// from 300, which read as times (0'05.00 .. 0'02.33) no run can beat.
+s32 course2_old_default_value(u32, u32 row) { return s32(300 - 40 * row); }
 
 void set_record_defaults(u32 offset, u32 kind, u32 first_name) {
     set_record_rows(offset, kind, first_name, default_record_value);
@@ -259,6 +267,22 @@ void rank_lists_set_defaults() {
                         default_course_value);
     for (u32 m = 0; m < rank_minigame_record_count; ++m)
         set_record_defaults(rank_minigames_offset + m * sizeof(rank_record), minigame_slot_kind(m), m);
+}
+
+void rank_lists_renew_old_defaults() {
+    constexpr u32 course = 2;
+    const u32 offset = rank_courses_offset + course * sizeof(rank_record);
+    const u32 kind = rank_course_value_kinds[course];
+    const u32 first_name = course + 3;
+    rank_record r;
+    std::memcpy(&r, g_user_data + offset, sizeof r);
+    rank_entry old_rows[rank_record_rows];
+    default_rows(old_rows, kind, first_name, course2_old_default_value);
+    // A row a player entered, or any other change, keeps the whole list as it is.
+    if (std::memcmp(r.rows, old_rows, sizeof old_rows) != 0) return;
+    default_rows(r.rows, kind, first_name, default_course_value);
+    std::memcpy(g_user_data + offset, &r, sizeof r);
+    wqTrace("rankings: course 2 held the old default rows, which no run can beat: the course's own defaults replace them\n");
 }
 
 void rank_tables_clear(u32 keep) {

@@ -158,6 +158,7 @@ u32 save_load_user_data_checked() {
             std::memcpy(g_user_data, block_copy, sizeof block_copy);
             g_user_file_status = status_ok;
             rank_tables_validate(1);
+            rank_lists_renew_old_defaults();
             return 1;
         }
         wqTrace("save: \"%s\" fails its checksum\n", save_user_file);

@@ -1,6 +1,7 @@
 // The system data file "user.bin" on a real folder of the host, and the message machine of
 // its start-up load.
 #include "framework_services.h"
+#include "rank_layout.h"
 #include "render_recorder.h"
 #include "save_data.h"
 #include "save_files.h"
@@ -315,6 +316,52 @@ TEST_F(UserFile, ReadsAndWritesRefuseWithoutAFolder) {
     EXPECT_EQ(g_user_file_status, 12u);
     EXPECT_TRUE(fs::is_empty(dir));
     EXPECT_EQ(save_writes_blocked(), 0u);
+}
+
+// Course 2's rows in saves older than its rows of times: the default numbers then, falling from
+// 300, which as times (0'05.00 .. 0'02.33) no run can beat. Untouched, they load as the course's
+// defaults of today with the course's plays and history kept; with a row a player entered, the
+// list loads as it was saved, as does everything else in the block.
+TEST_F(UserFile, CourseTwosOldDefaultRowsLoadAsTodaysUnlessAPlayerEnteredARow) {
+    const u32 course2 = rank_courses_offset + 2 * sizeof(rank_record);
+    rank_record today;
+    save_reset_user_data();
+    std::memcpy(&today, g_user_data + course2, sizeof today);
+    rank_record old = today;
+    for (u32 row = 0; row < rank_record_rows; ++row) old.rows[row].value = s32(300 - 40 * row);
+    old.plays = 7;
+    old.history[0] = 3;
+    rank_record entered = old;   // a player's time above the first old row, the others moved down
+    std::memmove(&entered.rows[1], &entered.rows[0], (rank_record_rows - 1) * sizeof(rank_entry));
+    entered.rows[0] = rank_entry{ 90, "\x83\x41\x83\x43" };
+    struct Case {
+        const char* what;
+        const rank_record* saved;
+        bool renewed;
+    };
+    const Case cases[] = { { "old defaults", &old, true }, { "a player's row", &entered, false } };
+    for (const Case& c : cases) {
+        save_system_data_reset_for_test();
+        EXPECT_EQ(save_load_user_data_checked(), 0u);   // no file yet: the defaults, written
+        std::memcpy(g_user_data + course2, c.saved, sizeof *c.saved);
+        save_user_data_sealed(0);
+        const std::vector<u8> saved = block();
+
+        std::memset(g_user_data, 0, user_data_size);
+        save_system_data_reset_for_test();
+        ASSERT_EQ(save_load_user_data_checked(), 1u) << c.what;
+        rank_record loaded;
+        std::memcpy(&loaded, g_user_data + course2, sizeof loaded);
+        const rank_record& rows = c.renewed ? today : *c.saved;
+        EXPECT_EQ(std::memcmp(loaded.rows, rows.rows, sizeof rows.rows), 0) << c.what;
+        EXPECT_EQ(loaded.plays, 7) << c.what;
+        EXPECT_EQ(loaded.history[0], 3) << c.what;
+        const std::vector<u8> now = block();
+        EXPECT_TRUE(std::equal(now.begin(), now.begin() + course2, saved.begin())) << c.what;
+        EXPECT_TRUE(std::equal(now.begin() + course2 + sizeof(rank_record), now.end(), saved.begin() + course2 + sizeof(rank_record)))
+            << c.what;
+        fs::remove(user);
+    }
 }
 
 TEST_F(UserFile, TheDefaultsAreTheTableOfTheBlock) {
