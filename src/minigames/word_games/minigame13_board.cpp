@@ -198,7 +198,3 @@ void minigame13_history_row_point(s32 side, s32 row, s32 n, f32 out[3]) {
 }
 
 s32 minigame13_word_length(const s32* row) { return row_length(row); }
-
-void minigame13_word_draw(const s32* row, const f32 at[3], f32 size) {
-    for (s32 j = 0, n = row_length(row); j < n; ++j) draw_glyph(u32(row[j]), at, size, j);
-}
