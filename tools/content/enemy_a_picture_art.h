@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "boss_card_art.h"
 #include "enemy_a_pictures.h"
 #include "picture_canvas.h"
 
@@ -20,20 +21,12 @@ inline const std::uint16_t kEnemyAInk = argb1555(150, 230, 120);      // a marsh
 inline const std::uint16_t kEnemyABand = argb1555(24, 48, 28);
 inline const std::uint16_t kEnemyABandCast2 = argb1555(56, 24, 72);
 
-// One half of the name: the Japanese word large over its Latin word, outlined, on clear ground
-// (the cut-scene fades it in over the stage).
+// One half of the name, as a boss's entrance card half (the cut-scene fades it in over the
+// stage): the left half flush right against the right one.
 inline void enemyANameHalf(PictureCanvas& c, bool left, PictureFont font) {
-    const char* word = left ? kEnemyANameWordLeft : kEnemyANameWordRight;
-    const int scale = 3;
-    if (font) {
-        const int x = left ? c.width() - 8 - 2 * int(font_glyph_side) : 8;
-        c.fill(x - 3, 3, x + 2 * int(font_glyph_side) + 3, int(font_glyph_side) + 9, kEnemyABand);
-        c.glyphText(x, 6, left ? kEnemyANameLeft : kEnemyANameRight, *font, kEnemyAInk);
-    }
-    const int w = c.textWidth(word, scale);
-    const int x = left ? c.width() - 8 - w : 8;
-    c.fill(x - 3, 35, x + w + 3, 35 + 7 * scale + 6, kEnemyABand);
-    c.text(x, 38, word, scale, kEnemyAInk);
+    const BossCardWords words = left ? BossCardWords{ kEnemyANameLeft, kEnemyANameWordLeft, c.width() }
+                                     : BossCardWords{ kEnemyANameRight, kEnemyANameWordRight, 0 };
+    bossCardHalf(c, words, kEnemyAInk, kEnemyABand, font);
 }
 
 // The title band that the four parts cut: the Japanese name at the left, the Latin at the right.

@@ -1,12 +1,11 @@
 // The mounted boss's pictures (src/actors/bosses/mounted_boss_pictures.h), drawn for the data
 // pack: drawPicture asks here first. The run's caption is a banner like the stage banners, its
 // band reading "charge" (突進) and ATTACK RUN; the warning is a red plate with 危険 and
-// WARNING; the countdown's numbers are large lit digits on clear ground. The entrance card
-// names it "the giant's rider" (巨人の騎手), in the giant's bone white on rust.
+// WARNING; the countdown's numbers are large lit digits on clear ground. Its entrance card is
+// in the bosses' cards (boss_card_art.h).
 #pragma once
 
 #include "banner_picture_art.h"
-#include "boss_card_art.h"
 #include "mounted_boss_pictures.h"
 #include "picture_canvas.h"
 
@@ -15,11 +14,6 @@ namespace wqcontent {
 inline constexpr const char* kMountedBossRunTitle = "\x93\xcb\x90\x69";   // 突進
 inline constexpr const char* kMountedBossWarningTitle = "\x8a\xeb\x8c\xaf";   // 危険
 inline const std::uint16_t kMountedBossWarningPlate = argb1555(176, 16, 16);
-inline const std::uint16_t kMountedBossCardInk = argb1555(236, 226, 200);
-inline const std::uint16_t kMountedBossCardBand = argb1555(96, 40, 20);
-inline constexpr BossCardWords kMountedBossCardName = { "\x8b\x90\x90\x6c\x82\xcc", "GIANT'S",   // 巨人の
-                                                        mounted_boss_card_name_span };
-inline constexpr BossCardWords kMountedBossCardTitle = { "\x8b\x52\x8e\xe8", "RIDER", 0 };    // 騎手
 
 // Draws picture `p` when it is one of the boss's and returns true.
 inline bool drawMountedBossPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
@@ -27,11 +21,6 @@ inline bool drawMountedBossPicture(PictureCanvas& c, const picture_def& p, Pictu
         if (p.id < first || p.id >= first + banner_stage_parts) continue;
         const bool second_cast = first == mounted_boss_picture_run_caption_cast2;
         bannerPart(c, p.id - first, bannerBand(kMountedBossRunTitle, "ATTACK RUN", second_cast, font));
-        return true;
-    }
-    if (p.id == mounted_boss_picture_card_name || p.id == mounted_boss_picture_card_title) {
-        const bool name = p.id == mounted_boss_picture_card_name;
-        bossCardHalf(c, name ? kMountedBossCardName : kMountedBossCardTitle, kMountedBossCardInk, kMountedBossCardBand, font);
         return true;
     }
     if (p.id == mounted_boss_picture_warning) {

@@ -24,7 +24,7 @@
 #include "duel_picture_art.h"
 #include "enemy_a_picture_art.h"
 #include "boss45_picture_art.h"
-#include "boss19_picture_art.h"
+#include "boss_card_art.h"
 #include "enemy_b_picture_art.h"
 #include "book_picture_art.h"
 #include "orb_boss_picture_art.h"
@@ -130,7 +130,7 @@ inline const PictureDrawer kPictureDrawers[] = {
     drawExtraPicture,
     drawGoalPicture,
     drawMountedBossPicture,
-    drawBoss19Picture,
+    drawBossCardPicture,
     drawEnemyBPicture,
     drawBookPicture,
     drawTimelinePicture,

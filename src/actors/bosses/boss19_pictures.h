@@ -1,7 +1,7 @@
 // Story stage 4's pictures, its stage picture group (which story play and the VS Boss menu load
 // with the stage): the two pictures of the giant walker's entrance card, its name at x 14 and
 // its title at x 224. Part of the project's picture table (picture_content.h); drawn for the
-// data pack in tools/content/boss19_picture_art.h.
+// data pack in tools/content/boss_card_art.h.
 #pragma once
 
 #include <array>

@@ -2,8 +2,8 @@
 // with the stage): the two pictures of special enemy B's entrance card, its name at x 14 and
 // its title at x 264, and the four parts of the title that closes its appearance, laid out as
 // the stage banners are (with the second cast's row for game mode 7). Part of the project's
-// picture table (picture_content.h); drawn for the data pack in
-// tools/content/enemy_b_picture_art.h.
+// picture table (picture_content.h); drawn for the data pack in tools/content/boss_card_art.h
+// (the card) and tools/content/enemy_b_picture_art.h (the title).
 #pragma once
 
 #include <array>

@@ -3,7 +3,8 @@
 // second cast's row for game mode 7), the warning that opens each run and the countdown's
 // three numbers (3359 shows first). Its entrance banner is 3348, a stage banner of the group
 // every story stage loads. Part of the project's picture table (picture_content.h); drawn for
-// the data pack in tools/content/mounted_boss_picture_art.h.
+// the data pack in tools/content/mounted_boss_picture_art.h (the entrance card in
+// tools/content/boss_card_art.h).
 #pragma once
 
 #include <array>

@@ -84,14 +84,13 @@ constexpr s32 frame_cap = 12, frame_margin = 8, frame_top = 12, frame_bottom = 5
 std::array<sprite_layout_part, 3> frame_parts{};
 const sprite_layout frame = { 3, frame_parts.data(), &top_left_style, 1 };
 
-// Glyph j of a word whose first glyph stands at `at` (view space), all at `size` times their
-// size in the history.
-void draw_glyph(u32 model, const f32 at[3], f32 size, s32 j) {
+// Glyph j of a history row whose first glyph stands at `at` (view space).
+void draw_glyph(u32 model, const f32 at[3], s32 j) {
     if (!model || !model_slot_loaded(model) || !matrix_push(nullptr)) return;
     matrix_identity();
-    matrix_translate(at[0] + glyph_units_step * size * f32(j), at[1], at[2]);
+    matrix_translate(at[0] + glyph_units_step * f32(j), at[1], at[2]);
     matrix_rotate_x(16384);
-    matrix_scale(glyph_scale * size, glyph_scale * size, glyph_scale * size);
+    matrix_scale(glyph_scale, glyph_scale, glyph_scale);
     model_draw_alpha(model, 1.0f);
     matrix_pop(1);
 }
@@ -184,7 +183,7 @@ void minigame13_history_draw(const s32 (*glyphs)[minigame13_history_rows][miniga
             const s32 n = row_length(row);
             f32 at[3];
             minigame13_history_row_point(side, r, n, at);
-            for (s32 j = 0; j < n; ++j) draw_glyph(u32(row[j]), at, 1.0f, j);
+            for (s32 j = 0; j < n; ++j) draw_glyph(u32(row[j]), at, j);
         }
 }
 
@@ -198,7 +197,3 @@ void minigame13_history_row_point(s32 side, s32 row, s32 n, f32 out[3]) {
 }
 
 s32 minigame13_word_length(const s32* row) { return row_length(row); }
-
-void minigame13_word_draw(const s32* row, const f32 at[3], f32 size) {
-    for (s32 j = 0, n = row_length(row); j < n; ++j) draw_glyph(u32(row[j]), at, size, j);
-}

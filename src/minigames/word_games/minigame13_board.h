@@ -48,9 +48,7 @@ void minigame13_theme_frame_draw(s32 glyphs);
 void minigame13_history_glyph_place(s32 side, s32 row, s32 n, f32* x, f32* y);
 // The same place in view space: where the history draws the row's first glyph model.
 void minigame13_history_row_point(s32 side, s32 row, s32 n, f32 out[3]);
-// A word's glyph models (a row of up to six ids, 0 ending it) with its first glyph at `at`, in
-// view space, at `size` times their size in the history; and how many the row holds.
-void minigame13_word_draw(const s32* row, const f32 at[3], f32 size);
+// How many glyph models a history row holds (a row of up to six ids, 0 ending it).
 s32 minigame13_word_length(const s32* row);
 constexpr f32 minigame13_history_glyph_step = 16.0f;   // 0.25 units at depth 10
 constexpr f32 minigame13_history_glyph_side = 18.666f; // a glyph model's 0.875 at a third, depth 10

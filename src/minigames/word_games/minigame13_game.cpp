@@ -1,7 +1,5 @@
 #include "minigame13_game.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "actor_record.h"
@@ -15,7 +13,9 @@
 #include "minigame_services.h"
 #include "minigame_word_lists.h"
 #include "minigame13_board.h"
+#include "glint_trail.h"
 #include "glyph_ring.h"
+#include "hud_display.h"
 #include "duel_result_banner.h"
 #include "panel_layout.h"
 #include "player_avatar.h"
@@ -41,12 +41,12 @@ namespace {
 constexpr u32 cue_round = 0x2630a9, cue_turn = 0x1230a9, cue_wrong = 0x1430a9, cue_valid = 0x3616a9;
 constexpr u32 picture_turn[3] = { 0, 1, 747 };
 constexpr s32 history_glyph_style = 1;
-constexpr s32 trail_frames = 61;
-// The flight: the head reaches the row after 54 frames; each word behind it trails 0.05 back
-// along the curve at 0.8 times the size, down to a tenth.
-constexpr f32 trail_head_frames = 54.0f, trail_step = 0.05f, trail_shrink = 0.8f, trail_least = 0.1f;
-constexpr f32 trail_start_distance = 10.0f;   // the zombie's direction, at the history's depth
+// The valid shot's trail: the side's glints from the zombie (its direction, at the history's
+// depth) to the row the word is written in, from full size down to a tenth.
+constexpr f32 trail_start_distance = 10.0f, trail_first_scale = 1.0f, trail_least_scale = 0.1f;
+constexpr f32 trail_rise_from = 4.0f, trail_rise_to = 3.0f;
 constexpr f32 marker_top = 416.0f, marker_rest = 480.0f;
+constexpr s32 marker_drop_frames = 61;   // the whose-turn marker comes down over a turn's first frames
 
 minigame13_game& g = g_minigame13;
 // The history's glyph models: ids 8221 + a counter that wraps to 0 after 180, as many as the
@@ -213,7 +213,7 @@ void valid_shot(actor* c) {
         sound_play_cue(cue_valid);
         target_release_all_words();
     }
-    if (g.trail_timer < trail_frames) {
+    if (g.trail_timer < glint_trail_frames) {
         others_word_off(nullptr, false);
         if (minigame13_valid_zombies() == 0) target_release_all_words();
         return;
@@ -264,41 +264,6 @@ void end(actor* c, task_header* task) {
     task->update = minigame_runner_end_step;
 }
 
-// The shot word from where its zombie stood (its direction, at the history's depth) to its
-// history row: it rises out of the crowd and comes down onto the row from above.
-void flight_begin(const actor* z, s32 row) {
-    f32* p = g.trail_control;
-    const f32* v = z->prev_view_pos;
-    const f32 length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    const f32 start[3] = { length > 0.0f ? v[0] / length * trail_start_distance : 0.0f,
-                           length > 0.0f ? v[1] / length * trail_start_distance : 0.0f,
-                           length > 0.0f ? v[2] / length * trail_start_distance : -trail_start_distance };
-    f32 end[3];
-    minigame13_history_row_point(g.side, row, minigame13_word_length(g.history_glyphs[g.side][row]), end);
-    const f32 points[4][3] = { { start[0], start[1], start[2] },
-                               { start[0], start[1] + 4.0f, start[2] },
-                               { end[0], end[1] + 3.0f, end[2] },
-                               { end[0], end[1], end[2] } };
-    for (s32 i = 0; i < 4; ++i) {
-        for (s32 k = 0; k < 3; ++k) p[4 * i + k] = points[i][k];
-        p[4 * i + 3] = 1.0f;
-    }
-}
-
-void flight_draw() {
-    const s32 row = g.words_played / 2;
-    if (row < 0 || row >= minigame13_history_rows) return;
-    const f32 head = std::min(f32(g.trail_timer) / trail_head_frames, 1.0f);
-    f32 size = 1.0f;
-    for (s32 k = 0; k < 32; ++k, size *= trail_shrink) {
-        const f32 t = head - trail_step * f32(k);
-        if (t <= 0.0f || size <= trail_least) break;
-        f32 at[4];
-        math_bezier_point4(at, g.trail_control, t);
-        minigame13_word_draw(g.history_glyphs[g.side][row], at, size);
-    }
-}
-
 s32 theme_glyph_count() {
     s32 n = 0;
     while (n < s32(minigame13_theme_glyphs) && g.theme_glyphs[n]) ++n;
@@ -311,11 +276,12 @@ void draw(actor* c) {
     if (state >= 4 && state <= 7) {
         minigame13_theme_frame_draw(theme_glyph_count());
         minigame13_board_draw(g.computer, g.win_option, g.wins);
-        // The row a valid shot's word is flying to stays empty until the word lands.
-        const bool flying = state == 7 && g.trail_timer < trail_frames;
+        // The row a valid shot's word is flying to stays empty until its trail lands.
+        const bool flying = state == 7 && g.trail_timer < glint_trail_frames;
         minigame13_history_draw(g.history_glyphs, flying ? g.side : -1, flying ? g.words_played / 2 : -1);
-        if (flying) flight_draw();
-        if (state == 5 && g.turn_timer < trail_frames) {
+        if (flying)
+            glint_trail_draw(hud_model_extra_life[g.side & 1], g.trail_control, g.trail_timer, trail_first_scale, trail_least_scale);
+        if (state == 5 && g.turn_timer < marker_drop_frames) {
             if (g.marker_y >= marker_top) g.marker_y -= 4.0f;
         } else if (g.marker_y <= marker_rest) {
             g.marker_y += 4.0f;
@@ -426,7 +392,9 @@ void minigame13_shot(actor* z) {
         g.history[g.side][row] = owner;
         glyph_ring_make(g_history_glyphs, g.history_glyphs[g.side][row], minigame13_history_row_size, entry_text(owner),
                         history_glyph_style);
-        flight_begin(z, row);
+        f32 end[3];
+        minigame13_history_row_point(g.side, row, minigame13_word_length(g.history_glyphs[g.side][row]), end);
+        glint_trail_begin(g.trail_control, z, trail_start_distance, end, trail_rise_from, trail_rise_to);
     }
     g.trail_timer = 0;
     minigame_target_owner_set(z, 0);

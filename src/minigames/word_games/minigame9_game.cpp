@@ -1,15 +1,13 @@
 #include "minigame9_game.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "actor_record.h"
 #include "game_state.h"
 #include "game_update.h"
+#include "glint_trail.h"
 #include "hud_display.h"
-#include "matrix_transforms.h"
-#include "model_bank.h"
 #include "minigame_hub.h"
 #include "minigame_hub_rules.h"
 #include "minigame_services.h"
@@ -260,54 +258,21 @@ void banner_step(actor* c) {
     }
 }
 
-// The success trail: glints of the side's colour (the extra-life animation's shared first frame)
-// fly from where the shot zombie stood to the banner that then shows the new word; the head
-// arrives after 54 frames, each glint behind it 0.05 back along the curve at 0.8 times the size.
-constexpr s32 trail_frames = 61;
-constexpr f32 trail_head_frames = 54.0f, trail_step = 0.05f, trail_shrink = 0.8f;
+// The success trail: glints of the side's colour fly from where the shot zombie stood to the
+// banner that then shows the new word, at the extra-life badge's depth; the banner's place
+// (x 320, y 450 on screen) seen there, with the view's 640 pixels a unit at depth 1.
 constexpr f32 trail_first_scale = 0.1f, trail_least_scale = 0.01f;
-// The trail flies at the extra-life badge's depth; the banner's place (x 320, y 450 on screen)
-// seen there, with the view's 640 pixels a unit at depth 1.
 constexpr f32 trail_depth = 5.12f, trail_end_y = -(450.0f - 240.0f) * trail_depth / 640.0f, trail_rise = 1.0f;
 
 void trail_begin(const actor* z) {
-    const f32* v = z->prev_view_pos;
-    const f32 length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    const f32 start[3] = { length > 0.0f ? v[0] / length * trail_depth : 0.0f,
-                           length > 0.0f ? v[1] / length * trail_depth : 0.0f,
-                           length > 0.0f ? v[2] / length * trail_depth : -trail_depth };
-    const f32 points[4][3] = { { start[0], start[1], start[2] },
-                               { start[0], start[1] + trail_rise, start[2] },
-                               { 0.0f, trail_end_y + trail_rise, -trail_depth },
-                               { 0.0f, trail_end_y, -trail_depth } };
-    for (s32 i = 0; i < 4; ++i) {
-        for (s32 k = 0; k < 3; ++k) g.trail_control[4 * i + k] = points[i][k];
-        g.trail_control[4 * i + 3] = 1.0f;
-    }
-}
-
-void trail_draw() {
-    const u32 model = hud_model_extra_life[g.side & 1];
-    if (!model_slot_loaded(model)) return;
-    const f32 head = std::min(f32(g.shot_timer) / trail_head_frames, 1.0f);
-    f32 scale = trail_first_scale;
-    for (s32 k = 0; scale > trail_least_scale; ++k, scale *= trail_shrink) {
-        const f32 t = head - trail_step * f32(k);
-        if (t <= 0.0f || !matrix_push(nullptr)) break;
-        f32 at[4];
-        math_bezier_point4(at, g.trail_control, t);
-        matrix_identity();
-        matrix_translate(at[0], at[1], at[2]);
-        matrix_rotate_z(32768);
-        matrix_scale(scale, scale, scale);
-        model_draw_alpha(model, 1.0f);
-        matrix_pop(1);
-    }
+    const f32 end[3] = { 0.0f, trail_end_y, -trail_depth };
+    glint_trail_begin(g.trail_control, z, trail_depth, end, trail_rise, trail_rise);
 }
 
 void draw(actor* c) {
     const s32 state = c->state;
-    if (state == 5 && g.shot_timer < trail_frames) trail_draw();
+    if (state == 5 && g.shot_timer < glint_trail_frames)
+        glint_trail_draw(hud_model_extra_life[g.side & 1], g.trail_control, g.shot_timer, trail_first_scale, trail_least_scale);
     if (state >= 4 && state <= 6) {
         const f32 scale = state == 6 ? 1.0f + 0.5f * std::sin(f32(g.frame) / 10.0f) : 1.0f;
         sprite_draw(u32(g.banner_picture), g.banner_pos[0], g.banner_pos[1], g.banner_pos[2], scale, scale, 0xFFFFFFFFu, 0);

@@ -369,12 +369,16 @@ struct BoardCheck {
     }
 };
 
-// The first valid shot's flight, followed through the draws of its word's first glyph model:
-// the head of each frame of the flight (the first copy drawn), and where the history row draws
-// that glyph once the word has landed.
+// The first valid shot's trail, followed through the draws of its side's glint: the head of
+// each frame of the flight (the first glint drawn), how many glints flew, whether the word's
+// glyphs showed in the row before the trail landed, and where the row draws its first glyph
+// once it has.
 struct Flight {
-    u32 model = 0;
+    u32 glyph = 0;              // the flown word's first glyph model
+    s32 side = -1, row = -1;
     s32 last_timer = -1;
+    u32 glints = 0;
+    bool glyph_before_landing = false;
     std::vector<std::array<f32, 3>> heads;
     std::array<f32, 3> rest{};
     bool rested = false;
@@ -382,17 +386,21 @@ struct Flight {
 Flight g_flight;
 void follow_flight(u32 model) {
     const actor* c = g_minigame13.controller;
-    if (!c) return;
+    if (!c || g_flight.rested) return;
     f32 at[3];
     matrix_get_position(at);
     const s32 row = g_minigame13.words_played / 2;
     if (c->state == 7 && g_minigame13.trail_timer < 61 && row < minigame13_history_rows) {
-        if (g_flight.rested) return;   // a later flight (the ring of glyph models may give it the same id)
-        if (!g_flight.model) g_flight.model = u32(g_minigame13.history_glyphs[g_minigame13.side][row][0]);
-        if (model != g_flight.model || g_flight.last_timer == g_minigame13.trail_timer) return;
+        const s32 side = g_minigame13.side;
+        if (g_flight.side < 0) g_flight.side = side, g_flight.row = row, g_flight.glyph = u32(g_minigame13.history_glyphs[side][row][0]);
+        if (side != g_flight.side || row != g_flight.row) return;
+        if (model == g_flight.glyph) g_flight.glyph_before_landing = true;
+        if (model != hud_model_extra_life[side]) return;
+        ++g_flight.glints;
+        if (g_flight.last_timer == g_minigame13.trail_timer) return;
         g_flight.last_timer = g_minigame13.trail_timer;
         g_flight.heads.push_back({ at[0], at[1], at[2] });
-    } else if (model == g_flight.model && !g_flight.rested && c->state >= 4 && c->state <= 6) {
+    } else if (g_flight.side >= 0 && model == g_flight.glyph && c->state >= 4 && c->state <= 6) {
         g_flight.rest = { at[0], at[1], at[2] };
         g_flight.rested = true;
     }
@@ -444,10 +452,13 @@ TEST(MinigameWordGamesRun, ThemeDuelAgainstTheComputerEndsWithTheMatch) {
     EXPECT_EQ(board.fault, "");
     EXPECT_GT(board.frames, 0u) << "the board was never seen in a turn";
     EXPECT_GT(board.words, 0u) << "no word came into the history";
-    // The shot word flew from its zombie onto its row: a head on each of the flight's 60 drawn
-    // frames, far from the row at first and on it from the 54th on, where the row then shows it.
+    // The shot word's trail of glints flew from its zombie onto its row: a head on each of the
+    // flight's 60 drawn frames, far from the row at first and on it from the 54th on, where the
+    // row shows the word only once the trail is in.
     ASSERT_TRUE(g_flight.rested) << "the flown word never showed in its row";
     ASSERT_EQ(g_flight.heads.size(), 60u);
+    EXPECT_GT(g_flight.glints, g_flight.heads.size()) << "glints follow the head";
+    EXPECT_FALSE(g_flight.glyph_before_landing) << "the word showed in its row before its trail landed";
     EXPECT_GT(distance(g_flight.heads.front(), g_flight.rest), 1.0f) << "the word started on its row";
     for (size_t i = 53; i < g_flight.heads.size(); ++i)
         EXPECT_LT(distance(g_flight.heads[i], g_flight.rest), 1e-4f) << "flight frame " << i + 1;

@@ -29,6 +29,7 @@
 #include "tutorial_practice.h"
 #include "word_source.h"
 #include "word_typing.h"
+#include "typing_records.h"
 #include "tutorial_word_drill.h"
 #include "tutorial_letter_zombies.h"
 #include "keyboard_model_content.h"
@@ -479,5 +480,46 @@ TEST(TutorialRun, LessonTwosDemonstrationPlaysAndShowsAgain) {
     r.press(r.frame(), game_runner::scan_enter);   // the hidden menu takes no key
     ASSERT_TRUE(r.run_until([] { return g_enemy_count == 1; }, 400));
     EXPECT_EQ(g_script_section, 2) << "still after the demonstration";
+    expect_clean_trace(r);
+}
+
+// Lesson 2's try: after the demonstration the after-part menu's "next" starts it; zombies come
+// carrying words, each typed down is graded as a stage grades its words, the part ends when the
+// last has fallen, and "next" again leaves the lesson for the menu.
+TEST(TutorialRun, LessonTwosTryAfterTheDemonstrationTakesKeysAndGradesThem) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(to_lesson_menu(r, 71, { 4, 4, 0 }, 2));   // lesson 2 open, not yet played
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_area == 5 && g_script_section == 2; }, 600)) << "area " << g_area;
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[tutorial_flag_part_ended] != 0; }, 1200)) << "the demonstration never ended";
+    const auto choose_next = [&r] {
+        r.run(5);
+        for (u32 i = 0; i < 2; ++i) {
+            r.press(r.frame(), scan_down);
+            r.run(3);
+        }
+        r.press(r.frame(), game_runner::scan_enter);
+    };
+    choose_next();
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[tutorial_flag_part_runs] && g_enemy_count > 1; }, 300))
+        << "section " << g_script_section << ", live " << g_enemy_count;
+    const s16 section = g_script_section;
+    EXPECT_GT(section, 2) << "the try comes after the demonstration";
+    const player_record& p = g_players[0];
+    const u32 keys_before = p.keys, graded_before = p.awards[0];
+    const auto lives_before = p.lives;
+    u32 most_live = 0;
+    for (u32 cap = r.frame() + 60 * 60; r.frame() < cap && !g_event_flags[tutorial_flag_part_ended];) {
+        most_live = std::max(most_live, g_enemy_count);
+        game_runner::type_next_word(r, game_runner::word_closed, 2, 0);
+    }
+    ASSERT_TRUE(g_event_flags[tutorial_flag_part_ended]) << "the try never ended; live " << g_enemy_count;
+    EXPECT_EQ(g_script_section, section);
+    EXPECT_EQ(most_live, 3u) << "the tutorial object and two zombies at most";
+    EXPECT_EQ(p.awards[0] - graded_before, 3u) << "every zombie's word graded";
+    EXPECT_GT(p.keys - keys_before, 6u) << "the words' keys taken";
+    EXPECT_EQ(p.lives, lives_before) << "typed down before any struck";
+    choose_next();
+    ASSERT_TRUE(r.run_until(in_menu, 900)) << "area " << g_area << " section " << g_script_section;
     expect_clean_trace(r);
 }

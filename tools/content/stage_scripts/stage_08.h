@@ -137,13 +137,6 @@ inline EventAssembler::Label enterThenZombies(EventAssembler& a) {
     return l;
 }
 
-inline EventAssembler::Label shortPart(EventAssembler& a, std::uint32_t frames) {
-    const EventAssembler::Label l = a.here();
-    a.waitFrames(frames);
-    partEnd(a);
-    return l;
-}
-
 inline EventAssembler::Label menuArea(EventAssembler& a) {
     const EventAssembler::Label start = opening(a, 0);
     return a.sectionList({ start, start });
@@ -177,8 +170,43 @@ inline EventAssembler::Label demonstration(EventAssembler& a) {
     return l;
 }
 
+// Lesson 2's own try, after the demonstration: zombies like the one shown walk up to the camera
+// carrying the first word level's words, one alone and then two together, and the part ends
+// when the last has fallen. The typing grades each word as it does on a stage. Its after-part
+// menu's "next" comes here from the demonstration (the section after next once the lesson has
+// progress, as it always has after the demonstration) and goes on to the leaving sections.
+inline constexpr std::uint32_t kTryWordSource = 200;   // the word drill's first level
+inline constexpr std::uint16_t kTryHitPoints = 10;     // as the word drill's zombies
+inline constexpr float kTryPlaces[3][2] = { { 0.0f, 34.0f }, { -9.0f, 40.0f }, { 9.0f, 40.0f } };   // x, z
+
+inline EventAssembler::Label tryZombie(EventAssembler& a, const float place[2]) {
+    spawn_record r{};
+    r.type = kZombieType;
+    r.position[0] = place[0];
+    r.position[2] = place[1];
+    r.angles[1] = kFacingTheCamera;
+    r.hit_points = kTryHitPoints;
+    return a.spawnRecord(r, { typeDataHead(kZombieKind, kZombieVariant, kStateApproach, 0) });
+}
+
+inline EventAssembler::Label zombieTry(EventAssembler& a) {
+    const EventAssembler::Label one = tryZombie(a, kTryPlaces[0]);
+    const EventAssembler::Label two = tryZombie(a, kTryPlaces[1]), three = tryZombie(a, kTryPlaces[2]);
+    const EventAssembler::Label l = a.here();
+    a.wordSource(0, kTryWordSource);
+    a.letterbox(kTypingOn);
+    a.spawnRecords({ one });
+    a.waitEnemies(1);
+    a.waitFrames(30);
+    a.spawnRecords({ two, three });
+    a.waitEnemies(1);
+    a.waitFrames(30);
+    partEnd(a);
+    return l;
+}
+
 inline EventAssembler::Label lesson2(EventAssembler& a) {
-    return a.sectionList({ opening(a, 3), halted(a), demonstration(a), shortPart(a, 120), leaveLesson(a),
+    return a.sectionList({ opening(a, 3), halted(a), demonstration(a), zombieTry(a), zombieTry(a), leaveLesson(a),
                            leaveLesson(a) });
 }
 
