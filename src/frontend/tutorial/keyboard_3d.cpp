@@ -1,7 +1,9 @@
 #include "keyboard_3d.h"
 
 #include "camera_slots.h"
+#include "framework_services.h"
 #include "game_state.h"
+#include "hud_layout.h"
 #include "keyboard_input.h"
 #include "matrix_transforms.h"
 #include "model_bank.h"
@@ -33,6 +35,10 @@ constexpr f32 special_places[key_special_count][3] = {
 // lay under the last words of the part list and of free practice's rows.
 constexpr f32 lamp_place[2] = { 2.5f, -0.84f };
 constexpr f32 lid_hinge_z = -0.95f;   // the board's near edge
+// The boxes the board is drawn within, in its own frame as the models are built: the body with
+// the caps standing on it, and the lid in its hinge's frame.
+constexpr f32 body_box[2][3] = { { -keyboard_body_half, -0.12f, lid_hinge_z }, { keyboard_body_half, 0.18f, 1.0f } };
+constexpr f32 lid_box[2][3] = { { -keyboard_body_half, -0.22f, 0.0f }, { keyboard_body_half, -0.16f, 1.95f } };
 
 struct keyboard_work {
     keyboard_3d_motion motion;
@@ -80,15 +86,53 @@ bool push_board_frame(const keyboard_3d_motion& k) {
     return true;
 }
 
+// Widens `out` by the screen points of a box's corners in the frame on the top of the stack;
+// false when a corner lies at or behind the eye.
+bool add_box_on_screen(const f32 (&box)[2][3], screen_rect& out, bool& any) {
+    const f32 F = g_focal_scale;
+    for (u32 c = 0; c < 8; ++c) {
+        const f32 corner[3] = { box[c & 1][0], box[(c >> 1) & 1][1], box[(c >> 2) & 1][2] };
+        f32 v[3];
+        matrix_transform_point(corner, v);
+        if (v[2] >= 0 || F == 0) return false;
+        const f32 x = 320 - F * v[0] / v[2], y = 240 + F * v[1] / v[2];
+        if (!any) out = { x, y, x, y };
+        out = screen_rect_union(out, { x, y, x, y });
+        any = true;
+    }
+    return true;
+}
+
+// The lid's frame on the stack, over the board's: it hinges on the board's near edge.
+void push_lid_frame(const keyboard_3d_motion& k) {
+    matrix_push(nullptr);
+    matrix_translate(0.0f, 0.0f, lid_hinge_z);
+    matrix_rotate_x(s32(k.lid));
+}
+
+// Where the board and its lid lie on the screen: false while the keyboard is not drawn or runs
+// past the eye.
+bool board_on_screen(const keyboard_3d_motion& k, screen_rect& out) {
+    if (!push_board_frame(k)) return false;
+    bool any = false;
+    bool seen = add_box_on_screen(body_box, out, any);
+    push_lid_frame(k);
+    seen = seen && add_box_on_screen(lid_box, out, any);
+    matrix_pop(2);
+    return seen;
+}
+
 void draw(const keyboard_work& w) {
     const keyboard_3d_motion& k = w.motion;
+    // A zombie's word is never hidden behind the board: the panel layout keeps the words off it
+    // as it keeps them off the HUD.
+    screen_rect on_screen;
+    if (board_on_screen(k, on_screen)) hud_overlay_set(on_screen);
     if (!push_board_frame(k)) return;
     model_draw(keyboard_model_body);
     // The lid hinges on the board's near edge: open, it hangs below the board, out of the way
     // of the instructor and the figures behind.
-    matrix_push(nullptr);
-    matrix_translate(0.0f, 0.0f, lid_hinge_z);
-    matrix_rotate_x(s32(k.lid));
+    push_lid_frame(k);
     model_draw(keyboard_model_lid);
     matrix_pop(1);
     const s32 held = held_position();
@@ -177,6 +221,11 @@ void keyboard_3d_draw_on_board(u32 model_id, f32 alpha) {
 bool keyboard_3d_ready() {
     const keyboard_work* w = live();
     return w && w->motion.state == keyboard_ready;
+}
+
+bool keyboard_3d_screen_rect(screen_rect* out) {
+    const keyboard_work* w = live();
+    return w && out && board_on_screen(w->motion, *out);
 }
 
 const keyboard_3d_motion* keyboard_3d_current() {

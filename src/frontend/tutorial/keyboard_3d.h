@@ -5,6 +5,7 @@
 
 #include "keyboard_3d_motion.h"
 #include "keyboard_model_content.h"
+#include "screen_rect.h"
 #include "wq_types.h"
 
 struct task_header;
@@ -27,3 +28,5 @@ bool keyboard_3d_ready();                // state 4
 // there is no keyboard or it is not drawn.
 void keyboard_3d_draw_on_board(u32 model_id, f32 alpha);
 const keyboard_3d_motion* keyboard_3d_current();   // null when none
+// Where the board and its lid lie on the screen now: false while there is none or it is not drawn.
+bool keyboard_3d_screen_rect(screen_rect* out);

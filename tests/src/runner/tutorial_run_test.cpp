@@ -36,6 +36,7 @@
 #include "tutorial_demo.h"
 #include "tutorial_guide.h"
 #include "model_bank.h"
+#include "panel_layout.h"
 
 namespace {
 
@@ -51,6 +52,27 @@ void expect_clean_trace(const Runner& r) {
     for (const char* fault : { "halted", "tutorial:", "has no entry", "is missing", "cannot be read" })
         EXPECT_TRUE(r.lines_with(fault).empty()) << r.lines_with(fault)[0];
 }
+
+// Watches every word panel the layout draws while it lives: each must lie wholly above the 3D
+// keyboard's top edge, where the player can read it.
+struct PanelsOverTheKeyboard {
+    static inline u32 panels, under;
+    static inline std::string first_under;
+    PanelsOverTheKeyboard() {
+        panels = under = 0;
+        first_under.clear();
+        panel_layout_set_observer([](const word_target&, const screen_rect& p) {
+            screen_rect board;
+            if (!keyboard_3d_screen_rect(&board)) return;
+            ++panels;
+            if (p.bottom <= board.top) return;
+            if (!under++)
+                first_under = "frame " + std::to_string(g_frame_count) + ": panel " + std::to_string(p.top) + ".." +
+                              std::to_string(p.bottom) + ", the keyboard's top " + std::to_string(board.top);
+        });
+    }
+    ~PanelsOverTheKeyboard() { panel_layout_set_observer(nullptr); }
+};
 
 TEST(TutorialRun, LessonZerosFirstPartTypedToItsEndAndOutThroughTheKeyboard) {
     Runner r;
@@ -300,7 +322,13 @@ TEST(TutorialRun, LessonOnesFirstPartTypedAndItsResultsPassed) {
         ++gate_draws;
         if (!(model_slot_flags(id) & model_slot_drawable)) ++gate_unloaded;
     });
-    const u32 most_live = type_through_zombies(r);
+    u32 most_live = 0;
+    {
+        const PanelsOverTheKeyboard watch;
+        most_live = type_through_zombies(r);
+        EXPECT_GT(watch.panels, 0u) << "no zombie's key drawn over the keyboard";
+        EXPECT_EQ(watch.under, 0u) << watch.first_under;
+    }
     model_bank_set_draw_watch_for_test(nullptr);
     ASSERT_TRUE(g_event_flags[tutorial_flag_part_ended]) << "spawned " << drill_letter_zombies_spawned() << " defeated "
                                                          << drill_letter_zombies_defeated() << " live " << g_enemy_count;
@@ -509,10 +537,19 @@ TEST(TutorialRun, LessonTwosTryAfterTheDemonstrationTakesKeysAndGradesThem) {
     const u32 keys_before = p.keys, graded_before = p.awards[0];
     const auto lives_before = p.lives;
     u32 most_live = 0;
+    bool waited = false;
+    const PanelsOverTheKeyboard watch;
     for (u32 cap = r.frame() + 60 * 60; r.frame() < cap && !g_event_flags[tutorial_flag_part_ended];) {
         most_live = std::max(most_live, g_enemy_count);
+        if (g_enemy_count == 3 && !waited) {
+            waited = true;
+            r.run(240);   // the two words left standing while the layout settles them
+        }
         game_runner::type_next_word(r, game_runner::word_closed, 2, 0);
     }
+    EXPECT_TRUE(waited);
+    EXPECT_GT(watch.panels, 0u) << "no word drawn over the keyboard";
+    EXPECT_EQ(watch.under, 0u) << watch.first_under;
     ASSERT_TRUE(g_event_flags[tutorial_flag_part_ended]) << "the try never ended; live " << g_enemy_count;
     EXPECT_EQ(g_script_section, section);
     EXPECT_EQ(most_live, 3u) << "the tutorial object and two zombies at most";
