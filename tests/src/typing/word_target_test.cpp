@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "panel_layout.h"
 #include "target_typing.h"
 #include "typing_items.h"
 
@@ -181,7 +182,9 @@ TEST(WordTarget, ThePanelFollowsTheAimPointWithoutDividingByZero) {
     // 10 short of 50, then 1/30 of the rest; no depth factor.
     EXPECT_FLOAT_EQ(t->panel_position[0], 40.0f + 10.0f / 30.0f);
     EXPECT_FLOAT_EQ(t->panel_position[2], 0.0f);
-    EXPECT_TRUE(t->flags & target_flag_shown);
+    // Offered to the panel list, which takes the shown flag.
+    EXPECT_EQ(target_panel_count(), 1u);
+    EXPECT_FALSE(t->flags & target_flag_shown);
 
     a->aim_point[2] = -40.0f;
     t->panel_position[0] = 0.0f;
