@@ -61,9 +61,9 @@ enum : u32 {
     word_class_range_c = 0x100,
     word_class_always_active = 0x200,
     word_class_word_off = 0x400,
-    word_class_panel_up_64 = 0x800,
-    word_class_panel_down_96 = 0x1000,
-    word_class_panel_down_48 = 0x2000,
+    word_class_panel_lowered_64 = 0x800,   // the word panel's place on screen: 64 pixels down,
+    word_class_panel_raised_96 = 0x1000,   // 96 up
+    word_class_panel_raised_48 = 0x2000,   // 48 up
     word_class_pinned_panel = 0x4000,
     word_class_onscreen_only = 0x8000,
     word_class_not_typeable = 0x10000,

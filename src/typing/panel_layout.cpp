@@ -9,6 +9,7 @@
 #include "hud_layout.h"
 #include "panel_model_content.h"
 #include "stage_services.h"
+#include "task_tree.h"
 #include "typing_matcher.h"
 #include "word_panels.h"
 #include "word_target.h"
@@ -43,6 +44,14 @@ struct drawn_panels {
     u32 rect_count;
 };
 drawn_panels last_drawn = {};
+
+// The queued and last drawn targets are task-heap blocks and go with it, whether or not a HUD
+// start empties the queue next: left, a new target at a freed one's address would count as
+// queued already and show no panel.
+void forget_targets() {
+    g_panel_queue.count = 0;
+    last_drawn.count = 0;
+}
 
 bool on_stage_area(u32 stage, u16 area) { return g_stage == stage && g_area == area; }
 
@@ -288,6 +297,7 @@ void target_panel_list_add(actor* a) {
     for (u32 i = 0; i < g_panel_queue.count; ++i)
         if (g_panel_queue.entries[i] == t) return;
     if (g_panel_queue.count >= panel_queue_size) return;
+    if (g_panel_queue.count == 0) task_add_heap_drop_hook(forget_targets);
     g_panel_queue.entries[g_panel_queue.count++] = t;
     t->flags &= ~u32(target_flag_shown);
 }

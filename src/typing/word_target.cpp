@@ -204,12 +204,13 @@ void follow_aim(word_target* t, actor* a) {
     if (wc & word_class_not_typeable) t->flags |= target_flag_not_typeable;
 
     // The panel offsets move a copy: the actor's own aim point stays as its class set it, so
-    // the offset never adds up over frames.
+    // the offset never adds up over frames. The view's y runs up and the aim depth is negative:
+    // subtracting depth x n / focal scale raises the panel n pixels on screen.
     f32 aim[3] = { a->aim_point[0], a->aim_point[1], a->aim_point[2] };
     if (g_focal_scale != 0) {
-        if (wc & word_class_panel_up_64) aim[1] += aim[2] * 64 / g_focal_scale;
-        if (wc & word_class_panel_down_96) aim[1] -= aim[2] * 96 / g_focal_scale;
-        if (wc & word_class_panel_down_48) aim[1] -= aim[2] * 48 / g_focal_scale;
+        if (wc & word_class_panel_lowered_64) aim[1] += aim[2] * 64 / g_focal_scale;
+        if (wc & word_class_panel_raised_96) aim[1] -= aim[2] * 96 / g_focal_scale;
+        if (wc & word_class_panel_raised_48) aim[1] -= aim[2] * 48 / g_focal_scale;
     }
     f32* panel = t->panel_position;
     if (wc & (word_class_onscreen_only | word_class_item_model | word_class_part_head)) {

@@ -50,6 +50,15 @@ const role_fn role_setups[6] = {
 
 s16 clamp_level(s32 level) { return s16(level < 0 ? 0 : (level > 15 ? 15 : level)); }
 
+// The record's actors and banner are task-heap blocks. A fight left midway (a scene change, a
+// retry, a reset) drops them with the heap, and the reset of the next fight keeps the slots:
+// its roles take them one by one, and a thrower whose figure was refused would read the old one.
+void forget_heap_blocks() {
+    for (actor*& m : g_boss45.members) m = nullptr;
+    for (actor*& e : g_boss45.escorts) e = nullptr;
+    g_boss45.banner = nullptr;
+}
+
 } // namespace
 
 s32 boss45_role_of(s32 variant) { return variant >= 0 && variant <= 5 ? variant : boss45_role_none; }
@@ -144,6 +153,7 @@ void boss45_end(actor* a) {
 void boss45_init(task_header* task) {
     actor* a = actor_of(task);
     g_current_actor = a;
+    task_add_heap_drop_hook(forget_heap_blocks);
     const s32 role = boss45_role_of(a->variant);
     if (role != a->variant)
         wqTrace("boss 0x45: variant %d names no role; the actor does nothing\n", int(a->variant));

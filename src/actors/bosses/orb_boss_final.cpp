@@ -96,10 +96,19 @@ void letter_end(actor* l) {
     actor_kill(l);
 }
 
+// The banner is a task-heap block that a round left midway (a scene change, a retry, a reset)
+// drops with the heap: the next round would free that address again, by then perhaps another
+// owner's block.
+void forget_banner() {
+    g_orb_boss_letter_banner = nullptr;
+    g_orb_boss_letter_banner_done = 0;
+}
+
 void letter_spawn_run(task_header* task) {
     actor* boss = actor_ref_get(reinterpret_cast<letter_spawn_task*>(task)->boss);
     if (boss) {
         g_orb_boss_letter_banner = target_create_from_deck();
+        task_add_heap_drop_hook(forget_banner);
         if (g_orb_boss_letter_banner) target_caption_banner_run(g_orb_boss_letter_banner, 1);
         g_orb_boss_letter_banner_done = 0;
         static const f32 rows[orb_boss_letter_count] = { -120.0f, -40.0f, 40.0f };

@@ -192,7 +192,7 @@ void zombie_init(task_header* task) {
     a->state = s16(first_state);
     a->step = 0;
     if (g_game_mode == 3) a->model.draw_bone = zombie_draw_part_plain;
-    if (variant == 4) a->word_class |= word_class_panel_down_96;
+    if (variant == 4) a->word_class |= word_class_panel_raised_96;
     if (kind == 9) {
         a->task.update = zombie_update_rider;
         return;

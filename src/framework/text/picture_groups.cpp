@@ -54,6 +54,14 @@ void forget_loading() {
     g_loading = loading_context{};
 }
 
+// A stage start or a scene change may drop the task heap, and the unpacked bytes with it, while
+// the group is still being made: the job's next step finds no block.
+void forget_heap_block() {
+    g_loading.block = nullptr;
+    g_loading.data = nullptr;
+    g_loading.size = 0;
+}
+
 // The made pictures of a group, released. `count` is the number made: a group that is still
 // loading has made only its first pictures, and the others must not lose a user they never had.
 void release_pictures(u32 group, u32 count) {
@@ -119,6 +127,7 @@ s32 load_unpack(res_job& job) {
         return res_job_done;
     }
     g_loading = { group, block, data, size, 0 };
+    task_add_heap_drop_hook(forget_heap_block);
     job.phase = 3;
     return 1;
 }
@@ -127,7 +136,13 @@ s32 load_unpack(res_job& job) {
 s32 load_make(res_job& job) {
     const u32 group = job.argument;
     if (g_loading.group != group || !g_loading.block || g_groups[group].state != picture_group_loading) {
-        // Unloaded while it was being made (its made pictures are released already).
+        // Unloaded while it was being made (its made pictures are released already), or its
+        // bytes went with the task heap: what it made is given back, and the next request
+        // loads the whole group again.
+        if (g_loading.group == group && !g_loading.block && g_groups[group].state == picture_group_loading) {
+            release_pictures(group, g_loading.made);
+            g_groups[group].state = picture_group_unloaded;
+        }
         if (g_loading.group == group) forget_loading();
         return res_job_done;
     }

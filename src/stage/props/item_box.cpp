@@ -132,7 +132,7 @@ void prop_create_item_box(actor* spawner) {
     p->count = -1;
     if (shows_item(variant)) {
         p->model = s16(u16(g_reward_table[parameter].model | 0x8000u));
-        p->head.word_class |= parameter == 19 ? 0x1000u : 0x2000u;
+        p->head.word_class |= parameter == 19 ? word_class_panel_raised_96 : word_class_panel_raised_48;
     }
     if (parameter == 16 && g_stage == 1 && g_area == 6 && g_script_section == 2 && p->value > 4) p->value = 4;
     // Kind 16 stands for a kind chosen here; the box keeps the one it will give.

@@ -53,9 +53,9 @@ void route_prop_set_up(prop_record* p, s32 kind, const actor* spawner) {
         prop_give_word_once(p, kind, parameter);
         p->head.word_class |= word_class_always_active;
         // Its panel rides above the painted figure, which stands far down the street and is
-        // smaller on the screen than a panel centred on its chest (the shot point): the offset
-        // bit lifts the panel 96 screen units (the view's y runs up, so this "down" bit lifts).
-        p->head.word_class |= word_class_panel_down_96;
+        // smaller on the screen than a panel centred on its chest (the shot point): the panel
+        // is raised 96 screen units.
+        p->head.word_class |= word_class_panel_raised_96;
         g_route_choice = 0;
         p->head.radius = 12.0f;
         p->anim.tree = 10;

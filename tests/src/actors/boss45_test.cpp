@@ -9,6 +9,7 @@
 
 #include "../stage/stage_fixture.h"
 #include "actor_record.h"
+#include "actor_registry.h"
 #include "actor_services.h"
 #include "boss45.h"
 #include "hud_picture_text.h"
@@ -253,6 +254,29 @@ TEST_F(Boss45, AThrowerWhoseFigureWasRefusedStillMakesItsEntrance) {
     g_event_flags[0] = 1;
     boss45_member_intro(thrower);
     EXPECT_EQ(thrower->state, 2) << "held in its entrance waiting for a figure that never came";
+}
+
+// A player who leaves the fight (a scene change, a retry, a reset) drops the task heap with its
+// figures still on the shared record; the next fight's thrower whose figure is refused must not
+// read the old one.
+TEST_F(Boss45, AFightLeftMidwayLeavesNoFigureOrMemberOnTheSharedRecord) {
+    spawn(boss45_role_figure, 0);
+    spawn(boss45_role_member, 0);
+    boss45_banner_start();
+    ASSERT_NE(g_boss45.escorts[0], nullptr);
+    ASSERT_NE(g_boss45.banner, nullptr);
+    target_slots_clear();   // the scene change's way out: the word table first, then the heap
+    task_free_all();
+    task_start_tree(nullptr);
+    for (const actor* e : g_boss45.escorts) EXPECT_EQ(e, nullptr);
+    for (const actor* m : g_boss45.members) EXPECT_EQ(m, nullptr);
+    EXPECT_EQ(g_boss45.banner, nullptr);
+
+    actor* thrower = spawn(boss45_role_member, 0);
+    thrower->state = 0;
+    g_event_flags[0] = 1;
+    boss45_member_intro(thrower);
+    EXPECT_EQ(thrower->state, 2) << "steps on as a thrower whose figure never came";
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The orb boss's final phase and defeat: what a finished letter costs (and that it costs the
 // boss it was made for), the check and strike times of a route, the defeat's points, the exit
 // timing, and the blast that fades without touching the shared model.
+#include "actor_registry.h"
 #include "orb_boss_fixture.h"
 #include "typing_score.h"
 
@@ -127,6 +128,23 @@ TEST_F(OrbBossFinal, DefeatGivesBothPlayers1500PointsAlsoInAOnePlayerGame) {
     EXPECT_EQ(g_players[1].points[0], 1500);
     EXPECT_EQ(g_boss_fight, 0);
     EXPECT_TRUE(letters().empty());
+}
+
+// Leaving in the letters' round (a scene change, a retry, a reset) drops the task heap with the
+// banner: the next round would free that address again, by then perhaps another owner's block.
+TEST_F(OrbBossFinal, ARoundLeftMidwayLeavesNoBannerForTheNextRoundToFree) {
+    orb_boss_letters_request(final_boss());
+    frame();
+    ASSERT_NE(g_orb_boss_letter_banner, nullptr);
+    target_slots_clear();   // the scene change's way out: the word table first, then the heap
+    task_free_all();
+    task_start_tree(nullptr);
+    EXPECT_EQ(g_orb_boss_letter_banner, nullptr);
+
+    orb_boss_letters_request(final_boss());
+    frame();
+    EXPECT_NE(g_orb_boss_letter_banner, nullptr);
+    EXPECT_EQ(letters().size(), 3u);
 }
 
 TEST_F(OrbBossFinal, TheBossEnds30FramesAfterItsExitPathReachesFrame200) {

@@ -92,6 +92,25 @@ TEST_F(Pictures, AGroupUnloadedWhileItLoadsReleasesOnlyWhatItMade) {
     EXPECT_EQ(picture_group_state(picture_group_title), picture_group_loaded) << "and the group can load again";
 }
 
+// A stage start drops the task heap before it waits for the queue, so a group being made one
+// picture a step loses its unpacked bytes: the job makes nothing more from them, gives back
+// what it made, and the group loads whole when asked again.
+TEST_F(Pictures, AGroupWhoseBytesWentWithTheTaskHeapStopsAndLoadsAgainWhenAsked) {
+    open();
+    res_request_picture_group(picture_group_title);
+    while (rr::count("make_chip") < 2) ASSERT_EQ(res_queue_step(), 1u);
+    task_free_all();
+    res_wait_all();
+    EXPECT_EQ(rr::count("make_chip"), 2u) << "nothing made from the freed block";
+    EXPECT_EQ(rr::count("release_chip"), 2u);
+    EXPECT_EQ(picture_group_state(picture_group_title), picture_group_unloaded);
+    u32 count = 0;
+    const picture_record* records = picture_group_records(picture_group_title, &count);
+    load(picture_group_title);
+    EXPECT_EQ(picture_group_state(picture_group_title), picture_group_loaded);
+    for (u32 k = 0; k < count; ++k) EXPECT_NE(tex_get_handle(records[k].entry), nullptr) << k;
+}
+
 // Files whose bytes do not hold what the records say: damaged streams, files that stop short
 // of their pictures, files too large for the work buffer.
 TEST_F(Pictures, DamagedFilesAndPicturesOutsideTheirDataAreRefused) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "panel_layout.h"
 #include "target_typing.h"
 #include "typing_items.h"
 
@@ -181,17 +182,30 @@ TEST(WordTarget, ThePanelFollowsTheAimPointWithoutDividingByZero) {
     // 10 short of 50, then 1/30 of the rest; no depth factor.
     EXPECT_FLOAT_EQ(t->panel_position[0], 40.0f + 10.0f / 30.0f);
     EXPECT_FLOAT_EQ(t->panel_position[2], 0.0f);
-    EXPECT_TRUE(t->flags & target_flag_shown);
+    // Offered to the panel list, which takes the shown flag.
+    EXPECT_EQ(target_panel_count(), 1u);
+    EXPECT_FALSE(t->flags & target_flag_shown);
 
     a->aim_point[2] = -40.0f;
-    t->panel_position[0] = 0.0f;
-    t->panel_position[2] = -35.0f;
-    a->word_class = word_class_panel_up_64;
-    play.frame();
-    EXPECT_FLOAT_EQ(a->aim_point[0], 50.0f) << "the actor's own aim point is left alone";
-    // t = 2 - (-35) / (-35) = 1; x 10 short of 50 then 1/30 of the gap.
-    EXPECT_FLOAT_EQ(t->panel_position[0], 40.0f + 10.0f / 30.0f);
-    EXPECT_FLOAT_EQ(t->panel_position[1], -8.0f / 30.0f) << "64 screen units: -40 x 64 / 320 = -8, 1/30 of it";
+    // The offset bits by what they do on screen, where y = 240 + 320 y / z: at depth -40 one
+    // pixel is 1/8 of a unit of y, and y runs up: the aim moves to y -8, 12 and 6, and the panel
+    // follows as x does.
+    const struct {
+        u32 bit;
+        f32 y;
+    } offsets[] = { { word_class_panel_lowered_64, -8.0f / 30.0f },
+                    { word_class_panel_raised_96, 2.0f + 10.0f / 30.0f },   // 12: first 10 short of it
+                    { word_class_panel_raised_48, 6.0f / 30.0f } };
+    for (const auto& c : offsets) {
+        t->panel_position[0] = t->panel_position[1] = 0.0f;
+        t->panel_position[2] = -35.0f;
+        a->word_class = c.bit;
+        play.frame();
+        EXPECT_FLOAT_EQ(a->aim_point[0], 50.0f) << "the actor's own aim point is left alone";
+        // t = 2 - (-35) / (-35) = 1; x 10 short of 50 then 1/30 of the gap.
+        EXPECT_FLOAT_EQ(t->panel_position[0], 40.0f + 10.0f / 30.0f);
+        EXPECT_FLOAT_EQ(t->panel_position[1], c.y) << std::hex << c.bit;
+    }
 }
 
 // A word shown closed (a boss word whose shutter is shut) takes no key; a key that can only
