@@ -58,14 +58,22 @@ protected:
     }
     // Leaves the title (already on screen) for the mode select, a "scene 4" line past `from`.
     // The title takes no key for its first 30 frames, longer than a second when a loaded machine
-    // slows its frames, and a key it takes during its opening only skips to the logo: Enter again,
-    // a second and a half apart, until the mode select comes (its drum takes no key at first, so
-    // a last Enter in flight does nothing there).
+    // slows its frames, and a key it takes during its opening only skips to the logo (it traces
+    // the jump): Enter until the logo has come, then Enter again, a second and a half apart,
+    // until the mode select comes (its drum takes no key at first, so a last Enter in flight
+    // does nothing there).
     bool title_to_mode_select(std::string::size_type from) {
+        auto past = [this, from](const char* what) { return trace().find(what, from) != std::string::npos; };
+        for (int presses = 0; presses < 12 && !past("title: the opening jumps to the logo") && !past("scene 4\n");
+             ++presses) {
+            if (!type("Return")) return false;
+            for (int i = 0; i < 8 && !past("title: the opening jumps to the logo") && !past("scene 4\n"); ++i) Sleep(100);
+        }
         for (int presses = 0; presses < 12; ++presses) {
+            if (past("scene 4\n")) return true;
             if (!type("Return")) return false;
             for (int i = 0; i < 15; ++i) {
-                if (trace().find("scene 4\n", from) != std::string::npos) return true;
+                if (past("scene 4\n")) return true;
                 Sleep(100);
             }
         }
