@@ -269,7 +269,7 @@ void state_rows(tally_state* s) {
     }
     rebuild_rows(*s);
     // The frame the last row appears cannot be skipped: the keys count from the next one.
-    ++s->rows_wait;
+    if (++s->rows_wait == 1) wqTrace("tally: the rows are shown\n");
     const s32 wait = s->players == 2 ? tally_rows_wait_two : tally_rows_wait_one;
     if (skip_pressed() || s->rows_wait >= wait) enter(s, 2);
 }

@@ -219,18 +219,24 @@ TEST_F(Stage0Play, ElevenWordsTypedKillTheirZombiesAndTheStageClears) {
     // after the loop as well as in it.
     if (!gate_lost) gate_lost = seen("wave: lost");
 
-    // The tally's screens run by themselves, but for its name entry (state 5, when the stage's
-    // score enters its list), which Enter leaves (twice: the first refuses the empty name); then
-    // the stage has cleared. A lost wave may end the run instead: once the game-over scene (7)
-    // has come, Enter would type on its post-game screen and walk on into a new run, so none is
-    // pressed after it.
+    // The tally's screens run by themselves: Enter cuts short the wait once its rows are shown,
+    // and leaves its name entry (state 5, when the stage's score enters its list; twice, as the
+    // first refuses the empty name); then the stage has cleared. A lost wave may end the run
+    // instead: once the game-over scene (7) has come, Enter would type on its post-game screen
+    // and walk on into a new run, so none is pressed after it.
     const std::string ended = "stage 0: its last area has ended";
+    bool rows_cut = false;
     for (const DWORD begun = GetTickCount(); !seen(ended) && !game_over() && GetTickCount() - begun < 40000;) {
         const std::string text = trace();
-        if (text.find("tally: state 5\n") != std::string::npos && text.find("tally: state 6\n") == std::string::npos)
+        const auto has = [&text](const char* line) { return text.find(line) != std::string::npos; };
+        if (!rows_cut && has("tally: the rows are shown\n") && !has("tally: state 2\n")) {
             type("Return");
-        else
-            Sleep(100);
+            rows_cut = true;
+        } else if (has("tally: state 5\n") && !has("tally: state 6\n")) {
+            type("Return");
+        } else {
+            Sleep(50);
+        }
     }
     if (gate_lost) {
         std::printf("the gate's wave was lost: the rig typed too slowly to keep up\n");
