@@ -81,9 +81,11 @@ TEST_F(FrontEnd, ANameEnteredAfterStage0IsSavedAndTheTitleLeadsToExit) {
     ASSERT_TRUE(gamerun::type_keys(window_, "tarou"));
     // The name line takes the last letters a moment after their keys: Return sooner cuts them off.
     ASSERT_TRUE(wait(std::string("name entry: \"") + kTarou + "\"")) << trace();
+    const std::string::size_type named = trace().size();
     ASSERT_TRUE(press(window_, "Return"));
     ASSERT_TRUE(wait(std::string("post-game: best-players row 0: \"") + kTarou + "\"")) << trace();
-    ASSERT_TRUE(wait(kSaved)) << "the name was not saved:\n" << trace();
+    // The save after the name: the start wrote the file too.
+    ASSERT_TRUE(wait_past(kSaved, named)) << "the name was not saved:\n" << trace();
 
     // The game-over scene leads to the title, sooner once it takes Escape; a press skips the
     // title's opening, the next leaves it.
