@@ -29,12 +29,14 @@ protected:
     bool type(const std::string& key) { return type_key(window_, key.c_str()); }
 
     // Starts the program from the folder and waits for the mode select and the program's window
-    // (call with ASSERT_NO_FATAL_FAILURE).
+    // (call with ASSERT_NO_FATAL_FAILURE). The window takes the focus while the splash shows: the
+    // first key would otherwise wait half a second and more for it.
     void start_to_mode_select(const std::filesystem::path& folder) {
         ASSERT_TRUE(game_.start(folder));
+        window_ = game_.window(window_class, boot_ms);
+        ASSERT_NE(window_, nullptr) << "no window; the game traced:\n" << trace();
+        ASSERT_TRUE(gamerun::hold_focus(window_));
         ASSERT_TRUE(wait("scene 4\n", boot_ms)) << "no mode select; the game traced:\n" << trace();
-        window_ = game_.window(window_class, 5000);
-        ASSERT_NE(window_, nullptr);
     }
     // Enter on the mode select's first entry, Arcade: stage play begins. A story run opens with
     // the stage select: Enter on the question's Yes, then Enter on the ring's front stage, and
