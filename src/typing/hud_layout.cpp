@@ -12,9 +12,12 @@
 
 namespace {
 
-screen_rect overlay_rect;
-u32 overlay_frame;
-bool overlay_set;
+struct overlay {
+    screen_rect rect;
+    u32 frame;
+    bool set;
+};
+overlay overlays[hud_overlay_slot_count];
 
 void add(hud_rect_list& out, const screen_rect& r, u8 element, u32 player) {
     if (out.count < hud_rect_capacity) out.rects[out.count++] = { r, element, u8(player) };
@@ -47,11 +50,17 @@ void hud_rects_collect(hud_rect_list* out) {
             add(*out, hud_combo_counter_rect(p), hud_element_combo, p);
     }
     if (vs_clock_rect(&r)) add(*out, r, hud_element_clock, 0);
-    if (overlay_set && g_frame_count - overlay_frame <= 1) add(*out, overlay_rect, hud_element_overlay, 0);
+    for (u8 slot = 0; slot < hud_overlay_slot_count; ++slot)
+        if (hud_overlay_get(slot, &r))
+            add(*out, r, slot == hud_overlay_instructor ? hud_element_figure : hud_element_overlay, 0);
 }
 
-void hud_overlay_set(const screen_rect& rect) {
-    overlay_rect = rect;
-    overlay_frame = g_frame_count;
-    overlay_set = true;
+void hud_overlay_set(const screen_rect& rect, u8 slot) {
+    if (slot < hud_overlay_slot_count) overlays[slot] = { rect, g_frame_count, true };
+}
+
+bool hud_overlay_get(u8 slot, screen_rect* out) {
+    if (slot >= hud_overlay_slot_count || !overlays[slot].set || g_frame_count - overlays[slot].frame > 1) return false;
+    if (out) *out = overlays[slot].rect;
+    return true;
 }

@@ -143,9 +143,19 @@ void move_on_screen(word_target& t, f32 pixels) {
     t.panel_position[1] = y * t.panel_position[2] / p.z;
 }
 
+// Moves a panel `pixels` right on the screen (left when negative), as move_on_screen moves it down.
+void move_across_screen(word_target& t, f32 pixels) {
+    const hud_placement p = drawn_placement(t);
+    const f32 F = g_focal_scale;
+    if (p.z >= 0 || F == 0 || t.panel_position[2] == 0) return;
+    const f32 x = p.x - pixels * p.z / F;
+    t.panel_position[0] = x * t.panel_position[2] / p.z;
+}
+
 // A word is never hidden by the HUD: a panel that meets an element moves off it vertically, up
 // from the elements in the lower half of the screen and down from those in the upper half.
-// The sideways place, which ties the word to its enemy, stays.
+// The sideways place, which ties the word to its enemy, stays; but a figure standing at a side
+// of the screen reaches from top to bottom, and a word steps sideways off it, towards the middle.
 void keep_clear_of_hud(word_target& t, const hud_rect_list& hud) {
     for (u32 pass = 0; pass < 2; ++pass) {
         bool moved = false;
@@ -154,21 +164,17 @@ void keep_clear_of_hud(word_target& t, const hud_rect_list& hud) {
             if (!panel_screen_rect(&t, &r)) return;
             const screen_rect& h = hud.rects[i].rect;
             if (!screen_rects_meet(r, h)) continue;
-            const bool below_centre = h.top + h.bottom > 480;
-            move_on_screen(t, below_centre ? h.top - hud_clearance - r.bottom : h.bottom + hud_clearance - r.top);
+            if (hud.rects[i].element == hud_element_figure) {
+                const bool on_left = h.left + h.right < 640;
+                move_across_screen(t, on_left ? h.right + hud_clearance - r.left : h.left - hud_clearance - r.right);
+            } else {
+                const bool below_centre = h.top + h.bottom > 480;
+                move_on_screen(t, below_centre ? h.top - hud_clearance - r.bottom : h.bottom + hud_clearance - r.top);
+            }
             moved = true;
         }
         if (!moved) return;
     }
-}
-
-// Moves a panel `pixels` right on the screen (left when negative), as move_on_screen moves it down.
-void move_across_screen(word_target& t, f32 pixels) {
-    const hud_placement p = drawn_placement(t);
-    const f32 F = g_focal_scale;
-    if (p.z >= 0 || F == 0 || t.panel_position[2] == 0) return;
-    const f32 x = p.x - pixels * p.z / F;
-    t.panel_position[0] = x * t.panel_position[2] / p.z;
 }
 
 // The separation pushes close panels apart a fifth of the way a frame, and the screen's edges

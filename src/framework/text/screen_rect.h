@@ -24,3 +24,12 @@ inline screen_rect screen_rect_union(const screen_rect& a, const screen_rect& b)
     return { a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top, a.right > b.right ? a.right : b.right,
              a.bottom > b.bottom ? a.bottom : b.bottom };
 }
+
+// Where a view-space point falls on the screen, seen with the focal scale (the eye looks down
+// -z, x grows to the left): false at or behind the eye.
+inline bool screen_point_of_view(const f32* v, f32 focal, f32* x, f32* y) {
+    if (v[2] >= 0 || focal == 0) return false;
+    *x = 320 - focal * v[0] / v[2];
+    *y = 240 + focal * v[1] / v[2];
+    return true;
+}

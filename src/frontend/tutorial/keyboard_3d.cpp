@@ -89,13 +89,11 @@ bool push_board_frame(const keyboard_3d_motion& k) {
 // Widens `out` by the screen points of a box's corners in the frame on the top of the stack;
 // false when a corner lies at or behind the eye.
 bool add_box_on_screen(const f32 (&box)[2][3], screen_rect& out, bool& any) {
-    const f32 F = g_focal_scale;
     for (u32 c = 0; c < 8; ++c) {
         const f32 corner[3] = { box[c & 1][0], box[(c >> 1) & 1][1], box[(c >> 2) & 1][2] };
-        f32 v[3];
+        f32 v[3], x, y;
         matrix_transform_point(corner, v);
-        if (v[2] >= 0 || F == 0) return false;
-        const f32 x = 320 - F * v[0] / v[2], y = 240 + F * v[1] / v[2];
+        if (!screen_point_of_view(v, g_focal_scale, &x, &y)) return false;
         if (!any) out = { x, y, x, y };
         out = screen_rect_union(out, { x, y, x, y });
         any = true;
@@ -127,7 +125,7 @@ void draw(const keyboard_work& w) {
     // A zombie's word is never hidden behind the board: the panel layout keeps the words off it
     // as it keeps them off the HUD.
     screen_rect on_screen;
-    if (board_on_screen(k, on_screen)) hud_overlay_set(on_screen);
+    if (board_on_screen(k, on_screen)) hud_overlay_set(on_screen, hud_overlay_keyboard);
     if (!push_board_frame(k)) return;
     model_draw(keyboard_model_body);
     // The lid hinges on the board's near edge: open, it hangs below the board, out of the way

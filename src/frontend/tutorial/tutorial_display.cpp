@@ -2,6 +2,7 @@
 
 #include "event_records.h"
 #include "frontend_services.h"
+#include "hud_layout.h"
 #include "matrix_transforms.h"
 #include "model_bank.h"
 #include "camera_slots.h"
@@ -111,9 +112,21 @@ void tutorial_model_at(u32 model, f32 x, f32 y, f32 z) {
     matrix_pop(1);
 }
 
+screen_rect tutorial_picture_rect(u32 picture, f32 x, f32 y, f32 scale) {
+    for (const picture_def& d : tutorial_picture_lists::all)
+        if (d.id == picture) return { x, y, x + scale * f32(d.width), y + scale * f32(d.height) };
+    return { x, y, x, y };
+}
+
 void tutorial_remaining_draw(u32 left) {
-    sprite_draw(tutorial_key_picture_first + ('0' + left / 10 % 10 - 0x20), 296.0f, 40.0f, 4.0f, 0.6f, 0.6f, 0, 0);
-    sprite_draw(tutorial_key_picture_first + ('0' + left % 10 - 0x20), 336.0f, 40.0f, 4.0f, 0.6f, 0.6f, 0, 0);
+    constexpr f32 y = 40.0f, scale = 0.6f, tens_x = 296.0f, ones_x = 336.0f;
+    const u32 tens = tutorial_key_picture_first + ('0' + left / 10 % 10 - 0x20);
+    const u32 ones = tutorial_key_picture_first + ('0' + left % 10 - 0x20);
+    sprite_draw(tens, tens_x, y, 4.0f, scale, scale, 0, 0);
+    sprite_draw(ones, ones_x, y, 4.0f, scale, scale, 0, 0);
+    const screen_rect both =
+        screen_rect_union(tutorial_picture_rect(tens, tens_x, y, scale), tutorial_picture_rect(ones, ones_x, y, scale));
+    hud_overlay_set(both, hud_overlay_count_left);
 }
 
 // Opcode 114, one record: the record's first word is the picture (0: the hand model), `delay`

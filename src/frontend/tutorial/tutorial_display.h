@@ -4,6 +4,7 @@
 // frames to show and the hold word: an object with hold stays until event flag 6.
 #pragma once
 
+#include "screen_rect.h"
 #include "wq_types.h"
 
 struct task_header;
@@ -24,7 +25,11 @@ f32 tutorial_sprite_alpha(s32 frame);
 void tutorial_sprite_draw(u32 picture, f32 x, f32 y, s32 frame);
 // Draws a model at a place of the stage, seen through the displayed camera.
 void tutorial_model_at(u32 model, f32 x, f32 y, f32 z);
-// The drills' count of zombies still to come, two key-cap digits at the top of the screen.
+// The drills' count of zombies still to come, two key-cap digits at the top of the screen; the
+// zombies' words keep clear of it.
 void tutorial_remaining_draw(u32 left);
+// Where a picture of the lesson group lies drawn at (x, y) by its top-left corner (sprite flags
+// 0) with a scale: its size from the group's list, none for a picture not in it.
+screen_rect tutorial_picture_rect(u32 picture, f32 x, f32 y, f32 scale);
 // Whether a task is one of opcode 114's objects (small tasks, not actors).
 bool tutorial_display_is(const task_header* task);

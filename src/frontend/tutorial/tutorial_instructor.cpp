@@ -2,10 +2,14 @@
 // its voices, its motions one after another, and the backdrop the walk-in is seen against.
 #include "tutorial_instructor.h"
 
+#include <cmath>
+
 #include "actor_record.h"
+#include "actor_services.h"
 #include "camera_slots.h"
 #include "framework_services.h"
 #include "frontend_services.h"
+#include "hud_layout.h"
 #include "matrix_transforms.h"
 #include "model_bank.h"
 #include "motion_tracks.h"
@@ -31,6 +35,27 @@ instructor_entry entry = {};
 
 bool entry_skipped() { return g_lesson_mode != 0 || tutorial_progress()[0] != 0; }
 
+// Where the figure lies on the screen, gathered from its bones as they are drawn.
+screen_rect figure_rect;
+bool figure_seen;
+
+// Draws a bone's model and widens the figure's rect by the model's bounding sphere, seen through
+// the bone's matrix on the top of the stack.
+void draw_bone_seen(const bone_tree_node* node) {
+    model_draw_bone_default(node);
+    if (!node || !g_model_bones || node->bone_id < 0 || u32(node->bone_id) >= actor_bone_count) return;
+    f32 sphere[4];
+    model_get_bounds(g_model_bones[node->bone_id].part_model, sphere);
+    f32 v[3], x, y;
+    matrix_transform_point(sphere, v);
+    if (sphere[3] < 0 || !screen_point_of_view(v, g_focal_scale, &x, &y)) return;
+    const f32* m = matrix_top();
+    const f32 r = g_focal_scale * sphere[3] * std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]) / -v[2];
+    const screen_rect seen = { x - r, y - r, x + r, y + r };
+    figure_rect = figure_seen ? screen_rect_union(figure_rect, seen) : seen;
+    figure_seen = true;
+}
+
 } // namespace
 
 void tutorial_backdrop_draw() {
@@ -49,6 +74,7 @@ void tutorial_instructor_init(actor& a, s32 motion) {
     a.model.model_type = instructor_kind;
     a.model.motion_id = motion;
     model_init(a.model, a.pos, a.parts);
+    a.model.draw_bone = draw_bone_seen;
 }
 
 void tutorial_instructor_motion(actor& a, s32 motion) {
@@ -79,9 +105,12 @@ void tutorial_instructor_draw(actor& a) {
     a.flags |= actor_no_shadow;
     matrix_push(nullptr);
     matrix_set(camera_displayed_view());
+    figure_seen = false;
     model_update_draw(m, a.pos, a.parts);
     matrix_pop(1);
     g_current_actor = current;
+    // The figure stands in front of where the zombies come: their words step off it, never behind it.
+    if (figure_seen) hud_overlay_set(figure_rect, hud_overlay_instructor);
 }
 
 bool tutorial_instructor_entered() { return instructor_arrived(entry); }

@@ -12,6 +12,7 @@
 #include "frontend_services.h"
 #include "game_state.h"
 #include "game_update.h"
+#include "hud_layout.h"
 #include "keyboard_3d.h"
 #include "keyboard_input.h"
 #include "menu_panels.h"
@@ -23,6 +24,7 @@
 #include "stage_services.h"
 #include "task_tree.h"
 #include "tutorial_demo.h"
+#include "tutorial_display.h"
 #include "tutorial_guide.h"
 #include "tutorial_instructor.h"
 #include "tutorial_lessons.h"
@@ -191,12 +193,18 @@ void after_part_step(task_header* t);
 void free_practice_step(task_header* t);
 void exit_step(task_header* t);
 
+// A caption by its top-left corner; the zombies' words keep clear of it.
+void caption_draw(u32 picture, f32 x, f32 y, u8 overlay_slot) {
+    sprite_draw(picture, x, y, 5.0f, 1.0f, 1.0f, 0, 0);
+    hud_overlay_set(tutorial_picture_rect(picture, x, y, 1.0f), overlay_slot);
+}
+
 void hud_draw() {
     if (g_event_flags[tutorial_flag_hud_off] || (lesson() == 2 && g_event_flags[tutorial_flag_drill])) return;
     const u32 l = lesson();
-    sprite_draw(tutorial_lessons[l].title_picture, 102.0f, 58.0f, 5.0f, 1.0f, 1.0f, 0, 0);
+    caption_draw(tutorial_lessons[l].title_picture, 102.0f, 58.0f, hud_overlay_title);
     const u32 picture = tutorial_section_picture(l, g_script_section, g_tutorial.stats.counters[drill_level_byte]);
-    if (picture) sprite_draw(picture, 376.0f, 72.0f, 5.0f, 1.0f, 1.0f, 0, 0);
+    if (picture) caption_draw(picture, 376.0f, 72.0f, hud_overlay_caption);
 }
 
 void start_part(actor& a, s16 section) {

@@ -37,6 +37,7 @@
 #include "tutorial_guide.h"
 #include "model_bank.h"
 #include "panel_layout.h"
+#include "hud_layout.h"
 
 namespace {
 
@@ -54,24 +55,40 @@ void expect_clean_trace(const Runner& r) {
 }
 
 // Watches every word panel the layout draws while it lives: each must lie wholly above the 3D
-// keyboard's top edge, where the player can read it.
-struct PanelsOverTheKeyboard {
-    static inline u32 panels, under;
-    static inline std::string first_under;
-    PanelsOverTheKeyboard() {
-        panels = under = 0;
-        first_under.clear();
+// keyboard's top edge and off the instructor and the lesson's captions, each where its own code
+// drew it, so that the player can read the word. `beside` counts the panels drawn while each
+// item was on the screen.
+struct PanelsInTheClear {
+    static constexpr u8 items[] = { hud_overlay_instructor, hud_overlay_title, hud_overlay_caption, hud_overlay_count_left };
+    static inline u32 hidden;
+    static inline std::array<u32, hud_overlay_slot_count> beside;
+    static inline std::string first_hidden;
+    static void fault(const screen_rect& p, const char* item, const screen_rect& o) {
+        if (hidden++) return;
+        auto rect = [](const screen_rect& q) {
+            return std::to_string(q.left) + "," + std::to_string(q.top) + ".." + std::to_string(q.right) + "," +
+                   std::to_string(q.bottom);
+        };
+        first_hidden = "frame " + std::to_string(g_frame_count) + ": panel " + rect(p) + " meets the " + item + " " + rect(o);
+    }
+    PanelsInTheClear() {
+        hidden = 0;
+        beside = {};
+        first_hidden.clear();
         panel_layout_set_observer([](const word_target&, const screen_rect& p) {
-            screen_rect board;
-            if (!keyboard_3d_screen_rect(&board)) return;
-            ++panels;
-            if (p.bottom <= board.top) return;
-            if (!under++)
-                first_under = "frame " + std::to_string(g_frame_count) + ": panel " + std::to_string(p.top) + ".." +
-                              std::to_string(p.bottom) + ", the keyboard's top " + std::to_string(board.top);
+            screen_rect o;
+            if (keyboard_3d_screen_rect(&o)) {
+                ++beside[hud_overlay_keyboard];
+                if (p.bottom > o.top) fault(p, "keyboard", o);
+            }
+            for (u8 slot : items) {
+                if (!hud_overlay_get(slot, &o)) continue;
+                ++beside[slot];
+                if (screen_rects_meet(p, o)) fault(p, slot == hud_overlay_instructor ? "instructor" : "caption", o);
+            }
         });
     }
-    ~PanelsOverTheKeyboard() { panel_layout_set_observer(nullptr); }
+    ~PanelsInTheClear() { panel_layout_set_observer(nullptr); }
 };
 
 TEST(TutorialRun, LessonZerosFirstPartTypedToItsEndAndOutThroughTheKeyboard) {
@@ -324,10 +341,11 @@ TEST(TutorialRun, LessonOnesFirstPartTypedAndItsResultsPassed) {
     });
     u32 most_live = 0;
     {
-        const PanelsOverTheKeyboard watch;
+        const PanelsInTheClear watch;
         most_live = type_through_zombies(r);
-        EXPECT_GT(watch.panels, 0u) << "no zombie's key drawn over the keyboard";
-        EXPECT_EQ(watch.under, 0u) << watch.first_under;
+        for (u8 item : { hud_overlay_keyboard, hud_overlay_instructor, hud_overlay_title, hud_overlay_caption })
+            EXPECT_GT(watch.beside[item], 0u) << "no zombie's key drawn beside item " << u32(item);
+        EXPECT_EQ(watch.hidden, 0u) << watch.first_hidden;
     }
     model_bank_set_draw_watch_for_test(nullptr);
     ASSERT_TRUE(g_event_flags[tutorial_flag_part_ended]) << "spawned " << drill_letter_zombies_spawned() << " defeated "
@@ -444,6 +462,7 @@ TEST(TutorialRun, LessonThreesSettingsStartTheWordsAndComeBack) {
     // 2 on, the eleventh only once the first ten have fallen; each word typed.
     u32 most_live = 0, defeated_at_eleventh = 0, spawned = 0;
     bool held = false;
+    const PanelsInTheClear watch;
     for (u32 n = 0; n < 3000 && !g_event_flags[tutorial_flag_part_ended]; ++n) {
         if (!held && drill_words_spawned() == 10 && drill_words_defeated() < 10) {
             // The tenth still stands: no eleventh comes while the player waits.
@@ -464,6 +483,8 @@ TEST(TutorialRun, LessonThreesSettingsStartTheWordsAndComeBack) {
     EXPECT_EQ(defeated_at_eleventh, 10u) << "the eleventh came before the first ten had fallen";
     EXPECT_LE(most_live, 3u) << "the tutorial object and two zombies";
     EXPECT_EQ(g_tutorial.stats.counters[drill_level_byte], 2u);
+    for (u8 item : PanelsInTheClear::items) EXPECT_GT(watch.beside[item], 0u) << "no word drawn beside item " << u32(item);
+    EXPECT_EQ(watch.hidden, 0u) << watch.first_hidden;
     // The after-part note comes back to the settings on Enter.
     r.run(5);
     r.press(r.frame(), game_runner::scan_enter);
@@ -538,7 +559,7 @@ TEST(TutorialRun, LessonTwosTryAfterTheDemonstrationTakesKeysAndGradesThem) {
     const auto lives_before = p.lives;
     u32 most_live = 0;
     bool waited = false;
-    const PanelsOverTheKeyboard watch;
+    const PanelsInTheClear watch;
     for (u32 cap = r.frame() + 60 * 60; r.frame() < cap && !g_event_flags[tutorial_flag_part_ended];) {
         most_live = std::max(most_live, g_enemy_count);
         if (g_enemy_count == 3 && !waited) {
@@ -548,8 +569,9 @@ TEST(TutorialRun, LessonTwosTryAfterTheDemonstrationTakesKeysAndGradesThem) {
         game_runner::type_next_word(r, game_runner::word_closed, 2, 0);
     }
     EXPECT_TRUE(waited);
-    EXPECT_GT(watch.panels, 0u) << "no word drawn over the keyboard";
-    EXPECT_EQ(watch.under, 0u) << watch.first_under;
+    for (u8 item : { hud_overlay_keyboard, hud_overlay_instructor, hud_overlay_title, hud_overlay_caption })
+        EXPECT_GT(watch.beside[item], 0u) << "no word drawn beside item " << u32(item);
+    EXPECT_EQ(watch.hidden, 0u) << watch.first_hidden;
     ASSERT_TRUE(g_event_flags[tutorial_flag_part_ended]) << "the try never ended; live " << g_enemy_count;
     EXPECT_EQ(g_script_section, section);
     EXPECT_EQ(most_live, 3u) << "the tutorial object and two zombies at most";

@@ -2,6 +2,9 @@
 // overlapping panels pushed apart frame by frame, and the clamp that keeps a panel on screen.
 #include "panel_draw_recorder.h"
 
+#include "game_state.h"
+#include "hud_layout.h"
+
 using namespace panel_test;
 
 namespace {
@@ -169,6 +172,58 @@ TEST(PanelLayout, PiledPanelsFindFreePlacesInTheirFirstFrame) {
         bool moved_across = false;
         for (const word_target* t : targets) moved_across = moved_across || std::fabs(t->panel_position[0]) > 1e-4f;
         EXPECT_EQ(moved_across, c.sideways) << c.panels << " panels";
+    }
+    g_focal_scale = focal;
+}
+
+// The screen items words keep off each have a slot and count together. A panel steps sideways
+// off a figure standing at a side of the screen, towards the middle, keeping its height; off
+// any other item it moves up or down, keeping its sideways place.
+TEST(PanelLayout, PanelsStepSidewaysOffAFigureAndUpOrDownOffOtherItems) {
+    const f32 focal = g_focal_scale;
+    g_focal_scale = 728;
+    struct item {
+        u8 slot;
+        screen_rect rect;
+        bool sideways;
+    };
+    const screen_rect board = { 0, 440, 640, 480 };
+    u32 frame = 1000000;   // far from the frames other tests run at, where these items never count
+    for (const item c : { item{ hud_overlay_instructor, { 0, 0, 310, 480 }, true },
+                          item{ hud_overlay_instructor, { 330, 0, 640, 480 }, true },
+                          item{ hud_overlay_title, { 100, 200, 540, 240 }, false } }) {
+        PanelPlay play;
+        g_frame_count = frame += 10;   // the last case's items no longer count
+        actor* a;
+        word_target* t = shown_target(play, a, 0, 0, -40, 6);
+        target_panel_list_add(a);
+        hud_overlay_set(board, hud_overlay_keyboard);
+        hud_overlay_set(c.rect, c.slot);
+        hud_rect_list hud;
+        hud_rects_collect(&hud);
+        u32 seen = 0;
+        for (u32 i = 0; i < hud.count; ++i) {
+            const hud_rect& h = hud.rects[i];
+            if (h.rect.top == board.top && h.element == hud_element_overlay) seen |= 1;
+            if (h.rect.left == c.rect.left && h.rect.top == c.rect.top)
+                seen |= h.element == (c.sideways ? hud_element_figure : hud_element_overlay) ? 2 : 0;
+        }
+        EXPECT_EQ(seen, 3u) << "slot " << u32(c.slot) << ": both items listed, each as its kind";
+        screen_rect before, after;
+        ASSERT_TRUE(panel_screen_rect(t, &before));
+        ASSERT_TRUE(screen_rects_meet(before, c.rect)) << before.left << "," << before.top << ".." << before.right << "," << before.bottom;
+        panel_layout_and_draw();
+        ASSERT_TRUE(panel_screen_rect(t, &after));
+        EXPECT_FALSE(screen_rects_meet(after, c.rect)) << "slot " << u32(c.slot) << " at " << after.left << "," << after.top;
+        EXPECT_FALSE(screen_rects_meet(after, board));
+        // The panel's own size may change as it is drawn: its centre tells where it went.
+        if (c.sideways) {
+            EXPECT_NEAR(after.top + after.bottom, before.top + before.bottom, 1.0f);
+            EXPECT_LT(std::fabs(after.left + after.right - 640), std::fabs(c.rect.left + c.rect.right - 640))
+                << "towards the middle";
+        } else {
+            EXPECT_NEAR(after.left + after.right, before.left + before.right, 1.0f);
+        }
     }
     g_focal_scale = focal;
 }
