@@ -3,6 +3,7 @@
 // letters, outlined on clear ground. The first picture sets its words flush right against the
 // point where the second begins, so the two read as one name.
 #pragma once
+#include "content_linkage.h"
 
 #include "picture_canvas.h"
 
@@ -14,7 +15,7 @@ struct BossCardWords {
     int flush_right;    // the right edge to set the words against; 0 sets them from the left
 };
 
-inline void bossCardHalf(PictureCanvas& c, const BossCardWords& w, std::uint16_t ink, std::uint16_t band,
+WQ_CONTENT void bossCardHalf(PictureCanvas& c, const BossCardWords& w, std::uint16_t ink, std::uint16_t band,
                          PictureFont font) {
     const int scale = 3;
     auto left_of = [&](int width) { return w.flush_right > 0 ? w.flush_right - 8 - width : 8; };

@@ -2,6 +2,7 @@
 // drawPicture asks here first. The creature's name, "the bog beast" (沼の巨獣): the cut-scene's
 // two halves carry the Japanese name over the Latin, the title card's four parts one band.
 #pragma once
+#include "content_linkage.h"
 
 #include <string>
 
@@ -22,7 +23,7 @@ inline const std::uint16_t kEnemyABandCast2 = argb1555(56, 24, 72);
 
 // One half of the name: the Japanese word large over its Latin word, outlined, on clear ground
 // (the cut-scene fades it in over the stage).
-inline void enemyANameHalf(PictureCanvas& c, bool left, PictureFont font) {
+WQ_CONTENT void enemyANameHalf(PictureCanvas& c, bool left, PictureFont font) {
     const char* word = left ? kEnemyANameWordLeft : kEnemyANameWordRight;
     const int scale = 3;
     if (font) {
@@ -37,7 +38,7 @@ inline void enemyANameHalf(PictureCanvas& c, bool left, PictureFont font) {
 }
 
 // The title band that the four parts cut: the Japanese name at the left, the Latin at the right.
-inline PictureCanvas enemyATitleBand(bool cast2, PictureFont font) {
+WQ_CONTENT PictureCanvas enemyATitleBand(bool cast2, PictureFont font) {
     const int w = int(enemy_a_title_parts) * enemy_a_title_width, h = enemy_a_title_height;
     PictureCanvas c(w, h);
     c.fill(0, 0, w, h, cast2 ? kEnemyABandCast2 : kEnemyABand);
@@ -54,7 +55,7 @@ inline PictureCanvas enemyATitleBand(bool cast2, PictureFont font) {
 }
 
 // Draws picture `p` when it is one of the enemy's and returns true.
-inline bool drawEnemyAPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawEnemyAPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     if (p.id == enemy_a_picture_name_left || p.id == enemy_a_picture_name_right) {
         enemyANameHalf(c, p.id == enemy_a_picture_name_left, font);
         return true;

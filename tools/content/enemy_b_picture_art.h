@@ -3,6 +3,7 @@
 // ember orange on night blue; the title that closes its appearance is a banner with the whole
 // name and FIEND.
 #pragma once
+#include "content_linkage.h"
 
 #include "banner_picture_art.h"
 #include "boss_card_art.h"
@@ -17,7 +18,7 @@ inline constexpr BossCardWords kEnemyBCardTitle = { "\x96\x82\x95\xa8", "FIEND",
 inline constexpr const char* kEnemyBTitle = "\x97\x83\x82\xcc\x96\x82\x95\xa8";                              // 翼の魔物
 
 // Draws picture `p` when it is one of the enemy's and returns true.
-inline bool drawEnemyBPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawEnemyBPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     if (p.id == enemy_b_picture_card_name || p.id == enemy_b_picture_card_title) {
         bossCardHalf(c, p.id == enemy_b_picture_card_name ? kEnemyBCardName : kEnemyBCardTitle, kEnemyBCardInk,
                      kEnemyBCardBand, font);

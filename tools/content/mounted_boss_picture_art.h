@@ -4,6 +4,7 @@
 // WARNING; the countdown's numbers are large lit digits on clear ground. The entrance card
 // names it "the giant's rider" (巨人の騎手), in the giant's bone white on rust.
 #pragma once
+#include "content_linkage.h"
 
 #include "banner_picture_art.h"
 #include "boss_card_art.h"
@@ -22,7 +23,7 @@ inline constexpr BossCardWords kMountedBossCardName = { "\x8b\x90\x90\x6c\x82\xc
 inline constexpr BossCardWords kMountedBossCardTitle = { "\x8b\x52\x8e\xe8", "RIDER", 0 };    // 騎手
 
 // Draws picture `p` when it is one of the boss's and returns true.
-inline bool drawMountedBossPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawMountedBossPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     for (u16 first : { mounted_boss_picture_run_caption, mounted_boss_picture_run_caption_cast2 }) {
         if (p.id < first || p.id >= first + banner_stage_parts) continue;
         const bool second_cast = first == mounted_boss_picture_run_caption_cast2;
