@@ -99,7 +99,7 @@ ExternalProject_Add(fuzz
 # The event-script target's seeds are the data pack's own event files, written by the native
 # build from the same sources as the pack (nothing of them is kept in the tree).
 add_executable(write_event_seeds ${WQ_SOURCE_ROOT}/tools/fixtures/write_event_seeds.cpp)
-target_link_libraries(write_event_seeds PRIVATE wq_src_pure)
+target_link_libraries(write_event_seeds PRIVATE wq_content)
 set(WQ_FUZZ_PACK_SEEDS ${WQ_FUZZ_BINARY_DIR}/pack-seeds)
 add_custom_command(OUTPUT ${WQ_FUZZ_PACK_SEEDS}/event_script_fuzz.stamp
   COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1

@@ -41,6 +41,7 @@ function(wq_native_area area)
     get_filename_component(name ${t} NAME_WE)
     set(exe native_${area}_${name})
     add_executable(${exe} ${t})
+    target_compile_options(${exe} PRIVATE ${WQ_TEST_DEBUG_INFO})
     target_link_libraries(${exe} PRIVATE ${lib} GTest::gtest_main GTest::gmock)
     target_include_directories(${exe} PRIVATE ${WQ_SOURCE_ROOT}/tests)
     add_test(NAME native.${area}.${name} COMMAND ${exe})
@@ -95,23 +96,31 @@ if(WQ_BENCHMARKS)
   return()
 endif()
 
+# The content generators (tools/content/*.h) are header-only, so that the Windows and fuzz
+# builds use them with nothing to link. Here they are compiled once, into a library of their own
+# from a source that includes every one of them, and the data-pack writers and the game's tests
+# call its copies instead of compiling the generators again each (tools/content/content_linkage.h).
+# The game font is drawn by FreeType on the build machine (tools/content/font_content.h); the
+# generator's own test draws it too. Nothing of the game links it.
+find_package(Freetype REQUIRED)
+file(GLOB WQ_CONTENT_HEADERS CONFIGURE_DEPENDS RELATIVE ${WQ_SOURCE_ROOT}/tools/content
+  ${WQ_SOURCE_ROOT}/tools/content/*.h ${WQ_SOURCE_ROOT}/tools/content/stage_scripts/*.h)
+list(REMOVE_ITEM WQ_CONTENT_HEADERS content_linkage.h)
+set(content_source "// Written by cmake/native_build.cmake: every content generator, compiled once.\n")
+foreach(header IN LISTS WQ_CONTENT_HEADERS)
+  string(APPEND content_source "#include \"${header}\"\n")
+endforeach()
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/content_library.cpp CONTENT "${content_source}")
+add_library(wq_content SHARED ${CMAKE_BINARY_DIR}/content_library.cpp)
+target_include_directories(wq_content PRIVATE ${WQ_SOURCE_ROOT}/tools/content)
+target_compile_definitions(wq_content PRIVATE WQ_CONTENT_EMIT INTERFACE WQ_CONTENT_LINKED)
+target_link_libraries(wq_content PUBLIC wq_src_pure Freetype::Freetype)
+
 # The data pack: the game's nine archives, written from source by a native program into the
 # Windows build's program folder, where the game's "/data" resolves.
 set(WQ_GAME_FOLDER ${CMAKE_BINARY_DIR}/windows/bin)
 add_executable(make_data_pack ${WQ_SOURCE_ROOT}/tools/content/make_data_pack.cpp)
-target_link_libraries(make_data_pack PRIVATE wq_src_pure)
-# The game font is drawn by FreeType on the build machine (tools/content/font_content.h); the
-# generator's own test draws it too. Nothing of the game links it.
-find_package(Freetype REQUIRED)
-target_link_libraries(make_data_pack PRIVATE Freetype::Freetype)
-# Tests that draw pictures with the font as the data pack does.
-foreach(font_test native_src_font_content_test native_src_name_entry_pictures_test native_src_mission_pictures_test
-         native_src_front_end_layout_test native_src_keyboard_legends_test native_src_stage_select_prompt_art_test
-         native_src_continue_pictures_test)
-  if(TARGET ${font_test})
-    target_link_libraries(${font_test} PRIVATE Freetype::Freetype)
-  endif()
-endforeach()
+target_link_libraries(make_data_pack PRIVATE wq_content)
 set(WQ_PACK_FILES)
 foreach(archive POL POLMDB TEX TEXBMR MOT CAM EVT COLI SYS)
   list(APPEND WQ_PACK_FILES ${WQ_GAME_FOLDER}/${archive}.HAB)
@@ -125,7 +134,7 @@ add_custom_command(OUTPUT ${WQ_PACK_FILES}
 # (tools/content/make_sound_pack.cpp; a couple of minutes). The stamp stands for the folder: it
 # is written again only when the program, and so its tables, scores or generators, changed.
 add_executable(make_sound_pack ${WQ_SOURCE_ROOT}/tools/content/make_sound_pack.cpp)
-target_link_libraries(make_sound_pack PRIVATE wq_src_pure)
+target_link_libraries(make_sound_pack PRIVATE wq_content)
 set(WQ_SOUND_STAMP ${CMAKE_BINARY_DIR}/sound_pack.stamp)
 add_custom_command(OUTPUT ${WQ_SOUND_STAMP}
   COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
@@ -146,7 +155,7 @@ endif()
 # Windows build reads it too) is written from the pack's camera paths by this target; its test
 # fails while the header and the paths disagree.
 add_executable(make_frame_mark_table ${WQ_SOURCE_ROOT}/tools/content/make_frame_mark_table.cpp)
-target_link_libraries(make_frame_mark_table PRIVATE wq_src_pure)
+target_link_libraries(make_frame_mark_table PRIVATE wq_content)
 add_custom_target(frame_mark_table
   COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 $<TARGET_FILE:make_frame_mark_table>
     ${WQ_SOURCE_ROOT}/src/framework/camera/frame_mark_table.h
@@ -156,7 +165,7 @@ add_custom_target(frame_mark_table
 # inline in each of the sixty-odd programs that run the game headless: the runs under
 # tests/src/runner/ and any other test that includes the runner.
 add_library(wq_game_session STATIC ${WQ_SOURCE_ROOT}/tests/src/runner/game_session.cpp)
-target_link_libraries(wq_game_session PUBLIC wq_src_pure)
+target_link_libraries(wq_game_session PUBLIC wq_content)
 # Optimised, still under the sanitizers: recording and digesting every draw call and vertex was
 # half of a headless run's time unoptimised, more than the game's own update.
 target_compile_options(wq_game_session PRIVATE -O2)
@@ -166,6 +175,8 @@ foreach(t IN LISTS WQ_GAME_TESTS)
   if(NOT TARGET native_src_${name})
     continue()
   endif()
+  # Any of them may draw content, directly or through a fixture.
+  target_link_libraries(native_src_${name} PRIVATE wq_content)
   set(runs_game FALSE)
   if(t MATCHES "/tests/src/runner/")
     set(runs_game TRUE)

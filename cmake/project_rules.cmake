@@ -53,6 +53,12 @@ endfunction()
 
 include(${WQ_SOURCE_ROOT}/cmake/area_folders.cmake)
 
+# The test programs' own sources carry line tables and function names only: enough for every
+# sanitizer report, failure and backtrace to name its file and line, while the code they test
+# keeps its full debug information. Full information for the several hundred test sources was a
+# large share of the build's time.
+set(WQ_TEST_DEBUG_INFO -g1)
+
 # GoogleTest from the source Debian installs, built with the current compiler.
 function(wq_add_googletest)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

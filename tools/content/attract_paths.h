@@ -2,6 +2,7 @@
 // scene's path file: the first flies from high over the corridor's mouth down the street and
 // through the zombies coming up it; the second sweeps low across the lamp-lit yard.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 
@@ -15,13 +16,13 @@ constexpr float kAttractFlightFrames = 480.0f;
 constexpr float kAttract2FlightFrames = 420.0f;
 
 // A channel going straight from one value to another over `frames`.
-inline PathChannelKeys path_line(float from, float to, float frames) {
+WQ_CONTENT PathChannelKeys path_line(float from, float to, float frames) {
     const float slope = (to - from) / frames;
     return { { 0.0f, from, slope, slope }, { frames, to, slope, slope } };
 }
 
 // Channels 0..2 the eye, 3..5 the point looked at, 6 the roll.
-inline PathInput attractFlightPath() {
+WQ_CONTENT PathInput attractFlightPath() {
     const float f = kAttractFlightFrames;
     PathInput path;
     path.channel[0] = path_constant(0.0f, f);
@@ -34,7 +35,7 @@ inline PathInput attractFlightPath() {
     return path;
 }
 
-inline PathInput attract2FlightPath() {
+WQ_CONTENT PathInput attract2FlightPath() {
     const float f = kAttract2FlightFrames;
     PathInput path;
     path.channel[0] = path_line(38.0f, -34.0f, f);

@@ -2,6 +2,7 @@
 // each in its own colour, in one model pack for "POL.HAB". Used by the data-pack generator and
 // the tests; not part of the game.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -18,7 +19,7 @@ namespace wqcontent {
 struct BannerColour {
     float r, g, b;
 };
-inline BannerColour bannerModelColour(std::uint32_t k) {
+WQ_CONTENT BannerColour bannerModelColour(std::uint32_t k) {
     const float h = float(k) / float(banner_model_count) * 6.0f;
     const float v = 0.95f, s = 0.8f;
     const float c = v * s, x = c * (1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f)), m = v - c;
@@ -29,7 +30,7 @@ inline BannerColour bannerModelColour(std::uint32_t k) {
 
 // Model k's shape, one of seven made of one to four boxes: a cube, a coin, a pillar, a cross, a
 // T, a frame and a stepped block.
-inline ModelPlan bannerModel(std::uint32_t k) {
+WQ_CONTENT ModelPlan bannerModel(std::uint32_t k) {
     const float s = banner_model_half_size, t = 0.8f;
     const BannerColour col = bannerModelColour(k);
     ModelPlan plan;
@@ -55,13 +56,13 @@ inline ModelPlan bannerModel(std::uint32_t k) {
 }
 
 // In the order of banner_model_ids.
-inline std::vector<std::vector<std::uint8_t>> bannerModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> bannerModels() {
     std::vector<std::vector<std::uint8_t>> out;
     for (std::uint32_t k = 0; k < banner_model_count; ++k) out.push_back(writeModel(bannerModel(k)));
     return out;
 }
 
-inline wqfix::HabItemInput bannerModelPackItem() {
+WQ_CONTENT wqfix::HabItemInput bannerModelPackItem() {
     return { banner_model_pack_name, lzPackItem(writeModelPack(bannerModels())) };
 }
 

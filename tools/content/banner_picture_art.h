@@ -1,6 +1,7 @@
 // Pictures of the banners (src/typing/banner_pictures.h), drawn for the data pack:
 // drawPicture asks here first.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstring>
 
@@ -54,7 +55,7 @@ inline const std::uint16_t kBannerSecondCastBand = kPicturePanel;
 
 // A banner's band, which its parts 1 and 2 cut in two: the title at the left, the word in block
 // letters at the right (centred alone when the pack is made without a font).
-inline PictureCanvas bannerBand(const char* title, const std::string& word, bool second_cast, PictureFont font) {
+WQ_CONTENT PictureCanvas bannerBand(const char* title, const std::string& word, bool second_cast, PictureFont font) {
     const int w = 2 * banner_band_width, h = banner_band_height;
     PictureCanvas c(w, h);
     c.fill(0, 0, w, h, second_cast ? kBannerSecondCastBand : kPictureLogo);
@@ -69,13 +70,13 @@ inline PictureCanvas bannerBand(const char* title, const std::string& word, bool
     return c;
 }
 
-inline PictureCanvas bannerStageBand(u32 stage, bool second_cast, PictureFont font) {
+WQ_CONTENT PictureCanvas bannerStageBand(u32 stage, bool second_cast, PictureFont font) {
     const BannerStageTitle& t = kBannerStageTitles[stage];
     return bannerBand(t.title, second_cast ? std::string(t.word) + " II" : std::string(t.word), second_cast, font);
 }
 
 // The end marks: a diamond in the title's gold, outlined.
-inline void bannerEndMark(PictureCanvas& c) {
+WQ_CONTENT void bannerEndMark(PictureCanvas& c) {
     const int cx = c.width() / 2, cy = c.height() / 2, r = c.height() / 2 - 1;
     for (int y = 0; y < c.height(); ++y)
         for (int x = 0; x < c.width(); ++x) {
@@ -86,7 +87,7 @@ inline void bannerEndMark(PictureCanvas& c) {
 
 // Part `part` (0..3) of a banner laid out as the stage banners are: end marks at both ends and
 // the band cut in two between them.
-inline void bannerPart(PictureCanvas& c, u32 part, const PictureCanvas& band) {
+WQ_CONTENT void bannerPart(PictureCanvas& c, u32 part, const PictureCanvas& band) {
     if (part == 0 || part == 3) {
         bannerEndMark(c);
         return;
@@ -98,7 +99,7 @@ inline void bannerPart(PictureCanvas& c, u32 part, const PictureCanvas& band) {
 
 // Draws picture `p` when it is one of the banners' and returns true; false leaves it to the
 // common pictures.
-inline bool drawBannerPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawBannerPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     for (bool second_cast : { false, true }) {
         const u16* firsts = second_cast ? banner_stage_second_cast_pictures : banner_stage_pictures;
         for (u32 s = 0; s < banner_stage_count; ++s) {

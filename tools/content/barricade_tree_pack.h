@@ -6,6 +6,7 @@
 // world; kind 9 draws its trees from prop_pair_body_at + prop_pair_trees_at, so their keys are
 // the world places less that origin.
 #pragma once
+#include "content_linkage.h"
 
 #include <array>
 #include <cmath>
@@ -37,42 +38,42 @@ struct Tone3 {
     float r, g, b;
 };
 
-inline float barricadeNoise(std::uint32_t i, std::uint32_t use) {
+WQ_CONTENT float barricadeNoise(std::uint32_t i, std::uint32_t use) {
     std::uint32_t x = i * 2246822519u + use * 3266489917u + 374761393u;
     x ^= x >> 15, x *= 0x85ebca6bu, x ^= x >> 13;
     return float(x & 0xFFFF) / 65536.0f;
 }
 
 // The trees' origin in the world.
-inline std::array<float, 3> barricadeTreeOrigin() {
+WQ_CONTENT std::array<float, 3> barricadeTreeOrigin() {
     return { prop_pair_body_at[0] + prop_pair_trees_at[0], prop_pair_body_at[1] + prop_pair_trees_at[1],
              prop_pair_body_at[2] + prop_pair_trees_at[2] };
 }
 
 // Brick b (channel b + 1 of tree 8) in the world: a running bond, sixteen to a course.
-inline std::array<float, 3> brickAt(std::uint32_t b) {
+WQ_CONTENT std::array<float, 3> brickAt(std::uint32_t b) {
     const int column = int(b) % kBrickColumns, row = int(b) / kBrickColumns;
     const float shift = row % 2 ? 1.5f : -1.5f;
     return { -45.0f + 6.0f * float(column) + shift, kFootingTop + kBrickHalf[1] * (1.0f + 2.0f * float(row)), kBarricadeZ };
 }
 // Board b (channel b + 1 of tree 9) in the world, nailed across the wall's front.
-inline std::array<float, 3> boardAt(std::uint32_t b) {
+WQ_CONTENT std::array<float, 3> boardAt(std::uint32_t b) {
     const int column = int(b) % kBoardColumns, band = int(b) / kBoardColumns;
     return { -42.0f + 12.0f * float(column), kBoardBandY[band], kBarricadeZ + kBrickHalf[2] + kBoardHalf[2] };
 }
-inline float boardTilt(std::uint32_t b) { return (b % 2 ? 1.0f : -1.0f) * kBoardTilt; }
+WQ_CONTENT float boardTilt(std::uint32_t b) { return (b % 2 ? 1.0f : -1.0f) * kBoardTilt; }
 
-inline Tone3 brickTone(std::uint32_t b) {
+WQ_CONTENT Tone3 brickTone(std::uint32_t b) {
     const float n = barricadeNoise(b, 9) * 0.12f;
     return { 0.55f + n, 0.22f + n * 0.5f, 0.16f + n * 0.4f };
 }
-inline Tone3 boardTone(std::uint32_t b) {
+WQ_CONTENT Tone3 boardTone(std::uint32_t b) {
     const float n = barricadeNoise(b, 10) * 0.1f;
     return { 0.5f + n, 0.38f + n, 0.24f + n };
 }
 
 // A box of half sizes `half` centred on `at`, turned by `tilt` (radians) about z.
-inline ModelPart barricadeBox(const float half[3], const std::array<float, 3>& at, float tilt, const Tone3& t) {
+WQ_CONTENT ModelPart barricadeBox(const float half[3], const std::array<float, 3>& at, float tilt, const Tone3& t) {
     matrix_push(nullptr);
     matrix_identity();
     matrix_translate(at[0], at[1], at[2]);
@@ -91,7 +92,7 @@ inline ModelPart barricadeBox(const float half[3], const std::array<float, 3>& a
     return part;
 }
 
-inline ModelPlan barricadeBounded(ModelPlan plan) {
+WQ_CONTENT ModelPlan barricadeBounded(ModelPlan plan) {
     VertexBox box;
     for (ModelPart& p : plan.parts) {
         VertexBox own;
@@ -103,7 +104,7 @@ inline ModelPlan barricadeBounded(ModelPlan plan) {
 }
 
 // The footing and the two end posts, in the frame of the kind's models (prop_pair_body_at).
-inline void barricadeFooting(ModelPlan& plan) {
+WQ_CONTENT void barricadeFooting(ModelPlan& plan) {
     const std::array<float, 3> o = { -prop_pair_body_at[0], -prop_pair_body_at[1], kBarricadeZ - prop_pair_body_at[2] };
     const float kerb[3] = { 50.0f, kFootingTop * 0.5f, 2.5f };
     plan.parts.push_back(barricadeBox(kerb, { o[0], o[1] + kerb[1], o[2] }, 0.0f, { 0.55f, 0.55f, 0.52f }));
@@ -112,7 +113,7 @@ inline void barricadeFooting(ModelPlan& plan) {
         plan.parts.push_back(barricadeBox(post, { o[0] + x, o[1] + post[1], o[2] + 2.0f }, 0.0f, { 0.3f, 0.32f, 0.35f }));
 }
 
-inline ModelPlan barricadeModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan barricadeModel(std::uint32_t id) {
     ModelPlan plan;
     if (id == barricade_footing_model || id == barricade_whole_model) barricadeFooting(plan);
     if (id == barricade_whole_model) {   // every brick and board where the trees' first key has them
@@ -143,7 +144,7 @@ struct RubblePose {
     std::array<float, 3> at;
     std::array<std::int16_t, 3> angles;
 };
-inline RubblePose rubblePose(const std::array<float, 3>& start, float tilt, std::uint32_t i, std::uint32_t use,
+WQ_CONTENT RubblePose rubblePose(const std::array<float, 3>& start, float tilt, std::uint32_t i, std::uint32_t use,
                              float frame, float rest, bool odd) {
     const float dx = start[0], dy = start[1] - 10.0f;
     const float delay = kBarricadeBreakFrame + 0.12f * std::sqrt(dx * dx + dy * dy);
@@ -164,7 +165,7 @@ inline RubblePose rubblePose(const std::array<float, 3>& start, float tilt, std:
 }
 
 // Motion 503 (tree 8) or 504 (tree 9), key k: mode 1 shows key k at frame 2k.
-inline MotionTreeKey barricadeKey(bool boards, std::uint32_t key) {
+WQ_CONTENT MotionTreeKey barricadeKey(bool boards, std::uint32_t key) {
     const std::array<float, 3> o = barricadeTreeOrigin();
     const float frame = 2.0f * float(key);
     const std::uint32_t count = boards ? std::uint32_t(kBoardColumns * kBoardBands) : std::uint32_t(kBrickColumns * kBrickRows);
@@ -187,7 +188,7 @@ struct CutoutTile {
     int column, row;
     Tone3 tone;
 };
-inline const std::vector<CutoutTile>& cutoutTiles() {
+WQ_CONTENT const std::vector<CutoutTile>& cutoutTiles() {
     static const std::vector<CutoutTile> tiles = [] {
         const Tone3 shoe = { 0.15f, 0.12f, 0.1f }, trousers = { 0.35f, 0.27f, 0.18f }, shirt = { 0.35f, 0.42f, 0.55f };
         const Tone3 skin = { 0.45f, 0.62f, 0.38f };
@@ -209,13 +210,13 @@ inline const std::vector<CutoutTile>& cutoutTiles() {
 constexpr float kCutoutTile = 2.0f, kCutoutBoard = 0.5f;
 constexpr std::uint32_t kCutoutStakeChannel = 41;
 
-inline std::array<float, 3> cutoutTileAt(std::uint32_t i) {
+WQ_CONTENT std::array<float, 3> cutoutTileAt(std::uint32_t i) {
     const CutoutTile& t = cutoutTiles()[i];
     return { -7.0f + kCutoutTile * float(t.column), kCutoutTile * (0.5f + float(t.row)), model_tree_cutout_foot_z };
 }
-inline std::array<float, 3> cutoutStakeAt() { return { 0.0f, 7.0f, model_tree_cutout_foot_z - kCutoutBoard }; }
+WQ_CONTENT std::array<float, 3> cutoutStakeAt() { return { 0.0f, 7.0f, model_tree_cutout_foot_z - kCutoutBoard }; }
 
-inline ModelPlan cutoutModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan cutoutModel(std::uint32_t id) {
     const s32 channel = model_tree_model_channel(model_tree_cutout, id);
     ModelPlan plan;
     if (channel <= 0) return plan;
@@ -236,7 +237,7 @@ inline ModelPlan cutoutModel(std::uint32_t id) {
 
 // Motion 496, key k (mode 2: frame 2k): still, then the tiles burst back off the stake, out from
 // its middle, and fall to lie flat behind it; the stake stands.
-inline MotionTreeKey cutoutBurstKey(std::uint32_t key) {
+WQ_CONTENT MotionTreeKey cutoutBurstKey(std::uint32_t key) {
     const float frame = 2.0f * float(key);
     MotionTreeKey out;
     for (std::uint32_t i = 0; i < cutoutTiles().size(); ++i) {
@@ -259,24 +260,24 @@ inline MotionTreeKey cutoutBurstKey(std::uint32_t key) {
     return out;
 }
 
-inline bool barricadeTreeMotion(std::uint16_t motion) {
+WQ_CONTENT bool barricadeTreeMotion(std::uint16_t motion) {
     return motion == model_tree_motion_bricks_fall || motion == model_tree_motion_boards_fall ||
            motion == model_tree_motion_cutout_burst;
 }
-inline s32 barricadeMotionTree(std::uint16_t motion) {
+WQ_CONTENT s32 barricadeMotionTree(std::uint16_t motion) {
     return motion == model_tree_motion_bricks_fall ? model_tree_barricade_bricks
          : motion == model_tree_motion_boards_fall ? model_tree_barricade_boards : model_tree_cutout;
 }
-inline MotionTreeKey barricadeMotionKey(std::uint16_t motion, std::uint32_t key) {
+WQ_CONTENT MotionTreeKey barricadeMotionKey(std::uint16_t motion, std::uint32_t key) {
     if (motion == model_tree_motion_cutout_burst) return cutoutBurstKey(key);
     return barricadeKey(motion == model_tree_motion_boards_fall, key);
 }
-inline bool barricadeOwnsModel(std::uint32_t id) {
+WQ_CONTENT bool barricadeOwnsModel(std::uint32_t id) {
     return id == barricade_whole_model || id == barricade_footing_model ||
            model_tree_model_channel(model_tree_barricade_bricks, id) > 0 ||
            model_tree_model_channel(model_tree_barricade_boards, id) > 0 || model_tree_model_channel(model_tree_cutout, id) > 0;
 }
-inline ModelPlan barricadeOrCutoutModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan barricadeOrCutoutModel(std::uint32_t id) {
     return model_tree_model_channel(model_tree_cutout, id) > 0 ? cutoutModel(id) : barricadeModel(id);
 }
 

@@ -2,6 +2,7 @@
 // a paper lining and gilt bands, and the cream page faces with the shade of the spine, all boxes
 // of one colour each. Used by the data-pack generator and the tests; not part of the game.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,7 +18,7 @@ struct BookBox {
 };
 
 // side = +1 for a model reaching to +x from the spine, -1 for one reaching to -x.
-inline ModelPlan bookModel(const std::vector<BookBox>& boxes, float side) {
+WQ_CONTENT ModelPlan bookModel(const std::vector<BookBox>& boxes, float side) {
     ModelPlan plan;
     VertexBox all;
     for (const BookBox& b : boxes) {
@@ -32,7 +33,7 @@ inline ModelPlan bookModel(const std::vector<BookBox>& boxes, float side) {
 
 // A board: the cloth from the spine out past the pages; toward -z its lining, in front of the
 // cloth when the board lies open; toward +z two gilt bands across its outside.
-inline ModelPlan bookCover(float side) {
+WQ_CONTENT ModelPlan bookCover(float side) {
     const float w = book_face_width + book_cover_margin, h = book_face_half_height + book_cover_margin;
     const float cloth[3] = { 0.45f, 0.1f, 0.12f }, lining[3] = { 0.82f, 0.76f, 0.62f }, gilt[3] = { 0.85f, 0.68f, 0.25f };
     return bookModel({
@@ -45,7 +46,7 @@ inline ModelPlan bookCover(float side) {
 }
 
 // A face: the paper, seen from -z, with the spine's shade in front of it along the fold.
-inline ModelPlan bookFace(float side) {
+WQ_CONTENT ModelPlan bookFace(float side) {
     const float w = book_face_width, h = book_face_half_height;
     return bookModel({
                          { 0.05f, -h, -0.01f, w, h, 0.0f, 0.96f, 0.93f, 0.84f },
@@ -56,7 +57,7 @@ inline ModelPlan bookFace(float side) {
 
 // A disc of radius r facing +z, built of three crossed slabs (a rounded octagon), with a boss
 // of a lighter shade in its middle.
-inline ModelPlan bookDisc(float r, const float colour[3], const float boss[3]) {
+WQ_CONTENT ModelPlan bookDisc(float r, const float colour[3], const float boss[3]) {
     const float c = 0.42f * r;
     return bookModel({
                          { -r, -c, 0.0f, r, c, 0.12f, colour[0], colour[1], colour[2] },
@@ -68,7 +69,7 @@ inline ModelPlan bookDisc(float r, const float colour[3], const float boss[3]) {
 }
 
 // A medal's ribbon: two bands from above the medal down behind its top, and a clasp.
-inline ModelPlan bookRibbon(const float colour[3]) {
+WQ_CONTENT ModelPlan bookRibbon(const float colour[3]) {
     const float clasp[3] = { 0.85f, 0.68f, 0.25f };
     return bookModel({
                          { -0.9f, 0.2f, -0.06f, -0.2f, 2.2f, -0.02f, colour[0], colour[1], colour[2] },
@@ -79,7 +80,7 @@ inline ModelPlan bookRibbon(const float colour[3]) {
 }
 
 // A rosette: a ring of petals round a disc, two tails below.
-inline ModelPlan bookRosette() {
+WQ_CONTENT ModelPlan bookRosette() {
     const float petal[3] = { 0.2f, 0.45f, 0.8f }, heart[3] = { 0.95f, 0.95f, 0.9f };
     ModelPlan plan = bookDisc(1.3f, petal, heart);
     ModelPlan tails = bookModel({
@@ -96,7 +97,7 @@ inline ModelPlan bookRosette() {
 }
 
 // In the order of book_pack_model_ids: the pages, then the marks of book_single_model_ids.
-inline std::vector<std::vector<std::uint8_t>> bookModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> bookModels() {
     const float gold[3] = { 0.9f, 0.72f, 0.2f }, silver[3] = { 0.78f, 0.8f, 0.84f }, bronze[3] = { 0.72f, 0.42f, 0.2f };
     const float gold_boss[3] = { 1.0f, 0.88f, 0.45f }, silver_boss[3] = { 0.95f, 0.96f, 1.0f },
                 bronze_boss[3] = { 0.88f, 0.6f, 0.36f };
@@ -110,6 +111,6 @@ inline std::vector<std::vector<std::uint8_t>> bookModels() {
              writeModel(bookDisc(1.2f, bronze, bronze_boss)), writeModel(bookRibbon(green)) };
 }
 
-inline wqfix::HabItemInput bookPackItem() { return { book_pack_name, lzPackItem(writeModelPack(bookModels())) }; }
+WQ_CONTENT wqfix::HabItemInput bookPackItem() { return { book_pack_name, lzPackItem(writeModelPack(bookModels())) }; }
 
 }  // namespace wqcontent

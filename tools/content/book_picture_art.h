@@ -2,6 +2,7 @@
 // pack: paper and ribbon colours to stretch, block-letter labels and titles, a red fail line
 // and two distance posts.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <string>
@@ -19,14 +20,14 @@ inline const std::uint16_t kRibbon = argb1555(60, 70, 90);
 inline const std::uint16_t kRed = argb1555(220, 40, 40);
 inline const std::uint16_t kWood = argb1555(150, 100, 50);
 
-inline void label(PictureCanvas& c, const std::string& text, int scale, std::uint16_t ink) {
+WQ_CONTENT void label(PictureCanvas& c, const std::string& text, int scale, std::uint16_t ink) {
     vsTextCentred(c, (c.height() - 7 * scale) / 2, text, scale, ink);
 }
-inline void plate(PictureCanvas& c, const std::string& text, int scale, std::uint16_t ink) {
+WQ_CONTENT void plate(PictureCanvas& c, const std::string& text, int scale, std::uint16_t ink) {
     c.panel(0, 0, c.width(), c.height(), 3);
     label(c, text, scale, ink);
 }
-inline void post(PictureCanvas& c, std::uint16_t sign) {
+WQ_CONTENT void post(PictureCanvas& c, std::uint16_t sign) {
     c.fill(28, 24, 36, 64, kWood);
     c.fill(4, 2, 60, 26, sign);
     c.border(4, 2, 60, 26, 2, kPictureOutline);
@@ -34,7 +35,7 @@ inline void post(PictureCanvas& c, std::uint16_t sign) {
 
 }  // namespace bookart
 
-inline bool drawBookPicture(PictureCanvas& c, const picture_def& p, PictureFont) {
+WQ_CONTENT bool drawBookPicture(PictureCanvas& c, const picture_def& p, PictureFont) {
     using namespace bookart;
     const int id = p.id;
     static const char* const ranks[book_rank_banners] = { "1ST", "2ND", "3RD", "4TH", "5TH", "NO RANK" };

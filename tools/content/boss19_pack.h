@@ -7,6 +7,7 @@
 // yellow to red; the claw hand opens and closes over four frames; the attachments are bone
 // spikes driven into the shoulder and the thigh; a mark is a dark red scab.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <map>
@@ -25,7 +26,7 @@ namespace wqcontent {
 inline constexpr EnemyAColour boss19Wound = { 0.35f, 0.04f, 0.03f };
 inline constexpr EnemyAColour boss19RedEye = { 0.95f, 0.15f, 0.08f };
 
-inline ModelPlan boss19Head(std::uint32_t step) {   // step 0 (1029) .. 8 (1037)
+WQ_CONTENT ModelPlan boss19Head(std::uint32_t step) {   // step 0 (1029) .. 8 (1037)
     ModelPlan p = enemyAHead();
     const EnemyAColour eye = step >= 5 ? boss19RedEye : enemyAEye;
     enemyABox(p, -2.35f, 2.35f, -6.6f, -1.15f, 3.35f, -6.45f, eye);
@@ -37,7 +38,7 @@ inline ModelPlan boss19Head(std::uint32_t step) {   // step 0 (1029) .. 8 (1037)
     return enemyABounded(p);
 }
 
-inline ModelPlan boss19Claw(std::uint32_t frame) {   // 0..3: the claws open and close
+WQ_CONTENT ModelPlan boss19Claw(std::uint32_t frame) {   // 0..3: the claws open and close
     ModelPlan p;
     enemyABox(p, -1.5f, -7.0f, -1.5f, 1.5f, 0.3f, 1.5f, enemyAHide);
     enemyABox(p, -1.9f, -8.6f, -1.9f, 1.9f, -7.0f, 1.7f, enemyADark);
@@ -50,27 +51,27 @@ inline ModelPlan boss19Claw(std::uint32_t frame) {   // 0..3: the claws open and
     return enemyABounded(p);
 }
 
-inline ModelPlan boss19Spike() {
+WQ_CONTENT ModelPlan boss19Spike() {
     ModelPlan p;
     enemyABox(p, -0.5f, -0.5f, 0.0f, 0.5f, 0.5f, 6.0f, enemyABone);
     enemyABox(p, -0.8f, -0.8f, -0.5f, 0.8f, 0.8f, 0.5f, boss19Wound);
     return enemyABounded(p);
 }
 
-inline ModelPlan boss19Mark() {
+WQ_CONTENT ModelPlan boss19Mark() {
     ModelPlan p;
     enemyABox(p, -0.7f, -0.7f, -0.15f, 0.7f, 0.7f, 0.15f, boss19Wound);
     return enemyABounded(p);
 }
 
-inline ModelPlan boss19Model(std::uint32_t id) {
+WQ_CONTENT ModelPlan boss19Model(std::uint32_t id) {
     if (id >= boss19_head_first && id <= boss19_head_last) return boss19Head(id - boss19_head_first);
     if (id >= boss19_claw_first && id <= boss19_claw_last) return boss19Claw(id - boss19_claw_first);
     if (id == boss19_decor_model) return boss19Spike();
     return boss19Mark();
 }
 
-inline wqfix::HabItemInput boss19PackItem() {
+WQ_CONTENT wqfix::HabItemInput boss19PackItem() {
     std::vector<std::vector<std::uint8_t>> models;
     for (u32 id : boss19_model_ids) models.push_back(writeModel(boss19Model(id)));
     return { boss19_pack_name, lzPackItem(writeModelPack(models)) };
@@ -79,7 +80,7 @@ inline wqfix::HabItemInput boss19PackItem() {
 // ---- Motions ---------------------------------------------------------------------------------
 
 // A strike: the right arm raised by `raise`, swung down through the hit at `hit`, back at the end.
-inline EnemyAFrameFn boss19Strike(int raise, int hit, int frames) {
+WQ_CONTENT EnemyAFrameFn boss19Strike(int raise, int hit, int frames) {
     const EnemyAPose stand;
     EnemyAPose raised = stand;
     raised.arm_r = 0.42, raised.lean = 0.04, raised.head = 0.04, raised.jaw = 0.06, raised.thigh_b = 0.05;
@@ -89,7 +90,7 @@ inline EnemyAFrameFn boss19Strike(int raise, int hit, int frames) {
     return enemyAKeyed({ { 0, stand }, { raise, raised }, { hit, down }, { hit + 8, down }, { frames, stand } });
 }
 
-inline std::map<std::uint16_t, EnemyAFrameFn> boss19MotionMakers() {
+WQ_CONTENT std::map<std::uint16_t, EnemyAFrameFn> boss19MotionMakers() {
     std::map<std::uint16_t, EnemyAFrameFn> m;
     const EnemyAPose stand;
     m[126] = enemyAKeyed({ { 0, stand }, { 15, enemyACrouch(2.0f) }, { 30, enemyARoaring() }, { 70, enemyARoaring() },
@@ -120,7 +121,7 @@ inline std::map<std::uint16_t, EnemyAFrameFn> boss19MotionMakers() {
     return m;
 }
 
-inline wqfix::HabItemInput boss19MotionSetItem() {
+WQ_CONTENT wqfix::HabItemInput boss19MotionSetItem() {
     const std::map<std::uint16_t, EnemyAFrameFn> makers = boss19MotionMakers();
     std::map<std::uint16_t, std::vector<std::uint8_t>> out;
     for (std::uint16_t id : motionSetList(boss19_motion_set)) {

@@ -3,6 +3,7 @@
 // begins, the ground bump's mound and clods (made where they lie in the chain's field), and the
 // burst markers.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -23,7 +24,7 @@ namespace wqcontent {
 constexpr float kChainBumpTrack[2][2] = { { 122.0f, -68.0f }, { 91.0f, -110.0f } };
 
 // A plan moved by (dx, dy, dz): its vertices, its parts' spheres and its bounds.
-inline ModelPlan boss45EffectMoved(ModelPlan plan, float dx, float dy, float dz) {
+WQ_CONTENT ModelPlan boss45EffectMoved(ModelPlan plan, float dx, float dy, float dz) {
     for (ModelPart& part : plan.parts) {
         for (ModelBlock& block : part.blocks)
             for (ModelVertex& v : block.vertices) v.x += dx, v.y += dy, v.z += dz;
@@ -35,7 +36,7 @@ inline ModelPlan boss45EffectMoved(ModelPlan plan, float dx, float dy, float dz)
 
 // The field spot (x, z) of the bump's model drawn at place k: the mound half way along the
 // track, clod k at (k - 0.5) / 9 of the way, 5 to 9 units to alternate sides.
-inline void boss45BumpSpot(std::uint32_t k, float out[2]) {
+WQ_CONTENT void boss45BumpSpot(std::uint32_t k, float out[2]) {
     const float* a = kChainBumpTrack[0];
     const float* b = kChainBumpTrack[1];
     const float dx = b[0] - a[0], dz = b[1] - a[1], len = std::sqrt(dx * dx + dz * dz);
@@ -46,19 +47,19 @@ inline void boss45BumpSpot(std::uint32_t k, float out[2]) {
 }
 
 // The model drawn at place k, made at its spot in the field less that place.
-inline ModelPlan boss45BumpModelInField(ModelPlan plan, std::uint32_t k) {
+WQ_CONTENT ModelPlan boss45BumpModelInField(ModelPlan plan, std::uint32_t k) {
     float spot[2];
     boss45BumpSpot(k, spot);
     return boss45EffectMoved(std::move(plan), spot[0] - boss45_bump_place_xz[k][0], kChainFieldTop,
                              spot[1] - boss45_bump_place_xz[k][1]);
 }
 
-inline float boss45EffectTime(std::uint32_t id, const boss45_effect_run& run) {
+WQ_CONTENT float boss45EffectTime(std::uint32_t id, const boss45_effect_run& run) {
     return run.count > 1 ? float(id - run.first) / float(run.count - 1) : 0.0f;
 }
-inline bool boss45EffectIn(std::uint32_t id, const boss45_effect_run& run) { return id >= run.first && id < run.first + run.count; }
+WQ_CONTENT bool boss45EffectIn(std::uint32_t id, const boss45_effect_run& run) { return id >= run.first && id < run.first + run.count; }
 
-inline ModelPlan boss45EffectModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan boss45EffectModel(std::uint32_t id) {
     const EffectColour spray{ 0.75f, 0.85f, 0.95f }, foam{ 0.95f, 0.97f, 1.0f };
     const EffectColour glow{ 0.95f, 0.55f, 0.2f }, spark{ 1.0f, 0.9f, 0.5f };
     const EffectColour earth{ 0.4f, 0.3f, 0.2f }, rock{ 0.55f, 0.5f, 0.45f };
@@ -85,7 +86,7 @@ inline ModelPlan boss45EffectModel(std::uint32_t id) {
     throw std::runtime_error("boss 0x45 effect model " + std::to_string(id) + " has no shape");
 }
 
-inline wqfix::HabItemInput boss45EffectPackItem() {
+WQ_CONTENT wqfix::HabItemInput boss45EffectPackItem() {
     std::vector<std::vector<std::uint8_t>> models;
     for (std::uint32_t id : boss45_effect_model_ids) models.push_back(writeModel(boss45EffectModel(id)));
     return { boss45_effect_pack_name, lzPackItem(writeModelPack(models)) };

@@ -2,6 +2,7 @@
 // thrown figures (zombie bodies, kind 0's bones) held in a member's grip and flailing, and the
 // mount (the winged mount's bones) standing, turning and springing away.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -16,15 +17,15 @@ namespace wqcontent {
 inline constexpr std::uint16_t boss45_figure_held = 583, boss45_figure_grip_first = 582, boss45_figure_grip_second = 584;
 inline constexpr std::uint16_t boss45_mount_stand = 614, boss45_mount_leave = 632, boss45_mount_spring = 653;
 
-inline bool boss45IsFigureMotion(std::uint16_t m) {
+WQ_CONTENT bool boss45IsFigureMotion(std::uint16_t m) {
     return m == boss45_figure_held || m == boss45_figure_grip_first || m == boss45_figure_grip_second;
 }
-inline bool boss45IsMountMotion(std::uint16_t m) {
+WQ_CONTENT bool boss45IsMountMotion(std::uint16_t m) {
     return m == boss45_mount_stand || m == boss45_mount_leave || m == boss45_mount_spring;
 }
 
 // A held body kicks its legs and waves its arms; gripped for the throw it curls up.
-inline MotionFrame boss45FigureFrame(std::uint16_t motion, std::uint32_t d, std::uint32_t bones) {
+WQ_CONTENT MotionFrame boss45FigureFrame(std::uint16_t motion, std::uint32_t d, std::uint32_t bones) {
     MotionFrame f;
     f.angles.resize(bones);
     const double s = std::sin(double(d) * 0.9);
@@ -41,7 +42,7 @@ inline MotionFrame boss45FigureFrame(std::uint16_t motion, std::uint32_t d, std:
 }
 
 // The mount's legs paddle and its tail lashes; springing away it rears its head.
-inline MotionFrame boss45MountFrame(std::uint16_t motion, std::uint32_t d, std::uint32_t bones) {
+WQ_CONTENT MotionFrame boss45MountFrame(std::uint16_t motion, std::uint32_t d, std::uint32_t bones) {
     MotionFrame f;
     f.angles.resize(bones);
     const double pace = motion == boss45_mount_stand ? 0.15 : 0.45;

@@ -2,6 +2,7 @@
 // two segmented bodies a box segment along +x (a head box and a crest on the front end), and
 // motions that sway the front end and the branches; the chain's segments are laid by code.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -20,7 +21,7 @@
 
 namespace wqcontent {
 
-inline ModelPlan boss45Box(float x0, float y0, float z0, float x1, float y1, float z1, float r, float g, float b) {
+WQ_CONTENT ModelPlan boss45Box(float x0, float y0, float z0, float x1, float y1, float z1, float r, float g, float b) {
     ModelPlan plan;
     const float lo[3] = { x0, y0, z0 }, hi[3] = { x1, y1, z1 };
     plan.parts.push_back(boxPart(lo, hi, model_texture_none, r, g, b));
@@ -30,7 +31,7 @@ inline ModelPlan boss45Box(float x0, float y0, float z0, float x1, float y1, flo
 
 // Bone b of a body with `bones` bones: a segment reaching to the next joint, thinner toward the
 // tail (bone 1); the head and the crest of the front end.
-inline ModelPlan boss45Model(std::uint32_t id) {
+WQ_CONTENT ModelPlan boss45Model(std::uint32_t id) {
     // The title card's emblem, seen face on from the camera (scaled 0.03 at depth 1); its plate
     // and tiles are the cut-scene's cards.
     if (id == boss45_title_emblem) {   // a frame round three coils standing side by side, the trio
@@ -61,7 +62,7 @@ inline ModelPlan boss45Model(std::uint32_t id) {
     return boss45Box(-boss45_segment_length, -w, -w, 0.0f, w, w, 0.35f, shade, 0.3f);
 }
 
-inline wqfix::HabItemInput boss45PackItem() {
+WQ_CONTENT wqfix::HabItemInput boss45PackItem() {
     std::vector<std::vector<std::uint8_t>> models;
     for (std::uint32_t id : boss45_model_ids) models.push_back(writeModel(boss45Model(id)));
     return { boss45_pack_name, lzPackItem(writeModelPack(models)) };
@@ -70,9 +71,9 @@ inline wqfix::HabItemInput boss45PackItem() {
 // The body plays at kind 72 for ids below 76, kind 73 from 76 on. Every motion stands the body up from its root and
 // sways the branches about the front end at its own pace; attacks rear the head through their
 // middle.
-inline std::uint16_t boss45MotionKind(std::uint16_t motion) { return motion < 76 ? 72 : 73; }
+WQ_CONTENT std::uint16_t boss45MotionKind(std::uint16_t motion) { return motion < 76 ? 72 : 73; }
 
-inline MotionFrame boss45Frame(std::uint16_t motion, std::uint32_t d, std::uint32_t bones, std::int32_t frames) {
+WQ_CONTENT MotionFrame boss45Frame(std::uint16_t motion, std::uint32_t d, std::uint32_t bones, std::int32_t frames) {
     MotionFrame f;
     f.angles.resize(bones);
     const std::uint32_t front = bones - 3;
@@ -88,7 +89,7 @@ inline MotionFrame boss45Frame(std::uint16_t motion, std::uint32_t d, std::uint3
     return f;
 }
 
-inline wqfix::HabItemInput boss45MotionSetItem() {
+WQ_CONTENT wqfix::HabItemInput boss45MotionSetItem() {
     std::map<std::uint16_t, std::vector<std::uint8_t>> out;
     for (std::uint16_t id : motionSetList(boss45_motion_set)) {
         const std::int32_t frames = motionTableFrameCount(id);

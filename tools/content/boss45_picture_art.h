@@ -2,6 +2,7 @@
 // drawPicture asks here first. The chain's band, "the great serpent" (大蛇): the Japanese name
 // at the left, the Latin at the right, cut into four parts.
 #pragma once
+#include "content_linkage.h"
 
 #include <string>
 
@@ -16,7 +17,7 @@ inline const std::uint16_t kBoss45Ink = argb1555(120, 200, 240);    // a water b
 inline const std::uint16_t kBoss45Band = argb1555(16, 32, 64);
 inline const std::uint16_t kBoss45BandCast2 = argb1555(64, 24, 40);
 
-inline PictureCanvas boss45Band(bool cast2, PictureFont font) {
+WQ_CONTENT PictureCanvas boss45Band(bool cast2, PictureFont font) {
     const int w = int(boss45_band_parts) * boss45_band_width, h = boss45_band_height;
     PictureCanvas c(w, h);
     c.fill(0, 0, w, h, cast2 ? kBoss45BandCast2 : kBoss45Band);
@@ -33,7 +34,7 @@ inline PictureCanvas boss45Band(bool cast2, PictureFont font) {
 }
 
 // The title card's pictures: the trio's name and what it is, on the band's blue.
-inline void boss45TitlePicture(PictureCanvas& c, bool name) {
+WQ_CONTENT void boss45TitlePicture(PictureCanvas& c, bool name) {
     const int w = c.width(), h = c.height();
     c.fill(0, 0, w, h, kBoss45Band);
     c.border(0, 0, w, h, 2, kBoss45Ink);
@@ -44,7 +45,7 @@ inline void boss45TitlePicture(PictureCanvas& c, bool name) {
 }
 
 // Draws picture `p` when it is one of the boss's and returns true.
-inline bool drawBoss45Picture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawBoss45Picture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     if (p.id == boss45_picture_title_name || p.id == boss45_picture_title_word) {
         boss45TitlePicture(c, p.id == boss45_picture_title_name);
         return true;

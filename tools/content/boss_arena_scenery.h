@@ -14,6 +14,7 @@
 //    and a street leaving it ahead, down which the enemy flies in and over which it falls.
 // Written by scenery_pack.h; the arena's numbers come from the two areas' path headers.
 #pragma once
+#include "content_linkage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,7 @@ struct ArenaBox {
 };
 
 // Distance from (x, z) to the segment a-b on the ground plane.
-inline float arenaSegmentDistance(float x, float z, const float a[2], const float b[2]) {
+WQ_CONTENT float arenaSegmentDistance(float x, float z, const float a[2], const float b[2]) {
     const float dx = b[0] - a[0], dz = b[1] - a[1];
     const float len2 = dx * dx + dz * dz;
     float t = len2 > 0.0f ? ((x - a[0]) * dx + (z - a[1]) * dz) / len2 : 0.0f;
@@ -51,7 +52,7 @@ inline float arenaSegmentDistance(float x, float z, const float a[2], const floa
 }
 
 // The field: a plain of red earth whose top is the boss's ground, so that its feet stand on it.
-inline std::vector<ArenaBox> boss19Field() {
+WQ_CONTENT std::vector<ArenaBox> boss19Field() {
     const float g = kBoss19Ground;
     // Far wider than the fight, so that the plain reaches the sky's foot all round.
     std::vector<ArenaBox> boxes = { { { -2400, g - 4, -4200 }, { 2700, g, -1100 }, 0.34f, 0.2f, 0.16f } };
@@ -81,14 +82,14 @@ inline std::vector<ArenaBox> boss19Field() {
 }
 
 // The lake's still surface (translucent).
-inline std::vector<ArenaBox> chainLakeSurface() {
+WQ_CONTENT std::vector<ArenaBox> chainLakeSurface() {
     const float cx = kChainForm0.centreX, cz = kChainForm0.centreZ;
     return { { { cx - 520, kLakeSurfaceY - 0.2f, cz - 520 }, { cx + 520, kLakeSurfaceY, cz + 520 }, 0.1f, 0.2f, 0.3f } };
 }
 
 // The lake's dark bed, and its bank: rocks well outside the lead-in and the eye's ride, dead
 // trees on them.
-inline std::vector<ArenaBox> chainLakeBank() {
+WQ_CONTENT std::vector<ArenaBox> chainLakeBank() {
     const float cx = kChainForm0.centreX, cz = kChainForm0.centreZ, y = kLakeSurfaceY;
     const float reach = kChainLakeOpen + 75.0f;   // a rock's half-diagonal clear of the open water
     std::vector<ArenaBox> boxes = { { { cx - 520, y - 30, cz - 520 }, { cx + 520, y - 26, cz + 520 }, 0.08f, 0.12f, 0.1f } };
@@ -113,7 +114,7 @@ inline std::vector<ArenaBox> chainLakeBank() {
 
 // The field: one slab of earth, darker cracks across it that show the chain's speed as it passes,
 // and boulders with dead trees on them outside the open ground.
-inline std::vector<ArenaBox> chainField() {
+WQ_CONTENT std::vector<ArenaBox> chainField() {
     const float cx = kChainForm1.centreX, cz = kChainForm1.centreZ, y = kChainFieldTop;
     std::vector<ArenaBox> boxes = { { { cx - 640, y - 6, cz - 640 }, { cx + 640, y, cz + 640 }, 0.3f, 0.25f, 0.2f } };
     for (int k = 0; k < 9; ++k) {
@@ -139,7 +140,7 @@ inline std::vector<ArenaBox> chainField() {
 enum class ArenaFace { minus_z, plus_z, minus_x, plus_x };
 
 // A building from (x0, z0) to (x1, z1), `h` high, with rows of lit windows on the side `face`.
-inline void arenaBuilding(std::vector<ArenaBox>& boxes, float x0, float z0, float x1, float z1, float h, ArenaFace face,
+WQ_CONTENT void arenaBuilding(std::vector<ArenaBox>& boxes, float x0, float z0, float x1, float z1, float h, ArenaFace face,
                           float g, float shade) {
     boxes.push_back({ { x0, g, z0 }, { x1, g + h, z1 }, 0.24f * shade, 0.22f * shade, 0.26f * shade });
     boxes.push_back({ { x0 - 1, g + h, z0 - 1 }, { x1 + 1, g + h + 2, z1 + 1 }, 0.16f, 0.15f, 0.17f });
@@ -156,7 +157,7 @@ inline void arenaBuilding(std::vector<ArenaBox>& boxes, float x0, float z0, floa
 
 // Special enemy B's square: paving round the eye, buildings on every side outside the open
 // ground, and the street ahead between two long blocks, closed by a last building at its end.
-inline std::vector<ArenaBox> enemyBSquare() {
+WQ_CONTENT std::vector<ArenaBox> enemyBSquare() {
     using namespace stage05b;
     const float cx = kSquareX, cz = kSquareZ, g = kGround, o = kSquareOpen, w = kStreetHalfWidth, d = 60.0f;
     std::vector<ArenaBox> boxes = { { { cx - 700, g - 4, kStreetEndZ - 400 }, { cx + 700, g, cz + 500 }, 0.3f, 0.29f, 0.28f } };

@@ -4,6 +4,7 @@
 // point where the second begins, so the two read as one name. drawPicture asks the cards' table
 // for every boss that has one.
 #pragma once
+#include "content_linkage.h"
 
 #include "boss19_pictures.h"
 #include "enemy_b_pictures.h"
@@ -18,7 +19,7 @@ struct BossCardWords {
     int flush_right;    // the right edge to set the words against; 0 sets them from the left
 };
 
-inline void bossCardHalf(PictureCanvas& c, const BossCardWords& w, std::uint16_t ink, std::uint16_t band,
+WQ_CONTENT void bossCardHalf(PictureCanvas& c, const BossCardWords& w, std::uint16_t ink, std::uint16_t band,
                          PictureFont font) {
     const int scale = 3;
     auto left_of = [&](int width) { return w.flush_right > 0 ? w.flush_right - 8 - width : 8; };
@@ -56,7 +57,7 @@ inline const BossCard kBossCards[] = {
 };
 
 // Draws picture `p` when it is one half of a boss's card and returns true.
-inline bool drawBossCardPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawBossCardPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     for (const BossCard& card : kBossCards) {
         if (p.id != card.name_picture && p.id != card.title_picture) continue;
         bossCardHalf(c, p.id == card.name_picture ? card.name : card.title, card.ink, card.band, font);

@@ -4,6 +4,7 @@
 // so that the tumbling hull (prop_fixed_hull.cpp) is its corners and faces. Used by the
 // data-pack generator and the tests; not part of the game.
 #pragma once
+#include "content_linkage.h"
 
 #include "model_pack.h"
 
@@ -16,13 +17,13 @@ struct WallBoxTone {
     float r, g, b;
 };
 
-inline void wallBoxPart(ModelPlan& plan, const float lo[3], const float hi[3], const WallBoxTone& t) {
+WQ_CONTENT void wallBoxPart(ModelPlan& plan, const float lo[3], const float hi[3], const WallBoxTone& t) {
     plan.parts.push_back(boxPart(lo, hi, model_texture_none, t.r, t.g, t.b));
 }
 
 // A strip on one side face: `axis` 0 for the faces across x (x = +-h), 2 for those across z;
 // `side` +1 or -1; along the face from a0 to a1, up from y0 to y1, standing out by `out`.
-inline void wallBoxFaceStrip(ModelPlan& plan, int axis, float side, float a0, float a1, float y0, float y1, float out,
+WQ_CONTENT void wallBoxFaceStrip(ModelPlan& plan, int axis, float side, float a0, float a1, float y0, float y1, float out,
                              const WallBoxTone& t) {
     const float h = kWallBoxHalf;
     const float f0 = side > 0 ? h : -h - out, f1 = side > 0 ? h + out : -h;
@@ -37,7 +38,7 @@ inline void wallBoxFaceStrip(ModelPlan& plan, int axis, float side, float a0, fl
 // Whole: a body of four boards a side, the seams between them dark, framed by battens at the
 // edges; cracked, the same box split by a jagged dark crack down every side and across the
 // top, one board of the front knocked in.
-inline ModelPlan wallBoxModel(bool cracked) {
+WQ_CONTENT ModelPlan wallBoxModel(bool cracked) {
     ModelPlan plan;
     const WallBoxTone wood = { 0.66f, 0.45f, 0.23f }, seam = { 0.3f, 0.19f, 0.09f }, batten = { 0.5f, 0.32f, 0.15f };
     const WallBoxTone split = { 0.08f, 0.05f, 0.03f }, splinter = { 0.85f, 0.68f, 0.45f };

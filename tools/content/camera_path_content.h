@@ -2,6 +2,7 @@
 // the frame mark table (frame_mark_table.h) are both made from. A path added to the pack is
 // added here.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -32,7 +33,7 @@ namespace wqcontent {
 // The paths of file `file` (1..23), in the order of their global ids: the corridor's flight in
 // its own file, the title's flight as path 18, the attract scenes' flights first in their files,
 // the ending's as paths 261 and 266, still paths elsewhere.
-inline std::vector<PathInput> cameraPathInputs(std::uint32_t file) {
+WQ_CONTENT std::vector<PathInput> cameraPathInputs(std::uint32_t file) {
     if (file == 0 || file >= path_file_count) return {};
     std::vector<PathInput> paths(path_paths_per_file[file], file == kCorridorPathFile ? corridorFlightPath() : corridorStillPath());
     if (path_file_of(kTitlePathId) == file) paths[kTitlePathId - path_first_id(file)] = titleFlightPath();
@@ -58,6 +59,6 @@ inline std::vector<PathInput> cameraPathInputs(std::uint32_t file) {
     return paths;
 }
 
-inline std::vector<std::uint8_t> cameraPathFile(std::uint32_t file) { return write_camera_path_file(cameraPathInputs(file)); }
+WQ_CONTENT std::vector<std::uint8_t> cameraPathFile(std::uint32_t file) { return write_camera_path_file(cameraPathInputs(file)); }
 
 }  // namespace wqcontent

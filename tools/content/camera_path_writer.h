@@ -1,6 +1,7 @@
 // Writes camera path files in the layout the game reads (camera_paths.h): the record offsets,
 // the unread word, then the channel area with every path's record and channels.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -17,20 +18,20 @@ struct PathInput {
 };
 
 // A constant channel: two keys with the same value.
-inline PathChannelKeys path_constant(float value, float end_time) {
+WQ_CONTENT PathChannelKeys path_constant(float value, float end_time) {
     return {{0.0f, value, 0.0f, 0.0f}, {end_time, value, 0.0f, 0.0f}};
 }
 
 // Puts path `id` (a global id) into `paths`, the paths of file `file` in id order, when the id
 // lies in that file; an id of another file is left to that file's list.
-inline void path_put_in_file(std::uint32_t file, std::vector<PathInput>& paths, std::uint32_t id, const PathInput& p) {
+WQ_CONTENT void path_put_in_file(std::uint32_t file, std::vector<PathInput>& paths, std::uint32_t id, const PathInput& p) {
     if (path_file_of(id) == file && id - path_first_id(file) < paths.size()) paths[id - path_first_id(file)] = p;
 }
 
 // The search header for a channel of key_count keys (at least 2): the smallest power-of-two
 // span with span + 1 keys to cover them, and log2(span) steps. The writer pads the keys up to
 // span + 1 with keys one frame apart that hold the last value.
-inline path_channel path_channel_header(std::size_t key_count) {
+WQ_CONTENT path_channel path_channel_header(std::size_t key_count) {
     path_channel header{2, 1};
     while (std::size_t(header.span) + 1 < key_count) {
         header.span = std::uint16_t(header.span * 2);
@@ -39,12 +40,12 @@ inline path_channel path_channel_header(std::size_t key_count) {
     return header;
 }
 
-inline void path_put_u32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
+WQ_CONTENT void path_put_u32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
     std::memcpy(out.data() + at, &value, 4);
 }
 
 // paths.size() must equal the file's path count.
-inline std::vector<std::uint8_t> write_camera_path_file(const std::vector<PathInput>& paths) {
+WQ_CONTENT std::vector<std::uint8_t> write_camera_path_file(const std::vector<PathInput>& paths) {
     const std::size_t count = paths.size();
     const std::size_t area = path_channel_area_offset(std::uint32_t(count));
     std::vector<std::uint8_t> out(area, 0);
@@ -72,7 +73,7 @@ inline std::vector<std::uint8_t> write_camera_path_file(const std::vector<PathIn
 }
 
 // Every path of a file the same: handy where only one path matters.
-inline std::vector<std::uint8_t> write_camera_path_file(std::uint32_t file, const PathInput& path) {
+WQ_CONTENT std::vector<std::uint8_t> write_camera_path_file(std::uint32_t file, const PathInput& path) {
     return write_camera_path_file(std::vector<PathInput>(path_paths_per_file[file], path));
 }
 

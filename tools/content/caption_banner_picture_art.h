@@ -2,6 +2,7 @@
 // two amber rails with end caps on a violet edge, its middle left clear for the caption row that
 // slides in over it.
 #pragma once
+#include "content_linkage.h"
 
 #include "caption_banner_pictures.h"
 #include "picture_canvas.h"
@@ -12,7 +13,7 @@ inline const std::uint16_t kCaptionBannerInk = argb1555(255, 190, 60);
 inline const std::uint16_t kCaptionBannerEdge = argb1555(60, 30, 84);
 
 // Draws picture `p` when it is the plate and returns true.
-inline bool drawCaptionBannerPicture(PictureCanvas& c, const picture_def& p) {
+WQ_CONTENT bool drawCaptionBannerPicture(PictureCanvas& c, const picture_def& p) {
     if (p.id != caption_banner_plate) return false;
     const int w = c.width(), h = c.height();
     const int rail = 5, cap = 14;

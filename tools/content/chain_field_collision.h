@@ -6,6 +6,7 @@
 // so that a query far off reads only the rows' boxes. The whole file must fit the game's stage
 // collision buffer (event_tables.h), which a grid under the whole loop would not.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -26,7 +27,7 @@ constexpr float kChainFieldCell = 5.0f;
 constexpr float kChainFieldPatchX0 = 70.0f, kChainFieldPatchX1 = 145.0f;
 constexpr float kChainFieldPatchZ0 = -125.0f, kChainFieldPatchZ1 = 20.0f;
 
-inline CollisionMesh chainFieldMesh() {
+WQ_CONTENT CollisionMesh chainFieldMesh() {
     const float cx = kChainForm1.centreX, cz = kChainForm1.centreZ, y = kChainFieldTop, s = kChainFieldCell;
     CollisionMesh mesh;
     for (float z = kChainFieldPatchZ0; z < kChainFieldPatchZ1; z += s) {
@@ -42,6 +43,6 @@ inline CollisionMesh chainFieldMesh() {
 }
 
 // Stage 2's collision file: the corridor (mesh 0) and the chain's field (mesh 1).
-inline std::vector<std::uint8_t> stage02CollisionFile() { return write_collision_file({ corridorMesh(), chainFieldMesh() }); }
+WQ_CONTENT std::vector<std::uint8_t> stage02CollisionFile() { return write_collision_file({ corridorMesh(), chainFieldMesh() }); }
 
 }  // namespace wqcontent

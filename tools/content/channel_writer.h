@@ -2,6 +2,7 @@
 // finder of the whole vertices of written model data, whose offsets the channel's target lists
 // hold. Used by the data-pack generator and the tests; not part of the game.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -22,7 +23,7 @@ struct ChannelPlan {
 
 // The channel's bytes: header, key block, target block. A frame's list that is longer than
 // b - 1 offsets is cut (the terminator always fits).
-inline std::vector<std::uint8_t> writeChannel(const ChannelPlan& plan) {
+WQ_CONTENT std::vector<std::uint8_t> writeChannel(const ChannelPlan& plan) {
     const std::uint32_t a = plan.a > 0 ? std::uint32_t(plan.a) : 0u;
     const std::uint32_t b = plan.b > 0 ? std::uint32_t(plan.b) : 0u;
     const std::uint32_t stride = 2 * a + 4 * b;
@@ -45,7 +46,7 @@ inline std::vector<std::uint8_t> writeChannel(const ChannelPlan& plan) {
 }
 
 // Offsets of the whole vertices of model data (writeModel's output), in walk order.
-inline std::vector<std::uint32_t> modelWholeVertexOffsets(const std::vector<std::uint8_t>& model) {
+WQ_CONTENT std::vector<std::uint32_t> modelWholeVertexOffsets(const std::vector<std::uint8_t>& model) {
     std::vector<std::uint32_t> out;
     auto rd = [&](std::size_t at) {
         std::uint32_t v = 0;

@@ -1,6 +1,7 @@
 // Writes collision files in the layout the game reads (collision_meshes.h): the mesh table,
 // then each mesh's groups with their boxes and polygons.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -17,7 +18,7 @@ struct Vec3 {
 
 // A quadrilateral (or a triangle with its last vertex repeated) facing the side from which
 // its vertices run counter-clockwise; the projection axis is the normal's largest component.
-inline collision_polygon collision_quad(Vec3 v0, Vec3 v1, Vec3 v2, Vec3 v3, std::uint32_t attribute) {
+WQ_CONTENT collision_polygon collision_quad(Vec3 v0, Vec3 v1, Vec3 v2, Vec3 v3, std::uint32_t attribute) {
     collision_polygon p{};
     const Vec3 vs[4] = {v0, v1, v2, v3};
     for (int i = 0; i < 4; ++i) {
@@ -42,13 +43,13 @@ inline collision_polygon collision_quad(Vec3 v0, Vec3 v1, Vec3 v2, Vec3 v3, std:
 using CollisionGroup = std::vector<collision_polygon>;
 using CollisionMesh = std::vector<CollisionGroup>;
 
-inline void collision_append(std::vector<std::uint8_t>& out, const void* data, std::size_t size) {
+WQ_CONTENT void collision_append(std::vector<std::uint8_t>& out, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     out.insert(out.end(), bytes, bytes + size);
 }
 
 // A group's box is the box of its vertices.
-inline std::vector<std::uint8_t> write_collision_file(const std::vector<CollisionMesh>& meshes) {
+WQ_CONTENT std::vector<std::uint8_t> write_collision_file(const std::vector<CollisionMesh>& meshes) {
     std::vector<std::uint8_t> out(4 + 4 * meshes.size(), 0);
     const std::uint32_t count = std::uint32_t(meshes.size());
     std::memcpy(out.data(), &count, 4);

@@ -2,6 +2,7 @@
 // The panel asks CONTINUE? and shows the key that takes a credit and plays on; the digits are
 // tall gold block figures; a player's GAME OVER label is the game-over scene's red.
 #pragma once
+#include "content_linkage.h"
 
 #include <string>
 
@@ -19,7 +20,7 @@ inline constexpr int kContinueKeysTop = 54;    // the Enter key's cap and what i
 inline constexpr int kContinueWordsTop = 90;   // the same in Japanese
 inline constexpr int kContinueDigitScale = 12;
 
-inline void drawContinuePanel(PictureCanvas& c, PictureFont font) {
+WQ_CONTENT void drawContinuePanel(PictureCanvas& c, PictureFont font) {
     c.panel(0, 0, c.width(), c.height(), 3);
     const char* ask = "CONTINUE?";
     c.text((c.width() - c.textWidth(ask, 4)) / 2, kContinueAskTop, ask, 4, kPictureLogoInk);
@@ -31,7 +32,7 @@ inline void drawContinuePanel(PictureCanvas& c, PictureFont font) {
     if (font) c.centredGlyphText(kContinueWordsTop, kContinueKeyWords, *font, kPictureInk);
 }
 
-inline bool drawContinuePicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawContinuePicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     if (p.id >= picture_continue_digit0 && p.id < picture_continue_digit0 + 10) {
         c.centredText(std::string(1, char('0' + (p.id - picture_continue_digit0))), kContinueDigitScale, kPictureLogoInk);
         return true;

@@ -2,6 +2,7 @@
 // flies along it, written into the data pack. Every other path file holds still paths that
 // look down the same corridor, so that each stage finds the files it asks for.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -29,7 +30,7 @@ constexpr float kGateOpeningHeight = 60.0f;
 
 // The floor in one group, the walls facing inward in another, the gate at the end (facing
 // inward too) in a third, so that a query along the corridor never reads the gate's polygons.
-inline CollisionMesh corridorMesh() {
+WQ_CONTENT CollisionMesh corridorMesh() {
     const float w = kCorridorHalfWidth, h = kCorridorHeight, l = -kCorridorLength;
     const float g = kGateHalfOpening, gh = kGateOpeningHeight;
     const collision_polygon floor = collision_quad({-w, 0, 0}, {w, 0, 0}, {w, 0, l}, {-w, 0, l}, kCorridorFloorId);
@@ -42,11 +43,11 @@ inline CollisionMesh corridorMesh() {
 }
 
 // The story stages' collision file: the corridor as mesh 0.
-inline std::vector<std::uint8_t> corridorCollisionFile() { return write_collision_file({corridorMesh()}); }
+WQ_CONTENT std::vector<std::uint8_t> corridorCollisionFile() { return write_collision_file({corridorMesh()}); }
 
 // Eye at height 50 flying from z = 0 to z = -900 over 300 frames at a steady 3 units a frame,
 // looking 100 units ahead and a little down.
-inline PathInput corridorFlightPath() {
+WQ_CONTENT PathInput corridorFlightPath() {
     PathInput path;
     const float speed = -900.0f / kCorridorFlightFrames;
     path.channel[0] = path_constant(0.0f, kCorridorFlightFrames);
@@ -60,7 +61,7 @@ inline PathInput corridorFlightPath() {
 }
 
 // A still path: the eye at the corridor's mouth looking down it.
-inline PathInput corridorStillPath() {
+WQ_CONTENT PathInput corridorStillPath() {
     PathInput path;
     path.channel[0] = path_constant(0.0f, kCorridorFlightFrames);
     path.channel[1] = path_constant(50.0f, kCorridorFlightFrames);
@@ -73,7 +74,7 @@ inline PathInput corridorStillPath() {
 }
 
 // Path file `file`: in the corridor's file every path is the flight, elsewhere still paths.
-inline std::vector<std::uint8_t> corridorPathFile(std::uint32_t file) {
+WQ_CONTENT std::vector<std::uint8_t> corridorPathFile(std::uint32_t file) {
     return write_camera_path_file(file, file == kCorridorPathFile ? corridorFlightPath() : corridorStillPath());
 }
 

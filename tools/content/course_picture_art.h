@@ -2,6 +2,7 @@
 // drawPicture asks here first. The carousel's tiles carry the course's name; the rest are
 // panels and block letters.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <string>
@@ -26,12 +27,12 @@ inline constexpr const char* kCourseIntroLines[3][course_intro_picture_count] = 
     { "DEFEAT THIRTEEN TARGETS", "EACH HIT TAKEN ADDS 5 SECONDS", "NO TIME LIMIT  RANKED BY TIME" },
 };
 
-inline std::uint16_t courseGround(std::uint32_t course) {
+WQ_CONTENT std::uint16_t courseGround(std::uint32_t course) {
     const std::uint16_t grounds[3] = { argb1555(40, 100, 160), argb1555(160, 90, 30), argb1555(60, 140, 70) };
     return grounds[course % 3];
 }
 
-inline void courseTile(PictureCanvas& c, std::uint32_t course) {
+WQ_CONTENT void courseTile(PictureCanvas& c, std::uint32_t course) {
     constexpr int left = 30, right = 228, top = 4, bottom = 124;
     c.fill(left, top, right, bottom, courseGround(course));
     c.border(left, top, right, bottom, 3, kPictureInk);
@@ -39,13 +40,13 @@ inline void courseTile(PictureCanvas& c, std::uint32_t course) {
            kPictureInk);
 }
 
-inline void coursePanel(PictureCanvas& c, const char* text) {
+WQ_CONTENT void coursePanel(PictureCanvas& c, const char* text) {
     c.panel(0, 0, c.width(), c.height(), 3);
     vsTextCentred(c, (c.height() - 14) / 2, text, 2, kPictureInk);
 }
 
 // One of the intro's lines: a panel, the step's number on a disc of the course's colour, the text.
-inline void courseIntroLine(PictureCanvas& c, std::uint32_t course, std::uint32_t step) {
+WQ_CONTENT void courseIntroLine(PictureCanvas& c, std::uint32_t course, std::uint32_t step) {
     c.panel(0, 0, c.width(), c.height(), 3);
     const double centre_y = c.height() / 2.0, centre_x = 8.0 + centre_y;
     quizart::disc(c, centre_x, centre_y, centre_y - 8.0, courseGround(course));
@@ -58,14 +59,14 @@ inline void courseIntroLine(PictureCanvas& c, std::uint32_t course, std::uint32_
 
 // The speed figure's inks, by the picture's place in the cycle of four (speed_figure_pictures.h):
 // fast red, good yellow, plain pale blue, and white for the fast figure's blink.
-inline void speedFigureDigit(PictureCanvas& c, std::uint32_t index) {
+WQ_CONTENT void speedFigureDigit(PictureCanvas& c, std::uint32_t index) {
     const std::uint16_t inks[speed_figure_inks] = { argb1555(255, 90, 60), kPictureDigit, argb1555(170, 220, 255),
                                                     argb1555(255, 255, 255) };
     c.digit(index / speed_figure_inks, 0, inks[index % speed_figure_inks]);
 }
 
 // A grade stamp: the letter in red inside a red ring on a pale disc, the top grade's disc gold.
-inline void courseStamp(PictureCanvas& c, std::uint32_t grade) {
+WQ_CONTENT void courseStamp(PictureCanvas& c, std::uint32_t grade) {
     static constexpr const char* letters[5] = { "S", "A", "B", "C", "D" };
     const std::uint16_t red = argb1555(200, 30, 30);
     const double centre = c.width() / 2.0, radius = centre - 1.0;
@@ -75,7 +76,7 @@ inline void courseStamp(PictureCanvas& c, std::uint32_t grade) {
     vsText(c, (c.width() - vsTextWidth(letters[grade % 5], scale)) / 2, (c.height() - 7 * scale) / 2, letters[grade % 5], scale, red);
 }
 
-inline bool drawCoursePicture(PictureCanvas& c, const picture_def& p, PictureFont) {
+WQ_CONTENT bool drawCoursePicture(PictureCanvas& c, const picture_def& p, PictureFont) {
     const int id = p.id;
     if (id >= speed_figure_first && id < int(speed_figure_first + speed_figure_count))
         return speedFigureDigit(c, std::uint32_t(id - speed_figure_first)), true;

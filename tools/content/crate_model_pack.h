@@ -7,6 +7,7 @@
 // a panel of three planks on two battens, lying flat about its middle. The puff is 15 frames
 // of a flat grey cloud that spreads and thins.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,7 +26,7 @@ constexpr LanternColour kCrateDark = { 0.4f, 0.26f, 0.12f };
 constexpr LanternColour kCratePlank = { 0.74f, 0.55f, 0.32f };
 constexpr LanternColour kPuffDust = { 0.72f, 0.68f, 0.6f };
 
-inline ModelPlan crateBody() {
+WQ_CONTENT ModelPlan crateBody() {
     ModelPlan plan;
     const float h = crate_side * 0.5f, low = -crate_side;
     lanternBox(plan, -h + 0.15f, low + 0.15f, -h + 0.15f, h - 0.15f, -0.15f, h - 0.15f, kCrateWood);
@@ -48,7 +49,7 @@ inline ModelPlan crateBody() {
     return plan;
 }
 
-inline ModelPlan crateLidHalf() {
+WQ_CONTENT ModelPlan crateLidHalf() {
     ModelPlan plan;
     const float l = lid_half_length, d = lid_half_depth, t = lid_half_thickness;
     for (int k = 0; k < 3; ++k) {
@@ -61,7 +62,7 @@ inline ModelPlan crateLidHalf() {
 }
 
 // Frame f (0..14): the cloud spreads from 2 to 9 across and thins away.
-inline ModelPlan landingPuff(std::uint32_t f) {
+WQ_CONTENT ModelPlan landingPuff(std::uint32_t f) {
     ModelPlan plan;
     const float s = float(f) / float(landing_puff_frames - 1);
     const float r = 1.0f + 3.5f * s, alpha = 0.7f * (1.0f - s) + 0.05f;
@@ -71,19 +72,19 @@ inline ModelPlan landingPuff(std::uint32_t f) {
     return plan;
 }
 
-inline ModelPlan crateModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan crateModel(std::uint32_t id) {
     if (id == crate_model) return crateBody();
     if (id == crate_lid_model) return crateLidHalf();
     return landingPuff(id - landing_puff_first);
 }
 
 // In the order of crate_model_ids.
-inline std::vector<std::vector<std::uint8_t>> crateModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> crateModels() {
     std::vector<std::vector<std::uint8_t>> out;
     for (std::uint32_t id : crate_model_ids) out.push_back(writeModel(crateModel(id)));
     return out;
 }
 
-inline wqfix::HabItemInput cratePackItem() { return { crate_model_pack_name, lzPackItem(writeModelPack(crateModels())) }; }
+WQ_CONTENT wqfix::HabItemInput cratePackItem() { return { crate_model_pack_name, lzPackItem(writeModelPack(crateModels())) }; }
 
 }  // namespace wqcontent

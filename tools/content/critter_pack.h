@@ -5,6 +5,7 @@
 // A low, wide crawler with a bloated head whose thirty pulse frames swell and redden; it
 // strides by pairs of legs, rears up for its pounce and rolls over dead.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -21,7 +22,7 @@ namespace wqcontent {
 inline constexpr HumanColour critterShell = { 0.35f, 0.42f, 0.22f }, critterLeg = { 0.25f, 0.28f, 0.15f };
 inline constexpr HumanColour critterEye = { 0.95f, 0.9f, 0.3f };
 
-inline ModelPlan critterModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan critterModel(std::uint32_t id) {
     ModelPlan p;
     if (id >= critter_head_first_model && id < critter_body_first_model) {
         const float k = float(id - critter_head_first_model) / float(critter_head_frames - 1);   // 0 .. 1 swollen
@@ -45,13 +46,13 @@ inline ModelPlan critterModel(std::uint32_t id) {
     throw std::runtime_error("critter model " + std::to_string(id) + " has no shape");
 }
 
-inline wqfix::HabItemInput critterPackItem() {
+WQ_CONTENT wqfix::HabItemInput critterPackItem() {
     std::vector<std::vector<std::uint8_t>> models;
     for (std::uint32_t id : critter_model_ids) models.push_back(writeModel(critterModel(id)));
     return { critter_pack_name, lzPackItem(writeModelPack(models)) };
 }
 
-inline MotionFrame critterFrame(std::uint16_t motion, std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
+WQ_CONTENT MotionFrame critterFrame(std::uint16_t motion, std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
     MotionFrame f;
     f.angles.resize(bones);
     const double t = double(d) / double(last ? last : 1);
@@ -90,7 +91,7 @@ inline MotionFrame critterFrame(std::uint16_t motion, std::uint32_t d, std::uint
     return f;
 }
 
-inline wqfix::HabItemInput critterMotionSetItem() {
+WQ_CONTENT wqfix::HabItemInput critterMotionSetItem() {
     std::map<std::uint16_t, std::vector<std::uint8_t>> out;
     for (std::uint16_t id : motionSetList(critter_motion_set)) {
         const std::int16_t frames = motionTableFrameCount(id);

@@ -2,6 +2,7 @@
 // two-sided cards in one model pack for "POL.HAB". Used by the data-pack generator and the
 // tests; not part of the game.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,7 +16,7 @@ namespace wqcontent {
 
 // A card: its face a thin slab in front of z = 0, its back one behind, each in its own colour,
 // so that a card turning about y shows which side faces the camera.
-inline ModelPlan cutsceneCard(const float face[3], const float back[3]) {
+WQ_CONTENT ModelPlan cutsceneCard(const float face[3], const float back[3]) {
     const float w = cutscene_card_half_width, h = cutscene_card_half_height, d = cutscene_card_half_depth;
     const float face_lo[3] = { -w, -h, 0 }, face_hi[3] = { w, h, d };
     const float back_lo[3] = { -w, -h, -d }, back_hi[3] = { w, h, 0 };
@@ -29,12 +30,12 @@ inline ModelPlan cutsceneCard(const float face[3], const float back[3]) {
 
 // In the order of cutscene_card_model_ids: the lead card red-faced, the others pale; both with
 // a dark blue back.
-inline std::vector<std::vector<std::uint8_t>> cutsceneCardModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> cutsceneCardModels() {
     const float lead[3] = { 0.85f, 0.12f, 0.1f }, plain[3] = { 0.92f, 0.9f, 0.82f }, back[3] = { 0.1f, 0.14f, 0.35f };
     return { writeModel(cutsceneCard(lead, back)), writeModel(cutsceneCard(plain, back)) };
 }
 
-inline wqfix::HabItemInput cutsceneCardPackItem() {
+WQ_CONTENT wqfix::HabItemInput cutsceneCardPackItem() {
     return { cutscene_card_pack_name, lzPackItem(writeModelPack(cutsceneCardModels())) };
 }
 

@@ -6,6 +6,7 @@
 // script (stage_scripts/stage_scripts.h); a stage not written yet has an area list that ends at once.
 // Collision, camera paths, models, motions, pictures and layouts follow below.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <string>
@@ -80,17 +81,17 @@ struct PackArchive {
     std::vector<wqfix::HabItemInput> items;
 };
 
-inline std::vector<std::uint8_t> littleEndianWords(const std::vector<std::uint32_t>& words) {
+WQ_CONTENT std::vector<std::uint8_t> littleEndianWords(const std::vector<std::uint32_t>& words) {
     std::vector<std::uint8_t> bytes(words.size() * 4);
     for (std::size_t i = 0; i < words.size(); ++i) wqfix::putLe32(bytes, i * 4, words[i]);
     return bytes;
 }
 
 // A collision mesh of no groups.
-inline std::vector<std::uint8_t> emptyCollisionMesh() { return littleEndianWords({ 0 }); }
+WQ_CONTENT std::vector<std::uint8_t> emptyCollisionMesh() { return littleEndianWords({ 0 }); }
 
 // `font`: the bytes of "font.bin" the pictures' Japanese captions are drawn from, or null.
-inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
+WQ_CONTENT std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     std::vector<PackArchive> pack(archive_count);
     for (std::uint32_t i = 0; i < archive_count; ++i) pack[i].name = hab_archive_name(i);
 
@@ -233,6 +234,6 @@ inline std::vector<PackArchive> dataPack(PictureFont font = nullptr) {
     return pack;
 }
 
-inline std::vector<std::uint8_t> archiveBytes(const PackArchive& archive) { return wqfix::writeHab(archive.items); }
+WQ_CONTENT std::vector<std::uint8_t> archiveBytes(const PackArchive& archive) { return wqfix::writeHab(archive.items); }
 
 }  // namespace wqcontent

@@ -6,6 +6,7 @@
 // ruffle over their fifteen. The shot body is red. Used by the data-pack generator and the
 // tests; not part of the game.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -18,12 +19,12 @@
 
 namespace wqcontent {
 
-inline void diverBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, float r, float g, float b) {
+WQ_CONTENT void diverBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, float r, float g, float b) {
     const float lo[3] = { x0, y0, z0 }, hi[3] = { x1, y1, z1 };
     plan.parts.push_back(boxPart(lo, hi, model_texture_none, r, g, b));
 }
 
-inline ModelPlan diverModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan diverModel(std::uint32_t id) {
     ModelPlan plan;
     constexpr float dark[3] = { 0.24f, 0.21f, 0.2f }, wing[3] = { 0.13f, 0.12f, 0.15f }, beak[3] = { 0.9f, 0.72f, 0.18f };
     const auto box = [&](float x0, float y0, float z0, float x1, float y1, float z1, const float* c) {
@@ -64,12 +65,12 @@ inline ModelPlan diverModel(std::uint32_t id) {
     return plan;
 }
 
-inline std::vector<std::vector<std::uint8_t>> diverModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> diverModels() {
     std::vector<std::vector<std::uint8_t>> out;
     for (const std::uint32_t id : diver_model_ids) out.push_back(writeModel(diverModel(id)));
     return out;
 }
 
-inline wqfix::HabItemInput diverPackItem() { return { diver_pack_name, lzPackItem(writeModelPack(diverModels())) }; }
+WQ_CONTENT wqfix::HabItemInput diverPackItem() { return { diver_pack_name, lzPackItem(writeModelPack(diverModels())) }; }
 
 }  // namespace wqcontent

@@ -2,6 +2,7 @@
 // drawPicture asks here first. The ring's icons are coloured tiles with the drill's name; the
 // captions, signs and labels are block letters.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <string>
@@ -21,7 +22,7 @@ inline constexpr const char* kDrillCaptions[6] = {
     "COUNT DRILLS", "THE RANKINGS", "SHOT DRILLS", "PROGRESS DRILL", "SPEED DRILLS", "ENDURANCE",
 };
 
-inline void drillIcon(PictureCanvas& c, std::uint32_t drill) {
+WQ_CONTENT void drillIcon(PictureCanvas& c, std::uint32_t drill) {
     const std::uint16_t grounds[4] = { argb1555(30, 110, 150), argb1555(150, 80, 30), argb1555(60, 130, 60),
                                        argb1555(120, 50, 120) };
     constexpr int left = 30, right = 228, top = 4, bottom = 124;
@@ -32,7 +33,7 @@ inline void drillIcon(PictureCanvas& c, std::uint32_t drill) {
     vsText(c, (left + right - vsTextWidth(label, scale)) / 2, (top + bottom - 7 * scale) / 2, label, scale, kPictureInk);
 }
 
-inline void drillPanelText(PictureCanvas& c, const char* text) {
+WQ_CONTENT void drillPanelText(PictureCanvas& c, const char* text) {
     c.panel(0, 0, c.width(), c.height(), 3);
     vsTextCentred(c, (c.height() - 14) / 2, text, 2, kPictureInk);
 }
@@ -40,7 +41,7 @@ inline void drillPanelText(PictureCanvas& c, const char* text) {
 inline constexpr const char* kDrillGoalUnits[3] = { "HITS", "KOS", "SEC" };
 inline constexpr const char* kDrillGoalKinds[3] = { "OR LESS", "OR MORE", "OR FEWER" };
 
-inline bool drawDrillPicture(PictureCanvas& c, const picture_def& p, PictureFont) {
+WQ_CONTENT bool drawDrillPicture(PictureCanvas& c, const picture_def& p, PictureFont) {
     const int id = p.id;
     for (std::uint32_t i = 0; i < 3; ++i) {
         if (id == drill_goal_unit_pictures[i]) return vsText(c, 0, 4, kDrillGoalUnits[i], 1, kPictureInk), true;

@@ -3,6 +3,7 @@
 // player 2 and the computer in blue as the quiz games' labels are. The outcome banner's plate is
 // a dark neutral, so that every side's words stand out on it.
 #pragma once
+#include "content_linkage.h"
 
 #include "duel_pictures.h"
 #include "minigame7_pictures.h"
@@ -23,7 +24,7 @@ inline const std::uint16_t kWindowFree = argb1555(96, 224, 120);
 
 // A heading window of game 7: a coloured double frame, open in the middle where the heading's
 // glyphs lie (y 64 + 14), and a tab naming what the window asks.
-inline void headingWindow(PictureCanvas& c, const std::string& tab, std::uint16_t ink) {
+WQ_CONTENT void headingWindow(PictureCanvas& c, const std::string& tab, std::uint16_t ink) {
     const int w = c.width();
     c.border(4, 46, w - 4, 112, 5, kWindowShade);
     c.border(4, 46, w - 4, 112, 3, ink);
@@ -35,12 +36,12 @@ inline void headingWindow(PictureCanvas& c, const std::string& tab, std::uint16_
 }
 
 // Words centred on a rounded plate of the picture's size.
-inline void duelPlate(PictureCanvas& c, int y0, int y1, const std::string& words, int scale, std::uint16_t ink) {
+WQ_CONTENT void duelPlate(PictureCanvas& c, int y0, int y1, const std::string& words, int scale, std::uint16_t ink) {
     c.panel(0, y0, c.width(), y1, 2);
     vsText(c, (c.width() - vsTextWidth(words, scale)) / 2, y0 + (y1 - y0 - 7 * scale) / 2, words, scale, ink);
 }
 
-inline bool drawDuelPicture(PictureCanvas& c, const picture_def& p, PictureFont) {
+WQ_CONTENT bool drawDuelPicture(PictureCanvas& c, const picture_def& p, PictureFont) {
     const int h = c.height();
     switch (p.id) {
     case duel_picture_turn_1p: duelPlate(c, 0, h, "1P TURN", 3, kDuelRed); return true;

@@ -2,6 +2,7 @@
 // boxes, one model pack for "POL.HAB". Used by the data-pack generator and the tests; not part
 // of the game.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -18,14 +19,14 @@ struct EffectColour {
     float r, g, b;
 };
 
-inline void effectBox(ModelPlan& plan, const float c[3], float half, const EffectColour& col, bool translucent = false) {
+WQ_CONTENT void effectBox(ModelPlan& plan, const float c[3], float half, const EffectColour& col, bool translucent = false) {
     const float lo[3] = { c[0] - half, c[1] - half, c[2] - half }, hi[3] = { c[0] + half, c[1] + half, c[2] + half };
     ModelPart part = boxPart(lo, hi, model_texture_none, col.r, col.g, col.b);
     if (translucent) part.pass[2] = kPassTranslucentWord2;
     plan.parts.push_back(part);
 }
 
-inline void effectSlab(ModelPlan& plan, float x0, float z0, float x1, float z1, float height, const EffectColour& col,
+WQ_CONTENT void effectSlab(ModelPlan& plan, float x0, float z0, float x1, float z1, float height, const EffectColour& col,
                        bool translucent = false) {
     const float lo[3] = { x0, 0.0f, z0 }, hi[3] = { x1, height, z1 };
     ModelPart part = boxPart(lo, hi, model_texture_none, col.r, col.g, col.b);
@@ -35,7 +36,7 @@ inline void effectSlab(ModelPlan& plan, float x0, float z0, float x1, float z1, 
 
 // A burst at time t (0 first frame, 1 last): a core that shrinks and `bits` pieces that fly
 // out round it and fall a little.
-inline ModelPlan effectBurst(float t, int bits, float reach, float size, const EffectColour& core, const EffectColour& bit) {
+WQ_CONTENT ModelPlan effectBurst(float t, int bits, float reach, float size, const EffectColour& core, const EffectColour& bit) {
     ModelPlan plan;
     const float centre[3] = { 0, 0, 0 };
     effectBox(plan, centre, size * (1.0f - 0.8f * t), core);
@@ -49,7 +50,7 @@ inline ModelPlan effectBurst(float t, int bits, float reach, float size, const E
     return plan;
 }
 
-inline ModelPlan effectModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan effectModel(std::uint32_t id) {
     auto in = [&](const effect_model_run& r) { return id >= r.first && id < r.first + r.count; };
     auto time = [&](const effect_model_run& r) { return r.count > 1 ? float(id - r.first) / float(r.count - 1) : 0.0f; };
     const EffectColour blood = { 0.55f, 0.02f, 0.02f }, dark = { 0.35f, 0.0f, 0.0f };
@@ -95,13 +96,13 @@ inline ModelPlan effectModel(std::uint32_t id) {
 }
 
 // In the order of effect_model_ids.
-inline std::vector<std::vector<std::uint8_t>> effectModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> effectModels() {
     std::vector<std::vector<std::uint8_t>> out;
     for (std::uint32_t id : effect_model_ids) out.push_back(writeModel(effectModel(id)));
     return out;
 }
 
-inline wqfix::HabItemInput effectModelPackItem() {
+WQ_CONTENT wqfix::HabItemInput effectModelPackItem() {
     return { effect_model_pack_name, lzPackItem(writeModelPack(effectModels())) };
 }
 

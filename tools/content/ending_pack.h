@@ -7,6 +7,7 @@
 // houses with lit windows either side, and the square in front where the camera stands, lower
 // than the boards, looking up at the row as an audience would.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -30,7 +31,7 @@ namespace wqcontent {
 
 constexpr float kLampGlassLow = 2.8f, kLampGlassHigh = 4.8f, kLampHalf = 1.0f;
 
-inline void lampBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, float r, float g, float b,
+WQ_CONTENT void lampBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, float r, float g, float b,
                     float alpha = 1.0f) {
     const float lo[3] = { x0, y0, z0 }, hi[3] = { x1, y1, z1 };
     ModelPart part = boxPart(lo, hi, model_texture_none, r, g, b);
@@ -42,7 +43,7 @@ inline void lampBox(ModelPlan& plan, float x0, float y0, float z0, float x1, flo
 }
 
 // `frame` 0: unlit; 1..120: the lit lamp's frame.
-inline ModelPlan lampModel(std::uint32_t frame) {
+WQ_CONTENT ModelPlan lampModel(std::uint32_t frame) {
     ModelPlan plan;
     const float iron[3] = { 0.16f, 0.15f, 0.17f };
     const float h = kLampHalf;
@@ -81,18 +82,18 @@ inline ModelPlan lampModel(std::uint32_t frame) {
     return plan;
 }
 
-inline std::vector<std::vector<std::uint8_t>> endingLampModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> endingLampModels() {
     std::vector<std::vector<std::uint8_t>> models;
     for (std::uint32_t i = 0; i < ending_lamp_model_ids.size(); ++i) models.push_back(writeModel(lampModel(i)));
     return models;
 }
-inline wqfix::HabItemInput endingLampPackItem() { return { ending_lamp_pack_name, lzPackItem(writeModelPack(endingLampModels())) }; }
+WQ_CONTENT wqfix::HabItemInput endingLampPackItem() { return { ending_lamp_pack_name, lzPackItem(writeModelPack(endingLampModels())) }; }
 
 // ---- The set -----------------------------------------------------------------------------------
 
 constexpr float kEndingSquareY = -14.0f;   // the square in front of the stage
 
-inline ModelPlan endingSet() {
+WQ_CONTENT ModelPlan endingSet() {
     std::vector<SceneryBox> boxes;
     const float sq = kEndingSquareY;
     // The square's cobbles in two shades, and the stage's boards with a gold front edge.
@@ -145,7 +146,7 @@ inline ModelPlan endingSet() {
 // The end board: a wooden signboard on two posts, its face toward the camera once turned
 // half round. Drawn at depth 30 and twice its size, its face is about 260 x 130 screen units
 // round the centre, framing the end board's words.
-inline ModelPlan endingEndBoard() {
+WQ_CONTENT ModelPlan endingEndBoard() {
     std::vector<SceneryBox> boxes = {
         { { -3.2f, -1.6f, -0.1f }, { 3.2f, 1.6f, 0.1f }, 0.45f, 0.3f, 0.16f },       // the board
         { { -3.35f, 1.45f, -0.2f }, { 3.35f, 1.75f, 0.2f }, 0.3f, 0.18f, 0.1f },     // its frame
@@ -158,16 +159,16 @@ inline ModelPlan endingEndBoard() {
     return sceneryModel(boxes);
 }
 
-inline std::vector<std::vector<std::uint8_t>> endingSetModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> endingSetModels() {
     return { writeModel(endingSet()), writeModel(endingEndBoard()) };
 }
-inline wqfix::HabItemInput endingSetPackItem() { return { ending_set_pack_name, lzPackItem(writeModelPack(endingSetModels())) }; }
+WQ_CONTENT wqfix::HabItemInput endingSetPackItem() { return { ending_set_pack_name, lzPackItem(writeModelPack(endingSetModels())) }; }
 
 // ---- Kind 7's rise and dance --------------------------------------------------------------------
 
 // Slumped where it stands, asleep: bent at the waist and knees, head and arms hanging. The rise
 // straightens it into the zombie's stance over its 120 frames, arms coming up last.
-inline MotionFrame endingRiseFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
+WQ_CONTENT MotionFrame endingRiseFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
     MotionFrame f = zombieStance(bones);
     const double x = double(d) / double(last);
     const double body = 1.0 - x * x * (3.0 - 2.0 * x);                 // 1 slumped .. 0 standing
@@ -187,7 +188,7 @@ inline MotionFrame endingRiseFrame(std::uint32_t d, std::uint32_t bones, std::ui
 
 // One bar of the dance (two beats): every motion starts and ends on the stance, so the clock's
 // steps join; the move and its side follow the motion's number.
-inline MotionFrame endingDanceFrame(std::uint32_t motion, std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
+WQ_CONTENT MotionFrame endingDanceFrame(std::uint32_t motion, std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
     MotionFrame f = zombieStance(bones);
     const std::uint32_t m = motion - std::uint32_t(ending_dance_first);
     const double x = double(d) / double(last);
@@ -239,14 +240,14 @@ inline MotionFrame endingDanceFrame(std::uint32_t motion, std::uint32_t d, std::
     return f;
 }
 
-inline std::map<std::uint16_t, std::vector<std::uint8_t>> endingRiseMotions() {
+WQ_CONTENT std::map<std::uint16_t, std::vector<std::uint8_t>> endingRiseMotions() {
     const std::uint32_t last = motion_data_frames(motionTableFrameCount(std::uint16_t(ending_motion_rise))) - 1;
     return { { std::uint16_t(ending_motion_rise),
                writeMotion(motionFrames(std::uint16_t(ending_motion_rise), std::uint16_t(title_kind),
                                         [=](std::uint32_t d, std::uint32_t b) { return endingRiseFrame(d, b, last); })) } };
 }
 
-inline std::map<std::uint16_t, std::vector<std::uint8_t>> endingDanceMotions() {
+WQ_CONTENT std::map<std::uint16_t, std::vector<std::uint8_t>> endingDanceMotions() {
     std::map<std::uint16_t, std::vector<std::uint8_t>> out;
     for (std::uint32_t i = 0; i < ending_dance_count; ++i) {
         const std::uint16_t id = std::uint16_t(ending_dance_first + s32(i));
@@ -256,8 +257,8 @@ inline std::map<std::uint16_t, std::vector<std::uint8_t>> endingDanceMotions() {
     }
     return out;
 }
-inline wqfix::HabItemInput endingRiseSetItem() { return motionSetItem(ending_motion_set_rise, endingRiseMotions()); }
-inline wqfix::HabItemInput endingDanceSetItem() { return motionSetItem(ending_motion_set_dance, endingDanceMotions()); }
+WQ_CONTENT wqfix::HabItemInput endingRiseSetItem() { return motionSetItem(ending_motion_set_rise, endingRiseMotions()); }
+WQ_CONTENT wqfix::HabItemInput endingDanceSetItem() { return motionSetItem(ending_motion_set_dance, endingDanceMotions()); }
 
 // ---- Camera paths 261 and 266 ------------------------------------------------------------------
 // 261 (frames 0..120): in from the right of the square to its middle, low, facing the row.
@@ -298,7 +299,7 @@ inline PathInput endingPath(const EndingWaypoint (&w)[N]) {
     path.channel[6] = path_constant(0.0f, w[N - 1].t);
     return path;
 }
-inline PathInput endingOpeningPath() { return endingPath(kEndingOpening); }
-inline PathInput endingPullAwayPath() { return endingPath(kEndingPullAway); }
+WQ_CONTENT PathInput endingOpeningPath() { return endingPath(kEndingOpening); }
+WQ_CONTENT PathInput endingPullAwayPath() { return endingPath(kEndingPullAway); }
 
 }  // namespace wqcontent

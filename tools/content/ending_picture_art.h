@@ -3,6 +3,7 @@
 // own inventions), the closing lines thank the player, and the end board says the end. Text in
 // outlined glyphs on nothing, so the scene shows round the letters.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 
@@ -55,7 +56,7 @@ inline constexpr const char* kEndingEndWord = "\x82\xa8\x82\xed\x82\xe8";   // ã
 inline const std::uint16_t kEndingWorkInk = argb1555(255, 232, 160);
 
 // Draws picture `p` when it is one of the ending's and returns true.
-inline bool drawEndingPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawEndingPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     if (p.id == ending_picture_end) {
         if (font)
             c.glyphText((int(ending_board_words_width) - c.glyphTextWidth(kEndingEndWord)) / 2,

@@ -7,6 +7,7 @@
 // head with a jaw that drops, long arms ending in three claws, a heavy tail, and two legs whose
 // thigh and shin are exactly as long as the class's leg solver takes them.
 #pragma once
+#include "content_linkage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,12 +38,12 @@ inline constexpr EnemyAColour enemyAHollow = { 0.05f, 0.02f, 0.02f };
 inline constexpr EnemyAColour enemyAPlate = { 0.62f, 0.60f, 0.52f };
 inline constexpr EnemyAColour enemyAFoam = { 0.92f, 0.95f, 0.97f };
 
-inline void enemyABox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, EnemyAColour c) {
+WQ_CONTENT void enemyABox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, EnemyAColour c) {
     const float lo[3] = { x0, y0, z0 }, hi[3] = { x1, y1, z1 };
     plan.parts.push_back(boxPart(lo, hi, model_texture_none, c.r, c.g, c.b));
 }
 
-inline ModelPlan enemyABounded(ModelPlan plan) {
+WQ_CONTENT ModelPlan enemyABounded(ModelPlan plan) {
     VertexBox box;
     for (const ModelPart& p : plan.parts)
         for (const ModelBlock& b : p.blocks) box.add(b);
@@ -54,7 +55,7 @@ inline ModelPlan enemyABounded(ModelPlan plan) {
 inline constexpr float kEnemyAHeartY = 7.0f, kEnemyAHollowHalf = 2.6f;
 inline constexpr float kEnemyAChestFront = -4.5f;
 
-inline ModelPlan enemyAChest() {
+WQ_CONTENT ModelPlan enemyAChest() {
     ModelPlan p;
     enemyABox(p, -6.5f, 0.0f, -4.5f, 6.5f, 12.0f, 4.5f, enemyAHide);            // the barrel
     enemyABox(p, -7.6f, 8.5f, -3.6f, 7.6f, 13.2f, 3.6f, enemyAHide);            // the shoulders
@@ -69,7 +70,7 @@ inline ModelPlan enemyAChest() {
     return enemyABounded(p);
 }
 
-inline ModelPlan enemyAHead() {
+WQ_CONTENT ModelPlan enemyAHead() {
     ModelPlan p;
     enemyABox(p, -2.8f, -0.2f, -7.4f, 2.8f, 4.4f, 1.4f, enemyAHide);     // skull and snout
     enemyABox(p, -3.1f, 3.4f, -6.2f, 3.1f, 4.8f, -4.2f, enemyADark);    // the brow
@@ -85,7 +86,7 @@ inline ModelPlan enemyAHead() {
     return enemyABounded(p);
 }
 
-inline ModelPlan enemyAJaw() {
+WQ_CONTENT ModelPlan enemyAJaw() {
     ModelPlan p;
     enemyABox(p, -2.4f, -2.2f, -5.9f, 2.4f, -0.2f, 0.6f, enemyADark);
     enemyABox(p, -2.0f, -2.25f, -5.5f, 2.0f, -1.4f, 0.0f, enemyABelly);
@@ -98,13 +99,13 @@ inline ModelPlan enemyAJaw() {
 }
 
 // A limb hanging from its joint along -y.
-inline ModelPlan enemyALimb(float length, float half, EnemyAColour c) {
+WQ_CONTENT ModelPlan enemyALimb(float length, float half, EnemyAColour c) {
     ModelPlan p;
     enemyABox(p, -half, -length, -half, half, 0.4f, half, c);
     return enemyABounded(p);
 }
 
-inline ModelPlan enemyAClaw() {
+WQ_CONTENT ModelPlan enemyAClaw() {
     ModelPlan p;
     enemyABox(p, -1.5f, -7.0f, -1.5f, 1.5f, 0.3f, 1.5f, enemyAHide);    // the forearm
     enemyABox(p, -1.9f, -8.6f, -1.9f, 1.9f, -7.0f, 1.7f, enemyADark);   // the hand
@@ -116,13 +117,13 @@ inline ModelPlan enemyAClaw() {
     return enemyABounded(p);
 }
 
-inline ModelPlan enemyAThigh() {
+WQ_CONTENT ModelPlan enemyAThigh() {
     ModelPlan p;
     enemyABox(p, -2.0f, -enemy_a_thigh_length, -2.2f, 2.0f, 0.8f, 2.0f, enemyAHide);
     return enemyABounded(p);
 }
 
-inline ModelPlan enemyAShin() {
+WQ_CONTENT ModelPlan enemyAShin() {
     ModelPlan p;
     enemyABox(p, -1.3f, -enemy_a_shin_length, -1.3f, 1.3f, 0.5f, 1.3f, enemyAHide);
     enemyABox(p, -0.5f, -1.5f, -2.2f, 0.5f, 0.6f, -1.3f, enemyABone);   // a spur below the knee
@@ -130,7 +131,7 @@ inline ModelPlan enemyAShin() {
 }
 
 // The foot: its sole enemy_a_ankle_drop below its origin, the toes forward.
-inline ModelPlan enemyAFoot() {
+WQ_CONTENT ModelPlan enemyAFoot() {
     ModelPlan p;
     enemyABox(p, -1.7f, -enemy_a_ankle_drop, -3.9f, 1.7f, 0.6f, 1.7f, enemyADark);
     for (int i = 0; i < 3; ++i) {
@@ -140,7 +141,7 @@ inline ModelPlan enemyAFoot() {
     return enemyABounded(p);
 }
 
-inline ModelPlan enemyATail() {
+WQ_CONTENT ModelPlan enemyATail() {
     ModelPlan p;
     enemyABox(p, -1.7f, -1.6f, 0.0f, 1.7f, 1.5f, 8.0f, enemyAHide);
     enemyABox(p, -1.0f, -1.9f, 8.0f, 1.0f, 0.6f, 15.0f, enemyAHide);
@@ -148,7 +149,7 @@ inline ModelPlan enemyATail() {
     return enemyABounded(p);
 }
 
-inline ModelPlan enemyAPelvis() {
+WQ_CONTENT ModelPlan enemyAPelvis() {
     ModelPlan p;
     enemyABox(p, -4.6f, -2.6f, -3.0f, 4.6f, 2.2f, 3.4f, enemyAHide);
     enemyABox(p, -3.6f, -2.8f, -3.2f, 3.6f, 0.5f, -3.0f, enemyABelly);
@@ -157,7 +158,7 @@ inline ModelPlan enemyAPelvis() {
 
 // Pulse model `i` of the sequence (0 = 770, the smallest): a heart in the chest's hollow,
 // swelling and glowing hotter toward the last.
-inline ModelPlan enemyAPulse(std::uint32_t i) {
+WQ_CONTENT ModelPlan enemyAPulse(std::uint32_t i) {
     const float t = float(i) / float(enemy_a_pulse_last - enemy_a_pulse_first);
     const float h = 1.1f + 1.3f * t, y = kEnemyAHeartY;
     const EnemyAColour hot = { 0.75f + 0.25f * t, 0.10f + 0.45f * t, 0.08f + 0.12f * t };
@@ -169,7 +170,7 @@ inline ModelPlan enemyAPulse(std::uint32_t i) {
 
 // Shutter model `i` (0 = 805, shut): two bone plates over the hollow that slide apart as `i`
 // grows, each half the hollow's width; open, they lie beside it.
-inline ModelPlan enemyAShutter(std::uint32_t i) {
+WQ_CONTENT ModelPlan enemyAShutter(std::uint32_t i) {
     const float t = float(i) / float(enemy_a_shutter_last - enemy_a_shutter_first);
     const float w = kEnemyAHollowHalf + 0.2f, y0 = kEnemyAHeartY - w, y1 = kEnemyAHeartY + w, s = w * t;
     ModelPlan p;
@@ -180,7 +181,7 @@ inline ModelPlan enemyAShutter(std::uint32_t i) {
     return enemyABounded(p);
 }
 
-inline ModelPlan enemyAModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan enemyAModel(std::uint32_t id) {
     if (id >= enemy_a_pulse_first && id <= enemy_a_pulse_last) return enemyAPulse(id - enemy_a_pulse_first);
     if (id >= enemy_a_shutter_first && id <= enemy_a_shutter_last) return enemyAShutter(id - enemy_a_shutter_first);
     switch (s32(id) - s32(enemy_a_first_part_model) + 1) {
@@ -205,7 +206,7 @@ inline ModelPlan enemyAModel(std::uint32_t id) {
 }
 
 // The defeats' group: a ring of foam about the floating body and the spray over it.
-inline ModelPlan enemyADefeatModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan enemyADefeatModel(std::uint32_t id) {
     ModelPlan p;
     if (id == enemy_a_foam_model) {
         for (int k = 0; k < 12; ++k) {
@@ -224,13 +225,13 @@ inline ModelPlan enemyADefeatModel(std::uint32_t id) {
     return enemyABounded(p);
 }
 
-inline wqfix::HabItemInput enemyAPackItem() {
+WQ_CONTENT wqfix::HabItemInput enemyAPackItem() {
     std::vector<std::vector<std::uint8_t>> models;
     for (u32 id : enemy_a_model_ids) models.push_back(writeModel(enemyAModel(id)));
     return { enemy_a_pack_name, lzPackItem(writeModelPack(models)) };
 }
 
-inline wqfix::HabItemInput enemyADefeatPackItem() {
+WQ_CONTENT wqfix::HabItemInput enemyADefeatPackItem() {
     std::vector<std::vector<std::uint8_t>> models;
     for (u32 id : enemy_a_defeat_model_ids) models.push_back(writeModel(enemyADefeatModel(id)));
     return { enemy_a_defeat_pack_name, lzPackItem(writeModelPack(models)) };
@@ -250,13 +251,13 @@ struct EnemyAPose {
     double tail = 0;
 };
 
-inline void enemyAAdd(MotionFrame& f, int bone, int axis, double turns) {
+WQ_CONTENT void enemyAAdd(MotionFrame& f, int bone, int axis, double turns) {
     auto& a = f.angles[std::size_t(bone)][std::size_t(axis)];
     a = std::int16_t(a + angleOf(turns));
 }
 
 // Standing: the chest a little forward, the knees a little bent, the arms hanging before it.
-inline MotionFrame enemyAPoseFrame(std::uint32_t bones, const EnemyAPose& p) {
+WQ_CONTENT MotionFrame enemyAPoseFrame(std::uint32_t bones, const EnemyAPose& p) {
     MotionFrame f;
     f.angles.resize(bones);
     f.root[0] = p.x, f.root[1] = p.y, f.root[2] = p.z;
@@ -282,7 +283,7 @@ inline MotionFrame enemyAPoseFrame(std::uint32_t bones, const EnemyAPose& p) {
     return f;
 }
 
-inline EnemyAPose enemyACrouch(float drop = 5.0f) {
+WQ_CONTENT EnemyAPose enemyACrouch(float drop = 5.0f) {
     EnemyAPose p;
     p.y = enemy_a_hip_height - drop;
     p.lean = -0.08;
@@ -291,7 +292,7 @@ inline EnemyAPose enemyACrouch(float drop = 5.0f) {
     p.arm_r = p.arm_l = 0.06;
     return p;
 }
-inline EnemyAPose enemyARoaring() {
+WQ_CONTENT EnemyAPose enemyARoaring() {
     EnemyAPose p;
     p.lean = 0.05;
     p.head = 0.07;
@@ -301,7 +302,7 @@ inline EnemyAPose enemyARoaring() {
     p.claws = 0.06;
     return p;
 }
-inline EnemyAPose enemyALyingBack(float y) {
+WQ_CONTENT EnemyAPose enemyALyingBack(float y) {
     EnemyAPose p;
     p.y = y;
     p.tilt = 0.24;
@@ -312,7 +313,7 @@ inline EnemyAPose enemyALyingBack(float y) {
     p.head = -0.04;
     return p;
 }
-inline EnemyAPose enemyAAt(EnemyAPose p, float y, float z) {
+WQ_CONTENT EnemyAPose enemyAAt(EnemyAPose p, float y, float z) {
     p.y = y;
     p.z = z;
     return p;
@@ -325,7 +326,7 @@ struct EnemyAKey {
 
 // The pose at motion frame t: eased between the keys around it, held before the first and after
 // the last.
-inline EnemyAPose enemyAPoseAt(const std::vector<EnemyAKey>& keys, double t) {
+WQ_CONTENT EnemyAPose enemyAPoseAt(const std::vector<EnemyAKey>& keys, double t) {
     if (keys.empty()) return {};
     if (t <= keys.front().frame) return keys.front().pose;
     for (std::size_t i = 1; i < keys.size(); ++i) {
@@ -351,16 +352,16 @@ inline EnemyAPose enemyAPoseAt(const std::vector<EnemyAKey>& keys, double t) {
 
 using EnemyAFrameFn = std::function<MotionFrame(std::uint32_t, std::uint32_t)>;
 
-inline EnemyAFrameFn enemyAKeyed(std::vector<EnemyAKey> keys) {
+WQ_CONTENT EnemyAFrameFn enemyAKeyed(std::vector<EnemyAKey> keys) {
     return [keys = std::move(keys)](std::uint32_t d, std::uint32_t bones) {
         return enemyAPoseFrame(bones, enemyAPoseAt(keys, 2.0 * double(d)));   // a data frame is two motion frames
     };
 }
 
-inline double enemyATurnSin(double t, double period) { return std::sin(6.283185307179586 * t / period); }
+WQ_CONTENT double enemyATurnSin(double t, double period) { return std::sin(6.283185307179586 * t / period); }
 
 // Breathing on the spot (the pose `base`), one breath a motion.
-inline EnemyAFrameFn enemyABreathe(EnemyAPose base, int frames) {
+WQ_CONTENT EnemyAFrameFn enemyABreathe(EnemyAPose base, int frames) {
     return [=](std::uint32_t d, std::uint32_t bones) {
         const double s = enemyATurnSin(2.0 * double(d), frames);
         EnemyAPose p = base;
@@ -375,7 +376,7 @@ inline EnemyAFrameFn enemyABreathe(EnemyAPose base, int frames) {
 
 // One stride a motion, the root moving `per_frame` a motion frame along -z (forward) or, with
 // a negative value, back; leg A swings forward first. `heave` lowers the chest and rolls the arms.
-inline EnemyAFrameFn enemyAStride(int frames, float per_frame, double swing, double heave) {
+WQ_CONTENT EnemyAFrameFn enemyAStride(int frames, float per_frame, double swing, double heave) {
     return [=](std::uint32_t d, std::uint32_t bones) {
         const double t = 2.0 * double(d), s = enemyATurnSin(t, frames), c = std::cos(6.283185307179586 * t / frames);
         EnemyAPose p;
@@ -396,7 +397,7 @@ inline EnemyAFrameFn enemyAStride(int frames, float per_frame, double swing, dou
 }
 
 // A flinch: the chest thrown back at `peak`, a hop of `hop` at its top, back to standing.
-inline EnemyAFrameFn enemyAFlinch(int frames, int peak, float hop) {
+WQ_CONTENT EnemyAFrameFn enemyAFlinch(int frames, int peak, float hop) {
     EnemyAPose hit;
     hit.lean = 0.07;
     hit.head = -0.06;
@@ -408,7 +409,7 @@ inline EnemyAFrameFn enemyAFlinch(int frames, int peak, float hop) {
 }
 
 // Every motion of the set by id.
-inline std::map<std::uint16_t, EnemyAFrameFn> enemyAMotionMakers() {
+WQ_CONTENT std::map<std::uint16_t, EnemyAFrameFn> enemyAMotionMakers() {
     std::map<std::uint16_t, EnemyAFrameFn> m;
     const EnemyAPose stand;
     const EnemyAPose low = enemyACrouch(6.0f);
@@ -520,7 +521,7 @@ inline std::map<std::uint16_t, EnemyAFrameFn> enemyAMotionMakers() {
 }
 
 // The set's motions; a motion of the set's list with no maker is refused.
-inline wqfix::HabItemInput enemyAMotionSetItem() {
+WQ_CONTENT wqfix::HabItemInput enemyAMotionSetItem() {
     const std::map<std::uint16_t, EnemyAFrameFn> makers = enemyAMotionMakers();
     std::map<std::uint16_t, std::vector<std::uint8_t>> out;
     for (std::uint16_t id : motionSetList(enemy_a_motion_set)) {

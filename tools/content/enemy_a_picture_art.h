@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "content_linkage.h"
 #include "boss_card_art.h"
 #include "enemy_a_pictures.h"
 #include "picture_canvas.h"
@@ -23,14 +24,14 @@ inline const std::uint16_t kEnemyABandCast2 = argb1555(56, 24, 72);
 
 // One half of the name, as a boss's entrance card half (the cut-scene fades it in over the
 // stage): the left half flush right against the right one.
-inline void enemyANameHalf(PictureCanvas& c, bool left, PictureFont font) {
+WQ_CONTENT void enemyANameHalf(PictureCanvas& c, bool left, PictureFont font) {
     const BossCardWords words = left ? BossCardWords{ kEnemyANameLeft, kEnemyANameWordLeft, c.width() }
                                      : BossCardWords{ kEnemyANameRight, kEnemyANameWordRight, 0 };
     bossCardHalf(c, words, kEnemyAInk, kEnemyABand, font);
 }
 
 // The title band that the four parts cut: the Japanese name at the left, the Latin at the right.
-inline PictureCanvas enemyATitleBand(bool cast2, PictureFont font) {
+WQ_CONTENT PictureCanvas enemyATitleBand(bool cast2, PictureFont font) {
     const int w = int(enemy_a_title_parts) * enemy_a_title_width, h = enemy_a_title_height;
     PictureCanvas c(w, h);
     c.fill(0, 0, w, h, cast2 ? kEnemyABandCast2 : kEnemyABand);
@@ -47,7 +48,7 @@ inline PictureCanvas enemyATitleBand(bool cast2, PictureFont font) {
 }
 
 // Draws picture `p` when it is one of the enemy's and returns true.
-inline bool drawEnemyAPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawEnemyAPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     if (p.id == enemy_a_picture_name_left || p.id == enemy_a_picture_name_right) {
         enemyANameHalf(c, p.id == enemy_a_picture_name_left, font);
         return true;

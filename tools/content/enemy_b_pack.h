@@ -8,6 +8,7 @@
 // The projectile is a glowing core in a cage of three crossed slabs, growing from frame to
 // frame (the class steps through the frames while it charges) and turning from blue to white.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <map>
@@ -23,7 +24,7 @@
 
 namespace wqcontent {
 
-inline ModelPlan enemyBShot(std::uint32_t frame) {   // 0 (2879) .. 49 (2928)
+WQ_CONTENT ModelPlan enemyBShot(std::uint32_t frame) {   // 0 (2879) .. 49 (2928)
     const float t = float(frame) / float(enemy_b_model_count - 1);
     const float core = 0.6f + 1.4f * t, slab = core * 1.6f, thin = core * 0.35f;
     const EnemyAColour glow = { 0.35f + 0.6f * t, 0.55f + 0.4f * t, 1.0f };
@@ -36,7 +37,7 @@ inline ModelPlan enemyBShot(std::uint32_t frame) {   // 0 (2879) .. 49 (2928)
     return enemyABounded(p);
 }
 
-inline wqfix::HabItemInput enemyBPackItem() {
+WQ_CONTENT wqfix::HabItemInput enemyBPackItem() {
     std::vector<std::vector<std::uint8_t>> models;
     for (u32 id : enemy_b_model_ids) models.push_back(writeModel(enemyBShot(id - enemy_b_model_ids[0])));
     return { enemy_b_pack_name, lzPackItem(writeModelPack(models)) };
@@ -46,7 +47,7 @@ inline wqfix::HabItemInput enemyBPackItem() {
 
 inline constexpr float kEnemyBLift = 6.0f;   // hovering: the feet hang above the ground
 
-inline EnemyAPose enemyBHover() {
+WQ_CONTENT EnemyAPose enemyBHover() {
     EnemyAPose p = enemyAAt(EnemyAPose{}, enemy_a_hip_height + kEnemyBLift, 0.0f);
     p.thigh_a = p.thigh_b = 0.03;
     p.shin_a = p.shin_b = -0.06;
@@ -55,7 +56,7 @@ inline EnemyAPose enemyBHover() {
 }
 
 // A throw: the arm(s) drawn back by `draw`, flung forward through the release at `release`.
-inline EnemyAFrameFn enemyBThrow(bool right, bool left, int draw, int release, int frames) {
+WQ_CONTENT EnemyAFrameFn enemyBThrow(bool right, bool left, int draw, int release, int frames) {
     const EnemyAPose hover = enemyBHover();
     EnemyAPose back = hover, flung = hover;
     back.lean = 0.05, back.head = 0.03;
@@ -66,7 +67,7 @@ inline EnemyAFrameFn enemyBThrow(bool right, bool left, int draw, int release, i
                          { frames, hover } });
 }
 
-inline std::map<std::uint16_t, EnemyAFrameFn> enemyBMotionMakers() {
+WQ_CONTENT std::map<std::uint16_t, EnemyAFrameFn> enemyBMotionMakers() {
     std::map<std::uint16_t, EnemyAFrameFn> m;
     const EnemyAPose hover = enemyBHover();
     m[enemy_b_motion_hover] = enemyABreathe(hover, 60);
@@ -92,7 +93,7 @@ inline std::map<std::uint16_t, EnemyAFrameFn> enemyBMotionMakers() {
     return m;
 }
 
-inline wqfix::HabItemInput enemyBMotionSetItem() {
+WQ_CONTENT wqfix::HabItemInput enemyBMotionSetItem() {
     const std::map<std::uint16_t, EnemyAFrameFn> makers = enemyBMotionMakers();
     std::map<std::uint16_t, std::vector<std::uint8_t>> out;
     for (std::uint16_t id : motionSetList(enemy_b_motion_set)) {

@@ -4,6 +4,7 @@
 // (boss_card_art.h).
 #pragma once
 
+#include "content_linkage.h"
 #include "banner_picture_art.h"
 #include "enemy_b_pictures.h"
 
@@ -12,7 +13,7 @@ namespace wqcontent {
 inline constexpr const char* kEnemyBTitle = "\x97\x83\x82\xcc\x96\x82\x95\xa8";                              // 翼の魔物
 
 // Draws picture `p` when it is one of the enemy's and returns true.
-inline bool drawEnemyBPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawEnemyBPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     for (u16 first : { enemy_b_picture_title, enemy_b_picture_title_cast2 }) {
         if (p.id < first || p.id >= first + banner_stage_parts) continue;
         const bool second_cast = first == enemy_b_picture_title_cast2;

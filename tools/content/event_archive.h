@@ -1,6 +1,7 @@
 // The event archive "EVT.HAB" as the data pack writes it: one item per event file. Apart from
 // the rest of the pack so that a Windows test can write the archive without the generators.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,7 +14,7 @@ namespace wqcontent {
 // The event archive's files. `withStageScripts` false blanks the stages' entries of the
 // common table, so that every stage plays as a stage without a script (tests of the word layer
 // over the placeholder figure use it).
-inline std::vector<wqfix::HabItemInput> eventArchiveItems(bool withStageScripts = true) {
+WQ_CONTENT std::vector<wqfix::HabItemInput> eventArchiveItems(bool withStageScripts = true) {
     std::vector<wqfix::HabItemInput> items;
     for (std::uint32_t file = 0; file < event_file_count; ++file) {
         std::vector<std::uint8_t> bytes = eventFile(file);

@@ -2,6 +2,7 @@
 // stage's file is put into the event tables beside the common table, as the game loads them,
 // and walked whole, and so is the common table's after-stage script. A script the game would halt on never reaches an archive.
 #pragma once
+#include "content_linkage.h"
 
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@
 namespace wqcontent {
 
 // "" when every stage with an event file validates; else what failed first, for each stage.
-inline std::string eventArchiveErrors(const std::vector<wqfix::HabItemInput>& items) {
+WQ_CONTENT std::string eventArchiveErrors(const std::vector<wqfix::HabItemInput>& items) {
     auto find = [&](const char* name) -> const std::vector<std::uint8_t>* {
         for (const auto& item : items)
             if (item.name == name) return &item.data;

@@ -5,6 +5,7 @@
 // a line and back to the glint. Used by the data-pack generator and the tests; not part of the
 // game.
 #pragma once
+#include "content_linkage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,7 @@ struct ExtraLifePose {
 inline constexpr float kExtraLifeCell = 0.32f;
 inline constexpr float kExtraLifeGlintArm = 0.8f;   // the shared end/start frame's glint, some 20 pixels across   // a font pixel: the text 5.4 x 2.2 units, 68 x 28 pixels on screen
 
-inline ExtraLifePose extraLifePose(std::int32_t frame) {
+WQ_CONTENT ExtraLifePose extraLifePose(std::int32_t frame) {
     const float f = float(frame);
     constexpr float pi = 3.14159265f;
     ExtraLifePose p{};
@@ -60,12 +61,12 @@ inline ExtraLifePose extraLifePose(std::int32_t frame) {
 
 // Narrowed by `narrow` about the middle, then turned half a turn about z, as the drawer will
 // turn it back.
-inline ModelBlock halfTurned(ModelBlock block, float narrow) {
+WQ_CONTENT ModelBlock halfTurned(ModelBlock block, float narrow) {
     for (ModelVertex& v : block.vertices) v.x = -v.x * narrow, v.y = -v.y;
     return block;
 }
 
-inline ModelPart extraLifePart(const ModelBlock& block, const float colour[3]) {
+WQ_CONTENT ModelPart extraLifePart(const ModelBlock& block, const float colour[3]) {
     ModelPart part;
     part.colour[1] = colour[0], part.colour[2] = colour[1], part.colour[3] = colour[2];
     VertexBox box;
@@ -78,7 +79,7 @@ inline ModelPart extraLifePart(const ModelBlock& block, const float colour[3]) {
 // The letters' strokes as few rectangles as a greedy cover finds (a run of lit font pixels,
 // carried down while the rows below repeat it), centred on the origin; as `fill` falls the
 // strokes narrow and the text flattens with the badge.
-inline ModelBlock extraLifeLetters(float cell, float fill, float lift) {
+WQ_CONTENT ModelBlock extraLifeLetters(float cell, float fill, float lift) {
     ModelBlock block;
     block.flags = model_block_triangles | model_block_packed;
     const int n = int(std::strlen(extra_life_text));
@@ -112,7 +113,7 @@ inline ModelBlock extraLifeLetters(float cell, float fill, float lift) {
 
 // A frame's model: the badge, the glowing ring round it, the letters and the sparks, each a
 // part of its own colour; a frame that shows nothing is one empty rectangle.
-inline ModelPlan extraLifeFramePlan(std::uint32_t player, std::int32_t frame) {
+WQ_CONTENT ModelPlan extraLifeFramePlan(std::uint32_t player, std::int32_t frame) {
     const ExtraLifePose pose = extraLifePose(frame);
     const float* own = extra_life_player_colours[player < 2 ? player : 0];
     ModelPlan plan;
@@ -189,12 +190,12 @@ inline ModelPlan extraLifeFramePlan(std::uint32_t player, std::int32_t frame) {
 }
 
 // The run's plans in the order of extra_life_model_ids.
-inline ModelPlan extraLifeModelPlan(std::uint32_t index) {
+WQ_CONTENT ModelPlan extraLifeModelPlan(std::uint32_t index) {
     const extra_life_frame_of at = extra_life_frame_for_model(index);
     return extraLifeFramePlan(at.player, at.frame);
 }
 
-inline std::vector<std::vector<std::uint8_t>> extraLifeModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> extraLifeModels() {
     std::vector<std::vector<std::uint8_t>> out;
     for (std::uint32_t i = 0; i < extra_life_model_count; ++i) out.push_back(writeModel(extraLifeModelPlan(i)));
     return out;

@@ -6,6 +6,7 @@
 // points: the numbers the board draws into a line stand 13 pixels a digit from the line's
 // gap, and the text after them starts a space further on.
 #pragma once
+#include "content_linkage.h"
 
 #include "extra_pictures.h"
 #include "picture_canvas.h"
@@ -57,7 +58,7 @@ inline constexpr const char* kExtraBonusWords[extra_bonus_count] = { "SOUND ROOM
 inline constexpr int kExtraTotalAt = 529 - 432;
 inline constexpr int kExtraTotalOfRow = 18;
 
-inline bool drawExtraPicture(PictureCanvas& c, const picture_def& p, PictureFont) {
+WQ_CONTENT bool drawExtraPicture(PictureCanvas& c, const picture_def& p, PictureFont) {
     const u16 id = p.id;
     const int s = kExtraTextScale;
     if (id == extra_pic_mark) {

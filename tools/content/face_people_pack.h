@@ -3,6 +3,7 @@
 // order. They play the survivor's motions, so they have no motion set of their own. Used by the
 // data-pack generator and the tests.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,7 +23,7 @@ inline constexpr HumanLook facePersonLooks[face_people_count] = {
 };
 
 // The head with its hair, nose and mouth (opened 0..6); the eyes and brows are the face's.
-inline ModelPlan facePersonHead(const HumanLook& l, int opening) {
+WQ_CONTENT ModelPlan facePersonHead(const HumanLook& l, int opening) {
     ModelPlan plan;
     humanBox(plan, -1.1f, 0.0f, -1.1f, 1.1f, 2.6f, 1.1f, l.skin);
     humanBox(plan, -1.18f, 2.2f, -1.18f, 1.18f, 2.85f, 1.18f, l.hair);
@@ -35,12 +36,12 @@ inline ModelPlan facePersonHead(const HumanLook& l, int opening) {
 
 // The face worn on bone 5: eyes and brows. 0 calm; 1 startled (eyes wide, brows high);
 // 2 grim (eyes narrowed under brows slanting down to the nose).
-inline ModelPlan facePersonFace(const HumanLook& l, int expression) {
+WQ_CONTENT ModelPlan facePersonFace(const HumanLook& l, int expression) {
     return humanFacePlate(humanEyeWhite, humanPupil, l.hair, l.skin, expression);
 }
 
 // The right forearm with the hand at its end (the hand's bone is the face).
-inline ModelPlan facePersonForearm(const HumanLook& l) {
+WQ_CONTENT ModelPlan facePersonForearm(const HumanLook& l) {
     ModelPlan plan = humanLimb(3.0f, 0.45f, l.sleeve, l.skin);
     humanBox(plan, -0.4f, -4.1f, -0.45f, 0.4f, -3.0f, 0.3f, l.skin);
     return humanBounded(plan);
@@ -48,7 +49,7 @@ inline ModelPlan facePersonForearm(const HumanLook& l) {
 
 // A person's bones 1..15 on the face people's build: the head with the mouth shut, the calm face
 // on bone 5 and the forearm that carries the hand.
-inline void facePersonBones(const HumanLook& l, std::vector<std::vector<std::uint8_t>>& models) {
+WQ_CONTENT void facePersonBones(const HumanLook& l, std::vector<std::vector<std::uint8_t>>& models) {
     for (s16 bone = 1; bone < s16(face_people_bones); ++bone) {
         if (bone == 2) models.push_back(writeModel(facePersonHead(l, 0)));
         else if (bone == face_people_face_bone) models.push_back(writeModel(facePersonFace(l, 0)));
@@ -57,7 +58,7 @@ inline void facePersonBones(const HumanLook& l, std::vector<std::vector<std::uin
     }
 }
 
-inline std::vector<std::vector<std::uint8_t>> facePeopleModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> facePeopleModels() {
     std::vector<std::vector<std::uint8_t>> models;
     for (u32 p = 0; p < face_people_count; ++p) {
         const HumanLook& l = facePersonLooks[p];
@@ -68,7 +69,7 @@ inline std::vector<std::vector<std::uint8_t>> facePeopleModels() {
     return models;
 }
 
-inline wqfix::HabItemInput facePeoplePackItem() { return { face_people_pack_name, lzPackItem(writeModelPack(facePeopleModels())) }; }
+WQ_CONTENT wqfix::HabItemInput facePeoplePackItem() { return { face_people_pack_name, lzPackItem(writeModelPack(facePeopleModels())) }; }
 
 // A yellow raincoat over dark trousers, short brown hair; a brown cardigan over a cream blouse,
 // grey hair worn long.
@@ -79,12 +80,12 @@ inline constexpr HumanLook bystanderLooks[bystander_count] = {
       { 0.50f, 0.33f, 0.20f }, { 0.30f, 0.28f, 0.32f }, { 0.25f, 0.15f, 0.10f }, true },
 };
 
-inline std::vector<std::vector<std::uint8_t>> bystanderModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> bystanderModels() {
     std::vector<std::vector<std::uint8_t>> models;
     for (const HumanLook& l : bystanderLooks) facePersonBones(l, models);
     return models;
 }
 
-inline wqfix::HabItemInput bystanderPackItem() { return { bystander_pack_name, lzPackItem(writeModelPack(bystanderModels())) }; }
+WQ_CONTENT wqfix::HabItemInput bystanderPackItem() { return { bystander_pack_name, lzPackItem(writeModelPack(bystanderModels())) }; }
 
 }  // namespace wqcontent

@@ -6,6 +6,7 @@
 // hull points, the plank on its hinge, the sign's board below its hook, the chain lamp 1.5
 // below its hinge, the hanging part below its pivot.
 #pragma once
+#include "content_linkage.h"
 
 #include <array>
 #include <cmath>
@@ -29,12 +30,12 @@ constexpr LanternColour kRed = { 0.75f, 0.15f, 0.12f }, kCream = { 0.9f, 0.85f, 
 constexpr LanternColour kTile = { 0.6f, 0.3f, 0.22f }, kGlass = { 1.0f, 0.85f, 0.45f };
 constexpr LanternColour kBlack = { 0.1f, 0.08f, 0.08f }, kCloth = { 0.2f, 0.45f, 0.3f };
 
-inline void box(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, const LanternColour& c) {
+WQ_CONTENT void box(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, const LanternColour& c) {
     lanternBox(plan, x0, y0, z0, x1, y1, z1, c);
 }
 
 // A polygon of n corners of radius r round the y axis.
-inline std::vector<std::array<float, 2>> ring(float r, int n) {
+WQ_CONTENT std::vector<std::array<float, 2>> ring(float r, int n) {
     std::vector<std::array<float, 2>> out;
     for (int k = 0; k < n; ++k) {
         const float a = 6.2831853f * float(k) / float(n);
@@ -43,12 +44,12 @@ inline std::vector<std::array<float, 2>> ring(float r, int n) {
     return out;
 }
 
-inline void drum(ModelPlan& plan, float r, float y0, float y1, const LanternColour& c, int n = 12) {
+WQ_CONTENT void drum(ModelPlan& plan, float r, float y0, float y1, const LanternColour& c, int n = 12) {
     plan.parts.push_back(prismPart(ring(r, n), y0, y1, c, 1.0f));
 }
 
 // The flier: a dark bat, its wings up (frame 0) or down (frame 1).
-inline ModelPlan flier(bool up) {
+WQ_CONTENT ModelPlan flier(bool up) {
     ModelPlan plan;
     box(plan, -0.25f, -0.2f, -0.5f, 0.25f, 0.25f, 0.5f, kBlack);
     const float tip = up ? 0.7f : -0.5f;
@@ -62,7 +63,7 @@ inline ModelPlan flier(bool up) {
 
 // The water post's top that flies when shot: a piece of tarred pile (the post and its stump
 // are the floating crate's models, which share their ids).
-inline ModelPlan waterPostTop() {
+WQ_CONTENT ModelPlan waterPostTop() {
     ModelPlan plan;
     drum(plan, 0.9f, -1.5f, 3.0f, kDarkWood, 8);
     drum(plan, 1.0f, 2.6f, 3.2f, kIron, 8);
@@ -71,7 +72,7 @@ inline ModelPlan waterPostTop() {
 }
 
 // A roof tile, drawn at a twentieth of its size.
-inline ModelPlan fallerTile(int i) {
+WQ_CONTENT ModelPlan fallerTile(int i) {
     ModelPlan plan;
     const float w = 18.0f + 4.0f * float(i), d = 24.0f - 3.0f * float(i);
     box(plan, -w, -3.0f, -d, w, 3.0f, d, kTile);
@@ -80,7 +81,7 @@ inline ModelPlan fallerTile(int i) {
 }
 
 // The tyre: tread and sidewalls round the y axis, a hub in the hole (hull +-1.62, +-0.463).
-inline ModelPlan tyre(bool knocked) {
+WQ_CONTENT ModelPlan tyre(bool knocked) {
     ModelPlan plan;
     drum(plan, 1.62f, -0.463f, 0.463f, kRubber, 14);
     drum(plan, 0.8f, -0.47f, 0.47f, knocked ? kRust : kHub, 10);
@@ -88,7 +89,7 @@ inline ModelPlan tyre(bool knocked) {
 }
 
 // The drum: an oil drum standing on its rim at y 0 (radius 1.5).
-inline ModelPlan oilDrum() {
+WQ_CONTENT ModelPlan oilDrum() {
     ModelPlan plan;
     drum(plan, 1.5f, 0.0f, 3.6f, kRust, 13);
     drum(plan, 1.55f, 1.1f, 1.25f, kIron, 13);
@@ -96,7 +97,7 @@ inline ModelPlan oilDrum() {
     return plan;
 }
 
-inline ModelPlan trashCan() {
+WQ_CONTENT ModelPlan trashCan() {
     ModelPlan plan;
     drum(plan, 1.2f, -1.5f, 1.3f, kIron, 10);
     drum(plan, 1.35f, 1.3f, 1.6f, kHub, 10);
@@ -105,7 +106,7 @@ inline ModelPlan trashCan() {
 }
 
 // The popper: a can, drawn squeezed to a quarter and a half.
-inline ModelPlan can() {
+WQ_CONTENT ModelPlan can() {
     ModelPlan plan;
     drum(plan, 2.0f, -1.5f, 1.5f, kRed, 10);
     drum(plan, 2.05f, -0.4f, 0.4f, kCream, 10);
@@ -113,7 +114,7 @@ inline ModelPlan can() {
 }
 
 // The spinner: a ceiling fan, its blades 1 below the pivot.
-inline ModelPlan fan() {
+WQ_CONTENT ModelPlan fan() {
     ModelPlan plan;
     box(plan, -0.12f, -1.0f, -0.12f, 0.12f, 2.0f, 0.12f, kIron);
     drum(plan, 0.6f, -1.4f, -0.8f, kHub, 8);
@@ -125,7 +126,7 @@ inline ModelPlan fan() {
 }
 
 // A plank standing on its hinge at the origin; turning about z lays it over.
-inline ModelPlan plank() {
+WQ_CONTENT ModelPlan plank() {
     ModelPlan plan;
     box(plan, -0.4f, 0.0f, -3.0f, 0.4f, 11.0f, 3.0f, kWood);
     box(plan, -0.5f, 2.0f, -3.1f, 0.5f, 2.6f, 3.1f, kDarkWood);
@@ -134,14 +135,14 @@ inline ModelPlan plank() {
 }
 
 // The shaking pair: a cabinet and the set standing on it (5.68 up).
-inline ModelPlan cabinet() {
+WQ_CONTENT ModelPlan cabinet() {
     ModelPlan plan;
     box(plan, -3.5f, 0.0f, -2.0f, 3.5f, 5.68f, 2.0f, kDarkWood);
     box(plan, -3.2f, 0.5f, 2.0f, -0.1f, 5.2f, 2.1f, kWood);
     box(plan, 0.1f, 0.5f, 2.0f, 3.2f, 5.2f, 2.1f, kWood);
     return plan;
 }
-inline ModelPlan set() {
+WQ_CONTENT ModelPlan set() {
     ModelPlan plan;
     box(plan, -2.4f, 0.0f, -1.6f, 2.4f, 3.4f, 1.6f, kBlack);
     box(plan, -2.0f, 0.4f, 1.6f, 2.0f, 3.0f, 1.7f, kCloth);
@@ -149,13 +150,13 @@ inline ModelPlan set() {
 }
 
 // The swinging sign: a post with an arm at 18 (drawn at 0.7), the board hanging from it.
-inline ModelPlan signPost() {
+WQ_CONTENT ModelPlan signPost() {
     ModelPlan plan;
     box(plan, -0.5f, 0.0f, -0.5f, 0.5f, 19.0f, 0.5f, kIron);
     box(plan, -0.3f, 18.0f, -0.3f, 9.0f, 18.6f, 0.3f, kIron);
     return plan;
 }
-inline ModelPlan signBoard() {
+WQ_CONTENT ModelPlan signBoard() {
     ModelPlan plan;
     box(plan, 2.0f, -1.6f, -0.08f, 2.15f, 0.0f, 0.08f, kIron);
     box(plan, 7.0f, -1.6f, -0.08f, 7.15f, 0.0f, 0.08f, kIron);
@@ -165,7 +166,7 @@ inline ModelPlan signBoard() {
 }
 
 // The pendulum: a heavy weight 57 below its pivot on a rod.
-inline ModelPlan pendulum() {
+WQ_CONTENT ModelPlan pendulum() {
     ModelPlan plan;
     box(plan, -0.2f, -54.0f, -0.2f, 0.2f, 0.0f, 0.2f, kIron);
     drum(plan, 3.0f, -60.0f, -54.0f, kRust, 12);
@@ -173,7 +174,7 @@ inline ModelPlan pendulum() {
 }
 
 // A part hanging from the swinging prop: a bucket on a hook.
-inline ModelPlan hangingPart() {
+WQ_CONTENT ModelPlan hangingPart() {
     ModelPlan plan;
     box(plan, -0.08f, -1.2f, -0.08f, 0.08f, 0.0f, 0.08f, kIron);
     drum(plan, 1.1f, -3.2f, -1.2f, kHub, 10);
@@ -182,13 +183,13 @@ inline ModelPlan hangingPart() {
 
 // The scenery set: an awning board (laid flat by its draw), a hanging shop sign, a lamp, a
 // chain lamp (hinge 1.5 above its origin), a crate and a barrel.
-inline ModelPlan awning() {
+WQ_CONTENT ModelPlan awning() {
     ModelPlan plan;
     box(plan, -4.0f, 0.0f, -0.15f, 4.0f, 5.0f, 0.15f, kCloth);
     box(plan, -4.0f, 0.0f, -0.2f, 4.0f, 0.5f, 0.2f, kCream);
     return plan;
 }
-inline ModelPlan shopSign() {
+WQ_CONTENT ModelPlan shopSign() {
     ModelPlan plan;
     box(plan, -0.1f, -1.2f, -2.5f, 0.1f, 0.0f, -2.3f, kIron);
     box(plan, -0.1f, -1.2f, 2.3f, 0.1f, 0.0f, 2.5f, kIron);
@@ -197,27 +198,27 @@ inline ModelPlan shopSign() {
     box(plan, -0.35f, -5.8f, -2.6f, -0.3f, -1.9f, 2.6f, kRed);
     return plan;
 }
-inline ModelPlan lamp() {
+WQ_CONTENT ModelPlan lamp() {
     ModelPlan plan;
     box(plan, -0.08f, -2.0f, -0.08f, 0.08f, 0.0f, 0.08f, kIron);
     drum(plan, 1.0f, -2.6f, -2.0f, kIron, 8);
     drum(plan, 0.6f, -3.6f, -2.6f, kGlass, 8);
     return plan;
 }
-inline ModelPlan chainLamp() {
+WQ_CONTENT ModelPlan chainLamp() {
     ModelPlan plan;
     box(plan, -0.06f, -1.0f, -0.06f, 0.06f, 1.5f, 0.06f, kIron);
     drum(plan, 0.7f, -1.4f, -1.0f, kIron, 6);
     drum(plan, 0.5f, -2.5f, -1.4f, kGlass, 6);
     return plan;
 }
-inline ModelPlan crate() {
+WQ_CONTENT ModelPlan crate() {
     ModelPlan plan;
     box(plan, -1.5f, 0.0f, -1.5f, 1.5f, 3.0f, 1.5f, kWood);
     box(plan, -1.55f, 1.3f, -1.55f, 1.55f, 1.7f, 1.55f, kDarkWood);
     return plan;
 }
-inline ModelPlan barrel() {
+WQ_CONTENT ModelPlan barrel() {
     ModelPlan plan;
     drum(plan, 1.3f, 0.0f, 3.4f, kWood, 10);
     drum(plan, 1.35f, 0.6f, 0.8f, kIron, 10);
@@ -225,7 +226,7 @@ inline ModelPlan barrel() {
     return plan;
 }
 
-inline ModelPlan model(std::uint32_t id) {
+WQ_CONTENT ModelPlan model(std::uint32_t id) {
     ModelPlan plan;
     switch (id) {
     case 509: plan = flier(true); break;
@@ -259,13 +260,13 @@ inline ModelPlan model(std::uint32_t id) {
 } // namespace fallswing
 
 // In the order of fall_swing_model_ids.
-inline std::vector<std::vector<std::uint8_t>> fallSwingModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> fallSwingModels() {
     std::vector<std::vector<std::uint8_t>> out;
     for (std::uint32_t id : fall_swing_model_ids) out.push_back(writeModel(fallswing::model(id)));
     return out;
 }
 
-inline wqfix::HabItemInput fallSwingModelPackItem() {
+WQ_CONTENT wqfix::HabItemInput fallSwingModelPackItem() {
     return { fall_swing_model_pack_name, lzPackItem(writeModelPack(fallSwingModels())) };
 }
 

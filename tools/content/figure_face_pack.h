@@ -2,6 +2,7 @@
 // what a kind's group holds after its bones, in figure_face_extra's order. Used by the
 // data-pack generator and the tests; not part of the game.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +14,7 @@
 namespace wqcontent {
 
 // A plan grown by `k` about its bone.
-inline ModelPlan planScaled(ModelPlan plan, float k) {
+WQ_CONTENT ModelPlan planScaled(ModelPlan plan, float k) {
     for (ModelPart& part : plan.parts) {
         for (ModelBlock& block : part.blocks)
             for (ModelVertex& v : block.vertices) v.x *= k, v.y *= k, v.z *= k;
@@ -35,7 +36,7 @@ struct FigureFaceLook {
 // The startled and grim plates, the seven open mouths and, for a kind that blinks, the seven
 // heads with the lids coming down. A talking head drawn at lip_scale is made that much larger,
 // so that it fits the figure.
-inline void addFigureFaceExtras(std::vector<std::vector<std::uint8_t>>& models, const figure_face_def& f, const FigureFaceLook& look) {
+WQ_CONTENT void addFigureFaceExtras(std::vector<std::vector<std::uint8_t>>& models, const figure_face_def& f, const FigureFaceLook& look) {
     for (u32 e = 1; e < figure_face_expressions; ++e) models.push_back(writeModel(planScaled(look.plate(int(e)), look.scale)));
     for (u32 o = 0; o < figure_face_lips; ++o)
         models.push_back(writeModel(planScaled(look.head(int(o)), look.scale / f.lip_scale)));

@@ -3,6 +3,7 @@
 // figure's motion set for "MOT.HAB", and the banner cloth's channel data. Used by the data-pack
 // generator and the tests; not part of the game.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -18,7 +19,7 @@
 
 namespace wqcontent {
 
-inline ModelPlan figureBox(float x0, float y0, float z0, float x1, float y1, float z1, float r, float g, float b) {
+WQ_CONTENT ModelPlan figureBox(float x0, float y0, float z0, float x1, float y1, float z1, float r, float g, float b) {
     const float lo[3] = { x0, y0, z0 }, hi[3] = { x1, y1, z1 };
     ModelPlan plan;
     plan.parts.push_back(boxPart(lo, hi, model_texture_none, r, g, b));
@@ -27,7 +28,7 @@ inline ModelPlan figureBox(float x0, float y0, float z0, float x1, float y1, flo
 }
 
 // The banner's cloth: a strip hanging from the pole's top (see figure_content.h for the order).
-inline ModelPlan bannerCloth() {
+WQ_CONTENT ModelPlan bannerCloth() {
     ModelPlan plan;
     ModelPart part;
     part.colour[1] = 0.9f, part.colour[2] = 0.15f, part.colour[3] = 0.1f;
@@ -43,7 +44,7 @@ inline ModelPlan bannerCloth() {
 }
 
 // In the order of figure_model_ids.
-inline std::vector<std::vector<std::uint8_t>> figureModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> figureModels() {
     const float cloth[3] = { 0.25f, 0.35f, 0.8f }, dark[3] = { 0.25f, 0.25f, 0.3f }, skin[3] = { 0.9f, 0.7f, 0.55f };
     return {
         writeModel(figureBox(-0.22f, -0.1f, -0.1f, 0.22f, 0.05f, 0.1f, dark[0], dark[1], dark[2])),          // pelvis
@@ -60,14 +61,14 @@ inline std::vector<std::vector<std::uint8_t>> figureModels() {
     };
 }
 
-inline wqfix::HabItemInput figurePackItem() { return { figure_pack_name, lzPackItem(writeModelPack(figureModels())) }; }
+WQ_CONTENT wqfix::HabItemInput figurePackItem() { return { figure_pack_name, lzPackItem(writeModelPack(figureModels())) }; }
 
-inline std::int16_t angleOf(double turns) { return std::int16_t(std::lround(turns * 65536.0)); }
+WQ_CONTENT std::int16_t angleOf(double turns) { return std::int16_t(std::lround(turns * 65536.0)); }
 
 // The walk: one stride over the 32 motion frames (17 data frames), legs and arms swinging
 // against each other about x, the shins bending on the way forward, the root moving forward
 // 0.05 a data frame at hip height.
-inline MotionFrame figureWalkFrame(std::uint32_t d, std::uint32_t bones) {
+WQ_CONTENT MotionFrame figureWalkFrame(std::uint32_t d, std::uint32_t bones) {
     MotionFrame f;
     f.angles.resize(bones);
     const double phase = 6.283185307179586 * double(d) / 16.0, s = std::sin(phase);
@@ -83,7 +84,7 @@ inline MotionFrame figureWalkFrame(std::uint32_t d, std::uint32_t bones) {
 }
 
 // The attack: the right arm swung up forward to 3/8 of a turn and back down.
-inline MotionFrame figureAttackFrame(std::uint32_t d, std::uint32_t bones) {
+WQ_CONTENT MotionFrame figureAttackFrame(std::uint32_t d, std::uint32_t bones) {
     MotionFrame f;
     f.angles.resize(bones);
     f.root[1] = figure_hip_height;
@@ -93,14 +94,14 @@ inline MotionFrame figureAttackFrame(std::uint32_t d, std::uint32_t bones) {
 }
 
 // The banner's sway: the pole's top turning about y, an eighth of a turn each way.
-inline MotionFrame bannerSwayFrame(std::uint32_t d, std::uint32_t bones) {
+WQ_CONTENT MotionFrame bannerSwayFrame(std::uint32_t d, std::uint32_t bones) {
     MotionFrame f;
     f.angles.resize(bones);
     f.angles[2][1] = angleOf(0.06 * std::sin(6.283185307179586 * double(d) / 8.0));
     return f;
 }
 
-inline std::map<std::uint16_t, std::vector<std::uint8_t>> figureMotions() {
+WQ_CONTENT std::map<std::uint16_t, std::vector<std::uint8_t>> figureMotions() {
     return {
         { motion_id_figure_walk, writeMotion(motionFrames(motion_id_figure_walk, model_type_figure, figureWalkFrame)) },
         { motion_id_figure_attack, writeMotion(motionFrames(motion_id_figure_attack, model_type_figure, figureAttackFrame)) },
@@ -109,11 +110,11 @@ inline std::map<std::uint16_t, std::vector<std::uint8_t>> figureMotions() {
 }
 
 // The figure's set and the banner's set, for "MOT.HAB".
-inline wqfix::HabItemInput figureMotionSetItem() { return motionSetItem(motion_set_figure, figureMotions()); }
-inline wqfix::HabItemInput bannerMotionSetItem() { return motionSetItem(motion_set_banner, figureMotions()); }
+WQ_CONTENT wqfix::HabItemInput figureMotionSetItem() { return motionSetItem(motion_set_figure, figureMotions()); }
+WQ_CONTENT wqfix::HabItemInput bannerMotionSetItem() { return motionSetItem(motion_set_banner, figureMotions()); }
 
 // The banner cloth's channel data, as the channel writer makes it from the cloth's own layout.
-inline std::vector<std::uint8_t> bannerChannel() {
+WQ_CONTENT std::vector<std::uint8_t> bannerChannel() {
     const std::vector<std::uint32_t> at = modelWholeVertexOffsets(writeModel(bannerCloth()));
     ChannelPlan plan;
     plan.keys = 2;

@@ -3,6 +3,7 @@
 // flight by that bob); the companion sways on its back with its arms forward. Used by the
 // data-pack generator and the tests; not part of the game.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <map>
@@ -14,7 +15,7 @@
 
 namespace wqcontent {
 
-inline wqfix::HabItemInput flyerMotionSetItem() {
+WQ_CONTENT wqfix::HabItemInput flyerMotionSetItem() {
     std::map<std::uint16_t, std::vector<std::uint8_t>> out;
     for (const std::uint16_t id : motionSetList(flyer_motion_set)) {
         const bool rider = id == flyer_companion_motion;

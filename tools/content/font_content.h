@@ -8,6 +8,7 @@
 //
 // Native tool code: FreeType and iconv are the build machine's, never the game's.
 #pragma once
+#include "content_linkage.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -35,7 +36,7 @@ inline constexpr std::uint32_t kFontMargin = 1;
 constexpr std::uint8_t fontLevel(std::uint32_t coverage) { return std::uint8_t((coverage + 42) / 85); }
 
 // The Unicode scalar of a two-byte code page 932 code, 0 when it has none.
-inline std::uint32_t cp932ToUnicode(iconv_t converter, std::uint16_t code) {
+WQ_CONTENT std::uint32_t cp932ToUnicode(iconv_t converter, std::uint16_t code) {
     char in[2] = { char(code >> 8), char(code & 0xFF) };
     std::uint32_t out = 0;
     char* in_at = in;
@@ -48,7 +49,7 @@ inline std::uint32_t cp932ToUnicode(iconv_t converter, std::uint16_t code) {
 }
 
 // Draws one character into a 144-byte glyph; false when the font has no glyph for it.
-inline bool rasteriseGlyph(FT_Face face, std::uint32_t unicode, std::uint8_t* glyph, std::int32_t baseline) {
+WQ_CONTENT bool rasteriseGlyph(FT_Face face, std::uint32_t unicode, std::uint8_t* glyph, std::int32_t baseline) {
     const FT_UInt index = unicode ? FT_Get_Char_Index(face, unicode) : 0;
     if (index == 0) return false;
     if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) != 0) return false;
@@ -76,7 +77,7 @@ struct FontBuild {
     std::string error;
 };
 
-inline FontBuild buildFontFile(const char* source_path = kFontSourcePath) {
+WQ_CONTENT FontBuild buildFontFile(const char* source_path = kFontSourcePath) {
     FontBuild build;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
@@ -128,7 +129,7 @@ inline FontBuild buildFontFile(const char* source_path = kFontSourcePath) {
 }
 
 // The font's copyright notice beside the data pack; false (and a reason) when it cannot be copied.
-inline bool writeFontNotice(const std::filesystem::path& folder, std::string& error) {
+WQ_CONTENT bool writeFontNotice(const std::filesystem::path& folder, std::string& error) {
     std::error_code code;
     std::filesystem::copy_file(kFontNoticePath, folder / kFontNoticeName,
                                std::filesystem::copy_options::overwrite_existing, code);

@@ -3,6 +3,7 @@
 // frame_mark_table.h by make_frame_mark_table. The game compares camera path frames with it;
 // the content writers read it for the same frames.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -17,7 +18,7 @@ namespace wqcontent {
 // The time of a path's last key as written, before the writer pads a channel's keys for its
 // search (the padding holds the last value, so the path has ended there). Channels without
 // keys are constant and end nothing. -1 for a key time that is not a finite number.
-inline double path_last_key_time(const PathInput& path) {
+WQ_CONTENT double path_last_key_time(const PathInput& path) {
     double last = 0;
     for (const PathChannelKeys& keys : path.channel)
         for (const path_key& k : keys) {
@@ -29,7 +30,7 @@ inline double path_last_key_time(const PathInput& path) {
 
 // By global path id. Empty when a path of the pack has a key time that is not a finite number
 // or beyond what a frame number holds.
-inline std::vector<std::int32_t> frameMarks() {
+WQ_CONTENT std::vector<std::int32_t> frameMarks() {
     std::vector<std::int32_t> marks;
     for (std::uint32_t file = 1; file < path_file_count; ++file)
         for (const PathInput& path : cameraPathInputs(file)) {
@@ -42,7 +43,7 @@ inline std::vector<std::int32_t> frameMarks() {
 }
 
 // The header's text; empty when frameMarks() is.
-inline std::string frameMarkTableHeader() {
+WQ_CONTENT std::string frameMarkTableHeader() {
     const std::vector<std::int32_t> marks = frameMarks();
     if (marks.empty()) return {};
     std::string out =

@@ -3,6 +3,7 @@
 // them: three torn streaks, a spatter, and a crack running out from a point. Each mark is drawn
 // from a fixed seed, so the pack is the same on every build.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -27,7 +28,7 @@ struct GameOverDice {
 };
 
 // A filled disc, clipped to the canvas.
-inline void gameOverDisc(PictureCanvas& c, float cx, float cy, float r, std::uint16_t ink) {
+WQ_CONTENT void gameOverDisc(PictureCanvas& c, float cx, float cy, float r, std::uint16_t ink) {
     for (int y = int(cy - r) - 1; y <= int(cy + r) + 1; ++y)
         for (int x = int(cx - r) - 1; x <= int(cx + r) + 1; ++x) {
             const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
@@ -36,7 +37,7 @@ inline void gameOverDisc(PictureCanvas& c, float cx, float cy, float r, std::uin
 }
 
 // A stroke from a to b whose width runs from w0 to w1, an outline of `edge` pixels round it.
-inline void gameOverStroke(PictureCanvas& c, float ax, float ay, float bx, float by, float w0, float w1,
+WQ_CONTENT void gameOverStroke(PictureCanvas& c, float ax, float ay, float bx, float by, float w0, float w1,
                            std::uint16_t ink, std::uint16_t edge_ink, float edge) {
     const float length = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
     const int steps = int(length) + 1;
@@ -50,7 +51,7 @@ inline void gameOverStroke(PictureCanvas& c, float ax, float ay, float bx, float
         }
 }
 
-inline void drawGameOverWords(PictureCanvas& c) {
+WQ_CONTENT void drawGameOverWords(PictureCanvas& c) {
     constexpr int scale = 9;
     const char* words = "GAME OVER";
     const int width = c.textWidth(words, scale), top = 24;
@@ -69,7 +70,7 @@ inline void drawGameOverWords(PictureCanvas& c) {
     }
 }
 
-inline void drawGameOverClaws(PictureCanvas& c) {
+WQ_CONTENT void drawGameOverClaws(PictureCanvas& c) {
     // Three streaks from the upper left to the lower right, thickest in their middle third.
     for (int k = 0; k < 3; ++k) {
         const float shift = float(k - 1) * 44.0f;
@@ -80,7 +81,7 @@ inline void drawGameOverClaws(PictureCanvas& c) {
     }
 }
 
-inline void drawGameOverSplash(PictureCanvas& c) {
+WQ_CONTENT void drawGameOverSplash(PictureCanvas& c) {
     GameOverDice dice{ 0xbb67ae85u };
     const float cx = float(c.width()) / 2, cy = float(c.height()) / 2;
     // The body: overlapping blots round the middle, then drops thrown further out.
@@ -97,7 +98,7 @@ inline void drawGameOverSplash(PictureCanvas& c) {
     }
 }
 
-inline void drawGameOverCrack(PictureCanvas& c) {
+WQ_CONTENT void drawGameOverCrack(PictureCanvas& c) {
     GameOverDice dice{ 0x3c6ef372u };
     const float cx = float(c.width()) / 2, cy = float(c.height()) / 2;
     // Seven arms out from the point of the blow, each a jagged line that forks once.
@@ -119,7 +120,7 @@ inline void drawGameOverCrack(PictureCanvas& c) {
     }
 }
 
-inline bool drawGameOverPicture(PictureCanvas& c, const picture_def& p, PictureFont) {
+WQ_CONTENT bool drawGameOverPicture(PictureCanvas& c, const picture_def& p, PictureFont) {
     switch (p.id) {
     case picture_game_over_words: drawGameOverWords(c); return true;
     case picture_game_over_claws: drawGameOverClaws(c); return true;

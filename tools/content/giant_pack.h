@@ -3,6 +3,7 @@
 // the code's, so the walks keep the root in place. Used by the data-pack generator and the
 // tests; not part of the game.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <map>
@@ -15,7 +16,7 @@
 
 namespace wqcontent {
 
-inline std::map<std::uint16_t, EnemyAFrameFn> giantMotionMakers() {
+WQ_CONTENT std::map<std::uint16_t, EnemyAFrameFn> giantMotionMakers() {
     std::map<std::uint16_t, EnemyAFrameFn> m;
     const EnemyAPose stand;
     // Swings: the arm raised well before the swing cue, down through the hit frame.
@@ -40,7 +41,7 @@ inline std::map<std::uint16_t, EnemyAFrameFn> giantMotionMakers() {
     return m;
 }
 
-inline wqfix::HabItemInput giantMotionSetItem() {
+WQ_CONTENT wqfix::HabItemInput giantMotionSetItem() {
     const std::map<std::uint16_t, EnemyAFrameFn> makers = giantMotionMakers();
     std::map<std::uint16_t, std::vector<std::uint8_t>> out;
     for (std::uint16_t id : motionSetList(giant_motion_set)) {

@@ -6,6 +6,7 @@
 // heights the game registers their shots: the tall window and the house window from their
 // foot, the screen and the street lamp round 5 above their foot, the rest about their middle.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -27,7 +28,7 @@ constexpr LanternColour kGlassBrick = { 0.6f, 0.33f, 0.25f };
 constexpr float kGlassAlpha = 0.45f;
 
 // A three-cornered tooth of glass in the x-y plane, t thick about z.
-inline ModelPart glassTooth(float ax, float ay, float bx, float by, float cx, float cy, float z, float t) {
+WQ_CONTENT ModelPart glassTooth(float ax, float ay, float bx, float by, float cx, float cy, float z, float t) {
     ModelPart part;
     part.colour[0] = kGlassAlpha + 0.15f;
     part.colour[1] = kGlass.r, part.colour[2] = kGlass.g, part.colour[3] = kGlass.b;
@@ -45,7 +46,7 @@ inline ModelPart glassTooth(float ax, float ay, float bx, float by, float cx, fl
 }
 
 // A framed pane from (x0, y0) to (x1, y1): whole, glass across it; broken, teeth along the edges.
-inline void glassFramedPane(ModelPlan& plan, float x0, float y0, float x1, float y1, float frame, const LanternColour& fc,
+WQ_CONTENT void glassFramedPane(ModelPlan& plan, float x0, float y0, float x1, float y1, float frame, const LanternColour& fc,
                             bool broken, const LanternColour& glass = kGlass) {
     const float d = 0.15f;
     lanternBox(plan, x0 - frame, y0 - frame, -d, x1 + frame, y0, d, fc);
@@ -68,7 +69,7 @@ inline void glassFramedPane(ModelPlan& plan, float x0, float y0, float x1, float
     plan.parts.push_back(glassTooth(x1, y0 + 0.4f * h, x1, y0 + 0.7f * h, x1 - 0.18f * w, y0 + 0.5f * h, 0, 0.04f));
 }
 
-inline ModelPlan glassModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan glassModel(std::uint32_t id) {
     ModelPlan plan;
     bool broken = true;
     for (std::uint32_t w : glass_whole_models) broken = broken && w != id;
@@ -136,12 +137,12 @@ inline ModelPlan glassModel(std::uint32_t id) {
 }
 
 // In the order of glass_model_ids.
-inline std::vector<std::vector<std::uint8_t>> glassModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> glassModels() {
     std::vector<std::vector<std::uint8_t>> out;
     for (std::uint32_t id : glass_model_ids) out.push_back(writeModel(glassModel(id)));
     return out;
 }
 
-inline wqfix::HabItemInput glassPackItem() { return { glass_model_pack_name, lzPackItem(writeModelPack(glassModels())) }; }
+WQ_CONTENT wqfix::HabItemInput glassPackItem() { return { glass_model_pack_name, lzPackItem(writeModelPack(glassModels())) }; }
 
 }  // namespace wqcontent

@@ -2,6 +2,7 @@
 // drawPicture asks here first. The header and signs are block lettering; a course tab names the
 // course by its number on a panel, above the card whose tile carries the course's name.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +13,7 @@
 
 namespace wqcontent {
 
-inline bool drawGoalPicture(PictureCanvas& c, const picture_def& p, PictureFont) {
+WQ_CONTENT bool drawGoalPicture(PictureCanvas& c, const picture_def& p, PictureFont) {
     for (int course = 0; course < 5; ++course)
         if (p.id == goal_tab_pictures[course]) {
             c.panel(0, 0, c.width(), c.height(), 3);

@@ -4,6 +4,7 @@
 // 100 x 80 units of the view, and a few slanted streaks across it tell the blows apart
 // (claws, a bite, a blunt blow, a burn). Untextured shapes of the project's own.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -23,7 +24,7 @@ struct HitMarkLook {
 
 // One quad of half sizes (hx, hy), turned by `angle` about the view axis and moved to (cx, cy),
 // at depth z, seen from either side.
-inline ModelPart hitMarkQuad(float cx, float cy, float hx, float hy, float angle, float z, float r, float g, float b) {
+WQ_CONTENT ModelPart hitMarkQuad(float cx, float cy, float hx, float hy, float angle, float z, float r, float g, float b) {
     const float c = std::cos(angle), s = std::sin(angle);
     const auto at = [&](float x, float y, float u, float v) {
         return ModelVertex{ cx + x * c - y * s, cy + x * s + y * c, z, 0, 0, 1, u, v };
@@ -40,7 +41,7 @@ inline ModelPart hitMarkQuad(float cx, float cy, float hx, float hy, float angle
     return part;
 }
 
-inline ModelPlan hitMark(const HitMarkLook& look) {
+WQ_CONTENT ModelPlan hitMark(const HitMarkLook& look) {
     ModelPlan plan;
     // The tint lies round the view's edges, not over its middle, where the word panels are: a
     // word stays readable through the second a hit is shown.

@@ -5,6 +5,7 @@
 // A person is a few boxes on the zombie's proportions: skin, hair, clothes and shoes of its
 // own colours, eyes that look ahead and a mouth that the face models open and twist.
 #pragma once
+#include "content_linkage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,12 +45,12 @@ inline constexpr HumanColour humanEyeWhite = { 0.97f, 0.97f, 0.95f };
 inline constexpr HumanColour humanPupil = { 0.10f, 0.12f, 0.20f };
 inline constexpr HumanColour humanMouth = { 0.45f, 0.10f, 0.10f };
 
-inline void humanBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, HumanColour c) {
+WQ_CONTENT void humanBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, HumanColour c) {
     const float lo[3] = { x0, y0, z0 }, hi[3] = { x1, y1, z1 };
     plan.parts.push_back(boxPart(lo, hi, model_texture_none, c.r, c.g, c.b));
 }
 
-inline ModelPlan humanBounded(ModelPlan plan) {
+WQ_CONTENT ModelPlan humanBounded(ModelPlan plan) {
     VertexBox box;
     for (const ModelPart& p : plan.parts)
         for (const ModelBlock& b : p.blocks) box.add(b);
@@ -57,7 +58,7 @@ inline ModelPlan humanBounded(ModelPlan plan) {
     return plan;
 }
 
-inline ModelPlan humanBody(const HumanLook& l) {
+WQ_CONTENT ModelPlan humanBody(const HumanLook& l) {
     ModelPlan plan;
     humanBox(plan, -2.0f, 0.0f, -1.1f, 2.0f, 5.2f, 1.1f, l.top);             // torso
     humanBox(plan, -0.6f, 5.2f, -0.55f, 0.6f, 5.7f, 0.55f, l.skin);          // neck
@@ -69,7 +70,7 @@ inline ModelPlan humanBody(const HumanLook& l) {
 
 // Face f: 0 calm; 1..4 the mouth opening wider (talking, shouting); 5..9 the eyes screwing
 // shut and the mouth stretching into a grimace.
-inline ModelPlan humanHead(const HumanLook& l, int face) {
+WQ_CONTENT ModelPlan humanHead(const HumanLook& l, int face) {
     ModelPlan plan;
     humanBox(plan, -1.1f, 0.0f, -1.1f, 1.1f, 2.6f, 1.1f, l.skin);
     humanBox(plan, -1.18f, 2.2f, -1.18f, 1.18f, 2.85f, 1.18f, l.hair);       // the crown
@@ -100,7 +101,7 @@ inline ModelPlan humanHead(const HumanLook& l, int face) {
 // under brows slanting down to the nose). The calm and grim brows lie on the forehead below the
 // hairline; the startled ones climb into the fringe, so that plate bares a band of forehead in
 // `skin` behind them, or they would vanish into hair of their own colour.
-inline ModelPlan humanFacePlate(HumanColour eye, HumanColour pupil, HumanColour brow, HumanColour skin, int expression) {
+WQ_CONTENT ModelPlan humanFacePlate(HumanColour eye, HumanColour pupil, HumanColour brow, HumanColour skin, int expression) {
     ModelPlan plan;
     const float open = expression == 1 ? 0.3f : expression == 2 ? -0.12f : 0.0f;
     const float eyeLo = 1.5f - 0.5f * open, eyeHi = 1.9f + 0.5f * open;
@@ -127,7 +128,7 @@ inline ModelPlan humanFacePlate(HumanColour eye, HumanColour pupil, HumanColour 
 
 // Lids in `skin` come down in front of a face plate's eyes, `shut` sixths of the way (0 open, 6
 // shut over the widest eyes a plate has).
-inline void humanLids(ModelPlan& plan, HumanColour skin, int shut) {
+WQ_CONTENT void humanLids(ModelPlan& plan, HumanColour skin, int shut) {
     if (shut <= 0) return;
     const float top = 2.06f, bottom = top - 0.74f * float(shut > 6 ? 6 : shut) / 6.0f;
     for (float x : { -0.55f, 0.55f }) humanBox(plan, x - 0.34f, bottom, -1.26f, x + 0.34f, top, -1.21f, skin);
@@ -135,7 +136,7 @@ inline void humanLids(ModelPlan& plan, HumanColour skin, int shut) {
 
 // A limb hanging from its bone along -y, `length` long and `half` thick; a cuff in `end` at its
 // far end when the two colours differ.
-inline ModelPlan humanLimb(float length, float half, HumanColour c, HumanColour end) {
+WQ_CONTENT ModelPlan humanLimb(float length, float half, HumanColour c, HumanColour end) {
     ModelPlan plan;
     humanBox(plan, -half, -length, -half, half, 0.2f, half, c);
     if (c.r != end.r || c.g != end.g || c.b != end.b)
@@ -143,14 +144,14 @@ inline ModelPlan humanLimb(float length, float half, HumanColour c, HumanColour 
     return humanBounded(plan);
 }
 
-inline ModelPlan humanHand(const HumanLook& l) {
+WQ_CONTENT ModelPlan humanHand(const HumanLook& l) {
     ModelPlan plan;
     humanBox(plan, -0.4f, -1.1f, -0.45f, 0.4f, 0.0f, 0.3f, l.skin);
     humanBox(plan, -0.5f, -0.9f, -0.55f, -0.3f, -0.2f, -0.25f, l.skin);     // the thumb
     return humanBounded(plan);
 }
 
-inline ModelPlan humanHips(const HumanLook& l) {
+WQ_CONTENT ModelPlan humanHips(const HumanLook& l) {
     ModelPlan plan;
     humanBox(plan, -1.9f, -1.4f, -1.05f, 1.9f, 0.6f, 1.05f, l.trousers);
     humanBox(plan, -1.95f, 0.2f, -1.1f, 1.95f, 0.6f, 1.1f, { 0.25f, 0.16f, 0.08f });   // the belt
@@ -158,7 +159,7 @@ inline ModelPlan humanHips(const HumanLook& l) {
     return humanBounded(plan);
 }
 
-inline ModelPlan humanFoot(const HumanLook& l) {
+WQ_CONTENT ModelPlan humanFoot(const HumanLook& l) {
     ModelPlan plan;
     humanBox(plan, -0.6f, -0.2f, -1.8f, 0.6f, 0.5f, 0.6f, l.shoe);
     humanBox(plan, -0.62f, -0.25f, -1.85f, 0.62f, -0.1f, 0.65f, { 0.3f, 0.3f, 0.3f });   // the sole
@@ -166,7 +167,7 @@ inline ModelPlan humanFoot(const HumanLook& l) {
 }
 
 // The model of a slot of a person's block (human_model_slot; the faces follow the head).
-inline ModelPlan humanModel(const HumanLook& l, std::uint32_t slot) {
+WQ_CONTENT ModelPlan humanModel(const HumanLook& l, std::uint32_t slot) {
     if (slot >= human_face_first - 1 && slot < human_face_first - 1 + human_faces)
         return humanHead(l, int(slot - (human_face_first - 1)));
     for (s16 bone = 1; bone < s16(human_bones); ++bone) {
@@ -185,16 +186,16 @@ inline ModelPlan humanModel(const HumanLook& l, std::uint32_t slot) {
     throw std::out_of_range("a person's model block has " + std::to_string(human_model_count) + " slots");
 }
 
-inline std::vector<std::vector<std::uint8_t>> humanModels(const HumanLook& l) {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> humanModels(const HumanLook& l) {
     std::vector<std::vector<std::uint8_t>> models;
     for (std::uint32_t slot = 0; slot < human_model_count; ++slot) models.push_back(writeModel(humanModel(l, slot)));
     return models;
 }
 
-inline wqfix::HabItemInput survivorPackItem() {
+WQ_CONTENT wqfix::HabItemInput survivorPackItem() {
     return { survivor_pack_name, lzPackItem(writeModelPack(humanModels(survivorLook))) };
 }
-inline wqfix::HabItemInput windowFigurePackItem() {
+WQ_CONTENT wqfix::HabItemInput windowFigurePackItem() {
     return { window_figure_pack_name, lzPackItem(writeModelPack(humanModels(windowFigureLook))) };
 }
 
@@ -210,13 +211,13 @@ enum : int {
 // A hanging limb turned by a positive x angle swings forward (-z); the upright body and head
 // turned so lean back. A positive z angle swings a hanging limb toward +x (out for the right
 // arm, in for the left).
-inline void humanAdd(MotionFrame& f, int bone, int axis, double turns) {
+WQ_CONTENT void humanAdd(MotionFrame& f, int bone, int axis, double turns) {
     auto& a = f.angles[std::size_t(bone)][std::size_t(axis)];
     a = std::int16_t(a + angleOf(turns));
 }
 
 // Standing upright, arms loose at the sides, the root at hip height.
-inline MotionFrame humanStance(std::uint32_t bones) {
+WQ_CONTENT MotionFrame humanStance(std::uint32_t bones) {
     MotionFrame f;
     f.angles.resize(bones);
     f.root[1] = human_hip_height;
@@ -228,19 +229,19 @@ inline MotionFrame humanStance(std::uint32_t bones) {
 }
 
 // Both arms raised over the head, spread by `spread` turns.
-inline void humanArmsUp(MotionFrame& f, double raise, double spread) {
+WQ_CONTENT void humanArmsUp(MotionFrame& f, double raise, double spread) {
     humanAdd(f, hb_arm_r, 0, raise);
     humanAdd(f, hb_arm_l, 0, raise);
     humanAdd(f, hb_arm_r, 2, spread);
     humanAdd(f, hb_arm_l, 2, -spread);
 }
 
-inline double humanSin(std::uint32_t d, std::uint32_t last, double cycles) {
+WQ_CONTENT double humanSin(std::uint32_t d, std::uint32_t last, double cycles) {
     return std::sin(humanTurn * cycles * double(d) / double(last ? last : 1));
 }
 
 // Standing and breathing.
-inline MotionFrame humanStandFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
+WQ_CONTENT MotionFrame humanStandFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
     MotionFrame f = humanStance(bones);
     const double s = humanSin(d, last, 1);
     humanAdd(f, hb_body, 0, 0.005 * s);
@@ -253,7 +254,7 @@ inline MotionFrame humanStandFrame(std::uint32_t d, std::uint32_t bones, std::ui
 
 // A stride over the motion: legs against arms, the root moving `per_frame` a data frame along -z;
 // the run leans the body forward and bends the elbows.
-inline MotionFrame humanStrideFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last, float per_frame, double swing,
+WQ_CONTENT MotionFrame humanStrideFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last, float per_frame, double swing,
                                     bool run) {
     MotionFrame f = humanStance(bones);
     const double s = humanSin(d, last, 1);
@@ -276,7 +277,7 @@ inline MotionFrame humanStrideFrame(std::uint32_t d, std::uint32_t bones, std::u
 }
 
 // Waving for help: both arms over the head swinging from side to side, twice a motion.
-inline MotionFrame humanWaveFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last, double cycles) {
+WQ_CONTENT MotionFrame humanWaveFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last, double cycles) {
     MotionFrame f = humanStance(bones);
     const double s = humanSin(d, last, cycles);
     humanArmsUp(f, 0.42, 0.05);
@@ -290,7 +291,7 @@ inline MotionFrame humanWaveFrame(std::uint32_t d, std::uint32_t bones, std::uin
 }
 
 // Crouched low with the arms folded over the head, trembling.
-inline MotionFrame humanCowerFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
+WQ_CONTENT MotionFrame humanCowerFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
     MotionFrame f = humanStance(bones);
     const double shake = 0.004 * humanSin(d, last, 5);
     for (int thigh : { hb_thigh_r, hb_thigh_l }) humanAdd(f, thigh, 0, 0.2);
@@ -306,7 +307,7 @@ inline MotionFrame humanCowerFrame(std::uint32_t d, std::uint32_t bones, std::ui
 }
 
 // Shot down: a jolt back, a fall onto the back by the data frame `fall`, and lying still.
-inline MotionFrame humanShotFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t fall) {
+WQ_CONTENT MotionFrame humanShotFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t fall) {
     MotionFrame f = humanStance(bones);
     const double x = d >= fall ? 1.0 : double(d) / double(fall);
     const double e = x * x * (3.0 - 2.0 * x);
@@ -323,7 +324,7 @@ inline MotionFrame humanShotFrame(std::uint32_t d, std::uint32_t bones, std::uin
 }
 
 // Pulled about by zombies: braced legs, the body twisting, the arms pushing them off in turn.
-inline MotionFrame humanStruggleFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
+WQ_CONTENT MotionFrame humanStruggleFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
     MotionFrame f = humanStance(bones);
     const double s = humanSin(d, last, 2), c = std::cos(humanTurn * 2.0 * double(d) / double(last ? last : 1));
     humanAdd(f, hb_thigh_r, 2, 0.04);
@@ -341,7 +342,7 @@ inline MotionFrame humanStruggleFrame(std::uint32_t d, std::uint32_t bones, std:
 
 // Looking about: the head and shoulders turning left and right, one hand shading the eyes
 // when `shade` is set.
-inline MotionFrame humanLookFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last, bool shade) {
+WQ_CONTENT MotionFrame humanLookFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last, bool shade) {
     MotionFrame f = humanStance(bones);
     const double s = humanSin(d, last, 1);
     humanAdd(f, hb_head, 1, 0.1 * s);
@@ -355,7 +356,7 @@ inline MotionFrame humanLookFrame(std::uint32_t d, std::uint32_t bones, std::uin
 }
 
 // Calling with one hand: the right arm held out, the hand curling back toward the body.
-inline MotionFrame humanBeckonFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
+WQ_CONTENT MotionFrame humanBeckonFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
     MotionFrame f = humanStance(bones);
     const double curl = 0.5 * (1.0 - std::cos(humanTurn * double(d) / double(last ? last : 1)));
     humanAdd(f, hb_arm_r, 0, 0.2);
@@ -366,7 +367,7 @@ inline MotionFrame humanBeckonFrame(std::uint32_t d, std::uint32_t bones, std::u
 }
 
 // Leaning on the rail: bent forward with both forearms on it, breathing slowly.
-inline MotionFrame humanLeanFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
+WQ_CONTENT MotionFrame humanLeanFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
     MotionFrame f = humanStance(bones);
     const double s = humanSin(d, last, 1);
     humanAdd(f, hb_body, 0, -0.06 + 0.004 * s);
@@ -378,7 +379,7 @@ inline MotionFrame humanLeanFrame(std::uint32_t d, std::uint32_t bones, std::uin
 }
 
 // Sitting down on the sill: the hips sink and the thighs come level over the motion.
-inline MotionFrame humanSitFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
+WQ_CONTENT MotionFrame humanSitFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
     MotionFrame f = humanStance(bones);
     const double x = double(d) / double(last ? last : 1), e = x * x * (3.0 - 2.0 * x);
     for (int thigh : { hb_thigh_r, hb_thigh_l }) humanAdd(f, thigh, 0, 0.24 * e);
@@ -390,7 +391,7 @@ inline MotionFrame humanSitFrame(std::uint32_t d, std::uint32_t bones, std::uint
 }
 
 // Pointing down at the street with the right arm, the gesture pressed twice.
-inline MotionFrame humanPointFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
+WQ_CONTENT MotionFrame humanPointFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
     MotionFrame f = humanStance(bones);
     const double s = humanSin(d, last, 2);
     humanAdd(f, hb_arm_r, 0, 0.17 + 0.02 * s);
@@ -402,7 +403,7 @@ inline MotionFrame humanPointFrame(std::uint32_t d, std::uint32_t bones, std::ui
 }
 
 // A hop with both arms up, to be seen.
-inline MotionFrame humanHopFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
+WQ_CONTENT MotionFrame humanHopFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
     MotionFrame f = humanStance(bones);
     const double up = std::sin(3.141592653589793 * double(d) / double(last ? last : 1));
     humanArmsUp(f, 0.4, 0.06 + 0.03 * up);
@@ -412,7 +413,7 @@ inline MotionFrame humanHopFrame(std::uint32_t d, std::uint32_t bones, std::uint
 }
 
 // Turning round to call to someone behind, a hand at the mouth, and back.
-inline MotionFrame humanCallBackFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
+WQ_CONTENT MotionFrame humanCallBackFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
     MotionFrame f = humanStance(bones);
     const double turn = std::sin(3.141592653589793 * double(d) / double(last ? last : 1));
     humanAdd(f, hb_body, 1, 0.16 * turn);
@@ -424,7 +425,7 @@ inline MotionFrame humanCallBackFrame(std::uint32_t d, std::uint32_t bones, std:
 }
 
 // Sobbing: the face hidden in both hands, the head down, the shoulders shaking.
-inline MotionFrame humanSobFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
+WQ_CONTENT MotionFrame humanSobFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
     MotionFrame f = humanStance(bones);
     const double shake = humanSin(d, last, 4);
     humanAdd(f, hb_head, 0, -0.05);
@@ -440,7 +441,7 @@ inline MotionFrame humanSobFrame(std::uint32_t d, std::uint32_t bones, std::uint
 
 // A nervous start at a noise: a jolt upright, head up, hands snatched to the chest by the data
 // frame `jolt`; then hunched over, the head turning slowly from side to side.
-inline MotionFrame humanStartFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last, std::uint32_t jolt) {
+WQ_CONTENT MotionFrame humanStartFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last, std::uint32_t jolt) {
     MotionFrame f = humanStance(bones);
     const std::uint32_t since = d > jolt ? d - jolt : 0, rest = last > jolt ? last - jolt : 1;
     const double in = d >= jolt ? 1.0 : double(d) / double(jolt ? jolt : 1);
@@ -459,7 +460,7 @@ inline MotionFrame humanStartFrame(std::uint32_t d, std::uint32_t bones, std::ui
 
 // Fretting: the hands held together in front, wringing, while the head and shoulders turn to
 // glance back over the right shoulder twice.
-inline MotionFrame humanFretFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
+WQ_CONTENT MotionFrame humanFretFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
     MotionFrame f = humanStance(bones);
     const double wring = humanSin(d, last, 4);
     const double glance = std::max(0.0, humanSin(d, last, 2));
@@ -476,9 +477,9 @@ inline MotionFrame humanFretFrame(std::uint32_t d, std::uint32_t bones, std::uin
 
 using HumanFrameFn = std::function<MotionFrame(std::uint32_t data_frame, std::uint32_t bones)>;
 
-inline std::uint32_t humanLast(std::uint16_t id) { return motion_data_frames(motionTableFrameCount(id)) - 1; }
+WQ_CONTENT std::uint32_t humanLast(std::uint16_t id) { return motion_data_frames(motionTableFrameCount(id)) - 1; }
 
-inline std::map<std::uint16_t, HumanFrameFn> survivorMotionMakers() {
+WQ_CONTENT std::map<std::uint16_t, HumanFrameFn> survivorMotionMakers() {
     std::map<std::uint16_t, HumanFrameFn> m;
     const auto L = humanLast;
     m[survivor_motion_stand] = [=](std::uint32_t d, std::uint32_t b) { return humanStandFrame(d, b, L(survivor_motion_stand)); };
@@ -500,7 +501,7 @@ inline std::map<std::uint16_t, HumanFrameFn> survivorMotionMakers() {
     return m;
 }
 
-inline std::map<std::uint16_t, HumanFrameFn> windowFigureMotionMakers() {
+WQ_CONTENT std::map<std::uint16_t, HumanFrameFn> windowFigureMotionMakers() {
     std::map<std::uint16_t, HumanFrameFn> m;
     const auto L = humanLast;
     m[window_figure_wave] = [=](std::uint32_t d, std::uint32_t b) { return humanWaveFrame(d, b, L(window_figure_wave), 1); };
@@ -519,7 +520,7 @@ inline std::map<std::uint16_t, HumanFrameFn> windowFigureMotionMakers() {
 
 // The motions of `set` for `model_type` from `makers`. A motion of the set's list with no maker
 // or no frames is refused: a script or sequence would play it.
-inline std::map<std::uint16_t, std::vector<std::uint8_t>> humanMotionsFrom(std::uint16_t set, std::uint16_t model_type,
+WQ_CONTENT std::map<std::uint16_t, std::vector<std::uint8_t>> humanMotionsFrom(std::uint16_t set, std::uint16_t model_type,
                                                                           const std::map<std::uint16_t, HumanFrameFn>& makers) {
     std::map<std::uint16_t, std::vector<std::uint8_t>> out;
     for (std::uint16_t id : motionSetList(set)) {
@@ -531,11 +532,11 @@ inline std::map<std::uint16_t, std::vector<std::uint8_t>> humanMotionsFrom(std::
     return out;
 }
 
-inline wqfix::HabItemInput survivorMotionSetItem() {
+WQ_CONTENT wqfix::HabItemInput survivorMotionSetItem() {
     return motionSetItem(survivor_motion_set,
                          humanMotionsFrom(survivor_motion_set, u16(survivor_model_type), survivorMotionMakers()));
 }
-inline wqfix::HabItemInput windowFigureMotionSetItem() {
+WQ_CONTENT wqfix::HabItemInput windowFigureMotionSetItem() {
     return motionSetItem(window_figure_motion_set,
                          humanMotionsFrom(window_figure_motion_set, u16(window_figure_model_type), windowFigureMotionMakers()));
 }

@@ -2,6 +2,7 @@
 // one model pack for "POL.HAB". Used by the data-pack generator and the tests; not part of the
 // game.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,7 +19,7 @@ struct ItemBoxColour {
     float r, g, b;
 };
 
-inline void itemBoxPart(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, const ItemBoxColour& c,
+WQ_CONTENT void itemBoxPart(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, const ItemBoxColour& c,
                         bool translucent = false) {
     const float lo[3] = { x0, y0, z0 }, hi[3] = { x1, y1, z1 };
     ModelPart part = boxPart(lo, hi, model_texture_none, c.r, c.g, c.b);
@@ -28,7 +29,7 @@ inline void itemBoxPart(ModelPlan& plan, float x0, float y0, float z0, float x1,
 
 // Bands round the four sides of a box of half width h, between heights y0 and y1, standing
 // out by t.
-inline void itemBoxBand(ModelPlan& plan, float h, float y0, float y1, float t, const ItemBoxColour& c) {
+WQ_CONTENT void itemBoxBand(ModelPlan& plan, float h, float y0, float y1, float t, const ItemBoxColour& c) {
     itemBoxPart(plan, -h - t, y0, -h - t, h + t, y1, -h, c);
     itemBoxPart(plan, -h - t, y0, h, h + t, y1, h + t, c);
     itemBoxPart(plan, -h - t, y0, -h, -h, y1, h, c);
@@ -36,7 +37,7 @@ inline void itemBoxBand(ModelPlan& plan, float h, float y0, float y1, float t, c
 }
 
 // The drawing lifts every closed box but the plain one by 0.8: their feet lie at -0.8.
-inline ModelPlan itemBoxModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan itemBoxModel(std::uint32_t id) {
     ModelPlan plan;
     const ItemBoxColour wood = { 0.62f, 0.42f, 0.22f }, plank = { 0.45f, 0.29f, 0.14f }, lid = { 0.72f, 0.52f, 0.3f };
     const float foot = -0.8f;
@@ -94,13 +95,13 @@ inline ModelPlan itemBoxModel(std::uint32_t id) {
 }
 
 // In the order of item_box_model_ids.
-inline std::vector<std::vector<std::uint8_t>> itemBoxModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> itemBoxModels() {
     std::vector<std::vector<std::uint8_t>> out;
     for (std::uint32_t id : item_box_model_ids) out.push_back(writeModel(itemBoxModel(id)));
     return out;
 }
 
-inline wqfix::HabItemInput itemBoxModelPackItem() {
+WQ_CONTENT wqfix::HabItemInput itemBoxModelPackItem() {
     return { item_box_model_pack_name, lzPackItem(writeModelPack(itemBoxModels())) };
 }
 

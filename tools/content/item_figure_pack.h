@@ -7,6 +7,7 @@
 // suit, its body a shirt soaked dark red. Kind 33 is a survivor in an olive field jacket and a
 // cap, its body a high-visibility vest.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,14 +26,14 @@ inline constexpr VsFigureLook kItemFigureLooks[item_figure_count] = {
 };
 
 // The bodies worn on bone 1: the zombie's shirt soaked dark red, the survivor's orange vest.
-inline ModelPlan itemFigureBody(std::uint32_t f) {
+WQ_CONTENT ModelPlan itemFigureBody(std::uint32_t f) {
     HumanLook body = kItemFigureLooks[f].body;
     if (f == item_figure_zombie) body.top = { 0.50f, 0.12f, 0.10f }, body.trim = { 0.80f, 0.78f, 0.70f };
     else body.top = { 0.95f, 0.50f, 0.08f }, body.trim = { 0.90f, 0.90f, 0.20f };
     return humanBody(body);
 }
 
-inline std::vector<std::vector<std::uint8_t>> itemFigureModels(std::uint32_t f) {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> itemFigureModels(std::uint32_t f) {
     std::vector<std::vector<std::uint8_t>> models;
     for (s16 bone = 1; bone < s16(versus_figure_bones); ++bone)
         models.push_back(writeModel(vsHostScaled(vsFigurePart(kItemFigureLooks[f], bone))));
@@ -40,7 +41,7 @@ inline std::vector<std::vector<std::uint8_t>> itemFigureModels(std::uint32_t f) 
     return models;
 }
 
-inline std::vector<wqfix::HabItemInput> itemFigurePackItems() {
+WQ_CONTENT std::vector<wqfix::HabItemInput> itemFigurePackItems() {
     std::vector<wqfix::HabItemInput> items;
     for (std::uint32_t f = 0; f < item_figure_count; ++f)
         items.push_back({ item_figures[f].pack_name, lzPackItem(writeModelPack(itemFigureModels(f))) });

@@ -4,6 +4,7 @@
 // 12 pixels and laid on the cap's top face as dark flat quads, one per run of inked pixels, so
 // that the caps need no texture. Used by the data-pack generator; not part of the game.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,7 +25,7 @@ inline const std::uint16_t kKeyKana[key_cap_count] = {
 };
 
 // The full-width Shift-JIS code of a printable ASCII character; 0 for none.
-inline std::uint16_t legendCode(std::uint8_t ch) {
+WQ_CONTENT std::uint16_t legendCode(std::uint8_t ch) {
     if (ch >= '0' && ch <= '9') return std::uint16_t(0x824F + (ch - '0'));
     if (ch >= 'A' && ch <= 'Z') return std::uint16_t(0x8260 + (ch - 'A'));
     if (ch >= 'a' && ch <= 'z') return std::uint16_t(0x8281 + (ch - 'a'));
@@ -51,7 +52,7 @@ inline constexpr float kLegendCapHalf = 0.15f;
 inline constexpr float kLegendLift = 0.0015f;      // above the cap's face
 
 // The -y face of a flat box as two triangles, in the order boxBlock gives its faces.
-inline void legendQuad(ModelBlock& block, float x0, float z0, float x1, float z1) {
+WQ_CONTENT void legendQuad(ModelBlock& block, float x0, float z0, float x1, float z1) {
     const float lo[3] = { x0, kLegendCapTop - kLegendLift, z0 }, hi[3] = { x1, kLegendCapTop - kLegendLift * 0.5f, z1 };
     const ModelBlock box = boxBlock(lo, hi);
     constexpr std::size_t face = 3, per_face = 6;   // -y
@@ -60,7 +61,7 @@ inline void legendQuad(ModelBlock& block, float x0, float z0, float x1, float z1
 }
 
 // A half-size pixel is inked when its four font pixels hold at least half the ink.
-inline bool legendInked(const std::uint8_t* glyph, std::uint32_t x, std::uint32_t y) {
+WQ_CONTENT bool legendInked(const std::uint8_t* glyph, std::uint32_t x, std::uint32_t y) {
     unsigned sum = 0;
     for (int dy = 0; dy < 2; ++dy)
         for (int dx = 0; dx < 2; ++dx) sum += glyphLevel(glyph, int(2 * x) + dx, int(2 * y) + dy);
@@ -70,7 +71,7 @@ inline bool legendInked(const std::uint8_t* glyph, std::uint32_t x, std::uint32_
 // One glyph of the font with its cell's top left corner at grid pixel (left, top), rows counted
 // down from the cap's far edge (+z) and columns from its left (-x). A glyph that would leave
 // the cap draws nothing.
-inline void legendGlyph(ModelBlock& block, const std::vector<std::uint8_t>& font, std::uint16_t code, std::uint32_t left,
+WQ_CONTENT void legendGlyph(ModelBlock& block, const std::vector<std::uint8_t>& font, std::uint16_t code, std::uint32_t left,
                         std::uint32_t top) {
     const std::uint8_t* glyph = code ? fontGlyph(font, code) : nullptr;
     if (!glyph || left + kLegendCell > kLegendGrid || top + kLegendCell > kLegendGrid) return;
@@ -92,7 +93,7 @@ inline void legendGlyph(ModelBlock& block, const std::vector<std::uint8_t>& font
 }
 
 // The legend of a key position as one dark part: no blocks when the key shows nothing.
-inline ModelPart capLegendPart(const std::vector<std::uint8_t>& font, std::uint32_t position) {
+WQ_CONTENT ModelPart capLegendPart(const std::vector<std::uint8_t>& font, std::uint32_t position) {
     ModelBlock block;
     block.flags = model_block_triangles | model_block_packed;
     legendGlyph(block, font, legendCode(key_cap_legend(position, false)), 1, 13);

@@ -4,6 +4,7 @@
 // The board lies in its own x (across) and z (up the board) plane, the caps standing out to -y.
 // Used by the data-pack generator and the tests; not part of the game.
 #pragma once
+#include "content_linkage.h"
 
 #include <algorithm>
 
@@ -13,7 +14,7 @@
 
 namespace wqcontent {
 
-inline ModelPlan keyboardBox(float x0, float y0, float z0, float x1, float y1, float z1, float r, float g, float b) {
+WQ_CONTENT ModelPlan keyboardBox(float x0, float y0, float z0, float x1, float y1, float z1, float r, float g, float b) {
     ModelPlan plan;
     const float lo[3] = { x0, y0, z0 }, hi[3] = { x1, y1, z1 };
     plan.parts.push_back(boxPart(lo, hi, model_texture_none, r, g, b));
@@ -22,7 +23,7 @@ inline ModelPlan keyboardBox(float x0, float y0, float z0, float x1, float y1, f
 
 // The word drill's room, drawn 16 ahead of the origin: a floor, side walls and a back wall just
 // behind the three doors (the side doors stand at its corners).
-inline ModelPlan wordRoom() {
+WQ_CONTENT ModelPlan wordRoom() {
     ModelPlan plan;
     struct Piece {
         float lo[3], hi[3], r, g, b;
@@ -40,7 +41,7 @@ inline ModelPlan wordRoom() {
 // A guide hand over the board: four fingers whose tips rest on the home row keys at `tips` (the
 // little finger first), the palm below them towards the near edge and the thumb towards the
 // middle (`thumb` its x). It floats in front of the caps (which stand out to -y).
-inline ModelPlan guideHand(const float (&tips)[4], float thumb) {
+WQ_CONTENT ModelPlan guideHand(const float (&tips)[4], float thumb) {
     ModelPlan plan;
     constexpr float y0 = -0.34f, y1 = -0.26f, tip_z = -0.07f, knuckle_z = -0.62f, wrist_z = -1.1f, finger = 0.11f;
     constexpr float r = 0.95f, g = 0.78f, b = 0.62f;
@@ -63,7 +64,7 @@ inline constexpr float kGuideRightTips[4] = { 1.21f, 0.85f, 0.49f, 0.13f };
 
 // The letter drill's gate, drawn 40 ahead of the origin: two posts on a floor strip and a
 // crossbar with a lamp row, which the zombies walk through towards the keyboard.
-inline ModelPlan letterGoal() {
+WQ_CONTENT ModelPlan letterGoal() {
     ModelPlan plan;
     struct Piece {
         float lo[3], hi[3], r, g, b;
@@ -80,7 +81,7 @@ inline ModelPlan letterGoal() {
 }
 
 // `font`: the bytes of "font.bin" the legends are drawn from; null gives bare caps.
-inline std::vector<std::vector<std::uint8_t>> keyboardModels(PictureFont font) {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> keyboardModels(PictureFont font) {
     std::vector<std::vector<std::uint8_t>> models;
     for (std::uint32_t i = 0; i < keyboard_cap_models; ++i) {
         ModelPlan cap = keyboardBox(-0.15f, -0.12f, -0.15f, 0.15f, 0.0f, 0.15f, 0.86f, 0.86f, 0.82f);
@@ -105,7 +106,7 @@ inline std::vector<std::vector<std::uint8_t>> keyboardModels(PictureFont font) {
     return models;
 }
 
-inline wqfix::HabItemInput keyboardPackItem(PictureFont font) {
+WQ_CONTENT wqfix::HabItemInput keyboardPackItem(PictureFont font) {
     return { keyboard_pack_name, lzPackItem(writeModelPack(keyboardModels(font))) };
 }
 

@@ -9,6 +9,7 @@
 // and the bent stubs of the cage. The first 30 shards are the lantern's own (amber glass and
 // iron bits); the other 42 are splinters, chips and glass for the piece showers.
 #pragma once
+#include "content_linkage.h"
 
 #include <array>
 #include <cmath>
@@ -30,7 +31,7 @@ constexpr LanternColour kLanternIron = { 0.2f, 0.15f, 0.1f };
 constexpr LanternColour kLanternPane = { 1.0f, 0.78f, 0.32f };
 constexpr LanternColour kLanternGlow = { 1.0f, 0.72f, 0.28f };
 
-inline void lanternBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, const LanternColour& c,
+WQ_CONTENT void lanternBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, const LanternColour& c,
                        float alpha = 1.0f) {
     const float lo[3] = { x0, y0, z0 }, hi[3] = { x1, y1, z1 };
     ModelPart part = boxPart(lo, hi, model_texture_none, c.r, c.g, c.b);
@@ -41,7 +42,7 @@ inline void lanternBox(ModelPlan& plan, float x0, float y0, float z0, float x1, 
     plan.parts.push_back(part);
 }
 
-inline void lanternBounds(ModelPlan& plan) {
+WQ_CONTENT void lanternBounds(ModelPlan& plan) {
     VertexBox all;
     for (const ModelPart& p : plan.parts)
         for (const ModelBlock& b : p.blocks) all.add(b);
@@ -50,7 +51,7 @@ inline void lanternBounds(ModelPlan& plan) {
 
 // An upright prism over a convex polygon (corners in x, z, in either turn) from y0 to y1: the
 // glow round as an octagon, shards as flat triangles. Side normals point away from the middle.
-inline ModelPart prismPart(const std::vector<std::array<float, 2>>& corner, float y0, float y1, const LanternColour& c,
+WQ_CONTENT ModelPart prismPart(const std::vector<std::array<float, 2>>& corner, float y0, float y1, const LanternColour& c,
                            float alpha) {
     ModelPart part;
     part.colour[1] = c.r, part.colour[2] = c.g, part.colour[3] = c.b;
@@ -91,7 +92,7 @@ inline ModelPart prismPart(const std::vector<std::array<float, 2>>& corner, floa
     return part;
 }
 
-inline std::vector<std::array<float, 2>> octagon(float r) {
+WQ_CONTENT std::vector<std::array<float, 2>> octagon(float r) {
     std::vector<std::array<float, 2>> out;
     for (int k = 0; k < 8; ++k) {
         const float a = 0.3926991f + 0.7853982f * float(k);
@@ -101,7 +102,7 @@ inline std::vector<std::array<float, 2>> octagon(float r) {
 }
 
 // A flat three-cornered shard of thickness 2t.
-inline ModelPart shardPrism(const float (&c)[3][2], float t, const LanternColour& colour, float alpha) {
+WQ_CONTENT ModelPart shardPrism(const float (&c)[3][2], float t, const LanternColour& colour, float alpha) {
     return prismPart({ { c[0][0], c[0][1] }, { c[1][0], c[1][1] }, { c[2][0], c[2][1] } }, -t, t, colour, alpha);
 }
 
@@ -109,7 +110,7 @@ inline ModelPart shardPrism(const float (&c)[3][2], float t, const LanternColour
 constexpr float kCapTop = -0.18f, kCapLow = -0.3f, kPaneTop = -0.3f, kPaneLow = -1.2f, kFootLow = -1.32f;
 constexpr float kCage = 0.3f;   // half width of the panes
 
-inline ModelPlan lanternIntact() {
+WQ_CONTENT ModelPlan lanternIntact() {
     ModelPlan plan;
     const float h = kCage;
     // The hook and its ring.
@@ -138,7 +139,7 @@ inline ModelPlan lanternIntact() {
 // The remains, drawn at the lantern's place at scale 2 where the intact lantern hung 2 above
 // it at scale 3: the same hook and cap (an intact height v sits at 1.5 v + 1 here), with the
 // cage's bent stubs and a few teeth of glass hanging from the cap.
-inline ModelPlan lanternRemains() {
+WQ_CONTENT ModelPlan lanternRemains() {
     ModelPlan plan;
     auto Y = [](float v) { return 1.5f * v + 1.0f; };
     auto X = [](float v) { return 1.5f * v; };
@@ -167,7 +168,7 @@ inline ModelPlan lanternRemains() {
 
 // Shard i (0..71): a small random-looking shape picked from its index, so that neighbouring
 // shards differ.
-inline ModelPlan shardModel(std::uint32_t i) {
+WQ_CONTENT ModelPlan shardModel(std::uint32_t i) {
     ModelPlan plan;
     const float f = float((i * 37u) % 17u) / 16.0f;   // 0..1, scattered over the ids
     const float g = float((i * 53u) % 11u) / 10.0f;
@@ -204,19 +205,19 @@ inline ModelPlan shardModel(std::uint32_t i) {
     return plan;
 }
 
-inline ModelPlan lanternModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan lanternModel(std::uint32_t id) {
     if (id == lantern_model_intact) return lanternIntact();
     if (id == lantern_model_base) return lanternRemains();
     return shardModel(id - shard_model_first);
 }
 
 // In the order of lantern_model_ids.
-inline std::vector<std::vector<std::uint8_t>> lanternModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> lanternModels() {
     std::vector<std::vector<std::uint8_t>> out;
     for (std::uint32_t id : lantern_model_ids) out.push_back(writeModel(lanternModel(id)));
     return out;
 }
 
-inline wqfix::HabItemInput lanternPackItem() { return { lantern_pack_name, lzPackItem(writeModelPack(lanternModels())) }; }
+WQ_CONTENT wqfix::HabItemInput lanternPackItem() { return { lantern_pack_name, lzPackItem(writeModelPack(lanternModels())) }; }
 
 }  // namespace wqcontent

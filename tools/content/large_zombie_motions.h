@@ -9,6 +9,7 @@
 // keeps the zombie 6.5 off a wall, on the ceiling itself), and the body rolls about its line
 // of travel so that its limbs reach the surface. Walks and crawls carry the root along -z.
 #pragma once
+#include "content_linkage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +45,7 @@ inline constexpr double lzRollToRight = 0.25;    // rolls the body's underside t
 inline constexpr double lzWallGap = 6.5;         // the class keeps a zombie this far off its wall
 
 // The same pose on another surface: wall A lies at the zombie's +x, wall B at its -x.
-inline LzPose lzOn(LzPose p, int surface) {
+WQ_CONTENT LzPose lzOn(LzPose p, int surface) {
     const double x = p.v[lzX], h = p.v[lzY];
     switch (surface) {
     case lzWallA: p.v[lzX] = lzWallGap - h, p.v[lzY] = x, p.v[lzRoll] += lzRollToRight; break;
@@ -55,7 +56,7 @@ inline LzPose lzOn(LzPose p, int surface) {
     return p;
 }
 
-inline MotionFrame lzFrame(std::uint32_t bones, const LzPose& p) {
+WQ_CONTENT MotionFrame lzFrame(std::uint32_t bones, const LzPose& p) {
     MotionFrame f;
     f.angles.resize(bones);
     f.root[0] = float(p.v[lzX]), f.root[1] = float(p.v[lzY]), f.root[2] = float(p.v[lzZ]);
@@ -85,7 +86,7 @@ struct LzKey {
     LzPose pose;
 };
 
-inline LzPose lzPoseAt(const std::vector<LzKey>& keys, double t) {
+WQ_CONTENT LzPose lzPoseAt(const std::vector<LzKey>& keys, double t) {
     if (t <= keys.front().frame) return keys.front().pose;
     for (std::size_t i = 1; i < keys.size(); ++i) {
         const LzKey &a = keys[i - 1], &b = keys[i];
@@ -101,7 +102,7 @@ inline LzPose lzPoseAt(const std::vector<LzKey>& keys, double t) {
 
 using LzMaker = std::function<MotionFrame(std::uint32_t data_frame, std::uint32_t bones)>;
 
-inline LzMaker lzKeyed(std::vector<LzKey> keys) {
+WQ_CONTENT LzMaker lzKeyed(std::vector<LzKey> keys) {
     if (keys.empty()) throw std::runtime_error("a keyed motion needs a key");
     return [keys = std::move(keys)](std::uint32_t d, std::uint32_t bones) {
         return lzFrame(bones, lzPoseAt(keys, 2.0 * double(d)));   // a data frame is two motion frames
@@ -112,46 +113,46 @@ inline LzMaker lzKeyed(std::vector<LzKey> keys) {
 
 inline constexpr double lzBruteCrawlHeight = 10.5, lzCrawlerHeight = large_zombie_crawler_hip_height;
 
-inline LzPose bruteStand() {
+WQ_CONTENT LzPose bruteStand() {
     LzPose p;
     p.set(lzY, large_zombie_brute_hip_height).set(lzLean, -0.03).set(lzHead, 0.03).arms(0.04).elbows(0.05).set(lzSpread, 0.02);
     return p;
 }
-inline LzPose bruteCrouch() {   // knees bent, the root 2.8 lower
+WQ_CONTENT LzPose bruteCrouch() {   // knees bent, the root 2.8 lower
     LzPose p = bruteStand();
     p.set(lzY, large_zombie_brute_hip_height - 2.8).set(lzLean, -0.07).thighs(0.12).shins(-0.24).arms(0.1);
     p.set(lzFootR, 0.12).set(lzFootL, 0.12);
     return p;
 }
-inline LzPose bruteInTheAir() {
+WQ_CONTENT LzPose bruteInTheAir() {
     LzPose p = bruteStand();
     p.set(lzY, large_zombie_brute_hip_height - 1.0).arms(0.32).elbows(0.08).set(lzSpread, 0.06);
     p.set(lzThighR, 0.12).set(lzThighL, 0.04).shins(-0.16);
     return p;
 }
-inline LzPose bruteLying(double side) {   // +1 on the back, -1 face down
+WQ_CONTENT LzPose bruteLying(double side) {   // +1 on the back, -1 face down
     LzPose p;
     p.set(lzY, 2.6).set(lzTilt, 0.25 * side).arms(-0.1).set(lzSpread, 0.08).set(lzThighR, 0.02);
     return p;
 }
-inline LzPose bruteKneeling() {
+WQ_CONTENT LzPose bruteKneeling() {
     LzPose p = bruteStand();
     p.set(lzY, 7.2).set(lzLean, -0.05).set(lzThighR, 0.24).set(lzShinR, -0.24).set(lzShinL, -0.26).arms(0.06);
     return p;
 }
 // On all fours: the root tipped forward, arms and legs reaching down to the surface.
-inline LzPose lzCrawl(double height) {
+WQ_CONTENT LzPose lzCrawl(double height) {
     LzPose p;
     p.set(lzY, height).set(lzTilt, -0.22).set(lzHead, 0.18).arms(0.21).elbows(0.02).thighs(0.24).shins(-0.03);
     p.set(lzFootR, 0.02).set(lzFootL, 0.02);
     return p;
 }
-inline LzPose lzCrawlCoiled(double height) {   // pressed to the surface, about to spring
+WQ_CONTENT LzPose lzCrawlCoiled(double height) {   // pressed to the surface, about to spring
     LzPose p = lzCrawl(height * 0.8);
     p.arms(0.16).elbows(0.08).thighs(0.3).shins(-0.12).set(lzHead, 0.22);
     return p;
 }
-inline LzPose lzCrawlerSpring(double height) {   // out flat, claws first
+WQ_CONTENT LzPose lzCrawlerSpring(double height) {   // out flat, claws first
     LzPose p = lzCrawl(height);
     p.set(lzTilt, -0.24).arms(0.38).elbows(-0.02).thighs(0.12).shins(0.0).set(lzHead, 0.2);
     return p;
@@ -162,7 +163,7 @@ inline LzPose lzCrawlerSpring(double height) {   // out flat, claws first
 inline constexpr double lzTurn = 6.283185307179586;
 
 // A stand: the body and arms sway slowly about `base`.
-inline LzMaker lzSway(LzPose base, std::uint32_t last, double phase, double size = 1.0) {
+WQ_CONTENT LzMaker lzSway(LzPose base, std::uint32_t last, double phase, double size = 1.0) {
     return [=](std::uint32_t d, std::uint32_t bones) {
         LzPose p = base;
         const double s = std::sin(lzTurn * double(d) / double(last) + phase) * size;
@@ -173,7 +174,7 @@ inline LzMaker lzSway(LzPose base, std::uint32_t last, double phase, double size
 
 // The brute's walk: one stride over the motion, heavy and rocking, the root carried `perFrame` a
 // motion frame along -z (a negative value backs it away).
-inline LzMaker bruteWalk(std::uint32_t last, double perFrame, double swing) {
+WQ_CONTENT LzMaker bruteWalk(std::uint32_t last, double perFrame, double swing) {
     return [=](std::uint32_t d, std::uint32_t bones) {
         LzPose p = bruteStand();
         const double s = std::sin(lzTurn * double(d) / double(last));
@@ -187,7 +188,7 @@ inline LzMaker bruteWalk(std::uint32_t last, double perFrame, double swing) {
 }
 
 // A crawl on a surface: arms and legs in diagonal pairs, the root carried along -z.
-inline LzMaker lzCrawlWalk(double height, int surface, std::uint32_t last, double perFrame) {
+WQ_CONTENT LzMaker lzCrawlWalk(double height, int surface, std::uint32_t last, double perFrame) {
     return [=](std::uint32_t d, std::uint32_t bones) {
         LzPose p = lzCrawl(height);
         const double s = std::sin(lzTurn * double(d) / double(last));
@@ -200,7 +201,7 @@ inline LzMaker lzCrawlWalk(double height, int surface, std::uint32_t last, doubl
 }
 
 // A flinch of one region: out fast, back slowly, over the motion.
-inline LzMaker lzFlinch(LzPose base, std::vector<std::pair<LzField, double>> moves, std::uint32_t last) {
+WQ_CONTENT LzMaker lzFlinch(LzPose base, std::vector<std::pair<LzField, double>> moves, std::uint32_t last) {
     return [=](std::uint32_t d, std::uint32_t bones) {
         const double x = double(d) / double(last);
         const double e = x < 0.2 ? x / 0.2 : (1.0 - x) / 0.8;
@@ -212,7 +213,7 @@ inline LzMaker lzFlinch(LzPose base, std::vector<std::pair<LzField, double>> mov
 
 // The brute tearing off an arm and throwing it: the other hand wrenches it (to `tear`), it is
 // drawn back high and flung forward at `hit`.
-inline LzMaker bruteThrow(bool right, int tear, int hit) {
+WQ_CONTENT LzMaker bruteThrow(bool right, int tear, int hit) {
     const LzField arm = right ? lzArmR : lzArmL, other = right ? lzArmL : lzArmR;
     LzPose grip = bruteStand(), wrench = bruteStand(), back = bruteStand(), flung = bruteStand(), done = bruteStand();
     grip.set(other, 0.2).set(lzTwist, right ? 0.04 : -0.04).set(arm, 0.08);
@@ -224,7 +225,7 @@ inline LzMaker bruteThrow(bool right, int tear, int hit) {
 }
 
 // The brute's leap strike: coils, springs with the arms high and brings them down at `hit`.
-inline LzMaker bruteLeapStrike(LzPose from, int spring, int hit, int last) {
+WQ_CONTENT LzMaker bruteLeapStrike(LzPose from, int spring, int hit, int last) {
     LzPose high = bruteInTheAir();
     high.arms(0.45).set(lzLean, 0.03);
     LzPose strike = bruteCrouch();
@@ -235,11 +236,11 @@ inline LzMaker bruteLeapStrike(LzPose from, int spring, int hit, int last) {
 
 // The crawler's leap from a surface: coiled there by 8, springing out claws first from 12; and
 // its strike where it lands, the claws raking at `hit`.
-inline LzMaker crawlerLeapOff(int surface) {
+WQ_CONTENT LzMaker crawlerLeapOff(int surface) {
     return lzKeyed({ { 0, lzOn(lzCrawl(lzCrawlerHeight), surface) }, { 8, lzOn(lzCrawlCoiled(lzCrawlerHeight), surface) },
                      { 12, lzCrawlerSpring(lzCrawlerHeight) } });
 }
-inline LzMaker crawlerStrike(int hit) {
+WQ_CONTENT LzMaker crawlerStrike(int hit) {
     LzPose strike = lzCrawlerSpring(lzCrawlerHeight);
     strike.arms(0.28).elbows(0.1).set(lzHead, 0.26);
     return lzKeyed({ { 0, lzCrawlCoiled(lzCrawlerHeight) }, { hit - 5, lzCrawlerSpring(lzCrawlerHeight) }, { hit, strike },
@@ -248,7 +249,7 @@ inline LzMaker crawlerStrike(int hit) {
 
 // ---- The set ---------------------------------------------------------------------------------
 
-inline std::map<std::uint16_t, LzMaker> largeZombieMotionMakers() {
+WQ_CONTENT std::map<std::uint16_t, LzMaker> largeZombieMotionMakers() {
     auto last = [](std::uint16_t id) { return motion_data_frames(motionTableFrameCount(id)) - 1; };
     std::map<std::uint16_t, LzMaker> m;
     const LzPose stand = bruteStand(), crouch = bruteCrouch(), air = bruteInTheAir();
@@ -432,7 +433,7 @@ inline std::map<std::uint16_t, LzMaker> largeZombieMotionMakers() {
 }
 
 // The set's motions from `makers`; a motion of the set's list with no maker is refused.
-inline std::map<std::uint16_t, std::vector<std::uint8_t>> largeZombieMotionsFrom(const std::map<std::uint16_t, LzMaker>& makers) {
+WQ_CONTENT std::map<std::uint16_t, std::vector<std::uint8_t>> largeZombieMotionsFrom(const std::map<std::uint16_t, LzMaker>& makers) {
     std::map<std::uint16_t, std::vector<std::uint8_t>> out;
     for (std::uint16_t id : motionSetList(large_zombie_motion_set)) {
         const auto found = makers.find(id);
@@ -442,8 +443,8 @@ inline std::map<std::uint16_t, std::vector<std::uint8_t>> largeZombieMotionsFrom
     }
     return out;
 }
-inline std::map<std::uint16_t, std::vector<std::uint8_t>> largeZombieMotions() { return largeZombieMotionsFrom(largeZombieMotionMakers()); }
+WQ_CONTENT std::map<std::uint16_t, std::vector<std::uint8_t>> largeZombieMotions() { return largeZombieMotionsFrom(largeZombieMotionMakers()); }
 
-inline wqfix::HabItemInput largeZombieMotionSetItem() { return motionSetItem(large_zombie_motion_set, largeZombieMotions()); }
+WQ_CONTENT wqfix::HabItemInput largeZombieMotionSetItem() { return motionSetItem(large_zombie_motion_set, largeZombieMotions()); }
 
 }  // namespace wqcontent

@@ -9,6 +9,7 @@
 // limbs and a long head, in the rags of a shirt and trousers, at home on all fours on the
 // ground, the walls and the ceiling. Boxes, like every zombie of ours.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -44,7 +45,7 @@ enum class LzLook { plain, spiked, bandaged, swollen };
 
 // A forearm with its claw hanging from its bone along -y, `length` to the knuckles; `centre`
 // moves it so that it turns about its middle (a thrown arm spins about it).
-inline void lzForearm(ModelPlan& plan, float length, float half, ZombieColour skin, LzLook look, float centre) {
+WQ_CONTENT void lzForearm(ModelPlan& plan, float length, float half, ZombieColour skin, LzLook look, float centre) {
     auto box = [&](float x0, float y0, float z0, float x1, float y1, float z1, ZombieColour c) {
         zombieBox(plan, x0, y0 + centre, z0, x1, y1 + centre, z1, c);
     };
@@ -77,7 +78,7 @@ inline void lzForearm(ModelPlan& plan, float length, float half, ZombieColour sk
 }
 
 // What is left at the elbow: a short stub with a bloody end.
-inline ModelPlan lzStump(float half, ZombieColour skin) {
+WQ_CONTENT ModelPlan lzStump(float half, ZombieColour skin) {
     ModelPlan plan;
     zombieBox(plan, -half, -1.0f, -half, half, 0.2f, half, skin);
     zombieBox(plan, -half * 0.8f, -1.3f, -half * 0.8f, half * 0.8f, -1.0f, half * 0.8f, zombieBlood);
@@ -85,20 +86,20 @@ inline ModelPlan lzStump(float half, ZombieColour skin) {
     return plan;
 }
 
-inline ModelPlan lzLimb(float length, float half, ZombieColour c) { return zombieLimb(length, half, c, 0, 1, false); }
+WQ_CONTENT ModelPlan lzLimb(float length, float half, ZombieColour c) { return zombieLimb(length, half, c, 0, 1, false); }
 
 // ---- The brute -------------------------------------------------------------------------------
 
 inline constexpr float bruteForearmLength = 4.4f;
 
-inline ModelPlan bruteArm(LzLook look, float centre) {
+WQ_CONTENT ModelPlan bruteArm(LzLook look, float centre) {
     ModelPlan plan;
     lzForearm(plan, bruteForearmLength, 0.95f, bruteSkin, look, centre);
     zombieBounds(plan);
     return plan;
 }
 
-inline ModelPlan brutePart(int bone) {
+WQ_CONTENT ModelPlan brutePart(int bone) {
     ModelPlan plan;
     switch (bone) {
     case zombie_bone_body:
@@ -152,14 +153,14 @@ inline ModelPlan brutePart(int bone) {
 
 inline constexpr float crawlerForearmLength = 3.6f;
 
-inline ModelPlan crawlerArm(ZombieColour skin, float centre, float shrink) {
+WQ_CONTENT ModelPlan crawlerArm(ZombieColour skin, float centre, float shrink) {
     ModelPlan plan;
     lzForearm(plan, crawlerForearmLength * shrink, 0.42f * shrink, skin, LzLook::plain, centre);
     zombieBounds(plan);
     return plan;
 }
 
-inline ModelPlan crawlerPart(int bone) {
+WQ_CONTENT ModelPlan crawlerPart(int bone) {
     ModelPlan plan;
     switch (bone) {
     case zombie_bone_body:
@@ -212,7 +213,7 @@ inline ModelPlan crawlerPart(int bone) {
 
 // ---- Every model of the group by id ----------------------------------------------------------
 
-inline ModelPlan glowingSac() {
+WQ_CONTENT ModelPlan glowingSac() {
     ModelPlan plan;
     zombieBox(plan, -1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f, { 0.95f, 0.3f, 0.15f });
     zombieBox(plan, -0.5f, -0.5f, -1.1f, 0.5f, 0.5f, 1.1f, { 1.0f, 0.8f, 0.3f });
@@ -220,7 +221,7 @@ inline ModelPlan glowingSac() {
     return plan;
 }
 
-inline ModelPlan largeZombieModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan largeZombieModel(std::uint32_t id) {
     constexpr float thrownCentre = bruteForearmLength * 0.6f, crawlerCentre = crawlerForearmLength * 0.6f;
     const LzLook looks[3] = { LzLook::spiked, LzLook::bandaged, LzLook::swollen };
     if (id == large_zombie_brute_arm_r_plain || id == large_zombie_brute_arm_l_plain) return bruteArm(LzLook::plain, 0.0f);
@@ -246,13 +247,13 @@ inline ModelPlan largeZombieModel(std::uint32_t id) {
 }
 
 // In the order of large_zombie_model_ids.
-inline std::vector<std::vector<std::uint8_t>> largeZombieModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> largeZombieModels() {
     std::vector<std::vector<std::uint8_t>> models;
     for (u32 id : large_zombie_model_ids) models.push_back(writeModel(largeZombieModel(id)));
     return models;
 }
 
-inline wqfix::HabItemInput largeZombiePackItem() {
+WQ_CONTENT wqfix::HabItemInput largeZombiePackItem() {
     return { large_zombie_pack_name, lzPackItem(writeModelPack(largeZombieModels())) };
 }
 

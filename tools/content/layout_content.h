@@ -2,6 +2,7 @@
 // layouts and the side-panel layout the framework draws, and the page-code table of the page
 // models. Used by make_data_pack and the tests; not part of the game.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -20,11 +21,11 @@ struct LayoutInput {
 
 // A part showing its whole picture with its top-left corner at (x, y); the file stores v
 // flipped (the drawing takes 1 - v).
-inline sprite_layout_part wholePicturePart(std::int32_t x, std::int32_t y) {
+WQ_CONTENT sprite_layout_part wholePicturePart(std::int32_t x, std::int32_t y) {
     return { x, y, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0, 1, layout_link_none };
 }
 // A part linked to part `source_part` of the file's layout `source_layout`.
-inline sprite_layout_part linkedPart(std::int32_t x, std::int32_t y, std::uint32_t source_layout, std::uint32_t source_part) {
+WQ_CONTENT sprite_layout_part linkedPart(std::int32_t x, std::int32_t y, std::uint32_t source_layout, std::uint32_t source_part) {
     sprite_layout_part p = wholePicturePart(x, y);
     std::memcpy(&p.u0, &source_layout, 4);
     std::memcpy(&p.v0, &source_part, 4);
@@ -38,7 +39,7 @@ inline const sprite_layout_style kLayoutPlainStyle = { 0.0f, 1.0f, 5 };
 // The framework's layouts in file order (layout_file.h): the page frames sit above and below
 // each page of the open book; the side panels stand in a column at the right edge, moved
 // across by the panels' position.
-inline std::vector<LayoutInput> frameworkLayouts() {
+WQ_CONTENT std::vector<LayoutInput> frameworkLayouts() {
     std::vector<LayoutInput> out(layout_framework_count);
     const std::int32_t frames[4][2] = { { 64, 24 }, { 320, 24 }, { 64, 424 }, { 320, 424 } };
     for (std::uint32_t k = 0; k < 4; ++k)
@@ -49,11 +50,11 @@ inline std::vector<LayoutInput> frameworkLayouts() {
 }
 
 // The page codes name the book's left and right faces (book_page_models.h).
-inline std::vector<std::uint16_t> pageCodeModels() {
+WQ_CONTENT std::vector<std::uint16_t> pageCodeModels() {
     return { book_page_code_models.begin(), book_page_code_models.end() };
 }
 
-inline std::vector<std::uint8_t> writeLayoutFile(const std::vector<LayoutInput>& layouts, const std::vector<std::uint16_t>& pages) {
+WQ_CONTENT std::vector<std::uint8_t> writeLayoutFile(const std::vector<LayoutInput>& layouts, const std::vector<std::uint16_t>& pages) {
     std::vector<std::uint8_t> out(sizeof(layout_file_header) + layouts.size() * sizeof(layout_file_entry));
     auto append = [&](const void* data, std::size_t bytes) {
         const std::uint32_t at = std::uint32_t(out.size());

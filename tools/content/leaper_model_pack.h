@@ -4,6 +4,7 @@
 // and a translucent ripple ring one unit across. Used by the
 // data-pack generator and the tests; not part of the game.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -17,7 +18,7 @@
 
 namespace wqcontent {
 
-inline void leaperBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, const EffectColour& c,
+WQ_CONTENT void leaperBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, const EffectColour& c,
                       bool translucent = false) {
     const float lo[3] = { x0, y0, z0 }, hi[3] = { x1, y1, z1 };
     ModelPart part = boxPart(lo, hi, model_texture_none, c.r, c.g, c.b);
@@ -26,7 +27,7 @@ inline void leaperBox(ModelPlan& plan, float x0, float y0, float z0, float x1, f
 }
 
 // The body with its tail bent by `beat` (-1..1); upside down for the knocked bodies.
-inline ModelPlan leaperBody(float beat, bool belly_up, const EffectColour& skin) {
+WQ_CONTENT ModelPlan leaperBody(float beat, bool belly_up, const EffectColour& skin) {
     ModelPlan plan;
     const float s = belly_up ? -1.0f : 1.0f;
     const EffectColour belly = { 0.85f, 0.82f, 0.7f }, eye = { 0.95f, 0.85f, 0.1f };
@@ -42,7 +43,7 @@ inline ModelPlan leaperBody(float beat, bool belly_up, const EffectColour& skin)
     return plan;
 }
 
-inline ModelPlan leaperModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan leaperModel(std::uint32_t id) {
     const EffectColour skin = { 0.42f, 0.52f, 0.38f };
     if (id >= leaper_first_model && id <= leaper_last_model)
         return leaperBody(std::sin(float(id - leaper_first_model) * 6.2831853f / float(leaper_frame_count)), false, skin);
@@ -58,12 +59,12 @@ inline ModelPlan leaperModel(std::uint32_t id) {
     return plan;
 }
 
-inline std::vector<std::vector<std::uint8_t>> leaperModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> leaperModels() {
     std::vector<std::vector<std::uint8_t>> out;
     for (const std::uint32_t id : leaper_model_ids) out.push_back(writeModel(leaperModel(id)));
     return out;
 }
 
-inline wqfix::HabItemInput leaperPackItem() { return { leaper_pack_name, lzPackItem(writeModelPack(leaperModels())) }; }
+WQ_CONTENT wqfix::HabItemInput leaperPackItem() { return { leaper_pack_name, lzPackItem(writeModelPack(leaperModels())) }; }
 
 }  // namespace wqcontent

@@ -3,6 +3,7 @@
 // (where the two tiles this group lacks leave the cleared screen), NOW LOADING across its middle
 // and with the font 読み込み中 under it; each tile is its 128 x 128 piece.
 #pragma once
+#include "content_linkage.h"
 
 #include "loading_backdrop_pictures.h"
 #include "picture_canvas.h"
@@ -14,7 +15,7 @@ inline constexpr int kLoadingWordsTop = 200;
 inline constexpr int kLoadingCaptionTop = 250;
 inline constexpr int kLoadingBlackFrom = 384;   // the bottom row of tiles is black
 
-inline PictureCanvas loadingBackdrop(PictureFont font) {
+WQ_CONTENT PictureCanvas loadingBackdrop(PictureFont font) {
     const int side = loading_backdrop_tile_side;
     PictureCanvas c(side * int(loading_backdrop_columns), side * int(loading_backdrop_rows));
     auto mix = [](int a, int b, int t, int span) { return unsigned(a + (b - a) * t / span); };
@@ -30,7 +31,7 @@ inline PictureCanvas loadingBackdrop(PictureFont font) {
     return c;
 }
 
-inline bool drawLoadingBackdropPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawLoadingBackdropPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     for (u32 tile = 0; tile < loading_backdrop_own_tiles; ++tile) {
         if (p.id != loading_backdrop_tile_picture(tile)) continue;
         const PictureCanvas whole = loadingBackdrop(font);

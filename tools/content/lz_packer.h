@@ -4,6 +4,7 @@
 // decoder will want its next bit; the end marker last. Greedy over hash chains. Used by the
 // data-pack tools, the tests and the fuzz seeds; not part of the game.
 #pragma once
+#include "content_linkage.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -34,12 +35,12 @@ private:
 
 // Token writers, also used by tests to build streams by hand. Lengths and distances must be
 // in the ranges the format allows; long_match chooses the length-byte form above 9 bytes.
-inline void lzLiteral(LzBitWriter& w, std::uint8_t value) {
+WQ_CONTENT void lzLiteral(LzBitWriter& w, std::uint8_t value) {
     w.bit(1);
     w.byte(value);
 }
 
-inline void lzShortMatch(LzBitWriter& w, unsigned length, unsigned distance) {  // 2..5, 1..256
+WQ_CONTENT void lzShortMatch(LzBitWriter& w, unsigned length, unsigned distance) {  // 2..5, 1..256
     const unsigned code = length - 2;
     w.bit(0);
     w.bit(0);
@@ -50,7 +51,7 @@ inline void lzShortMatch(LzBitWriter& w, unsigned length, unsigned distance) {  
 
 // 3..9 from 1..8192 back, or 1..256 from 1..8191 back (8192 with the length byte would
 // make the end word 0).
-inline void lzLongMatch(LzBitWriter& w, unsigned length, unsigned distance) {
+WQ_CONTENT void lzLongMatch(LzBitWriter& w, unsigned length, unsigned distance) {
     const bool length_byte = length < 3 || length > 9;
     const unsigned word = ((8192 - distance) << 3) | (length_byte ? 0 : length - 2);
     w.bit(0);
@@ -60,14 +61,14 @@ inline void lzLongMatch(LzBitWriter& w, unsigned length, unsigned distance) {
     if (length_byte) w.byte(length - 1);
 }
 
-inline void lzEnd(LzBitWriter& w) {
+WQ_CONTENT void lzEnd(LzBitWriter& w) {
     w.bit(0);
     w.bit(1);
     w.byte(0);
     w.byte(0);
 }
 
-inline std::vector<std::uint8_t> lzPack(const std::vector<std::uint8_t>& input) {
+WQ_CONTENT std::vector<std::uint8_t> lzPack(const std::vector<std::uint8_t>& input) {
     constexpr std::size_t kWindow = 8192, kLongest = 256, kDepth = 128, kHashSize = 1 << 12;
     const std::size_t n = input.size();
     std::vector<std::uint8_t> out;
@@ -123,7 +124,7 @@ inline std::vector<std::uint8_t> lzPack(const std::vector<std::uint8_t>& input) 
 }
 
 // A packed item: the unpacked size (u32, little-endian), then the stream.
-inline std::vector<std::uint8_t> lzPackItem(const std::vector<std::uint8_t>& input) {
+WQ_CONTENT std::vector<std::uint8_t> lzPackItem(const std::vector<std::uint8_t>& input) {
     const std::uint32_t size = std::uint32_t(input.size());
     std::vector<std::uint8_t> item = {std::uint8_t(size), std::uint8_t(size >> 8), std::uint8_t(size >> 16),
                                       std::uint8_t(size >> 24)};

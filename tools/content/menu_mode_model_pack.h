@@ -2,6 +2,7 @@
 // textured face per entry, in one model pack for "POL.HAB", and the faces' texture file for
 // "TEX.HAB". Used by the data-pack generator and the tests; not part of the game.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -17,7 +18,7 @@ namespace wqcontent {
 
 // A point of the plate, in the plate's own frame (centred, face toward +z), placed on the drum:
 // leaned about x, then moved out to its place from the axis.
-inline ModelVertex modePlacePlateVertex(ModelVertex v) {
+WQ_CONTENT ModelVertex modePlacePlateVertex(ModelVertex v) {
     const float a = float(menu_mode_plate_lean) * 6.28318530718f / 65536.0f;
     const float c = std::cos(a), s = std::sin(a);
     const float y = v.y * c - v.z * s, z = v.y * s + v.z * c;
@@ -27,7 +28,7 @@ inline ModelVertex modePlacePlateVertex(ModelVertex v) {
     return v;
 }
 
-inline ModelPlan modePlateModel(std::uint32_t k) {
+WQ_CONTENT ModelPlan modePlateModel(std::uint32_t k) {
     const float hw = menu_mode_plate_width / 2, hh = menu_mode_plate_height / 2, hd = menu_mode_plate_depth / 2;
     ModelPlan plan;
     const float lo[3] = { -hw - 0.3f, -hh - 0.3f, -hd }, hi[3] = { hw + 0.3f, hh + 0.3f, hd };
@@ -55,14 +56,14 @@ inline ModelPlan modePlateModel(std::uint32_t k) {
     return plan;
 }
 
-inline std::vector<std::vector<std::uint8_t>> modePlateModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> modePlateModels() {
     std::vector<std::vector<std::uint8_t>> out;
     for (std::uint32_t k = 0; k < menu_mode_model_count; ++k) out.push_back(writeModel(modePlateModel(k)));
     return out;
 }
 
 // The faces as R5G6B5, top row first, in the order and at the offsets of the record table.
-inline std::vector<std::uint8_t> modePlateTexels(PictureFont font) {
+WQ_CONTENT std::vector<std::uint8_t> modePlateTexels(PictureFont font) {
     std::vector<std::uint8_t> out(menu_mode_texture_bytes, 0);
     for (std::uint32_t k = 0; k < menu_mode_model_count; ++k) {
         const PictureCanvas c = modePlateFace(k, font);
@@ -78,10 +79,10 @@ inline std::vector<std::uint8_t> modePlateTexels(PictureFont font) {
     return out;
 }
 
-inline wqfix::HabItemInput modePlatePackItem() {
+WQ_CONTENT wqfix::HabItemInput modePlatePackItem() {
     return { menu_mode_model_pack_name, lzPackItem(writeModelPack(modePlateModels())) };
 }
-inline wqfix::HabItemInput modePlateTextureItem(PictureFont font) {
+WQ_CONTENT wqfix::HabItemInput modePlateTextureItem(PictureFont font) {
     return { menu_mode_texture_name, lzPackItem(modePlateTexels(font)) };
 }
 

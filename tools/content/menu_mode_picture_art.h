@@ -3,6 +3,7 @@
 // here first. Block letters of the canvas (with the few this screen needs added), Japanese
 // through the game font's glyphs.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <string>
@@ -19,17 +20,17 @@ inline constexpr BlockGlyph kModeExtraGlyphs[] = {
     { 'X', { 0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11 } },
 };
 
-inline const BlockGlyph* modeGlyph(char c) {
+WQ_CONTENT const BlockGlyph* modeGlyph(char c) {
     for (const BlockGlyph& g : kModeExtraGlyphs)
         if (g.c == c) return &g;
     return blockGlyph(c);
 }
 
-inline int modeTextWidth(const std::string& s, int scale) { return int(s.size()) * 6 * scale - scale; }
+WQ_CONTENT int modeTextWidth(const std::string& s, int scale) { return int(s.size()) * 6 * scale - scale; }
 
 // Block letters with a black outline, as the canvas's own text, over the alphabet `glyph` reads.
 using BlockGlyphLookup = const BlockGlyph* (*)(char);
-inline void outlinedBlockText(PictureCanvas& c, int x, int y, const std::string& s, int scale, std::uint16_t ink,
+WQ_CONTENT void outlinedBlockText(PictureCanvas& c, int x, int y, const std::string& s, int scale, std::uint16_t ink,
                               BlockGlyphLookup glyph) {
     for (int pass = 0; pass < 2; ++pass) {
         int cx = x;
@@ -48,10 +49,10 @@ inline void outlinedBlockText(PictureCanvas& c, int x, int y, const std::string&
 }
 
 // The same over the wider alphabet.
-inline void modeText(PictureCanvas& c, int x, int y, const std::string& s, int scale, std::uint16_t ink) {
+WQ_CONTENT void modeText(PictureCanvas& c, int x, int y, const std::string& s, int scale, std::uint16_t ink) {
     outlinedBlockText(c, x, y, s, scale, ink, modeGlyph);
 }
-inline void modeTextCentred(PictureCanvas& c, int y, const std::string& s, int scale, std::uint16_t ink) {
+WQ_CONTENT void modeTextCentred(PictureCanvas& c, int y, const std::string& s, int scale, std::uint16_t ink) {
     modeText(c, (c.width() - modeTextWidth(s, scale)) / 2, y, s, scale, ink);
 }
 
@@ -73,7 +74,7 @@ inline constexpr ModePlateText kModePlates[] = {
 
 // Plate k's face, 256 x 64: a steel-blue ground darkening downwards in a gold rim, the name
 // in large white letters over the caption.
-inline PictureCanvas modePlateFace(std::uint32_t k, PictureFont font) {
+WQ_CONTENT PictureCanvas modePlateFace(std::uint32_t k, PictureFont font) {
     PictureCanvas c(256, 64);
     for (int y = 0; y < 64; ++y) c.fill(0, y, 256, y + 1, argb1555(40, unsigned(70 - y / 2), unsigned(150 - y)));
     c.border(0, 0, 256, 64, 3, kPictureLogoInk);
@@ -134,14 +135,14 @@ inline constexpr ModeStripText kModeGoalEntry = {
       "" } };   // ゴールを目指す五つのコースに挑みます
 
 // The entry text of a caption, label or explanation picture, null for other ids.
-inline const ModeStripText* modeEntryOf(int id, int first, int goal_id) {
+WQ_CONTENT const ModeStripText* modeEntryOf(int id, int first, int goal_id) {
     if (id >= first && id < first + int(mode_strip_entry_total)) return &kModeStripEntries[id - first];
     return id == goal_id ? &kModeGoalEntry : nullptr;
 }
 
 // The ring backdrop, 640 x 480: a deep red that fades to black at the edges, with faint
 // rings round the drum's place on the screen.
-inline std::uint16_t modeRingTexel(int x, int y) {
+WQ_CONTENT std::uint16_t modeRingTexel(int x, int y) {
     const int dx = x - 320, dy = y - 240;
     const int d2 = dx * dx + dy * dy;
     int r = 0;
@@ -153,7 +154,7 @@ inline std::uint16_t modeRingTexel(int x, int y) {
 }
 
 // The strip backdrop, 640 x 512: a night blue with a lighter band behind the slots.
-inline std::uint16_t modeStripTexel(int x, int y) {
+WQ_CONTENT std::uint16_t modeStripTexel(int x, int y) {
     const bool band = y >= 86 && y < 302;
     const bool line = y == 86 || y == 301 || ((x / 4 + y / 4) % 16 == 0 && band);
     if (line) return argb1555(90, 110, 180);
@@ -162,7 +163,7 @@ inline std::uint16_t modeStripTexel(int x, int y) {
     return argb1555(shade / 2, shade / 2 + 4, shade + 16);
 }
 
-inline void modeFrame(PictureCanvas& c) {
+WQ_CONTENT void modeFrame(PictureCanvas& c) {
     const int w = mode_frame_width, h = mode_frame_height;
     c.fill(4, 4, w - 4, h - 4, argb1555(16, 24, 64));
     c.border(0, 0, w, h, 4, kPictureBorder);
@@ -170,14 +171,14 @@ inline void modeFrame(PictureCanvas& c) {
 }
 
 // A ring just inside the frame's border, in white so the draw's tint colours it.
-inline void modeHighlight(PictureCanvas& c) {
+WQ_CONTENT void modeHighlight(PictureCanvas& c) {
     const int x0 = (256 - mode_frame_width) / 2 + mode_highlight_inset, y0 = (256 - mode_frame_height) / 2 + mode_highlight_inset;
     c.border(x0, y0, x0 + mode_frame_width - 2 * mode_highlight_inset, y0 + mode_frame_height - 2 * mode_highlight_inset, 5,
              kPictureInk);
 }
 
 // A left-pointing triangle with an outline, in the rows above the neighbour labels' names.
-inline void modeArrow(PictureCanvas& c) {
+WQ_CONTENT void modeArrow(PictureCanvas& c) {
     const int top = mode_arrow_ink_top, rows = mode_arrow_ink_bottom - mode_arrow_ink_top, mid = rows / 2;
     for (int r = 0; r < rows; ++r) {
         const int half = r < mid ? r : rows - 1 - r;
@@ -194,7 +195,7 @@ inline constexpr const char* kModeNotYetLines[2] = {
 };
 
 // The not-yet panel: the message over the key that closes it, in the top left 400 x 96.
-inline void modeNotYetPanel(PictureCanvas& c, PictureFont font) {
+WQ_CONTENT void modeNotYetPanel(PictureCanvas& c, PictureFont font) {
     const int w = mode_not_yet_width, h = mode_not_yet_height;
     c.fill(0, 0, w, h, kPicturePanel);
     if (!font) {
@@ -209,7 +210,7 @@ inline void modeNotYetPanel(PictureCanvas& c, PictureFont font) {
     c.glyphText(x + modeTextWidth(keys, 2) + 12, 56, kModeNotYetLines[1], *font, kPictureInk);
 }
 
-inline bool drawMenuModePicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawMenuModePicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     const int id = p.id;
     if (id >= picture_mode_ring_tile0 && id < picture_mode_ring_tile0 + int(mode_ring_tile_count)) {
         const int k = id - picture_mode_ring_tile0;

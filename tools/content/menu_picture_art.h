@@ -2,6 +2,7 @@
 // The band panel the heading layers and small dialogs cut their pieces from, the window
 // frame's eight pieces and the menu background's twenty tiles.
 #pragma once
+#include "content_linkage.h"
 
 #include "menu_pictures.h"
 #include "picture_canvas.h"
@@ -12,7 +13,7 @@ inline const std::uint16_t kMenuFrameLine = argb1555(200, 216, 255);
 
 // The band panel: a red ground in a gold border with a dark inner line, inside the corner
 // pieces of menu_pictures.h, so that each cut strip repeats along its stretch.
-inline void drawMenuBandPanel(PictureCanvas& c) {
+WQ_CONTENT void drawMenuBandPanel(PictureCanvas& c) {
     const int w = c.width(), h = c.height();
     c.fill(0, 0, w, h, kPictureLogo);
     c.border(0, 0, w, h, 2, kPictureLogoInk);
@@ -25,7 +26,7 @@ inline void drawMenuBandPanel(PictureCanvas& c) {
 
 // A frame piece: a two-pixel line on its outer sides with a dark line inside it; the rest is
 // clear, since the frame leaves the window's inside to what is drawn there.
-inline void drawMenuFramePiece(PictureCanvas& c, std::uint16_t id) {
+WQ_CONTENT void drawMenuFramePiece(PictureCanvas& c, std::uint16_t id) {
     const int s = c.width();
     const bool top = id == picture_frame_top_left || id == picture_frame_top || id == picture_frame_top_right;
     const bool bottom = id == picture_frame_bottom_left || id == picture_frame_bottom || id == picture_frame_bottom_right;
@@ -49,13 +50,13 @@ inline void drawMenuFramePiece(PictureCanvas& c, std::uint16_t id) {
 
 // The whole menu background, 640 x 512, of which each tile is one 128-pixel square: a night
 // blue that darkens downwards under a faint diagonal lattice.
-inline std::uint16_t menuBackgroundTexel(int x, int y) {
+WQ_CONTENT std::uint16_t menuBackgroundTexel(int x, int y) {
     const unsigned shade = unsigned(48 - y * 32 / 512);
     const bool lattice = ((x + y) & 31) == 0 || ((x - y) & 31) == 0;
     return lattice ? argb1555(shade + 24, shade + 40, shade + 88) : argb1555(shade / 2, shade, shade + 40);
 }
 
-inline bool drawMenuPicture(PictureCanvas& c, const picture_def& p) {
+WQ_CONTENT bool drawMenuPicture(PictureCanvas& c, const picture_def& p) {
     const std::uint16_t id = p.id;
     if (id == picture_menu_panel_band) {
         drawMenuBandPanel(c);

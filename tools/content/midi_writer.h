@@ -1,6 +1,7 @@
 // Standard MIDI files (format 0, one track) from a score of notes, for the synthesiser that
 // renders the game's music at build time.
 #pragma once
+#include "content_linkage.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,7 +26,7 @@ struct MidiScore {
     std::vector<MidiNote> notes;
 };
 
-inline void midiVariable(std::vector<std::uint8_t>& out, std::uint32_t value) {
+WQ_CONTENT void midiVariable(std::vector<std::uint8_t>& out, std::uint32_t value) {
     std::uint8_t bytes[5];
     int n = 0;
     bytes[n++] = value & 0x7F;
@@ -33,13 +34,13 @@ inline void midiVariable(std::vector<std::uint8_t>& out, std::uint32_t value) {
     while (n--) out.push_back(bytes[n]);
 }
 
-inline void midiBig(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+WQ_CONTENT void midiBig(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
     for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 // The file's bytes. Notes past the score's length are cut at it; at one tick a note's end
 // comes before another's start, so a repeated key sounds again.
-inline std::vector<std::uint8_t> midiFile(const MidiScore& score) {
+WQ_CONTENT std::vector<std::uint8_t> midiFile(const MidiScore& score) {
     struct Event {
         std::uint32_t tick;
         std::uint8_t order;   // 0 ends, 1 starts

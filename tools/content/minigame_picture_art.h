@@ -3,6 +3,7 @@
 // captions and descriptions block letters; the countdown and finish signs and the timed games'
 // HUD are lettering and digits.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <string>
@@ -27,7 +28,7 @@ inline constexpr const char* kMinigameHints[15] = {
     "SURVIVE THE TIME", "HOLD THE STREET", "DO NOT BE HIT", "HITS COST TIME", "THE BEST RESULTS",
 };
 
-inline void minigameIcon(PictureCanvas& c, std::uint32_t index) {
+WQ_CONTENT void minigameIcon(PictureCanvas& c, std::uint32_t index) {
     const std::uint16_t grounds[5] = { argb1555(40, 90, 170), argb1555(150, 40, 40), argb1555(40, 130, 60),
                                        argb1555(150, 110, 30), argb1555(100, 50, 140) };
     // Drawn 24 pixels left of the ring's frame: the tile fills the frame's inside.
@@ -49,7 +50,7 @@ inline void minigameIcon(PictureCanvas& c, std::uint32_t index) {
     vsText(c, (left + right - vsTextWidth(label, 6)) / 2, (top + bottom - 42) / 2, label, 6, kPictureInk);
 }
 
-inline bool drawMinigamePicture(PictureCanvas& c, const picture_def& p, PictureFont) {
+WQ_CONTENT bool drawMinigamePicture(PictureCanvas& c, const picture_def& p, PictureFont) {
     const int id = p.id;
     for (std::uint32_t i = 0; i < 15; ++i) {
         if (id == minigame_icon_pictures[i]) return minigameIcon(c, i), true;

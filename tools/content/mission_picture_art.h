@@ -4,6 +4,7 @@
 // CLEAR or a red FAILED band; the time limit's digits in red and the counter's in yellow with
 // its "のこり .. 体" frame.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstring>
 
@@ -36,9 +37,9 @@ inline constexpr StencilLetter kStencilLetters[] = {
 };
 
 // The letters' ink: a bright yellow that deepens to orange toward the foot.
-inline std::uint16_t stencilInk(int row) { return argb1555(255, unsigned(232 - 12 * row), unsigned(72 - 6 * row)); }
+WQ_CONTENT std::uint16_t stencilInk(int row) { return argb1555(255, unsigned(232 - 12 * row), unsigned(72 - 6 * row)); }
 
-inline void stencilLetter(PictureCanvas& c, const StencilLetter& l) {
+WQ_CONTENT void stencilLetter(PictureCanvas& c, const StencilLetter& l) {
     const int cols = int(std::strlen(l.rows[0]));
     const int x0 = (c.width() - cols * kStencilCell) / 2, y0 = (c.height() - 10 * kStencilCell) / 2;
     for (int pass = 0; pass < 2; ++pass)
@@ -53,7 +54,7 @@ inline void stencilLetter(PictureCanvas& c, const StencilLetter& l) {
 
 // Shift-JIS text from the font's glyphs at twice their size (48 pixels a glyph), outlined in
 // black two pixels wide. Returns the width drawn.
-inline int bigGlyphText(PictureCanvas& c, int x, int y, const char* sjis, const std::vector<std::uint8_t>& font,
+WQ_CONTENT int bigGlyphText(PictureCanvas& c, int x, int y, const char* sjis, const std::vector<std::uint8_t>& font,
                         std::uint16_t ink) {
     const int side = int(font_glyph_side);
     for (int pass = 0; pass < 2; ++pass) {
@@ -100,7 +101,7 @@ inline const std::uint16_t kMissionTimerInk = argb1555(255, 88, 56);
 
 // The verdict: a band across the picture's lower half (the upper half stays clear, under the
 // banner's letters) with the word in block capitals and in Japanese.
-inline void missionResult(PictureCanvas& c, bool won, PictureFont font) {
+WQ_CONTENT void missionResult(PictureCanvas& c, bool won, PictureFont font) {
     const int top = 30, bottom = 62;
     c.fill(6, top, c.width() - 6, bottom, won ? kMissionWonBand : kMissionLostBand);
     c.border(6, top, c.width() - 6, bottom, 2, kPictureOutline);
@@ -113,7 +114,7 @@ inline void missionResult(PictureCanvas& c, bool won, PictureFont font) {
 
 // Draws picture `p` when it is one of the missions' and returns true; false leaves it to the
 // other screens.
-inline bool drawMissionPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawMissionPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     for (const StencilLetter& l : kStencilLetters)
         if (p.id == l.picture) {
             stencilLetter(c, l);

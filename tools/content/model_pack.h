@@ -3,6 +3,7 @@
 // with the textures drawn here. Also the generated figures of many parts that the renderer's
 // benchmark draws.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -21,7 +22,7 @@ namespace wqcontent {
 
 // The six faces of the box (x0, y0, z0) - (x1, y1, z1) as a packed triangle list: the two
 // triangles of a face share two vertices, which the packed stream stores once.
-inline ModelBlock boxBlock(const float lo[3], const float hi[3]) {
+WQ_CONTENT ModelBlock boxBlock(const float lo[3], const float hi[3]) {
     ModelBlock block;
     block.flags = model_block_triangles | model_block_packed;
     struct Face {
@@ -48,7 +49,7 @@ inline ModelBlock boxBlock(const float lo[3], const float hi[3]) {
     return block;
 }
 
-inline void sphereOfBox(const float lo[3], const float hi[3], float* sphere) {
+WQ_CONTENT void sphereOfBox(const float lo[3], const float hi[3], float* sphere) {
     float r2 = 0;
     for (int i = 0; i < 3; ++i) {
         sphere[i] = (lo[i] + hi[i]) * 0.5f;
@@ -76,7 +77,7 @@ struct VertexBox {
     void sphere(float* out) const { sphereOfBox(lo, hi, out); }
 };
 
-inline ModelPart boxPart(const float lo[3], const float hi[3], std::uint32_t texture, float r, float g, float b) {
+WQ_CONTENT ModelPart boxPart(const float lo[3], const float hi[3], std::uint32_t texture, float r, float g, float b) {
     ModelPart part;
     part.texture = texture;
     part.colour[1] = r, part.colour[2] = g, part.colour[3] = b;
@@ -86,7 +87,7 @@ inline ModelPart boxPart(const float lo[3], const float hi[3], std::uint32_t tex
 }
 
 // A 4 x 4 tile in y = 0, facing up, one strip.
-inline ModelPlan groundTile() {
+WQ_CONTENT ModelPlan groundTile() {
     ModelPlan plan;
     plan.bounds[3] = 2.9f;
     ModelPart part;
@@ -101,7 +102,7 @@ inline ModelPlan groundTile() {
     return plan;
 }
 
-inline ModelPlan boxProp() {
+WQ_CONTENT ModelPlan boxProp() {
     ModelPlan plan;
     const float lo[3] = { -0.5f, 0, -0.5f }, hi[3] = { 0.5f, 1, 0.5f };
     plan.parts.push_back(boxPart(lo, hi, model_texture_crate, 1, 1, 1));
@@ -110,7 +111,7 @@ inline ModelPlan boxProp() {
 }
 
 // Torso, head, two arms and two legs, each a box.
-inline ModelPlan lowPolyFigure() {
+WQ_CONTENT ModelPlan lowPolyFigure() {
     struct Piece {
         float lo[3], hi[3];
         std::uint32_t texture;
@@ -133,7 +134,7 @@ inline ModelPlan lowPolyFigure() {
 
 // A figure of `parts` boxes in a column of rings, untextured or with the cloth texture in
 // turn; its bounds hold all of them.
-inline ModelPlan generatedFigure(int parts) {
+WQ_CONTENT ModelPlan generatedFigure(int parts) {
     ModelPlan plan;
     for (int i = 0; i < parts; ++i) {
         const float a = float(i % 8) * 0.785398f, y = float(i / 8) * 0.4f;
@@ -147,7 +148,7 @@ inline ModelPlan generatedFigure(int parts) {
 }
 
 // The texture file's pixels, in the order and at the offsets of the record table.
-inline std::vector<std::uint8_t> contentTexturePixels() {
+WQ_CONTENT std::vector<std::uint8_t> contentTexturePixels() {
     std::vector<std::uint8_t> out(model_content_texture_bytes, 0);
     auto put = [&](const picture_record& r, int x, int y, std::uint16_t texel) {
         const std::size_t at = r.data_offset + (std::size_t(y) * std::size_t(r.width) + std::size_t(x)) * 2;
@@ -170,7 +171,7 @@ inline std::vector<std::uint8_t> contentTexturePixels() {
     return out;
 }
 
-inline std::vector<std::vector<std::uint8_t>> contentModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> contentModels() {
     std::vector<std::vector<std::uint8_t>> models = { writeModel(groundTile()), writeModel(boxProp()), writeModel(rainStreak()),
                                                       writeModel(viewQuad()), writeModel(skyDome()), writeModel(horizonRing()) };
     for (const HitMarkLook& look : hit_mark_looks) models.push_back(writeModel(hitMark(look)));
@@ -180,9 +181,9 @@ inline std::vector<std::vector<std::uint8_t>> contentModels() {
 
 // The two archive items: {pack name, packed pack} for "POL.HAB", {texture name, packed texels}
 // for "TEX.HAB".
-inline wqfix::HabItemInput contentModelPackItem() {
+WQ_CONTENT wqfix::HabItemInput contentModelPackItem() {
     return { model_content_pack_name, lzPackItem(writeModelPack(contentModels())) };
 }
-inline wqfix::HabItemInput contentTextureItem() { return { model_content_texture_name, lzPackItem(contentTexturePixels()) }; }
+WQ_CONTENT wqfix::HabItemInput contentTextureItem() { return { model_content_texture_name, lzPackItem(contentTexturePixels()) }; }
 
 }  // namespace wqcontent

@@ -2,6 +2,7 @@
 // texture files. Used by the data-pack generator, the tests and the benchmarks; not part of the
 // game.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -46,7 +47,7 @@ struct ModelPlan {
 
 // The first word of a whole vertex has its lowest bit set: x is nudged by one unit in the last
 // place at most.
-inline float markedWhole(float x) {
+WQ_CONTENT float markedWhole(float x) {
     std::uint32_t bits;
     std::memcpy(&bits, &x, 4);
     bits |= 1u;
@@ -54,20 +55,20 @@ inline float markedWhole(float x) {
     return x;
 }
 
-inline void putF32(std::vector<std::uint8_t>& b, std::size_t at, float v) {
+WQ_CONTENT void putF32(std::vector<std::uint8_t>& b, std::size_t at, float v) {
     std::uint32_t bits;
     std::memcpy(&bits, &v, 4);
     wqfix::putLe32(b, at, bits);
 }
 
-inline void appendVertex(std::vector<std::uint8_t>& out, const ModelVertex& v) {
+WQ_CONTENT void appendVertex(std::vector<std::uint8_t>& out, const ModelVertex& v) {
     const std::size_t at = out.size();
     out.resize(at + sizeof(model_vertex));
     const float f[8] = { markedWhole(v.x), v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v };
     for (int i = 0; i < 8; ++i) putF32(out, at + 4 * i, f[i]);
 }
 
-inline std::int32_t blockCount(const ModelBlock& b) {
+WQ_CONTENT std::int32_t blockCount(const ModelBlock& b) {
     const auto n = static_cast<std::int32_t>(b.vertices.size());
     if (b.flags & model_block_strip) return n;
     if (b.flags & model_block_triangles) return n / 3;
@@ -77,7 +78,7 @@ inline std::int32_t blockCount(const ModelBlock& b) {
 
 // The model's bytes. Packed blocks share repeated vertices: a vertex equal to one already
 // written whole (anywhere earlier in the model) becomes an 8-byte back reference to it.
-inline std::vector<std::uint8_t> writeModel(const ModelPlan& plan) {
+WQ_CONTENT std::vector<std::uint8_t> writeModel(const ModelPlan& plan) {
     std::vector<std::uint8_t> out(sizeof(model_header), 0);
     struct Written {
         ModelVertex v;
@@ -128,7 +129,7 @@ inline std::vector<std::uint8_t> writeModel(const ModelPlan& plan) {
 // A model pack (model_pack_format.h): a directory of one entry per model and one more giving
 // the end, then the models, each on a model_pack_alignment boundary with its data at its start.
 // A model whose flag in `hierarchy` is set is marked as a hierarchy (its bytes as given).
-inline std::vector<std::uint8_t> writeModelPack(const std::vector<std::vector<std::uint8_t>>& models,
+WQ_CONTENT std::vector<std::uint8_t> writeModelPack(const std::vector<std::vector<std::uint8_t>>& models,
                                                 const std::vector<bool>& hierarchy = {}) {
     constexpr std::size_t align = model_pack_alignment;
     const std::size_t directory = (models.size() + 1) * sizeof(model_pack_entry);
@@ -147,7 +148,7 @@ inline std::vector<std::uint8_t> writeModelPack(const std::vector<std::vector<st
 }
 
 // 16-bit R5G6B5 texel from 8-bit channels.
-inline std::uint16_t rgb565(unsigned r, unsigned g, unsigned b) {
+WQ_CONTENT std::uint16_t rgb565(unsigned r, unsigned g, unsigned b) {
     return static_cast<std::uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
 }
 

@@ -5,6 +5,7 @@
 // motion must hold the data frames that its frame count there needs (motion_data_frames), at
 // the bone count of the model type that plays it: motionFrames() builds such a plan.
 #pragma once
+#include "content_linkage.h"
 
 #include <array>
 #include <cstdint>
@@ -44,19 +45,19 @@ struct MotionPlan {
     std::vector<MotionTreeKey> keys;         // kind tree (missing channels are 0)
 };
 
-inline void motionPutLe16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) {
+WQ_CONTENT void motionPutLe16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) {
     b[at] = std::uint8_t(v);
     b[at + 1] = std::uint8_t(v >> 8);
 }
 
-inline void motionPutF32(std::vector<std::uint8_t>& b, std::size_t at, float v) {
+WQ_CONTENT void motionPutF32(std::vector<std::uint8_t>& b, std::size_t at, float v) {
     std::uint32_t bits;
     std::memcpy(&bits, &v, 4);
     wqfix::putLe32(b, at, bits);
 }
 
 // The motion's bytes: its header, then its records.
-inline std::vector<std::uint8_t> writeMotion(const MotionPlan& plan) {
+WQ_CONTENT std::vector<std::uint8_t> writeMotion(const MotionPlan& plan) {
     const bool entries = plan.kind == motion_kind_entries, tree = plan.kind == motion_kind_tree;
     const std::uint32_t bones = entries ? 0 : plan.bones;
     const std::size_t count = entries ? plan.entries.size() : tree ? plan.keys.size() : plan.frames.size();
@@ -93,7 +94,7 @@ inline std::vector<std::uint8_t> writeMotion(const MotionPlan& plan) {
 
 // A set file: one u32 offset per motion, then the motions in that order, each on a 4-byte
 // boundary (every motion's size is a multiple of 4 already).
-inline std::vector<std::uint8_t> writeMotionSet(const std::vector<std::vector<std::uint8_t>>& motions) {
+WQ_CONTENT std::vector<std::uint8_t> writeMotionSet(const std::vector<std::vector<std::uint8_t>>& motions) {
     std::vector<std::uint8_t> out(motions.size() * 4, 0);
     for (std::size_t i = 0; i < motions.size(); ++i) {
         wqfix::putLe32(out, i * 4, static_cast<std::uint32_t>(out.size()));
@@ -105,22 +106,22 @@ inline std::vector<std::uint8_t> writeMotionSet(const std::vector<std::vector<st
 
 // From the tables: a motion's frame count N, a model type's bone count, a set's item name and
 // its motions in list order.
-inline std::int16_t motionTableFrameCount(std::uint16_t motion) {
+WQ_CONTENT std::int16_t motionTableFrameCount(std::uint16_t motion) {
     for (const motion_def& d : motion_defs)
         if (d.motion == motion) return d.frame_count;
     return 0;
 }
-inline std::uint32_t motionTableBones(std::uint16_t model_type) {
+WQ_CONTENT std::uint32_t motionTableBones(std::uint16_t model_type) {
     for (const model_type_def& d : model_type_defs)
         if (d.type == model_type) return d.bones > 0 ? std::uint32_t(d.bones) : 0u;
     return 0;
 }
-inline std::string motionSetItemName(std::uint16_t set) {
+WQ_CONTENT std::string motionSetItemName(std::uint16_t set) {
     for (const motion_set_def& d : motion_set_defs)
         if (d.set == set) return d.item_name;
     return {};
 }
-inline std::vector<std::uint16_t> motionSetList(std::uint16_t set) {
+WQ_CONTENT std::vector<std::uint16_t> motionSetList(std::uint16_t set) {
     std::vector<std::uint16_t> ids;
     for (const motion_def& d : motion_defs)
         if (d.set == set) ids.push_back(d.motion);
@@ -129,7 +130,7 @@ inline std::vector<std::uint16_t> motionSetList(std::uint16_t set) {
 
 // A frame motion for `model_type` holding every data frame the motion's table frame count
 // needs, each made by `frame(data_frame, bones)`.
-inline MotionPlan motionFrames(std::uint16_t motion, std::uint16_t model_type,
+WQ_CONTENT MotionPlan motionFrames(std::uint16_t motion, std::uint16_t model_type,
                                const std::function<MotionFrame(std::uint32_t data_frame, std::uint32_t bones)>& frame) {
     MotionPlan plan;
     plan.bones = motionTableBones(model_type);
@@ -145,7 +146,7 @@ inline MotionPlan motionFrames(std::uint16_t motion, std::uint16_t model_type,
 // The set's archive item: its motions written in list order from `motions` (motion id ->
 // bytes of writeMotion); a motion of the list that is missing there is written empty-handed as
 // a header of no records, which the game refuses, so a test sees it at once.
-inline wqfix::HabItemInput motionSetItem(std::uint16_t set, const std::map<std::uint16_t, std::vector<std::uint8_t>>& motions) {
+WQ_CONTENT wqfix::HabItemInput motionSetItem(std::uint16_t set, const std::map<std::uint16_t, std::vector<std::uint8_t>>& motions) {
     std::vector<std::vector<std::uint8_t>> ordered;
     for (std::uint16_t id : motionSetList(set)) {
         const auto found = motions.find(id);

@@ -6,6 +6,7 @@
 // wider and wider (the speaking row opens it a little, the shouting row wide, with the teeth
 // bared). The rider is a person in dull armour with a red plume on its helmet.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -28,7 +29,7 @@ inline constexpr HumanLook mountedRiderLook = {
 };
 
 // Head frame k (732 + k): the jaw opens by `open` (0 shut .. 1 wide).
-inline ModelPlan mountHead(std::uint32_t k) {
+WQ_CONTENT ModelPlan mountHead(std::uint32_t k) {
     const float open = k <= 8 ? 0.12f * float(k >= 2 ? k - 2 : 0) : 0.55f + 0.08f * float(k - 9);
     ModelPlan p;
     humanBox(p, -1.6f, -0.6f, -3.6f, 1.6f, 1.8f, 0.6f, mountHide);                   // skull
@@ -41,7 +42,7 @@ inline ModelPlan mountHead(std::uint32_t k) {
     return humanBounded(p);
 }
 
-inline ModelPlan mountModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan mountModel(std::uint32_t id) {
     ModelPlan p;
     if (id >= mount_head_first && id <= mount_head_last) return mountHead(id - 732);
     switch (id) {
@@ -73,7 +74,7 @@ inline ModelPlan mountModel(std::uint32_t id) {
     return humanBounded(p);
 }
 
-inline wqfix::HabItemInput mountedBossPackItem() {
+WQ_CONTENT wqfix::HabItemInput mountedBossPackItem() {
     std::vector<std::vector<std::uint8_t>> models;
     for (std::uint32_t id : mounted_boss_model_ids) models.push_back(writeModel(mountModel(id)));
     return { mounted_boss_pack_name, lzPackItem(writeModelPack(models)) };
@@ -89,7 +90,7 @@ struct MountMove {
     double rise;        // the root's lift over the motion
 };
 
-inline MotionFrame mountFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last, const MountMove& m) {
+WQ_CONTENT MotionFrame mountFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last, const MountMove& m) {
     MotionFrame f;
     f.angles.resize(bones);
     const double t = double(d) / double(last ? last : 1);
@@ -105,7 +106,7 @@ inline MotionFrame mountFrame(std::uint32_t d, std::uint32_t bones, std::uint32_
     return f;
 }
 
-inline MountMove mountMoveOf(std::uint16_t motion) {
+WQ_CONTENT MountMove mountMoveOf(std::uint16_t motion) {
     switch (motion) {
     case 1089: case 1090: return { 1, 0.05, -0.06, motion == 1089 ? 0.05 : -0.05, 0 };      // flinches
     case 1091: return { 2, 0.02, -0.12, -0.08, -3.0 };                                         // death: wings fold, falls
@@ -117,7 +118,7 @@ inline MountMove mountMoveOf(std::uint16_t motion) {
 }
 
 // The rider's moods: from sitting still (0) to waving both arms (4).
-inline MotionFrame mountedRiderFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last, int mood) {
+WQ_CONTENT MotionFrame mountedRiderFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last, int mood) {
     MotionFrame f = humanStance(bones);
     f.root[1] = 1.2f;
     humanAdd(f, hb_thigh_r, 0, 0.22);
@@ -134,7 +135,7 @@ inline MotionFrame mountedRiderFrame(std::uint32_t d, std::uint32_t bones, std::
     return f;
 }
 
-inline wqfix::HabItemInput mountedBossMotionSetItem() {
+WQ_CONTENT wqfix::HabItemInput mountedBossMotionSetItem() {
     std::map<std::uint16_t, std::vector<std::uint8_t>> out;
     for (std::uint16_t id : motionSetList(mounted_boss_motion_set)) {
         const std::int16_t frames = motionTableFrameCount(id);

@@ -4,6 +4,7 @@
 // WARNING; the countdown's numbers are large lit digits on clear ground. Its entrance card is
 // in the bosses' cards (boss_card_art.h).
 #pragma once
+#include "content_linkage.h"
 
 #include "banner_picture_art.h"
 #include "mounted_boss_pictures.h"
@@ -16,7 +17,7 @@ inline constexpr const char* kMountedBossWarningTitle = "\x8a\xeb\x8c\xaf";   //
 inline const std::uint16_t kMountedBossWarningPlate = argb1555(176, 16, 16);
 
 // Draws picture `p` when it is one of the boss's and returns true.
-inline bool drawMountedBossPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawMountedBossPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     for (u16 first : { mounted_boss_picture_run_caption, mounted_boss_picture_run_caption_cast2 }) {
         if (p.id < first || p.id >= first + banner_stage_parts) continue;
         const bool second_cast = first == mounted_boss_picture_run_caption_cast2;

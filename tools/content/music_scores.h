@@ -3,6 +3,7 @@
 // and beat. scoreOf turns a piece into a MIDI score (midi_writer.h) that the build renders
 // through a General MIDI synthesiser.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -114,7 +115,7 @@ inline constexpr MusicPiece music_pieces[sound_music_count] = {
 };
 
 // The MIDI key of a scale step from the piece's key note.
-inline int musicStepKey(const MusicPiece& p, int step) {
+WQ_CONTENT int musicStepKey(const MusicPiece& p, int step) {
     static const int major[7] = { 0, 2, 4, 5, 7, 9, 11 };
     static const int minor[7] = { 0, 2, 3, 5, 7, 8, 10 };
     const int octave = step >= 0 ? step / 7 : -((-step + 6) / 7);
@@ -128,7 +129,7 @@ struct ThemeNote {
     int step;
     bool rest;
 };
-inline std::vector<ThemeNote> themeNotes(const MusicTheme& theme) {
+WQ_CONTENT std::vector<ThemeNote> themeNotes(const MusicTheme& theme) {
     std::vector<ThemeNote> notes;
     std::uint32_t at = 0;
     for (const char* c = theme.melody; *c;) {
@@ -158,7 +159,7 @@ inline std::vector<ThemeNote> themeNotes(const MusicTheme& theme) {
 
 // The score of a piece: passes of the theme's eight bars, the second pass an octave up with
 // fuller drums, then (for a piece that loops) nothing past the end, so the loop is whole bars.
-inline MidiScore scoreOf(const MusicPiece& p) {
+WQ_CONTENT MidiScore scoreOf(const MusicPiece& p) {
     MidiScore s;
     const std::uint32_t eighth = s.ticks_per_beat / 2;
     const std::uint32_t bar = s.ticks_per_beat * 4;
@@ -230,7 +231,7 @@ inline MidiScore scoreOf(const MusicPiece& p) {
 }
 
 // Whether the game loops the track: a track that only cues played once name does not.
-inline bool musicTrackLoops(std::uint32_t track) {
+WQ_CONTENT bool musicTrackLoops(std::uint32_t track) {
     for (std::uint32_t row = 0; row < sound_music_table_size; ++row) {
         if (sound_music_table[row] != static_cast<int>(track)) continue;
         bool once = false;

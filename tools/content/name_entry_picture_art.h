@@ -3,6 +3,7 @@
 // panel reads as one piece round the name's glyph cells; without a font the Japanese words
 // are left out and the few that the block alphabet can spell show in its letters.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 
@@ -47,14 +48,14 @@ inline constexpr NameEntryWords kNameEntryWords[] = {
 
 // The words of "yes" and "no" start here on the screen: clear of the name's last glyph cell,
 // which their pictures' places cross.
-inline int nameEntryChoiceLeft() {
+WQ_CONTENT int nameEntryChoiceLeft() {
     const f32 last_cell_right = name_entry_cell_left + f32(name_entry_chars - 1) * name_entry_cell_step_pixels +
                                 name_entry_cell_pixels;
     return int(std::ceil(last_cell_right)) + 16;
 }
 
 // A key cap with its name in block letters, then what it does in glyphs: the key hints.
-inline void drawNameEntryKeyHint(PictureCanvas& c, const char* key, const char* sjis, const char* letters,
+WQ_CONTENT void drawNameEntryKeyHint(PictureCanvas& c, const char* key, const char* sjis, const char* letters,
                                  PictureFont font) {
     const int cap_width = c.textWidth(key, 2) + 8, top = kNameEntryHintTop;
     c.fill(0, top + 1, cap_width, top + 23, kNameEntryKeyCap);
@@ -66,7 +67,7 @@ inline void drawNameEntryKeyHint(PictureCanvas& c, const char* key, const char* 
 
 // Draws picture `p` when it is the name entry's and returns true; false leaves it to the
 // common pictures.
-inline bool drawNameEntryPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawNameEntryPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     const u16 id = p.id;
     for (const NameEntryWords& w : kNameEntryWords) {
         if (w.id != id) continue;

@@ -2,6 +2,7 @@
 // bitmap font from the game font's full-width letters, the two-byte glyphs, the page titles,
 // EXIT and the Input Method values. Without a font the letters fall back to the block alphabet.
 #pragma once
+#include "content_linkage.h"
 
 #include <algorithm>
 #include <string>
@@ -15,7 +16,7 @@ inline const std::uint16_t kOptionsTitleInk = argb1555(255, 224, 64);
 
 // The backdrop, 640 x 512, of which each tile is one 128-pixel square: a dark moss green that
 // fades to black at the edges, crossed by faint diagonal hatching.
-inline std::uint16_t optionsBackdropTexel(int x, int y) {
+WQ_CONTENT std::uint16_t optionsBackdropTexel(int x, int y) {
     const int dx = x - 320, dy = y - 240;
     const int distance = (dx * dx) / 640 + (dy * dy) / 360;   // 0 at the centre, ~320 at the corners
     const int fade = std::max(0, 256 - std::min(distance, 256) * 3 / 4);   // 256 .. 64
@@ -27,7 +28,7 @@ inline std::uint16_t optionsBackdropTexel(int x, int y) {
 
 // A font glyph's inked box, scaled into the w x h box at (x, y) keeping its place in the
 // cell vertically, a texel inked as its strongest source; the strokes are outlined in black.
-inline void optionsGlyph(PictureCanvas& c, int x, int y, int w, int h, std::uint32_t code, PictureFont font,
+WQ_CONTENT void optionsGlyph(PictureCanvas& c, int x, int y, int w, int h, std::uint32_t code, PictureFont font,
                          std::uint16_t ink, bool fit_width) {
     if (!font) return;
     const std::uint8_t* glyph = fontGlyph(*font, code);
@@ -65,7 +66,7 @@ inline void optionsGlyph(PictureCanvas& c, int x, int y, int w, int h, std::uint
 }
 
 // The full-width code of a one-byte character the menu font draws, 0 for none.
-inline std::uint32_t optionsWideCode(char ch) {
+WQ_CONTENT std::uint32_t optionsWideCode(char ch) {
     if (ch >= '0' && ch <= '9') return 0x824Fu + unsigned(ch - '0');
     if (ch >= 'A' && ch <= 'Z') return 0x8260u + unsigned(ch - 'A');
     if (ch >= 'a' && ch <= 'z') return 0x8281u + unsigned(ch - 'a');
@@ -76,7 +77,7 @@ inline std::uint32_t optionsWideCode(char ch) {
 }
 
 // The one-byte character of a font picture, 0 for pictures that are not letters.
-inline char optionsPictureChar(std::uint16_t id) {
+WQ_CONTENT char optionsPictureChar(std::uint16_t id) {
     if (id >= picture_options_digit0 && id < picture_options_digit0 + 10) return char('0' + (id - picture_options_digit0));
     if (id >= picture_options_capital_a && id < picture_options_capital_a + 3) return char('A' + (id - picture_options_capital_a));
     if (id == picture_options_colon) return ':';
@@ -94,7 +95,7 @@ inline char optionsPictureChar(std::uint16_t id) {
 // A letter of the menu font in its 16 x 32 picture: the 24-row glyph cell from row 6 (small
 // letters from row -1, as the text drawing puts them 7 lower; the slash from row 2, put 4
 // lower), its ink at most 14 pixels wide.
-inline void drawOptionsLetter(PictureCanvas& c, char ch, PictureFont font) {
+WQ_CONTENT void drawOptionsLetter(PictureCanvas& c, char ch, PictureFont font) {
     const bool small = ch >= 'a' && ch <= 'z';
     const int top = small ? -1 : ch == '/' ? 2 : 6;
     if (font) {
@@ -107,7 +108,7 @@ inline void drawOptionsLetter(PictureCanvas& c, char ch, PictureFont font) {
 
 // Shift-JIS text from the font, a glyph `side` pixels square a character, centred in the
 // picture or ending at `right`; block letters when there is no font.
-inline void drawOptionsCaption(PictureCanvas& c, const char* sjis, const char* fallback, int side, std::uint16_t ink,
+WQ_CONTENT void drawOptionsCaption(PictureCanvas& c, const char* sjis, const char* fallback, int side, std::uint16_t ink,
                                PictureFont font, int right = -1) {
     if (!font) {
         c.centredText(fallback, std::max(1, side / 10), ink);
@@ -122,7 +123,7 @@ inline void drawOptionsCaption(PictureCanvas& c, const char* sjis, const char* f
 }
 
 // A page title: its caption large over a gold rule that fades at both ends.
-inline void drawOptionsTitle(PictureCanvas& c, const char* sjis, const char* fallback, PictureFont font) {
+WQ_CONTENT void drawOptionsTitle(PictureCanvas& c, const char* sjis, const char* fallback, PictureFont font) {
     const int w = c.width(), h = c.height();
     for (int x = 0; x < w; ++x) {
         const int edge = std::min(x, w - 1 - x);
@@ -137,7 +138,7 @@ inline void drawOptionsTitle(PictureCanvas& c, const char* sjis, const char* fal
             if (text.at(x, y)) c.set(x, y, text.at(x, y));
 }
 
-inline bool drawOptionsPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawOptionsPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     const std::uint16_t id = p.id;
     if (id >= picture_options_tile0 && id < picture_options_tile0 + options_tile_count) {
         const int k = id - picture_options_tile0;

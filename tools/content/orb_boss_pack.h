@@ -7,6 +7,7 @@
 // plates (the hit zones), a dark mouth under the core and fins round it; the orbs are small
 // cyan gems. The hoppers: squat green frogs with a dark shadow disc.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -35,12 +36,12 @@ inline constexpr OrbBossColour hopperBelly = { 0.78f, 0.82f, 0.45f };
 inline constexpr OrbBossColour hopperShadow = { 0.05f, 0.05f, 0.05f };
 inline constexpr OrbBossColour hopperBlood = { 0.55f, 0.05f, 0.04f };
 
-inline void orbBossBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, OrbBossColour c) {
+WQ_CONTENT void orbBossBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, OrbBossColour c) {
     const float lo[3] = { x0, y0, z0 }, hi[3] = { x1, y1, z1 };
     plan.parts.push_back(boxPart(lo, hi, model_texture_none, c.r, c.g, c.b));
 }
 
-inline ModelPlan orbBossBounded(ModelPlan plan) {
+WQ_CONTENT ModelPlan orbBossBounded(ModelPlan plan) {
     VertexBox box;
     for (const ModelPart& p : plan.parts)
         for (const ModelBlock& b : p.blocks) box.add(b);
@@ -49,14 +50,14 @@ inline ModelPlan orbBossBounded(ModelPlan plan) {
 }
 
 // A box of half sizes (hx, hy, hz) round the origin.
-inline ModelPlan orbBossBlock(float hx, float hy, float hz, OrbBossColour c) {
+WQ_CONTENT ModelPlan orbBossBlock(float hx, float hy, float hz, OrbBossColour c) {
     ModelPlan p;
     orbBossBox(p, -hx, -hy, -hz, hx, hy, hz, c);
     return orbBossBounded(p);
 }
 
 // A gem: a cross of three boxes.
-inline ModelPlan orbBossGemModel(float r, OrbBossColour c) {
+WQ_CONTENT ModelPlan orbBossGemModel(float r, OrbBossColour c) {
     ModelPlan p;
     orbBossBox(p, -r, -r * 0.4f, -r * 0.4f, r, r * 0.4f, r * 0.4f, c);
     orbBossBox(p, -r * 0.4f, -r, -r * 0.4f, r * 0.4f, r, r * 0.4f, c);
@@ -65,7 +66,7 @@ inline ModelPlan orbBossGemModel(float r, OrbBossColour c) {
 }
 
 // The ring frames: four bars round the centre, turned a little more each frame.
-inline ModelPlan orbBossRing(std::uint32_t frame) {
+WQ_CONTENT ModelPlan orbBossRing(std::uint32_t frame) {
     ModelPlan p;
     const float a = 6.2831853f * float(frame) / float(orb_boss_ring_frames) / 4.0f;
     for (int k = 0; k < 4; ++k) {
@@ -76,7 +77,7 @@ inline ModelPlan orbBossRing(std::uint32_t frame) {
 }
 
 // The part model of a bone, and its shell (the same form a little larger, pale).
-inline ModelPlan orbBossPart(std::uint32_t bone, float grow, bool shell) {
+WQ_CONTENT ModelPlan orbBossPart(std::uint32_t bone, float grow, bool shell) {
     const OrbBossColour body = shell ? orbBossShell : orbBossHull;
     switch (bone) {
     case 0: {   // the hull: a flattened block with a ridge
@@ -97,7 +98,7 @@ inline ModelPlan orbBossPart(std::uint32_t bone, float grow, bool shell) {
 
 // The minions' bodies: the flyer dark violet with cyan wings, its rider pale as bone, the
 // crawler a violet carapace with an amber head.
-inline ModelPlan orbBossMinionPart(std::uint32_t id) {
+WQ_CONTENT ModelPlan orbBossMinionPart(std::uint32_t id) {
     switch (id) {
     case orb_boss_flyer_body: return orbBossBlock(3.0f, 2.0f, 4.5f, orbBossHull);
     case orb_boss_flyer_head: return orbBossBlock(1.6f, 1.4f, 1.8f, orbBossDark);
@@ -149,7 +150,7 @@ inline ModelPlan orbBossMinionPart(std::uint32_t id) {
 }
 
 // The big minion's strike: three amber claw marks sweeping down across the frame.
-inline ModelPlan orbBossStrike(std::uint32_t frame) {
+WQ_CONTENT ModelPlan orbBossStrike(std::uint32_t frame) {
     ModelPlan p;
     const float t = float(frame) / float(orb_boss_strike_frames - 1), y = 6.0f - 12.0f * t;
     for (int k = -1; k <= 1; ++k) {
@@ -163,7 +164,7 @@ inline ModelPlan orbBossStrike(std::uint32_t frame) {
 // a white plate that grows then thins; the core's cage a ring of bars turning; the mouth's
 // glow an amber gem swelling; a linking orb a cyan gem gaining its shell; the blast a white
 // core, a pale shell, a burst and debris thrown out.
-inline ModelPlan orbBossBurstChips(float t, float reach, float size, OrbBossColour c, int chips) {
+WQ_CONTENT ModelPlan orbBossBurstChips(float t, float reach, float size, OrbBossColour c, int chips) {
     ModelPlan p;
     const float r = reach * t, h = size * (1.0f - 0.8f * t);
     for (int k = 0; k < chips; ++k) {
@@ -174,7 +175,7 @@ inline ModelPlan orbBossBurstChips(float t, float reach, float size, OrbBossColo
     return orbBossBounded(p);
 }
 
-inline ModelPlan orbBossEffect(const orb_boss_effect_run& run, std::uint32_t k) {
+WQ_CONTENT ModelPlan orbBossEffect(const orb_boss_effect_run& run, std::uint32_t k) {
     const float t = run.frames > 1 ? float(k) / float(run.frames - 1) : 0.0f;
     const OrbBossColour white = { 1.0f, 0.97f, 0.88f };
     if (run.first == orb_boss_spark.first) return orbBossBurstChips(t, 6.0f, 0.9f, k % 2 ? white : orbBossCore, 8);
@@ -210,7 +211,7 @@ inline ModelPlan orbBossEffect(const orb_boss_effect_run& run, std::uint32_t k) 
     return orbBossBurstChips(t, 40.0f, 1.5f, k % 3 ? orbBossHull : orbBossCore, 12);   // the debris
 }
 
-inline ModelPlan orbBossModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan orbBossModel(std::uint32_t id) {
     for (const orb_boss_effect_run& r : orb_boss_effect_runs)
         if (id >= r.first && id < r.first + r.frames) return orbBossEffect(r, id - r.first);
     for (u32 m : orb_boss_minion_part_models)
@@ -231,7 +232,7 @@ inline ModelPlan orbBossModel(std::uint32_t id) {
     return orbBossRing(id - orb_boss_ring_first);
 }
 
-inline wqfix::HabItemInput orbBossPackItem() {
+WQ_CONTENT wqfix::HabItemInput orbBossPackItem() {
     std::vector<std::vector<std::uint8_t>> models;
     for (u32 id : orb_boss_model_ids) models.push_back(writeModel(orbBossModel(id)));
     return { orb_boss_pack_name, lzPackItem(writeModelPack(models)) };
@@ -239,7 +240,7 @@ inline wqfix::HabItemInput orbBossPackItem() {
 
 // The boss's motions: the body hangs still with a slow bob of its root and a flutter of its
 // fins; the lunge and the flinch lean it.
-inline MotionFrame orbBossFrame(std::uint32_t motion, std::uint32_t data_frame, std::uint32_t bones) {
+WQ_CONTENT MotionFrame orbBossFrame(std::uint32_t motion, std::uint32_t data_frame, std::uint32_t bones) {
     MotionFrame f;
     f.angles.resize(bones);
     const double t = double(data_frame) / 30.0;
@@ -252,7 +253,7 @@ inline MotionFrame orbBossFrame(std::uint32_t motion, std::uint32_t data_frame, 
 
 // The minions: the flyer beats its wings, the rider sways with it, the crawler's legs step in
 // turn and its head rears.
-inline MotionFrame orbBossMinionFrame(std::uint32_t motion, std::uint32_t data_frame, std::uint32_t bones) {
+WQ_CONTENT MotionFrame orbBossMinionFrame(std::uint32_t motion, std::uint32_t data_frame, std::uint32_t bones) {
     MotionFrame f;
     f.angles.resize(bones);
     const double t = double(data_frame) / 30.0;
@@ -273,7 +274,7 @@ inline MotionFrame orbBossMinionFrame(std::uint32_t motion, std::uint32_t data_f
 
 // A split hopper's half: thrown out to its side and up, it tumbles and falls past the ground
 // (the hopper lands it where its height meets the ground).
-inline MotionPlan hopperHalfFlight(std::uint32_t half) {
+WQ_CONTENT MotionPlan hopperHalfFlight(std::uint32_t half) {
     MotionPlan plan;
     plan.kind = motion_kind_entries;
     const float side = half == 0 ? -1.0f : 1.0f;
@@ -290,7 +291,7 @@ inline MotionPlan hopperHalfFlight(std::uint32_t half) {
     return plan;
 }
 
-inline wqfix::HabItemInput orbBossMotionSetItem() {
+WQ_CONTENT wqfix::HabItemInput orbBossMotionSetItem() {
     std::map<std::uint16_t, std::vector<std::uint8_t>> out;
     for (std::uint16_t id : motionSetList(orb_boss_motion_set)) {
         if (id == hopper_half_motion || id == hopper_half_motion + 1) {
@@ -310,7 +311,7 @@ inline wqfix::HabItemInput orbBossMotionSetItem() {
 
 // ---- The hoppers -------------------------------------------------------------------------------
 
-inline ModelPlan hopperBody(float squash) {
+WQ_CONTENT ModelPlan hopperBody(float squash) {
     ModelPlan p;
     orbBossBox(p, -2.0f, 0.0f, -2.2f, 2.0f, 2.2f * squash, 2.0f, hopperSkin);
     orbBossBox(p, -1.6f, 0.0f, -2.4f, 1.6f, 1.2f * squash, -1.8f, hopperBelly);
@@ -321,7 +322,7 @@ inline ModelPlan hopperBody(float squash) {
     return orbBossBounded(p);
 }
 
-inline ModelPlan hopperModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan hopperModel(std::uint32_t id) {
     if (id == hopper_model_body || id == hopper_model_drop) return hopperBody(1.0f);
     if (id == hopper_model_shadow) return orbBossBlock(2.4f, 0.1f, 2.4f, hopperShadow);
     if (id == hopper_model_half || id == hopper_model_half + 1) {
@@ -335,7 +336,7 @@ inline ModelPlan hopperModel(std::uint32_t id) {
     return hopperBody(k);
 }
 
-inline wqfix::HabItemInput hopperPackItem() {
+WQ_CONTENT wqfix::HabItemInput hopperPackItem() {
     std::vector<std::vector<std::uint8_t>> models;
     for (u32 id : hopper_model_ids) models.push_back(writeModel(hopperModel(id)));
     return { hopper_pack_name, lzPackItem(writeModelPack(models)) };

@@ -2,6 +2,7 @@
 // drawPicture asks here first. Its name, "the orb keeper" (宝玉の番人): each half carries its
 // Japanese word large over the Latin, outlined on clear ground, in the boss's amber on violet.
 #pragma once
+#include "content_linkage.h"
 
 #include "orb_boss_pictures.h"
 #include "picture_canvas.h"
@@ -16,7 +17,7 @@ inline const std::uint16_t kOrbBossInk = argb1555(255, 190, 60);
 inline const std::uint16_t kOrbBossBand = argb1555(60, 30, 84);
 
 // Draws picture `p` when it is one of the boss's and returns true.
-inline bool drawOrbBossPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawOrbBossPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     if (p.id != orb_boss_picture_name_left && p.id != orb_boss_picture_name_right) return false;
     const bool left = p.id == orb_boss_picture_name_left;
     const char* sjis = left ? kOrbBossNameLeft : kOrbBossNameRight;

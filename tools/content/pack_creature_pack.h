@@ -2,6 +2,7 @@
 // runner of boxes (a long body, a head with two jaws, four legs and a tail) in two coats, and the
 // leap, run and death on bone tree 29.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -20,7 +21,7 @@
 
 namespace wqcontent {
 
-inline ModelPlan packBox(const float lo[3], const float hi[3], float r, float g, float b) {
+WQ_CONTENT ModelPlan packBox(const float lo[3], const float hi[3], float r, float g, float b) {
     ModelPlan plan;
     plan.parts.push_back(boxPart(lo, hi, model_texture_none, r, g, b));
     sphereOfBox(lo, hi, plan.bounds);
@@ -29,7 +30,7 @@ inline ModelPlan packBox(const float lo[3], const float hi[3], float r, float g,
 
 // The pool: one part of unpacked strips in the order pack_water_mesh_content.h gives, so that the
 // game's mesh block finds every vertex where it expects it; flat, facing up, dark water.
-inline ModelPlan packPoolModel() {
+WQ_CONTENT ModelPlan packPoolModel() {
     ModelPlan plan;
     ModelPart part;
     part.colour[1] = 0.16f, part.colour[2] = 0.3f, part.colour[3] = 0.36f;
@@ -49,7 +50,7 @@ inline ModelPlan packPoolModel() {
 }
 
 // Each node's box about its joint, facing -z; coat 1 is darker and redder.
-inline ModelPlan packModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan packModel(std::uint32_t id) {
     if (id == pack_water_model) return packPoolModel();
     static constexpr float box[pack_bones][6] = {
         { 0, 0, 0, 0, 0, 0 },
@@ -75,7 +76,7 @@ inline ModelPlan packModel(std::uint32_t id) {
     throw std::runtime_error("pack creature model " + std::to_string(id) + " has no shape");
 }
 
-inline wqfix::HabItemInput packCreaturePackItem() {
+WQ_CONTENT wqfix::HabItemInput packCreaturePackItem() {
     std::vector<std::vector<std::uint8_t>> models;
     for (std::uint32_t id : pack_model_ids) models.push_back(writeModel(packModel(id)));
     return { pack_model_pack_name, lzPackItem(writeModelPack(models)) };
@@ -83,7 +84,7 @@ inline wqfix::HabItemInput packCreaturePackItem() {
 
 // Data frame d of a motion of `frames` frames: the run swings the legs in pairs and wags the
 // tail, the leap stretches the legs fore and back, the death rolls the body onto its side.
-inline MotionFrame packFrame(std::uint16_t motion, std::uint32_t d, std::uint32_t bones, std::int32_t frames) {
+WQ_CONTENT MotionFrame packFrame(std::uint16_t motion, std::uint32_t d, std::uint32_t bones, std::int32_t frames) {
     MotionFrame f;
     f.angles.resize(bones);
     const double t = frames > 0 ? double(2 * d) / double(frames) : 0.0;
@@ -105,7 +106,7 @@ inline MotionFrame packFrame(std::uint16_t motion, std::uint32_t d, std::uint32_
     return f;
 }
 
-inline wqfix::HabItemInput packCreatureMotionSetItem() {
+WQ_CONTENT wqfix::HabItemInput packCreatureMotionSetItem() {
     std::map<std::uint16_t, std::vector<std::uint8_t>> out;
     for (std::uint16_t id : motionSetList(pack_motion_set)) {
         const std::int32_t frames = motionTableFrameCount(id);

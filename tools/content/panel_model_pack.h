@@ -3,6 +3,7 @@
 // pixel font of this project. Used by the data-pack generator and the tests; not part of the
 // game.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -101,20 +102,20 @@ inline const PixelGlyph kPixelFont[] = {
     { 'z', { ".....", ".....", "#####", "...#.", "..#..", ".#...", "#####" } },
 };
 
-inline const PixelGlyph* pixelGlyph(char c) {
+WQ_CONTENT const PixelGlyph* pixelGlyph(char c) {
     for (const PixelGlyph& g : kPixelFont)
         if (g.character == c) return &g;
     return nullptr;
 }
 
 // A rectangle facing the eye (+z), two triangles; no culling.
-inline void addRect(ModelBlock& block, float x0, float y0, float x1, float y1, float z) {
+WQ_CONTENT void addRect(ModelBlock& block, float x0, float y0, float x1, float y1, float z) {
     const ModelVertex a = { x0, y0, z, 0, 0, 1, 0, 1 }, b = { x1, y0, z, 0, 0, 1, 1, 1 };
     const ModelVertex c = { x0, y1, z, 0, 0, 1, 0, 0 }, d = { x1, y1, z, 0, 0, 1, 1, 0 };
     for (const ModelVertex& v : { a, b, c, c, b, d }) block.vertices.push_back(v);
 }
 
-inline void addTriangle(ModelBlock& block, float x0, float y0, float x1, float y1, float x2, float y2) {
+WQ_CONTENT void addTriangle(ModelBlock& block, float x0, float y0, float x1, float y1, float x2, float y2) {
     for (const ModelVertex& v : { ModelVertex{ x0, y0, 0, 0, 0, 1, 0, 0 }, ModelVertex{ x1, y1, 0, 0, 0, 1, 1, 0 },
                                   ModelVertex{ x2, y2, 0, 0, 0, 1, 0, 1 } })
         block.vertices.push_back(v);
@@ -122,7 +123,7 @@ inline void addTriangle(ModelBlock& block, float x0, float y0, float x1, float y
 
 // One flat-coloured part holding one block of triangles; the bounds and the part's sphere
 // enclose its vertices.
-inline ModelPlan flatPlan(const ModelBlock& block, float r, float g, float b, float alpha = 1.0f) {
+WQ_CONTENT ModelPlan flatPlan(const ModelBlock& block, float r, float g, float b, float alpha = 1.0f) {
     ModelPlan plan;
     ModelPart part;
     part.colour[0] = alpha, part.colour[1] = r, part.colour[2] = g, part.colour[3] = b;
@@ -137,7 +138,7 @@ inline ModelPlan flatPlan(const ModelBlock& block, float r, float g, float b, fl
 
 // A text of the pixel font, `cell` units a pixel, centred on the origin; one column between
 // characters.
-inline ModelBlock pixelText(const char* text, float cell) {
+WQ_CONTENT ModelBlock pixelText(const char* text, float cell) {
     ModelBlock block;
     const int n = int(std::strlen(text));
     const float width = float(6 * n - 1) * cell, height = 7 * cell;
@@ -155,7 +156,7 @@ inline ModelBlock pixelText(const char* text, float cell) {
 }
 
 // A rectangular ring between the half-sizes `inner` and `outer`.
-inline ModelBlock ring(float outer_x, float outer_y, float inner_x, float inner_y) {
+WQ_CONTENT ModelBlock ring(float outer_x, float outer_y, float inner_x, float inner_y) {
     ModelBlock block;
     addRect(block, -outer_x, inner_y, outer_x, outer_y, 0);
     addRect(block, -outer_x, -outer_y, outer_x, -inner_y, 0);
@@ -164,12 +165,12 @@ inline ModelBlock ring(float outer_x, float outer_y, float inner_x, float inner_
     return block;
 }
 
-inline ModelBlock offset(ModelBlock block, float dx, float dy) {
+WQ_CONTENT ModelBlock offset(ModelBlock block, float dx, float dy) {
     for (ModelVertex& v : block.vertices) v.x += dx, v.y += dy;
     return block;
 }
 
-inline ModelBlock rect(float x0, float y0, float x1, float y1, float z = 0) {
+WQ_CONTENT ModelBlock rect(float x0, float y0, float x1, float y1, float z = 0) {
     ModelBlock block;
     addRect(block, x0, y0, x1, y1, z);
     return block;
@@ -180,7 +181,7 @@ inline ModelBlock rect(float x0, float y0, float x1, float y1, float z = 0) {
 // bottom edges) or 1.25 down the rows (sides); their shapes sit where the drawer's stretch puts
 // a frame around the caption and the romaji rows, from panel_frame_top above the point to
 // panel_frame_bottom below it (the bands 0.2 thick).
-inline ModelPlan panelOtherModel(const panel_model_def& def) {
+WQ_CONTENT ModelPlan panelOtherModel(const panel_model_def& def) {
     switch (def.kind) {
     case panel_model_kind::frame_corner: {
         const bool right = def.variant & 1, bottom = def.variant & 2;
@@ -253,10 +254,10 @@ inline ModelPlan panelOtherModel(const panel_model_def& def) {
     return flatPlan(rect(0, 0, 0, 0), 1, 1, 1);
 }
 
-inline std::vector<std::vector<std::uint8_t>> extraLifeModels();   // extra_life_model_pack.h
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> extraLifeModels();   // extra_life_model_pack.h
 
 // In the order of panel_model_ids.
-inline std::vector<std::vector<std::uint8_t>> panelModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> panelModels() {
     std::vector<std::vector<std::uint8_t>> out;
     std::vector<std::uint16_t> written;
     for (const panel_letter_def& l : panel_letter_defs) {
@@ -273,7 +274,7 @@ inline std::vector<std::vector<std::uint8_t>> panelModels() {
     return out;
 }
 
-inline wqfix::HabItemInput panelModelPackItem() {
+WQ_CONTENT wqfix::HabItemInput panelModelPackItem() {
     return { panel_model_pack_name, lzPackItem(writeModelPack(panelModels())) };
 }
 

@@ -3,6 +3,7 @@
 // heading and field (group 491). Letters and words come from the game font; without a font
 // the Latin words fall back to the block alphabet and the Japanese lines are left out.
 #pragma once
+#include "content_linkage.h"
 
 #include "name_entry_picture_art.h"
 #include "options_picture_art.h"
@@ -60,14 +61,14 @@ constexpr bool passwordLinesFit() {
 static_assert(passwordLinesFit());
 
 // Copies the inked texels of `from` onto `c` at (x, y).
-inline void passwordStamp(PictureCanvas& c, const PictureCanvas& from, int x, int y) {
+WQ_CONTENT void passwordStamp(PictureCanvas& c, const PictureCanvas& from, int x, int y) {
     for (int fy = 0; fy < from.height(); ++fy)
         for (int fx = 0; fx < from.width(); ++fx)
             if (from.at(fx, fy)) c.set(x + fx, y + fy, from.at(fx, fy));
 }
 
 // A capital of the board: the font's full-width letter in gold, outlined.
-inline void drawPasswordLetter(PictureCanvas& c, char letter, int x, int y, int w, int h, PictureFont font) {
+WQ_CONTENT void drawPasswordLetter(PictureCanvas& c, char letter, int x, int y, int w, int h, PictureFont font) {
     if (font) optionsGlyph(c, x, y, w, h, optionsWideCode(letter), font, kPasswordGold, false);
     else c.text(x + (w - 20) / 2, y + (h - 28) / 2, std::string(1, letter), 4, kPasswordGold);
 }
@@ -75,7 +76,7 @@ inline void drawPasswordLetter(PictureCanvas& c, char letter, int x, int y, int 
 // The whole board, 640 x 512 (the five strips side by side; the screen's y 240 is its row
 // 256): a framed panel from the heading down to the foot line, with a dark well round the
 // code's seven letters.
-inline PictureCanvas passwordBoard() {
+WQ_CONTENT PictureCanvas passwordBoard() {
     PictureCanvas c(5 * password_strip_width, password_strip_height);
     const int dy = password_strip_height / 2 - int(password_board_y);   // screen y to board row
     c.panel(24, 48 + dy, 616, 456 + dy, 4);
@@ -90,7 +91,7 @@ inline PictureCanvas passwordBoard() {
 
 // The entry's backdrop, 640 x 512 from the screen's y -16: a deep indigo that darkens
 // downwards, under a faint grid of key caps.
-inline std::uint16_t passwordBackdropTexel(int x, int y) {
+WQ_CONTENT std::uint16_t passwordBackdropTexel(int x, int y) {
     const unsigned shade = unsigned(56 - y * 40 / 512);
     const int kx = x % 48, ky = y % 48;
     const bool cap_edge = (kx == 6 || kx == 41) && ky >= 6 && ky <= 41;
@@ -101,7 +102,7 @@ inline std::uint16_t passwordBackdropTexel(int x, int y) {
 
 // The entry field, 256 x 128 at the screen's (214, 192): a dark well round the seven glyph
 // cells the scene draws its models in, a bar under each cell, and the two key hints beneath.
-inline void drawPasswordField(PictureCanvas& c, PictureFont font) {
+WQ_CONTENT void drawPasswordField(PictureCanvas& c, PictureFont font) {
     const f32 left = password_cell_screen_left - password_field_x, top = password_cell_screen_top - password_field_y;
     const f32 right = left + f32(password_entry_chars - 1) * password_cell_step_pixels + password_cell_pixels;
     const int x0 = int(left) - 10, x1 = int(right) + 11, y0 = int(top) - 10, y1 = int(top + password_cell_pixels) + 12;
@@ -120,7 +121,7 @@ inline void drawPasswordField(PictureCanvas& c, PictureFont font) {
     passwordStamp(c, escape, 128, y1 + 8);
 }
 
-inline bool drawPasswordPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawPasswordPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     const std::uint16_t id = p.id;
     for (u32 k = 0; k < 26; ++k)
         if (password_letter_pictures[k] == id) {

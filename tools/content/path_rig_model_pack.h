@@ -2,6 +2,7 @@
 // whose parts sit where the code places them, fires as rising flames, explosions as bursts, floor digits of
 // seven segments. One model pack for "POL.HAB". Used by the data-pack generator and the tests.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,7 +18,7 @@ namespace wqcontent {
 
 struct SetPieceColour { float r, g, b; };
 
-inline void setPieceBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, const SetPieceColour& c,
+WQ_CONTENT void setPieceBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, const SetPieceColour& c,
                         float alpha = 1.0f) {
     const float lo[3] = { x0, y0, z0 }, hi[3] = { x1, y1, z1 };
     ModelPart part = boxPart(lo, hi, model_texture_none, c.r, c.g, c.b);
@@ -28,7 +29,7 @@ inline void setPieceBox(ModelPlan& plan, float x0, float y0, float z0, float x1,
     plan.parts.push_back(part);
 }
 
-inline ModelPlan setPieceBounded(ModelPlan plan) {
+WQ_CONTENT ModelPlan setPieceBounded(ModelPlan plan) {
     VertexBox all;
     for (const ModelPart& p : plan.parts)
         for (const ModelBlock& b : p.blocks) all.add(b);
@@ -41,7 +42,7 @@ constexpr SetPieceColour kSetTyre = { 0.08f, 0.08f, 0.08f }, kSetGlass = { 0.6f,
 constexpr SetPieceColour kSetMetal = { 0.55f, 0.55f, 0.58f }, kSetDigit = { 1.0f, 0.6f, 0.1f }, kSetTower = { 0.45f, 0.42f, 0.4f };
 
 // A car body: a lower box, a cabin, bumpers. The car's frame: +z forward, y up, wheels at x +-10.
-inline ModelPlan carBody(const SetPieceColour& c) {
+WQ_CONTENT ModelPlan carBody(const SetPieceColour& c) {
     ModelPlan plan;
     setPieceBox(plan, -9.0f, 3.0f, -17.0f, 9.0f, 8.0f, 20.0f, c);
     setPieceBox(plan, -8.5f, 8.0f, -10.0f, 8.5f, 9.0f, 4.0f, c);
@@ -52,7 +53,7 @@ inline ModelPlan carBody(const SetPieceColour& c) {
 
 // A whole car in one model, for the street's car that draws only its body (type 0x27): the body
 // with its four tyres where the players' car has them.
-inline ModelPlan carWhole(const SetPieceColour& c) {
+WQ_CONTENT ModelPlan carWhole(const SetPieceColour& c) {
     ModelPlan plan = carBody(c);
     for (const float z : { 16.2239f, -12.6732f })
         for (const float x : { -10.0f, 10.0f }) setPieceBox(plan, x - 1.5f, 0.05f, z - 3.8f, x + 1.5f, 7.65f, z + 3.8f, kSetTyre);
@@ -61,7 +62,7 @@ inline ModelPlan carWhole(const SetPieceColour& c) {
 
 // A fire that rises: tongues of flame stacked upward from its foot, flickering from frame to
 // frame (phase 0..1 round a loop), `grow` 0..1 of their full height of about 14.
-inline ModelPlan fireFlames(float phase, float grow, const EffectColour& fire, const EffectColour& ember) {
+WQ_CONTENT ModelPlan fireFlames(float phase, float grow, const EffectColour& fire, const EffectColour& ember) {
     ModelPlan plan;
     const EffectColour hot = { 1.0f, 0.85f, 0.3f };
     for (int tongue = 0; tongue < 5; ++tongue) {
@@ -79,7 +80,7 @@ inline ModelPlan fireFlames(float phase, float grow, const EffectColour& fire, c
 }
 
 // Seven segments of a digit 3 wide and 5 high on a dark plate, facing +z and -z.
-inline ModelPlan floorDigit(std::uint32_t d) {
+WQ_CONTENT ModelPlan floorDigit(std::uint32_t d) {
     static const std::uint8_t segments[10] = { 0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F };
     ModelPlan plan;
     setPieceBox(plan, -0.6f, -1.0f, -0.05f, 0.6f, 1.0f, 0.05f, { 0.05f, 0.05f, 0.05f });
@@ -94,7 +95,7 @@ inline ModelPlan floorDigit(std::uint32_t d) {
 // A roller shutter: slats 2 wide (half `half` across) and 22 high above its foot, facing +z, and
 // its box; its foot (dx, 0, dz) from the origin of its keys (both trees' keys stand at the first
 // shutter's foot).
-inline ModelPlan rollerShutter(float half, const SetPieceColour& slat, float dx, float dz) {
+WQ_CONTENT ModelPlan rollerShutter(float half, const SetPieceColour& slat, float dx, float dz) {
     ModelPlan plan;
     for (int i = 0; i < 11; ++i)
         setPieceBox(plan, dx - half, 2.0f * float(i), dz - 0.3f, dx + half, 2.0f * float(i) + 1.8f, dz + 0.3f, i % 2 ? kSetMetal : slat);
@@ -102,7 +103,7 @@ inline ModelPlan rollerShutter(float half, const SetPieceColour& slat, float dx,
     return setPieceBounded(plan);
 }
 
-inline ModelPlan setPieceModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan setPieceModel(std::uint32_t id) {
     auto in = [id](std::uint32_t first, std::uint32_t count) { return id >= first && id < first + count; };
     auto time = [id](std::uint32_t first, std::uint32_t count) { return float(id - first) / float(count - 1); };
     const EffectColour fire = { 1.0f, 0.55f, 0.1f }, ember = { 0.9f, 0.25f, 0.05f }, smoke = { 0.25f, 0.22f, 0.2f };
@@ -215,12 +216,12 @@ inline ModelPlan setPieceModel(std::uint32_t id) {
 }
 
 // In the order of set_piece_model_ids.
-inline std::vector<std::vector<std::uint8_t>> setPieceModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> setPieceModels() {
     std::vector<std::vector<std::uint8_t>> out;
     for (std::uint32_t id : set_piece_model_ids) out.push_back(writeModel(setPieceModel(id)));
     return out;
 }
 
-inline wqfix::HabItemInput setPiecePackItem() { return { set_piece_pack_name, lzPackItem(writeModelPack(setPieceModels())) }; }
+WQ_CONTENT wqfix::HabItemInput setPiecePackItem() { return { set_piece_pack_name, lzPackItem(writeModelPack(setPieceModels())) }; }
 
 }  // namespace wqcontent

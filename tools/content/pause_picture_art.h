@@ -2,6 +2,7 @@
 // panel says who paused, 一時停止, and which keys resume: the Pause key, and Space for keyboards
 // that have none. The dim is a black square the pause stretches over the whole screen.
 #pragma once
+#include "content_linkage.h"
 
 #include "picture_canvas.h"
 #include "picture_content.h"
@@ -14,7 +15,7 @@ inline constexpr const char* kPauseOr = "\x82\xa9";
 inline constexpr int kPauseKeysTop = 66;      // the key caps' row in the panels
 inline constexpr int kPauseResumeTop = 96;    // the words under them
 
-inline bool drawPausePicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawPausePicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     if (p.id == picture_pause_dim) {
         c.fill(0, 0, c.width(), c.height(), kPictureOutline);
         return true;

@@ -5,6 +5,7 @@
 // The glyphs come as the bytes of "font.bin" (font_content.h rasterises them on the build
 // machine with FreeType, which this header must not need: it is built for Windows too).
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -17,7 +18,7 @@
 namespace wqcontent {
 
 // A1R5G5B5: the top bit is the texel's alpha; 0 is transparent.
-inline std::uint16_t argb1555(unsigned r, unsigned g, unsigned b) {
+WQ_CONTENT std::uint16_t argb1555(unsigned r, unsigned g, unsigned b) {
     return std::uint16_t(0x8000u | (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
 }
 
@@ -42,18 +43,18 @@ inline constexpr int kPauseCaptionTop = 34;    // in the 256 x 128 pause panels
 
 // The glyph of a two-byte code in the font's bytes; null for a code outside the font or a
 // font too short to hold its glyphs.
-inline const std::uint8_t* fontGlyph(const std::vector<std::uint8_t>& font, std::uint32_t code) {
+WQ_CONTENT const std::uint8_t* fontGlyph(const std::vector<std::uint8_t>& font, std::uint32_t code) {
     const s32 index = font_glyph_index(code);
     if (index < 0 || font.size() < font_file_size) return nullptr;
     return font.data() + std::size_t(index) * font_glyph_bytes;
 }
 // A glyph pixel's level: 0 empty, 1 and 2 shades, 3 full ink.
-inline unsigned glyphLevel(const std::uint8_t* glyph, int x, int y) {
+WQ_CONTENT unsigned glyphLevel(const std::uint8_t* glyph, int x, int y) {
     return glyph[std::size_t(y) * font_glyph_row_bytes + std::size_t(x) / 4] >> (6 - 2 * (x % 4)) & 3;
 }
 
 // `a` and `b` mixed in thirds: `thirds_of_b` of 0..3 thirds of b.
-inline std::uint16_t mix1555(std::uint16_t a, std::uint16_t b, unsigned thirds_of_b) {
+WQ_CONTENT std::uint16_t mix1555(std::uint16_t a, std::uint16_t b, unsigned thirds_of_b) {
     auto channel = [&](int shift) {
         const unsigned ca = a >> shift & 31, cb = b >> shift & 31;
         return (ca * (3 - thirds_of_b) + cb * thirds_of_b + 1) / 3 << shift;
@@ -93,7 +94,7 @@ inline constexpr BlockGlyph kBlockGlyphs[] = {
     { '?', { 0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04 } },
 };
 
-inline const BlockGlyph* blockGlyph(char c) {
+WQ_CONTENT const BlockGlyph* blockGlyph(char c) {
     for (const BlockGlyph& g : kBlockGlyphs)
         if (g.c == c) return &g;
     return nullptr;
@@ -227,7 +228,7 @@ private:
 
 // A key cap with its name in block letters, 22 pixels high from `top`; returns its width.
 inline const std::uint16_t kPictureKeyCap = argb1555(12, 20, 64);
-inline int drawKeyCap(PictureCanvas& c, int x, int top, const char* key) {
+WQ_CONTENT int drawKeyCap(PictureCanvas& c, int x, int top, const char* key) {
     const int width = c.textWidth(key, 2) + 8;
     c.fill(x, top, x + width, top + 22, kPictureKeyCap);
     c.border(x, top, x + width, top + 22, 1, kPictureBorder);

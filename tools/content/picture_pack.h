@@ -7,6 +7,7 @@
 // machine with FreeType, which this header must not need: it is built for Windows too). Given
 // no font, the pictures keep their Latin lettering and leave out their Japanese captions.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -63,7 +64,7 @@ namespace wqcontent {
 
 // The title logo across its five strips: strip k is the picture of columns 128k..128k+127.
 // The game's name in block letters, and with the font its Japanese caption beneath.
-inline PictureCanvas titleLogo(PictureFont font = nullptr) {
+WQ_CONTENT PictureCanvas titleLogo(PictureFont font = nullptr) {
     PictureCanvas c(640, 128);
     c.fill(0, 16, 640, 112, kPictureLogo);
     c.border(0, 16, 640, 112, 4, kPictureBorder);
@@ -76,7 +77,7 @@ inline PictureCanvas titleLogo(PictureFont font = nullptr) {
 // with its flag and foot), each dot two pixels wide and four tall, outlined in black
 // and centred, so that a score reads at a glance over the stage.
 inline constexpr int kHudDigitDotWidth = 2, kHudDigitDotHeight = 4;
-inline void hudDigit(PictureCanvas& c, unsigned d) {
+WQ_CONTENT void hudDigit(PictureCanvas& c, unsigned d) {
     const PixelGlyph* g = pixelGlyph(char('0' + d % 10));
     if (!g) return;
     const int w = 5 * kHudDigitDotWidth, h = 7 * kHudDigitDotHeight;
@@ -139,7 +140,7 @@ inline const PictureDrawer kPictureDrawers[] = {
 
 // One picture's canvas, by its id. With `claims`, every screen's art is asked and *claims counts
 // those that answered (the first one's drawing is kept); without, the first answer ends the search.
-inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullptr, std::uint32_t* claims = nullptr) {
+WQ_CONTENT PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullptr, std::uint32_t* claims = nullptr) {
     PictureCanvas c(p.width, p.height);
     bool drawn = false;
     for (PictureDrawer draw : kPictureDrawers) {
@@ -229,7 +230,7 @@ inline PictureCanvas drawPicture(const picture_def& p, PictureFont font = nullpt
 }
 
 // The unpacked bytes of defined group d: each picture at its record's offset.
-inline std::vector<std::uint8_t> pictureGroupPixels(std::uint32_t d, PictureFont font = nullptr) {
+WQ_CONTENT std::vector<std::uint8_t> pictureGroupPixels(std::uint32_t d, PictureFont font = nullptr) {
     const picture_group_def& group = picture_groups_defined[d];
     std::vector<std::uint8_t> out(picture_group_bytes(d), 0);
     for (std::uint32_t k = 0; k < group.count; ++k) {
@@ -246,7 +247,7 @@ inline std::vector<std::uint8_t> pictureGroupPixels(std::uint32_t d, PictureFont
 }
 
 // The items of "TEX.HAB" for every defined group.
-inline std::vector<wqfix::HabItemInput> pictureGroupItems(PictureFont font = nullptr) {
+WQ_CONTENT std::vector<wqfix::HabItemInput> pictureGroupItems(PictureFont font = nullptr) {
     std::vector<wqfix::HabItemInput> items;
     for (std::uint32_t d = 0; d < picture_groups_defined_count; ++d)
         items.push_back({ picture_groups_defined[d].name, lzPackItem(pictureGroupPixels(d, font)) });

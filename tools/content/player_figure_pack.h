@@ -7,6 +7,7 @@
 // stride, a turn, stooping for the torch and rising with it, a hand raised, and the game over's
 // fall to the knees and forward.
 #pragma once
+#include "content_linkage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,10 +21,10 @@
 namespace wqcontent {
 
 // The motion frame data frame d shows (frame f shows data frame f / 2).
-inline double playerFrame(std::uint32_t d) { return 2.0 * double(d); }
+WQ_CONTENT double playerFrame(std::uint32_t d) { return 2.0 * double(d); }
 
 // 0 before `from`, 1 after `to`, eased between.
-inline double playerEase(double t, double from, double to) {
+WQ_CONTENT double playerEase(double t, double from, double to) {
     const double x = std::clamp((t - from) / (to - from), 0.0, 1.0);
     return x * x * (3.0 - 2.0 * x);
 }
@@ -33,7 +34,7 @@ inline constexpr float playerHipHeight = zombie_hip_height * vs_presenter_scale;
 inline constexpr float playerKneeHeight = (1.0f + 4.2f) * vs_presenter_scale;
 
 // A person at ease: upright, arms hanging a little out from the sides, a slow breath.
-inline MotionFrame playerStance(std::uint32_t bones, double t) {
+WQ_CONTENT MotionFrame playerStance(std::uint32_t bones, double t) {
     MotionFrame f = vsHostStance(bones);
     const double s = std::sin(zombieTurn * t / 120.0);
     zombieAdd(f, zombie_bone_body, 0, 0.004 * s);
@@ -46,7 +47,7 @@ inline MotionFrame playerStance(std::uint32_t bones, double t) {
 }
 
 // A stride in place over `frames` motion frames: the path the scene gives the avatar moves it.
-inline MotionFrame playerWalk(std::uint32_t bones, double t, double frames) {
+WQ_CONTENT MotionFrame playerWalk(std::uint32_t bones, double t, double frames) {
     MotionFrame f = playerStance(bones, t);
     const double s = std::sin(zombieTurn * t / frames);
     zombieAdd(f, zombie_bone_thigh_right, 0, 0.07 * s);
@@ -61,7 +62,7 @@ inline MotionFrame playerWalk(std::uint32_t bones, double t, double frames) {
 }
 
 // Turning a quarter toward the door: the body, then the head further.
-inline MotionFrame playerTurn(std::uint32_t bones, double t, double side) {
+WQ_CONTENT MotionFrame playerTurn(std::uint32_t bones, double t, double side) {
     MotionFrame f = playerStance(bones, t);
     const double e = playerEase(t, 0.0, 32.0);
     zombieAdd(f, zombie_bone_root, 1, side * 0.12 * e);
@@ -70,7 +71,7 @@ inline MotionFrame playerTurn(std::uint32_t bones, double t, double side) {
 }
 
 // Standing ready: the weight forward, the hands up before the chest.
-inline MotionFrame playerReady(std::uint32_t bones, double t) {
+WQ_CONTENT MotionFrame playerReady(std::uint32_t bones, double t) {
     MotionFrame f = playerStance(bones, t);
     zombieAdd(f, zombie_bone_body, 0, -0.02);
     zombieAdd(f, zombie_bone_upper_arm_right, 0, 0.06);
@@ -82,7 +83,7 @@ inline MotionFrame playerReady(std::uint32_t bones, double t) {
 
 // Stooping for the torch with the left hand (down by the hand frame), then up with it held
 // forward.
-inline MotionFrame playerPickUp(std::uint32_t bones, double t) {
+WQ_CONTENT MotionFrame playerPickUp(std::uint32_t bones, double t) {
     MotionFrame f = playerStance(bones, t);
     const double down = playerEase(t, 20.0, double(player_pick_up_hand_frame)) *
                         (1.0 - playerEase(t, double(player_pick_up_hand_frame), 80.0));
@@ -100,7 +101,7 @@ inline MotionFrame playerPickUp(std::uint32_t bones, double t) {
 }
 
 // The right hand raised high, there from the card frame on.
-inline MotionFrame playerRaise(std::uint32_t bones, double t) {
+WQ_CONTENT MotionFrame playerRaise(std::uint32_t bones, double t) {
     MotionFrame f = playerStance(bones, t);
     const double up = playerEase(t, 15.0, double(player_raise_card_frame));
     zombieAdd(f, zombie_bone_upper_arm_right, 0, 0.36 * up);
@@ -112,7 +113,7 @@ inline MotionFrame playerRaise(std::uint32_t bones, double t) {
 
 // The game over: the head drops, the legs give way to the knees by 70 and the body slumps
 // forward by 110, the arms hanging; the last frame is held.
-inline MotionFrame playerGameOver(std::uint32_t bones, double t) {
+WQ_CONTENT MotionFrame playerGameOver(std::uint32_t bones, double t) {
     MotionFrame f = playerStance(bones, std::min(t, 30.0));
     const double bow = playerEase(t, 5.0, 30.0), kneel = playerEase(t, 30.0, 70.0), slump = playerEase(t, 70.0, 110.0);
     zombieAdd(f, zombie_bone_head, 0, -0.05 * bow - 0.03 * slump);
@@ -129,7 +130,7 @@ inline MotionFrame playerGameOver(std::uint32_t bones, double t) {
     return f;
 }
 
-inline std::map<std::uint16_t, std::vector<std::uint8_t>> playerMotions() {
+WQ_CONTENT std::map<std::uint16_t, std::vector<std::uint8_t>> playerMotions() {
     const u16 kind = 57;   // every avatar's tree has the host's 16 bones
     auto make = [&](std::uint16_t id, MotionFrame (*frame)(std::uint32_t, double)) {
         return writeMotion(motionFrames(id, kind, [=](std::uint32_t d, std::uint32_t b) { return frame(b, playerFrame(d)); }));
@@ -147,10 +148,10 @@ inline std::map<std::uint16_t, std::vector<std::uint8_t>> playerMotions() {
     out[player_motion_raise] = make(player_motion_raise, playerRaise);
     return out;
 }
-inline wqfix::HabItemInput playerMotionSetItem() { return motionSetItem(player_figure_motion_set, playerMotions()); }
+WQ_CONTENT wqfix::HabItemInput playerMotionSetItem() { return motionSetItem(player_figure_motion_set, playerMotions()); }
 
 // The torch: a dark barrel along z, its head and a yellow lens at -z (the way it shines).
-inline ModelPlan playerTorch() {
+WQ_CONTENT ModelPlan playerTorch() {
     ModelPlan plan;
     zombieBox(plan, -0.6f, -0.6f, -2.8f, 0.6f, 0.6f, 3.0f, { 0.16f, 0.16f, 0.18f });
     zombieBox(plan, -0.9f, -0.9f, -3.8f, 0.9f, 0.9f, -2.8f, { 0.45f, 0.45f, 0.48f });
@@ -159,7 +160,7 @@ inline ModelPlan playerTorch() {
     zombieBounds(plan);
     return plan;
 }
-inline wqfix::HabItemInput playerPropsPackItem() {
+WQ_CONTENT wqfix::HabItemInput playerPropsPackItem() {
     return { player_props_pack_name, lzPackItem(writeModelPack({ writeModel(playerTorch()) })) };
 }
 

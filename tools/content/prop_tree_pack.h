@@ -12,6 +12,7 @@
 // The box's pieces are drawn by the debris in the frames of the piece table (debris.h), so
 // each piece is modelled where it stands in the box and carried into its own frame.
 #pragma once
+#include "content_linkage.h"
 
 #include <algorithm>
 #include <array>
@@ -44,7 +45,7 @@ struct Tone {
 };
 
 // A box part whose corners are carried by the top of the matrix stack (points and normals).
-inline ModelPart carriedBox(const float lo[3], const float hi[3], const Tone& t) {
+WQ_CONTENT ModelPart carriedBox(const float lo[3], const float hi[3], const Tone& t) {
     ModelPart part = boxPart(lo, hi, model_texture_none, t.r, t.g, t.b);
     VertexBox box;
     for (ModelBlock& block : part.blocks)
@@ -61,7 +62,7 @@ inline ModelPart carriedBox(const float lo[3], const float hi[3], const Tone& t)
     return part;
 }
 
-inline void fitBounds(ModelPlan& plan) {
+WQ_CONTENT void fitBounds(ModelPlan& plan) {
     VertexBox box;
     for (const ModelPart& p : plan.parts)
         for (const ModelBlock& b : p.blocks) box.add(b);
@@ -78,7 +79,7 @@ struct CratePlank {
 };
 
 // 38 planks: seven on each side (horizontal boards), five on the lid and five on the floor.
-inline std::vector<CratePlank> cratePlanks() {
+WQ_CONTENT std::vector<CratePlank> cratePlanks() {
     std::vector<CratePlank> out;
     const float h = kCrateHalf, t = kPlank * 0.5f;
     const float board = (2.0f * h) / 7.0f;
@@ -114,18 +115,18 @@ inline std::vector<CratePlank> cratePlanks() {
 
 // The crate's planks in three looks: bare wood (tree 7), the banded chest's dark wood with brass
 // battens (tree 26, the item box's look 8) and the gift's wrapping with its ribbon (tree 27, look 9).
-inline const Tone& crateTone(std::size_t i, int look = 0) {
+WQ_CONTENT const Tone& crateTone(std::size_t i, int look = 0) {
     static const Tone tones[3][3] = { { { 0.72f, 0.5f, 0.26f }, { 0.64f, 0.43f, 0.21f }, { 0.78f, 0.57f, 0.31f } },
                                       { { 0.42f, 0.2f, 0.1f }, { 0.36f, 0.17f, 0.08f }, { 0.46f, 0.23f, 0.12f } },
                                       { { 0.9f, 0.55f, 0.7f }, { 0.95f, 0.92f, 0.95f }, { 0.85f, 0.45f, 0.62f } } };
     return tones[look % 3][i % 3];
 }
-inline Tone crateBattenTone(int look) {
+WQ_CONTENT Tone crateBattenTone(int look) {
     return look == 1 ? Tone{ 0.8f, 0.65f, 0.25f } : look == 2 ? Tone{ 0.2f, 0.35f, 0.85f } : Tone{ 0.33f, 0.21f, 0.1f };
 }
 inline constexpr s32 kBandedChestTree = model_tree_banded_chest, kGiftTree = model_tree_gift;
 
-inline ModelPlan cratePlankModel(std::size_t i, int look = 0) {
+WQ_CONTENT ModelPlan cratePlankModel(std::size_t i, int look = 0) {
     const CratePlank p = cratePlanks()[i];
     ModelPlan plan;
     const float lo[3] = { -p.half[0], -p.half[1], -p.half[2] }, hi[3] = { p.half[0], p.half[1], p.half[2] };
@@ -153,7 +154,7 @@ inline ModelPlan cratePlankModel(std::size_t i, int look = 0) {
 }
 
 // A stable pseudo-random number in [0, 1) for a plank and a use.
-inline float crateNoise(std::size_t i, int use) {
+WQ_CONTENT float crateNoise(std::size_t i, int use) {
     std::uint32_t x = std::uint32_t(i) * 2654435761u + std::uint32_t(use) * 40503u + 12345u;
     x ^= x >> 13, x *= 0x5bd1e995u, x ^= x >> 15;
     return float(x & 0xFFFF) / 65536.0f;
@@ -165,7 +166,7 @@ constexpr std::uint32_t kCrateStillKeys = 3;
 constexpr std::uint32_t kCrateShudderKeys = 3;
 constexpr std::uint32_t kCrateFlightKeys = 12;
 
-inline MotionTreeKey crateKey(std::uint32_t key) {
+WQ_CONTENT MotionTreeKey crateKey(std::uint32_t key) {
     const std::vector<CratePlank> planks = cratePlanks();
     MotionTreeKey out;
     for (std::size_t i = 0; i < planks.size(); ++i) {
@@ -228,7 +229,7 @@ struct BoxCell {
 };
 
 // 0 +x, 1 -x, 2 +z, 3 -z, 4 the lid, 5 the floor.
-inline int boxPieceFace(std::uint32_t i) {
+WQ_CONTENT int boxPieceFace(std::uint32_t i) {
     if (i <= 2) return 4;
     if (i == 11) return 5;
     const debris_piece& p = g_debris_pieces[i];
@@ -238,7 +239,7 @@ inline int boxPieceFace(std::uint32_t i) {
 }
 
 // The outward normal of a side (0..3).
-inline std::array<float, 3> boxFaceNormal(int face) {
+WQ_CONTENT std::array<float, 3> boxFaceNormal(int face) {
     switch (face) {
     case 0: return { 1, 0, 0 };
     case 1: return { -1, 0, 0 };
@@ -250,7 +251,7 @@ inline std::array<float, 3> boxFaceNormal(int face) {
 
 // A face's cells. The x sides lie between the z sides' boards, and the sides between the lid
 // and the floor, so that no two cells overlap.
-inline std::vector<BoxCell> boxFaceCells(int face) {
+WQ_CONTENT std::vector<BoxCell> boxFaceCells(int face) {
     const float h = kBoxHalf, t = kBoxBoard, n = float(kBoxCells);
     std::vector<BoxCell> cells;
     for (int a = 0; a < kBoxCells; ++a)
@@ -280,7 +281,7 @@ inline std::vector<BoxCell> boxFaceCells(int face) {
 }
 
 // Piece i's cells: those of its face lying nearer its place than any other piece of the face.
-inline std::vector<BoxCell> boxPieceCells(std::uint32_t i) {
+WQ_CONTENT std::vector<BoxCell> boxPieceCells(std::uint32_t i) {
     const int face = boxPieceFace(i);
     std::vector<BoxCell> out;
     for (const BoxCell& c : boxFaceCells(face)) {
@@ -301,7 +302,7 @@ inline std::vector<BoxCell> boxPieceCells(std::uint32_t i) {
 }
 
 // The middle of a piece's cells where it stands in the box.
-inline std::array<float, 3> boxPieceCentre(std::uint32_t i) {
+WQ_CONTENT std::array<float, 3> boxPieceCentre(std::uint32_t i) {
     const std::vector<BoxCell> cells = boxPieceCells(i);
     std::array<float, 3> c = { 0, 0, 0 };
     for (const BoxCell& cell : cells)
@@ -310,7 +311,7 @@ inline std::array<float, 3> boxPieceCentre(std::uint32_t i) {
 }
 
 // Leaves the piece's frame (where the debris and the tree place it) on the top.
-inline void pieceFrame(const debris_piece& p) {
+WQ_CONTENT void pieceFrame(const debris_piece& p) {
     matrix_translate(p.offset[0] / 1000.0f, p.offset[1] / 1000.0f, p.offset[2] / 1000.0f);
     matrix_rotate_z(p.angles[2]);
     matrix_rotate_y(p.angles[1]);
@@ -319,7 +320,7 @@ inline void pieceFrame(const debris_piece& p) {
 
 // Piece i in its own frame: its cells modelled where they stand in the box, then carried back
 // by the inverse of its frame. Look 0 is bare wood, look 1 a box painted green.
-inline ModelPlan boxPieceModel(std::uint32_t i, int look) {
+WQ_CONTENT ModelPlan boxPieceModel(std::uint32_t i, int look) {
     const Tone wood[3] = { { 0.66f, 0.45f, 0.23f }, { 0.58f, 0.39f, 0.19f }, { 0.72f, 0.52f, 0.28f } };
     const Tone paint[3] = { { 0.28f, 0.48f, 0.24f }, { 0.24f, 0.42f, 0.2f }, { 0.33f, 0.54f, 0.28f } };
     const Tone tone = look == 0 ? wood[i % 3] : paint[i % 3];
@@ -340,7 +341,7 @@ constexpr std::uint32_t kBoxStillKeys = 1;
 constexpr std::uint32_t kBoxShudderKeys = 2;
 constexpr std::uint32_t kBoxFlightKeys = 12;
 
-inline MotionTreeKey boxBreakKey(std::uint32_t key) {
+WQ_CONTENT MotionTreeKey boxBreakKey(std::uint32_t key) {
     const s32 channels = model_tree_shapes[0].node_count - 1;
     MotionTreeKey out;
     for (s32 c = 1; c <= channels; ++c) {
@@ -419,7 +420,7 @@ inline MotionTreeKey boxBreakKey(std::uint32_t key) {
 // ---- Spark and blast frames -----------------------------------------------------------------
 
 // A smoky blast at time t: a hot core that flares and dies, and puffs that swell, rise and grey.
-inline ModelPlan blastModel(float t) {
+WQ_CONTENT ModelPlan blastModel(float t) {
     ModelPlan plan;
     if (t < 0.45f) {
         const float c[3] = { 0.0f, 0.8f, 0.0f };
@@ -442,7 +443,7 @@ inline ModelPlan blastModel(float t) {
 
 // A small box of boards, 6 wide and 5 high about its middle: whole, or split open along its lid.
 constexpr int kThrownBoxBoards = 21;
-inline ModelPlan thrownBoxModel(bool split) {
+WQ_CONTENT ModelPlan thrownBoxModel(bool split) {
     ModelPlan plan;
     const Tone wood = { 0.62f, 0.44f, 0.24f }, dark = { 0.36f, 0.24f, 0.12f };
     const float lo[3] = { -3.0f, -2.5f, -3.0f }, hi[3] = { 3.0f, split ? 1.5f : 2.5f, 3.0f };
@@ -457,7 +458,7 @@ inline ModelPlan thrownBoxModel(bool split) {
     return plan;
 }
 // Board b of the box's 21, about its own middle: the sides' boards are 6 long, the lid's 5.
-inline ModelPlan thrownBoxBoardModel(std::uint32_t b) {
+WQ_CONTENT ModelPlan thrownBoxBoardModel(std::uint32_t b) {
     ModelPlan plan;
     const Tone wood = { 0.62f - 0.02f * float(b % 4), 0.44f, 0.24f };
     const float len = b < 18 ? 3.0f : 2.5f;
@@ -468,7 +469,7 @@ inline ModelPlan thrownBoxBoardModel(std::uint32_t b) {
 }
 // Key k of `keys`: at key 0 the boards make up the box (three boards on each of its four sides,
 // six across the bottom and three on the lid); then they fly out from its middle and drop.
-inline MotionTreeKey thrownBoxKey(std::uint32_t key, std::uint32_t keys) {
+WQ_CONTENT MotionTreeKey thrownBoxKey(std::uint32_t key, std::uint32_t keys) {
     const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
     MotionTreeKey out;
     for (int b = 0; b < kThrownBoxBoards; ++b) {
@@ -504,7 +505,7 @@ struct ChestPiece {
     float centre[3];   // where it stands in the closed chest
     Tone tone;
 };
-inline const std::array<ChestPiece, 10>& chestPieces() {
+WQ_CONTENT const std::array<ChestPiece, 10>& chestPieces() {
     const Tone wood = { 0.55f, 0.33f, 0.16f }, band = { 0.75f, 0.62f, 0.2f }, dark = { 0.3f, 0.18f, 0.08f };
     const float x = kChestHalfX, z = kChestHalfZ, h = kChestHeight, w = kChestWall;
     static const std::array<ChestPiece, 10> pieces = { {
@@ -524,7 +525,7 @@ inline const std::array<ChestPiece, 10>& chestPieces() {
 // Piece i bare (tree 19), painted red with its wood dark (tree 22) or black with iron bands
 // (tree 20).
 enum class ChestCoat { bare, painted, black };
-inline ModelPlan chestPieceModel(std::uint32_t i, ChestCoat coat = ChestCoat::bare) {
+WQ_CONTENT ModelPlan chestPieceModel(std::uint32_t i, ChestCoat coat = ChestCoat::bare) {
     const ChestPiece& p = chestPieces()[i];
     ModelPlan plan;
     const float lo[3] = { -p.half[0], -p.half[1], -p.half[2] }, hi[3] = { p.half[0], p.half[1], p.half[2] };
@@ -538,17 +539,17 @@ inline ModelPlan chestPieceModel(std::uint32_t i, ChestCoat coat = ChestCoat::ba
 }
 // A point turned by angle a (radians) about the X axis through (y, z) = hinge, or about the Z
 // axis through (x, y) = hinge, the way the tree's angles turn the piece: y toward z, x toward y.
-inline std::array<float, 3> chestTurnX(const float c[3], float hy, float hz, float a) {
+WQ_CONTENT std::array<float, 3> chestTurnX(const float c[3], float hy, float hz, float a) {
     const float y = c[1] - hy, z = c[2] - hz;
     return { c[0], hy + y * std::cos(a) - z * std::sin(a), hz + y * std::sin(a) + z * std::cos(a) };
 }
-inline std::array<float, 3> chestTurnZ(const float c[3], float hx, float hy, float a) {
+WQ_CONTENT std::array<float, 3> chestTurnZ(const float c[3], float hx, float hy, float a) {
     const float x = c[0] - hx, y = c[1] - hy;
     return { hx + x * std::cos(a) - y * std::sin(a), hy + x * std::sin(a) + y * std::cos(a), c[2] };
 }
 // Key k of `keys`: closed at key 0; the lid swings up and back on its hinge by a third of the
 // way, then the walls fall open outward on their bottom edges and the posts tip after them.
-inline MotionTreeKey chestOpenKey(std::uint32_t key, std::uint32_t keys) {
+WQ_CONTENT MotionTreeKey chestOpenKey(std::uint32_t key, std::uint32_t keys) {
     const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
     auto smooth = [](float u) { return u <= 0.0f ? 0.0f : u >= 1.0f ? 1.0f : u * u * (3.0f - 2.0f * u); };
     const float lid = 1.95f * smooth(t * 3.0f);                  // radians, up and over the back
@@ -583,7 +584,7 @@ inline MotionTreeKey chestOpenKey(std::uint32_t key, std::uint32_t keys) {
 // Key k of `keys` (motion 515, the black chest): its lid with the band is blown straight up,
 // tumbling over backward, and comes down behind it while the walls slam open flat and the posts
 // and the lock go with them.
-inline MotionTreeKey chestBlowKey(std::uint32_t key, std::uint32_t keys) {
+WQ_CONTENT MotionTreeKey chestBlowKey(std::uint32_t key, std::uint32_t keys) {
     const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
     auto smooth = [](float u) { return u <= 0.0f ? 0.0f : u >= 1.0f ? 1.0f : u * u * (3.0f - 2.0f * u); };
     const float fall = 1.5708f * smooth((t - 0.1f) * 4.0f);
@@ -626,8 +627,8 @@ inline MotionTreeKey chestBlowKey(std::uint32_t key, std::uint32_t keys) {
 // middle with its outer face toward +z and stands turned to its place about y.
 constexpr std::uint32_t kBarrelStaves = 14;
 constexpr float kBarrelRadius = 3.0f, kBarrelHalfHeight = 3.5f, kStave = 0.25f;
-inline s32 barrelStaveYaw(std::uint32_t k) { return s32(k * 65536u / kBarrelStaves); }
-inline ModelPlan barrelPieceModel(std::uint32_t c) {
+WQ_CONTENT s32 barrelStaveYaw(std::uint32_t k) { return s32(k * 65536u / kBarrelStaves); }
+WQ_CONTENT ModelPlan barrelPieceModel(std::uint32_t c) {
     const Tone wood = c % 2 ? Tone{ 0.58f, 0.38f, 0.2f } : Tone{ 0.5f, 0.32f, 0.17f }, iron = { 0.25f, 0.25f, 0.27f };
     ModelPlan plan;
     const float staveHalf = kBarrelRadius * 0.23f;
@@ -654,7 +655,7 @@ inline ModelPlan barrelPieceModel(std::uint32_t c) {
 }
 // Where a node drawn with angles (x, y) must stand so that its local point `local` lands on
 // `world`: the node draws at position + Ry Rx local.
-inline std::array<float, 3> barrelPlace(const float world[3], const float local[3], s32 ax, s32 ay) {
+WQ_CONTENT std::array<float, 3> barrelPlace(const float world[3], const float local[3], s32 ax, s32 ay) {
     matrix_push(nullptr);
     matrix_identity();
     matrix_rotate_y(ay);
@@ -666,7 +667,7 @@ inline std::array<float, 3> barrelPlace(const float world[3], const float local[
 }
 // Key k of `keys` (motion 505): the lid pops up and falls off to the right, the hoop drops, and the
 // staves fall open outward round the bottom like petals, one a little after the other.
-inline MotionTreeKey barrelOpenKey(std::uint32_t key, std::uint32_t keys) {
+WQ_CONTENT MotionTreeKey barrelOpenKey(std::uint32_t key, std::uint32_t keys) {
     const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
     auto smooth = [](float u) { return u <= 0.0f ? 0.0f : u >= 1.0f ? 1.0f : u * u * (3.0f - 2.0f * u); };
     const float toAngle = 65536.0f / 6.2831853f;
@@ -706,7 +707,7 @@ inline MotionTreeKey barrelOpenKey(std::uint32_t key, std::uint32_t keys) {
 // corner posts.
 constexpr float kStrongboxHalfX = 4.5f, kStrongboxHalfZ = 3.0f, kStrongboxHeight = 5.0f, kStrongboxWall = 0.4f;
 constexpr std::uint32_t kStrongboxPieces = 12;
-inline const std::array<ChestPiece, kStrongboxPieces>& strongboxPieces() {
+WQ_CONTENT const std::array<ChestPiece, kStrongboxPieces>& strongboxPieces() {
     const Tone steel = { 0.45f, 0.5f, 0.55f }, dark = { 0.22f, 0.24f, 0.27f }, rim = { 0.7f, 0.66f, 0.5f };
     const float x = kStrongboxHalfX, z = kStrongboxHalfZ, h = kStrongboxHeight, w = kStrongboxWall;
     static const std::array<ChestPiece, kStrongboxPieces> pieces = { {
@@ -726,7 +727,7 @@ inline const std::array<ChestPiece, kStrongboxPieces>& strongboxPieces() {
     return pieces;
 }
 // Piece i in bare steel (tree 5) or in army green with its rims dulled (tree 23).
-inline ModelPlan strongboxPieceModel(std::uint32_t i, bool green = false) {
+WQ_CONTENT ModelPlan strongboxPieceModel(std::uint32_t i, bool green = false) {
     const ChestPiece& p = strongboxPieces()[i];
     ModelPlan plan;
     const float lo[3] = { -p.half[0], -p.half[1], -p.half[2] }, hi[3] = { p.half[0], p.half[1], p.half[2] };
@@ -738,7 +739,7 @@ inline ModelPlan strongboxPieceModel(std::uint32_t i, bool green = false) {
 }
 // Key k of `keys` (motion 514): shut at key 0; the flaps fly up and over to either side on their
 // hinges, then the walls fall open outward and the posts tip away from the middle.
-inline MotionTreeKey strongboxOpenKey(std::uint32_t key, std::uint32_t keys) {
+WQ_CONTENT MotionTreeKey strongboxOpenKey(std::uint32_t key, std::uint32_t keys) {
     const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
     auto smooth = [](float u) { return u <= 0.0f ? 0.0f : u >= 1.0f ? 1.0f : u * u * (3.0f - 2.0f * u); };
     const float flap = 2.3f * smooth(t * 2.5f);
@@ -780,13 +781,13 @@ inline MotionTreeKey strongboxOpenKey(std::uint32_t key, std::uint32_t keys) {
 constexpr float kShedHalfX = 56.0f, kShedHalfZ = 22.0f, kShedPost = 40.0f, kShedRoof = 43.0f;
 constexpr std::uint32_t kShedBoards = 19;
 constexpr float kShedSlabX[3] = { -38.0f, 0.0f, 40.0f };
-inline std::array<float, 3> shedPieceCentre(std::uint32_t c) {
+WQ_CONTENT std::array<float, 3> shedPieceCentre(std::uint32_t c) {
     if (c >= 1 && c <= 4) return { c % 2 ? -kShedHalfX : kShedHalfX, kShedPost / 2, c <= 2 ? kShedHalfZ : -kShedHalfZ };
     if (c >= 5 && c <= 7) return { kShedSlabX[c - 5], kShedRoof, 0.0f };
     if (c == 8 || c == 9) return { 0.0f, kShedPost - 1.5f, c == 8 ? kShedHalfZ : -kShedHalfZ };
     return { -54.0f + 6.0f * float(c - 10), 18.0f, -kShedHalfZ - 1.0f };
 }
-inline ModelPlan shedPieceModel(std::uint32_t c) {
+WQ_CONTENT ModelPlan shedPieceModel(std::uint32_t c) {
     const Tone post = { 0.36f, 0.27f, 0.18f }, beam = { 0.42f, 0.31f, 0.2f };
     const Tone board = c % 2 ? Tone{ 0.5f, 0.42f, 0.3f } : Tone{ 0.44f, 0.37f, 0.27f };
     const float h[3] = { c <= 4 ? 1.5f : c <= 9 ? kShedHalfX + 2.0f : 2.9f, c <= 4 ? kShedPost / 2 : c <= 9 ? 1.5f : 18.0f,
@@ -802,7 +803,7 @@ inline ModelPlan shedPieceModel(std::uint32_t c) {
 // posts kick out forward, the roof's slabs and the beams come down in front of it, the back posts
 // go over backward and its boards topple back one after another; at the end all of it lies on the
 // ground.
-inline MotionTreeKey shedFallKey(std::uint32_t key, std::uint32_t keys) {
+WQ_CONTENT MotionTreeKey shedFallKey(std::uint32_t key, std::uint32_t keys) {
     const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
     auto smooth = [](float u) { return u <= 0.0f ? 0.0f : u >= 1.0f ? 1.0f : u * u * (3.0f - 2.0f * u); };
     const float toRad = 65536.0f / 6.2831853f;
@@ -838,7 +839,7 @@ inline MotionTreeKey shedFallKey(std::uint32_t key, std::uint32_t keys) {
 
 // ---- Pieces that fall ----------------------------------------------------------------------
 
-inline float smoothStep(float u) { return u <= 0.0f ? 0.0f : u >= 1.0f ? 1.0f : u * u * (3.0f - 2.0f * u); }
+WQ_CONTENT float smoothStep(float u) { return u <= 0.0f ? 0.0f : u >= 1.0f ? 1.0f : u * u * (3.0f - 2.0f * u); }
 constexpr float kToAngle = 65536.0f / 6.2831853f;
 
 // A piece that falls from where it stands, from time `start` for `span` of the motion: it drifts
@@ -851,7 +852,7 @@ struct FallingPiece {
     std::array<float, 3> turn;
     float start, span;
 };
-inline void fallingPieceKey(const FallingPiece& p, float t, MotionTreeKey& out) {
+WQ_CONTENT void fallingPieceKey(const FallingPiece& p, float t, MotionTreeKey& out) {
     const float u = std::clamp((t - p.start) / p.span, 0.0f, 1.0f);
     const float s = smoothStep(u);
     const float bounce = u > 0.8f ? 0.6f * std::sin((u - 0.8f) * 15.708f) : 0.0f;
@@ -871,7 +872,7 @@ constexpr std::uint32_t kFrameJambPieces = 8, kFrameLintelPieces = 5;
 struct FramePiece {
     std::array<float, 3> centre, half;
 };
-inline FramePiece framePiece(std::uint32_t c) {
+WQ_CONTENT FramePiece framePiece(std::uint32_t c) {
     const float h = set_piece_door_height / float(kFrameJambPieces);
     if (c <= 2 * kFrameJambPieces) {
         const bool right = c > kFrameJambPieces;
@@ -883,11 +884,11 @@ inline FramePiece framePiece(std::uint32_t c) {
     const std::uint32_t k = c - 2 * kFrameJambPieces - 1;
     return { { -kFrameJamb + w * (float(k) + 0.5f), set_piece_door_height + kFrameLintel / 2, 0.0f }, { w / 2 - 0.03f, kFrameLintel / 2, kFrameDepth + 0.2f } };
 }
-inline const Tone& frameTone(std::uint32_t c) {
+WQ_CONTENT const Tone& frameTone(std::uint32_t c) {
     static const Tone tones[2] = { { 0.55f, 0.5f, 0.44f }, { 0.48f, 0.43f, 0.38f } };
     return tones[c % 2];
 }
-inline void addFramePiece(ModelPlan& plan, std::uint32_t c, bool inPlace) {
+WQ_CONTENT void addFramePiece(ModelPlan& plan, std::uint32_t c, bool inPlace) {
     const FramePiece p = framePiece(c);
     const float lo[3] = { -p.half[0], -p.half[1], -p.half[2] }, hi[3] = { p.half[0], p.half[1], p.half[2] };
     matrix_push(nullptr);
@@ -897,7 +898,7 @@ inline void addFramePiece(ModelPlan& plan, std::uint32_t c, bool inPlace) {
     matrix_pop(1);
 }
 // The door: five upright planks hinged at its origin, with a brace across the back and a handle.
-inline void addDoorLeaf(ModelPlan& plan) {
+WQ_CONTENT void addDoorLeaf(ModelPlan& plan) {
     const Tone plank[2] = { { 0.45f, 0.3f, 0.18f }, { 0.4f, 0.26f, 0.15f } }, iron = { 0.2f, 0.2f, 0.22f };
     const float w = kFrameOpening / 5.0f;
     for (int k = 0; k < 5; ++k) {
@@ -911,7 +912,7 @@ inline void addDoorLeaf(ModelPlan& plan) {
     const float lo[3] = { kFrameOpening - 3.0f, 14.0f, 0.4f }, hi[3] = { kFrameOpening - 2.0f, 16.0f, 1.0f };
     plan.parts.push_back(boxPart(lo, hi, model_texture_none, iron.r, iron.g, iron.b));
 }
-inline ModelPlan doorFrameModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan doorFrameModel(std::uint32_t id) {
     ModelPlan plan;
     if (id == door_frame_whole_model) {
         for (std::uint32_t c = 1; c <= 2 * kFrameJambPieces + kFrameLintelPieces; ++c) addFramePiece(plan, c, true);
@@ -928,7 +929,7 @@ inline ModelPlan doorFrameModel(std::uint32_t id) {
 // bursts out the lintel cracks and its pieces drop first, then the jambs splinter from the top
 // down, their pieces toppling outward away from the doorway and forward, all lying on the ground
 // by the end.
-inline MotionTreeKey frameBurstKey(std::uint32_t key, std::uint32_t keys) {
+WQ_CONTENT MotionTreeKey frameBurstKey(std::uint32_t key, std::uint32_t keys) {
     const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
     MotionTreeKey out;
     for (std::uint32_t c = 1; c <= 2 * kFrameJambPieces + kFrameLintelPieces; ++c) {
@@ -962,22 +963,22 @@ inline MotionTreeKey frameBurstKey(std::uint32_t key, std::uint32_t keys) {
 // after; tree 14 is its two hinges (channels 1 and 2) and twelve splinters along the hinge edge.
 constexpr std::uint32_t kTornBoards = 7, kTornSplinters = 12;
 constexpr float kTornBoard = torn_door_width / float(kTornBoards), kTornThick = 0.45f;
-inline const Tone& tornTone(std::uint32_t i) {
+WQ_CONTENT const Tone& tornTone(std::uint32_t i) {
     static const Tone tones[3] = { { 0.5f, 0.36f, 0.22f }, { 0.44f, 0.31f, 0.19f }, { 0.53f, 0.4f, 0.25f } };
     return tones[i % 3];
 }
-inline FramePiece tornBoardPiece(std::uint32_t c) {
+WQ_CONTENT FramePiece tornBoardPiece(std::uint32_t c) {
     const std::uint32_t b = (c - 1) / 3, part = (c - 1) % 3;
     const float third = set_piece_door_height / 3.0f;
     return { { -torn_door_width + kTornBoard * (float(b) + 0.5f), third * (float(part) + 0.5f), 0.0f },
              { kTornBoard / 2 - 0.05f, third / 2 - 0.04f, kTornThick } };
 }
-inline FramePiece tornSplinterPiece(std::uint32_t c) {
+WQ_CONTENT FramePiece tornSplinterPiece(std::uint32_t c) {
     if (c <= 2) return { { -0.9f, c == 1 ? 5.0f : 25.0f, 0.0f }, { 0.9f, 1.6f, kTornThick + 0.1f } };   // the hinges
     const std::uint32_t k = c - 3;
     return { { -0.4f - 0.3f * float(k % 3), 2.0f + 2.3f * float(k), 0.0f }, { 0.12f, 1.1f, 0.12f } };
 }
-inline void addBrace(ModelPlan& plan, float y, float snap, float dx = 0.0f) {
+WQ_CONTENT void addBrace(ModelPlan& plan, float y, float snap, float dx = 0.0f) {
     const Tone brace = { 0.34f, 0.22f, 0.12f };
     const float half = torn_door_width / 2;
     const float lo[3] = { -half, -1.0f, -0.3f }, hi[3] = { 0.0f, 1.0f, 0.3f };
@@ -990,7 +991,7 @@ inline void addBrace(ModelPlan& plan, float y, float snap, float dx = 0.0f) {
     plan.parts.push_back(carriedBox(lo, hi, brace));
     matrix_pop(1);
 }
-inline ModelPlan tornDoorModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan tornDoorModel(std::uint32_t id) {
     ModelPlan plan;
     if (id == torn_door_model) {   // about its middle: the boards and braces carried half a door to +x
         matrix_push(nullptr);
@@ -1026,7 +1027,7 @@ inline ModelPlan tornDoorModel(std::uint32_t id) {
 }
 // Key k of `keys` (motion 494): the boards burst out of the door's face (+z), the far ones first
 // and furthest, tumble and lie flat on the ground in front of it.
-inline MotionTreeKey tornBoardsKey(std::uint32_t key, std::uint32_t keys) {
+WQ_CONTENT MotionTreeKey tornBoardsKey(std::uint32_t key, std::uint32_t keys) {
     const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
     MotionTreeKey out;
     for (std::uint32_t c = 1; c <= 3 * kTornBoards; ++c) {
@@ -1045,7 +1046,7 @@ inline MotionTreeKey tornBoardsKey(std::uint32_t key, std::uint32_t keys) {
 }
 // Key k of `keys` (motion 495): the hinges are wrenched off and drop at the hinge line; the
 // splinters spray out forward and sideways and fall.
-inline MotionTreeKey tornSplintersKey(std::uint32_t key, std::uint32_t keys) {
+WQ_CONTENT MotionTreeKey tornSplintersKey(std::uint32_t key, std::uint32_t keys) {
     const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
     MotionTreeKey out;
     for (std::uint32_t c = 1; c <= 2 + kTornSplinters; ++c) {
@@ -1068,7 +1069,7 @@ inline MotionTreeKey tornSplintersKey(std::uint32_t key, std::uint32_t keys) {
 
 // The shed's frame and boards in weathered grey, under three sheets of rusted iron in place of its
 // slabs; its last three boards (channels 26..28) are the gap in its back wall.
-inline ModelPlan shackPieceModel(std::uint32_t c) {
+WQ_CONTENT ModelPlan shackPieceModel(std::uint32_t c) {
     if (c < 5 || c > 7) {
         ModelPlan plan = shedPieceModel(c);
         for (ModelPart& part : plan.parts) {
@@ -1095,7 +1096,7 @@ inline ModelPlan shackPieceModel(std::uint32_t c) {
 // the hips, 3 and 4 the left and right arms hanging from the shoulders, 5 and 6 the legs from
 // the hips; each modelled from its joint.
 constexpr float kOnlookerHip = 24.0f, kOnlookerShoulder = 42.0f, kOnlookerNeck = 44.0f, kOnlookerShoulderX = 7.5f, kOnlookerHipX = 3.2f;
-inline ModelPlan onlookerPartModel(std::uint32_t c) {
+WQ_CONTENT ModelPlan onlookerPartModel(std::uint32_t c) {
     ModelPlan plan;
     const Tone skin = { 0.85f, 0.68f, 0.52f }, coat = { 0.3f, 0.38f, 0.55f }, trousers = { 0.25f, 0.24f, 0.22f }, hair = { 0.2f, 0.14f, 0.1f };
     auto box = [&plan](float x0, float y0, float z0, float x1, float y1, float z1, const Tone& t) {
@@ -1123,7 +1124,7 @@ inline ModelPlan onlookerPartModel(std::uint32_t c) {
 }
 // Their roof: a flat roof 130 by 90 with its top at y = 0, a low parapet round it and a stair hut
 // at its back.
-inline ModelPlan onlookerRoofModel() {
+WQ_CONTENT ModelPlan onlookerRoofModel() {
     ModelPlan plan;
     const Tone deck = { 0.42f, 0.42f, 0.44f }, wall = { 0.55f, 0.52f, 0.48f }, hut = { 0.5f, 0.45f, 0.4f };
     auto box = [&plan](float x0, float y0, float z0, float x1, float y1, float z1, const Tone& t) {
@@ -1141,7 +1142,7 @@ inline ModelPlan onlookerRoofModel() {
 }
 // Key k of `keys` (motion 493, a loop of frames 0..100): the figure bobs on its feet, its right
 // arm raised and waving over its head, its left arm swinging a little, its head turning.
-inline MotionTreeKey onlookerKey(std::uint32_t key) {
+WQ_CONTENT MotionTreeKey onlookerKey(std::uint32_t key) {
     const float frame = 2.0f * float(key);
     const float w = 6.2831853f * frame / 101.0f;   // one loop over the counter's 0..100
     const float bob = 0.8f * std::fabs(std::sin(w * 2.0f));
@@ -1161,7 +1162,7 @@ inline MotionTreeKey onlookerKey(std::uint32_t key) {
     return out;
 }
 
-inline ModelPlan propTreeModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan propTreeModel(std::uint32_t id) {
     const model_tree_run crate = prop_tree_group_runs[0];
     auto in = [&](const model_tree_run& r) { return id >= r.first && id < r.first + r.count; };
     auto time = [&](const model_tree_run& r) { return r.count > 1 ? float(id - r.first) / float(r.count - 1) : 0.0f; };
@@ -1208,13 +1209,13 @@ inline ModelPlan propTreeModel(std::uint32_t id) {
 }
 
 // In the order of prop_tree_model_ids.
-inline std::vector<std::vector<std::uint8_t>> propTreeModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> propTreeModels() {
     std::vector<std::vector<std::uint8_t>> out;
     for (std::uint32_t id : prop_tree_model_ids) out.push_back(writeModel(propTreeModel(id)));
     return out;
 }
 
-inline wqfix::HabItemInput propTreePackItem() {
+WQ_CONTENT wqfix::HabItemInput propTreePackItem() {
     return { prop_tree_pack_name, lzPackItem(writeModelPack(propTreeModels())) };
 }
 
@@ -1222,7 +1223,7 @@ inline wqfix::HabItemInput propTreePackItem() {
 
 // The crate shot apart in the air: its two halves fly off to either side, tumbling, and drop
 // below where it broke. Key k of `keys`, in the crate's frame (y up).
-inline MotionTreeKey crateHalvesKey(std::uint32_t key, std::uint32_t keys) {
+WQ_CONTENT MotionTreeKey crateHalvesKey(std::uint32_t key, std::uint32_t keys) {
     const float t = keys > 1 ? float(key) / float(keys - 1) : 0.0f;
     MotionTreeKey out;
     for (int half = 0; half < 2; ++half) {
@@ -1238,7 +1239,7 @@ inline MotionTreeKey crateHalvesKey(std::uint32_t key, std::uint32_t keys) {
 // A lattice of 72 panes, six across and twelve high, in the structure's frame (y up, -z toward
 // its front): it stands, leans forward ever faster to key 34, and from key 35 its panes fly out
 // (the step from 34 to 35 is what each keeps as its speed when the structure breaks).
-inline MotionTreeKey collapseKey(std::uint32_t key) {
+WQ_CONTENT MotionTreeKey collapseKey(std::uint32_t key) {
     constexpr int columns = 6, rows = 12;
     constexpr float pitch = 2.0f, breakKey = 34.0f;
     const float k = float(key > 34 ? 34 : key);
@@ -1267,7 +1268,7 @@ inline MotionTreeKey collapseKey(std::uint32_t key) {
 
 // The arm lies level, then rises about Z in four jerks, each ending on a frame its cue plays,
 // to stand almost upright by frame 110. (Both trees show a key every second frame.)
-inline MotionTreeKey armRaiseKey(std::uint32_t key) {
+WQ_CONTENT MotionTreeKey armRaiseKey(std::uint32_t key) {
     const float frame = 2.0f * float(key);
     static const float stops[5][2] = { { 40.0f, 0.0f }, { 65.0f, 0.45f }, { 88.0f, 0.8f }, { 100.0f, 1.1f }, { 110.0f, 1.35f } };
     float a = 0.0f;
@@ -1282,7 +1283,7 @@ inline MotionTreeKey armRaiseKey(std::uint32_t key) {
     return out;
 }
 // The sign swings about X on its hinge from the blast's kick, the swing dying away.
-inline MotionTreeKey signSwingKey(std::uint32_t key) {
+WQ_CONTENT MotionTreeKey signSwingKey(std::uint32_t key) {
     const float t = 2.0f * float(key);
     const float a = 1.1f * std::exp(-t / 28.0f) * std::sin(t * 0.22f);
     MotionTreeKey out;
@@ -1295,7 +1296,7 @@ inline MotionTreeKey signSwingKey(std::uint32_t key) {
 
 // It rises in jerks, each ending on a frame of its cue (the last up by frame 175), with a short
 // rest after each; channel 2, its collision point, rides at its middle.
-inline MotionTreeKey shutterKey(std::uint32_t key) {
+WQ_CONTENT MotionTreeKey shutterKey(std::uint32_t key) {
     const float frame = 2.0f * float(key);
     constexpr std::size_t stops = std::size(linked_shutter_frames_tree2);
     float lift = 0.0f, from = 0.0f;
@@ -1318,7 +1319,7 @@ inline MotionTreeKey shutterKey(std::uint32_t key) {
 
 // ---- The tree motions ------------------------------------------------------------------------
 
-inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
+WQ_CONTENT std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
     MotionPlan plan;
     plan.kind = motion_kind_tree;
     const std::uint32_t keys = motion_data_frames(motionTableFrameCount(motion));
@@ -1357,7 +1358,7 @@ inline std::vector<std::uint8_t> propTreeMotion(std::uint16_t motion) {
     return writeMotion(plan);
 }
 
-inline wqfix::HabItemInput propTreeMotionSetItem() {
+WQ_CONTENT wqfix::HabItemInput propTreeMotionSetItem() {
     std::map<std::uint16_t, std::vector<std::uint8_t>> motions;
     for (std::uint16_t id : motionSetList(prop_tree_motion_set)) motions[id] = propTreeMotion(id);
     return motionSetItem(prop_tree_motion_set, motions);

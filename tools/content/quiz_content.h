@@ -4,6 +4,7 @@
 // game's answers cut into pieces, one table per grid size. The pictures themselves are drawn
 // in quiz_picture_art.h from the kind named here.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -29,7 +30,7 @@ struct Question {
     std::vector<Answer> answers;
 };
 
-inline const std::vector<Question>& pictureQuestions() {
+WQ_CONTENT const std::vector<Question>& pictureQuestions() {
     static const std::vector<Question> q = {
         { "この形は＾何でしょう？", Art::Circle, { { "丸", "まる" }, { "まる", "まる" }, { "円", "えん" }, { "えん", "えん" }, { "サークル", "さーくる" } } },
         { "この形は＾何でしょう？", Art::Triangle, { { "三角", "さんかく" }, { "さんかく", "さんかく" }, { "三角形", "さんかくけい" }, { "トライアングル", "とらいあんぐる" } } },
@@ -87,7 +88,7 @@ struct CardAnswer {
     std::vector<Answer> pieces;
 };
 
-inline const std::vector<CardAnswer>& cardAnswers(int n) {
+WQ_CONTENT const std::vector<CardAnswer>& cardAnswers(int n) {
     static const std::vector<CardAnswer> one = {
         { { { "猫", "ねこ" } } }, { { { "犬", "いぬ" } } }, { { { "牛", "うし" } } }, { { { "鳥", "とり" } } },
         { { { "亀", "かめ" } } }, { { { "猿", "さる" } } }, { { { "熊", "くま" } } }, { { { "鹿", "しか" } } },

@@ -2,6 +2,7 @@
 // question pictures are simple drawings of what quiz_content.h names, on a light ground; the
 // rest are panels, marks, block-letter labels and digits.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -35,24 +36,24 @@ void shape(PictureCanvas& c, std::uint16_t colour, Inside inside) {
         for (int x = 0; x < c.width(); ++x)
             if (inside(x + 0.5, y + 0.5)) c.set(x, y, colour);
 }
-inline void ellipse(PictureCanvas& c, double cx, double cy, double rx, double ry, std::uint16_t colour) {
+WQ_CONTENT void ellipse(PictureCanvas& c, double cx, double cy, double rx, double ry, std::uint16_t colour) {
     shape(c, colour, [=](double x, double y) { return (x - cx) * (x - cx) / (rx * rx) + (y - cy) * (y - cy) / (ry * ry) <= 1.0; });
 }
-inline void disc(PictureCanvas& c, double cx, double cy, double r, std::uint16_t colour) { ellipse(c, cx, cy, r, r, colour); }
-inline void ring(PictureCanvas& c, double cx, double cy, double r, double width, std::uint16_t colour) {
+WQ_CONTENT void disc(PictureCanvas& c, double cx, double cy, double r, std::uint16_t colour) { ellipse(c, cx, cy, r, r, colour); }
+WQ_CONTENT void ring(PictureCanvas& c, double cx, double cy, double r, double width, std::uint16_t colour) {
     shape(c, colour, [=](double x, double y) {
         const double d = std::hypot(x - cx, y - cy);
         return d <= r && d >= r - width;
     });
 }
-inline double side(double ax, double ay, double bx, double by, double x, double y) { return (bx - ax) * (y - ay) - (by - ay) * (x - ax); }
-inline void triangle(PictureCanvas& c, double ax, double ay, double bx, double by, double px, double py, std::uint16_t colour) {
+WQ_CONTENT double side(double ax, double ay, double bx, double by, double x, double y) { return (bx - ax) * (y - ay) - (by - ay) * (x - ax); }
+WQ_CONTENT void triangle(PictureCanvas& c, double ax, double ay, double bx, double by, double px, double py, std::uint16_t colour) {
     shape(c, colour, [=](double x, double y) {
         const double s1 = side(ax, ay, bx, by, x, y), s2 = side(bx, by, px, py, x, y), s3 = side(px, py, ax, ay, x, y);
         return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
     });
 }
-inline void line(PictureCanvas& c, double ax, double ay, double bx, double by, double width, std::uint16_t colour) {
+WQ_CONTENT void line(PictureCanvas& c, double ax, double ay, double bx, double by, double width, std::uint16_t colour) {
     shape(c, colour, [=](double x, double y) {
         const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
         double t = len2 > 0 ? ((x - ax) * dx + (y - ay) * dy) / len2 : 0;
@@ -60,7 +61,7 @@ inline void line(PictureCanvas& c, double ax, double ay, double bx, double by, d
         return std::hypot(x - (ax + t * dx), y - (ay + t * dy)) <= width / 2;
     });
 }
-inline void star(PictureCanvas& c, double cx, double cy, double r, std::uint16_t colour) {
+WQ_CONTENT void star(PictureCanvas& c, double cx, double cy, double r, std::uint16_t colour) {
     const double pi = 3.14159265358979;
     for (int k = 0; k < 5; ++k) {
         const double a = -pi / 2 + k * 2 * pi / 5, b = a + 4 * pi / 5;
@@ -68,12 +69,12 @@ inline void star(PictureCanvas& c, double cx, double cy, double r, std::uint16_t
     }
     disc(c, cx, cy, r * 0.38, colour);
 }
-inline void dots(PictureCanvas& c, int n) {
+WQ_CONTENT void dots(PictureCanvas& c, int n) {
     static const int places[9][2] = { { 32, 32 }, { 96, 96 }, { 64, 64 }, { 96, 32 }, { 32, 96 }, { 32, 64 }, { 96, 64 }, { 64, 32 }, { 64, 96 } };
     for (int i = 0; i < n && i < 9; ++i) disc(c, places[i][0], places[i][1], 11, kBlack);
 }
 
-inline void drawArt(PictureCanvas& c, quiz::Art art) {
+WQ_CONTENT void drawArt(PictureCanvas& c, quiz::Art art) {
     using quiz::Art;
     c.fill(0, 0, 128, 128, kGround);
     switch (art) {
@@ -179,13 +180,13 @@ inline void drawArt(PictureCanvas& c, quiz::Art art) {
     }
 }
 
-inline void label(PictureCanvas& c, const std::string& text, int scale, std::uint16_t ink) {
+WQ_CONTENT void label(PictureCanvas& c, const std::string& text, int scale, std::uint16_t ink) {
     vsTextCentred(c, (c.height() - 7 * scale) / 2, text, scale, ink);
 }
 
 }  // namespace quizart
 
-inline bool drawQuizPicture(PictureCanvas& c, const picture_def& p, PictureFont) {
+WQ_CONTENT bool drawQuizPicture(PictureCanvas& c, const picture_def& p, PictureFont) {
     using namespace quizart;
     const int id = p.id;
     if (id >= quiz_picture_first && id < quiz_picture_first + quiz_question_pictures) {

@@ -4,6 +4,7 @@
 // with a small ゃ ゅ ょ after it becomes its compound). Content that does not fit its fields or
 // has a character without a unit is refused with an exception naming it.
 #pragma once
+#include "content_linkage.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -25,7 +26,7 @@
 namespace wqcontent {
 
 #ifdef _WIN32
-inline std::string utf8ToCp932(const std::string& utf8) {
+WQ_CONTENT std::string utf8ToCp932(const std::string& utf8) {
     if (utf8.empty()) return std::string();
     const int n = int(utf8.size());
     std::wstring wide(std::size_t(n), L'\0');
@@ -40,7 +41,7 @@ inline std::string utf8ToCp932(const std::string& utf8) {
     return out;
 }
 #else
-inline std::string utf8ToCp932(const std::string& utf8) {
+WQ_CONTENT std::string utf8ToCp932(const std::string& utf8) {
     const iconv_t converter = iconv_open("CP932", "UTF-8");
     if (converter == iconv_t(-1)) throw std::runtime_error("quiz: no UTF-8 to CP932 converter");
     std::string out(utf8.size() * 2 + 4, '\0');
@@ -57,7 +58,7 @@ inline std::string utf8ToCp932(const std::string& utf8) {
 #endif
 
 // Kana-unit codes of a code page 932 reading, ended by 0.
-inline std::vector<std::uint16_t> quizReading(const std::string& sjis, const std::string& what) {
+WQ_CONTENT std::vector<std::uint16_t> quizReading(const std::string& sjis, const std::string& what) {
     std::vector<std::uint16_t> codes;
     for (std::size_t i = 0; i + 1 < sjis.size(); i += 2) {
         const std::uint16_t glyph = kana_glyph_from_sjis(sjis.c_str() + i, nullptr);
@@ -77,7 +78,7 @@ inline std::vector<std::uint16_t> quizReading(const std::string& sjis, const std
     return codes;
 }
 
-inline quiz_word_record quizRecord(const char* text, const char* reading) {
+WQ_CONTENT quiz_word_record quizRecord(const char* text, const char* reading) {
     quiz_word_record r{};
     const std::string t = utf8ToCp932(text);
     if (t.size() + 1 > quiz_record_text_size) throw std::runtime_error(std::string("quiz: text too long: ") + text);
@@ -94,7 +95,7 @@ struct QuizTable {
     std::vector<std::uint16_t> values;
 };
 
-inline std::vector<QuizTable> quizTables() {
+WQ_CONTENT std::vector<QuizTable> quizTables() {
     std::vector<QuizTable> tables;
     QuizTable words{ quiz_table_picture_words, quiz_kind_words, {}, {} };
     QuizTable pictures{ quiz_table_picture_index, quiz_kind_values, {}, {} };
@@ -126,7 +127,7 @@ inline std::vector<QuizTable> quizTables() {
     return tables;
 }
 
-inline std::vector<std::uint8_t> quizTableFile() {
+WQ_CONTENT std::vector<std::uint8_t> quizTableFile() {
     const std::vector<QuizTable> tables = quizTables();
     std::vector<std::uint8_t> out(sizeof(quiz_file_header) + tables.size() * sizeof(quiz_table_entry));
     quiz_file_header header{ quiz_file_magic, quiz_file_version, std::uint32_t(tables.size()), 0 };
@@ -143,6 +144,6 @@ inline std::vector<std::uint8_t> quizTableFile() {
     return out;
 }
 
-inline wqfix::HabItemInput quizTablePackItem() { return { quiz_file_name, quizTableFile() }; }
+WQ_CONTENT wqfix::HabItemInput quizTablePackItem() { return { quiz_file_name, quizTableFile() }; }
 
 }  // namespace wqcontent

@@ -2,6 +2,7 @@
 // translucent triangles round the centre, one colour per side, each vertex naming its outline
 // point in u. Used by the data-pack generator and the tests; not part of the game.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,11 +12,11 @@
 
 namespace wqcontent {
 
-inline ModelVertex rankChartVertex(std::uint32_t point) {
+WQ_CONTENT ModelVertex rankChartVertex(std::uint32_t point) {
     return { rank_chart_points[point][0], rank_chart_points[point][1], 0.0f, 0.0f, 0.0f, 1.0f, float(point), 0.0f };
 }
 
-inline ModelPlan rankChartModel(std::uint32_t side) {
+WQ_CONTENT ModelPlan rankChartModel(std::uint32_t side) {
     ModelPlan plan;
     plan.bounds[3] = 1.0f;
     ModelPart part;
@@ -36,7 +37,7 @@ inline ModelPlan rankChartModel(std::uint32_t side) {
     return plan;
 }
 
-inline wqfix::HabItemInput rankChartPackItem() {
+WQ_CONTENT wqfix::HabItemInput rankChartPackItem() {
     std::vector<std::vector<std::uint8_t>> models;
     for (std::uint32_t side = 0; side < rank_chart_model_count; ++side) models.push_back(writeModel(rankChartModel(side)));
     return { rank_chart_pack_name, lzPackItem(writeModelPack(models)) };

@@ -2,6 +2,7 @@
 // ranking sheet picture (256 x 512): the font's cells in rows 0..19, the digits in row 20,
 // the marks from row 21. The score-table page holds two columns of fields (rank_pages.h).
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <utility>
@@ -22,11 +23,11 @@ inline constexpr int kRankDigitRow = 20, kRankMarkRow = 21;
 struct RankCellAt {
     int x, y;
 };
-inline RankCellAt rankCellAt(int row, int cell) {
+WQ_CONTENT RankCellAt rankCellAt(int row, int cell) {
     return { (cell % kRankSheetColumns) * kRankCell, (row + cell / kRankSheetColumns) * kRankCell };
 }
 
-inline sprite_layout_part rankCellPart(RankCellAt at) {
+WQ_CONTENT sprite_layout_part rankCellPart(RankCellAt at) {
     const float w = float(kRankSheetWidth), h = float(kRankSheetHeight);
     sprite_layout_part p{};
     p.u0 = float(at.x) / w;
@@ -41,20 +42,20 @@ inline sprite_layout_part rankCellPart(RankCellAt at) {
     return p;
 }
 
-inline LayoutInput rankCells(int row, int count) {
+WQ_CONTENT LayoutInput rankCells(int row, int count) {
     LayoutInput out{ {}, { kLayoutPlainStyle } };
     for (int k = 0; k < count; ++k) out.parts.push_back(rankCellPart(rankCellAt(row, k)));
     return out;
 }
 
 // A field part of a page: hidden until a row fills it.
-inline sprite_layout_part rankFieldPart(int x, int y) {
+WQ_CONTENT sprite_layout_part rankFieldPart(int x, int y) {
     sprite_layout_part p = wholePicturePart(x, y);
     p.visible = 0;
     return p;
 }
 
-inline LayoutInput rankTablePage() {
+WQ_CONTENT LayoutInput rankTablePage() {
     LayoutInput out{ {}, { kLayoutPlainStyle } };
     for (int column = 0; column < 2; ++column) {
         const int x = 40 + 300 * column;
@@ -80,7 +81,7 @@ inline LayoutInput rankTablePage() {
 
 // A player's summary from part `first`: the five letters in a row, the score's two fields,
 // the class number and picture.
-inline void rankSummaryParts(std::vector<sprite_layout_part>& p, int first, int x, int y) {
+WQ_CONTENT void rankSummaryParts(std::vector<sprite_layout_part>& p, int first, int x, int y) {
     for (int i = 0; i < 5; ++i) p[first + i] = rankFieldPart(x + 20 * i, y);
     for (int i = 0; i < 3; ++i) p[first + 5 + i] = rankFieldPart(x + 116 + 16 * i, y + 28);
     for (int i = 0; i < 4; ++i) p[first + 9 + i] = rankFieldPart(x + 164 + 16 * i, y + 28);
@@ -88,7 +89,7 @@ inline void rankSummaryParts(std::vector<sprite_layout_part>& p, int first, int 
     p[first + 14] = rankFieldPart(x + 18, y + 28);
 }
 // Six chapter cells from part `cells` in rows 26 pixels apart, and their marks.
-inline void rankChapterParts(std::vector<sprite_layout_part>& p, int cells, int marks, int x, int y) {
+WQ_CONTENT void rankChapterParts(std::vector<sprite_layout_part>& p, int cells, int marks, int x, int y) {
     for (int c = 0; c < 6; ++c) {
         const int first = cells + c * rank_chapter_cell_parts, cy = y + 26 * c;
         for (int i = 0; i < rank_chapter_cell_parts; ++i) p[first + i] = rankFieldPart(x, cy);
@@ -100,7 +101,7 @@ inline void rankChapterParts(std::vector<sprite_layout_part>& p, int cells, int 
     }
 }
 
-inline LayoutInput rankPanel() {
+WQ_CONTENT LayoutInput rankPanel() {
     std::vector<sprite_layout_part> p(rank_panel_parts, rankFieldPart(0, 0));
     p[rank_panel_rank_digit] = rankFieldPart(200, 110);
     p[rank_panel_rank_mark] = rankFieldPart(218, 110);
@@ -110,7 +111,7 @@ inline LayoutInput rankPanel() {
     return { p, { kLayoutPlainStyle } };
 }
 
-inline LayoutInput rankPair() {
+WQ_CONTENT LayoutInput rankPair() {
     std::vector<sprite_layout_part> p(2 * rank_pair_column_parts, rankFieldPart(0, 0));
     for (int column = 0; column < 2; ++column) {
         const int base = column * rank_pair_column_parts, x = 60 + 300 * column;
@@ -121,7 +122,7 @@ inline LayoutInput rankPair() {
 }
 
 // In file order from layout_rank_font_sheet.
-inline std::vector<LayoutInput> rankLayouts() {
+WQ_CONTENT std::vector<LayoutInput> rankLayouts() {
     std::vector<LayoutInput> out;
     out.push_back(rankCells(0, rank_font_cells));
     for (int k = 0; k < 3; ++k) out.push_back(rankCells(kRankDigitRow, 10));
@@ -133,7 +134,7 @@ inline std::vector<LayoutInput> rankLayouts() {
 }
 
 // The layout file: the framework's layouts, then the rankings'.
-inline std::vector<std::uint8_t> layoutFile() {
+WQ_CONTENT std::vector<std::uint8_t> layoutFile() {
     std::vector<LayoutInput> layouts = frameworkLayouts();
     for (LayoutInput& l : rankLayouts()) layouts.push_back(std::move(l));
     return writeLayoutFile(layouts, pageCodeModels());

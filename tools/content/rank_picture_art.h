@@ -3,6 +3,7 @@
 // kana of the ranking font at its cell (rank_sheet_cells.h), the digits, and the marks.
 // Without a font the sheet keeps its digits and marks in the block letters it can spell.
 #pragma once
+#include "content_linkage.h"
 
 #include <string>
 
@@ -19,7 +20,7 @@ inline const std::uint16_t kRankHeader = argb1555(40, 72, 160);
 
 // A font glyph (24 x 24) scaled into the w x h box at (x, y): a pixel is inked when any source
 // pixel it covers is at least half inked, with a black outline round the strokes.
-inline void rankGlyph(PictureCanvas& c, int x, int y, int w, int h, const char* sjis, PictureFont font, std::uint16_t ink) {
+WQ_CONTENT void rankGlyph(PictureCanvas& c, int x, int y, int w, int h, const char* sjis, PictureFont font, std::uint16_t ink) {
     if (!font || !sjis[0] || !sjis[1]) return;
     const std::uint8_t* glyph = fontGlyph(*font, std::uint32_t(std::uint8_t(sjis[0])) << 8 | std::uint8_t(sjis[1]));
     if (!glyph) return;
@@ -40,7 +41,7 @@ inline void rankGlyph(PictureCanvas& c, int x, int y, int w, int h, const char* 
 }
 
 // Full-width forms of ASCII letters and digits: Shift-JIS 0x8260 + (c - 'A') and so on.
-inline std::string rankWide(char ch) {
+WQ_CONTENT std::string rankWide(char ch) {
     unsigned code = 0;
     if (ch >= 'A' && ch <= 'Z') code = 0x8260 + unsigned(ch - 'A');
     else if (ch >= 'a' && ch <= 'z') code = 0x8281 + unsigned(ch - 'a');
@@ -53,7 +54,7 @@ inline std::string rankWide(char ch) {
 }
 
 // ASCII text in the cell: one character fills it, two share it side by side.
-inline void rankCellText(PictureCanvas& c, RankCellAt at, const char* text, PictureFont font, std::uint16_t ink) {
+WQ_CONTENT void rankCellText(PictureCanvas& c, RankCellAt at, const char* text, PictureFont font, std::uint16_t ink) {
     const int n = int(std::strlen(text));
     if (!font) {
         c.text(at.x + 1, at.y + 4, text, 1, ink);   // what the block letters can spell
@@ -63,7 +64,7 @@ inline void rankCellText(PictureCanvas& c, RankCellAt at, const char* text, Pict
     for (int i = 0; i < n && i < 2; ++i) rankGlyph(c, at.x + i * w, at.y, w, kRankCell, rankWide(text[i]).c_str(), font, ink);
 }
 
-inline void drawRankSheet(PictureCanvas& c, PictureFont font) {
+WQ_CONTENT void drawRankSheet(PictureCanvas& c, PictureFont font) {
     // The kana, at the cells the game looks them up by.
     for (int cell = 0; cell < rank_font_cells; ++cell) {
         const u16 code = rank_sheet_cell_codes[cell];
@@ -105,7 +106,7 @@ inline void drawRankSheet(PictureCanvas& c, PictureFont font) {
 // The labels of a player's result panel, drawn at (rank_panel_labels_x, y) under its fields
 // (rank_layout_content.h): the name row, the five grade letters with a word over each, the
 // class and score row, and the six stages' rows.
-inline void drawRankPanelLabels(PictureCanvas& c, PictureFont font) {
+WQ_CONTENT void drawRankPanelLabels(PictureCanvas& c, PictureFont font) {
     const int ox = int(rank_panel_labels_x), oy = int(rank_panel_labels_y);
     struct Row {
         int y;              // the field row's top on the screen
@@ -136,7 +137,7 @@ inline void drawRankPanelLabels(PictureCanvas& c, PictureFont font) {
 }
 
 // Draws picture `p` when it is one of the rankings' and returns true.
-inline bool drawRankPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawRankPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     const u16 id = p.id;
     if (id == picture_rank_sheet) {
         drawRankSheet(c, font);

@@ -3,6 +3,7 @@
 // pages. Letters come from the game font (full-width forms, Japanese in Shift-JIS bytes);
 // without a font the block letters spell what they can.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstring>
 
@@ -25,26 +26,26 @@ inline constexpr const char* kChapterOrdinals[5] = {                            
 
 // ASCII in full-width glyphs, each scaled into a cell x cell box, `advance` pixels apart;
 // a space only advances. Returns the width drawn.
-inline int rankScreenWide(PictureCanvas& c, int x, int y, const char* text, int cell, int advance, PictureFont font,
+WQ_CONTENT int rankScreenWide(PictureCanvas& c, int x, int y, const char* text, int cell, int advance, PictureFont font,
                           std::uint16_t ink) {
     const int n = int(std::strlen(text));
     if (!font) return c.text(x, y + (cell - 7) / 2, text, cell >= 14 ? 2 : 1, ink);
     for (int i = 0; i < n; ++i) rankGlyph(c, x + i * advance, y, cell, cell, rankWide(text[i]).c_str(), font, ink);
     return n * advance;
 }
-inline void rankScreenWideCentred(PictureCanvas& c, int y, const char* text, int cell, int advance, PictureFont font,
+WQ_CONTENT void rankScreenWideCentred(PictureCanvas& c, int y, const char* text, int cell, int advance, PictureFont font,
                                   std::uint16_t ink) {
     const int width = int(std::strlen(text)) * advance;
     rankScreenWide(c, (c.width() - width) / 2, y, text, cell, advance, font, ink);
 }
 // Shift-JIS text from the font's glyphs, centred, at their own 24 pixels.
-inline void rankScreenJapanese(PictureCanvas& c, int y, const char* sjis, PictureFont font, std::uint16_t ink) {
+WQ_CONTENT void rankScreenJapanese(PictureCanvas& c, int y, const char* sjis, PictureFont font, std::uint16_t ink) {
     if (font) c.centredGlyphText(y, sjis, *font, ink);
 }
 
 // A header: a panel in the page's colour with a coloured band at its left, an ASCII line
 // and a Japanese line under it.
-inline void rankScreenHeader(PictureCanvas& c, std::uint16_t band, const char* line, const char* sjis, PictureFont font) {
+WQ_CONTENT void rankScreenHeader(PictureCanvas& c, std::uint16_t band, const char* line, const char* sjis, PictureFont font) {
     c.panel(0, 0, c.width(), c.height(), 3);
     c.fill(3, 3, 11, c.height() - 3, band);
     rankScreenWideCentred(c, 7, line, 14, 12, font, kRankInk);
@@ -52,7 +53,7 @@ inline void rankScreenHeader(PictureCanvas& c, std::uint16_t band, const char* l
 }
 
 // A full-width glyph of the ASCII character at `scale` pixels a dot, outlined in black.
-inline void rankScreenBigGlyph(PictureCanvas& c, int x, int y, char ch, int scale, PictureFont font, std::uint16_t ink) {
+WQ_CONTENT void rankScreenBigGlyph(PictureCanvas& c, int x, int y, char ch, int scale, PictureFont font, std::uint16_t ink) {
     const std::string sjis = rankWide(ch);
     const std::uint8_t* glyph =
         font && sjis.size() == 2 ? fontGlyph(*font, std::uint32_t(std::uint8_t(sjis[0])) << 8 | std::uint8_t(sjis[1])) : nullptr;
@@ -72,7 +73,7 @@ inline void rankScreenBigGlyph(PictureCanvas& c, int x, int y, char ch, int scal
 }
 
 // A 64-pixel emblem: a disc in the colour with a light rim and a big digit or letter.
-inline void rankScreenEmblem(PictureCanvas& c, std::uint16_t fill, char mark, PictureFont font) {
+WQ_CONTENT void rankScreenEmblem(PictureCanvas& c, std::uint16_t fill, char mark, PictureFont font) {
     const int r = c.width() / 2 - 2, cx = c.width() / 2, cy = c.height() / 2;
     for (int y = 0; y < c.height(); ++y)
         for (int x = 0; x < c.width(); ++x) {
@@ -87,7 +88,7 @@ inline const std::uint16_t kRankScreenColours[5] = {
 };
 
 // A mini-game icon: one of five shapes in its colour.
-inline void rankScreenIcon(PictureCanvas& c, int shape, std::uint16_t fill) {
+WQ_CONTENT void rankScreenIcon(PictureCanvas& c, int shape, std::uint16_t fill) {
     const int n = c.width();
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
@@ -107,7 +108,7 @@ inline void rankScreenIcon(PictureCanvas& c, int shape, std::uint16_t fill) {
 }
 
 // Draws picture `p` when it is one of the ranking screens' and returns true.
-inline bool drawRankScreenPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawRankScreenPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     const u16 id = p.id;
     if (id == picture_rank_menu_title) {
         if (font) c.glyphText(8, 4, kRankingCaption, *font, kRankGold);

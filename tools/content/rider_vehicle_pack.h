@@ -5,6 +5,7 @@
 // The body stands on its wheels in the car's frame (the ground at y = 0, the front at +z); the
 // door and the axles are modelled about their pivots, which the draw puts in place.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -24,7 +25,7 @@ inline constexpr ZombieColour vehicleHub = { 0.72f, 0.72f, 0.70f };
 inline constexpr ZombieColour vehicleLamp = { 0.95f, 0.92f, 0.70f };
 inline constexpr ZombieColour vehicleSoot = { 0.12f, 0.11f, 0.10f };
 
-inline ModelPlan vehicleBody(bool battered) {
+WQ_CONTENT ModelPlan vehicleBody(bool battered) {
     ModelPlan plan;
     const ZombieColour paint = battered ? vehicleDented : vehiclePaint;
     const float f = rider_vehicle_front_axle_at[2], r = rider_vehicle_rear_axle_at[2];
@@ -46,7 +47,7 @@ inline ModelPlan vehicleBody(bool battered) {
 }
 
 // The driver's door, hinged at its front edge (the origin), reaching back along -z.
-inline ModelPlan vehicleDoor(bool battered) {
+WQ_CONTENT ModelPlan vehicleDoor(bool battered) {
     ModelPlan plan;
     zombieBox(plan, -0.1f, -2.5f, -8.0f, 0.3f, 4.0f, 0.0f, battered ? vehicleDented : vehiclePaint);
     zombieBox(plan, -0.05f, 1.2f, -7.2f, 0.35f, 3.6f, -0.8f, battered ? vehicleSoot : vehicleGlass);
@@ -56,7 +57,7 @@ inline ModelPlan vehicleDoor(bool battered) {
 }
 
 // An axle about its pivot with a wheel at each end; the hubs show the turn.
-inline ModelPlan vehicleAxle(bool battered) {
+WQ_CONTENT ModelPlan vehicleAxle(bool battered) {
     ModelPlan plan;
     const float w = rider_vehicle_wheel_radius;
     zombieBox(plan, -7.6f, -0.3f, -0.3f, 7.6f, 0.3f, 0.3f, vehicleSoot);
@@ -72,7 +73,7 @@ inline ModelPlan vehicleAxle(bool battered) {
     return plan;
 }
 
-inline ModelPlan vehicleModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan vehicleModel(std::uint32_t id) {
     for (int set = 0; set < 2; ++set)
         for (u32 part = 0; part < vehicle_part_count; ++part) {
             if (rider_vehicle_models[set][part] != id) continue;
@@ -84,7 +85,7 @@ inline ModelPlan vehicleModel(std::uint32_t id) {
     throw std::runtime_error("vehicle model " + std::to_string(id) + " has no shape");
 }
 
-inline wqfix::HabItemInput riderVehiclePackItem() {
+WQ_CONTENT wqfix::HabItemInput riderVehiclePackItem() {
     std::vector<std::vector<std::uint8_t>> models;
     for (u32 id : rider_vehicle_model_ids) models.push_back(writeModel(vehicleModel(id)));
     return { rider_vehicle_pack_name, lzPackItem(writeModelPack(models)) };

@@ -8,6 +8,7 @@
 // player reads it as a way to take. The event frame is a beam on two posts over the place
 // where the game draws its sign.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,12 +31,12 @@ constexpr RoutePropColour kRouteBoard = { 0.92f, 0.82f, 0.3f };
 constexpr RoutePropColour kRouteArrow = { 0.75f, 0.1f, 0.08f };
 constexpr RoutePropColour kRouteIron = { 0.25f, 0.25f, 0.28f };
 
-inline void routeBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, const RoutePropColour& c) {
+WQ_CONTENT void routeBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, const RoutePropColour& c) {
     const float lo[3] = { x0, y0, z0 }, hi[3] = { x1, y1, z1 };
     plan.parts.push_back(boxPart(lo, hi, model_texture_none, c.r, c.g, c.b));
 }
 
-inline void routeBounds(ModelPlan& plan) {
+WQ_CONTENT void routeBounds(ModelPlan& plan) {
     VertexBox all;
     for (const ModelPart& p : plan.parts)
         for (const ModelBlock& b : p.blocks) all.add(b);
@@ -43,7 +44,7 @@ inline void routeBounds(ModelPlan& plan) {
 }
 
 // The gallows: a post at the pivot, an arm out along -x at height 11 to the hook, a brace.
-inline ModelPlan routeFrame() {
+WQ_CONTENT ModelPlan routeFrame() {
     ModelPlan plan;
     routeBox(plan, -0.5f, 0.0f, 0.0f, 0.5f, 12.0f, 1.0f, kRouteDarkWood);
     routeBox(plan, -10.0f, 11.5f, 0.1f, 0.5f, 12.3f, 0.9f, kRouteDarkWood);
@@ -58,7 +59,7 @@ inline ModelPlan routeFrame() {
 }
 
 // The sign: ropes from the hook 2 above, a board 4 wide and 2.4 high, an arrow on both faces.
-inline ModelPlan routeSign() {
+WQ_CONTENT ModelPlan routeSign() {
     ModelPlan plan;
     routeBox(plan, -1.6f, -0.2f, -0.05f, -1.45f, 2.0f, 0.05f, kRouteRope);
     routeBox(plan, 1.45f, -0.2f, -0.05f, 1.6f, 2.0f, 0.05f, kRouteRope);
@@ -77,7 +78,7 @@ inline ModelPlan routeSign() {
 }
 
 // The event swing's frame: a beam on two posts, 12 long, 10 high, with a chain hanging from it.
-inline ModelPlan routeEventFrame() {
+WQ_CONTENT ModelPlan routeEventFrame() {
     ModelPlan plan;
     routeBox(plan, -0.4f, -10.0f, -0.4f, 0.4f, 1.0f, 0.4f, kRouteDarkWood);
     routeBox(plan, -0.4f, -10.0f, -12.4f, 0.4f, 1.0f, -11.6f, kRouteDarkWood);
@@ -87,20 +88,20 @@ inline ModelPlan routeEventFrame() {
     return plan;
 }
 
-inline ModelPlan routePropModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan routePropModel(std::uint32_t id) {
     if (id == route_frame_model) return routeFrame();
     if (id == route_hanging_model) return routeSign();
     return routeEventFrame();
 }
 
 // In the order of route_prop_model_ids.
-inline std::vector<std::vector<std::uint8_t>> routePropModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> routePropModels() {
     std::vector<std::vector<std::uint8_t>> out;
     for (std::uint32_t id : route_prop_model_ids) out.push_back(writeModel(routePropModel(id)));
     return out;
 }
 
-inline wqfix::HabItemInput routePropPackItem() {
+WQ_CONTENT wqfix::HabItemInput routePropPackItem() {
     return { route_prop_pack_name, lzPackItem(writeModelPack(routePropModels())) };
 }
 

@@ -4,6 +4,7 @@
 // The corridor's collision (corridor_content.h) is the floor at y = 0 and the walls at
 // x = +-50; the pieces sit on and against it.
 #pragma once
+#include "content_linkage.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,7 +27,7 @@ struct SceneryBox {
     float r, g, b;
 };
 
-inline ModelPlan sceneryModel(const std::vector<SceneryBox>& boxes, std::uint32_t word2 = kPassOpaqueWord2, float alpha = 1.0f) {
+WQ_CONTENT ModelPlan sceneryModel(const std::vector<SceneryBox>& boxes, std::uint32_t word2 = kPassOpaqueWord2, float alpha = 1.0f) {
     ModelPlan plan;
     VertexBox all;
     for (const SceneryBox& x : boxes) {
@@ -41,14 +42,14 @@ inline ModelPlan sceneryModel(const std::vector<SceneryBox>& boxes, std::uint32_
 }
 
 // A floor section from z0 down to z1 (z1 < z0): asphalt with a dashed centre line.
-inline ModelPlan sceneryFloor(float z0, float z1) {
+WQ_CONTENT ModelPlan sceneryFloor(float z0, float z1) {
     std::vector<SceneryBox> boxes = { { { -50, -2, z1 }, { 50, 0, z0 }, 0.28f, 0.28f, 0.3f } };
     for (float z = z0 - 10; z - 20 > z1; z -= 40) boxes.push_back({ { -1, 0, z - 20 }, { 1, 0.05f, z }, 0.85f, 0.8f, 0.4f });
     return sceneryModel(boxes);
 }
 
 // A wall on side s (-1 left, +1 right) from z0 to z1: brick with a row of dark windows.
-inline ModelPlan sceneryWall(float s, float z0, float z1) {
+WQ_CONTENT ModelPlan sceneryWall(float s, float z0, float z1) {
     const float inner = 50.0f * s, outer = 53.0f * s;
     std::vector<SceneryBox> boxes = { { { std::min(inner, outer), 0, z1 }, { std::max(inner, outer), 100, z0 }, 0.45f, 0.3f, 0.25f } };
     const float face = inner - 0.3f * s;
@@ -58,7 +59,7 @@ inline ModelPlan sceneryWall(float s, float z0, float z1) {
     return sceneryModel(boxes);
 }
 
-inline ModelPlan sceneryCrates() {
+WQ_CONTENT ModelPlan sceneryCrates() {
     return sceneryModel({ { { -45, 0, -60 }, { -33, 12, -48 }, 0.55f, 0.4f, 0.2f },
                           { { -44, 12, -58 }, { -36, 20, -50 }, 0.6f, 0.45f, 0.25f },
                           { { 34, 0, -150 }, { 46, 12, -138 }, 0.55f, 0.4f, 0.2f },
@@ -67,7 +68,7 @@ inline ModelPlan sceneryCrates() {
 }
 
 // Lamp posts down both sides of the yard, their heads bright.
-inline ModelPlan sceneryLamps() {
+WQ_CONTENT ModelPlan sceneryLamps() {
     std::vector<SceneryBox> boxes;
     for (float z = -380; z > -700; z -= 80)
         for (float s : { -1.0f, 1.0f }) {
@@ -79,7 +80,7 @@ inline ModelPlan sceneryLamps() {
 }
 
 // A chain fence of pale translucent panels along both sides of the yard.
-inline ModelPlan sceneryFence() {
+WQ_CONTENT ModelPlan sceneryFence() {
     std::vector<SceneryBox> boxes;
     for (float s : { -1.0f, 1.0f }) boxes.push_back({ { 38.0f * s - 0.2f, 0, -690 }, { 38.0f * s + 0.2f, 18, -360 }, 0.7f, 0.75f, 0.8f });
     return sceneryModel(boxes, kPassTranslucentWord2, 0.45f);
@@ -87,7 +88,7 @@ inline ModelPlan sceneryFence() {
 
 // The gate across the corridor's end at z = -1000, an opening 30 wide in its middle.
 // Its collision is the corridor's (corridor_content.h), opening and all.
-inline ModelPlan sceneryGate() {
+WQ_CONTENT ModelPlan sceneryGate() {
     const float g = kGateHalfOpening, gh = kGateOpeningHeight, z = -kCorridorLength;
     return sceneryModel({ { { -53, 0, z - 4 }, { -g, 100, z + 4 }, 0.35f, 0.33f, 0.32f },
                           { { g, 0, z - 4 }, { 53, 100, z + 4 }, 0.35f, 0.33f, 0.32f },
@@ -95,7 +96,7 @@ inline ModelPlan sceneryGate() {
                           { { -g, 0, z - 30 }, { g, gh, z - 28 }, 0.15f, 0.12f, 0.1f } });
 }
 
-inline ModelPlan sceneryPillars() {
+WQ_CONTENT ModelPlan sceneryPillars() {
     std::vector<SceneryBox> boxes;
     for (float z : { -760.0f, -860.0f, -950.0f })
         for (float s : { -1.0f, 1.0f }) boxes.push_back({ { 30.0f * s - 3, 0, z - 3 }, { 30.0f * s + 3, 80, z + 3 }, 0.6f, 0.58f, 0.55f });
@@ -105,7 +106,7 @@ inline ModelPlan sceneryPillars() {
 // Story stage 1's lake arena (lake_arena_content.h): the muddy bank the enemy fights on, with
 // reed clumps at its corners and a stone lip along its back edge; the water beyond, a still
 // translucent sheet at the surface's height.
-inline ModelPlan sceneryLakeBank() {
+WQ_CONTENT ModelPlan sceneryLakeBank() {
     const float x0 = kLakeX - kLakeHalfWidth - 60.0f, x1 = kLakeX + kLakeHalfWidth + 60.0f, g = kLakeGround;
     std::vector<SceneryBox> boxes = { { { x0, g - 6, kLakeBackZ }, { x1, g, kLakeFrontZ + 120.0f }, 0.30f, 0.25f, 0.16f },
                                       { { x0, g - 2, kLakeBackZ - 2 }, { x1, g + 0.6f, kLakeBackZ + 2 }, 0.42f, 0.42f, 0.4f } };
@@ -119,7 +120,7 @@ inline ModelPlan sceneryLakeBank() {
         }
     return sceneryModel(boxes);
 }
-inline ModelPlan sceneryLakeWater() {
+WQ_CONTENT ModelPlan sceneryLakeWater() {
     return sceneryModel({ { { kLakeX - 400.0f, kLakeWater - 0.2f, kLakeBackZ - 500.0f }, { kLakeX + 400.0f, kLakeWater, kLakeBackZ },
                             0.12f, 0.22f, 0.3f } },
                         kPassTranslucentWord2, 0.75f);
@@ -127,7 +128,7 @@ inline ModelPlan sceneryLakeWater() {
 
 // Story stage 4's tunnel (tunnel_content.h): a wet concrete floor, grey block walls with a dark
 // band along their foot, a ribbed vault just above the collision's ceiling and a sealed end.
-inline ModelPlan sceneryTunnel() {
+WQ_CONTENT ModelPlan sceneryTunnel() {
     const float x0 = kTunnelX - kTunnelHalfWidth, x1 = kTunnelX + kTunnelHalfWidth, h = kTunnelCeiling;
     const float z0 = kTunnelMouthZ, z1 = kTunnelEndZ;
     std::vector<SceneryBox> boxes = { { { x0 - 3, -2, z1 }, { x1 + 3, 0, z0 }, 0.25f, 0.26f, 0.27f },
@@ -143,7 +144,7 @@ inline ModelPlan sceneryTunnel() {
 }
 
 // Lamps down the middle of the vault, between the ribs.
-inline ModelPlan sceneryTunnelLamps() {
+WQ_CONTENT ModelPlan sceneryTunnelLamps() {
     std::vector<SceneryBox> boxes;
     for (float z = kTunnelMouthZ - 30; z > kTunnelEndZ; z -= 60)
         boxes.push_back({ { kTunnelX - 1.5f, kTunnelCeiling - 1.0f, z - 4 }, { kTunnelX + 1.5f, kTunnelCeiling, z + 4 }, 1.0f, 0.85f, 0.5f });
@@ -153,7 +154,7 @@ inline ModelPlan sceneryTunnelLamps() {
 // Story stage 1's marsh arena (marsh_arena_content.h): a grassy spit no wider than the arena,
 // with a stone lip along its back edge and dead stumps along its sides, running out into the
 // marsh; the water, a still translucent sheet a little below it, behind and beside it.
-inline ModelPlan sceneryMarshSpit() {
+WQ_CONTENT ModelPlan sceneryMarshSpit() {
     const float x0 = kMarshX - kMarshHalfWidth, x1 = kMarshX + kMarshHalfWidth, g = kMarshGround;
     std::vector<SceneryBox> boxes = { { { x0, g - 8, kMarshBackZ }, { x1, g, kMarshFrontZ + 60.0f }, 0.22f, 0.3f, 0.14f },
                                       { { x0, g - 2, kMarshBackZ - 2 }, { x1, g + 0.6f, kMarshBackZ + 2 }, 0.4f, 0.4f, 0.38f } };
@@ -164,19 +165,19 @@ inline ModelPlan sceneryMarshSpit() {
         }
     return sceneryModel(boxes);
 }
-inline ModelPlan sceneryMarshWater() {
+WQ_CONTENT ModelPlan sceneryMarshWater() {
     return sceneryModel({ { { kMarshX - 400.0f, kMarshWater - 0.2f, kMarshBackZ - 500.0f }, { kMarshX + 400.0f, kMarshWater, kMarshFrontZ + 60.0f },
                             0.16f, 0.24f, 0.2f } },
                         kPassTranslucentWord2, 0.75f);
 }
 
-inline ModelPlan sceneryArena(const std::vector<ArenaBox>& boxes, std::uint32_t word2 = kPassOpaqueWord2, float alpha = 1.0f) {
+WQ_CONTENT ModelPlan sceneryArena(const std::vector<ArenaBox>& boxes, std::uint32_t word2 = kPassOpaqueWord2, float alpha = 1.0f) {
     std::vector<SceneryBox> out;
     for (const ArenaBox& b : boxes) out.push_back({ { b.lo[0], b.lo[1], b.lo[2] }, { b.hi[0], b.hi[1], b.hi[2] }, b.r, b.g, b.b });
     return sceneryModel(out, word2, alpha);
 }
 
-inline ModelPlan sceneryStage0Model(std::int32_t model) {
+WQ_CONTENT ModelPlan sceneryStage0Model(std::int32_t model) {
     switch (model) {
     case scenery_model_floor_street: return sceneryFloor(0, -350);
     case scenery_model_floor_yard: return sceneryFloor(-350, -700);
@@ -205,13 +206,13 @@ inline ModelPlan sceneryStage0Model(std::int32_t model) {
 }
 
 // In the order of scenery_stage0_model_ids.
-inline std::vector<std::vector<std::uint8_t>> sceneryStage0Models() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> sceneryStage0Models() {
     std::vector<std::vector<std::uint8_t>> out;
     for (u32 id : scenery_stage0_model_ids.id) out.push_back(writeModel(sceneryStage0Model(std::int32_t(id))));
     return out;
 }
 
-inline wqfix::HabItemInput sceneryStage0PackItem() {
+WQ_CONTENT wqfix::HabItemInput sceneryStage0PackItem() {
     return { scenery_stage0_pack_name, lzPackItem(writeModelPack(sceneryStage0Models())) };
 }
 

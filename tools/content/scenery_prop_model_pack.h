@@ -7,6 +7,7 @@
 // (4 and 5 about the vertical), and the flag cloths run along +x from the pole, cut into strips
 // one unit wide so that the wave, which moves each vertex by its x, bends them.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,19 +23,19 @@ struct SceneryColour {
     float r, g, b;
 };
 
-inline void sceneryBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, const SceneryColour& c) {
+WQ_CONTENT void sceneryBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, const SceneryColour& c) {
     const float lo[3] = { x0, y0, z0 }, hi[3] = { x1, y1, z1 };
     plan.parts.push_back(boxPart(lo, hi, model_texture_none, c.r, c.g, c.b));
 }
 
-inline void sceneryBounds(ModelPlan& plan) {
+WQ_CONTENT void sceneryBounds(ModelPlan& plan) {
     VertexBox all;
     for (const ModelPart& p : plan.parts)
         for (const ModelBlock& b : p.blocks) all.add(b);
     all.sphere(plan.bounds);
 }
 
-inline ModelPlan sceneryPropModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan sceneryPropModel(std::uint32_t id) {
     ModelPlan plan;
     const SceneryColour wood = { 0.55f, 0.38f, 0.2f }, dark = { 0.3f, 0.2f, 0.12f }, iron = { 0.25f, 0.25f, 0.28f };
     const SceneryColour stone = { 0.62f, 0.6f, 0.56f }, canvas = { 0.75f, 0.7f, 0.55f }, red = { 0.8f, 0.15f, 0.12f };
@@ -131,13 +132,13 @@ inline ModelPlan sceneryPropModel(std::uint32_t id) {
 }
 
 // In the order of scenery_prop_model_ids.
-inline std::vector<std::vector<std::uint8_t>> sceneryPropModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> sceneryPropModels() {
     std::vector<std::vector<std::uint8_t>> out;
     for (std::uint32_t id : scenery_prop_model_ids) out.push_back(writeModel(sceneryPropModel(id)));
     return out;
 }
 
-inline wqfix::HabItemInput sceneryPropPackItem() {
+WQ_CONTENT wqfix::HabItemInput sceneryPropPackItem() {
     return { scenery_prop_pack_name, lzPackItem(writeModelPack(sceneryPropModels())) };
 }
 

@@ -1,5 +1,6 @@
 // Pictures of the score entry screens, drawn for the data pack: drawPicture asks here first.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 
@@ -13,7 +14,7 @@ inline const std::uint16_t kScoreEntryCell = argb1555(12, 20, 64);   // a glyph 
 
 // The form's panel with a well under every glyph cell of the four fields, placed from the
 // same layout the game draws the glyphs by (the panel is drawn stretched by its x scale).
-inline void drawScoreEntryForm(PictureCanvas& c) {
+WQ_CONTENT void drawScoreEntryForm(PictureCanvas& c) {
     c.panel(0, 0, c.width(), c.height(), 4);
     const f32 half = score_entry_cell_pixels / 2 - 1, half_row = score_entry_row_pixels / 2 - 1;
     for (const score_entry_field_def& f : score_entry_fields) {
@@ -51,7 +52,7 @@ inline constexpr const char* kScoreEntryHeading = "\x82\xc8\x82\xdc\x82\xa6\x82\
 
 // Draws picture `p` when it is one of these screens' and returns true; false leaves it to
 // the common pictures.
-inline bool drawScoreEntryPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawScoreEntryPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     const u32 id = p.id;
     if (id == score_entry_form_picture) {
         drawScoreEntryForm(c);

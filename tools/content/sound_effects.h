@@ -3,6 +3,7 @@
 // explosion, a groan...). Effects that a loop pair starts are made to loop without a click.
 // Mono 16-bit at the effects' rate; every build writes the same samples.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -32,7 +33,7 @@ struct EffectNoise {
 // The effect category an effect cue's row plays from with the default banks: kinds 0..2 by
 // the default banks, kind 4 by its fixed category, kind 3 by the stage bank its cue group
 // belongs to (each stage's cues share their low 16 bits). -1 for rows that play nothing.
-inline int effectCueCategory(const sound_cue_row& row) {
+WQ_CONTENT int effectCueCategory(const sound_cue_row& row) {
     if (row.index < 0) return -1;
     if (row.cue == 0x2225A9) return 8;   // played as kind 4
     switch (row.kind) {
@@ -54,14 +55,14 @@ inline int effectCueCategory(const sound_cue_row& row) {
     }
 }
 
-inline const sound_cue_row* effectCueRow(std::uint32_t cue) {
+WQ_CONTENT const sound_cue_row* effectCueRow(std::uint32_t cue) {
     for (const sound_cue_row* r = sound_cue_table; r->cue != 0xFFFFFFFF; ++r)
         if (r->cue == cue) return r;
     return nullptr;
 }
 
 // Whether a loop pair starts the file (category, index) and the cue is not one played once.
-inline bool effectLoops(std::uint32_t category, std::uint32_t index) {
+WQ_CONTENT bool effectLoops(std::uint32_t category, std::uint32_t index) {
     for (const sound_cue_pair* p = sound_loop_pairs; p->first != 0xFFFFFFFF; ++p) {
         const sound_cue_row* row = effectCueRow(p->first);
         if (!row || effectCueCategory(*row) != static_cast<int>(category) || row->index != static_cast<int>(index))
@@ -118,7 +119,7 @@ inline constexpr CueRole effect_cue_roles[] = {
 // The role of a file: the role its cue is played for; a loop's sound when a loop pair starts
 // it; else one of the sounds that fill a stage (hits, thuds, groans, crashes) or, for the
 // shared menus' banks, a blip, chosen by the index so neighbours differ.
-inline EffectRole effectRole(std::uint32_t category, std::uint32_t index) {
+WQ_CONTENT EffectRole effectRole(std::uint32_t category, std::uint32_t index) {
     for (const CueRole& c : effect_cue_roles) {
         const sound_cue_row* row = effectCueRow(c.cue);
         if (row && effectCueCategory(*row) == static_cast<int>(category) && row->index == static_cast<int>(index))
@@ -141,7 +142,7 @@ inline EffectRole effectRole(std::uint32_t category, std::uint32_t index) {
 }
 
 // Samples of one sound of a role: each seed a little different in pitch and length.
-inline std::vector<float> synthesiseRole(EffectRole role, std::uint32_t seed) {
+WQ_CONTENT std::vector<float> synthesiseRole(EffectRole role, std::uint32_t seed) {
     const float rate = static_cast<float>(sound_effect_rate);
     const float pi2 = 6.2831853f;
     EffectNoise noise(seed);
@@ -364,7 +365,7 @@ inline std::vector<float> synthesiseRole(EffectRole role, std::uint32_t seed) {
 
 // A loop that plays on without a click: the samples past the loop's length fade into its
 // start, so its last sample runs on into its first as the sound did when it was made.
-inline std::vector<float> seamlessLoop(const std::vector<float>& made, std::size_t length) {
+WQ_CONTENT std::vector<float> seamlessLoop(const std::vector<float>& made, std::size_t length) {
     if (made.size() <= length) return made;
     std::vector<float> loop(made.begin(), made.begin() + static_cast<std::ptrdiff_t>(length));
     const std::size_t blend = std::min(made.size() - length, length);
@@ -376,7 +377,7 @@ inline std::vector<float> seamlessLoop(const std::vector<float>& made, std::size
 }
 
 // A short fade at both ends of a one-shot sound, so it starts and stops without a click.
-inline void softEnds(std::vector<float>& samples, std::size_t fade) {
+WQ_CONTENT void softEnds(std::vector<float>& samples, std::size_t fade) {
     fade = std::min(fade, samples.size() / 2);
     for (std::size_t i = 0; i < fade; ++i) {
         const float w = static_cast<float>(i) / static_cast<float>(fade);
@@ -386,7 +387,7 @@ inline void softEnds(std::vector<float>& samples, std::size_t fade) {
 }
 
 // The samples of the effect file (category, index).
-inline std::vector<float> effectSamples(std::uint32_t category, std::uint32_t index) {
+WQ_CONTENT std::vector<float> effectSamples(std::uint32_t category, std::uint32_t index) {
     const EffectRole role = effectRole(category, index);
     const std::uint32_t seed = category * 131u + index;
     std::vector<float> samples = synthesiseRole(role, seed);

@@ -1,6 +1,7 @@
 // Files of the data pack's SOUND folder: samples to 16-bit PCM WAV files, the folder's names
 // (sound_files.h) to host paths, and whole-file writes under a temporary name.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -17,7 +18,7 @@
 
 namespace wqcontent {
 
-inline std::vector<std::uint8_t> pcm16(const std::vector<float>& samples) {
+WQ_CONTENT std::vector<std::uint8_t> pcm16(const std::vector<float>& samples) {
     std::vector<std::uint8_t> bytes(samples.size() * 2);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         float v = samples[i];
@@ -29,7 +30,7 @@ inline std::vector<std::uint8_t> pcm16(const std::vector<float>& samples) {
     return bytes;
 }
 
-inline std::vector<std::uint8_t> wavFile(const std::vector<float>& samples, std::uint16_t channels, std::uint32_t rate) {
+WQ_CONTENT std::vector<std::uint8_t> wavFile(const std::vector<float>& samples, std::uint16_t channels, std::uint32_t rate) {
     const std::vector<std::uint8_t> data = pcm16(samples);
     std::vector<std::uint8_t> file(sound_wav_file_size(static_cast<u32>(data.size())));
     sound_wav_write(file.data(), channels, rate, 16, data.data(), static_cast<u32>(data.size()));
@@ -43,7 +44,7 @@ struct PcmSamples {
     std::uint16_t channels = 0;
     std::uint32_t rate = 0;
 };
-inline PcmSamples readPcm16(const std::vector<std::uint8_t>& file) {
+WQ_CONTENT PcmSamples readPcm16(const std::vector<std::uint8_t>& file) {
     PcmSamples out;
     sound_wav wav{};
     if (file.size() > 0xFFFFFFFFu ||
@@ -61,7 +62,7 @@ inline PcmSamples readPcm16(const std::vector<std::uint8_t>& file) {
     return out;
 }
 
-inline std::vector<std::uint8_t> readWhole(const std::filesystem::path& path) {
+WQ_CONTENT std::vector<std::uint8_t> readWhole(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return {};
     const std::streamoff size = in.tellg();
@@ -72,7 +73,7 @@ inline std::vector<std::uint8_t> readWhole(const std::filesystem::path& path) {
 }
 
 // "\SE\COMMON\X.WAV" under the folder, with the host's separators.
-inline std::filesystem::path soundPath(const std::filesystem::path& sound_folder, const char* name) {
+WQ_CONTENT std::filesystem::path soundPath(const std::filesystem::path& sound_folder, const char* name) {
     std::filesystem::path path = sound_folder;
     std::string part;
     for (const char* c = name; *c; ++c) {
@@ -86,7 +87,7 @@ inline std::filesystem::path soundPath(const std::filesystem::path& sound_folder
     return path / part;
 }
 
-inline bool writeWhole(const std::filesystem::path& target, const std::vector<std::uint8_t>& bytes) {
+WQ_CONTENT bool writeWhole(const std::filesystem::path& target, const std::vector<std::uint8_t>& bytes) {
     std::error_code error;
     std::filesystem::create_directories(target.parent_path(), error);
     const std::filesystem::path partial = target.string() + ".part";

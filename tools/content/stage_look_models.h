@@ -4,6 +4,7 @@
 // project's own; the sky and the hills face straight up so that the scene light colours every
 // band alike.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,7 +14,7 @@
 namespace wqcontent {
 
 // A quad in z = 0, centred, seen from either side (cull index 0: no culling).
-inline ModelBlock flatQuad(float half_x, float half_y) {
+WQ_CONTENT ModelBlock flatQuad(float half_x, float half_y) {
     ModelBlock b;
     b.flags = model_block_strip;
     b.vertices = { { -half_x, -half_y, 0, 0, 0, 1, 0, 1 }, { half_x, -half_y, 0, 0, 0, 1, 1, 1 },
@@ -21,7 +22,7 @@ inline ModelBlock flatQuad(float half_x, float half_y) {
     return b;
 }
 
-inline ModelPart flatPart(float half_x, float half_y, std::uint32_t word2, float a, float r, float g, float b) {
+WQ_CONTENT ModelPart flatPart(float half_x, float half_y, std::uint32_t word2, float a, float r, float g, float b) {
     ModelPart part;
     part.pass[2] = word2;
     part.colour[0] = a, part.colour[1] = r, part.colour[2] = g, part.colour[3] = b;
@@ -33,7 +34,7 @@ inline ModelPart flatPart(float half_x, float half_y, std::uint32_t word2, float
 // The letterbox bar: 1.2 wide and 0.15 tall, so that at depth 1 two bars centred at
 // +-0.36 cover the top and bottom eighth of the view and leave it after 40 slide steps; the
 // shade and the cover scale it by 8 in height over the whole view.
-inline ModelPlan viewQuad() {
+WQ_CONTENT ModelPlan viewQuad() {
     ModelPlan plan;
     plan.parts.push_back(flatPart(0.6f, 0.075f, kPassTranslucentWord2, 1.0f, 0.0f, 0.0f, 0.0f));
     plan.bounds[3] = plan.parts[0].sphere[3];
@@ -41,7 +42,7 @@ inline ModelPlan viewQuad() {
 }
 
 // A thin pale streak, a little translucent itself; drawn at alpha 0.5 and stretched 3.5 times.
-inline ModelPlan rainStreak() {
+WQ_CONTENT ModelPlan rainStreak() {
     ModelPlan plan;
     plan.parts.push_back(flatPart(0.02f, 0.35f, kPassTranslucentWord2, 0.7f, 0.75f, 0.82f, 0.9f));
     plan.bounds[3] = plan.parts[0].sphere[3];
@@ -50,7 +51,7 @@ inline ModelPlan rainStreak() {
 
 // A band of the sphere of radius r between two elevations (radians), as a strip of `sides`
 // quads facing inward; normals up.
-inline ModelBlock ringBand(float r, float low, float high, int sides, float y_low_offset = 0.0f) {
+WQ_CONTENT ModelBlock ringBand(float r, float low, float high, int sides, float y_low_offset = 0.0f) {
     ModelBlock b;
     b.flags = model_block_strip;
     for (int i = 0; i <= sides; ++i) {
@@ -68,7 +69,7 @@ inline constexpr float kSkyRadius = 2000.0f;   // drawn at 1.2 times: well insid
 // Dusk over the town: eight bands from below the horizon to the top, orange at the horizon to
 // deep blue overhead, dark ground haze below them, and a ring of faint clouds high up that
 // shows the dome's slow turn.
-inline ModelPlan skyDome() {
+WQ_CONTENT ModelPlan skyDome() {
     ModelPlan plan;
     ModelPart haze;
     haze.colour[1] = 0.2f, haze.colour[2] = 0.14f, haze.colour[3] = 0.12f;
@@ -114,7 +115,7 @@ inline ModelPlan skyDome() {
 // A dark ridge round the horizon against the dusk: a ring at radius 1800 from 100 below the
 // eye to 60 above it. Its top is level, so that each screen row of the backdrop is one colour
 // whatever way the camera looks (the screen tests tell a figure from the backdrop row by row).
-inline ModelPlan horizonRing() {
+WQ_CONTENT ModelPlan horizonRing() {
     ModelPlan plan;
     ModelPart part;
     part.colour[1] = 0.1f, part.colour[2] = 0.08f, part.colour[3] = 0.13f;

@@ -2,6 +2,7 @@
 // players' labels and life icons beside the lives: player 0 red, player 1 blue, as their word
 // rows are tinted.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ inline const std::uint16_t kPlayerColour[2] = { argb1555(232, 48, 48), argb1555(
 
 // A heart filling `size` of the canvas's side, centred: (x^2 + y^2 - 1)^3 - x^2 y^3 <= 0,
 // outlined in black.
-inline void lifeHeart(PictureCanvas& c, float size, std::uint16_t ink) {
+WQ_CONTENT void lifeHeart(PictureCanvas& c, float size, std::uint16_t ink) {
     const int side = c.width();
     auto inside = [&](int px, int py) {
         const float x = (px + 0.5f - side / 2.0f) / (size * side / 2.6f);
@@ -32,7 +33,7 @@ inline void lifeHeart(PictureCanvas& c, float size, std::uint16_t ink) {
 
 // Draws picture `p` when it is one of these screens' and returns true; false leaves it to
 // the common pictures.
-inline bool drawStagePicture(PictureCanvas& c, const picture_def& p, PictureFont) {
+WQ_CONTENT bool drawStagePicture(PictureCanvas& c, const picture_def& p, PictureFont) {
     if (p.id == picture_player_label0 || p.id == picture_player_label0 + 1) {
         const int player = p.id - picture_player_label0;
         c.fill(1, 6, c.width() - 1, c.height() - 6, kPlayerColour[player]);

@@ -5,6 +5,7 @@
 // has a title, a base it stands on, and the collection prompt of game mode 1. Without a font the
 // Japanese captions are left out and the Latin lettering stays.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 
@@ -20,7 +21,7 @@ struct SelectStageLook {
 
 // The skies follow the stages' own looks (story_stages.h): stage 0's street, then dusk, night,
 // fog, the red moon and the last stand.
-inline const SelectStageLook& selectStageLook(unsigned stage) {
+WQ_CONTENT const SelectStageLook& selectStageLook(unsigned stage) {
     static const SelectStageLook looks[6] = {
         { argb1555(40, 48, 96), argb1555(120, 96, 120), argb1555(70, 66, 60), argb1555(110, 100, 90) },
         { argb1555(64, 40, 96), argb1555(240, 140, 60), argb1555(90, 70, 50), argb1555(150, 110, 80) },
@@ -54,7 +55,7 @@ inline const std::uint16_t kSelectGold = argb1555(255, 208, 64);
 inline const std::uint16_t kSelectStamp = argb1555(220, 40, 40);
 
 // A zombie seen from the front, arms held out, feet at (cx, foot), `h` pixels tall.
-inline void selectZombie(PictureCanvas& c, int cx, int foot, int h) {
+WQ_CONTENT void selectZombie(PictureCanvas& c, int cx, int foot, int h) {
     const int head = h / 5, body = h * 2 / 5, legs = h - head - body;
     const int top = foot - h;
     const int bw = h / 4;
@@ -71,7 +72,7 @@ inline void selectZombie(PictureCanvas& c, int cx, int foot, int h) {
 
 // A stage's picture: its sky, the corridor's walls and floor running to a vanishing point, a
 // zombie coming down it, the stage number in the corner and a gold frame.
-inline void drawSelectStage(PictureCanvas& c, unsigned stage) {
+WQ_CONTENT void drawSelectStage(PictureCanvas& c, unsigned stage) {
     const SelectStageLook& l = selectStageLook(stage);
     const int w = c.width(), h = c.height();
     for (int y = 0; y < h / 2; ++y) c.fill(0, y, w, y + 1, mix1555(l.skyTop, l.skyLow, unsigned(y * 3 / (h / 2))));
@@ -100,7 +101,7 @@ inline void drawSelectStage(PictureCanvas& c, unsigned stage) {
 }
 
 // "ステージn" in gold and the stage's name in white, centred on a band.
-inline void drawSelectName(PictureCanvas& c, unsigned stage, PictureFont font) {
+WQ_CONTENT void drawSelectName(PictureCanvas& c, unsigned stage, PictureFont font) {
     const int w = c.width();
     c.fill(48, 2, w - 48, 30, argb1555(16, 16, 40));
     c.border(48, 2, w - 48, 30, 2, kSelectGold);
@@ -121,7 +122,7 @@ inline void drawSelectName(PictureCanvas& c, unsigned stage, PictureFont font) {
 
 // An overlay over a stage's picture: a stamp across it; the locked one also veils the
 // picture (every other pixel black, as the format has no partial alpha).
-inline void drawSelectOverlay(PictureCanvas& c, bool locked, PictureFont font) {
+WQ_CONTENT void drawSelectOverlay(PictureCanvas& c, bool locked, PictureFont font) {
     const int w = c.width(), h = c.height();
     if (locked)
         for (int y = 4; y < h - 4; ++y)
@@ -138,7 +139,7 @@ inline void drawSelectOverlay(PictureCanvas& c, bool locked, PictureFont font) {
 }
 
 // The base the ring stands on: a wide ellipse with a rim.
-inline void drawSelectBase(PictureCanvas& c) {
+WQ_CONTENT void drawSelectBase(PictureCanvas& c) {
     const int w = c.width(), h = c.height();
     const float a = w / 2.0f - 2, b = h / 2.0f - 2;
     for (int y = 0; y < h; ++y)
@@ -149,14 +150,14 @@ inline void drawSelectBase(PictureCanvas& c) {
         }
 }
 
-inline void drawSelectBox(PictureCanvas& c, const char* sjis, const char* latin, PictureFont font) {
+WQ_CONTENT void drawSelectBox(PictureCanvas& c, const char* sjis, const char* latin, PictureFont font) {
     c.panel(0, 0, c.width(), c.height(), 3);
     if (font) c.centredGlyphText((c.height() - 24) / 2, sjis, *font, kPictureInk);
     else c.centredText(latin, 3, kPictureInk);
 }
 
 // An answer box: the answer on the first row, where it leads on the second.
-inline void drawSelectAnswer(PictureCanvas& c, const char* sjis, const char* leads, const char* latin, PictureFont font) {
+WQ_CONTENT void drawSelectAnswer(PictureCanvas& c, const char* sjis, const char* leads, const char* latin, PictureFont font) {
     c.panel(0, 0, c.width(), c.height(), 3);
     if (font) {
         c.centredGlyphText(c.height() / 2 - 26, sjis, *font, kPictureInk);
@@ -167,7 +168,7 @@ inline void drawSelectAnswer(PictureCanvas& c, const char* sjis, const char* lea
 }
 
 // Draws picture `p` when it is one of the stage select's and returns true.
-inline bool drawSelectPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawSelectPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     const u32 id = p.id;
     if (id >= select_stage_picture0 && id < select_stage_picture0 + 6) {
         drawSelectStage(c, id - select_stage_picture0);

@@ -1,5 +1,6 @@
 // Pictures of the tally screens, drawn for the data pack: drawPicture asks here first.
 #pragma once
+#include "content_linkage.h"
 
 #include "picture_canvas.h"
 #include "tally_pictures.h"
@@ -13,7 +14,7 @@ inline constexpr const char* kTallyTopCaption = "\x8f\xe3\x88\xca";
 inline constexpr const char* kTallyDeviationCaption = "\x95\xce\x8d\xb7\x92\x6c";
 
 // Block-letter words of the labels and headings, by picture id.
-inline const char* tallyWord(u16 id) {
+WQ_CONTENT const char* tallyWord(u16 id) {
     switch (id) {
     case picture_tally_heading_stage: return "STAGE";
     case picture_tally_heading_result: return "RESULT";
@@ -41,7 +42,7 @@ inline const char* tallyWord(u16 id) {
     }
 }
 
-inline const char* tallyCaption(u16 id) {
+WQ_CONTENT const char* tallyCaption(u16 id) {
     switch (id) {
     case picture_tally_label_total: return kTallyTotalCaption;
     case picture_tally_label_top: return kTallyTopCaption;
@@ -53,7 +54,7 @@ inline const char* tallyCaption(u16 id) {
 // Draws picture `p` when it is one of these screens' and returns true; false leaves it to
 // the common pictures. Words sit on nothing, left-aligned, so the background panel shows
 // round them; the three summary labels are the font's Japanese when the font is there.
-inline bool drawTallyPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawTallyPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     const u16 id = p.id;
     if (id >= picture_tally_digit0 && id < picture_tally_digit0 + 10) {
         c.digit(id - picture_tally_digit0);

@@ -7,6 +7,7 @@
 // grey trousers). Their hands hold a pipe, a brick, a bottle or a plank; the thrown objects are
 // the same things on their own, centred on their middle so that they spin about it.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -31,7 +32,7 @@ inline constexpr ZombieColour thrownWood = { 0.60f, 0.44f, 0.24f };
 inline constexpr ZombieColour thrownNail = { 0.70f, 0.70f, 0.72f };
 
 // A thrown object about its middle; `at` moves it (a held one sits in the fist).
-inline void thrownShape(ModelPlan& plan, int look, float ax, float ay, float az) {
+WQ_CONTENT void thrownShape(ModelPlan& plan, int look, float ax, float ay, float az) {
     auto box = [&](float x0, float y0, float z0, float x1, float y1, float z1, ZombieColour c) {
         zombieBox(plan, ax + x0, ay + y0, az + z0, ax + x1, ay + y1, az + z1, c);
     };
@@ -56,7 +57,7 @@ inline void thrownShape(ModelPlan& plan, int look, float ax, float ay, float az)
     }
 }
 
-inline ModelPlan thrownModel(int look) {
+WQ_CONTENT ModelPlan thrownModel(int look) {
     ModelPlan plan;
     thrownShape(plan, look, 0, 0, 0);
     zombieBounds(plan);
@@ -65,7 +66,7 @@ inline ModelPlan thrownModel(int look) {
 
 // A thrower's hand with the object of `look` in its fist (-1: empty), the object across the
 // fist like a club.
-inline ModelPlan throwerHand(int look) {
+WQ_CONTENT ModelPlan throwerHand(int look) {
     ModelPlan plan = zombieHand(0, 1);
     if (look >= 0) thrownShape(plan, look, 0, -0.8f, look == thrown_pipe || look == thrown_plank ? -2.0f : -0.6f);
     zombieBounds(plan);
@@ -73,7 +74,7 @@ inline ModelPlan throwerHand(int look) {
 }
 
 // Kind 0's part for the bone, with the thrower's clothes over it (`guard`: kind 19's).
-inline ModelPlan throwerPart(int bone, bool guard) {
+WQ_CONTENT ModelPlan throwerPart(int bone, bool guard) {
     ModelPlan plan;
     switch (bone) {
     case zombie_bone_head:
@@ -117,7 +118,7 @@ inline ModelPlan throwerPart(int bone, bool guard) {
 
 // A thrower's model by its id: a hand holding or having thrown, kind 1's wounded first arm
 // (8894) and its stump (8895), a bone's own model, or a thrown object.
-inline ModelPlan throwerModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan throwerModel(std::uint32_t id) {
     const s32 held = zombie_thrower_held_look(id);
     if (held >= 0) return throwerHand(held);
     for (const thrower_hand_def& h : thrower_hands)
@@ -134,12 +135,12 @@ inline ModelPlan throwerModel(std::uint32_t id) {
 }
 
 // In the order of zombie_thrower_model_ids.
-inline std::vector<std::vector<std::uint8_t>> throwerModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> throwerModels() {
     std::vector<std::vector<std::uint8_t>> models;
     for (u32 id : zombie_thrower_model_ids) models.push_back(writeModel(throwerModel(id)));
     return models;
 }
 
-inline wqfix::HabItemInput throwerPackItem() { return { zombie_thrower_pack_name, lzPackItem(writeModelPack(throwerModels())) }; }
+WQ_CONTENT wqfix::HabItemInput throwerPackItem() { return { zombie_thrower_pack_name, lzPackItem(writeModelPack(throwerModels())) }; }
 
 }  // namespace wqcontent

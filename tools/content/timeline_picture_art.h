@@ -2,6 +2,7 @@
 // for the data pack: one line each on a dark band, saying what the demonstration shows at that
 // moment. The blinking pair (rows 4 and 5) is one line in two inks.
 #pragma once
+#include "content_linkage.h"
 
 #include "picture_canvas.h"
 #include "timeline_pictures.h"
@@ -25,7 +26,7 @@ inline constexpr const char* kTimelineLines[10] = {
     "A FULL GAUGE GIVES A LIFE",
 };
 
-inline bool drawTimelinePicture(PictureCanvas& c, const picture_def& p, PictureFont) {
+WQ_CONTENT bool drawTimelinePicture(PictureCanvas& c, const picture_def& p, PictureFont) {
     for (u32 row = 0; row < 10; ++row) {
         if (p.id != timeline_row_pictures[row]) continue;
         const std::string line = kTimelineLines[row];

@@ -4,6 +4,7 @@
 // sides with a doorway in the back wall, and a low kerb along each side. Used by the data-pack
 // generator and the tests; not part of the game.
 #pragma once
+#include "content_linkage.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,7 +18,7 @@
 
 namespace wqcontent {
 
-inline ModelPlan timelineRoom() {
+WQ_CONTENT ModelPlan timelineRoom() {
     constexpr float floor_y = 1.9f, x0 = -70.0f, x1 = 70.0f, z_back = -360.0f, z_front = -150.0f, wall = 48.0f;
     std::vector<SceneryBox> boxes = {
         { { x0, floor_y - 1.0f, z_back }, { x1, floor_y, z_front }, 0.3f, 0.3f, 0.32f },              // paving
@@ -42,7 +43,7 @@ inline ModelPlan timelineRoom() {
 // The yard's dressing: a street lamp by each side wall, crates stacked in the back-left corner,
 // a skip by the back-right wall and a pair of drums near the camera on the right, all clear of
 // the zombies' places and of the line from the camera to them.
-inline ModelPlan timelineDressing() {
+WQ_CONTENT ModelPlan timelineDressing() {
     constexpr float y = 1.9f;
     std::vector<SceneryBox> boxes;
     // Lamps: a post, an arm reaching into the yard and a pale head under it.
@@ -72,9 +73,9 @@ inline ModelPlan timelineDressing() {
 
 // Group 134 is asked for by the scene but holds nothing: the damage flash is the resident hit
 // mark of kind 4 (hit_mark_models.h).
-inline wqfix::HabItemInput timelineFlashPackItem() { return { timeline_flash_pack_name, lzPackItem(writeModelPack({})) }; }
+WQ_CONTENT wqfix::HabItemInput timelineFlashPackItem() { return { timeline_flash_pack_name, lzPackItem(writeModelPack({})) }; }
 
-inline wqfix::HabItemInput timelineRoomPackItem() {
+WQ_CONTENT wqfix::HabItemInput timelineRoomPackItem() {
     return { timeline_room_pack_name, lzPackItem(writeModelPack({ writeModel(timelineRoom()), writeModel(timelineDressing()) })) };
 }
 

@@ -9,6 +9,7 @@
 // band the line settles on). The emblem is a medallion with the stage's number. The wipe is a
 // band of diagonal stripes that moves a fifth of its period from one set to the next.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstring>
@@ -58,7 +59,7 @@ struct TitleMask {
     }
 };
 
-inline TitleMask titleMask(int w, int h, const char* sjis, int scale, int top, const std::vector<std::uint8_t>& font) {
+WQ_CONTENT TitleMask titleMask(int w, int h, const char* sjis, int scale, int top, const std::vector<std::uint8_t>& font) {
     TitleMask m;
     m.w = w, m.h = h;
     m.on.assign(std::size_t(w) * h, 0);
@@ -83,8 +84,8 @@ inline TitleMask titleMask(int w, int h, const char* sjis, int scale, int top, c
 
 // Words and digits in the HUD's 5 x 7 pixel font (it has every letter and digit), each dot
 // `scale` pixels, outlined in black; centred across the canvas at row `top`.
-inline int titleWordWidth(const std::string& s, int scale) { return int(s.size()) * 6 * scale - scale; }
-inline void titleWord(PictureCanvas& c, int top, const std::string& s, int scale, std::uint16_t ink) {
+WQ_CONTENT int titleWordWidth(const std::string& s, int scale) { return int(s.size()) * 6 * scale - scale; }
+WQ_CONTENT void titleWord(PictureCanvas& c, int top, const std::string& s, int scale, std::uint16_t ink) {
     const int left = (c.width() - titleWordWidth(s, scale)) / 2;
     for (int pass = 0; pass < 2; ++pass)
         for (size_t i = 0; i < s.size(); ++i) {
@@ -102,7 +103,7 @@ inline void titleWord(PictureCanvas& c, int top, const std::string& s, int scale
 
 enum class TitleLook { line, flash, glow, plate };
 
-inline TitleLook titleLookOf(u32 piece) {
+WQ_CONTENT TitleLook titleLookOf(u32 piece) {
     switch (piece) {
     case 0: case 1: return TitleLook::line;
     case 5: case 2: return TitleLook::flash;
@@ -112,7 +113,7 @@ inline TitleLook titleLookOf(u32 piece) {
 }
 
 // A slanted brush band across the canvas's middle, its ends ragged.
-inline void titlePlate(PictureCanvas& c, int band_top, int band_bottom) {
+WQ_CONTENT void titlePlate(PictureCanvas& c, int band_top, int band_bottom) {
     const int w = c.width();
     for (int y = band_top; y < band_bottom; ++y) {
         const int slant = (band_bottom - y) / 3;
@@ -122,7 +123,7 @@ inline void titlePlate(PictureCanvas& c, int band_top, int band_bottom) {
     }
 }
 
-inline void titleLine(PictureCanvas& c, TitleLook look, const TitleMask& m, int outline) {
+WQ_CONTENT void titleLine(PictureCanvas& c, TitleLook look, const TitleMask& m, int outline) {
     for (int y = 0; y < c.height(); ++y)
         for (int x = 0; x < c.width(); ++x) {
             const bool stroke = m.at(x, y);
@@ -146,7 +147,7 @@ inline void titleLine(PictureCanvas& c, TitleLook look, const TitleMask& m, int 
 }
 
 // Piece k of stage s's title. Without the font the lines keep their block-letter words.
-inline PictureCanvas titleCardPiece(u32 stage, u32 piece, PictureFont font) {
+WQ_CONTENT PictureCanvas titleCardPiece(u32 stage, u32 piece, PictureFont font) {
     const bool upper = title_card_piece_is_upper(piece);
     const int w = upper ? title_card_upper_width : title_card_lower_width;
     const int h = upper ? title_card_upper_height : title_card_lower_height;
@@ -170,7 +171,7 @@ inline PictureCanvas titleCardPiece(u32 stage, u32 piece, PictureFont font) {
 }
 
 // The emblem: a red medallion in a gold ring with the stage's number.
-inline void titleCardEmblem(PictureCanvas& c, u32 stage) {
+WQ_CONTENT void titleCardEmblem(PictureCanvas& c, u32 stage) {
     const int side = c.width();
     const float centre = side / 2.0f - 0.5f;
     for (int y = 0; y < side; ++y)
@@ -187,12 +188,12 @@ inline void titleCardEmblem(PictureCanvas& c, u32 stage) {
 // The wipe's pattern at screen pixel (x, y) of set s: stripes 40 pixels wide running down to
 // the left, black and dark red, moved 16 pixels along from one set to the next (5 sets make
 // one period of 80).
-inline std::uint16_t titleWipePixel(u32 set, int x, int y) {
+WQ_CONTENT std::uint16_t titleWipePixel(u32 set, int x, int y) {
     const int v = (x + y + 16 * int(set)) % 80;
     return v < 40 ? argb1555(16, 8, 8) : kTitlePlateDark;
 }
 
-inline bool drawTitleCardPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawTitleCardPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     for (u32 s = 0; s < title_card_stage_count; ++s) {
         for (u32 k = 0; k < title_card_piece_count; ++k)
             if (p.id == title_card_pieces[s][k]) {

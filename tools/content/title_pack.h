@@ -7,6 +7,7 @@
 // broken fence at the edges. Everything is untextured boxes in colours that still read once
 // the logo's fade has dimmed the scene light to 0.6, 0.6, 0.7.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -22,12 +23,12 @@ namespace wqcontent {
 
 // ---- The title zombie: the common zombie's part models under the title's ids ---------------
 
-inline std::vector<std::vector<std::uint8_t>> titleZombieModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> titleZombieModels() {
     std::vector<std::vector<std::uint8_t>> models;
     for (s16 bone = 1; bone < s16(title_kind_bones); ++bone) models.push_back(writeModel(zombiePartModel(bone, 0, 1, false)));
     return models;
 }
-inline wqfix::HabItemInput titleZombiePackItem() {
+WQ_CONTENT wqfix::HabItemInput titleZombiePackItem() {
     return { title_zombie_pack_name, lzPackItem(writeModelPack(titleZombieModels())) };
 }
 
@@ -36,7 +37,7 @@ inline wqfix::HabItemInput titleZombiePackItem() {
 constexpr float kTitleGroundX0 = -1750.0f, kTitleGroundX1 = -650.0f;
 constexpr float kTitleGroundZ0 = -950.0f, kTitleGroundZ1 = 50.0f;
 
-inline ModelPlan titleGround() {
+WQ_CONTENT ModelPlan titleGround() {
     std::vector<SceneryBox> boxes = { { { kTitleGroundX0, -2, kTitleGroundZ0 }, { kTitleGroundX1, 0, kTitleGroundZ1 }, 0.24f, 0.25f, 0.2f } };
     // Patches of grass and bare earth, in a fixed scatter.
     for (int i = 0; i < 40; ++i) {
@@ -49,7 +50,7 @@ inline ModelPlan titleGround() {
 }
 
 // A headstone at (x, z): a slab with a rounded top step and a mound before it.
-inline void titleGrave(std::vector<SceneryBox>& boxes, float x, float z, float lean, int kind) {
+WQ_CONTENT void titleGrave(std::vector<SceneryBox>& boxes, float x, float z, float lean, int kind) {
     const float stone = 0.5f + 0.06f * float(kind % 3);
     const float h = 6.0f + float(kind % 4);
     boxes.push_back({ { x - 2.5f + lean, 0, z - 0.6f }, { x + 2.5f + lean, h, z + 0.6f }, stone, stone, stone + 0.04f });
@@ -59,7 +60,7 @@ inline void titleGrave(std::vector<SceneryBox>& boxes, float x, float z, float l
     boxes.push_back({ { x - 2.2f, 0, z + 1.0f }, { x + 2.2f, 0.8f, z + 8.0f }, 0.3f, 0.24f, 0.18f });
 }
 
-inline ModelPlan titleGraves() {
+WQ_CONTENT ModelPlan titleGraves() {
     std::vector<SceneryBox> boxes;
     int kind = 0;
     // Rows either side of the square and behind it, clear of the zombies and the camera's way.
@@ -82,7 +83,7 @@ inline ModelPlan titleGraves() {
 // The chapel's broken front beyond the crowd, seen behind the figure in the last shot: wall
 // stubs, an arch with a gap in its lintel round the figure's x, window slots and fallen blocks.
 // Drawn at one and a half times the sizes below, about the figure's x.
-inline ModelPlan titleRuins() {
+WQ_CONTENT ModelPlan titleRuins() {
     const float z0 = -150.0f, z1 = -142.0f;
     const float r = 0.46f, g = 0.43f, b = 0.4f;
     std::vector<SceneryBox> boxes = {
@@ -113,7 +114,7 @@ inline ModelPlan titleRuins() {
 }
 
 // A dead tree at (x, z): a trunk and a few bare branches.
-inline void titleTree(std::vector<SceneryBox>& boxes, float x, float z, float h) {
+WQ_CONTENT void titleTree(std::vector<SceneryBox>& boxes, float x, float z, float h) {
     const float r = 0.22f, g = 0.17f, b = 0.13f;
     boxes.push_back({ { x - 1.5f, 0, z - 1.5f }, { x + 1.5f, h, z + 1.5f }, r, g, b });
     boxes.push_back({ { x, h * 0.6f, z - 0.6f }, { x + h * 0.35f, h * 0.6f + 1.2f, z + 0.6f }, r, g, b });
@@ -122,7 +123,7 @@ inline void titleTree(std::vector<SceneryBox>& boxes, float x, float z, float h)
     boxes.push_back({ { x - 0.5f, h * 0.85f, z - h * 0.25f }, { x + 0.5f, h * 0.85f + 1.0f, z }, r, g, b });
 }
 
-inline ModelPlan titleTrees() {
+WQ_CONTENT ModelPlan titleTrees() {
     std::vector<SceneryBox> boxes;
     const float trees[][3] = { { -1520, -300, 60 }, { -1400, -640, 70 }, { -930, -420, 55 }, { -900, -640, 75 },
                                { -1580, -520, 50 }, { -1230, -760, 80 }, { -960, -250, 45 } };
@@ -151,7 +152,7 @@ struct TitleBox {
 
 // One chunk: a part whose blocks are the boxes, its sphere round all of them, in the first box's
 // colour (a part has one).
-inline ModelPart titleChunk(const std::vector<TitleBox>& boxes) {
+WQ_CONTENT ModelPart titleChunk(const std::vector<TitleBox>& boxes) {
     ModelPart part;
     VertexBox all;
     for (const TitleBox& x : boxes) {
@@ -163,7 +164,7 @@ inline ModelPart titleChunk(const std::vector<TitleBox>& boxes) {
     return part;
 }
 
-inline ModelPlan titleFigure() {
+WQ_CONTENT ModelPlan titleFigure() {
     const float feet = -(kTitleFigureRoot + 0.4f);
     const float skin[3] = { 0.55f, 0.66f, 0.48f }, bone[3] = { 0.86f, 0.82f, 0.7f }, cloak[3] = { 0.36f, 0.12f, 0.3f };
     const float rag[3] = { 0.42f, 0.32f, 0.24f }, eye[3] = { 1.0f, 0.15f, 0.08f }, iron[3] = { 0.5f, 0.5f, 0.56f };
@@ -204,7 +205,7 @@ inline ModelPlan titleFigure() {
     return plan;
 }
 
-inline ModelPlan titleSetModel(std::uint32_t id) {
+WQ_CONTENT ModelPlan titleSetModel(std::uint32_t id) {
     switch (id) {
     case title_model_ground: return titleGround();
     case title_model_graves: return titleGraves();
@@ -214,17 +215,17 @@ inline ModelPlan titleSetModel(std::uint32_t id) {
     }
 }
 
-inline std::vector<std::vector<std::uint8_t>> titleSetModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> titleSetModels() {
     std::vector<std::vector<std::uint8_t>> models;
     for (std::uint32_t id : title_set_model_ids) models.push_back(writeModel(titleSetModel(id)));
     return models;
 }
-inline wqfix::HabItemInput titleSetPackItem() { return { title_set_pack_name, lzPackItem(writeModelPack(titleSetModels())) }; }
+WQ_CONTENT wqfix::HabItemInput titleSetPackItem() { return { title_set_pack_name, lzPackItem(writeModelPack(titleSetModels())) }; }
 
 // ---- Kind 7's motions --------------------------------------------------------------------------
 
 // The figure hangs in the air while it forms, bobbing and swaying on its body bone.
-inline MotionFrame titleFigureFormingFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
+WQ_CONTENT MotionFrame titleFigureFormingFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
     MotionFrame f = zombieStance(bones);
     const double s = std::sin(zombieTurn * double(d) / double(last));
     f.root[1] = kTitleFigureRoot + 0.6f * float(s);
@@ -234,7 +235,7 @@ inline MotionFrame titleFigureFormingFrame(std::uint32_t d, std::uint32_t bones,
 }
 
 // Standing: it straightens, throws its head back in a roar and leans forward again.
-inline MotionFrame titleFigureStandingFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
+WQ_CONTENT MotionFrame titleFigureStandingFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
     MotionFrame f = zombieStance(bones);
     const double x = double(d) / double(last);
     const double roar = std::sin(zombieTurn * 0.5 * x);   // 0 .. 1 .. 0 over the motion
@@ -244,7 +245,7 @@ inline MotionFrame titleFigureStandingFrame(std::uint32_t d, std::uint32_t bones
     return f;
 }
 
-inline std::map<std::uint16_t, std::vector<std::uint8_t>> titleMotions() {
+WQ_CONTENT std::map<std::uint16_t, std::vector<std::uint8_t>> titleMotions() {
     auto last = [](std::uint16_t id) { return motion_data_frames(motionTableFrameCount(id)) - 1; };
     std::map<std::uint16_t, std::vector<std::uint8_t>> out;
     const u16 kind = u16(title_kind);
@@ -253,7 +254,7 @@ inline std::map<std::uint16_t, std::vector<std::uint8_t>> titleMotions() {
     out[1064] = writeMotion(motionFrames(1064, kind, [=](std::uint32_t d, std::uint32_t b) { return titleFigureStandingFrame(d, b, last(1064)); }));
     return out;
 }
-inline wqfix::HabItemInput titleMotionSetItem() { return motionSetItem(motion_set_title, titleMotions()); }
+WQ_CONTENT wqfix::HabItemInput titleMotionSetItem() { return motionSetItem(motion_set_title, titleMotions()); }
 
 // ---- Camera path 18 ----------------------------------------------------------------------------
 // Low past the crowd (never nearer a zombie than 50), round the figure while it forms (the title
@@ -278,7 +279,7 @@ inline constexpr TitleWaypoint kTitleFlight[] = {
 
 // Hermite keys through the values at the waypoints' times, with Catmull-Rom slopes inside and
 // level ends, so the flight neither jerks nor overshoots at its start and end.
-inline PathChannelKeys titleFlightChannel(int which, int axis) {
+WQ_CONTENT PathChannelKeys titleFlightChannel(int which, int axis) {
     PathChannelKeys keys;
     const std::size_t n = std::size(kTitleFlight);
     auto value = [&](std::size_t i) { return which == 0 ? kTitleFlight[i].eye[axis] : kTitleFlight[i].look[axis]; };
@@ -290,7 +291,7 @@ inline PathChannelKeys titleFlightChannel(int which, int axis) {
     return keys;
 }
 
-inline PathInput titleFlightPath() {
+WQ_CONTENT PathInput titleFlightPath() {
     PathInput path;
     for (int axis = 0; axis < 3; ++axis) {
         path.channel[axis] = titleFlightChannel(0, axis);

@@ -7,6 +7,7 @@
 // (scenery_pack.h), the camera paths and the collision file. Used by the data-pack generator
 // and the tests.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -34,7 +35,7 @@ constexpr std::uint32_t kTunnelWalkPath = 222;    // in stage 4's own path file 
 constexpr std::uint32_t kTunnelMesh = 1;           // in stage 4's collision file
 constexpr std::uint32_t kStage04CollisionIndex = 5;   // story stage 4's collision file
 
-inline CollisionMesh tunnelMesh() {
+WQ_CONTENT CollisionMesh tunnelMesh() {
     const float x0 = kTunnelX - kTunnelHalfWidth, x1 = kTunnelX + kTunnelHalfWidth, h = kTunnelCeiling;
     const float z0 = kTunnelMouthZ, z1 = kTunnelEndZ;
     const collision_polygon floor = collision_quad({ x0, 0, z0 }, { x1, 0, z0 }, { x1, 0, z1 }, { x0, 0, z1 }, kTunnelFloorId);
@@ -46,11 +47,11 @@ inline CollisionMesh tunnelMesh() {
 }
 
 // Stage 4's collision file: the corridor (mesh 0) and the tunnel (mesh 1).
-inline std::vector<std::uint8_t> stage04CollisionFile() { return write_collision_file({ corridorMesh(), tunnelMesh() }); }
+WQ_CONTENT std::vector<std::uint8_t> stage04CollisionFile() { return write_collision_file({ corridorMesh(), tunnelMesh() }); }
 
 // The eye walks in under the ceiling over the path's frames and stands, looking down the
 // tunnel and a little up toward the vault.
-inline PathInput tunnelWalkPath() {
+WQ_CONTENT PathInput tunnelWalkPath() {
     const float n = kTunnelWalkFrames, slope = (kTunnelEyeZ - kTunnelEyeStartZ) / n;
     PathInput p;
     p.channel[0] = path_constant(kTunnelX, n);

@@ -3,6 +3,7 @@
 // greeting bow, and idle gestures, each a gentle swing of one or two bones about the host's
 // upright stance. Used by the data-pack generator; not part of the game.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -37,7 +38,7 @@ inline constexpr InstructorMotionPlan instructorMotionPlans[instructor_motion_co
     { { { zombie_bone_upper_arm_right, 2, 0.2, 0.5 }, { zombie_bone_upper_arm_left, 2, -0.2, 0.5 } } },   // both arms up
 };
 
-inline void addInstructorMotions(std::map<std::uint16_t, std::vector<std::uint8_t>>& out) {
+WQ_CONTENT void addInstructorMotions(std::map<std::uint16_t, std::vector<std::uint8_t>>& out) {
     const u16 kind = u16(vs_presenter_kind);
     // The instructor's own motions, then the demonstration figure's, which points at the board.
     for (std::uint32_t i = 0; i <= instructor_motion_count; ++i) {

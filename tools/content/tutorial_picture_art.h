@@ -2,6 +2,7 @@
 // data pack: lettering in the game font on panels, the part lists in pale (chosen) and dim
 // (not chosen) ink, the key characters in frames.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <string>
@@ -61,9 +62,9 @@ inline constexpr const char* kTutorialCardLines[4][2] = {
 
 // Free practice's rows start at the left of their pictures: a setting's value is drawn right of
 // its row, where centred words ran under it.
-inline bool practiceRow(std::uint16_t id) { return id >= 3714 && id <= 3725; }
+WQ_CONTENT bool practiceRow(std::uint16_t id) { return id >= 3714 && id <= 3725; }
 
-inline bool drawTutorialPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawTutorialPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     const int id = p.id;
     const auto ink = [](bool chosen) { return chosen ? kPictureInk : argb1555(120, 130, 160); };
     if (id >= tutorial_key_picture_first && id < tutorial_key_picture_first + 96) {

@@ -7,6 +7,7 @@
 // colour of its card on the selection screens; the roster's typists that share a kind differ by
 // their heads (and two by their jackets), each with a mark of its own: glasses, a cap, a crest.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -52,7 +53,7 @@ inline constexpr VsFigureLook kVsFigureLooks[versus_figure_count] = {
 };
 
 // A head with its mark, on humanHead's measures (a 2.2 cube from y 0, the face toward -z).
-inline ModelPlan vsMarked(ModelPlan plan, const VsFigureLook& l) {
+WQ_CONTENT ModelPlan vsMarked(ModelPlan plan, const VsFigureLook& l) {
     const HumanColour c = l.mark_colour;
     switch (l.mark) {
     case VsHeadMark::none: break;
@@ -88,13 +89,13 @@ inline ModelPlan vsMarked(ModelPlan plan, const VsFigureLook& l) {
     return humanBounded(plan);
 }
 // The head with its eyes, for a tree whose bone 5 is a hand.
-inline ModelPlan vsHead(const VsFigureLook& l) { return vsMarked(humanHead(l.body, 0), l); }
+WQ_CONTENT ModelPlan vsHead(const VsFigureLook& l) { return vsMarked(humanHead(l.body, 0), l); }
 // The head of a figure on the host's tree, whose eyes are its face's (bone 5), the mouth opened 0..6.
-inline ModelPlan vsFaceHead(const VsFigureLook& l, int opening) { return vsMarked(facePersonHead(l.body, opening), l); }
+WQ_CONTENT ModelPlan vsFaceHead(const VsFigureLook& l, int opening) { return vsMarked(facePersonHead(l.body, opening), l); }
 
 // Bone `bone` (1..15) of a figure: the survivor's pieces in the figure's colours, the face (bone
 // 5) worn on the head and the right hand drawn with the forearm.
-inline ModelPlan vsFigurePart(const VsFigureLook& l, s16 bone) {
+WQ_CONTENT ModelPlan vsFigurePart(const VsFigureLook& l, s16 bone) {
     if (bone <= 0 || u32(bone) >= versus_figure_bones) throw std::out_of_range("a versus figure has bones 1..15");
     switch (bone) {
     case 2: return vsFaceHead(l, 0);
@@ -119,7 +120,7 @@ inline constexpr VsFigureLook vsWorn(HumanColour hair, bool long_hair, HumanColo
 }
 
 // The champion's medal, a gold disc on a red ribbon over the chest (bone 1's measures).
-inline ModelPlan vsMedal() {
+WQ_CONTENT ModelPlan vsMedal() {
     ModelPlan plan;
     humanBox(plan, -0.9f, 4.2f, -1.2f, -0.7f, 5.2f, -1.14f, { 0.8f, 0.1f, 0.1f });
     humanBox(plan, 0.7f, 4.2f, -1.2f, 0.9f, 5.2f, -1.14f, { 0.8f, 0.1f, 0.1f });
@@ -128,7 +129,7 @@ inline ModelPlan vsMedal() {
 }
 
 // VIOLA's scarf, wound round the neck with one end hanging down the front.
-inline ModelPlan vsScarf() {
+WQ_CONTENT ModelPlan vsScarf() {
     ModelPlan plan;
     const HumanColour lilac = { 0.85f, 0.75f, 0.95f };
     humanBox(plan, -0.8f, 4.9f, -0.75f, 0.8f, 5.6f, 0.75f, lilac);
@@ -138,7 +139,7 @@ inline ModelPlan vsScarf() {
 
 // A bead of sweat beside the right eye, at the brow's outer end (the face plate's measures):
 // pale blue, rounder below, with a glint.
-inline ModelPlan vsDrop() {
+WQ_CONTENT ModelPlan vsDrop() {
     ModelPlan plan;
     const HumanColour water = { 0.55f, 0.8f, 1.0f };
     humanBox(plan, 0.95f, 1.95f, -1.32f, 1.25f, 2.25f, -1.18f, water);
@@ -150,7 +151,7 @@ inline ModelPlan vsDrop() {
 // The extras by model id (versus_extra_models): the roster's heads, the jackets worn in the
 // versus modes, and the pieces. The heads worn on the host's tree leave the eyes to its face;
 // ACE's is worn on the survivor's tree, whose bone 5 is a hand.
-inline ModelPlan vsExtraPlan(std::uint32_t model) {
+WQ_CONTENT ModelPlan vsExtraPlan(std::uint32_t model) {
     const auto eyeless = [](const VsFigureLook& l) { return vsFaceHead(l, 0); };
     const HumanColour red = { 0.78f, 0.16f, 0.16f }, orange = { 0.86f, 0.47f, 0.08f };
     switch (model) {
@@ -175,7 +176,7 @@ inline ModelPlan vsExtraPlan(std::uint32_t model) {
 
 // A group's pack in its id order: a figure's bones, its face's other models, then the extras
 // kept with it.
-inline std::vector<std::vector<std::uint8_t>> vsGroupModels(std::uint32_t group, s16 kind, const VsFigureLook* look) {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> vsGroupModels(std::uint32_t group, s16 kind, const VsFigureLook* look) {
     std::vector<std::vector<std::uint8_t>> models;
     if (look)
         for (s16 bone = 1; bone < s16(versus_figure_bones); ++bone) models.push_back(writeModel(vsHostScaled(vsFigurePart(*look, bone))));
@@ -189,7 +190,7 @@ inline std::vector<std::vector<std::uint8_t>> vsGroupModels(std::uint32_t group,
     return models;
 }
 
-inline std::vector<wqfix::HabItemInput> versusFigurePackItems() {
+WQ_CONTENT std::vector<wqfix::HabItemInput> versusFigurePackItems() {
     std::vector<wqfix::HabItemInput> items;
     for (std::uint32_t f = 0; f < versus_figure_count; ++f)
         items.push_back({ versus_figures[f].pack_name,

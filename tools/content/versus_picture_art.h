@@ -3,6 +3,7 @@
 // 512 x 128 panels with a name and three lines on how the opponent types; block letters of
 // the screens' alphabet, Japanese through the game font's glyphs.
 #pragma once
+#include "content_linkage.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -49,28 +50,28 @@ inline constexpr BlockGlyph kVersusExtraGlyphs[] = {
     { 'Q', { 0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D } },
     { 'Z', { 0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F } },
 };
-inline const BlockGlyph* versusGlyph(char c) {
+WQ_CONTENT const BlockGlyph* versusGlyph(char c) {
     for (const BlockGlyph& g : kVersusExtraGlyphs)
         if (g.c == c) return &g;
     return vsGlyph(c);
 }
-inline void versusText(PictureCanvas& c, int x, int y, const std::string& s, int scale, std::uint16_t ink) {
+WQ_CONTENT void versusText(PictureCanvas& c, int x, int y, const std::string& s, int scale, std::uint16_t ink) {
     outlinedBlockText(c, x, y, s, scale, ink, versusGlyph);
 }
-inline void versusTextCentred(PictureCanvas& c, int y, const std::string& s, int scale, std::uint16_t ink) {
+WQ_CONTENT void versusTextCentred(PictureCanvas& c, int y, const std::string& s, int scale, std::uint16_t ink) {
     versusText(c, (c.width() - vsTextWidth(s, scale)) / 2, y, s, scale, ink);
 }
 inline constexpr const char* kVsCloneCaption = "\x83\x4e\x83\x8d\x81\x5b\x83\x93\x91\xce\x90\xed";   // クローン対戦
 // Over the losses, wins and draws.
 inline constexpr const char* kVsRecordLabels[3] = { "LOST", "WON", "DRAWN" };
 
-inline std::uint16_t vsColour(const std::uint16_t rgb[3], int shade) {
+WQ_CONTENT std::uint16_t vsColour(const std::uint16_t rgb[3], int shade) {
     auto ch = [shade](int v) { return unsigned(std::max(0, std::min(255, v + shade))); };
     return argb1555(ch(rgb[0]), ch(rgb[1]), ch(rgb[2]));
 }
 
 // A face on a coloured card with the name beneath.
-inline void vsFaceCard(PictureCanvas& c, const VsOpponentText& t) {
+WQ_CONTENT void vsFaceCard(PictureCanvas& c, const VsOpponentText& t) {
     for (int y = 0; y < 128; ++y) c.fill(0, y, 128, y + 1, vsColour(t.colour, 40 - y / 2));
     c.border(0, 0, 128, 128, 3, kPictureBorder);
     const std::uint16_t skin = argb1555(236, 196, 160);
@@ -84,14 +85,14 @@ inline void vsFaceCard(PictureCanvas& c, const VsOpponentText& t) {
     versusText(c, (128 - vsTextWidth(name, 2)) / 2, 98, name, 2, kPictureInk);
 }
 
-inline void vsProfile(PictureCanvas& c, const VsOpponentText& t, const char* method) {
+WQ_CONTENT void vsProfile(PictureCanvas& c, const VsOpponentText& t, const char* method) {
     c.panel(0, 0, 512, 128, 3);
     versusText(c, 16, 12, t.name, 4, kPictureLogoInk);
     if (method) versusText(c, 512 - 16 - vsTextWidth(method, 2), 16, method, 2, kPictureBorder);
     for (int i = 0; i < 3; ++i) versusText(c, 16, 52 + 24 * i, t.lines[i], 2, kPictureInk);
 }
 
-inline void vsGradeCard(PictureCanvas& c, int grade) {
+WQ_CONTENT void vsGradeCard(PictureCanvas& c, int grade) {
     const std::uint16_t ground[7] = { argb1555(90, 90, 90), argb1555(90, 90, 90), argb1555(60, 120, 60), argb1555(50, 90, 160),
                                       argb1555(140, 60, 160), argb1555(190, 120, 20), argb1555(200, 40, 40) };
     c.fill(0, 0, 128, 128, ground[grade]);
@@ -101,7 +102,7 @@ inline void vsGradeCard(PictureCanvas& c, int grade) {
     versusText(c, (128 - vsTextWidth("CLONE", 2)) / 2, 104, "CLONE", 2, kPictureInk);
 }
 
-inline void vsLock(PictureCanvas& c) {
+WQ_CONTENT void vsLock(PictureCanvas& c) {
     c.fill(0, 0, 128, 128, argb1555(24, 24, 32));
     c.border(0, 0, 128, 128, 3, argb1555(90, 90, 110));
     const std::uint16_t steel = argb1555(170, 170, 180);
@@ -110,7 +111,7 @@ inline void vsLock(PictureCanvas& c) {
     c.fill(60, 70, 68, 88, kPictureOutline);
 }
 
-inline void vsBackdropTile(PictureCanvas& c, int tile) {
+WQ_CONTENT void vsBackdropTile(PictureCanvas& c, int tile) {
     const int x0 = (tile % 5) * 128, y0 = (tile / 5) * 128;
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x) {
@@ -122,17 +123,17 @@ inline void vsBackdropTile(PictureCanvas& c, int tile) {
 
 // A typist's name, drawn with its picture's top left at (260, 74) over the selected card's
 // frame (x 216..428 from y 90): centred over the frame and ending above it.
-inline void vsTypistName(PictureCanvas& c, const std::string& name) {
+WQ_CONTENT void vsTypistName(PictureCanvas& c, const std::string& name) {
     constexpr int frame_centre = 322 - 260, scale = 2;
     versusText(c, frame_centre - vsTextWidth(name, scale) / 2, 1, name, scale, kPictureLogoInk);
 }
 
-inline void vsTitle(PictureCanvas& c, const std::string& text, const char* caption, PictureFont font) {
+WQ_CONTENT void vsTitle(PictureCanvas& c, const std::string& text, const char* caption, PictureFont font) {
     versusTextCentred(c, 4, text, 4, kPictureLogoInk);
     if (font && caption) c.centredGlyphText(38, caption, *font, kPictureInk);
 }
 
-inline bool drawVersusPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawVersusPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     const int id = p.id;
     if (id >= vs_pic_clone_tile0 && id < vs_pic_clone_tile0 + 20) return vsBackdropTile(c, id - vs_pic_clone_tile0), true;
     for (int s = 0; s < 10; ++s) {

@@ -3,6 +3,7 @@
 // themselves say their call; the survivors' death rows cry out; every other row, and any row
 // that two different uses share, is a wordless murmur, since words there would mislead.
 #pragma once
+#include "content_linkage.h"
 
 #include <cstdint>
 #include <string>
@@ -76,7 +77,7 @@ struct VoiceLine {
 };
 
 // The caption line whose record names the voice row, -1 for none, -2 for several lines.
-inline int captionLineOfRow(std::uint32_t row) {
+WQ_CONTENT int captionLineOfRow(std::uint32_t row) {
     int found = -1;
     for (const caption_record& r : caption_records) {
         if (r.voice == 0 || (r.voice >> 28) != 2 || (r.voice & 0xFFF) != row) continue;
@@ -88,7 +89,7 @@ inline int captionLineOfRow(std::uint32_t row) {
     return found;
 }
 
-inline VoiceLine voiceLineOfRow(std::uint32_t row) {
+WQ_CONTENT VoiceLine voiceLineOfRow(std::uint32_t row) {
     const int caption = captionLineOfRow(row);
     const VoiceCall* call = nullptr;
     for (const VoiceCall& c : voice_calls)

@@ -6,6 +6,7 @@
 // slicked hair, red eyes on its face bone. It stands upright, arms at its sides, and sways; it
 // looks round at the cards and points at them with the card it holds.
 #pragma once
+#include "content_linkage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,11 +28,11 @@ inline constexpr ZombieColour vsTie = { 0.85f, 0.08f, 0.08f };
 inline constexpr ZombieColour vsHair = { 0.06f, 0.06f, 0.08f };
 inline constexpr ZombieColour vsGold = { 1.0f, 0.8f, 0.15f };
 
-inline HumanColour vsHuman(ZombieColour c) { return { c.r, c.g, c.b }; }
+WQ_CONTENT HumanColour vsHuman(ZombieColour c) { return { c.r, c.g, c.b }; }
 
 // The head with its slicked hair and a wide grin of teeth, the mouth below them opened 0..6;
 // the eyes are the face's.
-inline ModelPlan vsHostHead(int opening) {
+WQ_CONTENT ModelPlan vsHostHead(int opening) {
     ModelPlan plan;
     zombieBox(plan, -1.1f, 0.0f, -1.15f, 1.1f, 2.6f, 1.1f, zombieSkin);
     zombieBox(plan, -0.7f, 0.5f, -1.2f, 0.7f, 0.8f, -1.12f, vsShirt);
@@ -42,12 +43,12 @@ inline ModelPlan vsHostHead(int opening) {
 }
 
 // The face worn on bone 5: red eyes under black brows, by expression (humanFacePlate).
-inline ModelPlan vsHostFace(int expression) {
+WQ_CONTENT ModelPlan vsHostFace(int expression) {
     return humanFacePlate(vsHuman(zombieEye), vsHuman(vsHair), vsHuman(vsHair), vsHuman(zombieSkin), expression);
 }
 
 // The right forearm with the hand at its end holding a gold card (the hand's bone is the face).
-inline ModelPlan vsHostCardArm() {
+WQ_CONTENT ModelPlan vsHostCardArm() {
     ModelPlan plan = zombieLimb(3.0f, 0.5f, vsSuit, 0, 1, false);
     zombieBox(plan, -0.4f, -4.2f, -0.5f, 0.4f, -3.0f, 0.3f, zombieSkin);
     zombieBox(plan, -0.1f, -5.6f, -1.6f, 0.1f, -3.4f, 0.2f, vsGold);
@@ -55,7 +56,7 @@ inline ModelPlan vsHostCardArm() {
     return plan;
 }
 
-inline ModelPlan vsHostPart(s16 bone) {
+WQ_CONTENT ModelPlan vsHostPart(s16 bone) {
     ModelPlan plan;
     switch (bone) {
     case zombie_bone_body:
@@ -85,20 +86,20 @@ inline ModelPlan vsHostPart(s16 bone) {
 }
 
 // A part grown to the host's size (vs_presenter_scale) about its bone.
-inline ModelPlan vsHostScaled(ModelPlan plan) { return planScaled(std::move(plan), vs_presenter_scale); }
+WQ_CONTENT ModelPlan vsHostScaled(ModelPlan plan) { return planScaled(std::move(plan), vs_presenter_scale); }
 
-inline std::vector<std::vector<std::uint8_t>> vsHostModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> vsHostModels() {
     std::vector<std::vector<std::uint8_t>> models;
     for (s16 bone = 1; bone < s16(vs_presenter_bones); ++bone) models.push_back(writeModel(vsHostScaled(vsHostPart(bone))));
     const auto skin = HumanColour{ zombieSkin.r, zombieSkin.g, zombieSkin.b };
     addFigureFaceExtras(models, vs_presenter_face, { vsHostFace, vsHostHead, skin, vs_presenter_scale });
     return models;
 }
-inline wqfix::HabItemInput vsHostPackItem() { return { vs_presenter_pack_name, lzPackItem(writeModelPack(vsHostModels())) }; }
+WQ_CONTENT wqfix::HabItemInput vsHostPackItem() { return { vs_presenter_pack_name, lzPackItem(writeModelPack(vsHostModels())) }; }
 
 // The level marker: a gold star of two crossed bars and a square, about three units across,
 // lying in the view plane so it reads as a star when it does not turn.
-inline ModelPlan vsMarker() {
+WQ_CONTENT ModelPlan vsMarker() {
     ModelPlan plan;
     zombieBox(plan, -1.5f, -0.35f, -0.35f, 1.5f, 0.35f, 0.35f, vsGold);
     zombieBox(plan, -0.35f, -1.5f, -0.35f, 0.35f, 1.5f, 0.35f, vsGold);
@@ -106,14 +107,14 @@ inline ModelPlan vsMarker() {
     zombieBounds(plan);
     return plan;
 }
-inline wqfix::HabItemInput vsMarkerPackItem() { return { vs_marker_pack_name, lzPackItem(writeModelPack({ writeModel(vsMarker()) })) }; }
+WQ_CONTENT wqfix::HabItemInput vsMarkerPackItem() { return { vs_marker_pack_name, lzPackItem(writeModelPack({ writeModel(vsMarker()) })) }; }
 // The VS Boss result's group: no model (vs_presenter_content.h).
-inline wqfix::HabItemInput vsResultPackItem() { return { vs_result_pack_name, lzPackItem(writeModelPack({})) }; }
+WQ_CONTENT wqfix::HabItemInput vsResultPackItem() { return { vs_result_pack_name, lzPackItem(writeModelPack({})) }; }
 
 // ---- Motions --------------------------------------------------------------------------------
 
 // Upright, arms at the sides, the head level, the root at the host's hip height.
-inline MotionFrame vsHostStance(std::uint32_t bones) {
+WQ_CONTENT MotionFrame vsHostStance(std::uint32_t bones) {
     MotionFrame f;
     f.angles.resize(bones);
     f.root[1] = zombie_hip_height * vs_presenter_scale;
@@ -122,7 +123,7 @@ inline MotionFrame vsHostStance(std::uint32_t bones) {
     return f;
 }
 
-inline MotionFrame vsHostIdleFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
+WQ_CONTENT MotionFrame vsHostIdleFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
     MotionFrame f = vsHostStance(bones);
     const double s = std::sin(zombieTurn * double(d) / double(last));
     zombieAdd(f, zombie_bone_body, 2, 0.01 * s);
@@ -131,7 +132,7 @@ inline MotionFrame vsHostIdleFrame(std::uint32_t d, std::uint32_t bones, std::ui
 }
 
 // A look round at the cards and back.
-inline MotionFrame vsHostTurnFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
+WQ_CONTENT MotionFrame vsHostTurnFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
     MotionFrame f = vsHostStance(bones);
     const double t = std::sin(zombieTurn * 0.5 * double(d) / double(last));
     zombieAdd(f, zombie_bone_body, 1, 0.05 * t);
@@ -140,7 +141,7 @@ inline MotionFrame vsHostTurnFrame(std::uint32_t d, std::uint32_t bones, std::ui
 }
 
 // The card arm raised toward the cards (`raise` 0..1 of the way up).
-inline MotionFrame vsHostPointFrame(std::uint32_t bones, double raise) {
+WQ_CONTENT MotionFrame vsHostPointFrame(std::uint32_t bones, double raise) {
     MotionFrame f = vsHostStance(bones);
     zombieAdd(f, zombie_bone_upper_arm_right, 0, 0.2 * raise);
     zombieAdd(f, zombie_bone_upper_arm_right, 2, 0.06 * raise);
@@ -150,7 +151,7 @@ inline MotionFrame vsHostPointFrame(std::uint32_t bones, double raise) {
 
 // The nervous motions of the people on the host's tree, in which a drop leaves the face
 // (figure_faces_content.h). The flinch: the body and head snap back at once and settle.
-inline MotionFrame vsFlinchFrame(std::uint32_t d, std::uint32_t bones) {
+WQ_CONTENT MotionFrame vsFlinchFrame(std::uint32_t d, std::uint32_t bones) {
     MotionFrame f = vsHostStance(bones);
     const double back = std::max(0.0, 1.0 - double(d) / 24.0);
     zombieAdd(f, zombie_bone_body, 0, -0.03 * back);
@@ -160,7 +161,7 @@ inline MotionFrame vsFlinchFrame(std::uint32_t d, std::uint32_t bones) {
     return f;
 }
 // The shrug: both shoulders up and down twice, the head sunk between them.
-inline MotionFrame vsShrugFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
+WQ_CONTENT MotionFrame vsShrugFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
     MotionFrame f = vsHostStance(bones);
     const double up = std::fabs(std::sin(zombieTurn * double(d) / double(last)));
     zombieAdd(f, zombie_bone_upper_arm_right, 2, 0.05 * up);
@@ -170,7 +171,7 @@ inline MotionFrame vsShrugFrame(std::uint32_t d, std::uint32_t bones, std::uint3
 }
 // The sweating: the head wags side to side, a swing ending at each frame a drop flies (38, 64
 // and 88), the right hand half raised to the brow.
-inline MotionFrame vsSweatFrame(std::uint32_t d, std::uint32_t bones) {
+WQ_CONTENT MotionFrame vsSweatFrame(std::uint32_t d, std::uint32_t bones) {
     MotionFrame f = vsHostStance(bones);
     const double wag = std::sin(zombieTurn * (double(d) - 12.0) / 26.0);
     zombieAdd(f, zombie_bone_head, 1, 0.05 * wag);
@@ -180,7 +181,7 @@ inline MotionFrame vsSweatFrame(std::uint32_t d, std::uint32_t bones) {
     return f;
 }
 
-inline std::map<std::uint16_t, std::vector<std::uint8_t>> vsHostMotions() {
+WQ_CONTENT std::map<std::uint16_t, std::vector<std::uint8_t>> vsHostMotions() {
     auto last = [](std::uint16_t id) { return motion_data_frames(motionTableFrameCount(id)) - 1; };
     const u16 kind = u16(vs_presenter_kind);
     std::map<std::uint16_t, std::vector<std::uint8_t>> out;
@@ -209,6 +210,6 @@ inline std::map<std::uint16_t, std::vector<std::uint8_t>> vsHostMotions() {
     addInstructorMotions(out);   // the tutorial's instructor wears kind 57, the same tree
     return out;
 }
-inline wqfix::HabItemInput vsHostMotionSetItem() { return motionSetItem(vs_presenter_motion_set, vsHostMotions()); }
+WQ_CONTENT wqfix::HabItemInput vsHostMotionSetItem() { return motionSetItem(vs_presenter_motion_set, vsHostMotions()); }
 
 }  // namespace wqcontent

@@ -2,6 +2,7 @@
 // drawPicture asks here first. The chapter cards show the chapter's zombie boss, a green face
 // with red eyes on a dark red ground; the intro is that face large over the whole screen.
 #pragma once
+#include "content_linkage.h"
 
 #include <algorithm>
 #include <iterator>
@@ -22,16 +23,16 @@ inline constexpr BlockGlyph kVsExtraGlyphs[] = {
     { '6', { 0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E } }, { '7', { 0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08 } },
     { '8', { 0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E } }, { '9', { 0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C } },
 };
-inline const BlockGlyph* vsGlyph(char c) {
+WQ_CONTENT const BlockGlyph* vsGlyph(char c) {
     for (const BlockGlyph& g : kVsExtraGlyphs)
         if (g.c == c) return &g;
     return modeGlyph(c);
 }
-inline int vsTextWidth(const std::string& s, int scale) { return modeTextWidth(s, scale); }
-inline void vsText(PictureCanvas& c, int x, int y, const std::string& s, int scale, std::uint16_t ink) {
+WQ_CONTENT int vsTextWidth(const std::string& s, int scale) { return modeTextWidth(s, scale); }
+WQ_CONTENT void vsText(PictureCanvas& c, int x, int y, const std::string& s, int scale, std::uint16_t ink) {
     outlinedBlockText(c, x, y, s, scale, ink, vsGlyph);
 }
-inline void vsTextCentred(PictureCanvas& c, int y, const std::string& s, int scale, std::uint16_t ink) {
+WQ_CONTENT void vsTextCentred(PictureCanvas& c, int y, const std::string& s, int scale, std::uint16_t ink) {
     vsText(c, (c.width() - vsTextWidth(s, scale)) / 2, y, s, scale, ink);
 }
 
@@ -69,7 +70,7 @@ inline constexpr const char* kVsBossTime = "\x83\x7b\x83\x58\x83\x5e\x83\x43\x83
 inline constexpr int vs_name_text_row = 34;
 
 // A chapter's name in block letters: CHAPTER n, the rush, the four final bosses.
-inline std::string vsChapterName(std::uint32_t chapter) {
+WQ_CONTENT std::string vsChapterName(std::uint32_t chapter) {
     if (chapter == 9) return "BOSS RUSH";
     if (chapter >= 10) return "FINAL " + std::to_string(chapter - 9);
     return "CHAPTER " + std::to_string(chapter);
@@ -77,7 +78,7 @@ inline std::string vsChapterName(std::uint32_t chapter) {
 
 // A zombie's face centred at (cx, cy) with radius r: a green head, dark eye holes with red
 // pupils, a torn mouth with teeth.
-inline void vsZombieFace(PictureCanvas& c, int cx, int cy, int r) {
+WQ_CONTENT void vsZombieFace(PictureCanvas& c, int cx, int cy, int r) {
     const std::uint16_t skin = argb1555(96, 150, 80), dark = argb1555(40, 70, 36), hole = argb1555(16, 8, 8);
     for (int y = -r; y <= r; ++y)
         for (int x = -r; x <= r; ++x) {
@@ -98,7 +99,7 @@ inline void vsZombieFace(PictureCanvas& c, int cx, int cy, int r) {
 }
 
 // A card fills the left 192 x 128 of its picture, the rest clear.
-inline void vsCard(PictureCanvas& c, std::uint32_t card) {
+WQ_CONTENT void vsCard(PictureCanvas& c, std::uint32_t card) {
     const int w = 192;
     for (int y = 0; y < c.height(); ++y) c.fill(0, y, w, y + 1, argb1555(unsigned(110 - y / 2), 16, 20));
     c.border(0, 0, w, c.height(), 3, kPictureLogoInk);
@@ -117,7 +118,7 @@ inline void vsCard(PictureCanvas& c, std::uint32_t card) {
 
 // The whole intro of a stage is 640 x 512, the boss's face over the stage's number; tile k
 // covers its part of it.
-inline const PictureCanvas& vsIntroWhole(std::uint32_t stage) {
+WQ_CONTENT const PictureCanvas& vsIntroWhole(std::uint32_t stage) {
     static const auto wholes = [] {
         std::vector<PictureCanvas> out;
         for (std::uint32_t s = 0; s < vs_intro_stages; ++s) {
@@ -133,7 +134,7 @@ inline const PictureCanvas& vsIntroWhole(std::uint32_t stage) {
     return wholes[stage < vs_intro_stages ? stage : 0];
 }
 
-inline void vsIntroTile(PictureCanvas& c, std::uint32_t stage, std::uint32_t tile) {
+WQ_CONTENT void vsIntroTile(PictureCanvas& c, std::uint32_t stage, std::uint32_t tile) {
     const PictureCanvas& whole = vsIntroWhole(stage);
     const int x0 = int(tile % 5) * 128, y0 = int(tile / 5) * 128;
     for (int y = 0; y < 128; ++y)
@@ -142,7 +143,7 @@ inline void vsIntroTile(PictureCanvas& c, std::uint32_t stage, std::uint32_t til
 
 // A result's column header: the chapter's boss as a head turned to the right with a reaching
 // arm, on a plate of the chapter's colour; mirrored it faces left.
-inline void vsResultHeader(PictureCanvas& c, std::uint32_t k) {
+WQ_CONTENT void vsResultHeader(PictureCanvas& c, std::uint32_t k) {
     const std::uint16_t plate = argb1555(unsigned(40 + 18 * k), 20, unsigned(200 - 16 * k));
     c.fill(4, 4, c.width() - 4, c.height() - 4, plate);
     c.border(4, 4, c.width() - 4, c.height() - 4, 2, kPictureLogoInk);
@@ -153,7 +154,7 @@ inline void vsResultHeader(PictureCanvas& c, std::uint32_t k) {
     for (int f = 0; f < 3; ++f) c.fill(112, 28 + 6 * f, 118, 31 + 6 * f, skin);   // fingers
 }
 
-inline bool drawVsBossPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+WQ_CONTENT bool drawVsBossPicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
     const int id = p.id;
     if (id >= vs_picture_card_first && id <= 333) return vsCard(c, std::uint32_t(id - vs_picture_card_first)), true;
     for (std::uint32_t chapter = 0; chapter < 14; ++chapter)

@@ -3,6 +3,7 @@
 // the critter: a small grey rat whose legs swing through its ten frames. Used by the data-pack
 // generator and the tests; not part of the game. Also stage 1's pond and its banks.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -15,7 +16,7 @@
 
 namespace wqcontent {
 
-inline void waterBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, float r, float g, float b,
+WQ_CONTENT void waterBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, float r, float g, float b,
                      float alpha = 1.0f) {
     const float lo[3] = { x0, y0, z0 }, hi[3] = { x1, y1, z1 };
     ModelPart part = boxPart(lo, hi, model_texture_none, r, g, b);
@@ -26,14 +27,14 @@ inline void waterBox(ModelPlan& plan, float x0, float y0, float z0, float x1, fl
     plan.parts.push_back(part);
 }
 
-inline void waterBounds(ModelPlan& plan) {
+WQ_CONTENT void waterBounds(ModelPlan& plan) {
     VertexBox all;
     for (const ModelPart& p : plan.parts)
         for (const ModelBlock& b : p.blocks) all.add(b);
     all.sphere(plan.bounds);
 }
 
-inline ModelPlan waterPlankModel() {
+WQ_CONTENT ModelPlan waterPlankModel() {
     ModelPlan plan;
     // Three boards side by side on two cross battens.
     for (int i = 0; i < 3; ++i) {
@@ -46,7 +47,7 @@ inline ModelPlan waterPlankModel() {
     return plan;
 }
 
-inline ModelPlan waterSheetModel() {
+WQ_CONTENT ModelPlan waterSheetModel() {
     ModelPlan plan;
     waterBox(plan, -160.0f, -0.6f, -220.0f, 160.0f, 0.0f, 40.0f, 0.12f, 0.38f, 0.5f, 0.8f);
     waterBounds(plan);
@@ -54,7 +55,7 @@ inline ModelPlan waterSheetModel() {
 }
 
 // Frame f of the critter's walk: a body, a head and a tail, and legs that swing with the frame.
-inline ModelPlan waterCritterModel(std::uint32_t frame) {
+WQ_CONTENT ModelPlan waterCritterModel(std::uint32_t frame) {
     ModelPlan plan;
     waterBox(plan, -0.9f, 0.6f, -1.6f, 0.9f, 1.7f, 1.4f, 0.45f, 0.42f, 0.4f);
     waterBox(plan, -0.6f, 0.9f, 1.4f, 0.6f, 1.7f, 2.5f, 0.5f, 0.46f, 0.44f);
@@ -73,7 +74,7 @@ inline ModelPlan waterCritterModel(std::uint32_t frame) {
 // The thrown crate, about its middle (it spins there): a box of boards 9 on a side with dark
 // corner posts and a band of planks round it. Each hit it takes costs it a look: split (the band
 // gone, one post knocked off), then stove in (a corner of the box caved, two posts left).
-inline ModelPlan waterThrownCrateModel(int hits = 0) {
+WQ_CONTENT ModelPlan waterThrownCrateModel(int hits = 0) {
     ModelPlan plan;
     const float h = 4.5f, t = 0.5f, cave = hits >= 2 ? 1.6f : 0.0f;
     waterBox(plan, -h + 0.2f, -h + 0.2f, -h + 0.2f, h - 0.2f - cave, h - 0.2f - cave, h - 0.2f, 0.66f, 0.47f, 0.25f);
@@ -94,7 +95,7 @@ inline ModelPlan waterThrownCrateModel(int hits = 0) {
 // small squares (strips), fine enough for the rings the ripple draws near the middle. The
 // ripple rewrites every vertex's height, so nothing else may share the model: the banks are
 // their own model.
-inline ModelPlan waterPondModel() {
+WQ_CONTENT ModelPlan waterPondModel() {
     constexpr int kCells = 24;
     const float step = 2.0f * water_pond_half / float(kCells);
     ModelPlan plan;
@@ -121,7 +122,7 @@ inline ModelPlan waterPondModel() {
 }
 
 // The pond's muddy banks about its centre, a little above the water, with a few reeds.
-inline ModelPlan waterPondBankModel() {
+WQ_CONTENT ModelPlan waterPondBankModel() {
     ModelPlan plan;
     const float h = water_pond_half, w = 14.0f, lo = -3.0f, hi = 1.2f;
     waterBox(plan, -h - w, lo, -h - w, h + w, hi, -h, 0.32f, 0.27f, 0.16f);
@@ -136,7 +137,7 @@ inline ModelPlan waterPondBankModel() {
 
 // The juggling ball, 3 in radius (its shot sphere): a red and white ball made of three crossed
 // slabs and a core, so that its spin shows.
-inline ModelPlan waterJuggleBallModel() {
+WQ_CONTENT ModelPlan waterJuggleBallModel() {
     ModelPlan plan;
     const float r = 3.0f, t = 1.9f;
     waterBox(plan, -t, -t, -t, t, t, t, 0.92f, 0.92f, 0.9f);
@@ -147,7 +148,7 @@ inline ModelPlan waterJuggleBallModel() {
     return plan;
 }
 
-inline std::vector<std::vector<std::uint8_t>> waterAreaModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> waterAreaModels() {
     std::vector<std::vector<std::uint8_t>> out;
     out.push_back(writeModel(waterPlankModel()));
     out.push_back(writeModel(waterSheetModel()));
@@ -161,7 +162,7 @@ inline std::vector<std::vector<std::uint8_t>> waterAreaModels() {
     return out;
 }
 
-inline wqfix::HabItemInput waterAreaPackItem() {
+WQ_CONTENT wqfix::HabItemInput waterAreaPackItem() {
     return { water_area_pack_name, lzPackItem(writeModelPack(waterAreaModels())) };
 }
 

@@ -8,6 +8,7 @@
 // dark, ribbed body with yellow eyes and a red maw front and back, two membrane wings that beat
 // four times over the 40 frames.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -25,7 +26,7 @@ inline constexpr ZombieColour zombieVein = { 0.38f, 0.22f, 0.42f };
 inline constexpr ZombieColour zombieHollow = { 0.22f, 0.02f, 0.03f };
 
 // 0 whole, 1 torn open, 2 torn wider.
-inline ModelPlan zombieBurstTorso(int open) {
+WQ_CONTENT ModelPlan zombieBurstTorso(int open) {
     ModelPlan plan;
     zombieBox(plan, -2.2f, 0.0f, -1.3f, 2.2f, 5.2f, 1.2f, zombieShirt);      // the shirt, stretched
     zombieBox(plan, -0.7f, 5.2f, -0.6f, 0.7f, 5.6f, 0.6f, zombieSkin);       // neck
@@ -47,7 +48,7 @@ inline ModelPlan zombieBurstTorso(int open) {
 }
 
 // Frame f of the creature: the wings' outer segments rise and fall with the beat.
-inline ModelPlan emergeCreatureFrame(std::uint32_t f) {
+WQ_CONTENT ModelPlan emergeCreatureFrame(std::uint32_t f) {
     ModelPlan plan;
     constexpr ZombieColour hide = { 0.28f, 0.2f, 0.26f }, rib = { 0.4f, 0.3f, 0.34f }, wing = { 0.18f, 0.12f, 0.16f };
     constexpr ZombieColour eye = { 0.95f, 0.85f, 0.15f }, maw = { 0.7f, 0.05f, 0.06f };
@@ -74,7 +75,7 @@ inline ModelPlan emergeCreatureFrame(std::uint32_t f) {
 }
 
 // In the order of zombie_burst_model_ids.
-inline std::vector<std::vector<std::uint8_t>> zombieBurstModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> zombieBurstModels() {
     std::vector<std::vector<std::uint8_t>> models;
     for (u32 id : zombie_burst_model_ids) {
         if (id == kind10_torso_model) models.push_back(writeModel(zombieBurstTorso(0)));
@@ -85,14 +86,14 @@ inline std::vector<std::vector<std::uint8_t>> zombieBurstModels() {
     return models;
 }
 
-inline wqfix::HabItemInput zombieBurstPackItem() {
+WQ_CONTENT wqfix::HabItemInput zombieBurstPackItem() {
     return { zombie_burst_pack_name, lzPackItem(writeModelPack(zombieBurstModels())) };
 }
 
 // The burst: hands clutching the belly, the body heaving harder and harder until it arches back
 // as the creature tears out (95..104), then the zombie topples onto its back and lies still.
 // The writhe: the same heaving, looped, while the camera is too near for the burst.
-inline void zombieBurstMotionMakers(std::map<std::uint16_t, ZombieFrameFn>& m) {
+WQ_CONTENT void zombieBurstMotionMakers(std::map<std::uint16_t, ZombieFrameFn>& m) {
     ZombiePose clutch;
     clutch.arms = -0.02, clutch.elbows = 0.2, clutch.spread = -0.04, clutch.lean = -0.03, clutch.head = -0.04;
     ZombiePose heave = clutch;

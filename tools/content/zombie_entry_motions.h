@@ -7,6 +7,7 @@
 // states react to (a sit-up at 21, hands on the edge at 22, a flight that starts at 35) are
 // keys, so a reader of the motion sees at that frame what the state expects.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -30,7 +31,7 @@ struct ZombiePose {
     double head = 0;
 };
 
-inline ZombiePose zombieCrouch(float y = 5.2f) {
+WQ_CONTENT ZombiePose zombieCrouch(float y = 5.2f) {
     ZombiePose p;
     p.y = y;
     p.lean = -0.05;
@@ -39,7 +40,7 @@ inline ZombiePose zombieCrouch(float y = 5.2f) {
     p.arms = 0.02;
     return p;
 }
-inline ZombiePose zombieLying(double side) {   // side +1 on the back, -1 face down
+WQ_CONTENT ZombiePose zombieLying(double side) {   // side +1 on the back, -1 face down
     ZombiePose p;
     p.y = 1.5f;
     p.tilt = 0.25 * side;
@@ -47,7 +48,7 @@ inline ZombiePose zombieLying(double side) {   // side +1 on the back, -1 face d
     p.spread = 0.06;
     return p;
 }
-inline ZombiePose zombieSitting() {
+WQ_CONTENT ZombiePose zombieSitting() {
     ZombiePose p;
     p.y = 2.2f;
     p.lean = -0.03;
@@ -55,7 +56,7 @@ inline ZombiePose zombieSitting() {
     p.arms = 0.1;
     return p;
 }
-inline ZombiePose zombieKneeling() {
+WQ_CONTENT ZombiePose zombieKneeling() {
     ZombiePose p;
     p.y = 4.6f;
     p.lean = -0.04;
@@ -65,7 +66,7 @@ inline ZombiePose zombieKneeling() {
     p.arms = 0.08;
     return p;
 }
-inline ZombiePose zombieInTheAir() {
+WQ_CONTENT ZombiePose zombieInTheAir() {
     ZombiePose p;
     p.thigh_r = 0.12;
     p.thigh_l = 0.06;
@@ -74,19 +75,19 @@ inline ZombiePose zombieInTheAir() {
     p.spread = 0.05;
     return p;
 }
-inline ZombiePose zombieReaching(double arms, double lean) {
+WQ_CONTENT ZombiePose zombieReaching(double arms, double lean) {
     ZombiePose p;
     p.arms = arms;
     p.lean = lean;
     return p;
 }
-inline ZombiePose zombieAt(ZombiePose p, float y, float z) {
+WQ_CONTENT ZombiePose zombieAt(ZombiePose p, float y, float z) {
     p.y = y;
     p.z = z;
     return p;
 }
 
-inline MotionFrame zombiePoseFrame(std::uint32_t bones, const ZombiePose& p) {
+WQ_CONTENT MotionFrame zombiePoseFrame(std::uint32_t bones, const ZombiePose& p) {
     MotionFrame f = zombieStance(bones);
     f.root[0] = p.x, f.root[1] = p.y, f.root[2] = p.z;
     zombieAdd(f, zombie_bone_root, 0, p.tilt);
@@ -113,7 +114,7 @@ struct ZombieKey {
 
 // The pose at motion frame t: eased between the keys around it, held before the first and
 // after the last.
-inline ZombiePose zombiePoseAt(const std::vector<ZombieKey>& keys, double t) {
+WQ_CONTENT ZombiePose zombiePoseAt(const std::vector<ZombieKey>& keys, double t) {
     if (keys.empty()) return {};
     if (t <= keys.front().frame) return keys.front().pose;
     for (std::size_t i = 1; i < keys.size(); ++i) {
@@ -135,7 +136,7 @@ inline ZombiePose zombiePoseAt(const std::vector<ZombieKey>& keys, double t) {
     return keys.back().pose;
 }
 
-inline std::function<MotionFrame(std::uint32_t, std::uint32_t)> zombieKeyed(std::vector<ZombieKey> keys) {
+WQ_CONTENT std::function<MotionFrame(std::uint32_t, std::uint32_t)> zombieKeyed(std::vector<ZombieKey> keys) {
     return [keys = std::move(keys)](std::uint32_t d, std::uint32_t bones) {
         return zombiePoseFrame(bones, zombiePoseAt(keys, 2.0 * double(d)));   // a data frame is two motion frames
     };
@@ -143,7 +144,7 @@ inline std::function<MotionFrame(std::uint32_t, std::uint32_t)> zombieKeyed(std:
 
 // A throw from one arm: drawn back high, flung forward at the hit frame, then down; the
 // other leg steps forward.
-inline std::function<MotionFrame(std::uint32_t, std::uint32_t)> zombieThrow(bool right, int hit, int last) {
+WQ_CONTENT std::function<MotionFrame(std::uint32_t, std::uint32_t)> zombieThrow(bool right, int hit, int last) {
     return [=](std::uint32_t d, std::uint32_t bones) {
         const double t = 2.0 * double(d);
         double raise, lean;
@@ -167,7 +168,7 @@ inline std::function<MotionFrame(std::uint32_t, std::uint32_t)> zombieThrow(bool
 }
 
 // Adds the set's other motions to `m`; `last(id)` is a motion's last data frame.
-inline void zombieEntryMotionMakers(std::map<std::uint16_t, ZombieFrameFn>& m, const std::function<std::uint32_t(std::uint16_t)>& last) {
+WQ_CONTENT void zombieEntryMotionMakers(std::map<std::uint16_t, ZombieFrameFn>& m, const std::function<std::uint32_t(std::uint16_t)>& last) {
     const ZombiePose stand{}, crouch = zombieCrouch(), low = zombieCrouch(4.0f), back = zombieLying(1), front = zombieLying(-1);
     const ZombiePose air = zombieInTheAir();
 

@@ -6,6 +6,7 @@
 // sunken red eyes. Each damage step darkens the part toward blood and opens a wider wound;
 // the last model of a severable limb is its stump.
 #pragma once
+#include "content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -34,18 +35,18 @@ inline constexpr ZombieColour zombieBlood = { 0.50f, 0.05f, 0.04f };
 
 // Damage step s of n (0 = the first model): the colour a third of the way to blood at the
 // last step.
-inline ZombieColour zombieDamaged(ZombieColour c, int step, int steps) {
+WQ_CONTENT ZombieColour zombieDamaged(ZombieColour c, int step, int steps) {
     const float t = steps > 1 ? 0.35f * float(step) / float(steps - 1) : 0.0f;
     return { c.r + (zombieBlood.r - c.r) * t, c.g + (zombieBlood.g - c.g) * t, c.b + (zombieBlood.b - c.b) * t };
 }
 
-inline void zombieBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, ZombieColour c) {
+WQ_CONTENT void zombieBox(ModelPlan& plan, float x0, float y0, float z0, float x1, float y1, float z1, ZombieColour c) {
     const float lo[3] = { x0, y0, z0 }, hi[3] = { x1, y1, z1 };
     plan.parts.push_back(boxPart(lo, hi, model_texture_none, c.r, c.g, c.b));
 }
 
 // The bounds: the sphere round every part's box.
-inline void zombieBounds(ModelPlan& plan) {
+WQ_CONTENT void zombieBounds(ModelPlan& plan) {
     VertexBox box;
     for (const ModelPart& p : plan.parts)
         for (const ModelBlock& b : p.blocks) box.add(b);
@@ -54,7 +55,7 @@ inline void zombieBounds(ModelPlan& plan) {
 
 // A limb hanging from its bone along -y: `length` long, `half` thick. Damage opens a wound
 // band on its front (-z) that widens with the step; a stump is the top third with a bloody end.
-inline ModelPlan zombieLimb(float length, float half, ZombieColour c, int step, int steps, bool stump) {
+WQ_CONTENT ModelPlan zombieLimb(float length, float half, ZombieColour c, int step, int steps, bool stump) {
     ModelPlan plan;
     const ZombieColour shade = zombieDamaged(c, step, steps);
     if (stump) {
@@ -72,7 +73,7 @@ inline ModelPlan zombieLimb(float length, float half, ZombieColour c, int step, 
     return plan;
 }
 
-inline ModelPlan zombieBody(int step, int steps) {
+WQ_CONTENT ModelPlan zombieBody(int step, int steps) {
     ModelPlan plan;
     const ZombieColour shirt = zombieDamaged(zombieShirt, step, steps), skin = zombieDamaged(zombieSkin, step, steps);
     zombieBox(plan, -2.0f, 0.0f, -1.1f, 2.0f, 5.2f, 1.1f, shirt);           // torso
@@ -86,7 +87,7 @@ inline ModelPlan zombieBody(int step, int steps) {
     return plan;
 }
 
-inline ModelPlan zombieHead(int step, int steps) {
+WQ_CONTENT ModelPlan zombieHead(int step, int steps) {
     ModelPlan plan;
     const ZombieColour skin = zombieDamaged(zombieSkin, step, steps);
     zombieBox(plan, -1.1f, 0.0f, -1.15f, 1.1f, 2.6f, 1.1f, skin);
@@ -99,14 +100,14 @@ inline ModelPlan zombieHead(int step, int steps) {
     return plan;
 }
 
-inline ModelPlan zombieHand(int step, int steps) {
+WQ_CONTENT ModelPlan zombieHand(int step, int steps) {
     ModelPlan plan;
     zombieBox(plan, -0.4f, -1.2f, -0.5f, 0.4f, 0.0f, 0.3f, zombieDamaged(zombieSkin, step, steps));
     zombieBounds(plan);
     return plan;
 }
 
-inline ModelPlan zombieHips() {
+WQ_CONTENT ModelPlan zombieHips() {
     ModelPlan plan;
     zombieBox(plan, -1.9f, -1.4f, -1.05f, 1.9f, 0.6f, 1.05f, zombieTrousers);
     zombieBox(plan, -1.95f, 0.2f, -1.1f, 1.95f, 0.6f, 1.1f, zombieShoe);   // the belt
@@ -114,7 +115,7 @@ inline ModelPlan zombieHips() {
     return plan;
 }
 
-inline ModelPlan zombieFoot() {
+WQ_CONTENT ModelPlan zombieFoot() {
     ModelPlan plan;
     zombieBox(plan, -0.6f, -0.2f, -1.9f, 0.6f, 0.5f, 0.6f, zombieShoe);
     zombieBounds(plan);
@@ -128,7 +129,7 @@ struct ZombieLook {
     int part = -1, look = 0, steps = 0;
     bool severable = false;
 };
-inline ZombieLook zombieLookOf(u32 id) {
+WQ_CONTENT ZombieLook zombieLookOf(u32 id) {
     ZombieLook l;
     for (int bone = 1; bone < int(zombie_kind0_bones); ++bone)
         if (zombie_kind0_first_model(s16(bone)) == id) l.part = bone;
@@ -144,7 +145,7 @@ inline ZombieLook zombieLookOf(u32 id) {
 
 // The model of a part at a look: the body, head and limbs darken and open wounds with each
 // damage step; the last model of a severable limb is its stump.
-inline ModelPlan zombiePartModel(int part, int look, int steps, bool severable) {
+WQ_CONTENT ModelPlan zombiePartModel(int part, int look, int steps, bool severable) {
     const bool stump = severable && look == steps && look > 0;
     const int levels = steps + 1;
     switch (part) {
@@ -166,7 +167,7 @@ inline ModelPlan zombiePartModel(int part, int look, int steps, bool severable) 
 }
 
 // In the order of zombie_model_ids.
-inline std::vector<std::vector<std::uint8_t>> zombieModels() {
+WQ_CONTENT std::vector<std::vector<std::uint8_t>> zombieModels() {
     std::vector<std::vector<std::uint8_t>> models;
     for (u32 id : zombie_model_ids) {
         const ZombieLook l = zombieLookOf(id);
@@ -175,7 +176,7 @@ inline std::vector<std::vector<std::uint8_t>> zombieModels() {
     return models;
 }
 
-inline wqfix::HabItemInput zombiePackItem() { return { zombie_pack_name, lzPackItem(writeModelPack(zombieModels())) }; }
+WQ_CONTENT wqfix::HabItemInput zombiePackItem() { return { zombie_pack_name, lzPackItem(writeModelPack(zombieModels())) }; }
 
 // ---- Motions ---------------------------------------------------------------------------------
 
@@ -183,7 +184,7 @@ inline constexpr double zombieTurn = 6.283185307179586;
 
 // The zombie's own stance: arms raised forward (a positive x turn swings a hanging limb toward
 // -z), elbows a little bent, the head hanging forward, the root at hip height.
-inline MotionFrame zombieStance(std::uint32_t bones) {
+WQ_CONTENT MotionFrame zombieStance(std::uint32_t bones) {
     MotionFrame f;
     f.angles.resize(bones);
     f.root[1] = zombie_hip_height;
@@ -199,12 +200,12 @@ inline MotionFrame zombieStance(std::uint32_t bones) {
     return f;
 }
 
-inline void zombieAdd(MotionFrame& f, int bone, int axis, double turns) {
+WQ_CONTENT void zombieAdd(MotionFrame& f, int bone, int axis, double turns) {
     f.angles[std::size_t(bone)][std::size_t(axis)] = std::int16_t(f.angles[std::size_t(bone)][std::size_t(axis)] + angleOf(turns));
 }
 
 // Standing: a slow sway of the body and the arms. `phase` makes the two stands differ.
-inline MotionFrame zombieStandFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last, double phase) {
+WQ_CONTENT MotionFrame zombieStandFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last, double phase) {
     MotionFrame f = zombieStance(bones);
     const double s = std::sin(zombieTurn * double(d) / double(last) + phase);
     zombieAdd(f, zombie_bone_body, 2, 0.012 * s);
@@ -218,7 +219,7 @@ inline MotionFrame zombieStandFrame(std::uint32_t d, std::uint32_t bones, std::u
 // Walking: one stride over the motion, the legs swinging and the shins bending on the way
 // forward, the body rocking, the root moving `per_frame` a data frame along -z (the way the
 // zombie looks) and bobbing. The last data frame is the first one a stride on: the walk loops.
-inline MotionFrame zombieWalkFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last, float per_frame, double swing) {
+WQ_CONTENT MotionFrame zombieWalkFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last, float per_frame, double swing) {
     MotionFrame f = zombieStance(bones);
     const double s = std::sin(zombieTurn * double(d) / double(last));
     zombieAdd(f, zombie_bone_thigh_right, 0, swing * s);
@@ -237,7 +238,7 @@ inline MotionFrame zombieWalkFrame(std::uint32_t d, std::uint32_t bones, std::ui
 }
 
 // A side step: the legs apart and together about z, the root moving along +x.
-inline MotionFrame zombieSideStepFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
+WQ_CONTENT MotionFrame zombieSideStepFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last) {
     MotionFrame f = zombieStance(bones);
     const double s = std::sin(zombieTurn * double(d) / double(last));
     zombieAdd(f, zombie_bone_thigh_right, 2, 0.04 * std::fabs(s));
@@ -249,7 +250,7 @@ inline MotionFrame zombieSideStepFrame(std::uint32_t d, std::uint32_t bones, std
 
 // An attack: both arms raised high, then struck down at the hit frame with the body bent
 // forward, then back to the stance. `hit` is the data frame of the blow.
-inline MotionFrame zombieAttackFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last, std::uint32_t hit) {
+WQ_CONTENT MotionFrame zombieAttackFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last, std::uint32_t hit) {
     MotionFrame f = zombieStance(bones);
     double raise, lean;
     if (d <= hit) {
@@ -274,7 +275,7 @@ struct ZombieFlinch {
     int axis;
     double turns;
 };
-inline MotionFrame zombieFlinchFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last, const ZombieFlinch& flinch) {
+WQ_CONTENT MotionFrame zombieFlinchFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t last, const ZombieFlinch& flinch) {
     MotionFrame f = zombieStance(bones);
     const double x = double(d) / double(last);
     const double e = x < 0.2 ? x / 0.2 : (1.0 - x) / 0.8;   // fast out, slow back
@@ -288,7 +289,7 @@ inline MotionFrame zombieFlinchFrame(std::uint32_t d, std::uint32_t bones, std::
 // A death: the body topples about the root's `axis` by a quarter turn in `sign`'s direction
 // over the first `fall` data frames and lies there, the root sinking to lying height; the
 // limbs go slack.
-inline MotionFrame zombieDeathFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t fall, int axis, double sign) {
+WQ_CONTENT MotionFrame zombieDeathFrame(std::uint32_t d, std::uint32_t bones, std::uint32_t fall, int axis, double sign) {
     MotionFrame f = zombieStance(bones);
     const double x = d >= fall ? 1.0 : double(d) / double(fall);
     const double e = x * x * (3.0 - 2.0 * x);
@@ -305,11 +306,11 @@ inline MotionFrame zombieDeathFrame(std::uint32_t d, std::uint32_t bones, std::u
 }
 
 // The data frame of motion frame f.
-inline std::uint32_t zombieDataFrame(std::int32_t f) { return std::uint32_t(f / 2); }
+WQ_CONTENT std::uint32_t zombieDataFrame(std::int32_t f) { return std::uint32_t(f / 2); }
 
 // Kind 6's stoop over any frame of kind 0: the body bent well forward, the head lifted to look
 // ahead, the knees bent a little lower.
-inline MotionFrame zombieStooped(MotionFrame f) {
+WQ_CONTENT MotionFrame zombieStooped(MotionFrame f) {
     zombieAdd(f, zombie_bone_body, 0, -0.07);
     zombieAdd(f, zombie_bone_head, 0, 0.05);
     zombieAdd(f, zombie_bone_shin_right, 0, -0.03);
@@ -321,11 +322,11 @@ inline MotionFrame zombieStooped(MotionFrame f) {
 using ZombieFrameFn = std::function<MotionFrame(std::uint32_t data_frame, std::uint32_t bones)>;
 
 // The set's other motions (zombie_entry_motions.h).
-inline void zombieEntryMotionMakers(std::map<std::uint16_t, ZombieFrameFn>& m, const std::function<std::uint32_t(std::uint16_t)>& last);
-inline void zombieBurstMotionMakers(std::map<std::uint16_t, ZombieFrameFn>& m);   // zombie_burst_pack.h
+WQ_CONTENT void zombieEntryMotionMakers(std::map<std::uint16_t, ZombieFrameFn>& m, const std::function<std::uint32_t(std::uint16_t)>& last);
+WQ_CONTENT void zombieBurstMotionMakers(std::map<std::uint16_t, ZombieFrameFn>& m);   // zombie_burst_pack.h
 
 // Every motion of the set, by id.
-inline std::map<std::uint16_t, ZombieFrameFn> zombieMotionMakers() {
+WQ_CONTENT std::map<std::uint16_t, ZombieFrameFn> zombieMotionMakers() {
     auto last = [](std::uint16_t id) { return motion_data_frames(motionTableFrameCount(id)) - 1; };
     std::map<std::uint16_t, ZombieFrameFn> m;
     m[1013] = [=](std::uint32_t d, std::uint32_t b) { return zombieStandFrame(d, b, last(1013), 1.3); };
@@ -393,7 +394,7 @@ inline std::map<std::uint16_t, ZombieFrameFn> zombieMotionMakers() {
 
 // The set's motions from `makers`. A motion of the set's list with no maker, or whose frame
 // count gives it no frames, is refused: a zombie state would play it.
-inline std::map<std::uint16_t, std::vector<std::uint8_t>> zombieMotionsFrom(const std::map<std::uint16_t, ZombieFrameFn>& makers) {
+WQ_CONTENT std::map<std::uint16_t, std::vector<std::uint8_t>> zombieMotionsFrom(const std::map<std::uint16_t, ZombieFrameFn>& makers) {
     std::map<std::uint16_t, std::vector<std::uint8_t>> out;
     for (std::uint16_t id : motionSetList(motion_set_zombie)) {
         const auto found = makers.find(id);
@@ -403,9 +404,9 @@ inline std::map<std::uint16_t, std::vector<std::uint8_t>> zombieMotionsFrom(cons
     }
     return out;
 }
-inline std::map<std::uint16_t, std::vector<std::uint8_t>> zombieMotions() { return zombieMotionsFrom(zombieMotionMakers()); }
+WQ_CONTENT std::map<std::uint16_t, std::vector<std::uint8_t>> zombieMotions() { return zombieMotionsFrom(zombieMotionMakers()); }
 
-inline wqfix::HabItemInput zombieMotionSetItem() { return motionSetItem(motion_set_zombie, zombieMotions()); }
+WQ_CONTENT wqfix::HabItemInput zombieMotionSetItem() { return motionSetItem(motion_set_zombie, zombieMotions()); }
 
 }  // namespace wqcontent
 

@@ -3,6 +3,7 @@
 // the camera flies one of the attract paths; the flight's end ends the area list, so the
 // stage, and with it the scene.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,13 +39,13 @@ struct Scene {
     std::function<void(EventAssembler&)> head;   // run first (the second scene's wipe)
 };
 
-inline std::uint32_t firstPathOf(std::uint32_t file) {
+WQ_CONTENT std::uint32_t firstPathOf(std::uint32_t file) {
     std::uint32_t id = 0;
     for (std::uint32_t f = 1; f < file; ++f) id += path_paths_per_file[f];
     return id;
 }
 
-inline Label zombieRecord(EventAssembler& a, const Zombie& z) {
+WQ_CONTENT Label zombieRecord(EventAssembler& a, const Zombie& z) {
     spawn_record r{};
     r.type = kZombieType;
     r.position[0] = z.x;
@@ -55,7 +56,7 @@ inline Label zombieRecord(EventAssembler& a, const Zombie& z) {
     return a.spawnRecord(r, { kApproach << 16 });
 }
 
-inline StageFile stageFile(const Scene& scene) {
+WQ_CONTENT StageFile stageFile(const Scene& scene) {
     EventAssembler a;
     std::vector<Label> records;
     for (const Zombie& z : scene.zombies) records.push_back(zombieRecord(a, z));

@@ -3,6 +3,7 @@
 // frames, hiding the scenery meanwhile, and raises flag 248 when it is done; it releases the
 // pictures itself.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 
@@ -12,7 +13,7 @@
 
 namespace wqcontent {
 
-inline void attractWipe(EventAssembler& a) {
+WQ_CONTENT void attractWipe(EventAssembler& a) {
     spawn_record card{};
     card.type = kTitleCardType;
     const EventAssembler::Label record = a.spawnRecord(card);

@@ -2,6 +2,7 @@
 // kind, variant, first and next states in the type data's first word, then the parameters the
 // first state reads.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 
@@ -16,7 +17,7 @@ constexpr std::uint16_t kLargeHitPoints = 3;
 constexpr std::int8_t kLargeWalk = 7, kLargeWalkIn = 18, kLargeLeapIn = 20, kLargePathEntry = 21, kLargeDropAttack = 27,
                       kLargeBlinkIn = 34;
 
-inline spawn_record largePlace(float x, float y, float z, std::uint16_t spawnValue = 0) {
+WQ_CONTENT spawn_record largePlace(float x, float y, float z, std::uint16_t spawnValue = 0) {
     spawn_record r{};
     r.type = kLargeZombieType;
     r.position[0] = x, r.position[1] = y, r.position[2] = z;

@@ -9,6 +9,7 @@
 // frame f puts the eye at z = -3f. The stage's scenery areas (stage 0's scenery tables) cut the
 // corridor into the street, the yard and the gate; scenery area 0 is empty.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -63,13 +64,13 @@ constexpr std::uint32_t kWaveCount = 5;
 // The global id of the corridor's flight: every path of the stage's path file is that flight.
 constexpr std::uint32_t corridorPathId() { return firstPathOfFile(kCorridorPathFile); }
 
-inline std::uint32_t viewFrameOfArea(std::uint32_t area) { return area * kFramesPerStretch; }
-inline float eyeZOfArea(std::uint32_t area) { return -kPathStep * float(viewFrameOfArea(area)); }
+WQ_CONTENT std::uint32_t viewFrameOfArea(std::uint32_t area) { return area * kFramesPerStretch; }
+WQ_CONTENT float eyeZOfArea(std::uint32_t area) { return -kPathStep * float(viewFrameOfArea(area)); }
 
 // Where an area's zombies stand, relative to the eye. Each 60..90 units ahead and at least 25
 // from the others.
 constexpr std::uint32_t kZombiesPerArea = 3;
-inline const std::vector<std::vector<Placement>>& zombiePlacements() {
+WQ_CONTENT const std::vector<std::vector<Placement>>& zombiePlacements() {
     static const std::vector<std::vector<Placement>> p = {
         { { -25.0f, 62.0f }, { 0.0f, 88.0f }, { 25.0f, 66.0f } },
         { { 20.0f, 60.0f }, { -15.0f, 75.0f }, { 10.0f, 90.0f } },
@@ -78,14 +79,14 @@ inline const std::vector<std::vector<Placement>>& zombiePlacements() {
     return p;
 }
 
-inline std::uint32_t sceneryOfArea(std::uint32_t area) {
+WQ_CONTENT std::uint32_t sceneryOfArea(std::uint32_t area) {
     static const std::uint32_t rows[kAreaCount] = { kSceneryStreet, kSceneryYard, kSceneryGate };
     return rows[area];
 }
 
 // Section 0 of area 0, where a story run of the stage starts: the screen is still dark behind
 // the bars while the zombie's models and motions and the street load; then the first area.
-inline Label areaZeroSetUp(EventAssembler& a) {
+WQ_CONTENT Label areaZeroSetUp(EventAssembler& a) {
     const Label start = a.here();
     a.areaStart();
     loadZombies(a);
@@ -100,7 +101,7 @@ inline Label areaZeroSetUp(EventAssembler& a) {
 
 // Section 0 of a later area, where the modes that resume mid-stage start: the same loads for
 // that stretch of the corridor. Story play passes from area to area at section 1.
-inline Label laterAreaSetUp(EventAssembler& a, std::uint32_t area) {
+WQ_CONTENT Label laterAreaSetUp(EventAssembler& a, std::uint32_t area) {
     const Label start = a.here();
     loadZombies(a);
     loadProps(a);
@@ -118,7 +119,7 @@ inline Label laterAreaSetUp(EventAssembler& a, std::uint32_t area) {
 // follow them. When the last one falls the camera looks down the corridor again and the bars
 // slide back. The last area then starts the tally and waits until its screens are done; every
 // other area goes on to its flight (section 2).
-inline Label areaFight(EventAssembler& a, std::uint32_t area) {
+WQ_CONTENT Label areaFight(EventAssembler& a, std::uint32_t area) {
     const std::vector<Label> zombies = zombieRecords(a, eyeZOfArea(area), zombiePlacements()[area]);
     const bool last = area + 1 == kAreaCount;
     const Label tally = last ? tallyRecord(a) : Label{};
@@ -152,7 +153,7 @@ inline Label areaFight(EventAssembler& a, std::uint32_t area) {
 // Section 2 of every area but the last: the camera flies down the corridor to the next stretch
 // (whose scenery is queued on the way). A section of its own, so that what an area placed and
 // ties to its sections (its props) sees the fight end and goes when the next fight starts.
-inline Label areaFlight(EventAssembler& a, std::uint32_t area) {
+WQ_CONTENT Label areaFlight(EventAssembler& a, std::uint32_t area) {
     const Label start = a.here();
     a.sceneryPreload(sceneryOfArea(area + 1));
     cameraPath(a, corridorPathId(), viewFrameOfArea(area), viewFrameOfArea(area + 1));
@@ -165,7 +166,7 @@ inline Label areaFlight(EventAssembler& a, std::uint32_t area) {
 // stage 0). The corridor's last area leaves the stage (the area transition rows say so), so the
 // areas after it are entered only by the modes that start there: the demo, the VS Boss menu and
 // the versus screens.
-inline StageFile stageFile() {
+WQ_CONTENT StageFile stageFile() {
     EventAssembler a;
     std::vector<Label> sectionLists;
     for (std::uint32_t area = 0; area < kAreaCount; ++area) {

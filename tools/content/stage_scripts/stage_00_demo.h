@@ -6,6 +6,7 @@
 // The gate's stretch first waits for flag 19, as a story stage waits on a player's deed; the
 // demo steps over that wait.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -43,7 +44,7 @@ struct Stretch {
     std::uint32_t scenery;     // stage 0's scenery area
     bool waitsForFlag;
 };
-inline const Stretch& stretchOf(std::uint32_t area) {
+WQ_CONTENT const Stretch& stretchOf(std::uint32_t area) {
     static const Stretch stretches[kAreaCount] = {
         { 60, scenery_stage0_street, false },
         { 180, scenery_stage0_yard, false },
@@ -54,7 +55,7 @@ inline const Stretch& stretchOf(std::uint32_t area) {
 
 inline constexpr bool isDemoArea(std::uint32_t area) { return area >= kFirstArea && area < kFirstArea + kAreaCount; }
 
-inline std::uint32_t corridorPathId() {
+WQ_CONTENT std::uint32_t corridorPathId() {
     std::uint32_t id = 0;
     for (std::uint32_t f = 1; f < kCorridorPathFile; ++f) id += path_paths_per_file[f];
     return id;
@@ -65,7 +66,7 @@ struct Spot {
     float x;
     float ahead;
 };
-inline const std::vector<std::vector<Spot>>& waves() {
+WQ_CONTENT const std::vector<std::vector<Spot>>& waves() {
     static const std::vector<std::vector<Spot>> w = {
         { { -22.0f, 64.0f }, { 4.0f, 86.0f }, { 26.0f, 70.0f } },
         { { 18.0f, 60.0f }, { -28.0f, 78.0f }, { -2.0f, 92.0f } },
@@ -73,7 +74,7 @@ inline const std::vector<std::vector<Spot>>& waves() {
     return w;
 }
 
-inline Label zombieAt(EventAssembler& a, const Stretch& s, const Spot& spot) {
+WQ_CONTENT Label zombieAt(EventAssembler& a, const Stretch& s, const Spot& spot) {
     spawn_record r{};
     r.type = kZombieType;
     r.position[0] = spot.x;
@@ -84,7 +85,7 @@ inline Label zombieAt(EventAssembler& a, const Stretch& s, const Spot& spot) {
     return a.spawnRecord(r, { kApproach << 16 });   // kind 0, variant 0, the approach
 }
 
-inline Label setUp(EventAssembler& a, const Stretch& s) {
+WQ_CONTENT Label setUp(EventAssembler& a, const Stretch& s) {
     const Label start = a.here();
     a.areaStart();
     a.loadModelGroup(zombie_group);
@@ -98,7 +99,7 @@ inline Label setUp(EventAssembler& a, const Stretch& s) {
     return start;
 }
 
-inline Label play(EventAssembler& a, const Stretch& s) {
+WQ_CONTENT Label play(EventAssembler& a, const Stretch& s) {
     std::vector<std::vector<Label>> records;
     for (const std::vector<Spot>& wave : waves()) {
         records.emplace_back();
@@ -121,7 +122,7 @@ inline Label play(EventAssembler& a, const Stretch& s) {
 
 } // namespace demo
 
-inline EventAssembler::Label demoArea(EventAssembler& a, std::uint32_t area) {
+WQ_CONTENT EventAssembler::Label demoArea(EventAssembler& a, std::uint32_t area) {
     const demo::Stretch& s = demo::stretchOf(area);
     const EventAssembler::Label first = demo::setUp(a, s);
     const EventAssembler::Label second = demo::play(a, s);

@@ -2,6 +2,7 @@
 // crates stand by the walls beyond the zombies, where the camera that follows the zombies sees
 // them and the zombies, walking at the camera, never pass; a lantern hangs over the street.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 
@@ -31,7 +32,7 @@ struct CratePlace {
     std::int8_t item;
 };
 
-inline const std::vector<std::vector<CratePlace>>& cratePlaces() {
+WQ_CONTENT const std::vector<std::vector<CratePlace>>& cratePlaces() {
     static const std::vector<std::vector<CratePlace>> p = {
         { { -38.0f, 84.0f, 0x0E00, kItemPointsSmall }, { 38.0f, 92.0f, 0xF400, kChosenItem } },
         { { 37.0f, 80.0f, 0x1400, kItemExtraLife } },
@@ -48,7 +49,7 @@ constexpr float kLanternHeight = 24.0f;
 constexpr float kLanternAhead = 75.0f;
 
 // The props' models and tree motions, loaded with the zombies' in the set-up of every area.
-inline void loadProps(EventAssembler& a) {
+WQ_CONTENT void loadProps(EventAssembler& a) {
     a.loadModelGroup(prop_tree_model_group);
     a.loadModelGroup(item_box_model_group);
     a.loadModelGroup(lantern_model_group);
@@ -56,7 +57,7 @@ inline void loadProps(EventAssembler& a) {
 }
 
 // Places the props of a corridor area (0..2) at the head of its fight, the eye at eyeZ.
-inline void placeProps(EventAssembler& a, std::uint32_t area, float eyeZ) {
+WQ_CONTENT void placeProps(EventAssembler& a, std::uint32_t area, float eyeZ) {
     std::vector<EventAssembler::Label> props;
     if (area < cratePlaces().size()) {
         for (const CratePlace& c : cratePlaces()[area]) {

@@ -4,6 +4,7 @@
 // section go on into the corridor; choosing another stage moves the script to that stage's
 // first area, so the rest of this section never runs.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 
@@ -18,13 +19,13 @@ constexpr std::uint32_t kSelectRingType = 0x69;
 constexpr std::uint32_t kSelectControllerType = 0x6A;
 constexpr std::uint32_t kSelectTallyHostType = 0x6B;
 
-inline EventAssembler::Label selectObjectRecord(EventAssembler& a, std::uint32_t type) {
+WQ_CONTENT EventAssembler::Label selectObjectRecord(EventAssembler& a, std::uint32_t type) {
     spawn_record r{};
     r.type = type;
     return a.spawnRecord(r);
 }
 
-inline void stageSelect(EventAssembler& a) {
+WQ_CONTENT void stageSelect(EventAssembler& a) {
     const EventAssembler::Label question = selectObjectRecord(a, kSelectQuestionType);
     const EventAssembler::Label ring = selectObjectRecord(a, kSelectRingType);
     const EventAssembler::Label controller = selectObjectRecord(a, kSelectControllerType);

@@ -11,6 +11,7 @@
 // and leaves the stage's start pending until an area start: every section of these areas is
 // the screen, which opens with one.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,13 +25,13 @@ constexpr std::uint32_t kCloneArea = 10, kTypistArea = 11, kCharaArea = 12;
 constexpr std::uint32_t kCloneType = 0x7D, kTypistType = 0x72, kCharaType = 0x6E;
 constexpr std::uint32_t kSections = 12;   // 0..11
 
-inline bool isScreenArea(std::uint32_t area) { return area >= kCloneArea && area <= kCharaArea; }
-inline std::uint32_t controllerType(std::uint32_t area) {
+WQ_CONTENT bool isScreenArea(std::uint32_t area) { return area >= kCloneArea && area <= kCharaArea; }
+WQ_CONTENT std::uint32_t controllerType(std::uint32_t area) {
     return area == kCloneArea ? kCloneType : area == kTypistArea ? kTypistType : kCharaType;
 }
 }  // namespace vs_screens
 
-inline EventAssembler::Label versusScreenArea(EventAssembler& a, std::uint32_t area) {
+WQ_CONTENT EventAssembler::Label versusScreenArea(EventAssembler& a, std::uint32_t area) {
     spawn_record r{};
     r.type = vs_screens::controllerType(area);
     const EventAssembler::Label controller = a.spawnRecord(r);

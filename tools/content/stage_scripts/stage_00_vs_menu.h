@@ -10,6 +10,7 @@
 // VS Boss clock counts) while any of them stands, and the last one's fall wins it as a boss's
 // defeat would. Then the stage ends, and stage play shows the VS Boss result.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 
@@ -35,20 +36,20 @@ constexpr std::uint16_t kLeaderHitPoints = 8;      // the "boss": its word comes
 constexpr std::uint16_t kZombieHitPoints = 3;
 constexpr std::uint32_t kFacingTheCamera = 0x8000;
 
-inline std::uint32_t corridorPath() {
+WQ_CONTENT std::uint32_t corridorPath() {
     std::uint32_t id = 0;
     for (std::uint32_t f = 1; f < kCorridorPathFile; ++f) id += path_paths_per_file[f];
     return id;
 }
 
-inline EventAssembler::Label plainRecord(EventAssembler& a, std::uint32_t type) {
+WQ_CONTENT EventAssembler::Label plainRecord(EventAssembler& a, std::uint32_t type) {
     spawn_record r{};
     r.type = type;
     return a.spawnRecord(r);
 }
 
 // A zombie walking up to the camera from `ahead` units down the street.
-inline EventAssembler::Label zombie(EventAssembler& a, float x, float ahead, std::uint16_t hitPoints) {
+WQ_CONTENT EventAssembler::Label zombie(EventAssembler& a, float x, float ahead, std::uint16_t hitPoints) {
     spawn_record r{};
     r.type = kZombieType;
     r.position[0] = x;
@@ -60,7 +61,7 @@ inline EventAssembler::Label zombie(EventAssembler& a, float x, float ahead, std
 }
 }  // namespace vs_menu
 
-inline EventAssembler::Label vsMenuArea(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label vsMenuArea(EventAssembler& a) {
     using namespace vs_menu;
     const EventAssembler::Label menu = plainRecord(a, kMenuType);
     const EventAssembler::Label card = plainRecord(a, kTitleCardType);

@@ -13,6 +13,7 @@
 // back off the bank and sinks; once it has drifted out of the enemy count the bars come, the view
 // turns down to the water on path 120, which takes the body away at its frame 110.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -55,7 +56,7 @@ struct EnemyAArena {
     float endFrames;
 };
 
-inline const EnemyAArena& lakeArena() {
+WQ_CONTENT const EnemyAArena& lakeArena() {
     static const EnemyAArena arena = { kLakeX, kLakeGround, kLakeWater, kLakeBackZ, kLakeFrontZ, kLakeHalfWidth,
                                        kLakeEnemyZ, 0, kEnemyAHitPoints, scenery_stage0_lake, kLakeFightPath,
                                        kLakeEndPath, kLakeEnemyGoneFrame, kLakeEndFrames };
@@ -65,7 +66,7 @@ inline const EnemyAArena& lakeArena() {
 // The enemy's type data (enemy_a_type_record): its model, the appearance, the arena's axis
 // toward the camera and its corners (side edge 1-2 on the right, back edge 2-3, side edge 3-4 on
 // the left), and the camera path frame that takes it away.
-inline enemy_a_type_record enemyAType(const EnemyAArena& arena) {
+WQ_CONTENT enemy_a_type_record enemyAType(const EnemyAArena& arena) {
     enemy_a_type_record t{};
     t.model_type = u8(enemy_a_model_type);
     t.initial_state = arena.initialState;
@@ -78,7 +79,7 @@ inline enemy_a_type_record enemyAType(const EnemyAArena& arena) {
     return t;
 }
 
-inline EventAssembler::Label enemyARecord(EventAssembler& a, const EnemyAArena& arena) {
+WQ_CONTENT EventAssembler::Label enemyARecord(EventAssembler& a, const EnemyAArena& arena) {
     spawn_record r{};
     r.type = kEnemyAType;
     r.position[0] = arena.x;
@@ -92,7 +93,7 @@ inline EventAssembler::Label enemyARecord(EventAssembler& a, const EnemyAArena& 
     return a.spawnRecord(r, words);
 }
 
-inline EventAssembler::Label waterRecord(EventAssembler& a, const EnemyAArena& arena) {
+WQ_CONTENT EventAssembler::Label waterRecord(EventAssembler& a, const EnemyAArena& arena) {
     spawn_record r{};
     r.type = kWaterType;
     r.position[0] = arena.x;
@@ -148,7 +149,7 @@ inline EventAssembler::Label enemyAEncounter(EventAssembler& a, const EnemyAAren
 }
 
 // The first encounter's fight: it shows itself, the fight starts, the free camera follows it.
-inline void lakeFight(EventAssembler& a) {
+WQ_CONTENT void lakeFight(EventAssembler& a) {
     a.waitFlag(kEnemyAShownFlag);
     a.waitFlag(kEnemyAFightFlag);
     a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });

@@ -2,6 +2,7 @@
 // path 117 the cut-scene's flight round the enemy as it shows itself, 119 the fight's still view
 // over the bank, 120 the view turning down to the water after the defeat.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -21,13 +22,13 @@ constexpr float kLakeEndFrames = 120.0f;
 constexpr std::int16_t kLakeEnemyGoneFrame = 110;   // on path 120: the body is taken away
 
 // A channel through (time, value) keys, easing in and out at each (flat tangents).
-inline PathChannelKeys pathEased(std::initializer_list<std::pair<float, float>> keys) {
+WQ_CONTENT PathChannelKeys pathEased(std::initializer_list<std::pair<float, float>> keys) {
     PathChannelKeys out;
     for (const auto& [t, v] : keys) out.push_back({ t, v, 0.0f, 0.0f });
     return out;
 }
 
-inline PathInput lakeCutscenePath() {
+WQ_CONTENT PathInput lakeCutscenePath() {
     const float t1 = kLakeCutsceneFrames * 0.5f, t2 = kLakeCutsceneFrames, g = kLakeGround;
     PathInput p;
     p.channel[0] = pathEased({ { 0.0f, kLakeX - 60.0f }, { t1, kLakeX + 50.0f }, { t2, kLakeX } });
@@ -40,7 +41,7 @@ inline PathInput lakeCutscenePath() {
     return p;
 }
 
-inline PathInput lakeFightPath() {
+WQ_CONTENT PathInput lakeFightPath() {
     const float n = kLakeFightFrames;
     PathInput p;
     p.channel[0] = path_constant(kLakeX, n);
@@ -53,7 +54,7 @@ inline PathInput lakeFightPath() {
     return p;
 }
 
-inline PathInput lakeEndPath() {
+WQ_CONTENT PathInput lakeEndPath() {
     const float n = kLakeEndFrames;
     PathInput p;
     p.channel[0] = pathEased({ { 0.0f, kLakeX }, { n, kLakeX + 30.0f } });
@@ -66,7 +67,7 @@ inline PathInput lakeEndPath() {
     return p;
 }
 
-inline void stage01BossPaths(std::uint32_t file, std::vector<PathInput>& paths) {
+WQ_CONTENT void stage01BossPaths(std::uint32_t file, std::vector<PathInput>& paths) {
     auto put = [&](std::uint32_t id, const PathInput& p) { path_put_in_file(file, paths, id, p); };
     put(kLakeCutscenePath, lakeCutscenePath());
     put(kLakeFightPath, lakeFightPath());

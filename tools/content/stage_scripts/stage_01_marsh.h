@@ -15,6 +15,7 @@
 // view waits under the cut-scene, which holds the camera) and the one on 17 as well: the wait on
 // the enemy count ends the fight there. VS Boss starts the stage afresh and goes by the flags.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 
@@ -28,7 +29,7 @@ constexpr std::uint32_t kMarshStillFrames = 60;      // the marsh lies still bef
 constexpr std::uint32_t kMarshAppearFlag = 95;
 constexpr std::uint32_t kMarshWadesFlag = 11, kMarshPastGoalFlag = 12;
 
-inline const EnemyAArena& marshArena() {
+WQ_CONTENT const EnemyAArena& marshArena() {
     static const EnemyAArena arena = { kMarshX, kMarshGround, kMarshWater, kMarshBackZ, kMarshFrontZ, kMarshHalfWidth,
                                        kMarshEnemyZ, 1, kMarshHitPoints, scenery_stage0_marsh, kMarshFightPath,
                                        kMarshEndPath, kMarshEnemyGoneFrame, kMarshEndFrames };
@@ -37,7 +38,7 @@ inline const EnemyAArena& marshArena() {
 
 // A camera path played to its end, then the free camera again from where it stopped. The view
 // switch first ends the free camera, which would otherwise hold the camera's queue for ever.
-inline void marshViewThenFree(EventAssembler& a, std::uint32_t path, float frames) {
+WQ_CONTENT void marshViewThenFree(EventAssembler& a, std::uint32_t path, float frames) {
     a.cameraView(kFollowView);
     cameraPath(a, path, 0, std::uint32_t(frames));
     a.waitCamera();
@@ -45,7 +46,7 @@ inline void marshViewThenFree(EventAssembler& a, std::uint32_t path, float frame
     a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });
 }
 
-inline void marshFight(EventAssembler& a) {
+WQ_CONTENT void marshFight(EventAssembler& a) {
     a.waitFrames(kMarshStillFrames);
     a.setFlag(kMarshAppearFlag);
     a.waitFlag(kEnemyAShownFlag);

@@ -6,6 +6,7 @@
 // water while it is under (161 frames, the enemy drives them itself); 126 the fight's still view
 // over the spit; 127 the view turning down to the water after the defeat.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -40,7 +41,7 @@ struct PathKey {
     float t;
     float eye[3], look[3];
 };
-inline PathInput eased(std::initializer_list<PathKey> keys) {
+WQ_CONTENT PathInput eased(std::initializer_list<PathKey> keys) {
     PathInput p;
     for (std::uint32_t c = 0; c < 6; ++c) {
         PathChannelKeys k;
@@ -52,7 +53,7 @@ inline PathInput eased(std::initializer_list<PathKey> keys) {
 }
 }  // namespace marsh_paths
 
-inline PathInput marshCutscenePath() {
+WQ_CONTENT PathInput marshCutscenePath() {
     using namespace marsh_paths;
     const float z = kMarshEnemyZ, x = kMarshX, n = kMarshCutsceneFrames;
     return eased({ { 0.0f, { x + 70.0f, g + 8.0f, z + 40.0f }, { x, g + 30.0f, z } },
@@ -60,7 +61,7 @@ inline PathInput marshCutscenePath() {
                    { n, { eye[0], eye[1], eye[2] }, { look[0], look[1], look[2] } } });
 }
 
-inline PathInput marshWithdrawPath() {
+WQ_CONTENT PathInput marshWithdrawPath() {
     using namespace marsh_paths;
     const float x = kMarshX;
     const PathKey high = { 90.0f, { x, g + 110.0f, kMarshFrontZ + 20.0f }, { x, g, kMarshBackZ - 30.0f } };
@@ -70,7 +71,7 @@ inline PathInput marshWithdrawPath() {
                    { kMarshWithdrawFrames, { eye[0], eye[1], eye[2] }, { look[0], look[1], look[2] } } });
 }
 
-inline PathInput marshReturnPath() {
+WQ_CONTENT PathInput marshReturnPath() {
     using namespace marsh_paths;
     const float x = kMarshX;
     return eased({ { 0.0f, { eye[0], eye[1], eye[2] }, { look[0], look[1], look[2] } },
@@ -81,7 +82,7 @@ inline PathInput marshReturnPath() {
 
 // Low over the water from one side of the spit round to the other, looking at where the enemy
 // went under; `side` -1 starts on the left.
-inline PathInput marshFlyByPath(float side) {
+WQ_CONTENT PathInput marshFlyByPath(float side) {
     using namespace marsh_paths;
     const float x = kMarshX, z = kMarshBackZ - 40.0f, n = kMarshFlyByFrames;
     return eased({ { 0.0f, { x + side * 140.0f, g + 12.0f, z + 60.0f }, { x, g, z } },
@@ -89,19 +90,19 @@ inline PathInput marshFlyByPath(float side) {
                    { n, { x - side * 140.0f, g + 12.0f, z + 40.0f }, { x, g + 10.0f, kMarshEnemyZ } } });
 }
 
-inline PathInput marshFightPath() {
+WQ_CONTENT PathInput marshFightPath() {
     using namespace marsh_paths;
     return eased({ { 0.0f, { eye[0], eye[1], eye[2] }, { look[0], look[1], look[2] } },
                    { kMarshFightFrames, { eye[0], eye[1], eye[2] }, { look[0], look[1], look[2] } } });
 }
 
-inline PathInput marshEndPath() {
+WQ_CONTENT PathInput marshEndPath() {
     using namespace marsh_paths;
     return eased({ { 0.0f, { eye[0], eye[1], eye[2] }, { look[0], look[1], look[2] } },
                    { kMarshEndFrames, { kMarshX - 30.0f, g + 65.0f, kMarshEyeZ - 50.0f }, { kMarshX, kMarshWater, kMarshBackZ - 25.0f } } });
 }
 
-inline void stage01MarshPaths(std::uint32_t file, std::vector<PathInput>& paths) {
+WQ_CONTENT void stage01MarshPaths(std::uint32_t file, std::vector<PathInput>& paths) {
     auto put = [&](std::uint32_t id, const PathInput& p) { path_put_in_file(file, paths, id, p); };
     put(kMarshCutscenePath, marshCutscenePath());
     put(kMarshWithdrawPath, marshWithdrawPath());

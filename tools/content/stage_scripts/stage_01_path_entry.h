@@ -5,6 +5,7 @@
 // the path at the camera's own path frame, so once the fight's common zombies have fallen the
 // still path plays on for the entry's 196 frames and more while the eye stays where it is.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,7 +23,7 @@ constexpr std::uint32_t kPathEntryStoryArea = 1;        // of storyStage(1): the
 constexpr std::int8_t kPathEntryKind = 25, kPathEntryVariant = 3;
 
 // Its place is taken from the path on its first frame; the record gives where it is made.
-inline EventAssembler::Label pathEntryRecord(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label pathEntryRecord(EventAssembler& a) {
     return a.spawnRecord(largePlace(40.0f, 100.0f, -300.0f),
                          { typeDataHead(kPathEntryKind, kPathEntryVariant, kLargePathEntry, kLargeWalk) });
 }
@@ -30,7 +31,7 @@ inline EventAssembler::Label pathEntryRecord(EventAssembler& a) {
 // The second fight's zombies; once they have fallen the crawler comes along its path while the
 // still path plays on (the follow view advances its frame; the free view holds it), and the
 // free view takes over for the rest of the fight.
-inline void pathEntryFight(EventAssembler& a, std::uint32_t pathId, const std::vector<EventAssembler::Label>& zombies,
+WQ_CONTENT void pathEntryFight(EventAssembler& a, std::uint32_t pathId, const std::vector<EventAssembler::Label>& zombies,
                            EventAssembler::Label entry) {
     a.letterbox(kBarsLeave);
     a.spawnRecords(zombies);

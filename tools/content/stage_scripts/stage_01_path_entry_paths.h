@@ -2,6 +2,7 @@
 // street in the stage's second fight (stage_01_path_entry.h), evaluated at the camera's path
 // frame by the zombie's state 21.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,7 +18,7 @@ constexpr float kPathEntryFrames = 196.0f;
 constexpr float kFacingTheCameraAngle = 32768.0f;       // angle16, as the path's yaw channel holds it
 
 // Position keys (frame; x, y, z): off the wall's top, down into the street, a bound, and down.
-inline PathInput pathEntryPath() {
+WQ_CONTENT PathInput pathEntryPath() {
     const float t[5] = { 0.0f, 60.0f, 100.0f, 150.0f, kPathEntryFrames };
     const float x[5] = { 40.0f, 32.0f, 22.0f, 14.0f, 8.0f };
     const float y[5] = { 100.0f, 45.0f, 0.0f, 22.0f, 0.0f };
@@ -33,7 +34,7 @@ inline PathInput pathEntryPath() {
     return p;
 }
 
-inline void stage01PathEntryPaths(std::uint32_t file, std::vector<PathInput>& paths) {
+WQ_CONTENT void stage01PathEntryPaths(std::uint32_t file, std::vector<PathInput>& paths) {
     if (path_file_of(kPathEntryPath) == file) paths[kPathEntryPath - path_first_id(file)] = pathEntryPath();
 }
 

@@ -9,6 +9,7 @@
 // the prop's 108 frames, which lower the flag again (the marsh raises it afresh for its enemy).
 // Then the stage goes on to its boss at the lake.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -38,7 +39,7 @@ struct PondRecords {
     EventAssembler::Label ripple, banks, shed;
 };
 
-inline PondRecords pondRecords(EventAssembler& a) {
+WQ_CONTENT PondRecords pondRecords(EventAssembler& a) {
     const float centre[3] = { water_centre_x, water_height, water_centre_z };
     const std::uint32_t still[3] = { 0, 0, 0 };
     PondRecords r;
@@ -59,7 +60,7 @@ inline PondRecords pondRecords(EventAssembler& a) {
 
 // After the fight (the follow view is back and the bars have come): the pond's path plays to
 // its end.
-inline void pondView(EventAssembler& a, const PondRecords& r) {
+WQ_CONTENT void pondView(EventAssembler& a, const PondRecords& r) {
     a.spawnKinds({ r.ripple, r.shed });
     a.spawnCompact({ r.banks });
     cameraPath(a, kPondPath, 0, std::uint32_t(kPondFrames));

@@ -1,6 +1,7 @@
 // Camera path 110 of story stage 1's file 7: the look down at the pond on the way to the lake
 // (stage_01_pond.h), round the ripple centre of the water prop kind 26 (surface_effects.h).
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,7 +19,7 @@ constexpr float kLookUp = 10.0f, kLookAhead = 30.0f;         // the point looked
 
 // The eye comes in slowly from the pond's near side, looking down across the water to its far
 // bank, where the shed stands (stage_01_pond.h).
-inline PathInput pondPath() {
+WQ_CONTENT PathInput pondPath() {
     PathInput p;
     const float eyeY = water_height + kEyeHeight;
     p.channel[0] = path_constant(water_centre_x, kPondFrames);
@@ -32,7 +33,7 @@ inline PathInput pondPath() {
     return p;
 }
 
-inline void stage01PondPaths(std::uint32_t file, std::vector<PathInput>& paths) {
+WQ_CONTENT void stage01PondPaths(std::uint32_t file, std::vector<PathInput>& paths) {
     path_put_in_file(file, paths, kPondPath, pondPath());
 }
 

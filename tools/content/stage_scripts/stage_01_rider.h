@@ -7,6 +7,7 @@
 // leave at frames of the camera's paths. The area ends when path 74 has played: event flag 0
 // then takes whatever is left of the rider and its vehicle.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -37,7 +38,7 @@ struct WanderingBodyPlace {
     float box[4];                   // variant 2: lowest and highest x, lowest and highest z
 };
 
-inline EventAssembler::Label wanderingBodyRecord(EventAssembler& a, const WanderingBodyPlace& b) {
+WQ_CONTENT EventAssembler::Label wanderingBodyRecord(EventAssembler& a, const WanderingBodyPlace& b) {
     spawn_record r{};
     r.type = kWanderingBodyType;
     r.position[0] = b.x;
@@ -55,7 +56,7 @@ inline EventAssembler::Label wanderingBodyRecord(EventAssembler& a, const Wander
                               bits(b.box[3]) });
 }
 
-inline EventAssembler::Label riderRecord(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label riderRecord(EventAssembler& a) {
     spawn_record r{};
     r.type = kRiderType;
     r.hit_points = kZombieHitPoints;

@@ -3,6 +3,7 @@
 // the street on paths 362, 368 and 367 of file 17 (stage 1 loads both), with 373 for the
 // parked vehicle's steering.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,14 +25,14 @@ constexpr float kVehicleOutFrames = 130.0f;
 constexpr float kVehicleLane = 12.0f;               // x of the vehicle's lane
 
 // A channel that runs in a straight line from `from` to `to` over `frames`.
-inline PathChannelKeys pathLine(float from, float to, float frames) {
+WQ_CONTENT PathChannelKeys pathLine(float from, float to, float frames) {
     const float slope = (to - from) / frames;
     return { { 0.0f, from, slope, slope }, { frames, to, slope, slope } };
 }
 
 // The camera: eye at height 50 on the corridor's middle walking from z0 to z1, looking 100
 // ahead and a little down.
-inline PathInput riderCameraPath(float z0, float z1, float frames) {
+WQ_CONTENT PathInput riderCameraPath(float z0, float z1, float frames) {
     PathInput p;
     p.channel[0] = path_constant(0.0f, frames);
     p.channel[1] = path_constant(50.0f, frames);
@@ -45,7 +46,7 @@ inline PathInput riderCameraPath(float z0, float z1, float frames) {
 
 // The vehicle: on the ground in its lane from z0 to z1, its front (+z) toward the camera; the
 // angle channels hold angle16 values.
-inline PathInput riderVehiclePath(float z0, float z1, float frames) {
+WQ_CONTENT PathInput riderVehiclePath(float z0, float z1, float frames) {
     PathInput p;
     p.channel[0] = path_constant(kVehicleLane, frames);
     p.channel[1] = path_constant(0.0f, frames);
@@ -56,7 +57,7 @@ inline PathInput riderVehiclePath(float z0, float z1, float frames) {
 
 // Puts the area's paths into the paths of `file` (the camera's in stage 1's own file 7, the
 // vehicle's in file 17, which stage 1 loads too).
-inline void stage01RiderPaths(std::uint32_t file, std::vector<PathInput>& paths) {
+WQ_CONTENT void stage01RiderPaths(std::uint32_t file, std::vector<PathInput>& paths) {
     auto put = [&](std::uint32_t id, const PathInput& p) { path_put_in_file(file, paths, id, p); };
     put(kRiderCameraIn, riderCameraPath(0.0f, 0.0f, kRiderCameraInFrames));
     put(kRiderCameraWord, riderCameraPath(0.0f, -200.0f, kRiderCameraWordFrames));

@@ -5,6 +5,7 @@
 // fight begins; once the trio has fallen and the middle member has left the count, the bars
 // come and the area hands on to the trio's entrances (stage_02_entrances.h).
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,7 +31,7 @@ struct Stage02BossRecords {
 };
 
 // A member: object type 0x45, variant 2 (the trio role), its slot in the hit points.
-inline EventAssembler::Label stage02Member(EventAssembler& a, float x, float z, std::int16_t slot) {
+WQ_CONTENT EventAssembler::Label stage02Member(EventAssembler& a, float x, float z, std::int16_t slot) {
     spawn_record r{};
     r.type = boss45_object_type;
     r.position[0] = x, r.position[2] = z;
@@ -39,7 +40,7 @@ inline EventAssembler::Label stage02Member(EventAssembler& a, float x, float z, 
     return a.kindRecord(r, std::int8_t(slot == 2 ? boss45_kind_long : boss45_kind_short), std::int8_t(boss45_role_member));
 }
 
-inline Stage02BossRecords stage02BossRecords(EventAssembler& a) {
+WQ_CONTENT Stage02BossRecords stage02BossRecords(EventAssembler& a) {
     Stage02BossRecords r;
     r.members.push_back(stage02Member(a, -45.0f, -150.0f, 0));
     r.members.push_back(stage02Member(a, 0.0f, -170.0f, 2));
@@ -48,7 +49,7 @@ inline Stage02BossRecords stage02BossRecords(EventAssembler& a) {
 }
 
 // Section 1 of area 2: its own set-up, the trio and the fight.
-inline EventAssembler::Label stage02BossFight(EventAssembler& a, const StoryLook& look, std::uint32_t pathId) {
+WQ_CONTENT EventAssembler::Label stage02BossFight(EventAssembler& a, const StoryLook& look, std::uint32_t pathId) {
     const Stage02BossRecords r = stage02BossRecords(a);
     const EventAssembler::Label start = a.here();
     a.areaStart();

@@ -4,6 +4,7 @@
 // which ends it, and the tally ends the stage. VS Boss plays it in both forms after the trio
 // (stage_02_vs_chapters.h).
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,7 +31,7 @@ constexpr std::uint32_t kStage02ChainArea = 3;
 constexpr std::uint32_t kStage02ChainEndFlag = 4;   // the beaten chain ends once it is raised
 
 // The chain: object type 0x45, variant 5, at its route's first point.
-inline EventAssembler::Label stage02ChainRecord(EventAssembler& a, const ChainRoute& route = kChainForm0) {
+WQ_CONTENT EventAssembler::Label stage02ChainRecord(EventAssembler& a, const ChainRoute& route = kChainForm0) {
     spawn_record r{};
     r.type = boss45_object_type;
     float xz[2];
@@ -46,7 +47,7 @@ enum class ChainPlay { StoryEnds, VsBoss };
 // A section of the chain: its set-up, the chain in `form` (the one its area gives it, 0 or 1) on
 // that form's route, its fall, and the tally in the story. The first form laps the lake and
 // splashes; the second burrows round the field, with its burst markers, ground bump and dust.
-inline EventAssembler::Label stage02ChainSection(EventAssembler& a, const StoryLook& look, std::uint32_t pathId,
+WQ_CONTENT EventAssembler::Label stage02ChainSection(EventAssembler& a, const StoryLook& look, std::uint32_t pathId,
                                                  std::uint32_t form, ChainPlay play) {
     const bool first = form == 0;
     const EventAssembler::Label chain = stage02ChainRecord(a, first ? kChainForm0 : kChainForm1);
@@ -91,7 +92,7 @@ inline EventAssembler::Label stage02ChainSection(EventAssembler& a, const StoryL
 }
 
 // Section 1 of the story's chain area.
-inline EventAssembler::Label stage02ChainFight(EventAssembler& a, const StoryLook& look, std::uint32_t pathId) {
+WQ_CONTENT EventAssembler::Label stage02ChainFight(EventAssembler& a, const StoryLook& look, std::uint32_t pathId) {
     return stage02ChainSection(a, look, pathId, 0, ChainPlay::StoryEnds);
 }
 

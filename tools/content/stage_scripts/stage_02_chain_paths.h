@@ -5,6 +5,7 @@
 // wraps back onto. Camera row r at frame f stands beside the point the root reaches at that
 // frame, outside the loop and a little behind, looking at it.
 #pragma once
+#include "../content_linkage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +45,7 @@ constexpr ChainRoute kChainForm1 = { kChainForm1Rows, 9, 221, -1720.0f, -3960.0f
 constexpr float kChainCameraOut = 70.0f;    // the eye's distance outside the loop
 constexpr int kChainCameraBehind = 20;      // points the eye trails the root by
 
-inline int chainRoutePoints(const ChainRoute& r) {
+WQ_CONTENT int chainRoutePoints(const ChainRoute& r) {
     int n = 0;
     for (std::uint32_t i = 0; i < r.rowCount; ++i) n += r.rows[i].last - r.rows[i].first + 1;
     return n;
@@ -53,7 +54,7 @@ inline int chainRoutePoints(const ChainRoute& r) {
 // The route's point s (0 .. points - 1) at distance `out` from the loop (0 on it): the lead-in
 // runs straight at the loop's first point from `lead` away, then the loop goes round once
 // between the wrap point and the last point.
-inline void chainRoutePoint(const ChainRoute& r, double s, float out, float xz[2]) {
+WQ_CONTENT void chainRoutePoint(const ChainRoute& r, double s, float out, float xz[2]) {
     const double loopPoints = double(chainRoutePoints(r) - r.wrapPoint);
     const double a = s < r.wrapPoint ? 0.0 : 6.283185307 * (s - r.wrapPoint) / loopPoints;
     const double rad = r.radius + out;
@@ -78,7 +79,7 @@ inline PathChannelKeys chainSampled(int first, int last, G g) {
     return keys;
 }
 
-inline void chainRoutePaths(const ChainRoute& r, std::uint32_t file, std::vector<PathInput>& paths) {
+WQ_CONTENT void chainRoutePaths(const ChainRoute& r, std::uint32_t file, std::vector<PathInput>& paths) {
     int offset = 0;
     for (std::uint32_t i = 0; i < r.rowCount; ++i) {
         const ChainRouteRow& row = r.rows[i];
@@ -106,7 +107,7 @@ inline void chainRoutePaths(const ChainRoute& r, std::uint32_t file, std::vector
     }
 }
 
-inline void stage02ChainPaths(std::uint32_t file, std::vector<PathInput>& paths) {
+WQ_CONTENT void stage02ChainPaths(std::uint32_t file, std::vector<PathInput>& paths) {
     chainRoutePaths(kChainForm0, file, paths);
     chainRoutePaths(kChainForm1, file, paths);
 }

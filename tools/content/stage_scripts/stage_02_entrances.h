@@ -11,6 +11,7 @@
 // command lowers them: in area 13 flags 0 to 3 are already up, so its mount comes at once and
 // its trio throws, shows its card and fights as soon as each step's motion lets it.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -41,7 +42,7 @@ constexpr std::uint32_t kStage02CardFrames = 420;          // the card's turn, i
 
 // The trio's title card, then its fight in the free view until the middle member leaves the
 // count, and the bars back: the end of every section that brings the trio in with its card.
-inline void stage02CardAndTrioFight(EventAssembler& a) {
+WQ_CONTENT void stage02CardAndTrioFight(EventAssembler& a) {
     a.setFlag(kStage02CardFlag);
     a.waitFrames(kStage02CardFrames);
     a.setFlag(kStage02EntranceFightFlag);
@@ -53,7 +54,7 @@ inline void stage02CardAndTrioFight(EventAssembler& a) {
     a.nextSection();
 }
 
-inline EventAssembler::Label stage02Escort(EventAssembler& a, float x, float y, float z, std::int16_t kind, std::int32_t role,
+WQ_CONTENT EventAssembler::Label stage02Escort(EventAssembler& a, float x, float y, float z, std::int16_t kind, std::int32_t role,
                                            std::int16_t slot, std::uint32_t yaw = kFacingTheCamera) {
     spawn_record r{};
     r.type = boss45_object_type;
@@ -64,7 +65,7 @@ inline EventAssembler::Label stage02Escort(EventAssembler& a, float x, float y, 
 }
 
 // Area 11 or 13: the mount takes the rider away, then the trio's entrance and its fight.
-inline EventAssembler::Label stage02Entrance(EventAssembler& a, const StoryLook& look, std::uint32_t pathId, std::uint32_t form) {
+WQ_CONTENT EventAssembler::Label stage02Entrance(EventAssembler& a, const StoryLook& look, std::uint32_t pathId, std::uint32_t form) {
     // The rider stands where the first form's spring sets it (55.5 from the mount, turned
     // 0x6400); in the second form it sits on the mount's back and leaves with it to the left.
     // The mount is small beside the trio's bodies: it waits near the eye, to one side.

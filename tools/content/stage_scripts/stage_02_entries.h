@@ -14,6 +14,7 @@
 // the stage; area 1 and the other areas up to 17 are never entered in the story. VS Boss plays
 // the boss whole in areas 15 and 17 (stage_02_vs_chapters.h).
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -46,7 +47,7 @@ constexpr std::uint32_t kNoFocusYet = 0x10000;        // the camera does not tur
 constexpr std::int8_t kThrowerVariant = 8;           // throws while facing the camera, then walks on
 
 
-inline spawn_record entryPlace(float x, float y, float z, std::uint32_t flags = 0) {
+WQ_CONTENT spawn_record entryPlace(float x, float y, float z, std::uint32_t flags = 0) {
     spawn_record r{};
     r.type = kZombieType;
     r.flags = flags;
@@ -62,7 +63,7 @@ struct Stage02Records {
 };
 
 // Every record's type data is as long as its states read (type_data_size.cpp).
-inline Stage02Records stage02Records(EventAssembler& a) {
+WQ_CONTENT Stage02Records stage02Records(EventAssembler& a) {
     Stage02Records r;
     // Wave 1: the riser lies in the street until the path frame; the climbers start hidden below
     // the ground and climb out after their delays.
@@ -96,7 +97,7 @@ inline Stage02Records stage02Records(EventAssembler& a) {
 
 // Section 1: the set-up (the select comes from another stage's file), the title card and the
 // three waves.
-inline EventAssembler::Label stage02Fight(EventAssembler& a, const StoryLook& look, std::uint32_t pathId) {
+WQ_CONTENT EventAssembler::Label stage02Fight(EventAssembler& a, const StoryLook& look, std::uint32_t pathId) {
     const Stage02Records r = stage02Records(a);
     const EventAssembler::Label start = a.here();
     a.areaStart();
@@ -123,7 +124,7 @@ inline EventAssembler::Label stage02Fight(EventAssembler& a, const StoryLook& lo
     return start;
 }
 
-inline StageFile stage02EntriesFile(const StoryLook& look, std::uint32_t pathId) {
+WQ_CONTENT StageFile stage02EntriesFile(const StoryLook& look, std::uint32_t pathId) {
     EventAssembler a;
     const EventAssembler::Label setUp = a.here();
     a.nextSection();

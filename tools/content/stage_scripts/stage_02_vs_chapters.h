@@ -7,6 +7,7 @@
 // the second burrows round its field with its burst markers, ground bump and dust), whose fall
 // stops the clock; flag 4 ends it, and the stage ends with the area (area_transitions.cpp).
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -29,7 +30,7 @@ constexpr std::uint32_t kStage02VsFirstFormArea = 15;    // VS Boss chapter 3
 constexpr std::uint32_t kStage02VsSecondFormArea = 17;   // VS Boss chapter 4
 
 // Section 1 of a chapter's area: its own set-up, the intro and the clock, the trio and its fight.
-inline EventAssembler::Label stage02VsTrio(EventAssembler& a, const StoryLook& look, std::uint32_t pathId) {
+WQ_CONTENT EventAssembler::Label stage02VsTrio(EventAssembler& a, const StoryLook& look, std::uint32_t pathId) {
     const Stage02BossRecords trio = stage02BossRecords(a);
     spawn_record card{};
     card.type = kTitleCardType;
@@ -58,7 +59,7 @@ struct Stage02VsChapters {
     EventAssembler::Label firstForm, secondForm;
 };
 
-inline Stage02VsChapters stage02VsChapters(EventAssembler& a, const StoryLook& look, std::uint32_t pathId,
+WQ_CONTENT Stage02VsChapters stage02VsChapters(EventAssembler& a, const StoryLook& look, std::uint32_t pathId,
                                            EventAssembler::Label setUp) {
     const EventAssembler::Label trio = stage02VsTrio(a, look, pathId);
     const EventAssembler::Label firstChain = stage02ChainSection(a, look, pathId, 0, ChainPlay::VsBoss);

@@ -4,6 +4,7 @@
 // when nobody types, and the stage flies on to its last fight (the ball goes as the camera
 // leaves the area's frame).
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -22,7 +23,7 @@ constexpr float kBallPlace[3] = { 0.0f, 22.0f, -55.0f };
 constexpr std::uint32_t kJuggleFrames = 600;        // the area waits this long before it moves on
 constexpr std::int16_t kEndFrame = 1;               // the ball goes once the camera leaves frame 0
 
-inline std::uint32_t floatWord(float f) {
+WQ_CONTENT std::uint32_t floatWord(float f) {
     std::uint32_t u;
     std::memcpy(&u, &f, 4);
     return u;
@@ -30,7 +31,7 @@ inline std::uint32_t floatWord(float f) {
 
 // The ball: a type-0x13 scripted prop (model, no mesh, its end on the area's path, scale,
 // behaviour).
-inline EventAssembler::Label ballRecord(EventAssembler& a, std::uint32_t pathId) {
+WQ_CONTENT EventAssembler::Label ballRecord(EventAssembler& a, std::uint32_t pathId) {
     spawn_record r{};
     r.type = scripted_prop_type;
     r.position[0] = kBallPlace[0], r.position[1] = kBallPlace[1], r.position[2] = kBallPlace[2];
@@ -40,11 +41,11 @@ inline EventAssembler::Label ballRecord(EventAssembler& a, std::uint32_t pathId)
 
 // The ball shows its time aloft in the mini games' clock digits: the area loads their group as
 // it starts, well before the ball drops.
-inline void loadClock(EventAssembler& a) { a.loadPictureGroup(minigame_picture_group); }
+WQ_CONTENT void loadClock(EventAssembler& a) { a.loadPictureGroup(minigame_picture_group); }
 
 // Drops the ball and gives the players their time with it (the bars leave again: no shot
 // leaves while they are in).
-inline void juggle(EventAssembler& a, EventAssembler::Label ball) {
+WQ_CONTENT void juggle(EventAssembler& a, EventAssembler::Label ball) {
     a.letterbox(kBarsLeave);
     a.spawnCompact({ ball });
     a.setFlag(kStartFlag);

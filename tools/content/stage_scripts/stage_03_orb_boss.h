@@ -5,6 +5,7 @@
 // frames later it fights. Once it is out of the enemy count (its defeat) the exit's camera
 // (path 245) watches it rise and burst, and the tally ends the stage.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -40,7 +41,7 @@ constexpr float kHopperAhead = 60.0f, kHopperHeight = 30.0f;
 constexpr std::uint32_t kOrbBossGroups[] = { orb_boss_group, enemy_a_group, boss45_group };
 constexpr std::uint16_t kOrbBossMotionSets[] = { orb_boss_motion_set, enemy_a_motion_set, boss45_motion_set };
 
-inline EventAssembler::Label bossRecord(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label bossRecord(EventAssembler& a) {
     spawn_record r{};
     r.type = kBossType;
     std::memcpy(r.position, kOrbLook, sizeof r.position);
@@ -57,7 +58,7 @@ inline EventAssembler::Label bossRecord(EventAssembler& a) {
 }
 
 // The group's spawner: its second type-data byte is the variant (0: four or five hoppers).
-inline EventAssembler::Label hopperRecord(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label hopperRecord(EventAssembler& a) {
     spawn_record r{};
     r.type = kHopperType;
     r.position[1] = kHopperHeight;

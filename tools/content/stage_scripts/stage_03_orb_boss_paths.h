@@ -6,6 +6,7 @@
 // scales; 436 and 437 the flights of the minion of kind 0 (in a frame at the eye, -z toward the
 // boss).
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -28,7 +29,7 @@ constexpr float kOrbEye[3] = { 1053.0f, 2812.0f, -9520.0f };
 constexpr float kOrbLook[3] = { 1053.0f, 2805.0f, -9770.0f };
 constexpr float kOrbHangX = 752.8753f, kOrbHangZ = -9872.09f, kOrbHangY = 2830.0f;
 
-inline PathInput orbPath(PathChannelKeys x, PathChannelKeys y, PathChannelKeys z, PathChannelKeys lx,
+WQ_CONTENT PathInput orbPath(PathChannelKeys x, PathChannelKeys y, PathChannelKeys z, PathChannelKeys lx,
                          PathChannelKeys ly, PathChannelKeys lz, float end) {
     PathInput p;
     p.channel[0] = x, p.channel[1] = y, p.channel[2] = z;
@@ -37,7 +38,7 @@ inline PathInput orbPath(PathChannelKeys x, PathChannelKeys y, PathChannelKeys z
     return p;
 }
 
-inline PathInput orbIntroPath() {
+WQ_CONTENT PathInput orbIntroPath() {
     const float a = kOrbIntroStart, b = 1577.0f, c = kOrbLanded;
     return orbPath(pathEased({ { a, 880.0f }, { b, 900.0f }, { c, kOrbEye[0] } }),
                    pathEased({ { a, 2800.0f }, { b, 2815.0f }, { c, kOrbEye[1] } }),
@@ -47,14 +48,14 @@ inline PathInput orbIntroPath() {
                    pathEased({ { a, kOrbHangZ }, { b, kOrbHangZ }, { c, kOrbLook[2] } }), c);
 }
 
-inline PathInput orbHangPath() {
+WQ_CONTENT PathInput orbHangPath() {
     return orbPath(path_constant(kOrbHangX, 1630.0f), pathEased({ { 0.0f, kOrbHangY }, { 1310.0f, kOrbHangY }, { 1630.0f, kOrbHangY - 12.0f } }),
                    path_constant(kOrbHangZ, 1630.0f), path_constant(0.0f, 1630.0f), path_constant(0.0f, 1630.0f),
                    path_constant(0.0f, 1630.0f), 1630.0f);
 }
 
 // From under its hanging place down and across to waypoint 0, turned to the fight's eye.
-inline PathInput orbDescendPath() {
+WQ_CONTENT PathInput orbDescendPath() {
     const float* w = orb_boss_waypoints[0];
     return orbPath(pathEased({ { 1577.0f, kOrbHangX }, { kOrbLanded, w[0] } }),
                    pathEased({ { 1577.0f, kOrbHangY + 40.763f - 38.0f }, { 1700.0f, 2790.0f }, { kOrbLanded, w[1] } }),
@@ -62,7 +63,7 @@ inline PathInput orbDescendPath() {
                    pathEased({ { 1577.0f, 35360.0f }, { kOrbLanded, 32768.0f } }), path_constant(0.0f, kOrbLanded), kOrbLanded);
 }
 
-inline PathInput orbCutscenePath() {
+WQ_CONTENT PathInput orbCutscenePath() {
     const float* w = orb_boss_waypoints[0];
     const float n = 300.0f;
     return orbPath(pathEased({ { 0.0f, w[0] - 70.0f }, { 150.0f, w[0] + 60.0f }, { n, kOrbEye[0] } }),
@@ -71,7 +72,7 @@ inline PathInput orbCutscenePath() {
                    path_constant(w[0], n), path_constant(w[1], n), path_constant(w[2], n), n);
 }
 
-inline PathInput orbExitPose() {
+WQ_CONTENT PathInput orbExitPose() {
     const float n = 200.0f;
     return orbPath(pathEased({ { 0.0f, kOrbLook[0] }, { n, kOrbLook[0] + 20.0f } }),
                    pathEased({ { 0.0f, kOrbLook[1] }, { n, kOrbLook[1] + 60.0f } }),
@@ -79,7 +80,7 @@ inline PathInput orbExitPose() {
                    pathEased({ { 0.0f, 32768.0f }, { n, 40960.0f } }), path_constant(0.0f, n), n);
 }
 
-inline PathInput orbExitCamera() {
+WQ_CONTENT PathInput orbExitCamera() {
     const float n = kOrbExitFrames;
     return orbPath(path_constant(kOrbEye[0], n), pathEased({ { 0.0f, kOrbEye[1] }, { n, kOrbEye[1] - 10.0f } }),
                    path_constant(kOrbEye[2], n), path_constant(kOrbLook[0], n),
@@ -88,7 +89,7 @@ inline PathInput orbExitCamera() {
 }
 
 // Route r: an offset from the eye (the class lowers it by 37.2) that sweeps across the view.
-inline PathInput orbRoute(std::uint32_t r) {
+WQ_CONTENT PathInput orbRoute(std::uint32_t r) {
     const float n = 300.0f, side = (r % 2 ? -1.0f : 1.0f) * (30.0f + 4.0f * float(r));
     return orbPath(pathEased({ { 0.0f, -side }, { n * 0.5f, side * 0.3f }, { n, side } }),
                    pathEased({ { 0.0f, 45.0f }, { n * 0.5f, 37.0f + float(r % 3) * 4.0f }, { n, 40.0f } }),
@@ -98,7 +99,7 @@ inline PathInput orbRoute(std::uint32_t r) {
 
 // The blast's scales: 435's eye the flash's, its look-at the first frames' sphere; 434's look-at
 // the shell's.
-inline PathInput orbBlastScales(bool flash) {
+WQ_CONTENT PathInput orbBlastScales(bool flash) {
     const float n = 100.0f;
     if (flash)
         return orbPath(pathEased({ { 0.0f, 1.0f }, { n, 6.0f } }), pathEased({ { 0.0f, 1.0f }, { n, 6.0f } }),
@@ -110,7 +111,7 @@ inline PathInput orbBlastScales(bool flash) {
                    pathEased({ { 0.0f, 1.0f }, { n, 8.0f } }), n);
 }
 
-inline PathInput orbMinionFlight(bool second) {
+WQ_CONTENT PathInput orbMinionFlight(bool second) {
     const float t0 = second ? 56.0f : 70.0f, t1 = second ? 120.0f : 130.0f, s = second ? -1.0f : 1.0f;
     return orbPath(pathEased({ { 0.0f, -35.0f * s }, { t0, -35.0f * s }, { t1, 25.0f * s } }),
                    pathEased({ { 0.0f, 8.0f }, { t0, 8.0f }, { t1, -2.0f } }),
@@ -118,7 +119,7 @@ inline PathInput orbMinionFlight(bool second) {
                    path_constant(0.0f, t1), path_constant(0.0f, t1), t1);
 }
 
-inline void stage03OrbBossPaths(std::uint32_t file, std::vector<PathInput>& paths) {
+WQ_CONTENT void stage03OrbBossPaths(std::uint32_t file, std::vector<PathInput>& paths) {
     auto put = [&](std::uint32_t id, const PathInput& p) { path_put_in_file(file, paths, id, p); };
     put(kOrbIntroPath, orbIntroPath());
     put(kOrbCutscenePath, orbCutscenePath());

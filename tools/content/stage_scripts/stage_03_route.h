@@ -8,6 +8,7 @@
 // 34 on a command list of ours (walk at the survivor, then strike it) and go on to walk at the
 // camera (state 1) when their list ends or the survivor is gone.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -53,13 +54,13 @@ constexpr std::uint16_t kChaserSignal = 0;
 constexpr std::uint16_t kChaserWalk = 293;
 constexpr std::int16_t kChaserStrike[4] = { 282, 0, 1, 55 };
 
-inline std::vector<std::uint32_t> packHalves(const std::vector<std::uint8_t>& bytes) {
+WQ_CONTENT std::vector<std::uint32_t> packHalves(const std::vector<std::uint8_t>& bytes) {
     std::vector<std::uint32_t> words((bytes.size() + 3) / 4, 0);
     std::memcpy(words.data(), bytes.data(), bytes.size());
     return words;
 }
 
-inline std::vector<std::uint32_t> chaserList() {
+WQ_CONTENT std::vector<std::uint32_t> chaserList() {
     std::vector<std::uint8_t> b;
     const auto put = [&b](const void* v, std::size_t n) {
         const auto* p = static_cast<const std::uint8_t*>(v);
@@ -74,7 +75,7 @@ inline std::vector<std::uint32_t> chaserList() {
     return packHalves(b);
 }
 
-inline spawn_record placed(std::uint32_t type, float x, float y, float z, std::uint32_t yaw) {
+WQ_CONTENT spawn_record placed(std::uint32_t type, float x, float y, float z, std::uint32_t yaw) {
     spawn_record r{};
     r.type = type;
     r.position[0] = x, r.position[1] = y, r.position[2] = z;
@@ -83,7 +84,7 @@ inline spawn_record placed(std::uint32_t type, float x, float y, float z, std::u
 }
 
 // A chaser: a common zombie following its leader, then walking at the camera.
-inline EventAssembler::Label chaserRecord(EventAssembler& a, EventAssembler::Label list, int i) {
+WQ_CONTENT EventAssembler::Label chaserRecord(EventAssembler& a, EventAssembler::Label list, int i) {
     spawn_record r = placed(kZombieType, kChaserStartX[i], 0.0f, -kCrossingAhead + kChaserLane[i], kFacingRight);
     r.hit_points = kChaserHitPoints;
     r.flags = kChaserNoHeadTurn;
@@ -93,7 +94,7 @@ inline EventAssembler::Label chaserRecord(EventAssembler& a, EventAssembler::Lab
 }
 
 // The survivor: model type, route, end point and countdown, no part list, and its chasers.
-inline EventAssembler::Label survivorRecord(EventAssembler& a, std::uint32_t pathId,
+WQ_CONTENT EventAssembler::Label survivorRecord(EventAssembler& a, std::uint32_t pathId,
                                             const std::vector<EventAssembler::Label>& chasers) {
     const spawn_record r = placed(kRouteCharType, kSurvivorStartX, 0.0f, -kCrossingAhead, kFacingRight);
     const std::uint32_t head = std::uint32_t(std::uint8_t(survivor_model_type)) | std::uint32_t(kCrossingRoute) << 8 |
@@ -112,7 +113,7 @@ inline EventAssembler::Label survivorRecord(EventAssembler& a, std::uint32_t pat
 // rail), unlit.
 constexpr std::int16_t kFigureRow = 1;
 constexpr std::int16_t kFigureMode = 0;
-inline EventAssembler::Label windowFigureRecord(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label windowFigureRecord(EventAssembler& a) {
     const spawn_record r = placed(kMotionFigureType, 30.0f, 0.0f, -150.0f, kFacingTheEye);
     return a.spawnRecord(r, { std::uint32_t(std::uint16_t(kFigureRow)) | std::uint32_t(std::uint16_t(kFigureMode)) << 16 });
 }

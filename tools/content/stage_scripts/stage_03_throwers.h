@@ -6,6 +6,7 @@
 // held, each word wears it down a look and the last breaks it in the hands; one that reaches
 // the camera strikes the player and sticks to the screen a moment.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -38,7 +39,7 @@ constexpr float kThrowerAhead = 120.0f;
 constexpr std::uint32_t kNoHeadTurn = 0x40000;
 constexpr float kThrowerX[2] = { -18.0f, 18.0f };   // either side of the row's line (it spans x -20..20)
 
-inline std::uint32_t floatWord(float f) {
+WQ_CONTENT std::uint32_t floatWord(float f) {
     std::uint32_t u;
     std::memcpy(&u, &f, 4);
     return u;
@@ -46,7 +47,7 @@ inline std::uint32_t floatWord(float f) {
 
 // The holder's command list: the 48-byte throw record (kind, hold, release mode, the object's
 // place in the hold, its spin steps, the launch), then at byte 48 the held row, then the end row.
-inline std::vector<std::uint32_t> throwList(std::uint32_t kind, std::uint32_t release, const float launch[3]) {
+WQ_CONTENT std::vector<std::uint32_t> throwList(std::uint32_t kind, std::uint32_t release, const float launch[3]) {
     std::vector<std::uint32_t> w = { kind, kTwoHands, release,
                                      floatWord(0.0f), floatWord(0.0f), floatWord(0.0f),
                                      std::uint32_t(std::int32_t(320)), 0, std::uint32_t(std::int32_t(160)),
@@ -60,7 +61,7 @@ inline std::vector<std::uint32_t> throwList(std::uint32_t kind, std::uint32_t re
 
 // A thrower: a common zombie whose first state holds the object of its list; the next state
 // walks it at the camera.
-inline EventAssembler::Label throwerRecord(EventAssembler& a, EventAssembler::Label list, float x) {
+WQ_CONTENT EventAssembler::Label throwerRecord(EventAssembler& a, EventAssembler::Label list, float x) {
     spawn_record r{};
     r.type = kZombieType;
     r.position[0] = x;
@@ -76,7 +77,7 @@ inline EventAssembler::Label throwerRecord(EventAssembler& a, EventAssembler::La
 // holder's frame (turned by its angles, +z toward what it faces). Each first arc must come down
 // within 40 of the eye, where the bounce re-aims it; one that lands farther slides on the water
 // and stops short of the screen.
-inline std::vector<EventAssembler::Label> throwers(EventAssembler& a) {
+WQ_CONTENT std::vector<EventAssembler::Label> throwers(EventAssembler& a) {
     const float lob[3] = { 0.0f, 0.6f, 1.3f };
     const float skip[3] = { 0.0f, 0.3f, 1.6f };   // flatter and faster than the lob: it arrives first
     const EventAssembler::Label lobList = a.dataWords(throwList(kCrateKind, kBounceRelease, lob));

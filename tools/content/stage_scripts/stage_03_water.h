@@ -5,6 +5,7 @@
 // the planks break away one after another from the row's far end, and a ball drops over the
 // water for the players to keep in the air (stage_03_juggle.h).
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -33,7 +34,7 @@ constexpr std::int8_t kSteadyPlanks = 0;            // plank 0 (the nearest) sta
 constexpr float kRowZ = -45.0f, kRowStep = -11.0f;  // the row runs away from the eye
 constexpr std::uint32_t kBreakWaitFrames = 90;
 
-inline spawn_record at(std::uint32_t type, float x, float y, float z, std::uint32_t yaw = 0) {
+WQ_CONTENT spawn_record at(std::uint32_t type, float x, float y, float z, std::uint32_t yaw = 0) {
     spawn_record r{};
     r.type = type;
     r.position[0] = x, r.position[1] = y, r.position[2] = z;
@@ -41,24 +42,24 @@ inline spawn_record at(std::uint32_t type, float x, float y, float z, std::uint3
     return r;
 }
 
-inline std::uint32_t bits(float f) {
+WQ_CONTENT std::uint32_t bits(float f) {
     std::uint32_t u;
     std::memcpy(&u, &f, 4);
     return u;
 }
 
-inline std::uint32_t halves(std::int32_t lo, std::int32_t hi) {
+WQ_CONTENT std::uint32_t halves(std::int32_t lo, std::int32_t hi) {
     return std::uint32_t(std::uint16_t(lo)) | std::uint32_t(std::uint16_t(hi)) << 16;
 }
 
-inline EventAssembler::Label waveSource(EventAssembler& a, std::uint16_t kind, float x, float z, std::uint32_t yaw,
+WQ_CONTENT EventAssembler::Label waveSource(EventAssembler& a, std::uint16_t kind, float x, float z, std::uint32_t yaw,
                                         float amplitude, float wavelength, float speed) {
     spawn_record r = at(wave_source_type, x, 0.0f, z, yaw);
     r.spawn_value = kind;
     return a.spawnRecord(r, { bits(amplitude), bits(wavelength), bits(speed) });
 }
 
-inline EventAssembler::Label plankRow(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label plankRow(EventAssembler& a) {
     const spawn_record r = at(float_row_type, 0.0f, 0.0f, kRowZ);
     // model, mesh, behaviour 0 with no end path, the spares and the break flag, the spacing,
     // then the count, the steady planks and the delay step.
@@ -69,25 +70,25 @@ inline EventAssembler::Label plankRow(EventAssembler& a) {
 }
 
 // The water sheet: a scripted prop with no behaviour, at the rest height.
-inline EventAssembler::Label waterSheet(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label waterSheet(EventAssembler& a) {
     const spawn_record r = at(scripted_prop_type, 0.0f, kWaterBase, -60.0f);
     return a.spawnRecord(r, { water_sheet_model, 0xFFFFFFFFu, halves(-1, -1), bits(1.0f), 0 });
 }
 
 // A spare plank moored at the near bank: a still flipbook prop (delay -1).
-inline EventAssembler::Label mooredPlank(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label mooredPlank(EventAssembler& a) {
     spawn_record r = at(scripted_flip_type, -32.0f, kWaterBase + 2.0f, -30.0f, 0x4000);
     r.flags = 0x8000;   // no collision: it only lies there
     return a.spawnRecord(r, { halves(water_plank_model, -1), 0xFFFFFFFFu, halves(0, -1), halves(-1, water_plank_model),
                               halves(0, -1), bits(0.0f), bits(0.6f) });
 }
 
-inline EventAssembler::Label critter(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label critter(EventAssembler& a) {
     return a.spawnRecord(at(ambient_critter_type, 38.0f, 0.0f, -90.0f, 0xC000), { 0 });
 }
 
 // Zombies wading out onto the planks: on the row's third and fourth planks.
-inline std::vector<EventAssembler::Label> plankZombies(EventAssembler& a) {
+WQ_CONTENT std::vector<EventAssembler::Label> plankZombies(EventAssembler& a) {
     std::vector<EventAssembler::Label> out;
     for (const float x : { -8.0f, 9.0f }) {
         const Placement p = { x, -(kRowZ + kRowStep * (x < 0 ? 2.0f : 3.0f)) };

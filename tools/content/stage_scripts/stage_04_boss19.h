@@ -12,6 +12,7 @@
 // view: the ground shakes under the walker's steps (event flag 11) and the shack falls in over its
 // 108 frames, gone as the show ends.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -35,7 +36,7 @@ constexpr std::uint32_t kShackFallFlag = 11;             // what kind 18 plays o
 // On the cut-scene's line of sight beyond the walker's start, its front (+z) to the left.
 constexpr float kShackAt[3] = { kBoss19StartX - 180.0f, kBoss19Ground, kBoss19StartZ + 50.0f };
 constexpr std::uint32_t kShackStillFrames = 360;         // of the show's 480: the shack is down and gone as it ends
-inline EventAssembler::Label boss19Record(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label boss19Record(EventAssembler& a) {
     spawn_record r{};
     r.type = boss19_object_type;
     r.position[0] = kBoss19StartX;

@@ -3,6 +3,7 @@
 // 219 route A (the one the stage plays) and 220 route B, its mirror image: a lead-in to a loop,
 // the eye looking back along the route at where the boss follows it.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -26,7 +27,7 @@ constexpr float kBoss19Behind = 50.0f;                   // the chase follows th
 
 // Route A's eye at frame t: a straight lead-in to the loop's first point, then round the loop
 // once between frames 389 and 1350, so that the chase's wrap from 1350 to 389 joins up.
-inline void boss19Eye(float t, float out[2]) {
+WQ_CONTENT void boss19Eye(float t, float out[2]) {
     const float startX = kBoss19LoopX + kBoss19LoopRadius, startZ = kBoss19LoopZ;
     if (t < kBoss19LoopFirst) {
         const float k = t < 0.0f ? 0.0f : t / kBoss19LoopFirst;
@@ -51,7 +52,7 @@ inline PathChannelKeys boss19Sampled(F f) {
 }
 
 // Looks back along the route at where the boss follows.
-inline PathInput boss19RoutePath(float side) {
+WQ_CONTENT PathInput boss19RoutePath(float side) {
     PathInput p;
     auto eye = [side](float t, int k) {
         float e[2];
@@ -69,7 +70,7 @@ inline PathInput boss19RoutePath(float side) {
 }
 
 // The cut-scene's still view: from the loop's first point back at where the boss walks in.
-inline PathInput boss19CutscenePath() {
+WQ_CONTENT PathInput boss19CutscenePath() {
     PathInput p;
     const float n = 300.0f;
     p.channel[0] = path_constant(kBoss19StartX + 70.0f, n);
@@ -82,7 +83,7 @@ inline PathInput boss19CutscenePath() {
     return p;
 }
 
-inline void stage04Boss19Paths(std::uint32_t file, std::vector<PathInput>& paths) {
+WQ_CONTENT void stage04Boss19Paths(std::uint32_t file, std::vector<PathInput>& paths) {
     if (file != kBoss19PathFile) return;
     path_put_in_file(file, paths, kBoss19CutscenePath, boss19CutscenePath());
     path_put_in_file(file, paths, kBoss19RouteAPath, boss19RoutePath(1.0f));

@@ -11,6 +11,7 @@
 // pack of small runners (stage_04_pack.h); the fourth the ride with the car and the lift
 // (stage_04_ride.h); the fifth is the stage's boss, the giant walker, and the stage-clear tally (stage_04_boss19.h).
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -40,7 +41,7 @@ struct Stage04Records {
 };
 
 // Every record carries its kind, variant, states and the parameters its first state reads.
-inline Stage04Records stage04Records(EventAssembler& a) {
+WQ_CONTENT Stage04Records stage04Records(EventAssembler& a) {
     Stage04Records r;
     // Wave 1: the brute walks in 30 units and goes on as it will; the crawler blinks in 90, 60
     // and 30 units beyond its place (further down the street) and stays at the last, after 40
@@ -61,7 +62,7 @@ inline Stage04Records stage04Records(EventAssembler& a) {
 }
 
 // Section 1 of the first area: the set-up, the title card and the two waves.
-inline EventAssembler::Label stage04LargeFight(EventAssembler& a, const StoryLook& look, std::uint32_t pathId) {
+WQ_CONTENT EventAssembler::Label stage04LargeFight(EventAssembler& a, const StoryLook& look, std::uint32_t pathId) {
     const Stage04Records r = stage04Records(a);
     const EventAssembler::Label start = a.here();
     a.areaStart();
@@ -80,7 +81,7 @@ inline EventAssembler::Label stage04LargeFight(EventAssembler& a, const StoryLoo
 }
 
 // Section 1 of the third area: the street's common zombies (the boss's area has the tally).
-inline EventAssembler::Label stage04StreetFight(EventAssembler& a, const StoryLook& look, std::uint32_t pathId,
+WQ_CONTENT EventAssembler::Label stage04StreetFight(EventAssembler& a, const StoryLook& look, std::uint32_t pathId,
                                                 const std::vector<Placement>& zombies) {
     const std::vector<EventAssembler::Label> records = zombieRecords(a, 0.0f, zombies);
     const EventAssembler::Label pack = stage04PackRecord(a);
@@ -98,7 +99,7 @@ inline EventAssembler::Label stage04StreetFight(EventAssembler& a, const StoryLo
     return start;
 }
 
-inline StageFile stage04LargeFile(const StoryStage& stage, std::uint32_t pathId) {
+WQ_CONTENT StageFile stage04LargeFile(const StoryStage& stage, std::uint32_t pathId) {
     EventAssembler a;
     std::vector<EventAssembler::Label> sectionLists;
     const EventAssembler::Label largeSetUp = a.here();

@@ -3,6 +3,7 @@
 // grid and leaps at the players one at a time. The class sizes the pack by the stage and area
 // (five with one typist, seven with two) and lays it out by layout 0 on this stage.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 
@@ -17,7 +18,7 @@ constexpr std::uint32_t kStage04PackArea = 2;        // stage 4's area list: the
 constexpr std::int8_t kPackVariant = 1;              // a pack sized by stage and area
 constexpr float kPackSpawnX = 25.0f, kPackSpawnZ = -70.0f;   // layout 0 enters from 30 to its left
 
-inline EventAssembler::Label stage04PackRecord(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label stage04PackRecord(EventAssembler& a) {
     spawn_record r{};
     r.type = pack_object_type;
     r.position[0] = kPackSpawnX;
@@ -27,7 +28,7 @@ inline EventAssembler::Label stage04PackRecord(EventAssembler& a) {
 }
 
 // The area's loads for the pack's body and motions.
-inline void stage04PackLoads(EventAssembler& a) {
+WQ_CONTENT void stage04PackLoads(EventAssembler& a) {
     a.loadModelGroup(pack_model_group);
     a.loadMotionSet(pack_motion_set);
 }

@@ -5,6 +5,7 @@
 // set pieces (object type 0x26, variant 1 the car and 5 the lift) end with event flag 224 as
 // the area closes. Paths: stage_04_ride_paths.h.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,9 +24,9 @@ constexpr std::uint32_t kSetPieceType = 0x26;
 constexpr std::uint16_t kCarVariant = 1, kLiftVariant = 5;
 constexpr std::uint32_t kLiftWatchFrames = 60;
 
-inline std::vector<Placement> rideZombies() { return { { -30.0f, 70.0f }, { -10.0f, 95.0f }, { 12.0f, 80.0f }, { 32.0f, 105.0f } }; }
+WQ_CONTENT std::vector<Placement> rideZombies() { return { { -30.0f, 70.0f }, { -10.0f, 95.0f }, { 12.0f, 80.0f }, { 32.0f, 105.0f } }; }
 
-inline EventAssembler::Label setPieceRecord(EventAssembler& a, std::uint16_t variant, float z) {
+WQ_CONTENT EventAssembler::Label setPieceRecord(EventAssembler& a, std::uint16_t variant, float z) {
     spawn_record r{};
     r.type = kSetPieceType;
     r.position[2] = z;

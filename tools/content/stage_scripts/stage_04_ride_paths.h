@@ -5,6 +5,7 @@
 // corridor, counting floors 05..63 over its 400 frames, while the camera watches it from path
 // 237 and rises beside it on path 238 (both in file 11). Files 6, 11, 16 and 21 hold them.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -34,7 +35,7 @@ constexpr float kLiftFrames = 400.0f, kLiftStart = 50.0f;
 constexpr std::uint32_t kCarYaw = 32768;        // the car's +z faces down the corridor (-z)
 
 // A channel straight between (frame, value) points.
-inline PathChannelKeys rideLine(std::initializer_list<std::pair<float, float>> points) {
+WQ_CONTENT PathChannelKeys rideLine(std::initializer_list<std::pair<float, float>> points) {
     const std::vector<std::pair<float, float>> p(points);
     PathChannelKeys keys;
     for (std::size_t i = 0; i < p.size(); ++i) {
@@ -46,7 +47,7 @@ inline PathChannelKeys rideLine(std::initializer_list<std::pair<float, float>> p
 }
 
 // A set piece's path: x and y constant, z along its line, facing by the yaw.
-inline PathInput ridePiece(float x, const PathChannelKeys& y, const PathChannelKeys& z, float frames, float yaw) {
+WQ_CONTENT PathInput ridePiece(float x, const PathChannelKeys& y, const PathChannelKeys& z, float frames, float yaw) {
     PathInput p;
     p.channel[0] = path_constant(x, frames);
     p.channel[1] = y;
@@ -59,7 +60,7 @@ inline PathInput ridePiece(float x, const PathChannelKeys& y, const PathChannelK
 }
 
 // The eye at height 50 along the corridor, looking 100 ahead and a little down.
-inline PathInput rideEye(const PathChannelKeys& z, const PathChannelKeys& lookZ, float frames) {
+WQ_CONTENT PathInput rideEye(const PathChannelKeys& z, const PathChannelKeys& lookZ, float frames) {
     PathInput p;
     p.channel[0] = path_constant(0.0f, frames);
     p.channel[1] = path_constant(50.0f, frames);
@@ -71,11 +72,11 @@ inline PathInput rideEye(const PathChannelKeys& z, const PathChannelKeys& lookZ,
     return p;
 }
 
-inline PathChannelKeys liftLine(float base) {
+WQ_CONTENT PathChannelKeys liftLine(float base) {
     return rideLine({ { 0.0f, base }, { kLiftStart, base }, { kLiftFrames, base + kLiftRise } });
 }
 
-inline void stage04RidePaths(std::uint32_t file, std::vector<PathInput>& paths) {
+WQ_CONTENT void stage04RidePaths(std::uint32_t file, std::vector<PathInput>& paths) {
     const float driveEnd = -kFlightSpeed * kDriveFrames;   // the eye's z when the camera leaves path 48
     if (file == kCarFile) {
         path_put_in_file(file, paths, kCarDrivePath,

@@ -6,6 +6,7 @@
 // the eye until a word timer runs out, then leaps down at the player; a second hulk walks up
 // beside it and strikes from close by. The area is done when the enemy count is back at 0.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -36,7 +37,7 @@ struct TunnelRecords {
     std::vector<EventAssembler::Label> wave;
 };
 
-inline TunnelRecords tunnelRecords(EventAssembler& a) {
+WQ_CONTENT TunnelRecords tunnelRecords(EventAssembler& a) {
     TunnelRecords r;
     // The drop attack places itself from the eye: its place is an offset, its data the landing
     // offset (only the height is read), the frame, the drop, the stand and the victim.

@@ -16,6 +16,7 @@
 // view cuts to a roof nearby where eight onlookers (prop kind 62) wave at the players until the
 // close (flag 0 ends them, flag 19 their roof).
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -81,7 +82,7 @@ constexpr float kSignAt[3] = { 30.0f, 34.0f, -118.0f };   // its hinge over the 
 constexpr std::uint32_t kSignModel = 6738;
 constexpr float kFountainAt[3] = { 900.0f, 2782.1f, -9760.0f };
 
-inline EventAssembler::Label pieceRecord(EventAssembler& a, std::uint32_t type, std::uint16_t value, const float at[3],
+WQ_CONTENT EventAssembler::Label pieceRecord(EventAssembler& a, std::uint32_t type, std::uint16_t value, const float at[3],
                                          const std::vector<std::uint32_t>& data = {}) {
     spawn_record r{};
     r.type = type;
@@ -93,7 +94,7 @@ inline EventAssembler::Label pieceRecord(EventAssembler& a, std::uint32_t type, 
 // The linked gate's data (variant 1, and the door frame, 5): curve, model, mesh none, swing 1, its
 // two flags at byte 32. The door (variant 4, and the torn door, 6) keeps its swing at 12, its
 // flags at 16 and its scale at 20.
-inline std::vector<std::uint32_t> gateData(std::int16_t curve, std::uint32_t model, bool door, std::uint32_t trigger = kOpenFlag) {
+WQ_CONTENT std::vector<std::uint32_t> gateData(std::int16_t curve, std::uint32_t model, bool door, std::uint32_t trigger = kOpenFlag) {
     std::vector<std::uint8_t> bytes(40, 0);
     const std::int32_t mesh = -1, swing = door ? -1 : 1;
     const float one = 1.0f;
@@ -114,7 +115,7 @@ inline std::vector<std::uint32_t> gateData(std::int16_t curve, std::uint32_t mod
 
 // The barrier arm's data (variant 3): no mesh, its flags at byte 32 (the gates' flag raises it,
 // the set pieces' end takes it). Its model is its own (6737 off stage 0).
-inline std::vector<std::uint32_t> armData() {
+WQ_CONTENT std::vector<std::uint32_t> armData() {
     std::vector<std::uint8_t> bytes(36, 0);
     const std::int32_t mesh = -1;
     std::memcpy(&bytes[linked_at_mesh], &mesh, 4);
@@ -127,7 +128,7 @@ inline std::vector<std::uint32_t> armData() {
 
 // The sign's data (variant 7): its model, no mesh, swing 1, knocked by the blast's flag, gone
 // with the set pieces, scale 1.
-inline std::vector<std::uint32_t> signData() {
+WQ_CONTENT std::vector<std::uint32_t> signData() {
     std::vector<std::uint8_t> bytes(36, 0);
     const std::int32_t mesh = -1, swing = 1;
     const float one = 1.0f;
@@ -143,7 +144,7 @@ inline std::vector<std::uint32_t> signData() {
 }
 
 // The shutter's data (variant 0): its model (tree 2 draws it) and no mesh; its flags are fixed.
-inline std::vector<std::uint32_t> shutterData(std::uint32_t model = kShutterModel) {
+WQ_CONTENT std::vector<std::uint32_t> shutterData(std::uint32_t model = kShutterModel) {
     std::vector<std::uint8_t> bytes(36, 0);
     const std::int32_t mesh = -1;
     std::memcpy(&bytes[linked_at_model], &model, 4);
@@ -155,7 +156,7 @@ inline std::vector<std::uint32_t> shutterData(std::uint32_t model = kShutterMode
 
 // The collapsing structure's data (variant 8): its trigger flag and section limit at byte 16,
 // its scale at 20.
-inline std::vector<std::uint32_t> collapseData() {
+WQ_CONTENT std::vector<std::uint32_t> collapseData() {
     std::vector<std::uint8_t> bytes(36, 0);
     bytes[linked_at_word16] = std::uint8_t(kCollapseFlag);
     bytes[linked_at_word16 + 1] = 0;   // gone at the close's section change

@@ -8,6 +8,7 @@
 // (type 0x27) drives up the street on 363 under camera path 140 and bursts into flames at
 // the camera's frame 190, where its path ends.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -40,7 +41,7 @@ constexpr float kTowerFrom = 1300.0f;           // the camera's first frame of p
 constexpr float kTowerX = 860.0f, kTowerZ = -9800.0f;
 constexpr float kTowerTop = 2900.0f;
 
-inline void stage05SetPiecePaths(std::uint32_t file, std::vector<PathInput>& paths) {
+WQ_CONTENT void stage05SetPiecePaths(std::uint32_t file, std::vector<PathInput>& paths) {
     using stage04ride::ridePiece;
     using stage04ride::rideLine;
     // The car drives across from the left wall to the right, facing +x.

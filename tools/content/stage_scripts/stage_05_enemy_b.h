@@ -11,6 +11,7 @@
 // Its trail puffs, afterimages, glow trails and dying explosions are left off (intervals 0):
 // the models they draw are not in the pack.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -32,7 +33,7 @@ constexpr std::uint32_t kShowFlag = 22, kFightFlag = 23, kBeatenFlag = 24, kGone
 constexpr std::uint16_t kHitPoints = 100;
 constexpr std::uint32_t kShowFrames = 330;          // the show's 300 frames and the cards' fold
 
-inline EventAssembler::Label enemyBRecord(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label enemyBRecord(EventAssembler& a) {
     spawn_record r{};
     r.type = enemy_b_object_type;
     r.position[0] = kHoverX;

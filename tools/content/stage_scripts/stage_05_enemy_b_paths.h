@@ -10,6 +10,7 @@
 // where its fall starts. It circles 120 units round the eye, behind it too, so the square is
 // open well beyond that all round (the buildings round it, boss_arena_scenery.h).
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -35,7 +36,7 @@ constexpr float kFlightFirst = 420.0f, kFlightLast = 598.0f, kFallLast = 170.0f;
 constexpr float kViewFrames = 2000.0f;
 
 // A channel that holds `from` until `t0`, goes straight to `to` by `t1` and holds it to `end`.
-inline PathChannelKeys stage05bRamp(float from, float to, float t0, float t1, float end) {
+WQ_CONTENT PathChannelKeys stage05bRamp(float from, float to, float t0, float t1, float end) {
     const float slope = (to - from) / (t1 - t0);
     PathChannelKeys keys;
     if (t0 > 0.0f) keys.push_back({ 0.0f, from, 0.0f, 0.0f });   // key times must rise
@@ -45,7 +46,7 @@ inline PathChannelKeys stage05bRamp(float from, float to, float t0, float t1, fl
     return keys;
 }
 
-inline PathInput stage05bFlightPath() {   // from high down the street to the hover point
+WQ_CONTENT PathInput stage05bFlightPath() {   // from high down the street to the hover point
     PathInput p;
     p.channel[0] = path_constant(kHoverX, kFlightLast);
     p.channel[1] = stage05bRamp(kGround + 90.0f, kHoverY, kFlightFirst, kFlightLast, kFlightLast);
@@ -54,7 +55,7 @@ inline PathInput stage05bFlightPath() {   // from high down the street to the ho
     return p;
 }
 
-inline PathInput stage05bFallPath() {     // from where it vanishes down onto the street
+WQ_CONTENT PathInput stage05bFallPath() {     // from where it vanishes down onto the street
     const float* from = enemy_b_vanish_point;
     PathInput p;
     p.channel[0] = path_constant(from[0], kFallLast);
@@ -65,7 +66,7 @@ inline PathInput stage05bFallPath() {     // from where it vanishes down onto th
 }
 
 // A still eye at `eye` looking at `at`.
-inline PathInput stage05bStill(const float eye[3], const float at[3], float frames) {
+WQ_CONTENT PathInput stage05bStill(const float eye[3], const float at[3], float frames) {
     PathInput p;
     for (int c = 0; c < 3; ++c) p.channel[c] = path_constant(eye[c], frames);
     for (int c = 0; c < 3; ++c) p.channel[3 + c] = path_constant(at[c], frames);
@@ -73,7 +74,7 @@ inline PathInput stage05bStill(const float eye[3], const float at[3], float fram
     return p;
 }
 
-inline void stage05EnemyBPaths(std::uint32_t file, std::vector<PathInput>& paths) {
+WQ_CONTENT void stage05EnemyBPaths(std::uint32_t file, std::vector<PathInput>& paths) {
     const float eye[3] = { kSquareX, kGround + kEyeHeight, kSquareZ }, ahead[3] = { kSquareX, kGround + 30.0f, kSquareZ - 100.0f };
     const float side[3] = { kSquareX + 45.0f, kGround + 45.0f, kSquareZ - 20.0f }, hover[3] = { kHoverX, kHoverY, kHoverZ };
     path_put_in_file(file, paths, kFlightPath, stage05bFlightPath());

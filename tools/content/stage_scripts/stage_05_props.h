@@ -8,6 +8,7 @@
 // The yard waits for the sign alone (the enemy count it holds): the other props count for
 // nothing the script waits on.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -70,7 +71,7 @@ struct YardProp {
     std::int8_t parameter;     // an item kind, a section limit or a variant
 };
 
-inline const std::vector<YardProp>& yardProps() {
+WQ_CONTENT const std::vector<YardProp>& yardProps() {
     static const std::vector<YardProp> props = {
         // The sign that chooses the way on. The eye at the corridor's mouth looks down on the street:
         // the yard lies 105 to 155 ahead, where the street's floor comes into sight.
@@ -112,7 +113,7 @@ inline const std::vector<YardProp>& yardProps() {
     return props;
 }
 
-inline void loadYardModels(EventAssembler& a) {
+WQ_CONTENT void loadYardModels(EventAssembler& a) {
     a.loadModelGroup(route_prop_model_group);
     a.loadModelGroup(prop_tree_model_group);
     a.loadModelGroup(item_box_model_group);
@@ -154,7 +155,7 @@ inline std::vector<EventAssembler::Label> yardSections(EventAssembler& a, std::u
 }
 
 // The alley, where the shot sign sends the players: a closer, tighter fight than the street's.
-inline const std::vector<Placement>& alleyZombies() {
+WQ_CONTENT const std::vector<Placement>& alleyZombies() {
     static const std::vector<Placement> z = { { -14.0f, 62.0f }, { 14.0f, 66.0f }, { 0.0f, 78.0f }, { -28.0f, 90.0f }, { 28.0f, 94.0f } };
     return z;
 }

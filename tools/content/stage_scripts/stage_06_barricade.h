@@ -4,6 +4,7 @@
 // the zombies behind it break through: the wall bursts toward the eye and lies as rubble, the
 // cut-outs are knocked flat, and the area's zombies come on over the rubble.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -31,7 +32,7 @@ inline constexpr CutoutAt kCutouts[] = { { { -26.0f, 0.0f, -150.0f }, 0x0600 }, 
 
 // The barricade's record (it stands where its models put it: the kind draws from the world's
 // origin) and the cut-outs'.
-inline std::vector<EventAssembler::Label> barricadeRecords(EventAssembler& a) {
+WQ_CONTENT std::vector<EventAssembler::Label> barricadeRecords(EventAssembler& a) {
     const float origin[3] = { 0.0f, 0.0f, 0.0f };
     const std::uint32_t still[3] = { 0, 0, 0 };
     std::vector<EventAssembler::Label> out = { a.propRecord(origin, still, 0, 0, kBarricade) };
@@ -42,14 +43,14 @@ inline std::vector<EventAssembler::Label> barricadeRecords(EventAssembler& a) {
     return out;
 }
 
-inline void loadBarricadeModels(EventAssembler& a) {
+WQ_CONTENT void loadBarricadeModels(EventAssembler& a) {
     a.loadModelGroup(prop_tree_model_group);
     a.loadMotionSet(prop_tree_motion_set);
 }
 
 // The fight's start: the barricade stands before the bars leave, then breaks, and the zombies
 // come through.
-inline void barricadeBreak(EventAssembler& a, const std::vector<EventAssembler::Label>& props,
+WQ_CONTENT void barricadeBreak(EventAssembler& a, const std::vector<EventAssembler::Label>& props,
                            const std::vector<EventAssembler::Label>& zombies) {
     a.spawnKinds(props);
     a.letterbox(kBarsLeave);

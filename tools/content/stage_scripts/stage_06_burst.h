@@ -5,6 +5,7 @@
 // own; typed in time it drops, else it bites. In the second (area 25, where the pack swims: its layout 2) the pack's first three
 // swim in a pool whose surface swells round each of them; typed, they sink.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -35,7 +36,7 @@ constexpr std::int8_t kPackVariant = 1;            // a pack sized and laid out 
 constexpr std::uint32_t kPoolFlag = 94;
 constexpr std::uint32_t kPoolCountInFrames = 50;
 
-inline EventAssembler::Label bloatedRecord(EventAssembler& a, const BurstStart& s) {
+WQ_CONTENT EventAssembler::Label bloatedRecord(EventAssembler& a, const BurstStart& s) {
     spawn_record r{};
     r.type = kZombieType;
     r.position[0] = s.x;
@@ -47,7 +48,7 @@ inline EventAssembler::Label bloatedRecord(EventAssembler& a, const BurstStart& 
     return a.spawnRecord(r, { data });
 }
 
-inline EventAssembler::Label poolPackRecord(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label poolPackRecord(EventAssembler& a) {
     spawn_record r{};
     r.type = pack_object_type;
     r.position[0] = kPoolX;

@@ -5,6 +5,7 @@
 // the street and flies off along it, while groups of them circle a point ahead and dive at the
 // camera one after another until typed down; shot, they tumble into the street.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -37,13 +38,13 @@ constexpr LeaperStart kLeapers[] = {
 };
 constexpr std::uint32_t kLeaperCount = sizeof kLeapers / sizeof kLeapers[0];
 
-inline std::vector<std::uint32_t> leaperWords(const leaper_type_data& d) {
+WQ_CONTENT std::vector<std::uint32_t> leaperWords(const leaper_type_data& d) {
     std::vector<std::uint32_t> words((sizeof d + 3) / 4, 0);
     std::memcpy(words.data(), &d, sizeof d);
     return words;
 }
 
-inline EventAssembler::Label leaperRecord(EventAssembler& a, float x, float y, float z, const leaper_type_data& d) {
+WQ_CONTENT EventAssembler::Label leaperRecord(EventAssembler& a, float x, float y, float z, const leaper_type_data& d) {
     spawn_record r{};
     r.type = leaper_type;
     r.position[0] = x, r.position[1] = y, r.position[2] = z;
@@ -52,13 +53,13 @@ inline EventAssembler::Label leaperRecord(EventAssembler& a, float x, float y, f
 }
 
 // The water's level: a kind-6 record places nothing.
-inline EventAssembler::Label surfaceRecord(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label surfaceRecord(EventAssembler& a) {
     return leaperRecord(a, 0.0f, 0.0f, 0.0f, { kSurface, 0.0f, 0.0f, 0, leaper_kind_setup, 0, 0, 1 });
 }
 
 // A swimmer just under the surface, in the shadow style: it glides 60 frames, hops twice and
 // leaps at the camera over 40 frames.
-inline EventAssembler::Label swimmerRecord(EventAssembler& a, const LeaperStart& s) {
+WQ_CONTENT EventAssembler::Label swimmerRecord(EventAssembler& a, const LeaperStart& s) {
     return leaperRecord(a, s.x, kSurface - 1.0f, -s.ahead, { 0.25f, 0.25f, 3.0f, 0, s.kind, 60, 2, 40 });
 }
 
@@ -69,7 +70,7 @@ constexpr std::uint32_t kCircleGroups = 2;         // the second once the first 
 // The passing flyer: high ahead over the street, flying away along it until it is gone.
 constexpr float kPassX = 12.0f, kPassY = 34.0f, kPassAhead = 160.0f;
 
-inline EventAssembler::Label circleGroupRecord(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label circleGroupRecord(EventAssembler& a) {
     spawn_record r{};
     r.type = flyer_type;
     r.position[0] = kCircleX, r.position[1] = kCircleY, r.position[2] = -kCircleAhead;
@@ -77,7 +78,7 @@ inline EventAssembler::Label circleGroupRecord(EventAssembler& a) {
     return a.kindRecord(r, 0, kCircleVariant);
 }
 
-inline EventAssembler::Label passingRecord(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label passingRecord(EventAssembler& a) {
     spawn_record r{};
     r.type = passing_flyer_type;
     r.position[0] = kPassX, r.position[1] = kPassY, r.position[2] = -kPassAhead;

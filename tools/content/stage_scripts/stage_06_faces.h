@@ -5,6 +5,7 @@
 // again; they stay until the clearing's end flag. Their scripts change the face with op 9; the
 // five blink while they do not talk (those of them that blink at all).
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -31,7 +32,7 @@ struct FacePlace {
 constexpr FacePlace kPlaces[] = { { -985.0f, -494.0f, 0 }, { -990.0f, -458.0f, 1 } };
 constexpr std::uint32_t kPeople = sizeof kPlaces / sizeof kPlaces[0];
 
-inline std::uint32_t facePair(std::int16_t lo, std::int16_t hi) {
+WQ_CONTENT std::uint32_t facePair(std::int16_t lo, std::int16_t hi) {
     return std::uint32_t(std::uint16_t(lo)) | std::uint32_t(std::uint16_t(hi)) << 16;
 }
 
@@ -49,14 +50,14 @@ constexpr FaceActing kSurvivorActing = { survivor_motion_stand, survivor_motion_
 constexpr FaceActing kFigureActing = { vs_motion_idle, vs_motion_turn, 1 };   // blinking again
 
 // Kind 59 flinches, kind 60 shrugs, the others on the host's tree sweat.
-inline FaceActing figureActing(s16 kind) {
+WQ_CONTENT FaceActing figureActing(s16 kind) {
     FaceActing acting = kFigureActing;
     acting.startled = std::int16_t(kind == 59 ? figure_motion_flinch : kind == 60 ? figure_motion_shrug : figure_motion_sweat);
     return acting;
 }
 
 // The script: {op, sub, a, b} commands after the header {-, model option, first motion, clock}.
-inline std::vector<std::uint32_t> faceScript(std::int16_t row, const FaceActing& acting = kSurvivorActing) {
+WQ_CONTENT std::vector<std::uint32_t> faceScript(std::int16_t row, const FaceActing& acting = kSurvivorActing) {
     const std::int16_t startled[4] = { 3, 8, acting.startled, 0 };
     const std::int16_t commands[][4] = {
         { 4, 0, std::int16_t(kStartledAt), 0 },
@@ -81,7 +82,7 @@ inline std::vector<std::uint32_t> faceScript(std::int16_t row, const FaceActing&
     return words;
 }
 
-inline EventAssembler::Label faceRecord(EventAssembler& a, const FacePlace& p, s16 character, const std::vector<std::uint32_t>& words,
+WQ_CONTENT EventAssembler::Label faceRecord(EventAssembler& a, const FacePlace& p, s16 character, const std::vector<std::uint32_t>& words,
                                        std::int16_t endFlag) {
     const EventAssembler::Label script = a.dataWords(words);
     spawn_record r{};
@@ -97,7 +98,7 @@ inline EventAssembler::Label faceRecord(EventAssembler& a, const FacePlace& p, s
     return a.spawnRecord(r, type, { { offsetof(human_script_type_record, script) / 4, script } });
 }
 
-inline std::vector<EventAssembler::Label> facePeopleRecords(EventAssembler& a, std::int16_t endFlag) {
+WQ_CONTENT std::vector<EventAssembler::Label> facePeopleRecords(EventAssembler& a, std::int16_t endFlag) {
     std::vector<EventAssembler::Label> out;
     for (const FacePlace& p : kPlaces) {
         const face_person_def& who = face_people[p.person];
@@ -111,7 +112,7 @@ inline std::vector<EventAssembler::Label> facePeopleRecords(EventAssembler& a, s
 }
 
 // The groups of the five and the host's motions they play.
-inline void loadFigureFaces(EventAssembler& a) {
+WQ_CONTENT void loadFigureFaces(EventAssembler& a) {
     for (const figure_face_def& who : figure_faces) a.loadModelGroup(who.group);
     a.loadMotionSet(vs_presenter_motion_set);
 }

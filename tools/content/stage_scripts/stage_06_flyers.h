@@ -4,6 +4,7 @@
 // it tumbles down in a cloud of feathers. The flock is three creatures of the diving layout
 // that needs no path (layout 0, group index 0), each with its own word.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,7 +31,7 @@ struct FlyerStart {
 constexpr FlyerStart kFlock[] = { { -30.0f, 85.0f, 120.0f }, { 28.0f, 95.0f, 140.0f }, { 0.0f, 105.0f, 160.0f } };
 constexpr std::uint32_t kFlyerCount = sizeof kFlock / sizeof kFlock[0];
 
-inline EventAssembler::Label flyerRecord(EventAssembler& a, const FlyerStart& s) {
+WQ_CONTENT EventAssembler::Label flyerRecord(EventAssembler& a, const FlyerStart& s) {
     spawn_record r{};
     r.type = diver_type;
     r.position[0] = s.x, r.position[1] = s.y, r.position[2] = -s.ahead;

@@ -1,6 +1,7 @@
 // Story stage 6's mounted boss passing by: its record and its area (the paths and the story in
 // stage_06_mount_intro_paths.h).
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -15,7 +16,7 @@
 
 namespace wqcontent::stage06intro {
 
-inline EventAssembler::Label introBossRecord(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label introBossRecord(EventAssembler& a) {
     spawn_record r{};
     r.type = mounted_boss_object_type;
     for (int c = 0; c < 3; ++c) r.position[c] = kStart[c];

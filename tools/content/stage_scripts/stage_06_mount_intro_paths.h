@@ -7,6 +7,7 @@
 // path 292 and its rider talks; then to path 50 (the corridor's flight), where it flies ahead
 // on path 291 and turns away, and frame 330 of path 50 ends it.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -38,17 +39,17 @@ constexpr float kEye[3] = { -455.0f, 138.0f, 265.0f };
 constexpr float kAhead = 90.0f;                    // the boss ahead of the eye on paths 291 and 292
 
 // The yaw (angle16) that faces a mover along (dx, dz): yaw 0 looks along -z, 0xC000 along +x.
-inline float introYaw(float dx, float dz) {
+WQ_CONTENT float introYaw(float dx, float dz) {
     const float turn = std::atan2(-dx, -dz) / (2.0f * 3.14159265f) * 65536.0f;
     return turn < 0.0f ? turn + 65536.0f : turn;
 }
 
 // Straight lines through (time, value) keys; the value is held before the first and after the last.
-inline PathChannelKeys introLine(std::initializer_list<std::pair<float, float>> points) {
+WQ_CONTENT PathChannelKeys introLine(std::initializer_list<std::pair<float, float>> points) {
     return stage04ride::rideLine(points);
 }
 
-inline PathInput introFlightPath() {
+WQ_CONTENT PathInput introFlightPath() {
     PathInput p;
     for (int c = 0; c < 3; ++c)
         p.channel[c] = introLine({ { 0.0f, kStart[c] }, { float(kReturnFrame), kStart[c] }, { kHangFrame, kHang[c] },
@@ -63,7 +64,7 @@ inline PathInput introFlightPath() {
 }
 
 // The view: the eye still, turning to keep the boss in sight.
-inline PathInput introViewPath() {
+WQ_CONTENT PathInput introViewPath() {
     PathInput p = introFlightPath();
     for (int c = 0; c < 3; ++c) p.channel[c] = path_constant(kEye[c], kGoneFrame);
     const PathInput boss = introFlightPath();
@@ -73,7 +74,7 @@ inline PathInput introViewPath() {
 }
 
 // Path 292: ahead of path 49's eye as it comes to rest, facing it (the same keys, kAhead on).
-inline PathInput introRestPath() {
+WQ_CONTENT PathInput introRestPath() {
     using namespace stage04ride;
     const float driveEnd = -kFlightSpeed * kDriveFrames;
     PathInput p;
@@ -88,7 +89,7 @@ inline PathInput introRestPath() {
 }
 
 // Path 291: ahead of path 50's eye down the corridor; from frame 240 it turns and pulls away.
-inline PathInput introFlyPath() {
+WQ_CONTENT PathInput introFlyPath() {
     const float speed = 900.0f / kCorridorFlightFrames, end = float(kEndFrame) + 10.0f;
     PathInput p;
     p.channel[0] = introLine({ { 0.0f, -8.0f }, { 240.0f, 8.0f } });
@@ -101,7 +102,7 @@ inline PathInput introFlyPath() {
     return p;
 }
 
-inline void stage06IntroPaths(std::uint32_t file, std::vector<PathInput>& paths) {
+WQ_CONTENT void stage06IntroPaths(std::uint32_t file, std::vector<PathInput>& paths) {
     path_put_in_file(file, paths, kViewPath, introViewPath());
     path_put_in_file(file, paths, kFlightPath, introFlightPath());
     path_put_in_file(file, paths, kRestBossPath, introRestPath());

@@ -4,6 +4,7 @@
 // own area turns the view to its path (stage_06_mounted_boss_paths.h), where the fighting
 // boss flies in from the same ridge.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -22,7 +23,7 @@ constexpr std::uint32_t kEndPath = stage06mount::kViewPath;   // the fight's vie
 constexpr float kPlace[3] = { -1180.0f, 55.0f, -540.0f };
 constexpr std::uint32_t kFacingEye = 0xC000;
 
-inline EventAssembler::Label sceneryRecord(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label sceneryRecord(EventAssembler& a) {
     spawn_record r{};
     r.type = mounted_boss_object_type;
     for (int c = 0; c < 3; ++c) r.position[c] = kPlace[c];

@@ -8,6 +8,7 @@
 // the view then goes to path 357, whose first frame ends the boss and the giant's remains, and
 // the tally ends the stage.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -33,7 +34,7 @@ constexpr std::uint16_t kGiantHitPoints = 40;      // it falls when the boss is 
 constexpr std::uint32_t kGiantType = 0x23;
 constexpr std::int8_t kGiantVariant = 0, kBossVariant = 1;
 
-inline EventAssembler::Label giantRecord(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label giantRecord(EventAssembler& a) {
     spawn_record r{};
     r.type = kGiantType;
     for (int c = 0; c < 3; ++c) r.position[c] = kGiantPlace[c];
@@ -41,7 +42,7 @@ inline EventAssembler::Label giantRecord(EventAssembler& a) {
     return a.spawnRecord(r, { std::uint32_t(std::uint8_t(kGiantVariant)) << 8, kEndPath << 16, 0 });
 }
 
-inline EventAssembler::Label mountedBossRecord(EventAssembler& a, EventAssembler::Label giant) {
+WQ_CONTENT EventAssembler::Label mountedBossRecord(EventAssembler& a, EventAssembler::Label giant) {
     spawn_record r{};
     r.type = mounted_boss_object_type;
     mounted_boss_type_record t{};

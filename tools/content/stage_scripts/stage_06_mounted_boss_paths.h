@@ -9,6 +9,7 @@
 // raises a cloud that grows and fades along path 361. Files 6 and 16 hold them, and the boss's passing appearance
 // earlier in the stage (stage_06_mount_intro.h) has its paths put with them.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -32,7 +33,7 @@ constexpr float kBossPlace[3] = { -1054.0f, 30.0f, -479.1f };    // where the bo
 constexpr float kRunLengths[2] = { 130.0f, 120.0f };
 
 // A channel through the given (time, value) keys, straight between them.
-inline PathChannelKeys mountLine(std::initializer_list<std::pair<float, float>> points) {
+WQ_CONTENT PathChannelKeys mountLine(std::initializer_list<std::pair<float, float>> points) {
     PathChannelKeys keys;
     const std::vector<std::pair<float, float>> p(points);
     for (std::size_t i = 0; i < p.size(); ++i) {
@@ -43,7 +44,7 @@ inline PathChannelKeys mountLine(std::initializer_list<std::pair<float, float>> 
     return keys;
 }
 
-inline PathInput mountStill(const float eye[3], const float at[3], float frames) {
+WQ_CONTENT PathInput mountStill(const float eye[3], const float at[3], float frames) {
     PathInput p;
     for (int c = 0; c < 3; ++c) p.channel[c] = path_constant(eye[c], frames);
     for (int c = 0; c < 3; ++c) p.channel[3 + c] = path_constant(at[c], frames);
@@ -51,7 +52,7 @@ inline PathInput mountStill(const float eye[3], const float at[3], float frames)
     return p;
 }
 
-inline PathInput mountFlightPath() {   // from high over the trees to its place beside the giant
+WQ_CONTENT PathInput mountFlightPath() {   // from high over the trees to its place beside the giant
     PathInput p;
     p.channel[0] = mountLine({ { 0.0f, -1250.0f }, { 500.0f, -1120.0f }, { kFlightLast, kBossPlace[0] } });
     p.channel[1] = mountLine({ { 0.0f, 110.0f }, { 500.0f, 60.0f }, { kFlightLast, kBossPlace[1] } });
@@ -63,7 +64,7 @@ inline PathInput mountFlightPath() {   // from high over the trees to its place 
 // The introduction's view: a slow push in on the boss from behind its left shoulder, the giant
 // beyond it (the giant stands between the boss and the clearing's eye, and from that side hid
 // all but the rider; the corridor's flight, the file's default, looked down the street instead).
-inline PathInput mountCaptionPath() {
+WQ_CONTENT PathInput mountCaptionPath() {
     const float from[3] = { -1112.0f, 50.0f, -428.0f }, to[3] = { -1100.0f, 44.0f, -442.0f };
     PathInput p;
     for (int c = 0; c < 3; ++c) p.channel[c] = mountLine({ { 0.0f, from[c] }, { kCaptionFrames, to[c] } });
@@ -75,7 +76,7 @@ inline PathInput mountCaptionPath() {
 // Segment s: from one point of a ring round the giant, through a second at the rest time, to a
 // third at the end time; the retreats (27..29) draw back behind the giant, the recoils (30..32)
 // swing wide.
-inline PathInput mountSegmentPath(std::uint32_t s) {
+WQ_CONTENT PathInput mountSegmentPath(std::uint32_t s) {
     const mounted_boss_segment_row& row = mounted_boss_segments[s % mounted_boss_segment_rows];
     const float a = row.end_time, b = row.rest_time;
     const float r = s % 33 >= 27 && s % 33 <= 29 ? 20.0f : s % 33 >= 30 ? 42.0f : 34.0f;
@@ -99,7 +100,7 @@ inline PathInput mountSegmentPath(std::uint32_t s) {
 }
 
 // Attack run i: from high and far ahead of the eye down at it, off to one side or the other.
-inline PathInput mountAttackPath(std::uint32_t i) {
+WQ_CONTENT PathInput mountAttackPath(std::uint32_t i) {
     const float n = kRunLengths[i], side = i == 0 ? -12.0f : 14.0f;
     PathInput p;
     p.channel[0] = mountLine({ { 0.0f, side }, { n, 0.0f } });
@@ -109,7 +110,7 @@ inline PathInput mountAttackPath(std::uint32_t i) {
     return p;
 }
 
-inline PathInput mountDustPath() {   // scale on channels 0..2, the fade on 3
+WQ_CONTENT PathInput mountDustPath() {   // scale on channels 0..2, the fade on 3
     PathInput p;
     for (int c = 0; c < 3; ++c) p.channel[c] = mountLine({ { 0.0f, 1.0f }, { 80.0f, 4.0f } });
     p.channel[3] = mountLine({ { 0.0f, 0.0f }, { 80.0f, 1.0f } });
@@ -117,7 +118,7 @@ inline PathInput mountDustPath() {   // scale on channels 0..2, the fade on 3
     return p;
 }
 
-inline void stage06MountedBossPaths(std::uint32_t file, std::vector<PathInput>& paths) {
+WQ_CONTENT void stage06MountedBossPaths(std::uint32_t file, std::vector<PathInput>& paths) {
     path_put_in_file(file, paths, kViewPath, mountStill(kEye, kLookAt, kViewFrames));
     path_put_in_file(file, paths, kEndPath, mountStill(kEye, kLookAt, 1200.0f));
     path_put_in_file(file, paths, kFlightPath, mountFlightPath());

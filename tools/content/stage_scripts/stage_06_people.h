@@ -8,6 +8,7 @@
 // the eye and pounces unless its word is typed first. The area ends, and the stage goes on to
 // the mounted boss, once the critter has gone and both people have had their end flags.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -68,11 +69,11 @@ inline constexpr PersonCommand kScript[] = {
 };
 inline constexpr std::uint32_t kScriptCommands = sizeof kScript / sizeof kScript[0];
 
-inline std::uint32_t personPair(std::int16_t lo, std::int16_t hi) {
+WQ_CONTENT std::uint32_t personPair(std::int16_t lo, std::int16_t hi) {
     return std::uint32_t(std::uint16_t(lo)) | std::uint32_t(std::uint16_t(hi)) << 16;
 }
 
-inline EventAssembler::Label sceneHumanRecord(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label sceneHumanRecord(EventAssembler& a) {
     spawn_record r{};
     r.type = human_object_type;
     for (int c = 0; c < 3; ++c) r.position[c] = kScenePlace[c];
@@ -92,7 +93,7 @@ inline EventAssembler::Label sceneHumanRecord(EventAssembler& a) {
     return a.spawnRecord(r, words);
 }
 
-inline EventAssembler::Label bystanderRecord(EventAssembler& a, const Bystander& b, s16 character) {
+WQ_CONTENT EventAssembler::Label bystanderRecord(EventAssembler& a, const Bystander& b, s16 character) {
     spawn_record r{};
     r.type = human_object_type;
     r.position[0] = b.x, r.position[2] = b.z;
@@ -112,7 +113,7 @@ inline EventAssembler::Label bystanderRecord(EventAssembler& a, const Bystander&
     return a.spawnRecord(r, words);
 }
 
-inline EventAssembler::Label scriptedHumanRecord(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label scriptedHumanRecord(EventAssembler& a) {
     std::vector<std::uint32_t> script = { personPair(0, 2), personPair(survivor_motion_stand, 0) };
     for (const PersonCommand& c : kScript) {
         script.push_back(personPair(c.op, c.sub));
@@ -134,7 +135,7 @@ inline EventAssembler::Label scriptedHumanRecord(EventAssembler& a) {
 
 // The critter's type data: its model, first motion, the wait for the path's moment and an empty
 // command list, so that it decides by itself from then on.
-inline EventAssembler::Label critterRecord(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label critterRecord(EventAssembler& a) {
     spawn_record r{};
     r.type = critter_object_type;
     for (int c = 0; c < 3; ++c) r.position[c] = kCritterPlace[c];

@@ -8,6 +8,7 @@
 //   down over the field, then attack; a new word set after each pair's first 80 frames;
 // - the quick ones (area 23): pairs, a new word set after each pair's first 20 frames.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -27,7 +28,7 @@ inline constexpr std::uint32_t kQuickWait = 20;
 
 // A zombie facing the camera down the street: its kind, the state it starts in, the state that
 // follows a scripted start, and that start's parameters.
-inline EventAssembler::Label drillZombie(EventAssembler& a, float x, float ahead, std::uint32_t kind, std::uint32_t state,
+WQ_CONTENT EventAssembler::Label drillZombie(EventAssembler& a, float x, float ahead, std::uint32_t kind, std::uint32_t state,
                                          std::uint32_t next = 0, std::vector<std::uint32_t> params = {}) {
     spawn_record r{};
     r.type = stage16::kZombieType;
@@ -41,12 +42,12 @@ inline EventAssembler::Label drillZombie(EventAssembler& a, float x, float ahead
 }
 
 // A kind-0 zombie that walks in for a time (state 14), then comes on (state 1).
-inline EventAssembler::Label walkerZombie(EventAssembler& a, float x, float ahead) {
+WQ_CONTENT EventAssembler::Label walkerZombie(EventAssembler& a, float x, float ahead) {
     return drillZombie(a, x, ahead, 0, 14, 1, { kWalkFrames });
 }
 
 // A stooped zombie (kind 6) that comes straight on (state 1).
-inline EventAssembler::Label stoopedZombie(EventAssembler& a, float x, float ahead) {
+WQ_CONTENT EventAssembler::Label stoopedZombie(EventAssembler& a, float x, float ahead) {
     return drillZombie(a, x, ahead, std::uint32_t(zombie_kind6), 1);
 }
 
@@ -106,7 +107,7 @@ struct TimedPairWave {
 };
 
 // The area's script, or false for an area these drills do not play.
-inline bool drillAreaScript(EventAssembler& a, std::uint32_t area, EventAssembler::Label& out) {
+WQ_CONTENT bool drillAreaScript(EventAssembler& a, std::uint32_t area, EventAssembler::Label& out) {
     if (area == kHundredArea) out = drillArea(a, HundredWave{});
     else if (area == kSteadyArea) out = drillArea(a, SteadyWave{});
     else if (area == kWalkersArea) out = drillArea(a, TimedPairWave{ true, kWalkersWait });

@@ -10,6 +10,7 @@
 // (type 0x1a) that loses the drill when one walks past it; areas 3, 13, 21 and 23 are in
 // stage_07_drill_areas.h.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -31,7 +32,7 @@ inline constexpr std::uint32_t kPlayOverFlag = 0xF2;
 inline constexpr std::uint32_t kLineEnemies = 12;     // in each of the spawner's two lists
 inline constexpr float kLineZ = -30.0f;               // a zombie past this line loses the drill
 
-inline EventAssembler::Label menuArea(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label menuArea(EventAssembler& a) {
     spawn_record r{};
     r.type = kDrillType;
     const EventAssembler::Label menu = a.spawnRecord(r, { 0, 0 });
@@ -44,7 +45,7 @@ inline EventAssembler::Label menuArea(EventAssembler& a) {
 
 // Zombies in pairs down the street until the controller (of the drills, or another mode's
 // of the same form) ends the play.
-inline EventAssembler::Label pairArea(EventAssembler& a, std::uint32_t controllerType = kDrillType) {
+WQ_CONTENT EventAssembler::Label pairArea(EventAssembler& a, std::uint32_t controllerType = kDrillType) {
     const EventAssembler::Label end = a.label();
     const EventAssembler::Label controller = stage16::controllerRecord(a, controllerType, 1, end);
     const EventAssembler::Label left = stage16::zombie(a, -18.0f, 70.0f);
@@ -66,7 +67,7 @@ inline EventAssembler::Label pairArea(EventAssembler& a, std::uint32_t controlle
 
 // One zombie at a time from the pacing object across the street; when every one of them has
 // fallen the play is over.
-inline EventAssembler::Label lineArea(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label lineArea(EventAssembler& a) {
     const EventAssembler::Label end = a.label();
     const EventAssembler::Label controller = stage16::controllerRecord(a, kDrillType, 1, end);
     const EventAssembler::Label groups = a.dataWords({ spawn_list_end });
@@ -100,7 +101,7 @@ inline EventAssembler::Label lineArea(EventAssembler& a) {
     return a.sectionList({ start, start });
 }
 
-inline bool isPairArea(std::uint32_t area) {
+WQ_CONTENT bool isPairArea(std::uint32_t area) {
     for (std::uint32_t p : kPairAreas)
         if (p == area) return true;
     return false;
@@ -112,7 +113,7 @@ inline bool isPairArea(std::uint32_t area) {
 
 namespace wqcontent::stage07 {
 
-inline StageFile stageFile() {
+WQ_CONTENT StageFile stageFile() {
     EventAssembler a;
     std::vector<EventAssembler::Label> areas;
     for (std::uint32_t area = 0; area <= kLastArea; ++area) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "content_linkage.h"
 #include "../event_assembler.h"
 #include "stage_blocks.h"
 #include "stage_file.h"
@@ -28,14 +29,14 @@ inline constexpr std::uint32_t kTypingOn = 6;   // letterbox phase: no bars, sho
 inline constexpr std::uint32_t kDemoFrames = 300;   // the demonstration's walk and strike
 inline constexpr std::uint32_t kKeyboardReadyFrames = 180;   // the 3D keyboard slides in and opens
 
-inline EventAssembler::Label tutorialObject(EventAssembler& a, std::uint16_t subMode) {
+WQ_CONTENT EventAssembler::Label tutorialObject(EventAssembler& a, std::uint16_t subMode) {
     spawn_record r{};
     r.type = kTutorialType;
     r.spawn_value = subMode;
     return a.spawnRecord(r, { 0, 0 });
 }
 
-inline EventAssembler::Label opening(EventAssembler& a, std::uint16_t subMode) {
+WQ_CONTENT EventAssembler::Label opening(EventAssembler& a, std::uint16_t subMode) {
     const EventAssembler::Label object = tutorialObject(a, subMode);
     const EventAssembler::Label start = a.here();
     a.loadModelGroup(kKeyboardModelGroup);
@@ -46,7 +47,7 @@ inline EventAssembler::Label opening(EventAssembler& a, std::uint16_t subMode) {
     return start;
 }
 
-inline EventAssembler::Label halted(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label halted(EventAssembler& a) {
     const EventAssembler::Label l = a.here();
     a.halt();
     return l;
@@ -54,18 +55,18 @@ inline EventAssembler::Label halted(EventAssembler& a) {
 
 // One drill round: the drill's flag, then the wait for the group's end (flag 6 stays up for
 // two frames, so a short wait keeps the next round from seeing it).
-inline void drillRound(EventAssembler& a) {
+WQ_CONTENT void drillRound(EventAssembler& a) {
     a.setFlag(kDrill);
     a.waitFlag(kGroupDone);
     a.waitFrames(3);
 }
 
-inline void partEnd(EventAssembler& a) {
+WQ_CONTENT void partEnd(EventAssembler& a) {
     a.setFlag(kPartEnded);
     a.halt();
 }
 
-inline EventAssembler::Label leaveLesson(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label leaveLesson(EventAssembler& a) {
     const EventAssembler::Label l = a.here();
     a.setFlag(kGiveUp);
     partEnd(a);
@@ -74,7 +75,7 @@ inline EventAssembler::Label leaveLesson(EventAssembler& a) {
 
 // Lesson 0's parts: the demonstration, the home row shown whole with the guide's hands on it
 // and then typed twice, and the key groups.
-inline EventAssembler::Label keyGroups(EventAssembler& a, bool showFirst) {
+WQ_CONTENT EventAssembler::Label keyGroups(EventAssembler& a, bool showFirst) {
     const EventAssembler::Label l = a.here();
     a.setFlag(kResetStats);
     if (showFirst) {
@@ -100,7 +101,7 @@ inline EventAssembler::Label keyGroups(EventAssembler& a, bool showFirst) {
 // keys (the results go back to the mark) until the round passes; then, in the sections that
 // have them, the zombie phase: zombies carrying the section's keys walk in until the number has
 // come and fallen.
-inline EventAssembler::Label letters(EventAssembler& a, bool zombies) {
+WQ_CONTENT EventAssembler::Label letters(EventAssembler& a, bool zombies) {
     const EventAssembler::Label l = a.here();
     a.setFlag(kResetStats);
     a.setFlag(kNoGrade);
@@ -124,7 +125,7 @@ inline EventAssembler::Label letters(EventAssembler& a, bool zombies) {
 // Lesson 1's review of every key: the drill asks for Enter once (and lowers its flag without
 // ending a group), so the script waits for that prompt to be answered, then sends the zombies
 // carrying all the keys.
-inline EventAssembler::Label enterThenZombies(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label enterThenZombies(EventAssembler& a) {
     const EventAssembler::Label l = a.here();
     a.setFlag(kResetStats);
     a.setFlag(kDrill);
@@ -137,19 +138,19 @@ inline EventAssembler::Label enterThenZombies(EventAssembler& a) {
     return l;
 }
 
-inline EventAssembler::Label menuArea(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label menuArea(EventAssembler& a) {
     const EventAssembler::Label start = opening(a, 0);
     return a.sectionList({ start, start });
 }
 
-inline EventAssembler::Label lesson0(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label lesson0(EventAssembler& a) {
     std::vector<EventAssembler::Label> s = { opening(a, 1), halted(a), keyGroups(a, true) };
     for (int section = 3; section <= 5; ++section) s.push_back(keyGroups(a, false));
     s.push_back(leaveLesson(a));   // 6: the last item
     return a.sectionList(s);
 }
 
-inline EventAssembler::Label lesson1(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label lesson1(EventAssembler& a) {
     std::vector<EventAssembler::Label> s = { opening(a, 2), halted(a) };
     for (int section = 2; section <= 4; ++section) s.push_back(letters(a, true));
     s.push_back(enterThenZombies(a));   // 5
@@ -160,7 +161,7 @@ inline EventAssembler::Label lesson1(EventAssembler& a) {
 
 // Lesson 2's demonstration: a zombie walks up to the camera and strikes; the captions hide while
 // it plays (flag 7), and its strike ends the show.
-inline EventAssembler::Label demonstration(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label demonstration(EventAssembler& a) {
     const EventAssembler::Label l = a.here();
     a.waitFrames(kKeyboardReadyFrames);   // the figures go when the keyboard is not ready
     a.setFlag(kDemo);
@@ -179,7 +180,7 @@ inline constexpr std::uint32_t kTryWordSource = 200;   // the word drill's first
 inline constexpr std::uint16_t kTryHitPoints = 10;     // as the word drill's zombies
 inline constexpr float kTryPlaces[3][2] = { { 0.0f, 34.0f }, { -9.0f, 40.0f }, { 9.0f, 40.0f } };   // x, z
 
-inline EventAssembler::Label tryZombie(EventAssembler& a, const float place[2]) {
+WQ_CONTENT EventAssembler::Label tryZombie(EventAssembler& a, const float place[2]) {
     spawn_record r{};
     r.type = kZombieType;
     r.position[0] = place[0];
@@ -189,7 +190,7 @@ inline EventAssembler::Label tryZombie(EventAssembler& a, const float place[2]) 
     return a.spawnRecord(r, { typeDataHead(kZombieKind, kZombieVariant, kStateApproach, 0) });
 }
 
-inline EventAssembler::Label zombieTry(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label zombieTry(EventAssembler& a) {
     const EventAssembler::Label one = tryZombie(a, kTryPlaces[0]);
     const EventAssembler::Label two = tryZombie(a, kTryPlaces[1]), three = tryZombie(a, kTryPlaces[2]);
     const EventAssembler::Label l = a.here();
@@ -205,7 +206,7 @@ inline EventAssembler::Label zombieTry(EventAssembler& a) {
     return l;
 }
 
-inline EventAssembler::Label lesson2(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label lesson2(EventAssembler& a) {
     return a.sectionList({ opening(a, 3), halted(a), demonstration(a), zombieTry(a), zombieTry(a), leaveLesson(a),
                            leaveLesson(a) });
 }
@@ -213,7 +214,7 @@ inline EventAssembler::Label lesson2(EventAssembler& a) {
 // Lesson 3: the settings (section 1), the word drill with the chosen settings (section 2: its
 // zombie phase until the chosen number has come and fallen), whose end goes back to the
 // settings, and the settings' last row, which leaves (section 3).
-inline EventAssembler::Label lesson3(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label lesson3(EventAssembler& a) {
     const EventAssembler::Label words = a.here();
     a.setFlag(kResetStats);
     a.letterbox(kTypingOn);   // the zombies' words take keys
@@ -223,7 +224,7 @@ inline EventAssembler::Label lesson3(EventAssembler& a) {
     return a.sectionList({ opening(a, 4), halted(a), words, leaveLesson(a) });
 }
 
-inline StageFile stageFile() {
+WQ_CONTENT StageFile stageFile() {
     EventAssembler a;
     std::vector<EventAssembler::Label> areas;
     for (std::uint32_t area = 0; area <= kLastArea; ++area) {

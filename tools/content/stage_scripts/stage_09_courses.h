@@ -5,6 +5,7 @@
 // over, and zombies in pairs down the street until then; the ending raises flag 0xF5, on which
 // the controller shows the results and returns to the carousel.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,7 +22,7 @@ inline constexpr std::uint32_t kCourseAreas[] = { 1, 3, 5 };
 inline constexpr std::uint32_t kLastArea = 5;
 inline constexpr std::uint32_t kCourseType = 0x70;
 
-inline EventAssembler::Label carouselArea(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label carouselArea(EventAssembler& a) {
     spawn_record r{};
     r.type = kCourseType;
     const EventAssembler::Label carousel = a.spawnRecord(r, { 0, 0 });
@@ -32,7 +33,7 @@ inline EventAssembler::Label carouselArea(EventAssembler& a) {
     return a.sectionList({ start, start });
 }
 
-inline StageFile stageFile() {
+WQ_CONTENT StageFile stageFile() {
     EventAssembler a;
     std::vector<EventAssembler::Label> areas;
     for (std::uint32_t area = 0; area <= kLastArea; ++area) {

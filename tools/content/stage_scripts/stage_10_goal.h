@@ -8,6 +8,7 @@
 // the controller's clear phase goes on to the tally and the menu. Zombies come down the street
 // in pairs until the course ends.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -42,7 +43,7 @@ inline constexpr std::uint16_t kGiantHitPoints = 60;
 
 // The sequence giant, standing in the street in front of the players. Its type data: byte 1
 // the variant, and no camera path that ends it.
-inline EventAssembler::Label giant(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label giant(EventAssembler& a) {
     spawn_record r{};
     r.type = kGiantType;
     r.position[2] = -kGiantAhead;
@@ -51,14 +52,14 @@ inline EventAssembler::Label giant(EventAssembler& a) {
     return a.spawnRecord(r, { kGiantVariant << 8, 0xFFFFu << 16, 0 });
 }
 
-inline EventAssembler::Label controllerRecord(EventAssembler& a, std::uint16_t mode, EventAssembler::Label ending) {
+WQ_CONTENT EventAssembler::Label controllerRecord(EventAssembler& a, std::uint16_t mode, EventAssembler::Label ending) {
     spawn_record r{};
     r.type = kGoalType;
     r.hit_points = mode;
     return a.spawnRecord(r, { 0, 0 }, { { 0, ending } });
 }
 
-inline EventAssembler::Label menuArea(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label menuArea(EventAssembler& a) {
     const EventAssembler::Label nowhere = a.label();
     const EventAssembler::Label menu = controllerRecord(a, 0, nowhere);
     const EventAssembler::Label start = a.here();
@@ -69,7 +70,7 @@ inline EventAssembler::Label menuArea(EventAssembler& a) {
     return a.sectionList({ start, start });
 }
 
-inline EventAssembler::Label courseArea(EventAssembler& a, bool with_giant, const float (&ahead)[2]) {
+WQ_CONTENT EventAssembler::Label courseArea(EventAssembler& a, bool with_giant, const float (&ahead)[2]) {
     const EventAssembler::Label end = a.label();
     const EventAssembler::Label controller = controllerRecord(a, 1, end);
     const EventAssembler::Label boss = with_giant ? giant(a) : EventAssembler::Label{};
@@ -99,7 +100,7 @@ inline EventAssembler::Label courseArea(EventAssembler& a, bool with_giant, cons
     return a.sectionList({ start, start });
 }
 
-inline StageFile stageFile() {
+WQ_CONTENT StageFile stageFile() {
     EventAssembler a;
     std::vector<EventAssembler::Label> areas;
     for (std::uint32_t area = 0; area <= kLastArea; ++area) {

@@ -2,6 +2,7 @@
 // eye glides in toward the three zombies for 60 frames, where the path ends and the scene holds
 // the camera.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,12 +17,12 @@ constexpr float kTimelineGlideFrames = 60.0f;
 constexpr float kTimelinePathFrames = kTimelineGlideFrames;
 
 // From `from` to `to` over the glide, easing into its end.
-inline PathChannelKeys timelineGlide(float from, float to) {
+WQ_CONTENT PathChannelKeys timelineGlide(float from, float to) {
     const float slope = (to - from) / kTimelineGlideFrames;
     return { { 0.0f, from, slope, slope }, { kTimelineGlideFrames, to, 0.0f, slope } };
 }
 
-inline PathInput timelineCameraPath() {
+WQ_CONTENT PathInput timelineCameraPath() {
     PathInput p;
     p.channel[0] = timelineGlide(4.0f, 0.0f);          // eye
     p.channel[1] = timelineGlide(14.0f, 9.0f);
@@ -33,7 +34,7 @@ inline PathInput timelineCameraPath() {
     return p;
 }
 
-inline void stage12TimelinePaths(std::uint32_t file, std::vector<PathInput>& paths) {
+WQ_CONTENT void stage12TimelinePaths(std::uint32_t file, std::vector<PathInput>& paths) {
     path_put_in_file(file, paths, kTimelinePath, timelineCameraPath());
 }
 

@@ -2,6 +2,7 @@
 // the players (0 player 0 alone, 1 player 1 alone, 2 both), so the three areas exist; each
 // only halts.
 #pragma once
+#include "../content_linkage.h"
 
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace wqcontent::stage13 {
 
 inline constexpr std::uint32_t kAreaCount = 3;
 
-inline StageFile stageFile() {
+WQ_CONTENT StageFile stageFile() {
     EventAssembler a;
     std::vector<EventAssembler::Label> areas;
     for (std::uint32_t area = 0; area < kAreaCount; ++area) areas.push_back(unusedArea(a));

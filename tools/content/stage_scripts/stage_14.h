@@ -1,6 +1,7 @@
 // Stage 14's event file: the first attract scene. The camera comes down over the corridor's
 // mouth and flies up the street through six zombies shambling toward it.
 #pragma once
+#include "../content_linkage.h"
 
 #include "scenery_tables.h"
 #include "../attract_paths.h"
@@ -8,7 +9,7 @@
 
 namespace wqcontent::stage14 {
 
-inline StageFile stageFile() {
+WQ_CONTENT StageFile stageFile() {
     attract::Scene scene;
     scene.scenery = scenery_stage0_street;
     scene.pathFile = kAttractPathFile;

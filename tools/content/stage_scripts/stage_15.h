@@ -1,6 +1,7 @@
 // Stage 15's event file: the second attract scene. After its opening wipe the camera sweeps low
 // across the lamp-lit yard, where zombies turn toward it and come on.
 #pragma once
+#include "../content_linkage.h"
 
 #include "scenery_tables.h"
 #include "../attract_paths.h"
@@ -9,7 +10,7 @@
 
 namespace wqcontent::stage15 {
 
-inline StageFile stageFile() {
+WQ_CONTENT StageFile stageFile() {
     attract::Scene scene;
     scene.scenery = scenery_stage0_yard;
     scene.pathFile = kAttract2PathFile;

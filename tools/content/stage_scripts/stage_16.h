@@ -9,6 +9,7 @@
 // result and returns to the hub. The timed games' zombies come down the street in pairs until
 // the play ends.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -38,14 +39,14 @@ inline constexpr std::uint32_t kBarsLeave = 1, kBarsCome = 3;
 inline constexpr std::uint32_t kFacingTheCamera = 0x8000;
 inline constexpr std::uint32_t kCameraNextNow = 1, kCameraOneFinished = 0xFFFFFFFFu;   // -1 from the busy count
 
-inline std::uint32_t corridorPath() {
+WQ_CONTENT std::uint32_t corridorPath() {
     std::uint32_t id = 0;
     for (std::uint32_t f = 1; f < kCorridorPathFile; ++f) id += path_paths_per_file[f];
     return id;
 }
 
 // The street, its zombies' models and a still camera: at the street's head, or on `path`.
-inline void streetSetUp(EventAssembler& a, std::uint32_t path = corridorPath()) {
+WQ_CONTENT void streetSetUp(EventAssembler& a, std::uint32_t path = corridorPath()) {
     a.loadModelGroup(zombie_group);
     a.loadMotionSet(motion_set_zombie);
     a.sceneryPreload(scenery_stage0_street);
@@ -57,7 +58,7 @@ inline void streetSetUp(EventAssembler& a, std::uint32_t path = corridorPath()) 
 }
 
 // A controller's record: its parameter, and the continuation the script resumes at.
-inline EventAssembler::Label controllerRecord(EventAssembler& a, std::uint32_t type, std::uint16_t parameter,
+WQ_CONTENT EventAssembler::Label controllerRecord(EventAssembler& a, std::uint32_t type, std::uint16_t parameter,
                                               EventAssembler::Label ending) {
     spawn_record r{};
     r.type = type;
@@ -65,7 +66,7 @@ inline EventAssembler::Label controllerRecord(EventAssembler& a, std::uint32_t t
     return a.spawnRecord(r, { 0, 0 }, { { 0, ending } });
 }
 
-inline EventAssembler::Label zombie(EventAssembler& a, float x, float ahead) {
+WQ_CONTENT EventAssembler::Label zombie(EventAssembler& a, float x, float ahead) {
     spawn_record r{};
     r.type = kZombieType;
     r.position[0] = x;
@@ -76,7 +77,7 @@ inline EventAssembler::Label zombie(EventAssembler& a, float x, float ahead) {
     return a.spawnRecord(r, { kind | variant << 8 | approach << 16 });
 }
 
-inline EventAssembler::Label hubArea(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label hubArea(EventAssembler& a) {
     spawn_record r{};
     r.type = kHubType;
     const EventAssembler::Label hub = a.spawnRecord(r, { 0, 0 });
@@ -88,7 +89,7 @@ inline EventAssembler::Label hubArea(EventAssembler& a) {
 }
 
 // The area's ending: a moment for the last zombies to calm, then the hub may go on.
-inline EventAssembler::Label ending(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label ending(EventAssembler& a) {
     const EventAssembler::Label l = a.here();
     a.letterbox(kBarsCome);
     a.waitFrames(kEndingFrames);
@@ -97,7 +98,7 @@ inline EventAssembler::Label ending(EventAssembler& a) {
     return l;
 }
 
-inline EventAssembler::Label timedArea(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label timedArea(EventAssembler& a) {
     const EventAssembler::Label end = a.label();
     const EventAssembler::Label controller = controllerRecord(a, kHubType, 1, end);
     const EventAssembler::Label left = zombie(a, -18.0f, 70.0f);
@@ -118,7 +119,7 @@ inline EventAssembler::Label timedArea(EventAssembler& a) {
 }
 
 // A game with an object of its own: the object runs the countdown, its play and its result.
-inline EventAssembler::Label gameObjectArea(EventAssembler& a, std::uint32_t type, std::uint32_t path = corridorPath()) {
+WQ_CONTENT EventAssembler::Label gameObjectArea(EventAssembler& a, std::uint32_t type, std::uint32_t path = corridorPath()) {
     const EventAssembler::Label end = a.label();
     const EventAssembler::Label game = controllerRecord(a, type, 0, end);
     const EventAssembler::Label start = a.here();
@@ -136,8 +137,8 @@ inline EventAssembler::Label gameObjectArea(EventAssembler& a, std::uint32_t typ
 }
 
 // The word games' areas (stage_16_word_games.h).
-inline EventAssembler::Label headingArea(EventAssembler& a, std::uint32_t type);
-inline EventAssembler::Label duelArea(EventAssembler& a, std::uint32_t type, bool large);
+WQ_CONTENT EventAssembler::Label headingArea(EventAssembler& a, std::uint32_t type);
+WQ_CONTENT EventAssembler::Label duelArea(EventAssembler& a, std::uint32_t type, bool large);
 
 }  // namespace wqcontent::stage16
 
@@ -146,7 +147,7 @@ inline EventAssembler::Label duelArea(EventAssembler& a, std::uint32_t type, boo
 
 namespace wqcontent::stage16 {
 
-inline StageFile stageFile() {
+WQ_CONTENT StageFile stageFile() {
     EventAssembler a;
     std::vector<EventAssembler::Label> areas;
     for (std::uint32_t area = 0; area <= kLastArea; ++area) {

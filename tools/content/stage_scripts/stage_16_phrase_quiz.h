@@ -2,6 +2,7 @@
 // down the street; when the last wave is down the goal raises flag 0xF2, which clears the
 // round. Included by stage_16.h after its helpers.
 #pragma once
+#include "../content_linkage.h"
 
 namespace wqcontent::stage16 {
 
@@ -9,7 +10,7 @@ inline constexpr std::uint32_t kPhraseQuizArea = 15;
 inline constexpr std::uint32_t kPhraseQuizWaves = 3;
 inline constexpr std::uint32_t kRoundGoalFlag = 0xF2;
 
-inline EventAssembler::Label phraseQuizArea(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label phraseQuizArea(EventAssembler& a) {
     const EventAssembler::Label end = a.label();
     const EventAssembler::Label game = controllerRecord(a, kFirstGameObjectType + (kPhraseQuizArea - 1) / 2, 0, end);
     const EventAssembler::Label left = zombie(a, -18.0f, 70.0f);

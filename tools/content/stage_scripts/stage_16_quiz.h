@@ -4,6 +4,7 @@
 // that the game steps over when the next question begins. The match's end resumes the script
 // at the area's ending.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 
@@ -16,7 +17,7 @@ inline constexpr std::uint32_t kQuizQuestionsAtMost = 9;
 inline constexpr std::uint32_t kQuizSendFlag = 0xF3;
 inline constexpr std::uint32_t kQuizSentFlag = 0xF2;
 
-inline EventAssembler::Label pictureQuizArea(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label pictureQuizArea(EventAssembler& a) {
     const EventAssembler::Label end = a.label();
     const EventAssembler::Label game = controllerRecord(a, kFirstGameObjectType, 0, end);
     const EventAssembler::Label zombies[3] = { zombie(a, -14.0f, 60.0f), zombie(a, 0.0f, 70.0f), zombie(a, 14.0f, 64.0f) };
@@ -41,7 +42,7 @@ inline EventAssembler::Label pictureQuizArea(EventAssembler& a) {
 // question, which the game steps over, until the match's end resumes it at the ending.
 inline constexpr std::uint32_t kCardQuizArea = 11;
 
-inline EventAssembler::Label cardQuizArea(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label cardQuizArea(EventAssembler& a) {
     const EventAssembler::Label end = a.label();
     const EventAssembler::Label game = controllerRecord(a, kFirstGameObjectType + (kCardQuizArea - 1) / 2, 0, end);
     const EventAssembler::Label start = a.here();

@@ -5,6 +5,7 @@
 // the script past its halt, and from then the zombies come one at a time whenever fewer stand
 // than the game allows (the game sets the limit that the wait reads).
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,13 +26,13 @@ inline constexpr std::uint16_t kLifeBoxSections = 1;    // section changes it ou
 inline constexpr std::uint32_t kDuelSpawnGap = 20;      // frames between two zombies
 inline constexpr std::int8_t kChainBruteVariant = 1;
 
-inline EventAssembler::Label lifeBox(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label lifeBox(EventAssembler& a) {
     const float position[3] = { 0.0f, 0.0f, -110.0f };   // in sight down the street
     const std::uint32_t angles[3] = { 0, 0, kLifeBoxLook };
     return a.propRecord(position, angles, kLifeBoxSections, kLifeBoxItem, kLifeBoxKind);
 }
 
-inline std::vector<EventAssembler::Label> chainDuelZombies(EventAssembler& a) {
+WQ_CONTENT std::vector<EventAssembler::Label> chainDuelZombies(EventAssembler& a) {
     std::vector<EventAssembler::Label> r;
     for (float x : { -28.0f, 28.0f, -14.0f, 14.0f, 0.0f })
         r.push_back(a.spawnRecord(largePlace(x, 0.0f, -100.0f),
@@ -39,13 +40,13 @@ inline std::vector<EventAssembler::Label> chainDuelZombies(EventAssembler& a) {
     return r;
 }
 
-inline std::vector<EventAssembler::Label> themeDuelZombies(EventAssembler& a) {
+WQ_CONTENT std::vector<EventAssembler::Label> themeDuelZombies(EventAssembler& a) {
     std::vector<EventAssembler::Label> r;
     for (float x : { -18.0f, 18.0f, -6.0f, 6.0f }) r.push_back(zombie(a, x, 80.0f));
     return r;
 }
 
-inline EventAssembler::Label duelArea(EventAssembler& a, std::uint32_t type, bool large) {
+WQ_CONTENT EventAssembler::Label duelArea(EventAssembler& a, std::uint32_t type, bool large) {
     const EventAssembler::Label end = a.label();
     const EventAssembler::Label game = controllerRecord(a, type, 0, end);
     const EventAssembler::Label box = lifeBox(a);
@@ -76,7 +77,7 @@ inline EventAssembler::Label duelArea(EventAssembler& a, std::uint32_t type, boo
 }
 
 // The heading windows: zombies come one at a time while the game's limit allows.
-inline EventAssembler::Label headingArea(EventAssembler& a, std::uint32_t type) {
+WQ_CONTENT EventAssembler::Label headingArea(EventAssembler& a, std::uint32_t type) {
     const EventAssembler::Label end = a.label();
     const EventAssembler::Label game = controllerRecord(a, type, 0, end);
     std::vector<EventAssembler::Label> zombies;

@@ -2,6 +2,7 @@
 // ground, the tally object, the camera's path and views, and the fight of an area (the bars
 // leave, the zombies come, the bars come back once the last has fallen).
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <cstring>
@@ -47,17 +48,17 @@ constexpr std::uint32_t firstPathOfFile(std::uint32_t file) {
 }
 
 // Camera command "path" (4 parameters: start frame, end frame, path id, flags 0 = slot 0 plays it).
-inline void cameraPath(EventAssembler& a, std::uint32_t pathId, std::uint32_t from, std::uint32_t to) {
+WQ_CONTENT void cameraPath(EventAssembler& a, std::uint32_t pathId, std::uint32_t from, std::uint32_t to) {
     a.cameraCommand(0, { from, to, pathId, 0 });
 }
 
 // The first word of a zombie's type data: its kind, variant, first and next states.
-inline std::uint32_t typeDataHead(std::int8_t kind, std::int8_t variant, std::int8_t first, std::int8_t next) {
+WQ_CONTENT std::uint32_t typeDataHead(std::int8_t kind, std::int8_t variant, std::int8_t first, std::int8_t next) {
     return std::uint32_t(std::uint8_t(kind)) | std::uint32_t(std::uint8_t(variant)) << 8 |
            std::uint32_t(std::uint8_t(first)) << 16 | std::uint32_t(std::uint8_t(next)) << 24;
 }
 // A float parameter of type data, as the word that holds it.
-inline std::uint32_t typeDataFloat(float v) {
+WQ_CONTENT std::uint32_t typeDataFloat(float v) {
     std::uint32_t bits;
     std::memcpy(&bits, &v, 4);
     return bits;
@@ -70,7 +71,7 @@ struct Placement {
 };
 
 // A common zombie at a placement ahead of an eye at eyeZ, walking at the camera.
-inline EventAssembler::Label zombieRecord(EventAssembler& a, float eyeZ, const Placement& p) {
+WQ_CONTENT EventAssembler::Label zombieRecord(EventAssembler& a, float eyeZ, const Placement& p) {
     spawn_record r{};
     r.type = kZombieType;
     r.position[0] = p.x;
@@ -83,26 +84,26 @@ inline EventAssembler::Label zombieRecord(EventAssembler& a, float eyeZ, const P
     return a.spawnRecord(r, { data });
 }
 
-inline std::vector<EventAssembler::Label> zombieRecords(EventAssembler& a, float eyeZ, const std::vector<Placement>& ps) {
+WQ_CONTENT std::vector<EventAssembler::Label> zombieRecords(EventAssembler& a, float eyeZ, const std::vector<Placement>& ps) {
     std::vector<EventAssembler::Label> out;
     for (const Placement& p : ps) out.push_back(zombieRecord(a, eyeZ, p));
     return out;
 }
 
-inline EventAssembler::Label tallyRecord(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label tallyRecord(EventAssembler& a) {
     spawn_record r{};
     r.type = kTallyType;
     return a.spawnRecord(r);
 }
 
 // The common zombie's models and motions.
-inline void loadZombies(EventAssembler& a) {
+WQ_CONTENT void loadZombies(EventAssembler& a) {
     a.loadModelGroup(zombie_group);
     a.loadMotionSet(motion_set_zombie);
 }
 
 // The ground every area stands on: the floor at height 0, and mesh 0 of the stage's collision.
-inline void ground(EventAssembler& a) {
+WQ_CONTENT void ground(EventAssembler& a) {
     a.groundHeight(a.floatValue(0.0f));
     a.collisionMeshesA({ 0 });
 }
@@ -123,7 +124,7 @@ inline void areaFightCore(EventAssembler& a, std::uint32_t pathId, std::uint32_t
 }
 
 // The same with the zombies all sent at once as the bars leave.
-inline void areaFightCore(EventAssembler& a, std::uint32_t pathId, std::uint32_t frame,
+WQ_CONTENT void areaFightCore(EventAssembler& a, std::uint32_t pathId, std::uint32_t frame,
                           const std::vector<EventAssembler::Label>& zombies) {
     areaFightCore(a, pathId, frame, [&zombies](EventAssembler& e) {
         e.letterbox(kBarsLeave);
@@ -132,7 +133,7 @@ inline void areaFightCore(EventAssembler& a, std::uint32_t pathId, std::uint32_t
 }
 
 // The stage-clear tally, waited for until its screens are done.
-inline void stageClearTally(EventAssembler& a, EventAssembler::Label tally) {
+WQ_CONTENT void stageClearTally(EventAssembler& a, EventAssembler::Label tally) {
     a.spawnRecords({ tally });
     a.waitFlag(kTallyDoneFlag);
 }

@@ -1,6 +1,7 @@
 // A stage's event file as the assembler wrote it: its words, and the address of its area list
 // (the common table's entry for the stage).
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,14 +16,14 @@ struct StageFile {
 };
 
 // An area no mode enters: its sections only halt.
-inline EventAssembler::Label unusedArea(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label unusedArea(EventAssembler& a) {
     const EventAssembler::Label halt = a.here();
     a.halt();
     return a.sectionList({ halt, halt });
 }
 
 // A stage file without play: its area list ends at once.
-inline StageFile emptyStageFile() {
+WQ_CONTENT StageFile emptyStageFile() {
     EventAssembler a;
     const EventAssembler::Label areas = a.areaList(std::vector<EventAssembler::Label>{});
     return { a.bytes(), a.addressOf(areas) };

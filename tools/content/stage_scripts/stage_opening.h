@@ -7,6 +7,7 @@
 //
 // Stage 0's script calls stageOpening(a); the story stages 1..6 call stageOpening(a, stage).
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 
@@ -19,7 +20,7 @@ constexpr std::uint32_t kTitleCardType = 0x60;
 constexpr std::uint32_t kTitleCardDoneFlag = 248;
 constexpr std::uint32_t kTitleCardModel = 6149;        // stage 5's figure behind its title
 
-inline void stageOpening(EventAssembler& a, std::uint32_t stage) {
+WQ_CONTENT void stageOpening(EventAssembler& a, std::uint32_t stage) {
     spawn_record card{};
     card.type = kTitleCardType;
     const EventAssembler::Label record = a.spawnRecord(card);
@@ -31,6 +32,6 @@ inline void stageOpening(EventAssembler& a, std::uint32_t stage) {
     a.waitFlag(kTitleCardDoneFlag);
 }
 
-inline void stageOpening(EventAssembler& a) { stageOpening(a, 0); }
+WQ_CONTENT void stageOpening(EventAssembler& a) { stageOpening(a, 0); }
 
 }  // namespace wqcontent

@@ -1,6 +1,7 @@
 // Every stage's event file by stage id: the stages we have written, and for the others a file
 // whose area list ends at once.
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 
@@ -19,7 +20,7 @@
 
 namespace wqcontent {
 
-inline StageFile stageScriptFile(std::uint32_t stage) {
+WQ_CONTENT StageFile stageScriptFile(std::uint32_t stage) {
     switch (stage) {
     case 0: return stage00::stageFile();
     case 1: case 2: case 3: case 4: case 5: case 6: return storyStageFile(stage);

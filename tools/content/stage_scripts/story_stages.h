@@ -26,6 +26,7 @@
 //     title card, and its camera stands on stage 1's path file (the files stage 6 queues are
 //     stage 1's; its "own" file by number, 12, is the ending's).
 #pragma once
+#include "../content_linkage.h"
 
 #include <cstdint>
 #include <vector>
@@ -78,16 +79,16 @@ constexpr std::uint32_t kLastStoryStage = 6;
 
 // Collision file indexes 1..7 are the story stages 0..6's: all of them hold the corridor (stage
 // 6's index names stage 1's file again, which the pack stores once).
-inline bool collisionIndexIsCorridor(std::uint32_t index) {
+WQ_CONTENT bool collisionIndexIsCorridor(std::uint32_t index) {
     return index >= kCorridorCollisionIndex && index <= kLastStoryStage + 1;
 }
 
 // The camera path file a story stage's areas stand on: its own, but stage 6 queues stage 1's.
-inline std::uint32_t storyPathFile(std::uint32_t stage) {
+WQ_CONTENT std::uint32_t storyPathFile(std::uint32_t stage) {
     return kStoryFirstPathFile + (stage == kLastStoryStage ? 1 : stage);
 }
 
-inline const StoryStage& storyStage(std::uint32_t stage) {
+WQ_CONTENT const StoryStage& storyStage(std::uint32_t stage) {
     static const StoryStage stages[kLastStoryStage] = {
         { { 0, kSkyTurning, { 1.0f, 0.85f, 0.7f }, false },
           { { { -25.0f, 70.0f }, { 0.0f, 95.0f }, { 25.0f, 75.0f } },
@@ -109,7 +110,7 @@ inline const StoryStage& storyStage(std::uint32_t stage) {
     return stages[stage - 1];
 }
 
-inline void storyLook(EventAssembler& a, const StoryLook& look) {
+WQ_CONTENT void storyLook(EventAssembler& a, const StoryLook& look) {
     a.skyKind(look.skyKind);
     a.skyMode(look.skyMode);
     a.lightSetFloats(0, light_sel_tint_rgb,
@@ -122,7 +123,7 @@ inline void storyLook(EventAssembler& a, const StoryLook& look) {
 }
 
 // Everything an area needs before its fight: the zombie, the street, the ground and the look.
-inline void storySetUp(EventAssembler& a, const StoryLook& look) {
+WQ_CONTENT void storySetUp(EventAssembler& a, const StoryLook& look) {
     loadZombies(a);
     a.sceneryPreload(kStoryScenery);
     a.runAllLoads();
@@ -134,7 +135,7 @@ inline void storySetUp(EventAssembler& a, const StoryLook& look) {
 // Section 1 of an area, where the select and story play enter a stage: the whole set-up (the
 // select comes from another stage's file), the stage's title card in its first area, the fight,
 // and the tally in its last.
-inline EventAssembler::Label storyAreaFight(EventAssembler& a, std::uint32_t stage, std::uint32_t area) {
+WQ_CONTENT EventAssembler::Label storyAreaFight(EventAssembler& a, std::uint32_t stage, std::uint32_t area) {
     const StoryStage& s = storyStage(stage);
     const std::vector<EventAssembler::Label> zombies = zombieRecords(a, 0.0f, s.areas[area]);
     const bool last = area + 1 == s.areas.size() && stage != kBossStage &&   // stage 1 ends with its boss,
@@ -177,7 +178,7 @@ inline EventAssembler::Label storyAreaFight(EventAssembler& a, std::uint32_t sta
 }
 
 // Stage 5's alley (the other way from its props yard): five zombies closer in.
-inline EventAssembler::Label storyAlleyFight(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label storyAlleyFight(EventAssembler& a) {
     const StoryStage& s = storyStage(stage05::kStage);
     const std::vector<EventAssembler::Label> zombies = zombieRecords(a, 0.0f, stage05::alleyZombies());
     const EventAssembler::Label start = a.here();
@@ -193,7 +194,7 @@ inline EventAssembler::Label storyAlleyFight(EventAssembler& a) {
 // its fifth, the hanging sign after its third, the others sooner). An area is entered at section 1, the number the yard's
 // one section had: without these the props would see no change at all and stand on into the
 // fight, their words holding the target table and leaving the zombies none.
-inline void yardLeadIn(EventAssembler& a, std::vector<EventAssembler::Label>& sections) {
+WQ_CONTENT void yardLeadIn(EventAssembler& a, std::vector<EventAssembler::Label>& sections) {
     for (std::uint32_t i = 0; i < stage05::kYardLeadInSections; ++i) {
         sections.push_back(a.here());
         a.waitFrames(1);
@@ -202,16 +203,16 @@ inline void yardLeadIn(EventAssembler& a, std::vector<EventAssembler::Label>& se
 }
 
 // Section 0, where the modes that start mid-stage come in: section 1 sets everything up.
-inline EventAssembler::Label storyAreaSetUp(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label storyAreaSetUp(EventAssembler& a) {
     const EventAssembler::Label start = a.here();
     a.nextSection();
     return start;
 }
 
-inline StageFile stage02EntriesFile(const StoryLook& look, std::uint32_t pathId);   // stage_02_entries.h
-inline StageFile stage04LargeFile(const StoryStage& stage, std::uint32_t pathId);    // stage_04_large.h
+WQ_CONTENT StageFile stage02EntriesFile(const StoryLook& look, std::uint32_t pathId);   // stage_02_entries.h
+WQ_CONTENT StageFile stage04LargeFile(const StoryStage& stage, std::uint32_t pathId);    // stage_04_large.h
 
-inline StageFile storyStageFile(std::uint32_t stage) {
+WQ_CONTENT StageFile storyStageFile(std::uint32_t stage) {
     if (stage < 1 || stage > kLastStoryStage) return emptyStageFile();
     if (stage == 2) return stage02EntriesFile(storyStage(2).look, firstPathOfFile(storyPathFile(2)));
     if (stage == 4) return stage04LargeFile(storyStage(4), firstPathOfFile(storyPathFile(4)));
