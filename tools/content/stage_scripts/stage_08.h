@@ -5,10 +5,11 @@
 // (with 0xF4 for the part that leaves the lesson).
 #pragma once
 
+#include "../content_linkage.h"
+
 #include <cstdint>
 #include <vector>
 
-#include "content_linkage.h"
 #include "../event_assembler.h"
 #include "stage_blocks.h"
 #include "stage_file.h"
