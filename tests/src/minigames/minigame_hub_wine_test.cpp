@@ -47,8 +47,7 @@ TEST_F(MinigameHub, ReachedFromTheModeSelectAGameStartedAndPlayedToItsResultPage
     const auto folder = gamerun::copy_game_folder("kavxj-hub");
     ASSERT_NO_FATAL_FAILURE(start_to_mode_select(folder));
     Sleep(600);
-    ASSERT_TRUE(press("m"));   // the drum turns to Mini Game
-    Sleep(300);
+    ASSERT_TRUE(turn_drum("m", drum_mini_game)) << trace();
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(wait("mini-game hub: 8 entries")) << "no hub:\n" << trace();
 
