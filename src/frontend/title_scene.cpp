@@ -19,6 +19,7 @@
 #include "stage_view_camera.h"
 #include "task_tree.h"
 #include "typing_services.h"
+#include "wq_kernel.h"
 
 task_header* g_title_root = nullptr;
 
@@ -85,6 +86,7 @@ void title_scene_run() {
             // The opening jumps to the logo; what it still had to load is there before the frame.
             g_scene_timer = title_logo_frame;
             res_wait_all();
+            wqTrace("title: the opening jumps to the logo\n");
         }
     }
     if (g_scene_timer == title_timeout_frames) {

@@ -20,6 +20,7 @@
 #include "typing_records.h"
 #include "typing_score.h"
 #include "user_data.h"
+#include "wq_kernel.h"
 
 u16 g_tally_shown_totals[2] = {};
 rank_entry g_tally_rank_record = {};
@@ -232,6 +233,7 @@ void draw_win_marks(const tally_state& s) {
 // States
 
 void enter(tally_state* s, u8 state) {
+    wqTrace("tally: state %u\n", state);
     s->state = state;
     s->step = 0;
     s->reveal = 0;
@@ -267,7 +269,7 @@ void state_rows(tally_state* s) {
     }
     rebuild_rows(*s);
     // The frame the last row appears cannot be skipped: the keys count from the next one.
-    ++s->rows_wait;
+    if (++s->rows_wait == 1) wqTrace("tally: the rows are shown\n");
     const s32 wait = s->players == 2 ? tally_rows_wait_two : tally_rows_wait_one;
     if (skip_pressed() || s->rows_wait >= wait) enter(s, 2);
 }

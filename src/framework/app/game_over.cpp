@@ -124,7 +124,8 @@ void game_over_scene_step() {
     case 5:
         task_run_tree(scene_root);
         if (scene_timer < 175 && (g_pad_pressed & skip_bits)) scene_timer = 1;
-        if (--scene_timer > 0) break;
+        if (--scene_timer == 174) wqTrace("game over: a key leaves from here\n");   // the frame the skip opens
+        if (scene_timer > 0) break;
         if (side_mode(g_game_mode)) {
             for (u32 p = 0; p < 2; ++p)
                 if (g_players[p].state == player_state_game_over) set_player_state(p, player_state_join);

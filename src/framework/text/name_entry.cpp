@@ -1,5 +1,7 @@
 #include "name_entry.h"
 
+#include <cstring>
+
 #include "frontend_services.h"
 #include "keyboard_input.h"
 #include "matrix_transforms.h"
@@ -12,6 +14,7 @@
 #include "sprites.h"
 #include "typing_kana_table.h"
 #include "typing_matcher.h"
+#include "wq_kernel.h"
 
 u32 g_name_entry_flags = 0;
 u8 g_name_entry_cursor_ready = 0;
@@ -147,6 +150,9 @@ u32 text_name_entry_step(u32 player, u32) {
     const kana_input_line before = g_name_entry_line;
     kana_input_key(&g_name_entry_line, player, kana_input_mode_any);
     kana_input_truncate(&g_name_entry_line, s32(name_entry_chars));
+    // The line as it changes, for a reader of the trace to know when a name is in.
+    if (std::strncmp(before.text, g_name_entry_line.text, sizeof before.text) != 0)
+        wqTrace("name entry: \"%s\"\n", g_name_entry_line.text);
     // Characters from the first one that changed need their glyphs again.
     u32 first = 0;
     while (first < kana_input_text_size && before.text[first] == g_name_entry_line.text[first] && before.text[first]) ++first;

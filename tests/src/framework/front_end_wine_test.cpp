@@ -68,22 +68,30 @@ TEST_F(FrontEnd, ANameEnteredAfterStage0IsSavedAndTheTitleLeadsToExit) {
     ASSERT_NO_FATAL_FAILURE(start_to_mode_select(folder));
     ASSERT_NO_FATAL_FAILURE(enter_arcade());
     // Three strikes end the play and the continue countdown starts at 9. A player who will not
-    // go on runs it down with Escape, a digit a press (from 7 on), and leaves the evaluation page
-    // with Enter instead of waiting for it: the name is asked for then.
+    // go on runs it down with Escape, a digit a press (from 7 on; quick taps, as the presses on
+    // 9 and 8 do nothing), and leaves the evaluation page with Enter instead of waiting for it:
+    // the name is asked for then.
     ASSERT_TRUE(wait("stage play: the continue countdown runs", kStageLostMs)) << trace();
-    for (int n = 0; n < 80 && !seen("stage play: the continue countdown ran out"); ++n) ASSERT_TRUE(press(window_, "Escape"));
+    for (int n = 0; n < 120 && !seen("stage play: the continue countdown ran out"); ++n)
+        ASSERT_TRUE(gamerun::xdotool_in_window(window_, "keydown Escape sleep 0.12 keyup Escape"));
     ASSERT_TRUE(wait("stage play: the continue countdown ran out")) << trace();
     ASSERT_TRUE(wait("post-game: phase 2 holds")) << trace();
     ASSERT_TRUE(press(window_, "Return"));
     ASSERT_TRUE(wait("post-game: a name for best-players row 0")) << trace();
     ASSERT_TRUE(gamerun::type_keys(window_, "tarou"));
-    Sleep(1500);   // the name line takes the last letters a moment after their keys: Return sooner cuts them off
+    // The name line takes the last letters a moment after their keys: Return sooner cuts them off.
+    ASSERT_TRUE(wait(std::string("name entry: \"") + kTarou + "\"")) << trace();
+    const std::string::size_type named = trace().size();
     ASSERT_TRUE(press(window_, "Return"));
     ASSERT_TRUE(wait(std::string("post-game: best-players row 0: \"") + kTarou + "\"")) << trace();
-    ASSERT_TRUE(wait(kSaved)) << "the name was not saved:\n" << trace();
+    // The save after the name: the start wrote the file too.
+    ASSERT_TRUE(wait_past(kSaved, named)) << "the name was not saved:\n" << trace();
 
-    // The game-over scene leads to the title; a press skips its opening, the next leaves it.
-    ASSERT_TRUE(wait("scene 3\n", 40000)) << trace();
+    // The game-over scene leads to the title, sooner once it takes Escape; a press skips the
+    // title's opening, the next leaves it.
+    ASSERT_TRUE(wait("game over: a key leaves from here", 40000)) << trace();
+    ASSERT_TRUE(press(window_, "Escape"));
+    ASSERT_TRUE(wait("scene 3\n")) << trace();
     ASSERT_TRUE(title_to_mode_select(trace().size())) << "the title did not lead to the mode select:\n" << trace();
 
     // E turns the drum to Exit; confirming it ends the program.

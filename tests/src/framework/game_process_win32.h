@@ -242,17 +242,21 @@ inline bool focus_window(HWND window) {
     return false;
 }
 
-// xdotool `actions` (chained commands) with the X focus on the window. The rig's X server runs no
-// window manager, so the focus given stays where it is put: the window is focused the first time
-// and again only once Wine holds another window as the foreground. Focusing it before every key
-// cost a process and a half-second wait each time, and keys typed just before were lost.
-inline bool xdotool_in_window(HWND window, const std::string& actions) {
+// The X focus on the window, given the first time and again only once Wine holds another window
+// as the foreground: the rig's X server runs no window manager, so the focus given stays where it
+// is put. Focusing it before every key cost a process and a half-second wait each time, and keys
+// typed just before were lost. Then xdotool `actions` (chained commands) with the focus there.
+inline bool hold_focus(HWND window) {
     static HWND focused = nullptr;
     if (focused != window || GetForegroundWindow() != window) {
         if (!focus_window(window)) return false;
         focused = window;
     }
-    return wine_unix::run_xdotool(actions);
+    return true;
+}
+
+inline bool xdotool_in_window(HWND window, const std::string& actions) {
+    return hold_focus(window) && wine_unix::run_xdotool(actions);
 }
 
 // One key pressed and released, held long enough for a slowed game to read it down; it has been

@@ -29,12 +29,14 @@ protected:
     bool type(const std::string& key) { return type_key(window_, key.c_str()); }
 
     // Starts the program from the folder and waits for the mode select and the program's window
-    // (call with ASSERT_NO_FATAL_FAILURE).
+    // (call with ASSERT_NO_FATAL_FAILURE). The window takes the focus while the splash shows: the
+    // first key would otherwise wait half a second and more for it.
     void start_to_mode_select(const std::filesystem::path& folder) {
         ASSERT_TRUE(game_.start(folder));
+        window_ = game_.window(window_class, boot_ms);
+        ASSERT_NE(window_, nullptr) << "no window; the game traced:\n" << trace();
+        ASSERT_TRUE(gamerun::hold_focus(window_));
         ASSERT_TRUE(wait("scene 4\n", boot_ms)) << "no mode select; the game traced:\n" << trace();
-        window_ = game_.window(window_class, 5000);
-        ASSERT_NE(window_, nullptr);
     }
     // Enter on the mode select's first entry, Arcade: stage play begins. A story run opens with
     // the stage select: Enter on the question's Yes, then Enter on the ring's front stage, and
@@ -58,14 +60,22 @@ protected:
     }
     // Leaves the title (already on screen) for the mode select, a "scene 4" line past `from`.
     // The title takes no key for its first 30 frames, longer than a second when a loaded machine
-    // slows its frames, and a key it takes during its opening only skips to the logo: Enter again,
-    // a second and a half apart, until the mode select comes (its drum takes no key at first, so
-    // a last Enter in flight does nothing there).
+    // slows its frames, and a key it takes during its opening only skips to the logo (it traces
+    // the jump): Enter until the logo has come, then Enter again, a second and a half apart,
+    // until the mode select comes (its drum takes no key at first, so a last Enter in flight
+    // does nothing there).
     bool title_to_mode_select(std::string::size_type from) {
+        auto past = [this, from](const char* what) { return trace().find(what, from) != std::string::npos; };
+        for (int presses = 0; presses < 12 && !past("title: the opening jumps to the logo") && !past("scene 4\n");
+             ++presses) {
+            if (!type("Return")) return false;
+            for (int i = 0; i < 8 && !past("title: the opening jumps to the logo") && !past("scene 4\n"); ++i) Sleep(100);
+        }
         for (int presses = 0; presses < 12; ++presses) {
+            if (past("scene 4\n")) return true;
             if (!type("Return")) return false;
             for (int i = 0; i < 15; ++i) {
-                if (trace().find("scene 4\n", from) != std::string::npos) return true;
+                if (past("scene 4\n")) return true;
                 Sleep(100);
             }
         }

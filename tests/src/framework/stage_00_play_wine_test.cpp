@@ -34,11 +34,11 @@ bool zombie_colour(Rgb c) {
 class Stage0Play : public gamerun::GameWindowTest {
 protected:
     Stage0Play() { trace_ms_ = kTraceMs; }
-    // The rest of a word whose first key is typed: all but the last key at a player's pace, then
-    // the last unless the trace says the word needs no more. A word ending in ん is finished by
-    // its first N, so a last key typed blind would start another word (and lock a crate's word
-    // beginning with N): the driver waits until the trace has caught up with the keys it typed
-    // and types the last one only while the word still wants it. A key the rig's input lost or
+    // The rest of a word whose first key is typed, at a player's pace. A word ending in ん is
+    // finished by its first N, so a last key typed blind would start another word (and lock a
+    // crate's word beginning with N): for such a word the driver types all but the last key,
+    // waits until the trace has caught up with the keys it typed and types the last one only
+    // while the word still wants it. A key the rig's input lost or
     // doubled under load is typed again from where the trace says the word stands; a loaded rig
     // may hold the game up for seconds (an area's loads), so the word is tried for as long as a
     // trace line is waited for, not a count of times. True once the word's grade is traced.
@@ -62,6 +62,11 @@ protected:
             if (at.word_done()) return wait(graded, 3000);
             if (at.typed >= romaji.size()) break;
             const std::string rest = romaji.substr(at.typed);
+            if (romaji.back() != 'n') {   // nothing finishes it early: the rest goes in one go
+                if (!gamerun::type_keys(window_, rest, pace)) return false;
+                if (wait(graded, 2000)) return true;
+                continue;
+            }
             const size_t before_last = at.typed + rest.size() - 1;
             if (!gamerun::type_keys(window_, rest.substr(0, rest.size() - 1), pace)) return false;
             for (int i = 0; i < 20 && !seen(graded); ++i) {
@@ -214,13 +219,24 @@ TEST_F(Stage0Play, ElevenWordsTypedKillTheirZombiesAndTheStageClears) {
     // after the loop as well as in it.
     if (!gate_lost) gate_lost = seen("wave: lost");
 
-    // The tally's screens step on with Enter; then the stage has cleared. A lost wave may end
-    // the run instead: once the game-over scene (7) has come, Enter would type on its post-game
-    // screen and walk on into a new run, so none is pressed after it.
+    // The tally's screens run by themselves: Enter cuts short the wait once its rows are shown,
+    // and leaves its name entry (state 5, when the stage's score enters its list; twice, as the
+    // first refuses the empty name); then the stage has cleared. A lost wave may end the run
+    // instead: once the game-over scene (7) has come, Enter would type on its post-game screen
+    // and walk on into a new run, so none is pressed after it.
     const std::string ended = "stage 0: its last area has ended";
-    for (int i = 0; i < 40 && !seen(ended) && !game_over(); ++i) {
-        type("Return");
-        wait(ended, 1000);
+    bool rows_cut = false;
+    for (const DWORD begun = GetTickCount(); !seen(ended) && !game_over() && GetTickCount() - begun < 40000;) {
+        const std::string text = trace();
+        const auto has = [&text](const char* line) { return text.find(line) != std::string::npos; };
+        if (!rows_cut && has("tally: the rows are shown\n") && !has("tally: state 2\n")) {
+            type("Return");
+            rows_cut = true;
+        } else if (has("tally: state 5\n") && !has("tally: state 6\n")) {
+            type("Return");
+        } else {
+            Sleep(50);
+        }
     }
     if (gate_lost) {
         std::printf("the gate's wave was lost: the rig typed too slowly to keep up\n");
