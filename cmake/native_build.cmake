@@ -241,6 +241,11 @@ add_test(NAME wine.rig.run_twice
   COMMAND ${WQ_SOURCE_ROOT}/tests/rig/run_twice_test.sh ${WQ_WINDOWS_BINARY_DIR}/run-twice-rig ${CMAKE_BINARY_DIR})
 set_tests_properties(wine.rig.run_twice PROPERTIES TIMEOUT 400)
 
+# The test rig starts again after a stop whatever the last run left running; a rig of its own.
+add_test(NAME wine.rig.restart
+  COMMAND ${WQ_SOURCE_ROOT}/tests/rig/rig_restart_test.sh ${WQ_WINDOWS_BINARY_DIR}/rig-restart-rig)
+set_tests_properties(wine.rig.restart PROPERTIES TIMEOUT 300)
+
 # One CTest run lists the native tests and the Windows tests together.
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${WQ_WINDOWS_BINARY_DIR}/CTestTestfile.cmake)
 include(${WQ_SOURCE_ROOT}/cmake/fuzz.cmake)

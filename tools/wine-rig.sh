@@ -60,6 +60,62 @@ start_xvfb() {  # $1: file that receives the display number
   echo ":$display" > "$1"
 }
 
+end_xvfb() {
+  # The rig's own Xvfb, if it still runs: the pid is checked to be an Xvfb started for this
+  # prefix (a start whose run never stopped leaves one; a pid may have been reused since).
+  local pid
+  pid=$(cat "$rig/display.pid" 2>/dev/null) || return 0
+  if [ -n "$pid" ] && [ "$(tr '\0' '\n' < "/proc/$pid/cmdline" 2>/dev/null | head -n 1)" = Xvfb ] \
+     && tr '\0' '\n' < "/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+    kill "$pid" 2>/dev/null || true
+    # Gone before we return, so that its display is free again.
+    for _ in $(seq 100); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+  fi
+  rm -f "$rig/display.pid" "$rig/display"
+}
+
+server_running() {  # a wineserver of the prefix runs now (asking starts none)
+  ! timeout 1 wineserver -w 2>/dev/null
+}
+
+end_wineserver() {
+  # `wineserver -k` ends the server and every program of the prefix. A program that was just
+  # starting may bring up a server of its own as the first goes: end that one too.
+  for _ in 1 2 3; do
+    timeout 30 wineserver -k 2>/dev/null || true
+    server_running || return 0
+  done
+  echo "wine-rig: a wineserver of $WINEPREFIX is still running" >&2
+}
+
+start_wineserver() {
+  # The rig's server outlives each program. Another server may still hold the prefix: the last
+  # stop's, still ending, one that a program still ending as a run stopped brought up again,
+  # or one of a run that never stopped. It serves no test of this run, which has not begun:
+  # it is ended (with what still runs in it) and the rig's started in its place. A program run
+  # by hand through wine-run.sh in this rig is given a while to finish first.
+  local status
+  for _ in 1 2 3 4 5; do
+    status=0
+    # Detached from our output: CTest reads this step's output until every holder closes it.
+    wineserver -p </dev/null >/dev/null 2>&1 || status=$?
+    [ "$status" = 0 ] && return 0
+    if [ "$status" != 2 ]; then  # 2: the prefix has a server already
+      echo "wine-rig: wineserver -p failed with status $status" >&2
+      return 1
+    fi
+    flock -x -w 20 "$rig/users.lock" true ||
+      echo "wine-rig: a program run through wine-run.sh in this rig is still running" >&2
+    echo "wine-rig: ending a wineserver left running in $WINEPREFIX" >&2
+    timeout 30 wineserver -k 2>/dev/null || true
+  done
+  echo "wine-rig: the wineserver of $WINEPREFIX does not make way for the rig's" >&2
+  return 1
+}
+
 case "$cmd" in
   prefix)
     rig_env
@@ -73,14 +129,14 @@ case "$cmd" in
     rig_env
     write_alsa_conf
     make_prefix
+    end_xvfb
     if [ -z "${DISPLAY:-}" ]; then
       start_xvfb "$rig/display"
     else
       echo "$DISPLAY" > "$rig/display"
       rm -f "$rig/display.pid"
     fi
-    # Detached from our output: CTest reads this step's output until every holder closes it.
-    DISPLAY=$(cat "$rig/display") wineserver -p </dev/null >/dev/null 2>&1
+    DISPLAY=$(cat "$rig/display") start_wineserver
     # Wine's own service processes start with the first program and outlive it; starting
     # them here, detached, keeps them from holding a test's output open.
     DISPLAY=$(cat "$rig/display") timeout 120 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
@@ -88,11 +144,8 @@ case "$cmd" in
     ;;
   stop)
     rig_env
-    timeout 30 wineserver -k 2>/dev/null || true
-    if [ -f "$rig/display.pid" ]; then
-      kill "$(cat "$rig/display.pid")" 2>/dev/null || true
-      rm -f "$rig/display.pid" "$rig/display"
-    fi
+    end_wineserver
+    end_xvfb
     echo "wine rig stopped"
     ;;
   *)

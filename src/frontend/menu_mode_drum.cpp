@@ -13,6 +13,7 @@
 #include "sound_cues.h"
 #include "sprites.h"
 #include "stage_services.h"
+#include "wq_kernel.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ void turn(menu_mode_work& w) {
             g_menu_mode_ring_scale[p] = p == cur ? 1.6f : 1.0f;
             g_menu_mode_ring_tint[p] = p == cur ? 1.0f : 0.5f;
         }
+        // The drum takes no confirm while it turns: a test of the real program waits for this.
+        if (w.target < 0) wqTrace("mode select: the drum rests on entry %u\n", unsigned(cursor_code(w)));
     }
 }
 

@@ -291,32 +291,47 @@ inline bool type_keys(HWND window, const std::string& keys, unsigned delay_ms = 
     return xdotool_in_window(window, actions);
 }
 
-// A capture of the window from the X server (xwd's format): the number of pixels that differ
-// from the picture's most common colour, or -1 when no capture could be made.
-inline long capture_varied_pixels(HWND window, const std::string& name) {
+// A big-endian 32-bit field of an xwd file, 0 past its end.
+inline uint64_t xwd_field(const std::string& bytes, std::size_t at) {
+    if (at + 4 > bytes.size()) return 0;
+    return uint64_t(uint8_t(bytes[at])) << 24 | uint64_t(uint8_t(bytes[at + 1])) << 16 | uint64_t(uint8_t(bytes[at + 2])) << 8 |
+           uint64_t(uint8_t(bytes[at + 3]));
+}
+
+// The window read from the X server as an xwd file: its bytes, or "" when xwd did not run or its
+// file did not come whole within the time. start /unix comes back before xwd has written its
+// file, and xwd writes it in pieces (the header, then the pixels): the file is whole once it is
+// as long as its header says (header, colour table and rows). A size that held still between
+// two reads was taken for the end, and a loaded rig pausing xwd between its pieces gave half a
+// file.
+inline std::string capture_xwd(HWND window, const std::string& name, DWORD timeout_ms = 8000) {
     const std::string unix_path = "/tmp/" + name + "-" + std::to_string(GetCurrentProcessId()) + ".xwd";
-    const std::string windows_path = "Z:" + std::string(unix_path);
-    std::string dos = windows_path;
+    std::string dos = "Z:" + unix_path;
     std::replace(dos.begin(), dos.end(), '/', '\\');
     DeleteFileA(dos.c_str());
-    if (!run_unix("/usr/bin/xwd -silent -id " + std::to_string(x_window(window)) + " -out " + unix_path)) return -1;
-    // start /unix may come back before the program has written its file: wait for a size
-    // that holds still.
+    if (!run_unix("/usr/bin/xwd -silent -id " + std::to_string(x_window(window)) + " -out " + unix_path)) return "";
     std::string bytes;
-    for (int i = 0; i < 100; ++i) {
+    bool whole = false;
+    for (const DWORD start = GetTickCount(); !whole && GetTickCount() - start < timeout_ms;) {
         Sleep(50);
-        const std::string again = read_file(dos);
-        if (again.size() >= 100 && again.size() == bytes.size()) break;
-        bytes = again;
+        bytes = read_file(dos);
+        if (bytes.size() < 100) continue;
+        const uint64_t header = xwd_field(bytes, 0), height = xwd_field(bytes, 20), line = xwd_field(bytes, 48),
+                       colours = xwd_field(bytes, 76);
+        // Fields beyond any window's size would never be met: read on until the time is up.
+        if (header < 100 || height > 16384 || line > 65536 || colours > 65536) continue;
+        whole = bytes.size() >= header + colours * 12 + line * height;
     }
     DeleteFileA(dos.c_str());
-    if (bytes.size() < 100) return -2;
-    auto be32 = [&bytes](std::size_t at) -> uint64_t {
-        if (at + 4 > bytes.size()) return 0;
-        return uint64_t(uint8_t(bytes[at])) << 24 | uint64_t(uint8_t(bytes[at + 1])) << 16 |
-               uint64_t(uint8_t(bytes[at + 2])) << 8 | uint64_t(uint8_t(bytes[at + 3]));
-    };
-    if (bytes.size() < 100) return -1;
+    return whole ? bytes : "";
+}
+
+// A capture of the window from the X server (xwd's format): the number of pixels that differ
+// from the picture's most common colour, or a negative number when no capture could be made.
+inline long capture_varied_pixels(HWND window, const std::string& name) {
+    const std::string bytes = capture_xwd(window, name);
+    if (bytes.empty()) return -1;
+    auto be32 = [&bytes](std::size_t at) { return xwd_field(bytes, at); };
     const uint64_t header = be32(0), width = be32(16), height = be32(20), bits = be32(44), line = be32(48);
     const uint64_t colours = be32(76);
     const uint64_t data = header + colours * 12;

@@ -81,6 +81,15 @@ protected:
         }
         return false;
     }
+    // A letter on the mode select's drum (the game's letter keys) turns it to `entry` (a menu
+    // code): true once it rests there. It takes no Enter while it turns, and a loaded machine
+    // slows its turn past any fixed wait.
+    bool turn_drum(const char* letter, unsigned entry) {
+        const std::string::size_type from = trace().size();
+        return type(letter) && wait_past("mode select: the drum rests on entry " + std::to_string(entry) + "\n", from);
+    }
+    static constexpr unsigned drum_options = 11, drum_mini_game = 15, drum_exit = 14;
+
     // A trace line that appears past `from` (a length of the trace).
     bool wait_past(const std::string& what, std::string::size_type from) {
         for (DWORD waited = 0; waited < trace_ms_; waited += 100) {

@@ -256,10 +256,13 @@ TEST_F(TypingStage, AWordOverTheFigureIsTypedMissedAndGraded) {
         const float* g = panel_grade_base_colours[0];
         return close_to(c, int(255 * g[0]), int(255 * g[1]), int(255 * g[2]), 40);
     };
+    // The grade letter's colour may be in the scene at the mark already (the lowest grade's grey,
+    // which a slow typist on a loaded rig earns, is in the figure's clothes): the mark adds to it.
+    const int colour_before = count(shown, mx - 30, my - 40, mx + 30, my + 40, grade_letter);
     Shot graded;
     if (graded_in_time)
         graded = capture_until("kavxj-typing-3", [&](const Shot& s) {
-            return count(s, mx - 30, my - 40, mx + 30, my + 40, grade_letter) > 40;
+            return count(s, mx - 30, my - 40, mx + 30, my + 40, grade_letter) > colour_before + 40;
         });
     release(last);
     ASSERT_TRUE(graded_in_time) << trace();
@@ -269,9 +272,9 @@ TEST_F(TypingStage, AWordOverTheFigureIsTypedMissedAndGraded) {
     EXPECT_GE(speed, 10);
     EXPECT_GT(score, 0u);
     graded.save("typing_stage_3_graded");
-    EXPECT_GT(count(graded, mx - 30, my - 40, mx + 30, my + 40, grade_letter), 40) << "no grade letter at the panel";
+    EXPECT_GT(count(graded, mx - 30, my - 40, mx + 30, my + 40, grade_letter), colour_before + 40)
+        << "no grade letter at the panel (grade " << grade << ")";
     EXPECT_GT(count(graded, mx - 40, my - 40, mx + 40, my + 40, grade_plate), 40) << "no player plate behind the mark";
-    EXPECT_EQ(count(shown, mx - 30, my - 40, mx + 30, my + 40, grade_letter), 0) << "the grade's colour was there before";
     // The score panel's digits at the top left changed from the zeros of moment 1.
     const auto lit = [](Rgb c) { return c.r + c.g + c.b > 300; };
     EXPECT_GT(count(shown, 10, 4, 120, 32, lit), 30) << "no score digits";

@@ -48,26 +48,9 @@ inline int count(const Shot& s, int x0, int y0, int x1, int y1, Test test) {
 
 // The window read from the X server through xwd, cut to the client area.
 inline bool capture(HWND window, const std::string& name, Shot& out) {
-    const std::string unix_path = "/tmp/" + name + "-" + std::to_string(GetCurrentProcessId()) + ".xwd";
-    std::string dos = "Z:" + unix_path;
-    std::replace(dos.begin(), dos.end(), '/', '\\');
-    DeleteFileA(dos.c_str());
-    if (!gamerun::run_unix("/usr/bin/xwd -silent -id " + std::to_string(gamerun::x_window(window)) + " -out " + unix_path))
-        return false;
-    std::string bytes;
-    for (int i = 0; i < 100; ++i) {
-        Sleep(50);
-        const std::string again = gamerun::read_file(dos);
-        if (again.size() >= 100 && again.size() == bytes.size()) break;
-        bytes = again;
-    }
-    DeleteFileA(dos.c_str());
-    auto be32 = [&bytes](size_t at) -> uint32_t {
-        if (at + 4 > bytes.size()) return 0;
-        return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
-               uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
-    };
-    if (bytes.size() < 100) return false;
+    const std::string bytes = gamerun::capture_xwd(window, name);
+    if (bytes.empty()) return false;
+    auto be32 = [&bytes](size_t at) { return gamerun::xwd_field(bytes, at); };
     const uint64_t header = be32(0), width = be32(16), height = be32(20), byte_order = be32(28), bits = be32(44),
                    line = be32(48), red_mask = be32(56), colours = be32(76);
     const uint64_t data = header + colours * 12;

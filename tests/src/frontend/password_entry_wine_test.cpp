@@ -42,8 +42,7 @@ TEST_F(PasswordEntry, LettersShowInTheFieldAndACodeLeadsBackToTheOptions) {
     const auto folder = gamerun::copy_game_folder("kavxj-password");
     ASSERT_NO_FATAL_FAILURE(start_to_mode_select(folder));
     Sleep(600);
-    ASSERT_TRUE(press("o"));   // the drum turns to Options
-    Sleep(600);
+    ASSERT_TRUE(turn_drum("o", drum_options)) << trace();
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(wait("options: page 0", 10000)) << trace();
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(press("Down"));

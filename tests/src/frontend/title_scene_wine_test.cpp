@@ -76,10 +76,15 @@ TEST_F(TitleScene, TheLogoComesOverTheZombiesAndTheOpeningShowsThemWithTheFigure
     EXPECT_LT(wincap::count(opening, 0, 0, 640, kLogoBottom, logo_band), 500) << "the logo before its frame";
     EXPECT_GT(wincap::count(opening, 0, 0, 640, 480, zombie_skin), 150) << "no zombies or figure in the opening";
 
-    // Return jumps to the logo; Return again leaves for the mode select.
+    // Return jumps to the logo, which fades in again over its frames (looked at until its letters
+    // show, as above); Return again leaves for the mode select.
     ASSERT_TRUE(type("Return"));
-    Sleep(1500);
-    const Shot jumped = shot("kavxj-title-3");
+    Shot jumped;
+    for (int tries = 0; tries < 16; ++tries) {
+        Sleep(tries == 0 ? 1500 : 500);
+        jumped = shot("kavxj-title-3");
+        if (wincap::count(jumped, 0, 0, 640, kLogoBottom, logo_ink) > 2000) break;
+    }
     jumped.save("title_3_jumped");
     EXPECT_GT(wincap::count(jumped, 0, 0, 640, kLogoBottom, logo_ink), 2000) << "no logo after the jump:\n" << trace();
     seen = trace().size();

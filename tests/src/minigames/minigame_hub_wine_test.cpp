@@ -47,8 +47,7 @@ TEST_F(MinigameHub, ReachedFromTheModeSelectAGameStartedAndPlayedToItsResultPage
     const auto folder = gamerun::copy_game_folder("kavxj-hub");
     ASSERT_NO_FATAL_FAILURE(start_to_mode_select(folder));
     Sleep(600);
-    ASSERT_TRUE(press("m"));   // the drum turns to Mini Game
-    Sleep(300);
+    ASSERT_TRUE(turn_drum("m", drum_mini_game)) << trace();
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(wait("mini-game hub: 8 entries")) << "no hub:\n" << trace();
 
@@ -74,9 +73,16 @@ TEST_F(MinigameHub, ReachedFromTheModeSelectAGameStartedAndPlayedToItsResultPage
     // No word is typed: the first strike ends the play, and the result follows.
     ASSERT_TRUE(wait("round over: stage 16 area 19", kPlayMs)) << "the play did not end:\n" << trace();
     ASSERT_TRUE(wait("mini-game 19: the result", kPlayMs)) << "no result page:\n" << trace();
-    Sleep(1500);   // the page has come in
+    // The page comes in over frames, its title after its panel: a loaded machine draws them
+    // slower, so look again until both are there (up to about ten seconds).
+    Sleep(1500);
     Shot result;
     EXPECT_GE(capture_lit(result, "kavxj-hub-result", 20000), 20000) << "the result page is dark";
+    for (int attempt = 0; attempt < 50 && (wincap::count(result, 40, 60, 600, 440, panel_blue) < 100000 ||
+                                           wincap::count(result, 200, 30, 340, 70, yellow) < 300); ++attempt) {
+        Sleep(150);
+        wincap::capture(window_, "kavxj-hub-result", result);
+    }
     EXPECT_GE(wincap::count(result, 40, 60, 600, 440, panel_blue), 100000) << "no result panel";
     EXPECT_GE(wincap::count(result, 200, 30, 340, 70, yellow), 300) << "no result title";
     result.save("minigame_result");
