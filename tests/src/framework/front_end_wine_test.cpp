@@ -96,8 +96,7 @@ TEST_F(FrontEnd, ANameEnteredAfterStage0IsSavedAndTheTitleLeadsToExit) {
 
     // E turns the drum to Exit; confirming it ends the program.
     Sleep(600);
-    ASSERT_TRUE(press(window_, "e"));
-    Sleep(600);
+    ASSERT_TRUE(turn_drum("e", drum_exit)) << trace();
     ASSERT_TRUE(press(window_, "Return"));
     ASSERT_EQ(game_.wait_exit(20000), 0u) << "Exit did not end the program:\n" << trace();
     copy_over(gamerun::settings_folder() / "user.bin", kept_settings());
@@ -113,8 +112,7 @@ TEST_F(FrontEnd, TheSavedNameShowsInTheRankingsAfterARestart) {
 
     // O turns the drum to Options; the game settings are opened and left as they were.
     Sleep(600);
-    ASSERT_TRUE(press(window_, "o"));
-    Sleep(600);
+    ASSERT_TRUE(turn_drum("o", drum_options)) << trace();
     ASSERT_TRUE(press(window_, "Return"));
     ASSERT_TRUE(wait("scene 12\n")) << trace();
     ASSERT_TRUE(wait("options: page 0", 10000)) << trace();
@@ -144,12 +142,16 @@ TEST_F(FrontEnd, TheSavedNameShowsInTheRankingsAfterARestart) {
     ASSERT_TRUE(press(window_, "Return"));   // the best-players category
     const std::string row = std::string("rank page: players row 0: ") + kTarou;
     ASSERT_TRUE(wait(row)) << "the name is not on the page:\n" << trace();
-    Sleep(1200);   // the page has opened
+    // The page opens over frames, slower on a loaded machine: look again until it is lit (up
+    // to about six seconds after the first look).
+    Sleep(1200);
+    auto lit = [](const wincap::Shot& s) {
+        return wincap::count(s, 0, 0, 640, 480, [](wincap::Rgb c) { return c.r + c.g + c.b > 200; });
+    };
     wincap::Shot page;
-    ASSERT_TRUE(wincap::capture(window_, "kavxj-front-end", page));
+    wincap::capture_until(window_, "kavxj-front-end", page, [&lit](const wincap::Shot& s) { return lit(s) > 500; });
     page.save("front_end_rankings_players");
-    EXPECT_GT(wincap::count(page, 0, 0, 640, 480, [](wincap::Rgb c) { return c.r + c.g + c.b > 200; }), 500)
-        << "the page is blank";
+    EXPECT_GT(lit(page), 500) << "the page is blank";
     TerminateProcess(game_.handle(), 0);
 }
 

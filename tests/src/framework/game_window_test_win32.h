@@ -88,7 +88,7 @@ protected:
         const std::string::size_type from = trace().size();
         return type(letter) && wait_past("mode select: the drum rests on entry " + std::to_string(entry) + "\n", from);
     }
-    static constexpr unsigned drum_options = 11, drum_mini_game = 15, drum_exit = 14;
+    static constexpr unsigned drum_options = 11, drum_mini_game = 15, drum_exit = 14, drum_original = 16;
 
     // A trace line that appears past `from` (a length of the trace).
     bool wait_past(const std::string& what, std::string::size_type from) {

@@ -28,10 +28,8 @@ protected:
     template <class Test>
     int capture_until(Shot& shot, const char* name, int x0, int y0, int x1, int y1, Test test, int least) {
         int n = 0;
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            if (wincap::capture(window_, name, shot) && (n = wincap::count(shot, x0, y0, x1, y1, test)) >= least) break;
-            Sleep(150);
-        }
+        wincap::capture_until(window_, name, shot,
+                              [&](const Shot& s) { return (n = wincap::count(s, x0, y0, x1, y1, test)) >= least; }, 20);
         return n;
     }
     // A short press: the drum turns on for as long as Up or Down is held, so the rig's usual
@@ -58,8 +56,10 @@ TEST_F(ModeSelect, TheDrumShowsItsPlateAndTheStripItsFramesAndExplanation) {
 
     // Down turns to Original; Enter opens its strip: the cursor's frame is ringed in yellow
     // and the explanation panel stands below the strip.
+    const std::string::size_type before_turn = trace().size();
     ASSERT_TRUE(tap("Down"));
-    Sleep(500);
+    ASSERT_TRUE(wait_past("mode select: the drum rests on entry " + std::to_string(drum_original) + "\n", before_turn))
+        << trace();
     ASSERT_TRUE(tap("Return"));
     ASSERT_TRUE(wait("mode select: strip 1 opens")) << trace();
     Shot strip;

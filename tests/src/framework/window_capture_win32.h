@@ -76,6 +76,18 @@ inline bool capture(HWND window, const std::string& name, Shot& out) {
     return true;
 }
 
+// Captures the window again, about 150 ms apart, until `enough` holds for the shot or the
+// attempts run out (the last capture stays in `out`): a page fading in over frames that a
+// loaded machine draws slower than any fixed wait.
+template <class Enough>
+inline bool capture_until(HWND window, const std::string& name, Shot& out, Enough enough, int attempts = 40) {
+    for (int attempt = 1;; ++attempt) {
+        if (capture(window, name, out) && enough(out)) return true;
+        if (attempt >= attempts) return false;
+        Sleep(150);
+    }
+}
+
 // The rest of the trace line that starts with `prefix`, or "" when there is none.
 inline std::string line_after(const std::string& trace, const std::string& prefix) {
     const auto at = trace.find(prefix);

@@ -35,10 +35,7 @@ protected:
     // Captures until the frame has at least `least` lit pixels (it may still be fading in).
     int capture_lit(Shot& shot, const char* name, int least) {
         int n = 0;
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            if (wincap::capture(window_, name, shot) && (n = wincap::count(shot, 0, 0, 640, 480, lit)) >= least) break;
-            Sleep(150);
-        }
+        wincap::capture_until(window_, name, shot, [&](const Shot& s) { return (n = wincap::count(s, 0, 0, 640, 480, lit)) >= least; }, 20);
         return n;
     }
 };
@@ -56,10 +53,9 @@ TEST_F(MinigameHub, ReachedFromTheModeSelectAGameStartedAndPlayedToItsResultPage
     // The hub fades in and its ring comes after the stage's first frames: on a loaded machine a
     // first capture may show the stage without the ring, so look again for up to six seconds.
     int framed = wincap::count(hub, 210, 85, 435, 305, yellow);
-    for (int attempt = 0; attempt < 40 && framed < 1500; ++attempt) {
-        Sleep(150);
-        if (wincap::capture(window_, "kavxj-hub-ring", hub)) framed = wincap::count(hub, 210, 85, 435, 305, yellow);
-    }
+    if (framed < 1500)
+        wincap::capture_until(window_, "kavxj-hub-ring", hub,
+                              [&framed](const Shot& s) { return (framed = wincap::count(s, 210, 85, 435, 305, yellow)) >= 1500; }, 40);
     EXPECT_GE(framed, 1500) << "no frame round the ring's front icon";
     hub.save("minigame_hub");
 
@@ -78,11 +74,9 @@ TEST_F(MinigameHub, ReachedFromTheModeSelectAGameStartedAndPlayedToItsResultPage
     Sleep(1500);
     Shot result;
     EXPECT_GE(capture_lit(result, "kavxj-hub-result", 20000), 20000) << "the result page is dark";
-    for (int attempt = 0; attempt < 50 && (wincap::count(result, 40, 60, 600, 440, panel_blue) < 100000 ||
-                                           wincap::count(result, 200, 30, 340, 70, yellow) < 300); ++attempt) {
-        Sleep(150);
-        wincap::capture(window_, "kavxj-hub-result", result);
-    }
+    wincap::capture_until(window_, "kavxj-hub-result", result, [](const Shot& s) {
+        return wincap::count(s, 40, 60, 600, 440, panel_blue) >= 100000 && wincap::count(s, 200, 30, 340, 70, yellow) >= 300;
+    }, 50);
     EXPECT_GE(wincap::count(result, 40, 60, 600, 440, panel_blue), 100000) << "no result panel";
     EXPECT_GE(wincap::count(result, 200, 30, 340, 70, yellow), 300) << "no result title";
     result.save("minigame_result");
