@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "event_message_pictures.h"
 #include "frontend_services.h"
 #include "game_state.h"
 #include "keyboard_input.h"
@@ -39,7 +40,7 @@ constexpr u32 hit_idle = 0, hit_shown = 1, hit_applying = 2;
 constexpr u32 enter_held_mask = 0x80008;
 constexpr f32 fade_step = 0.05f;
 constexpr u32 caption_row_timed = 17, caption_row_third = 14;
-constexpr u32 digit_first = 1855;   // the HUD's picture-font digits
+constexpr u32 digit_first = event_countdown_digit0;
 constexpr s32 tick_frames[] = { 360, 300, 240, 180, 120 };
 // Every picture of the panel is placed by its centre: the messages and the penalty over the
 // screen's middle column, the countdown's digits at 280, 320 and 360.

@@ -51,6 +51,13 @@ WQ_CONTENT bool isEventCaption(std::uint16_t id) {
 }
 
 WQ_CONTENT bool drawEventMessagePicture(PictureCanvas& c, const picture_def& p, PictureFont font) {
+    if (p.id >= event_countdown_digit0 && p.id < event_countdown_digit0 + 10) {   // white, outlined by the digit art
+        c.digit(p.id - event_countdown_digit0);
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x)
+                if (c.at(x, y) == kPictureDigit) c.set(x, y, kPictureInk);
+        return true;
+    }
     if (p.id == event_message_penalty_picture) {
         c.fill(0, 0, c.width(), c.height(), argb1555(40, 8, 8));
         c.border(0, 0, c.width(), c.height(), 2, kEventPenaltyInk);

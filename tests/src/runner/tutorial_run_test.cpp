@@ -39,7 +39,7 @@
 #include "panel_layout.h"
 #include "hud_layout.h"
 #include "message_panel_control.h"
-#include "picture_content.h"
+#include "event_message_pictures.h"
 
 namespace {
 
@@ -536,8 +536,8 @@ TEST(TutorialRun, LessonTwosDemonstrationPlaysAndShowsAgain) {
 
 // Lesson 2's timed challenge, where the try's "next" leads: the timed panel opens on its title,
 // says what to do and go, and counts down from three minutes while zombies come in pairs; a
-// player who types every word down stops the clock on CLEAR before it runs out. Every picture the
-// panel draws lies in its loaded group.
+// player who types every word down stops the clock on CLEAR before it runs out. (The runner
+// fails any picture drawn while its group is not loaded.)
 void play_timed_challenge(Runner& r) {
     ASSERT_TRUE(r.run_until([] { return g_message_panel_open && g_message_number != 0; }, 300))
         << "no panel; section " << g_script_section;
@@ -552,7 +552,7 @@ void play_timed_challenge(Runner& r) {
         for (const auto& c : r.last_calls()) {
             if (c.first != "sprite_draw_params" || c.second.empty()) continue;
             const u32 id = u32(c.second[0]);
-            if (id >= 1855 && id < 1865) countdown_digits.insert(u32(c.second[1]));
+            if (id >= event_countdown_digit0 && id < event_countdown_digit0 + 10u) countdown_digits.insert(u32(c.second[1]));
             else pictures.insert(id);
         }
     };
@@ -569,7 +569,6 @@ void play_timed_challenge(Runner& r) {
     EXPECT_GE(most_live, 3u) << "a pair at a time with the tutorial object";
     for (u32 id : { 4419u, 4424u, 4415u, 4418u, 4423u, 4440u })
         EXPECT_TRUE(pictures.count(id)) << "picture " << id << " never drawn";
-    for (u32 id : pictures) EXPECT_EQ(picture_group_state(picture_table.group[id]), picture_group_loaded) << id;
     EXPECT_TRUE(countdown_digits.count(280)) << "the countdown's hundreds (three minutes are 180 seconds)";
     EXPECT_TRUE(countdown_digits.count(360));
     EXPECT_EQ(g_message_panel_closing, 1u) << "closed by the script";
