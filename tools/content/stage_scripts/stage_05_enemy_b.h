@@ -33,7 +33,7 @@ constexpr std::uint32_t kShowFlag = 22, kFightFlag = 23, kBeatenFlag = 24, kGone
 constexpr std::uint16_t kHitPoints = 100;
 constexpr std::uint32_t kShowFrames = 330;          // the show's 300 frames and the cards' fold
 
-WQ_CONTENT EventAssembler::Label enemyBRecord(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label enemyBRecord(EventAssembler& a, std::uint8_t initialState = enemy_b_intro) {
     spawn_record r{};
     r.type = enemy_b_object_type;
     r.position[0] = kHoverX;
@@ -42,7 +42,7 @@ WQ_CONTENT EventAssembler::Label enemyBRecord(EventAssembler& a) {
     r.hit_points = kHitPoints;
     enemy_b_type_record t{};
     t.model_type = u8(enemy_b_model_type);
-    t.initial_state = enemy_b_intro;
+    t.initial_state = initialState;
     t.shot_hp = 1;
     t.shot_radius_factor = 1.0f;
     t.fade_steps = 8;

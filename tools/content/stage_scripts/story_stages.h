@@ -29,6 +29,7 @@
 #include "../content_linkage.h"
 
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "light_faders.h"
@@ -42,6 +43,8 @@
 #include "stage_05_props.h"
 #include "stage_05_enemy_b.h"
 #include "stage_05_burning_street.h"
+#include "stage_05_depot.h"
+#include "stage_05_enemy_b_ambush.h"
 #include "stage_06_flyers.h"
 #include "stage_06_creatures.h"
 #include "stage_06_mounted_boss.h"
@@ -50,6 +53,7 @@
 #include "stage_06_barricade.h"
 #include "stage_06_burst.h"
 #include "stage_06_mount_intro.h"
+#include "stage_06_sky.h"
 #include "stage_file.h"
 #include "stage_01_boss.h"
 #include "stage_01_path_entry.h"
@@ -252,6 +256,9 @@ WQ_CONTENT StageFile storyStageFile(std::uint32_t stage) {
         sectionLists.push_back(a.sectionList(sections));
         sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage05b::enemyBFight(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage05::kStage).look); }) }));
         sectionLists.push_back(a.sectionList(stage05sets::setPieceSections(a, firstPathOfFile(storyPathFile(stage)), [](EventAssembler& e) { storySetUp(e, storyStage(stage05::kStage).look); })));
+        if (sectionLists.size() != stage05depot::kArea) throw std::logic_error("stage 5's depot is not where its transitions expect it");
+        sectionLists.push_back(a.sectionList(stage05depot::depotSections(a, firstPathOfFile(storyPathFile(stage)), [](EventAssembler& e) { storySetUp(e, storyStage(stage05::kStage).look); })));
+        sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage05ambush::ambushFight(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage05::kStage).look); }) }));
     }
     if (stage == stage06people::kStage)   // survivors after the last fight
         sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage06people::peopleArea(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage06people::kStage).look); }) }));
@@ -259,6 +266,11 @@ WQ_CONTENT StageFile storyStageFile(std::uint32_t stage) {
         sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage06mount::mountedBossFight(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage06mount::kStage).look); }) }));
     if (stage == stage06intro::kStage)   // the mounted boss passing by, between the pool and the survivors
         sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage06intro::introArea(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage06intro::kStage).look); }) }));
+    if (stage == stage06sky::kStage) {   // the rooftops' winged creatures, entered after the creatures over the street
+        if (sectionLists.size() != stage06sky::kRidgeArea) throw std::logic_error("stage 6's sky areas are not where its transitions expect them");
+        for (const EventAssembler::Label& area : stage06sky::skyAreas(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage06sky::kStage).look); }))
+            sectionLists.push_back(area);
+    }
     if (stage == stage06target::kStage)   // the cut-out target in the lull after the last street fight
         stage06target::targetAreas(a, sectionLists, firstPathOfFile(storyPathFile(stage)), storyAreaSetUp,
             [](EventAssembler& e) { storySetUp(e, storyStage(stage06target::kStage).look); });
