@@ -23,6 +23,7 @@
 #include "model_bank.h"
 #include "stage_services.h"
 #include "story_area_start.h"
+#include "task_search.h"
 #include "task_tree.h"
 #include "word_typing.h"
 
@@ -30,13 +31,6 @@ namespace {
 
 using game_runner::Runner;
 namespace sky = wqcontent::stage06sky;
-
-template <typename Fn>
-void each_task(task_header* t, Fn&& fn) {
-    for (task_header* c = t->first_pre; c; c = c->next) each_task(c, fn);
-    for (task_header* c = t->first_child; c; c = c->next) each_task(c, fn);
-    if (t->alive) fn(t);
-}
 
 u32 g_draws = 0, g_on_screen = 0;
 u32 g_watched_model = 0;
@@ -85,7 +79,7 @@ TEST(Stage6Sky, EachAreasCreaturesComeAreTypedDownAndFallWithTheCountsRisingAndF
         g_watched_model = c.diver_layout >= 0 ? diver_body_model : orb_boss_flyer_body;
         model_bank_set_draw_watch_for_test(watch_draws);
         r.watch("sky", [&] {
-            each_task(task_get_root(), [&](task_header* t) {
+            game_runner::for_each_live_task(task_get_root(), [&](task_header* t) {
                 if (t->update == minor_enemy_update || t->update == minor_enemy_fall_run) {
                     const diver& d = *reinterpret_cast<const diver*>(t);
                     worded.insert(t->serial);

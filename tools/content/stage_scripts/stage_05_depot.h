@@ -1,8 +1,6 @@
 // Stage 5's goods depot, between the burning street and special enemy B: three waves of zombies
 // come down the street at the corridor's mouth among the depot's small gimmicks (object type
 // 0x33), which the script starts and ends as the fight goes on.
-//   - A burnt-out van stands by the left wall all along (kind 99, static; it stays to the end of
-//     the stage, out of sight once the view moves on).
 //   - A stack of crates blocks the right of the street (kind 2, a timed model) until a gas bottle
 //     behind it blows (kind 5, a timed blast on the held camera frame), when the stack is gone.
 //   - A cart rolls up the left of the street on its path (kind 1, a carrier) and stops; there it
@@ -10,7 +8,8 @@
 //   - A heavy drum stands in the street; the first wave's arrival lets it loose (kind 4,
 //     pushable), and the zombies shove it about as they come.
 //   - The depot's bell tolls three times as the fight opens (kind 7, a sound list); a fire burns
-//     by the right wall (kind 9) and a smaller one further down (kind 13, without its loop).
+//     by the right wall (kind 9) and a smaller one further down (kind 13, without its loop), both
+//     until the view moves on.
 //   - When the first wave is down the siren sounds once (kind 10, a flag timer): its flag sends
 //     the second wave; a water tank by the wall bursts as they come (kind 3, a blast).
 //   - The third wave comes with the depot's own tune (kind 11, music 13), dust bursts from the
@@ -45,7 +44,6 @@ constexpr std::uint8_t kDrumLooseFlag = 152;       // the drum may be pushed
 constexpr std::uint8_t kStackGoneFlag = 153;       // the gas bottle has blown the stack away
 constexpr std::int16_t kSirenFlag = 154;           // the siren has sounded: the second wave comes
 
-constexpr std::uint32_t kVanModel = 57;            // the street's burnt-out car
 constexpr std::uint32_t kStackModel = 6448;        // a heavy block
 constexpr std::uint32_t kCartModel = 6924;         // the flat cart
 constexpr std::uint32_t kDrumModel = 6448;
@@ -54,11 +52,11 @@ constexpr float kCartRadius = 8.0f;
 
 constexpr std::uint32_t kBellCue = 0x716a9, kSirenCue = 0x3516a9;
 constexpr std::int16_t kBellCounts[] = { 1, 50, 100 };   // the gimmick's own updates
-constexpr std::int16_t kFireUpdates = 420, kQuietFireUpdates = 600;
+constexpr std::int16_t kFiresOutFrame = 30;       // of the camera's path as the view moves on
+constexpr std::uint32_t kCloseFrames = 45;
 constexpr std::int16_t kSirenUpdates = 45;
 constexpr std::uint32_t kDustEffect = 6;           // the dust impact (its models are resident)
 
-constexpr float kVanAt[3] = { -36.0f, 0.0f, -150.0f };
 constexpr float kStackAt[3] = { 28.0f, 0.0f, -120.0f };
 constexpr float kGasAt[3] = { 30.0f, 6.0f, -126.0f };
 constexpr float kDrumAt[3] = { -6.0f, 0.0f, -95.0f };
@@ -125,24 +123,25 @@ WQ_CONTENT std::vector<std::uint32_t> drumData() {
     return dataWords(d, gimmick_pushable_data_size);
 }
 
+// A timer entry as one word: mode 0 counts the gimmick's updates, mode 1 waits for the camera's
+// path frame; a sound list ends at mode -1.
+WQ_CONTENT std::uint32_t timerWord(std::int16_t mode, std::int16_t value) {
+    return std::uint32_t(std::uint16_t(mode)) | std::uint32_t(std::uint16_t(value)) << 16;
+}
+
 WQ_CONTENT std::vector<std::uint32_t> bellData() {
     std::vector<std::uint32_t> words;
-    for (std::int16_t count : kBellCounts) {
-        words.push_back(std::uint32_t(std::uint16_t(0)) | std::uint32_t(std::uint16_t(count)) << 16);   // mode 0
-        words.push_back(kBellCue);
-    }
-    words.push_back(0x0000FFFFu);   // mode -1 ends the list
-    words.push_back(0);
+    for (std::int16_t count : kBellCounts) words.insert(words.end(), { timerWord(0, count), kBellCue });
+    words.insert(words.end(), { timerWord(-1, 0), 0 });
     return words;
 }
 
-WQ_CONTENT std::vector<std::uint32_t> timerData(std::int16_t updates) {
-    return { std::uint32_t(std::uint16_t(0)) | std::uint32_t(std::uint16_t(updates)) << 16 };   // mode 0
-}
+// A fire's entry: out in the frame the camera's path reaches the value. The fight holds the path
+// at frame 0, so the fires burn until the view moves on.
+WQ_CONTENT std::vector<std::uint32_t> fireOutData() { return { timerWord(1, kFiresOutFrame) }; }
 
 WQ_CONTENT std::vector<std::uint32_t> sirenData() {
-    return { std::uint32_t(std::uint16_t(0)) | std::uint32_t(std::uint16_t(kSirenUpdates)) << 16, kSirenCue,
-             std::uint32_t(std::uint16_t(kSirenFlag)) };
+    return { timerWord(0, kSirenUpdates), kSirenCue, std::uint32_t(std::uint16_t(kSirenFlag)) };
 }
 
 WQ_CONTENT std::vector<std::uint32_t> dustData() {
@@ -153,14 +152,13 @@ WQ_CONTENT std::vector<std::uint32_t> dustData() {
 // The area's sections: the entry (modes that start mid-stage) and the depot's fight.
 template <typename SetUp>
 inline std::vector<EventAssembler::Label> depotSections(EventAssembler& a, std::uint32_t pathId, SetUp setUp) {
-    const EventAssembler::Label van = gimmickRecord(a, gimmick_kind_static, kVanAt, { kVanModel });
     const EventAssembler::Label stack = gimmickRecord(a, gimmick_kind_timed_model, kStackAt, timedModelData());
     const EventAssembler::Label gas = gimmickRecord(a, gimmick_kind_timed_blast, kGasAt, { 0 });   // the held frame 0
     const EventAssembler::Label cart = gimmickRecord(a, gimmick_kind_carrier, kCartStop, dataWords(cartData()));
     const EventAssembler::Label drum = gimmickRecord(a, gimmick_kind_pushable, kDrumAt, drumData(), actor_no_collision);
     const EventAssembler::Label bell = gimmickRecord(a, gimmick_kind_sound_list, kDrumAt, bellData());
-    const EventAssembler::Label fire = gimmickRecord(a, gimmick_kind_fire, kFireAt, timerData(kFireUpdates));
-    const EventAssembler::Label quietFire = gimmickRecord(a, gimmick_kind_fire_quiet, kQuietFireAt, timerData(kQuietFireUpdates));
+    const EventAssembler::Label fire = gimmickRecord(a, gimmick_kind_fire, kFireAt, fireOutData());
+    const EventAssembler::Label quietFire = gimmickRecord(a, gimmick_kind_fire_quiet, kQuietFireAt, fireOutData());
     const EventAssembler::Label siren = gimmickRecord(a, gimmick_kind_flag_timer, kDrumAt, sirenData());
     const EventAssembler::Label tank = gimmickRecord(a, gimmick_kind_blast, kTankAt);
     const EventAssembler::Label music = gimmickRecord(a, gimmick_kind_music, kDrumAt);
@@ -176,10 +174,10 @@ inline std::vector<EventAssembler::Label> depotSections(EventAssembler& a, std::
     a.nextSection();
     const EventAssembler::Label fight = a.here();
     a.areaStart();
-    a.loadModelGroup(set_piece_model_group);   // the van, the stack, the cart, fires and blasts
+    a.loadModelGroup(set_piece_model_group);   // the stack, the cart, fires and blasts
     a.loadModelGroup(prop_tree_model_group);   // the tank's splash
     setUp(a);
-    a.spawnRecords({ van, stack });
+    a.spawnRecords({ stack });
     areaFightCore(a, pathId, 0, [&](EventAssembler& e) {
         e.letterbox(kBarsLeave);
         e.spawnRecords({ cart, drum, bell, fire, quietFire });
@@ -196,6 +194,8 @@ inline std::vector<EventAssembler::Label> depotSections(EventAssembler& a, std::
         e.spawnRecords(waves[2]);
     });
     a.setFlag(kEndFlag);
+    cameraPath(a, pathId, 0, kCloseFrames);           // the view moves on: the fires go out
+    a.waitCamera();
     a.nextSection();
     return { entry, fight };
 }

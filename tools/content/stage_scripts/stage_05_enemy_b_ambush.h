@@ -14,12 +14,9 @@
 #include <cstring>
 #include <vector>
 
-#include "enemy_a_content.h"
 #include "enemy_b.h"
-#include "enemy_b_content.h"
 #include "gimmicks.h"
 #include "path_rig_content.h"
-#include "scenery_tables.h"
 #include "spawn_record.h"
 #include "stage_05_enemy_b.h"
 #include "stage_05_enemy_b_paths.h"
@@ -53,21 +50,12 @@ inline EventAssembler::Label ambushFight(EventAssembler& a, SetUp setUp) {
     const EventAssembler::Label tally = tallyRecord(a);
     const EventAssembler::Label start = a.here();
     a.areaStart();
-    a.loadModelGroup(enemy_a_group);
-    a.loadModelGroup(enemy_b_group);
-    a.loadMotionSet(enemy_b_motion_set);
     a.loadModelGroup(set_piece_model_group);            // the van
-    a.runAllLoads();
-    setUp(a);
-    a.sceneryPreload(scenery_stage0_enemy_b_square);
-    a.runAllLoads();
-    a.scenerySwitch(scenery_stage0_enemy_b_square);
-    a.groundHeight(a.floatValue(stage05b::kGround));
-    cameraPath(a, stage05b::kViewPath, 0, std::uint32_t(stage05b::kViewFrames));
-    a.cameraView(kFollowView);
+    stage05b::squareSetUp(a, setUp);
     a.spawnRecords({ van });
     a.waitFrames(kJoinFrames);                         // passes only while someone plays
-    a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });   // words and hits only in the players' view
+    a.letterbox(kBarsLeave);                           // words count once the bars are gone
+    a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });   // and hits land only in the players' view
     const EventAssembler::Label volley = a.label();
     const EventAssembler::Label fight = a.label();
     a.jumpByMode(100 + kStandardMode, volley);
@@ -76,12 +64,7 @@ inline EventAssembler::Label ambushFight(EventAssembler& a, SetUp setUp) {
     a.bind(volley);
     a.spawnCompact({ throwing });
     a.bind(fight);
-    a.waitFlag(stage05b::kBeatenFlag);
-    a.waitEnemies(0);                                  // it left the counts as it fell; the free camera lets go
-    a.cameraView(kFollowView);
-    cameraPath(a, stage05b::kViewPath, 0, std::uint32_t(stage05b::kViewFrames));   // the fall reads the camera's frame from 0
-    a.waitFlag(stage05b::kGoneFlag);
-    stageClearTally(a, tally);
+    stage05b::fallAndTally(a, tally);
     a.nextSection();
     return start;
 }

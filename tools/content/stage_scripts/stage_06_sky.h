@@ -48,6 +48,9 @@ constexpr Perch kRidgePerches[] = { { -648.0f, 122.0f, -948.0f }, { -640.0f, 121
 // The stairwell's four, each at the foot of its own path.
 constexpr Perch kStairPerches[] = { { -1125.0f, -10.0f, -1154.0f }, { -1124.0f, -12.0f, -1154.0f },
                                     { -1127.0f, -8.0f, -1154.0f },  { -1123.0f, -6.0f, -1153.0f } };
+// A single player meets the first two of each diving group: two on the ridge, two in the
+// stairwell and the canal's one.
+constexpr std::uint32_t kOnePlayerDivers = 2 + 2 + 1;
 // The canal's one (its layout has rows for index 0 alone).
 constexpr Perch kCanalPerch = { -428.0f, 102.0f, -2752.0f };
 // Where the flock takes off: its creatures spread from 40 to 20 units left of here.

@@ -16,12 +16,15 @@
 //   3 fog: no sky, grey fog closing in from 80 units, two areas of two and four;
 //   4 blood moon: the slow sky, a red light, the large zombies (stage_04_large.h), then five;
 //   5 last stand: the still sky, a sickly green light, a fight of three, the props yard
-//     (stage_05_props.h) whose hanging sign chooses the way on, then the street's four and the
-//     burning street's set pieces (area 5, stage_05_burning_street.h), or, with the sign shot down,
-//     the alley's five (area 3);
+//     (stage_05_props.h) whose hanging sign chooses the way on, then the street's four, the
+//     burning street's set pieces (area 5, stage_05_burning_street.h) and the goods depot's
+//     gimmicks (area 6, stage_05_depot.h), or, with the sign shot down, the alley's five (area 3)
+//     and special enemy B's ambush (area 7, stage_05_enemy_b_ambush.h);
 //   6 morning after: the lowered sky turning slowly, a pale rose light, two areas of four and
 //     three, the first opening on a barricade the zombies break through (stage_06_barricade.h),
-//     the second followed by a zombie cut-out to type in the empty street (stage_06_target.h). The last story stage, which a run reaches when the player answers No to the
+//     the second followed by a zombie cut-out to type in the empty street (stage_06_target.h);
+//     between its creatures over the street and its last fight, the rooftops' winged creatures
+//     (areas 8 to 11, stage_06_sky.h). The last story stage, which a run reaches when the player answers No to the
 //     select's question: after its tally the run goes to the results. It shows stage 1's
 //     title card, and its camera stands on stage 1's path file (the files stage 6 queues are
 //     stage 1's; its "own" file by number, 12, is the ending's).
