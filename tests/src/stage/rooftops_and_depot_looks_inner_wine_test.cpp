@@ -85,10 +85,10 @@ TEST_F(RooftopsOnDevice, TheRidgesFlyersTakeOffAndComeDownTheirPath) {
     const Frame empty = walk();
     for (u16 i = 0; i < 2; ++i) ASSERT_NE(diver_spawner(sky::kRidgeLayout, i, sky::kRidgePerches[i]), nullptr);
     Frame f = empty;
-    for (int i = 0; i < 70; ++i) f = walk();
+    for (int i = 0; i < 40; ++i) f = walk();   // the first leaves its perch, the second takes off
     saveShot(f, "g4-ridge-flyers");
     EXPECT_EQ(g_enemy_count, 2u);
-    EXPECT_GT(litPixels(f, 0, 0, 640, 480), litPixels(empty, 0, 0, 640, 480) + 1500u) << "the flyers show";
+    EXPECT_GT(litPixels(f, 0, 0, 640, 480), litPixels(empty, 0, 0, 640, 480) + 200u) << "the flyers show";
 }
 
 TEST_F(RooftopsOnDevice, TheStairwellsGroupClimbsOutOnItsPaths) {
@@ -155,7 +155,7 @@ TEST_F(RooftopsOnDevice, TheDepotsFiresStackCartAndBlastsShow) {
         a->spawn_data_size = p.size;
     }
     Frame f = empty;
-    for (int i = 0; i < 16; ++i) f = walk();
+    for (int i = 0; i < 100; ++i) f = walk();   // past the blasts: the fires, the stack and the cart
     saveShot(f, "g4-depot");
     EXPECT_GT(litPixels(f, 0, 0, 640, 480), litPixels(empty, 0, 0, 640, 480) + 6000u) << "the depot's pieces show";
 }

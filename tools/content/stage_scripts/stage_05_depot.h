@@ -7,9 +7,9 @@
 //     blows up and burns until the depot is left behind.
 //   - A heavy drum stands in the street; the first wave's arrival lets it loose (kind 4,
 //     pushable), and the zombies shove it about as they come.
-//   - The depot's bell tolls three times as the fight opens (kind 7, a sound list); a fire burns
-//     by the right wall (kind 9) and a smaller one further down (kind 13, without its loop), both
-//     until the view moves on.
+//   - The depot's bell tolls three times as the fight opens (kind 7, a sound list); buildings
+//     burn down the street on the right (kind 9) and further down on the left (kind 13, without
+//     its loop), both until the view moves on.
 //   - When the first wave is down the siren sounds once (kind 10, a flag timer): its flag sends
 //     the second wave; a water tank by the wall bursts as they come (kind 3, a blast).
 //   - The third wave comes with the depot's own tune (kind 11, music 13), dust bursts from the
@@ -60,8 +60,9 @@ constexpr std::uint32_t kDustEffect = 6;           // the dust impact (its model
 constexpr float kStackAt[3] = { 28.0f, 0.0f, -120.0f };
 constexpr float kGasAt[3] = { 30.0f, 6.0f, -126.0f };
 constexpr float kDrumAt[3] = { -6.0f, 0.0f, -95.0f };
-constexpr float kFireAt[3] = { 34.0f, 0.0f, -175.0f };
-constexpr float kQuietFireAt[3] = { -20.0f, 0.0f, -260.0f };
+// The fires are drawn ten times their models' size: a building burning down the street.
+constexpr float kFireAt[3] = { 60.0f, 0.0f, -430.0f };
+constexpr float kQuietFireAt[3] = { -70.0f, 0.0f, -520.0f };
 constexpr float kTankAt[3] = { 38.0f, 4.0f, -80.0f };
 constexpr float kRubbleAt[3] = { -30.0f, 2.0f, -110.0f };
 constexpr float kFarDrumAt[3] = { 10.0f, 4.0f, -330.0f };

@@ -26,13 +26,13 @@ struct SkyView {
 
 // Layout 1: the creatures perch on a roof ridge round (-645, 120, -950) and come down the curved
 // path to (-702, 60, -899); the roof below them slopes to a flat at height 49.
-constexpr SkyView kRidgeView = { 130, { -742.0f, 78.0f, -842.0f }, { -650.0f, 95.0f, -935.0f }, 49.0f };
+constexpr SkyView kRidgeView = { 130, { -684.0f, 104.0f, -908.0f }, { -646.0f, 112.0f, -950.0f }, 49.0f };
 // Layout 2: the group climbs out of a stairwell round (-1120, -10, -1150) to (-1105, 12, -1092);
 // the stairs step down to the floor at -36.
-constexpr SkyView kStairView = { 131, { -1078.0f, 22.0f, -1032.0f }, { -1120.0f, -2.0f, -1120.0f }, -36.0f };
+constexpr SkyView kStairView = { 131, { -1092.0f, 14.0f, -1082.0f }, { -1120.0f, 0.0f, -1138.0f }, -36.0f };
 // Layout 3: one creature perches high over a canal at (-428, 102, -2752) and comes down its path
 // to (-328, -10, -2648); the water lies at -25.
-constexpr SkyView kCanalView = { 132, { -292.0f, 18.0f, -2590.0f }, { -390.0f, 40.0f, -2715.0f }, -25.0f };
+constexpr SkyView kCanalView = { 132, { -318.0f, 16.0f, -2612.0f }, { -400.0f, 60.0f, -2730.0f }, -25.0f };
 // The flying creatures' path set 1 starts at (-1103, 85, -3818) and flies on to z -3740 before
 // the dive; the eye stands behind it, where the flock takes off from, looking the way they fly.
 constexpr SkyView kFlockView = { 133, { -1100.0f, 48.0f, -3925.0f }, { -1100.0f, 50.0f, -3760.0f }, 0.0f };
