@@ -8,7 +8,7 @@
 //     one after another and swoops at the eye; shot, they bounce down the stairs.
 //   - The canal: one flyer high over a canal (layout 3) comes down its path and dives; shot, it
 //     drops into the water.
-//   - The take-off: creatures with riders come up from below the eye along their path (path set
+//   - The take-off: creatures with riders fly out ahead of the eye along their path (path set
 //     1), one after another, and turn back to dive at the eye, while a flock of twenty-five rises
 //     from the roofs and flies away ahead, to be shot down for the sight alone.
 // Two players meet the whole groups; one player meets the first two of each (the creatures say
@@ -36,8 +36,7 @@ constexpr std::uint32_t kRidgeArea = 8, kStairArea = 9, kCanalArea = 10, kFlockA
 constexpr std::int8_t kRidgeLayout = 1, kStairLayout = 2, kCanalLayout = 3;
 constexpr std::int8_t kSingleVariant = 0, kFlockVariant = 1;
 constexpr std::int8_t kTakeOffPathSet = 1;
-constexpr std::uint16_t kTakeOffCreatures = 4;     // numbered 1..4: all four come with one player too
-constexpr std::uint32_t kTakeOffGapFrames = 90;    // between two creatures of the path set
+constexpr std::uint32_t kTakeOffCreatures = 4;     // one after another
 
 struct Perch {
     float x, y, z;
@@ -114,8 +113,9 @@ inline std::vector<EventAssembler::Label> skyAreas(EventAssembler& a, SetUp setU
     const std::vector<EventAssembler::Label> ridge = diverGroup(a, kRidgeLayout, kRidgePerches);
     const std::vector<EventAssembler::Label> stairs = diverGroup(a, kStairLayout, kStairPerches);
     const EventAssembler::Label canal = diverRecord(a, kCanalLayout, 0, kCanalPerch);
-    std::vector<EventAssembler::Label> takeOff;
-    for (std::uint16_t n = 1; n <= kTakeOffCreatures; ++n) takeOff.push_back(takeOffRecord(a, n));
+    // Number 1 each time: a higher number waits on its path start with its word up but takes no
+    // shot until it flies, and a word finished on it then would be lost.
+    const EventAssembler::Label takeOff = takeOffRecord(a, 1);
     const EventAssembler::Label flock = flockRecord(a);
 
     std::vector<EventAssembler::Label> areas;
@@ -124,11 +124,10 @@ inline std::vector<EventAssembler::Label> skyAreas(EventAssembler& a, SetUp setU
     areas.push_back(a.sectionList(skySections(a, kCanalView, setUp, [&](EventAssembler& e) { e.spawnKinds({ canal }); })));
     areas.push_back(a.sectionList(skySections(a, kFlockView, setUp, [&](EventAssembler& e) {
         e.spawnKinds({ flock });
-        // Each creature is made with its own delay along its path; one at a time keeps the
-        // players' words apart.
-        for (std::size_t i = 0; i < takeOff.size(); ++i) {
-            if (i) e.waitFrames(kTakeOffGapFrames);
-            e.spawnKinds({ takeOff[i] });
+        // One at a time, each once the one before is down or past the eye.
+        for (std::uint32_t i = 0; i < kTakeOffCreatures; ++i) {
+            if (i) e.waitEnemies(0);
+            e.spawnKinds({ takeOff });
         }
     })));
     return areas;
