@@ -22,7 +22,9 @@
 #include "stage_scripts/stage_04_ride_paths.h"
 #include "stage_scripts/stage_05_enemy_b_paths.h"
 #include "stage_scripts/stage_05_burning_street_paths.h"
+#include "stage_scripts/stage_05_depot_paths.h"
 #include "stage_scripts/stage_06_mounted_boss_paths.h"
+#include "stage_scripts/stage_06_sky_paths.h"
 #include "stage_scripts/stage_12_timeline_paths.h"
 #include "stage_scripts/stage_16_paths.h"
 #include "title_pack.h"
@@ -56,6 +58,8 @@ WQ_CONTENT std::vector<PathInput> cameraPathInputs(std::uint32_t file) {
     stage02ChainPaths(file, paths);
     stage12TimelinePaths(file, paths);
     stage16Paths(file, paths);
+    stage05depot::stage05DepotPaths(file, paths);   // last: these check that their slots are still free
+    stage06sky::stage06SkyPaths(file, paths);
     return paths;
 }
 

@@ -172,6 +172,8 @@ WQ_CONTENT ModelPlan setPieceModel(std::uint32_t id) {
     if (in(7652, 40)) return fireFlames(float((id - 7652) % 8) / 8.0f, 1.0f, fire, ember);
     if (in(2980, 8)) return effectBurst(time(2980, 8), 4, 0.6f, 0.4f, ember, smoke);
     if (in(6174, 61)) return effectBurst(time(6174, 61), 10, 18.0f, 9.0f, fire, ember);
+    if (in(4153, 94)) return effectBurst(time(4153, 94), 10, 14.0f, 7.0f, fire, smoke);
+    if (in(639, 44)) return fireFlames(float((id - 639) % 8) / 8.0f, 0.4f, fire, ember);
     if (in(420, 48)) return effectBurst(time(420, 48), 3, 0.5f, 0.3f, fire, ember);   // a spark
     if (id == 6924) {   // the carrier: a flat cart
         setPieceBox(plan, -8.0f, 0.0f, -14.0f, 8.0f, 2.5f, 14.0f, kSetMetal);

@@ -52,32 +52,39 @@ constexpr area_row_at kStage2LaterRows[] = {
 };
 // Stage 5: its props yard (area 1) goes on down the street (area 2) on route 0, or into the
 // alley (area 3) on route 1, the way its hanging sign left; the street passes the burning street's
-// set pieces (area 5) on its way to special enemy B (area 4), the alley goes there at once. Enemy
-// B's tally ends the stage: past it lies nothing (area 6).
+// set pieces (area 5) and the goods depot (area 6) on its way to special enemy B (area 4); the
+// alley comes into the same square from the side, where enemy B falls on the players without its
+// show (area 7). Enemy B's tally ends the stage either way: past it lies nothing (area 8).
+constexpr s16 stage5_past_the_list = 8;
 constexpr area_transition kStage5Rows[] = {
     { area_go_following, 1, { 1, 1 } },
     { area_go_by_route, 2, { 3, 3 } },
     { area_go_next_entry, 5, { 5, 5 } },
-    { area_go_next_entry, 4, { 4, 4 } },
+    { area_go_next_entry, 7, { 7, 7 } },
+    { area_go_next_entry, stage5_past_the_list, { stage5_past_the_list, stage5_past_the_list } },
     { area_go_next_entry, 6, { 6, 6 } },
     { area_go_next_entry, 4, { 4, 4 } },
+    { area_go_next_entry, stage5_past_the_list, { stage5_past_the_list, stage5_past_the_list } },
 };
-// Stage 6: its last street fight (area 4) leads past the cut-out target (area 23) to the bloated
-// zombies (area 24) and the pool (area 25), then the mounted boss's passing appearance (area 7), the survivors (area 5) and the
-// mounted boss's clearing (area 6), which ends it.
+// Stage 6: the creatures over the street (area 3) lead up to the rooftops' winged creatures
+// (areas 8 to 11) and back down to its last street fight (area 4), which leads past the cut-out
+// target (area 23) to the bloated zombies (area 24) and the pool (area 25), then the mounted
+// boss's passing appearance (area 7), the survivors (area 5) and the mounted boss's clearing
+// (area 6), which ends it.
 constexpr s16 stage6_past_the_list = 26;
 constexpr area_transition kStage6Rows[] = {
     { area_go_following, 1, { 1, 1 } }, { area_go_following, 2, { 2, 2 } }, { area_go_following, 3, { 3, 3 } },
-    { area_go_following, 4, { 4, 4 } }, { area_go_next_entry, 23, { 23, 23 } }, { area_go_following, 6, { 6, 6 } },
+    { area_go_next_entry, 8, { 8, 8 } }, { area_go_next_entry, 23, { 23, 23 } }, { area_go_following, 6, { 6, 6 } },
     { area_go_next_entry, stage6_past_the_list, { stage6_past_the_list, stage6_past_the_list } },
     { area_go_next_entry, 5, { 5, 5 } },
 };
 constexpr area_row_at kStage6LaterRows[] = {
+    { 11, { area_go_next_entry, 4, { 4, 4 } } },
     { 23, { area_go_next_entry, 24, { 24, 24 } } },
     { 25, { area_go_next_entry, 7, { 7, 7 } } },
 };
 constexpr stage_rows kStageRows[event_stage_ids] = {
-    { kStage0Rows, 3 }, { kStage1Rows, 3 }, { kStage2Rows, 4 }, { nullptr, 0 }, { nullptr, 0 }, { kStage5Rows, 6 },
+    { kStage0Rows, 3 }, { kStage1Rows, 3 }, { kStage2Rows, 4 }, { nullptr, 0 }, { nullptr, 0 }, { kStage5Rows, 8 },
     { kStage6Rows, 8 },
 };
 } // namespace

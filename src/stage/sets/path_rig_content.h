@@ -28,6 +28,8 @@ inline constexpr set_piece_model_run set_piece_model_runs[] = {
     { 6632, 1 }, { 2873, 4 }, { 2827, 40 },               // elevator, doors, floor digits
     { 6633, 2 }, { 6625, 1 }, { 3448, 1 }, { 2527, 1 }, { 2080, 1 }, { 2082, 1 },   // towers
     { 6174, 61 },    // explosion
+    { 4153, 94 },    // the blast of a carrier or a timed gimmick (impact kind 68)
+    { 639, 44 },     // a moving carrier's two flame flipbooks
     { 420, 48 },     // the rooftop fountain's sparks
     { 49, 1 }, { 57, 1 },                                 // the street's car, whole and burnt out
     { 6737, 2 },                                          // the barrier arm (type 0x44 variant 3) and a shop sign

@@ -1,12 +1,14 @@
 // What the actor look tests share on a real Direct3D 8 device: the test's model groups and
 // motion sets loaded from its archives, a fresh task tree, the view at the origin, no targets
-// and no words (the look only); a frame is one walk of the tree drawn and read back.
+// and no words (the look only); a frame is one walk of the tree drawn and read back, from the
+// displayed camera's view.
 #pragma once
 
 #include "../framework/camera_at_origin.h"
 #include "../framework/game_device_fixture.h"
 #include "../framework/live_actor.h"
 #include "actor_record.h"
+#include "camera_slots.h"
 #include "framework_services.h"
 #include "game_state.h"
 #include "light_faders.h"
@@ -47,7 +49,7 @@ protected:
     wine_frame::Frame walk() {
         wine_frame::beginFrame(0, 0, 0);
         render_frame_reset();
-        matrix_identity();
+        matrix_set(camera_displayed_view());   // the origin's identity unless a test moved the camera
         task_run_tree(task_get_root());
         task_free_ended();
         render_flush_queue();

@@ -37,6 +37,7 @@
 #include "matrix_transforms.h"
 #include "../../../tools/content/stage_scripts/stage_05_enemy_b.h"
 #include "../../../tools/content/stage_scripts/stage_05_burning_street.h"
+#include "../../../tools/content/stage_scripts/stage_05_depot.h"
 
 namespace {
 
@@ -266,7 +267,7 @@ TEST(Stage5BurningStreet, PlaysEveryPieceAndEndsThemWithTheArea) {
     EXPECT_GE(s.roof_drawn, s.onlooker_frames) << "on their roof";
     EXPECT_TRUE(s.not_loaded.empty()) << "a set piece drew a model the area did not load: " << *s.not_loaded.begin();
 
-    EXPECT_EQ(g_area, wqcontent::stage05b::kArea) << "the street goes on to special enemy B";
+    EXPECT_EQ(g_area, wqcontent::stage05depot::kArea) << "the street goes on to the goods depot";
     for (int i = 0; i < 3; ++i) r.step();   // the props see the next area's first section change
     const std::pair<const char*, task_update_fn> pieces[] = {
         { "lantern", lantern_run }, { "gate", linked_gate_run }, { "door frame", linked_door_frame_run }, { "torn door", linked_torn_door_run }, { "onlookers", crowd_figures_run }, { "roof", prop_static_until_flag_run }, { "collapse", linked_collapse_run }, { "wreck", burning_car_run }, { "burning car", car_prop_burning_run }, { "arm", linked_tree_run }, { "sign", linked_tree_scaled_run }, { "shutter", linked_tree_shutter_run }, { "second car", second_car_run },

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../../../tools/content/stage_scripts/stage_06_creatures.h"
+#include "../../../tools/content/stage_scripts/stage_06_sky.h"
 #include "actor_record.h"
 #include "framework_services.h"
 #include "game_runner.h"
@@ -158,7 +159,7 @@ TEST(Stage6Creatures, TheFlyersPassCircleAndDiveAreTypedDownAndFallWithTheCounts
     while (g_stage == here::kStage && g_area == here::kFlyerArea && r.frame() < cap) game_runner::type_next_word(r);
     model_bank_set_draw_watch_for_test(nullptr);
 
-    EXPECT_EQ(g_area, here::kFlyerArea + 1) << "the area never ended";
+    EXPECT_EQ(g_area, wqcontent::stage06sky::kRidgeArea) << "the area never went on up to the rooftops";
     EXPECT_GE(circling.size(), 2 * here::kCircleGroups) << "two groups of at least two came";
     // A group dives within a few seconds: what the typist does not reach in time strikes the
     // camera and ends there; the rest are typed down and fall.

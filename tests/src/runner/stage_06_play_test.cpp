@@ -21,6 +21,7 @@
 #include "../../../tools/content/stage_scripts/stage_06_mount_intro.h"
 #include "../../../tools/content/stage_scripts/stage_06_mounted_boss.h"
 #include "../../../tools/content/stage_scripts/stage_06_people.h"
+#include "../../../tools/content/stage_scripts/stage_06_sky.h"
 #include "../../../tools/content/stage_scripts/stage_06_target.h"
 #include "camera_paths.h"
 #include "camera_slots.h"
@@ -48,7 +49,8 @@ namespace {
 using game_runner::Runner;
 
 constexpr u32 kZombies = 4 + 3 + wqcontent::stage06burst::kBloatedCount;   // its two fights and the bloated ones
-constexpr u32 kFlyers = wqcontent::stage06flyers::kFlyerCount;   // the flock's area between them
+constexpr u32 kFlyers = wqcontent::stage06flyers::kFlyerCount +   // the flock's area between them
+                        wqcontent::stage06sky::kOnePlayerDivers;   // and the rooftops' diving groups
 
 std::string tail(const Runner& r) {
     const std::string t = r.trace_text();
@@ -138,13 +140,14 @@ TEST(Stage6Play, AnsweringNoStartsStage6WhoseZombiesAreTypedDownToItsTallyAndThe
             r.press(r.frame() + 1, game_runner::scan_enter);
     }
     EXPECT_EQ(zombies, kZombies) << "every zombie of both fights came\n" << tail(r);
-    EXPECT_EQ(flyers, kFlyers) << "every creature of the flock came";
+    EXPECT_EQ(flyers, kFlyers) << "every diving creature came";
     EXPECT_EQ(swimmers, wqcontent::stage06creatures::kLeaperCount) << "every swimmer came";
     EXPECT_GE(circling, 2 * wqcontent::stage06creatures::kCircleGroups) << "both circling groups came";
     EXPECT_EQ(burst, wqcontent::stage06burst::kBloatedCount) << "a creature burst from each bloated zombie";
     EXPECT_EQ(s32(pack_members.size()), pack_size(6, wqcontent::stage06burst::kPoolArea, 1)) << "the pack swam in its pool";
     EXPECT_TRUE(passing_boss) << "the mounted boss never passed by";
-    const std::vector<u32> route = { 0, 1, 2, 3, 4, wqcontent::stage06target::kTargetArea, wqcontent::stage06burst::kBurstArea, wqcontent::stage06burst::kPoolArea,
+    namespace sky = wqcontent::stage06sky;
+    const std::vector<u32> route = { 0, 1, 2, 3, sky::kRidgeArea, sky::kStairArea, sky::kCanalArea, sky::kFlockArea, 4, wqcontent::stage06target::kTargetArea, wqcontent::stage06burst::kBurstArea, wqcontent::stage06burst::kPoolArea,
                                      wqcontent::stage06intro::kArea, wqcontent::stage06people::kArea, wqcontent::stage06mount::kArea };
     EXPECT_EQ(areas, route) << "the stage's route";
     ASSERT_EQ(g_stage_end, 1u) << "stage 6 never cleared; area " << g_area << "\n" << tail(r);

@@ -41,4 +41,12 @@ template <typename T = task_header> std::vector<T*> live_tasks(task_update_fn up
     return out;
 }
 
+// Every live task of the tree below `t` (its pre and child lists, at any depth) and `t` itself.
+template <typename Fn> void for_each_live_task(task_header* t, Fn&& fn, u32 depth = 0) {
+    if (depth >= 64) return;
+    for (task_header* c = t->first_pre; c; c = c->next) for_each_live_task(c, fn, depth + 1);
+    for (task_header* c = t->first_child; c; c = c->next) for_each_live_task(c, fn, depth + 1);
+    if (t->alive) fn(t);
+}
+
 } // namespace game_runner

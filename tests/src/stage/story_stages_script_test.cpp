@@ -16,6 +16,8 @@
 #include "../../../tools/content/corridor_content.h"
 #include "../../../tools/content/stage_scripts/stage_05_enemy_b.h"
 #include "../../../tools/content/stage_scripts/stage_05_burning_street.h"
+#include "../../../tools/content/stage_scripts/stage_05_depot.h"
+#include "../../../tools/content/stage_scripts/stage_05_enemy_b_ambush.h"
 #include "../../../tools/content/stage_scripts/stage_05_props.h"
 #include "packed_scripts_fixture.h"
 #include "area_transitions.h"
@@ -44,11 +46,11 @@ TEST_F(StoryStages, EachStageSetsItselfUpFightsAndEndsWithTheTally) {
 
         // The areas a play goes through, in the order the area transitions lead.
         std::vector<u32> played;
-        for (u32 area = 0; event_script_address(stage, area, 1) && played.size() < 12;
+        for (u32 area = 0; event_script_address(stage, area, 1) && played.size() < 20;
              area = area_transition_next(stage, area, 0, 0))
             played.push_back(area);
         const u32 areas = u32(played.size());
-        EXPECT_TRUE(areas >= 1 && areas <= (stage == 6 ? 11u : stage == 3 ? 6u : stage >= 1 && stage <= 5 ? 5u : 4u)) << areas;   // stage 1 meets its boss twice, stage 2 its trio three times, stage 3 its water, hoppers and boss, stage 4 its ride, stage 5 its set pieces, stage 6 its creatures, cut-out target, bloated zombies, pool, survivors and mounted boss twice
+        EXPECT_TRUE(areas >= 1 && areas <= (stage == 6 ? 15u : stage == 3 || stage == 5 ? 6u : stage >= 1 && stage <= 4 ? 5u : 4u)) << areas;   // stage 1 meets its boss twice, stage 2 its trio three times, stage 3 its water, hoppers and boss, stage 4 its ride, stage 5 its set pieces and depot, stage 6 its creatures, rooftops, cut-out target, bloated zombies, pool, survivors and mounted boss twice
         size_t zombies_total = 0;
         u32 sky_kind = ~0u, sky_mode = ~0u, tint = 0;
         for (u32 i = 0; i < areas; ++i) {
@@ -119,8 +121,8 @@ TEST_F(StoryStages, EachStageSetsItselfUpFightsAndEndsWithTheTally) {
 
 // Stage 5's props yard branches: route 0 (the sign left alone) goes down the street, routes 1
 // and 2 into the alley; the yard places its props and waits for the sign's count. Street and
-// alley both lead to special enemy B's area (the street by the set pieces' area), which holds the
-// enemy and the tally.
+// alley both lead to special enemy B's square (the street by the set pieces' area and the depot
+// to its show, the alley to its ambush), each holding the enemy and the tally.
 TEST_F(StoryStages, StageFivesYardLeadsDownTheStreetOrIntoTheAlley) {
     constexpr u32 stage = 5, yard = 1, street = 2, alley = 3;
     g_stage = stage;
@@ -129,12 +131,14 @@ TEST_F(StoryStages, StageFivesYardLeadsDownTheStreetOrIntoTheAlley) {
     EXPECT_EQ(area_transition_next(stage, yard, 0, 0), street);
     EXPECT_EQ(area_transition_next(stage, yard, 1, 0), alley);
     EXPECT_EQ(area_transition_next(stage, yard, 2, 0), alley);
-    // The street passes the burning street's set pieces on its way to enemy B; the alley goes
-    // straight there; past enemy B's tally lies no area of the list.
+    // The street passes the burning street's set pieces and the depot on its way to enemy B;
+    // the alley goes straight to its ambush; past either tally lies no area of the list.
     EXPECT_EQ(area_transition_next(stage, street, 0, 0), wqcontent::stage05sets::kArea);
-    EXPECT_EQ(area_transition_next(stage, wqcontent::stage05sets::kArea, 0, 0), wqcontent::stage05b::kArea);
-    EXPECT_EQ(area_transition_next(stage, alley, 1, 0), wqcontent::stage05b::kArea);
-    EXPECT_GT(area_transition_next(stage, wqcontent::stage05b::kArea, 0, 0), wqcontent::stage05sets::kArea);
+    EXPECT_EQ(area_transition_next(stage, wqcontent::stage05sets::kArea, 0, 0), wqcontent::stage05depot::kArea);
+    EXPECT_EQ(area_transition_next(stage, wqcontent::stage05depot::kArea, 0, 0), wqcontent::stage05b::kArea);
+    EXPECT_EQ(area_transition_next(stage, alley, 1, 0), wqcontent::stage05ambush::kArea);
+    for (u32 last : { wqcontent::stage05b::kArea, wqcontent::stage05ambush::kArea })
+        EXPECT_EQ(event_script_address(stage, area_transition_next(stage, last, 0, 0), 1), 0u) << last;
 
     const std::vector<Command> cs = commands_of(event_script_address(stage, yard, 1));
     const size_t props = find(cs, 9);
@@ -160,8 +164,8 @@ TEST_F(StoryStages, StageFivesYardLeadsDownTheStreetOrIntoTheAlley) {
         return false;
     };
     EXPECT_FALSE(spawned(alley_cs, 0x61u)) << "the alley no longer ends the stage";
-    const std::vector<Command> last_cs = commands_of(event_script_address(stage, wqcontent::stage05b::kArea, 1));
-    EXPECT_TRUE(spawned(last_cs, 0x61u)) << "enemy B's area ends with the tally";
+    for (u32 last : { wqcontent::stage05b::kArea, wqcontent::stage05ambush::kArea })
+        EXPECT_TRUE(spawned(commands_of(event_script_address(stage, last, 1)), 0x61u)) << "enemy B's area " << last << " ends with the tally";
 }
 
 } // namespace

@@ -33,7 +33,7 @@ constexpr std::uint32_t kShowFlag = 22, kFightFlag = 23, kBeatenFlag = 24, kGone
 constexpr std::uint16_t kHitPoints = 100;
 constexpr std::uint32_t kShowFrames = 330;          // the show's 300 frames and the cards' fold
 
-WQ_CONTENT EventAssembler::Label enemyBRecord(EventAssembler& a) {
+WQ_CONTENT EventAssembler::Label enemyBRecord(EventAssembler& a, std::uint8_t initialState = enemy_b_intro) {
     spawn_record r{};
     r.type = enemy_b_object_type;
     r.position[0] = kHoverX;
@@ -42,7 +42,7 @@ WQ_CONTENT EventAssembler::Label enemyBRecord(EventAssembler& a) {
     r.hit_points = kHitPoints;
     enemy_b_type_record t{};
     t.model_type = u8(enemy_b_model_type);
-    t.initial_state = enemy_b_intro;
+    t.initial_state = initialState;
     t.shot_hp = 1;
     t.shot_radius_factor = 1.0f;
     t.fade_steps = 8;
@@ -53,6 +53,34 @@ WQ_CONTENT EventAssembler::Label enemyBRecord(EventAssembler& a) {
     return a.spawnRecord(r, words);
 }
 
+// The square's set-up: the enemy's models and motions, the stage's street, its ground and look
+// (setUp), then the square the enemy fights in instead of the street, and the eye on its view.
+template <typename SetUp>
+inline void squareSetUp(EventAssembler& a, SetUp setUp) {
+    a.loadModelGroup(enemy_a_group);
+    a.loadModelGroup(enemy_b_group);
+    a.loadMotionSet(enemy_b_motion_set);
+    a.runAllLoads();
+    setUp(a);
+    a.sceneryPreload(scenery_stage0_enemy_b_square);
+    a.runAllLoads();
+    a.scenerySwitch(scenery_stage0_enemy_b_square);
+    a.groundHeight(a.floatValue(kGround));
+    cameraPath(a, kViewPath, 0, std::uint32_t(kViewFrames));
+    a.cameraView(kFollowView);
+}
+
+// From the fight to the stage's end: the enemy beaten, its fall to the street, its leaving and
+// the tally.
+WQ_CONTENT void fallAndTally(EventAssembler& a, EventAssembler::Label tally) {
+    a.waitFlag(kBeatenFlag);
+    a.waitEnemies(0);                                 // it left the counts as it fell; the free camera lets go
+    a.cameraView(kFollowView);
+    cameraPath(a, kViewPath, 0, std::uint32_t(kViewFrames));                   // the fall reads the camera's frame from 0
+    a.waitFlag(kGoneFlag);
+    stageClearTally(a, tally);
+}
+
 // Section 1 of the area: its own set-up, the enemy's flight in, its show, the fight, its fall
 // and the tally.
 template <typename SetUp>
@@ -61,17 +89,7 @@ inline EventAssembler::Label enemyBFight(EventAssembler& a, SetUp setUp) {
     const EventAssembler::Label tally = tallyRecord(a);
     const EventAssembler::Label start = a.here();
     a.areaStart();
-    a.loadModelGroup(enemy_a_group);
-    a.loadModelGroup(enemy_b_group);
-    a.loadMotionSet(enemy_b_motion_set);
-    a.runAllLoads();
-    setUp(a);                                         // the stage's street, its ground and look
-    a.sceneryPreload(scenery_stage0_enemy_b_square);  // then the square the enemy fights in instead of the street
-    a.runAllLoads();
-    a.scenerySwitch(scenery_stage0_enemy_b_square);
-    a.groundHeight(a.floatValue(kGround));
-    cameraPath(a, kViewPath, 0, std::uint32_t(kViewFrames));
-    a.cameraView(kFollowView);
+    squareSetUp(a, setUp);
     a.waitFrames(kJoinFrames);                        // passes only while someone plays
     a.spawnCompact({ boss });
     a.waitPathFrame(std::uint32_t(kFlightLast) + 2);  // the flight in is over
@@ -82,12 +100,7 @@ inline EventAssembler::Label enemyBFight(EventAssembler& a, SetUp setUp) {
     // switch ends the still path the intro read its frames from.
     a.cameraView(kFollowView);
     a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });
-    a.waitFlag(kBeatenFlag);
-    a.waitEnemies(0);                                 // it left the counts as it fell; the free camera lets go
-    a.cameraView(kFollowView);
-    cameraPath(a, kViewPath, 0, std::uint32_t(kViewFrames));                   // the fall reads the camera's frame from 0
-    a.waitFlag(kGoneFlag);
-    stageClearTally(a, tally);
+    fallAndTally(a, tally);
     a.nextSection();
     return start;
 }

@@ -16,12 +16,15 @@
 //   3 fog: no sky, grey fog closing in from 80 units, two areas of two and four;
 //   4 blood moon: the slow sky, a red light, the large zombies (stage_04_large.h), then five;
 //   5 last stand: the still sky, a sickly green light, a fight of three, the props yard
-//     (stage_05_props.h) whose hanging sign chooses the way on, then the street's four and the
-//     burning street's set pieces (area 5, stage_05_burning_street.h), or, with the sign shot down,
-//     the alley's five (area 3);
+//     (stage_05_props.h) whose hanging sign chooses the way on, then the street's four, the
+//     burning street's set pieces (area 5, stage_05_burning_street.h) and the goods depot's
+//     gimmicks (area 6, stage_05_depot.h), or, with the sign shot down, the alley's five (area 3)
+//     and special enemy B's ambush (area 7, stage_05_enemy_b_ambush.h);
 //   6 morning after: the lowered sky turning slowly, a pale rose light, two areas of four and
 //     three, the first opening on a barricade the zombies break through (stage_06_barricade.h),
-//     the second followed by a zombie cut-out to type in the empty street (stage_06_target.h). The last story stage, which a run reaches when the player answers No to the
+//     the second followed by a zombie cut-out to type in the empty street (stage_06_target.h);
+//     between its creatures over the street and its last fight, the rooftops' winged creatures
+//     (areas 8 to 11, stage_06_sky.h). The last story stage, which a run reaches when the player answers No to the
 //     select's question: after its tally the run goes to the results. It shows stage 1's
 //     title card, and its camera stands on stage 1's path file (the files stage 6 queues are
 //     stage 1's; its "own" file by number, 12, is the ending's).
@@ -29,6 +32,7 @@
 #include "../content_linkage.h"
 
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "light_faders.h"
@@ -42,6 +46,8 @@
 #include "stage_05_props.h"
 #include "stage_05_enemy_b.h"
 #include "stage_05_burning_street.h"
+#include "stage_05_depot.h"
+#include "stage_05_enemy_b_ambush.h"
 #include "stage_06_flyers.h"
 #include "stage_06_creatures.h"
 #include "stage_06_mounted_boss.h"
@@ -50,6 +56,7 @@
 #include "stage_06_barricade.h"
 #include "stage_06_burst.h"
 #include "stage_06_mount_intro.h"
+#include "stage_06_sky.h"
 #include "stage_file.h"
 #include "stage_01_boss.h"
 #include "stage_01_path_entry.h"
@@ -252,6 +259,9 @@ WQ_CONTENT StageFile storyStageFile(std::uint32_t stage) {
         sectionLists.push_back(a.sectionList(sections));
         sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage05b::enemyBFight(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage05::kStage).look); }) }));
         sectionLists.push_back(a.sectionList(stage05sets::setPieceSections(a, firstPathOfFile(storyPathFile(stage)), [](EventAssembler& e) { storySetUp(e, storyStage(stage05::kStage).look); })));
+        if (sectionLists.size() != stage05depot::kArea) throw std::logic_error("stage 5's depot is not where its transitions expect it");
+        sectionLists.push_back(a.sectionList(stage05depot::depotSections(a, firstPathOfFile(storyPathFile(stage)), [](EventAssembler& e) { storySetUp(e, storyStage(stage05::kStage).look); })));
+        sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage05ambush::ambushFight(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage05::kStage).look); }) }));
     }
     if (stage == stage06people::kStage)   // survivors after the last fight
         sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage06people::peopleArea(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage06people::kStage).look); }) }));
@@ -259,6 +269,11 @@ WQ_CONTENT StageFile storyStageFile(std::uint32_t stage) {
         sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage06mount::mountedBossFight(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage06mount::kStage).look); }) }));
     if (stage == stage06intro::kStage)   // the mounted boss passing by, between the pool and the survivors
         sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage06intro::introArea(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage06intro::kStage).look); }) }));
+    if (stage == stage06sky::kStage) {   // the rooftops' winged creatures, entered after the creatures over the street
+        if (sectionLists.size() != stage06sky::kRidgeArea) throw std::logic_error("stage 6's sky areas are not where its transitions expect them");
+        for (const EventAssembler::Label& area : stage06sky::skyAreas(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage06sky::kStage).look); }))
+            sectionLists.push_back(area);
+    }
     if (stage == stage06target::kStage)   // the cut-out target in the lull after the last street fight
         stage06target::targetAreas(a, sectionLists, firstPathOfFile(storyPathFile(stage)), storyAreaSetUp,
             [](EventAssembler& e) { storySetUp(e, storyStage(stage06target::kStage).look); });
