@@ -1,7 +1,7 @@
 // The camera paths of story stage 5's last area (stage_05_enemy_b.h). Special enemy B reads
 // two of them as its own place, not the camera's: 418 its flight in (frames 420..598, where it
 // stops in front of the eye) and 419 its fall when it is beaten (to the ground by frame 170).
-// The camera stands on 417 all the while, in the middle of a square at the end of a street,
+// The camera stands on 413 all the while, in the middle of a square at the end of a street,
 // looking down the street, and the enemy's entrance show looks at it from the side on 230.
 // Files 10 and 20 hold them, which stage 5 queues beside its own.
 //
@@ -20,7 +20,7 @@
 
 namespace wqcontent::stage05b {
 
-constexpr std::uint32_t kFlightPath = 418, kFallPath = 419, kViewPath = 417, kShowPath = 230;
+constexpr std::uint32_t kFlightPath = 418, kFallPath = 419, kViewPath = 413, kShowPath = 230;
 constexpr float kEyeHeight = 50.0f;                 // above the ground; the stage view stands 15 lower
 constexpr float kCircleHeight = 20.0f;              // the circle's height over the stage view (enemy_b_circle_offsets)
 constexpr float kCircleRadius = 120.0f;
