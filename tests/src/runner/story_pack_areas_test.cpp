@@ -14,7 +14,9 @@
 #include "actor_record.h"
 #include "camera_slots.h"
 #include "game_runner.h"
+#include "model_bank.h"
 #include "pack.h"
+#include "pack_content.h"
 #include "stage_services.h"
 #include "story_area_start.h"
 #include "word_typing.h"
@@ -74,8 +76,18 @@ TEST(StoryPackAreas, EachPackComesLaidOutByItsAreaIsTypedDownAndTheStageGoesOn) 
             last = g_enemy_count;
             return s64(s32(g_enemy_count));
         });
+        static std::set<u32> drawn;   // the runners' own models drawn while loaded, beside their shadows
+        drawn.clear();
+        model_bank_set_draw_watch_for_test([](const char*, u32 id, f32) {
+            if (model_slot_loaded(id)) drawn.insert(id);
+        });
         const u32 cap = r.frame() + 9000;
         while (g_area == c.area->area && r.frame() < cap) game_runner::type_next_word(r);
+        model_bank_set_draw_watch_for_test(nullptr);
+        u32 body_models = 0;
+        for (u32 id : pack_model_ids) body_models += id != pack_model_shadow && drawn.count(id);
+        EXPECT_GT(body_models, 3u) << "the runners' bodies were not drawn";
+        EXPECT_EQ(drawn.count(pack_model_shadow), 1u) << "nor their shadows";
         EXPECT_EQ(g_area, c.next_area) << "the area never ended";
         EXPECT_EQ(s32(members.size()), pack_size(c.area->stage, c.area->area, 1)) << "the pack's members";
         EXPECT_EQ(layouts, std::set<s32>{ c.layout });

@@ -20,7 +20,7 @@ namespace wqcontent {
 
 constexpr std::uint32_t kRouteBShowPath = 205, kRouteBCarrierPath = 206;
 constexpr float kRouteBLoopX = -420.0f, kRouteBLoopZ = -1800.0f, kRouteBLoopRadius = 100.0f;
-constexpr float kRouteBLoopFirst = 140.0f, kRouteBLoopLast = 1350.0f, kRouteBPathEnd = 1360.0f;
+constexpr float kRouteBLoopFirst = 140.0f, kRouteBLoopLast = 1350.0f;
 // Where the loader stops and the walker steps down: the route's first point.
 constexpr float kRouteBDrop[3] = { -320.0f, kBoss19Ground, -1680.0f };
 constexpr float kRouteBLoaderFrom[3] = { -320.0f, kBoss19Ground, -1420.0f };
@@ -43,33 +43,6 @@ WQ_CONTENT void routeBEye(float t, float out[2]) {
     const float a = 6.2831853f * (t - kRouteBLoopFirst) / (kRouteBLoopLast - kRouteBLoopFirst);
     out[0] = kRouteBLoopX + kRouteBLoopRadius * std::cos(a);
     out[1] = kRouteBLoopZ - kRouteBLoopRadius * std::sin(a);
-}
-
-template <typename F>
-inline PathChannelKeys routeBSampled(F f) {
-    PathChannelKeys keys;
-    for (float t = 0.0f; t <= kRouteBPathEnd; t += 10.0f) {
-        const float slope = (f(t + 1.0f) - f(t - 1.0f)) * 0.5f;
-        keys.push_back({ t, f(t), slope, slope });
-    }
-    return keys;
-}
-
-WQ_CONTENT PathInput routeBPath() {
-    PathInput p;
-    auto eye = [](float t, int k) {
-        float e[2];
-        routeBEye(t, e);
-        return e[k];
-    };
-    p.channel[0] = routeBSampled([&](float t) { return eye(t, 0); });
-    p.channel[1] = path_constant(kBoss19Ground + kBoss19EyeHeight, kRouteBPathEnd);
-    p.channel[2] = routeBSampled([&](float t) { return eye(t, 1); });
-    p.channel[3] = routeBSampled([&](float t) { return eye(t - kBoss19Behind, 0); });
-    p.channel[4] = path_constant(kBoss19Ground + 20.0f, kRouteBPathEnd);
-    p.channel[5] = routeBSampled([&](float t) { return eye(t - kBoss19Behind, 1); });
-    p.channel[6] = path_constant(0.0f, kRouteBPathEnd);
-    return p;
 }
 
 // The loader: in along -z to the drop, a stop while the walker steps down, then on and away.
@@ -104,7 +77,7 @@ WQ_CONTENT std::int16_t routeBChaseFrameFrom(std::int32_t frame) {
 
 WQ_CONTENT void stage04Boss19RouteBPaths(std::uint32_t file, std::vector<PathInput>& paths) {
     if (file != kBoss19PathFile) return;
-    path_put_in_file(file, paths, kBoss19RouteBPath, routeBPath());
+    path_put_in_file(file, paths, kBoss19RouteBPath, boss19ChasePath(routeBEye));
     path_put_in_file(file, paths, kRouteBCarrierPath, routeBCarrierPath());
     path_put_in_file(file, paths, kRouteBShowPath, routeBShowPath());
 }

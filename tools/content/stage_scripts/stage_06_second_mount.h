@@ -22,6 +22,7 @@
 #include "mounted_boss_pictures.h"
 #include "scenery_tables.h"
 #include "spawn_record.h"
+#include "stage_06_mounted_boss.h"
 #include "stage_06_second_mount_paths.h"
 #include "stage_blocks.h"
 #include "../event_assembler.h"
@@ -33,7 +34,6 @@ constexpr std::uint32_t kArea = 8;                  // after the pool, before th
 constexpr std::uint32_t kBeatenFlag = 0;            // the variant's death raises it once the view is back
 constexpr std::int16_t kFightHitPoints = 160, kAngryHitPoints = 120, kPhaseHitPoints = 80;
 constexpr std::uint16_t kGiantHitPoints = 40;       // it falls when the boss is down to this
-constexpr std::uint32_t kGiantType = 0x23;
 constexpr std::int8_t kGiantVariant = 1, kBossVariant = 2;
 
 struct RavineZombie {
@@ -47,30 +47,6 @@ constexpr RavineZombie kClimbers[3][2] = { { { -24.0f, 62.0f }, { 26.0f, 74.0f }
                                             { { -6.0f, 78.0f }, { 32.0f, 60.0f } } };
 constexpr std::uint32_t kClimberEvery = 280;
 constexpr std::uint32_t kClimberCount = 6;
-
-WQ_CONTENT EventAssembler::Label giantRecord(EventAssembler& a) {
-    spawn_record r{};
-    r.type = kGiantType;
-    for (int c = 0; c < 3; ++c) r.position[c] = kGiantPlace[c];
-    r.hit_points = kGiantHitPoints;
-    return a.spawnRecord(r, { std::uint32_t(std::uint8_t(kGiantVariant)) << 8, kEndPath << 16, 0 });
-}
-
-WQ_CONTENT EventAssembler::Label bossRecord(EventAssembler& a, EventAssembler::Label giant) {
-    spawn_record r{};
-    r.type = mounted_boss_object_type;
-    mounted_boss_type_record t{};
-    t.variant = kBossVariant;
-    t.first_motion = 1092;   // the hover
-    t.end_path = s16(kEndPath);
-    t.end_frame = 0;
-    t.fight_hp = kFightHitPoints;
-    t.angry_hp = kAngryHitPoints;
-    t.phase_hp = kPhaseHitPoints;
-    std::vector<std::uint32_t> words(sizeof t / 4);
-    std::memcpy(words.data(), &t, sizeof t);
-    return a.spawnRecord(r, words, { { offsetof(mounted_boss_type_record, companion) / 4, giant } });
-}
 
 // A common zombie on the ravine's floor, walking at the eye.
 WQ_CONTENT EventAssembler::Label climberRecord(EventAssembler& a, const RavineZombie& z) {
@@ -89,8 +65,9 @@ WQ_CONTENT EventAssembler::Label climberRecord(EventAssembler& a, const RavineZo
 // Section 1 of the area: its set-up, the entrance with the climbers, the fight and the end.
 template <typename SetUp>
 inline EventAssembler::Label secondMountArea(EventAssembler& a, SetUp setUp) {
-    const EventAssembler::Label giant = giantRecord(a);
-    const EventAssembler::Label boss = bossRecord(a, giant);
+    const EventAssembler::Label giant = stage06mount::giantRecord(a, kGiantVariant, kGiantPlace, kGiantHitPoints, kEndPath);
+    const EventAssembler::Label boss =
+        stage06mount::mountedBossRecord(a, { kBossVariant, kEndPath, kFightHitPoints, kAngryHitPoints, kPhaseHitPoints }, giant);
     std::vector<std::vector<EventAssembler::Label>> pairs;
     for (const auto& pair : kClimbers) pairs.push_back({ climberRecord(a, pair[0]), climberRecord(a, pair[1]) });
     const EventAssembler::Label start = a.here();

@@ -71,6 +71,17 @@ WQ_CONTENT EventAssembler::Label menuArea(EventAssembler& a) {
     return a.sectionList({ start, start });
 }
 
+// Where the script resumes when a course is over: the bars come back, and once the controller
+// has raised 0xF4 the stage lets its clear phase go on.
+WQ_CONTENT void courseEnding(EventAssembler& a, EventAssembler::Label end) {
+    a.bind(end);
+    a.letterbox(stage16::kBarsCome);
+    a.waitFlag(kEndedFlag);
+    a.waitFrames(kEndingFrames);
+    a.setFlag(kMayGoOnFlag);
+    a.halt();
+}
+
 WQ_CONTENT EventAssembler::Label courseArea(EventAssembler& a, bool with_giant, const float (&ahead)[2]) {
     const EventAssembler::Label end = a.label();
     const EventAssembler::Label controller = controllerRecord(a, 1, end);
@@ -92,12 +103,7 @@ WQ_CONTENT EventAssembler::Label courseArea(EventAssembler& a, bool with_giant, 
     a.waitFrames(2);
     a.waitEnemies(0);
     a.returnToMark();
-    a.bind(end);
-    a.letterbox(stage16::kBarsCome);
-    a.waitFlag(kEndedFlag);
-    a.waitFrames(kEndingFrames);
-    a.setFlag(kMayGoOnFlag);
-    a.halt();
+    courseEnding(a, end);
     return a.sectionList({ start, start });
 }
 

@@ -70,12 +70,7 @@ WQ_CONTENT EventAssembler::Label wordGiantArea(EventAssembler& a) {
     a.waitFrames(2);
     a.waitEnemiesBLimit(kGiantInCountB);
     a.returnToMark();
-    a.bind(end);
-    a.letterbox(stage16::kBarsCome);
-    a.waitFlag(kEndedFlag);
-    a.waitFrames(kEndingFrames);
-    a.setFlag(kMayGoOnFlag);
-    a.halt();
+    courseEnding(a, end);
     return a.sectionList({ start, start });
 }
 
