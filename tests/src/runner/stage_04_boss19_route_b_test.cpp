@@ -15,6 +15,7 @@
 #include "actor_ref.h"
 #include "area_scenery.h"
 #include "boss19.h"
+#include "camera_paths.h"
 #include "camera_slots.h"
 #include "game_runner.h"
 #include "game_state.h"
@@ -81,6 +82,17 @@ TEST(Stage4Boss19RouteB, TheLoaderBringsTheWalkerInItChasesRoundRouteBAndEscapes
     EXPECT_EQ(g_boss19->move_path, s16(wqcontent::kBoss19RouteBPath));
     EXPECT_EQ(g_camera_override, 1u);
     EXPECT_EQ(g_camera_path_id, wqcontent::kBoss19RouteBPath);
+    // The eye rides the route with the chase: where route B's path has it at the chase's frame.
+    const f32 eye_before[3] = { g_camera_slots[0].pose.eye[0], g_camera_slots[0].pose.eye[1], g_camera_slots[0].pose.eye[2] };
+    r.run(60);
+    ASSERT_NE(g_boss19, nullptr);
+    f32 at[3], look[3], spare = 0.0f;
+    s32 roll = 0;
+    ASSERT_TRUE(path_eval_camera(wqcontent::kBoss19RouteBPath, g_boss19->move_frame - 1.1f, at, look, &roll, &spare));
+    EXPECT_NEAR(g_camera_slots[0].pose.eye[0], at[0], 2.0f);
+    EXPECT_NEAR(g_camera_slots[0].pose.eye[2], at[2], 2.0f);
+    EXPECT_GT(std::hypot(g_camera_slots[0].pose.eye[0] - eye_before[0], g_camera_slots[0].pose.eye[2] - eye_before[2]), 20.0f)
+        << "the eye stood still";
 
     // Its chain's words taken until it escapes at the leave frame.
     const s32 hp_initial = g_boss19_actor->hp_initial;
