@@ -263,6 +263,7 @@ if(has_game)
   foreach(screen_test pictures_wine_test keyboard_device_inner_wine_test figure_walk_inner_wine_test
           zombie_walk_inner_wine_test figure_looks_inner_wine_test orb_boss_looks_inner_wine_test enemy_b_looks_inner_wine_test
           mounted_boss_looks_inner_wine_test stage_rig_looks_inner_wine_test creatures_looks_inner_wine_test
+          placed_variants_looks_inner_wine_test
           model_bank_inner_wine_test camera_corridor_inner_wine_test text_font_wine_test
           extra_life_models_wine_test
           banner_pictures_wine_test name_entry_pictures_wine_test pause_pictures_wine_test

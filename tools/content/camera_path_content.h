@@ -19,12 +19,15 @@
 #include "stage_scripts/stage_02_chain_paths.h"
 #include "stage_scripts/stage_03_orb_boss_paths.h"
 #include "stage_scripts/stage_04_boss19_paths.h"
+#include "stage_scripts/stage_04_boss19_route_b_paths.h"
 #include "stage_scripts/stage_04_ride_paths.h"
 #include "stage_scripts/stage_05_enemy_b_paths.h"
 #include "stage_scripts/stage_05_burning_street_paths.h"
 #include "stage_scripts/stage_05_depot_paths.h"
 #include "stage_scripts/stage_06_mounted_boss_paths.h"
+#include "stage_scripts/stage_06_second_mount_paths.h"
 #include "stage_scripts/stage_06_sky_paths.h"
+#include "stage_scripts/stage_10_word_giant_paths.h"
 #include "stage_scripts/stage_12_timeline_paths.h"
 #include "stage_scripts/stage_16_paths.h"
 #include "title_pack.h"
@@ -52,14 +55,18 @@ WQ_CONTENT std::vector<PathInput> cameraPathInputs(std::uint32_t file) {
     stage03OrbBossPaths(file, paths);
     stage04Boss19Paths(file, paths);
     stage04ride::stage04RidePaths(file, paths);
-    stage05b::stage05EnemyBPaths(file, paths);
     stage05sets::stage05SetPiecePaths(file, paths);
     stage06mount::stage06MountedBossPaths(file, paths);
     stage02ChainPaths(file, paths);
     stage12TimelinePaths(file, paths);
     stage16Paths(file, paths);
-    stage05depot::stage05DepotPaths(file, paths);   // last: these check that their slots are still free
+    // Last: these check that their slots are still free.
+    stage04Boss19RouteBPaths(file, paths);
+    stage05b::stage05EnemyBPaths(file, paths);
+    stage05depot::stage05DepotPaths(file, paths);
     stage06sky::stage06SkyPaths(file, paths);
+    stage06second::stage06SecondMountPaths(file, paths);
+    stage10::stage10WordGiantPaths(file, paths);
     return paths;
 }
 

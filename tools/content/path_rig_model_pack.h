@@ -175,6 +175,14 @@ WQ_CONTENT ModelPlan setPieceModel(std::uint32_t id) {
     if (in(4153, 94)) return effectBurst(time(4153, 94), 10, 14.0f, 7.0f, fire, smoke);
     if (in(639, 44)) return fireFlames(float((id - 639) % 8) / 8.0f, 0.4f, fire, ember);
     if (in(420, 48)) return effectBurst(time(420, 48), 3, 0.5f, 0.3f, fire, ember);   // a spark
+    if (id == 6929) {   // the low loader: a bed a unit high that the giant walker stands on, its cab ahead (-z)
+        setPieceBox(plan, -22.0f, 0.0f, -40.0f, 22.0f, 1.0f, 40.0f, kSetMetal);
+        setPieceBox(plan, -16.0f, 0.0f, -62.0f, 16.0f, 16.0f, -42.0f, kSetCarRed);
+        setPieceBox(plan, -14.0f, 10.0f, -62.4f, 14.0f, 15.0f, -62.0f, kSetGlass, 0.6f);
+        for (const float z : { -52.0f, -30.0f, 0.0f, 30.0f })
+            for (const float x : { -25.0f, 22.0f }) setPieceBox(plan, x, 0.0f, z - 4.0f, x + 3.0f, 6.0f, z + 4.0f, kSetTyre);
+        return setPieceBounded(plan);
+    }
     if (id == 6924) {   // the carrier: a flat cart
         setPieceBox(plan, -8.0f, 0.0f, -14.0f, 8.0f, 2.5f, 14.0f, kSetMetal);
         setPieceBox(plan, -8.0f, 2.5f, -14.0f, 8.0f, 6.0f, -12.5f, kSetMetal);

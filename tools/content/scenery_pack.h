@@ -15,6 +15,8 @@
 #include "corridor_content.h"
 #include "lake_arena_content.h"
 #include "marsh_arena_content.h"
+#include "giant_yard_scenery.h"
+#include "ravine_arena_scenery.h"
 #include "lz_packer.h"
 #include "model_pack.h"
 #include "scenery_tables.h"
@@ -201,6 +203,8 @@ WQ_CONTENT ModelPlan sceneryStage0Model(std::int32_t model) {
     case scenery_model_chain_lake_water: return sceneryArena(chainLakeSurface(), kPassTranslucentWord2, 0.75f);
     case scenery_model_chain_field: return sceneryArena(chainField());
     case scenery_model_enemy_b_square: return sceneryArena(enemyBSquare());
+    case scenery_model_ravine: return sceneryArena(ravineArena());
+    case scenery_model_giant_yard: return sceneryArena(giantYard());
     default: return sceneryPillars();
     }
 }

@@ -316,6 +316,12 @@ void boss19_end(actor* a) {
         actor_class_block_give_back(a);
     }
     g_camera_override = 0;
+    // A boss that leaves unbeaten (its leave point) takes its fight with it: the shared gauge
+    // would stand on at its last value through the areas that follow, and the VS clock run on.
+    if (!(a->flags & boss19_flag_finished)) {
+        g_boss_fight = 0;
+        g_boss_gauge = -1.0f;
+    }
     res_request_sound_archive_close(sound_archive);
     // The blocks see the boss gone at their next update and end themselves there.
     for (actor_ref& r : g_boss19_blocks) {

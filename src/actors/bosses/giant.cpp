@@ -423,7 +423,10 @@ void giant_remains_run(actor* a) {
         return;
     }
     giant_draw(a);
-    if (b.sub_state == 0 && !hit_mode()) {
+    // The move to x -1091 belongs to variant 0's clearing (its partner falls beside it there);
+    // variant 1 stands some 1,700 units east of that x, where the move would throw its remains
+    // out of sight in the middle of its partner's fall.
+    if (b.sub_state == 0 && !hit_mode() && a->variant == 0) {
         const actor* p = partner_of(b);
         if (p && p->state == mounted_boss_death && p->step == 2) {
             if (a->pos[0] > -1091.0f) a->pos[0] = -1091.0f;

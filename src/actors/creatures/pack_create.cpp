@@ -206,6 +206,8 @@ void pack_member_start(task_header* task) {
     else if (w->layout == 3 && (i & 1)) w->path_dt = 0.06f;
     m->focus_index = 255;
     model_node_set_motion(w->animator, pack_motion_run);
+    // The body scale is the animator's uniform scale: left at 0, the body is posed to a point.
+    m->scale_word = m->armour;
     model_node_init(w->animator, m->pos, w->nodes);
     w->animator.counter = wqRand(0, 32767) % 51;
     m->radius = m->armour * 4.0f;

@@ -83,6 +83,7 @@ void pack_single_start(task_header* task) {
     w->prev_pos[2] = m->pos[2];
     m->focus_index = 255;
     model_node_set_motion(w->animator, pack_motion_run);
+    m->scale_word = m->armour;   // the animator's uniform scale, as a pack member's
     model_node_init(w->animator, m->pos, w->nodes);
     w->animator.counter = wqRand(0, 32767) % 51;
     m->radius = 3.0f;

@@ -17,13 +17,14 @@ constexpr area_transition kStage0Rows[] = {
     { area_go_following, 2, { 2, 2 } },
     { area_go_next_entry, 17, { 17, 17 } },
 };
-// Stage 1: its second fight (area 2) leads to its boss: the first encounter at the lake (area
-// 35), then the second at the marsh (area 37), whose tally ends the stage. The VS Boss fights in
-// areas 39 and 41 end it as well; the areas between are never entered.
+// Stage 1: its second fight (area 2) leads past the runners crossing the street (area 14) to its
+// boss: the first encounter at the lake (area 35), then the second at the marsh (area 37), whose
+// tally ends the stage. The VS Boss fights in areas 39 and 41 end it as well; the areas between
+// are never entered.
 constexpr area_transition kStage1Rows[] = {
     { area_go_following, 1, { 1, 1 } },
     { area_go_following, 2, { 2, 2 } },
-    { area_go_next_entry, 35, { 35, 35 } },
+    { area_go_next_entry, 14, { 14, 14 } },
 };
 constexpr s16 stage1_past_the_list = 42;
 struct area_row_at {
@@ -31,6 +32,7 @@ struct area_row_at {
     area_transition row;
 };
 constexpr area_row_at kStage1LaterRows[] = {
+    { 14, { area_go_next_entry, 35, { 35, 35 } } },
     { 35, { area_go_next_entry, 37, { 37, 37 } } },
     { 37, { area_go_next_entry, stage1_past_the_list, { stage1_past_the_list, stage1_past_the_list } } },
     { 39, { area_go_next_entry, stage1_past_the_list, { stage1_past_the_list, stage1_past_the_list } } },
@@ -50,6 +52,18 @@ constexpr area_row_at kStage2LaterRows[] = {
     { 13, { area_go_next_entry, 3, { 3, 3 } } },
     { 15, { area_go_next_entry, stage2_past_the_list, { stage2_past_the_list, stage2_past_the_list } } },
 };
+// Stage 4: the large zombies (area 0), the tunnel (1) and the street (2) lead to the first
+// meeting with the giant walker (area 5), then the ride (3) and the walker's field (4), whose
+// tally ends it: past it lies nothing (area 6).
+constexpr s16 stage4_past_the_list = 6;
+constexpr area_transition kStage4Rows[] = {
+    { area_go_following, 1, { 1, 1 } },
+    { area_go_following, 2, { 2, 2 } },
+    { area_go_next_entry, 5, { 5, 5 } },
+    { area_go_following, 4, { 4, 4 } },
+    { area_go_next_entry, stage4_past_the_list, { stage4_past_the_list, stage4_past_the_list } },
+    { area_go_next_entry, 3, { 3, 3 } },
+};
 // Stage 5: its props yard (area 1) goes on down the street (area 2) on route 0, or into the
 // alley (area 3) on route 1, the way its hanging sign left; the street passes the burning street's
 // set pieces (area 5) and the goods depot (area 6) on its way to special enemy B (area 4); the
@@ -67,24 +81,27 @@ constexpr area_transition kStage5Rows[] = {
     { area_go_next_entry, stage5_past_the_list, { stage5_past_the_list, stage5_past_the_list } },
 };
 // Stage 6: the creatures over the street (area 3) lead up to the rooftops' winged creatures
-// (areas 8 to 11) and back down to its last street fight (area 4), which leads past the cut-out
-// target (area 23) to the bloated zombies (area 24) and the pool (area 25), then the mounted
-// boss's passing appearance (area 7), the survivors (area 5) and the mounted boss's clearing
-// (area 6), which ends it.
+// (areas 8 to 11) and back down to its last street fight (area 4), which leads past the runners
+// fanning out (area 18) and the cut-out target (area 23) to the bloated zombies (area 24) and the
+// pool (area 25), the second mounted boss's ravine (area 12), then the mounted boss's passing
+// appearance (area 7), the survivors (area 5) and the mounted boss's clearing (area 6), which
+// ends it.
 constexpr s16 stage6_past_the_list = 26;
 constexpr area_transition kStage6Rows[] = {
     { area_go_following, 1, { 1, 1 } }, { area_go_following, 2, { 2, 2 } }, { area_go_following, 3, { 3, 3 } },
-    { area_go_next_entry, 8, { 8, 8 } }, { area_go_next_entry, 23, { 23, 23 } }, { area_go_following, 6, { 6, 6 } },
+    { area_go_next_entry, 8, { 8, 8 } }, { area_go_next_entry, 18, { 18, 18 } }, { area_go_following, 6, { 6, 6 } },
     { area_go_next_entry, stage6_past_the_list, { stage6_past_the_list, stage6_past_the_list } },
     { area_go_next_entry, 5, { 5, 5 } },
 };
 constexpr area_row_at kStage6LaterRows[] = {
     { 11, { area_go_next_entry, 4, { 4, 4 } } },
+    { 12, { area_go_next_entry, 7, { 7, 7 } } },
+    { 18, { area_go_next_entry, 23, { 23, 23 } } },
     { 23, { area_go_next_entry, 24, { 24, 24 } } },
-    { 25, { area_go_next_entry, 7, { 7, 7 } } },
+    { 25, { area_go_next_entry, 12, { 12, 12 } } },
 };
 constexpr stage_rows kStageRows[event_stage_ids] = {
-    { kStage0Rows, 3 }, { kStage1Rows, 3 }, { kStage2Rows, 4 }, { nullptr, 0 }, { nullptr, 0 }, { kStage5Rows, 8 },
+    { kStage0Rows, 3 }, { kStage1Rows, 3 }, { kStage2Rows, 4 }, { nullptr, 0 }, { kStage4Rows, 6 }, { kStage5Rows, 8 },
     { kStage6Rows, 8 },
 };
 } // namespace

@@ -2,7 +2,8 @@
 // second car with their parts, the windscreen and its 45 pieces, the dust, the wreck's fire, the
 // carrier, the path model, the elevator with its doors and its floor digits, the tower pieces,
 // the gimmicks' explosion flipbook, the sparks of the fountain (prop kind 55) and the car that
-// burns out in the street (type 0x27). Shared by the game and the data-pack writer.
+// burns out in the street (type 0x27), and the low loader of a carrier gimmick. Shared by the
+// game and the data-pack writer.
 #pragma once
 
 #include <array>
@@ -34,6 +35,7 @@ inline constexpr set_piece_model_run set_piece_model_runs[] = {
     { 49, 1 }, { 57, 1 },                                 // the street's car, whole and burnt out
     { 6737, 2 },                                          // the barrier arm (type 0x44 variant 3) and a shop sign
     { 5221, 2 },                                          // the roller shutters (variant 0, trees 2 and 3)
+    { 6929, 1 },                                          // the low loader that carries the giant walker in
 };
 inline constexpr u32 set_piece_model_count = [] {
     u32 n = 0;

@@ -2,6 +2,7 @@
 // chain hands it, the head's damage models, the footsteps, and the leave point.
 #include "boss19_fixture.h"
 #include "resource_queue.h"
+#include "stage_progress.h"
 #include "player_shots.h"
 #include "task_tree.h"
 #include "wq_kernel.h"
@@ -131,8 +132,12 @@ TEST_F(Boss19Life, LeavePointEndsBossBlocksMarksAndCameraOverride) {
     ctl(a).ctl_step = 1;
     ctl(a).move_frame = 1339.5f;
     g_camera_path_id = 219;
+    g_boss_fight = 1;
+    g_boss_gauge = 0.66f;
     walk();
     EXPECT_TRUE(ended(a));
+    EXPECT_EQ(g_boss_fight, 0) << "the fight leaves with the boss";
+    EXPECT_EQ(g_boss_gauge, -1.0f) << "the shared gauge ends with it";
     EXPECT_EQ(g_boss19, nullptr);
     EXPECT_EQ(g_boss19_actor, nullptr);
     EXPECT_EQ(g_camera_override, 0u);

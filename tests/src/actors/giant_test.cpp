@@ -278,6 +278,27 @@ TEST_F(Giant, ItFallsWhenThePartnerIsDownToItsHitPointsAndCountsOnce) {
     EXPECT_EQ(g_enemy_count_b, 0u);
 }
 
+// When its partner's fall begins, the first giant's remains give way westward, to x -1091 at
+// most, in its clearing; the second giant's stand 1,700 units east of that and stay where they lie.
+TEST_F(Giant, OnlyTheClearingsRemainsGiveWayToThePartnersFall) {
+    struct RemainsCase { s8 variant; f32 x; f32 expected; };
+    const RemainsCase cases[] = { { 0, -1042.8f, -1091.0f }, { 0, -1200.0f, -1200.0f }, { 1, 584.0f, 584.0f } };
+    for (const RemainsCase& c : cases) {
+        type_data_[6] = type_data_[7] = 0xFF;   // no end path
+        actor* a = spawn(c.variant);
+        actor* p = partner_for(a, 0);
+        a->state = giant_state_remains;
+        block(a).sub_state = 0;
+        a->pos[0] = c.x;
+        p->state = mounted_boss_death;
+        p->step = 2;
+        frame();
+        EXPECT_FLOAT_EQ(a->pos[0], c.expected) << int(c.variant) << " at " << c.x;
+        task_free_all();
+        task_start_tree(nullptr);
+    }
+}
+
 TEST_F(Giant, AHeadHitIsShownAtPartNineAndClearsItsBits) {
     g_game_mode = 9;
     actor* a = spawn(1);

@@ -3,6 +3,7 @@
 // and the counts and focus of a member that dies.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "../stage/stage_fixture.h"
@@ -141,6 +142,28 @@ TEST_F(Pack, EntryGuardIgnoresEarlyShots) {
         m->flags |= actor_hit_this_frame;
         pack_member_update(&m->task);
         EXPECT_EQ(m->state, 6) << i << " at frame " << guards[i];
+    }
+}
+
+// A member is posed at its body scale (0.75; 0.55 in the pool's layout 2): the node animator
+// scales the body by it, and a body posed at scale 0 draws as a point.
+TEST_F(Pack, MembersArePosedAtTheirBodyScale) {
+    struct ScaleCase { u32 area; f32 scale; };
+    for (const ScaleCase& c : { ScaleCase{ 2, 0.75f }, ScaleCase{ 25, 0.55f } }) {
+        g_area = c.area;
+        spawn(1);
+        actor* m = member(3);   // in layout 2 the first three swim hidden
+        ASSERT_NE(m, nullptr) << c.area;
+        g_event_flags[94] = 1;   // the pool's members start on the flag
+        m->state = 1;            // on its path, drawn
+        g_current_actor = m;
+        pack_member_update(&m->task);
+        const f32* root = pack_work_of(m)->nodes[0].matrix;
+        EXPECT_NEAR(std::sqrt(root[0] * root[0] + root[1] * root[1] + root[2] * root[2]), c.scale, 1e-4f) << c.area;
+        task_free_all();
+        task_start_tree(nullptr);
+        for (actor_ref& r : g_pack_members) r = {};
+        for (auto& e : g_target_table) e = nullptr;
     }
 }
 

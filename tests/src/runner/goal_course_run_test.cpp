@@ -281,3 +281,47 @@ TEST(GoalCourseRun, TheGuideLeavesTheLeftCardInView) {
     }
     EXPECT_GT(frames, 150u) << "the panel's time";
 }
+
+namespace {
+
+// Course 2's word giant: in its yard at the class's place, one word at a time; each word typed
+// makes it reel and counts a prop shot, and a word left to run out ends the course with a swing.
+TEST(GoalCourseRun, TheWordGiantTakesItsWordsInItsYardAndSwingsWhenOneRunsOut) {
+    Runner r;
+    to_menu(r);
+    if (HasFatalFailure()) return;
+    start_course(r, 2);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(r.run_until([] { return find_giant() && find_giant()->state == giant_state_combat; }, 600))
+        << "no giant came to fight";
+    actor* giant = find_giant();
+    EXPECT_EQ(giant->variant, 2);
+    EXPECT_EQ(g_area_scenery, s16(scenery_stage0_giant_yard));
+    EXPECT_NEAR(giant->pos[1], 23.0f, 0.01f);
+    EXPECT_NEAR(giant->pos[2], -1839.0f, 3.01f);
+    EXPECT_NE(model_get_handle(u32(scenery_model_giant_yard)), nullptr) << "the yard is not loaded";
+    // Its words typed as they come (with the zombies' between them): each one makes it reel.
+    u32 reels = 0;
+    bool reeling = false;
+    for (u32 f = 0; reels < 3 && f < 3000 && !g_event_flags[goal_flag_ended]; ++f) {
+        game_runner::type_open_word(r);
+        const bool now = find_giant() && giant_block_of(find_giant())->sub_state == 7;
+        reels += now && !reeling;
+        reeling = now;
+    }
+    EXPECT_EQ(reels, 3u) << "its words did not make it reel";
+    EXPECT_GE(g_players[0].prop_shots, 3u) << "each word counts a prop shot";
+    EXPECT_EQ(find_giant()->hp, find_giant()->hp_initial) << "its own reactions cost it nothing";
+    EXPECT_EQ(g_players[0].hits_taken, 0u);
+    // Then nobody types: its word's time runs out, it swings, the course ends.
+    ASSERT_TRUE(r.run_until([] { return find_giant() && (find_giant()->flags & actor_attacking); }, 3000)) << "the giant never swung";
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[goal_flag_ended] != 0; }, 600)) << "its swing did not end the course";
+    EXPECT_GT(g_players[0].hits_taken, 0u);
+    for (const char* trouble : { "cannot be read", "is missing", "has no entry", "halted", "no script", "placeholder" })
+        for (const std::string& line : r.lines_with(trouble)) ADD_FAILURE() << line;
+    ASSERT_TRUE(back_to_menu(r));
+    EXPECT_EQ(find_giant(), nullptr) << "the giant ends with its course";
+    EXPECT_EQ(g_enemy_count_b, 0u) << "and its count with it";   // the tally keeps g_enemy_count its own
+}
+
+} // namespace

@@ -2,7 +2,8 @@
 // are typed down, a large zombie comes down the street along camera path 369 at the camera's
 // path frame, shrugging shots off, then leaps at the camera and is typed down; the counts come
 // back to none, never below; then the view looks down at the pond on the way to the lake, whose
-// water ripples round its centre until the view leaves it, and the stage goes on to its boss.
+// water ripples round its centre until the view leaves it, and the stage goes on to the runners
+// crossing its street.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +31,7 @@ using game_runner::Runner;
 u32 g_pond_draws = 0;
 u32 g_shed_draws = 0, g_shed_on_screen = 0;   // the pieces of the shed by the pond (tree 1)
 
-constexpr u32 kSecondFight = 2, kBossArea = 35;
+constexpr u32 kSecondFight = 2, kRunnersArea = 14;   // the runners crossing the street come next
 constexpr u32 kEntryPath = 369;
 constexpr s16 kPathState = 21, kLeapAttack = 9;
 
@@ -145,7 +146,7 @@ TEST(Stage1PathEntry, TheLargeZombieComesAlongItsPathLeapsAndIsTypedDown) {
     EXPECT_GE(last_path_frame, 195) << "the camera's path frame never ran through the entry";
     EXPECT_TRUE(deflecting_on_path) << "it took shots on its way";
     EXPECT_TRUE(leapt) << "it never leapt at the camera after its path";
-    EXPECT_EQ(g_area, kBossArea) << "the fight never ended";
+    EXPECT_EQ(g_area, kRunnersArea) << "the fight never ended";
     EXPECT_EQ(lowest, 0) << "an end path took a count twice";
     model_bank_set_draw_watch_for_test(nullptr);
     pond_draws = g_pond_draws;

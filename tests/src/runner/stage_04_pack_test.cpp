@@ -1,13 +1,14 @@
 // Story stage 4's street played headless over the pack the build wrote: after the common
 // zombies, the pack of small runners comes in, its body and motions loaded from the pack; typed
 // through, every member is seen and typed down, the counts come back to none and the stage goes
-// on to its boss.
+// on to its first meeting with the giant walker.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
 
+#include "../../../tools/content/stage_scripts/stage_04_boss19_route_b.h"
 #include "../../../tools/content/stage_scripts/stage_04_pack.h"
 #include "actor_record.h"
 #include "game_runner.h"
@@ -26,7 +27,7 @@ bool is_member(const actor* a) {
                  a->task.update == pack_member_dying);
 }
 
-TEST(Stage4Pack, TypedThroughEveryMemberIsSeenAndTheStageGoesOnToTheBoss) {
+TEST(Stage4Pack, TypedThroughEveryMemberIsSeenAndTheStageGoesOnToTheWalker) {
     Runner r;
     ASSERT_TRUE(r.start(71));
     ASSERT_TRUE(r.boot_to_mode_select());
@@ -58,7 +59,7 @@ TEST(Stage4Pack, TypedThroughEveryMemberIsSeenAndTheStageGoesOnToTheBoss) {
     while (g_area == wqcontent::kStage04PackArea && g_stage_end != 1 && r.frame() < cap) game_runner::type_next_word(r);
     model_bank_set_draw_watch_for_test(nullptr);
     EXPECT_EQ(drawn.count(pack_model_shadow), 1u) << "no member's shadow was drawn";
-    EXPECT_EQ(g_area, wqcontent::kStage04PackArea + 1) << "the street never ended";
+    EXPECT_EQ(g_area, wqcontent::kRouteBArea) << "the street never ended";
     EXPECT_EQ(s32(members.size()), pack_size(4, wqcontent::kStage04PackArea, 1)) << "the pack's members";
     EXPECT_TRUE(body_checked) << "no member ran";
     EXPECT_EQ(lowest, 0) << "a count was taken twice";

@@ -1,8 +1,9 @@
 // Story stage 6 played headless over the pack the build wrote: Arcade's question answered No
 // (Left, Enter) starts stage 6 at its area 0 with the script at its first fight; its zombies, and
 // between its two fights the flock of diving flyers, the flooded street's swimmers and the
-// circling winged creatures, then the cut-out target's word, the bloated zombies and the creatures bursting from them, the
-// pack in its pool, the mounted boss passing by, the survivors and the mounted boss's fight, are
+// circling winged creatures, then the runners fanning out, the cut-out target's word, the bloated
+// zombies and the creatures bursting from them, the pack in its pool, the second mounted boss in
+// its ravine, the mounted boss passing by, the survivors and the mounted boss's fight, are
 // typed down word by word through every area, in the route's order, to the stage-clear tally,
 // the camera on a path of a file the stage loaded, and once the tally's screens are stepped
 // through the run goes to the results: stage 6 is the last story stage, so neither the ending
@@ -21,7 +22,9 @@
 #include "../../../tools/content/stage_scripts/stage_06_mount_intro.h"
 #include "../../../tools/content/stage_scripts/stage_06_mounted_boss.h"
 #include "../../../tools/content/stage_scripts/stage_06_people.h"
+#include "../../../tools/content/stage_scripts/stage_06_second_mount.h"
 #include "../../../tools/content/stage_scripts/stage_06_sky.h"
+#include "../../../tools/content/stage_scripts/story_pack_areas.h"
 #include "../../../tools/content/stage_scripts/stage_06_target.h"
 #include "camera_paths.h"
 #include "camera_slots.h"
@@ -48,7 +51,8 @@ namespace {
 
 using game_runner::Runner;
 
-constexpr u32 kZombies = 4 + 3 + wqcontent::stage06burst::kBloatedCount;   // its two fights and the bloated ones
+// Its two fights, the bloated ones and the ravine's climbers.
+constexpr u32 kZombies = 4 + 3 + wqcontent::stage06burst::kBloatedCount + wqcontent::stage06second::kClimberCount;
 constexpr u32 kFlyers = wqcontent::stage06flyers::kFlyerCount +   // the flock's area between them
                         wqcontent::stage06sky::kOnePlayerDivers;   // and the rooftops' diving groups
 
@@ -89,7 +93,7 @@ TEST(Stage6Play, AnsweringNoStartsStage6WhoseZombiesAreTypedDownToItsTallyAndThe
     std::set<const actor*> held;
     u32 zombies = 0, flyers = 0, swimmers = 0, circling = 0, burst = 0;
     std::vector<u32> areas;                  // in the order the run enters them
-    std::set<const actor*> pack_members;
+    std::set<const actor*> pack_members, fan_members;   // the pool's and the street's, by the area they ran in
     bool passing_boss = false;
     bool ending = false;
     u32 tally_shown = 0;   // the most the tally's rows added up to on stage 6
@@ -98,7 +102,7 @@ TEST(Stage6Play, AnsweringNoStartsStage6WhoseZombiesAreTypedDownToItsTallyAndThe
         std::set<const actor*> now;
         if (g_stage == 6 && g_stage_end != 1 && (areas.empty() || areas.back() != g_area)) areas.push_back(g_area);
         for (u32 i = 0; i < pack_member_max; ++i)
-            if (const actor* m = pack_member(i)) pack_members.insert(m);
+            if (const actor* m = pack_member(i)) (g_area == wqcontent::storypacks::kStreetFan.area ? fan_members : pack_members).insert(m);
         passing_boss |= any_with(task_get_root()->first_pre, mounted_boss_update_intro, 0);
         for (actor* a : g_target_table) {
             if (a && a->task.update == emerge_update) {
@@ -145,9 +149,12 @@ TEST(Stage6Play, AnsweringNoStartsStage6WhoseZombiesAreTypedDownToItsTallyAndThe
     EXPECT_GE(circling, 2 * wqcontent::stage06creatures::kCircleGroups) << "both circling groups came";
     EXPECT_EQ(burst, wqcontent::stage06burst::kBloatedCount) << "a creature burst from each bloated zombie";
     EXPECT_EQ(s32(pack_members.size()), pack_size(6, wqcontent::stage06burst::kPoolArea, 1)) << "the pack swam in its pool";
+    EXPECT_EQ(s32(fan_members.size()), pack_size(6, wqcontent::storypacks::kStreetFan.area, 1)) << "the runners fanned out";
     EXPECT_TRUE(passing_boss) << "the mounted boss never passed by";
     namespace sky = wqcontent::stage06sky;
-    const std::vector<u32> route = { 0, 1, 2, 3, sky::kRidgeArea, sky::kStairArea, sky::kCanalArea, sky::kFlockArea, 4, wqcontent::stage06target::kTargetArea, wqcontent::stage06burst::kBurstArea, wqcontent::stage06burst::kPoolArea,
+    const std::vector<u32> route = { 0, 1, 2, 3, sky::kRidgeArea, sky::kStairArea, sky::kCanalArea, sky::kFlockArea, 4,
+                                     wqcontent::storypacks::kStreetFan.area, wqcontent::stage06target::kTargetArea,
+                                     wqcontent::stage06burst::kBurstArea, wqcontent::stage06burst::kPoolArea, wqcontent::stage06second::kArea,
                                      wqcontent::stage06intro::kArea, wqcontent::stage06people::kArea, wqcontent::stage06mount::kArea };
     EXPECT_EQ(areas, route) << "the stage's route";
     ASSERT_EQ(g_stage_end, 1u) << "stage 6 never cleared; area " << g_area << "\n" << tail(r);

@@ -1,6 +1,6 @@
-// Story stage 1's boss areas as the data pack holds them: the second fight leads to the lake
-// (area 35), the lake to the marsh (area 37), whose tally ends the stage; VS Boss's areas 39 and
-// 41 hold the same two fights and end the stage with them. Each encounter's area sets up its
+// Story stage 1's boss areas as the data pack holds them: the second fight leads past the
+// runners (area 14) to the lake (area 35), the lake to the marsh (area 37), whose tally ends the
+// stage; VS Boss's areas 39 and 41 hold the same two fights and end the stage with them. Each encounter's area sets up its
 // bank's ground and the enemy's models and motions, places the water and the enemy with type data
 // whose arena holds the encounter's defeat place near its back edge with the water behind, waits
 // on the enemy's flags in order, and turns the view down to the water on the path that takes the
@@ -40,14 +40,15 @@ f32 distance_to_line(const f32 a[2], const f32 b[2], const f32 p[2]) {
 
 TEST_F(Stage1Boss, TheSecondFightLeadsToTheLakeTheLakeToTheMarshAndTheMarshEndsTheStage) {
     load_stage(1);
-    EXPECT_EQ(area_transition_next(1, 2, 0, 0), 35u);
+    EXPECT_EQ(area_transition_next(1, 2, 0, 0), 14u);
+    EXPECT_EQ(area_transition_next(1, 14, 0, 0), 35u);
     EXPECT_EQ(area_transition_next(1, 35, 0, 0), 37u);
     // After the marsh and after each VS Boss fight no area follows: the stage ends.
     for (u32 area : { 37u, 39u, 41u }) EXPECT_EQ(event_script_address(1, area_transition_next(1, area, 0, 0), 1), 0u) << area;
     // The other areas from 3 on are never entered: no run resumes the stage there (stage 0's end
     // hands on area 17), and one entered at section 0 passes straight on.
     for (u32 area = 3; area < 42; ++area) {
-        const bool encounter = area == 35 || area == 37 || area == 39 || area == 41;
+        const bool encounter = area == 14 || area == 35 || area == 37 || area == 39 || area == 41;   // 14: the runners
         EXPECT_NE(event_script_address(1, area, 0), 0u) << area;
         if (encounter) {
             EXPECT_NE(event_script_address(1, area, 1), 0u) << area;

@@ -50,7 +50,11 @@ TEST_F(StoryStages, EachStageSetsItselfUpFightsAndEndsWithTheTally) {
              area = area_transition_next(stage, area, 0, 0))
             played.push_back(area);
         const u32 areas = u32(played.size());
-        EXPECT_TRUE(areas >= 1 && areas <= (stage == 6 ? 15u : stage == 3 || stage == 5 ? 6u : stage >= 1 && stage <= 4 ? 5u : 4u)) << areas;   // stage 1 meets its boss twice, stage 2 its trio three times, stage 3 its water, hoppers and boss, stage 4 its ride, stage 5 its set pieces and depot, stage 6 its creatures, rooftops, cut-out target, bloated zombies, pool, survivors and mounted boss twice
+        // Stage 1 meets its runners and its boss twice, stage 2 its trio three times, stage 3 its
+        // water, hoppers and boss, stage 4 the walker twice and its ride, stage 5 its set pieces
+        // and depot, stage 6 its creatures, rooftops, runners, cut-out target, bloated zombies,
+        // pool, survivors and mounted bosses.
+        EXPECT_TRUE(areas >= 1 && areas <= (stage == 6 ? 17u : stage == 2 ? 5u : 6u)) << areas;
         size_t zombies_total = 0;
         u32 sky_kind = ~0u, sky_mode = ~0u, tint = 0;
         for (u32 i = 0; i < areas; ++i) {
@@ -80,6 +84,7 @@ TEST_F(StoryStages, EachStageSetsItselfUpFightsAndEndsWithTheTally) {
 
             const size_t bars_leave = find(cs, 31, run);
             if (find(cs, 12) < cs.size()) continue;   // stage 3's crossing and stage 1's boss: their own tests
+            if (find(cs, 11) < bars_leave) continue;  // a boss there before the bars leave (stage 6's ravine): its own test
             const size_t spawn = find(cs, 11, bars_leave);
             // An area of other actors than the common zombie (stage 1's rider) has its own test.
             bool zombies_only = spawn < cs.size();

@@ -1,7 +1,8 @@
 // The camera paths of story stage 4's boss area (stage_04_boss19.h), in path file 9 (which the
-// stage queues beside its own): 197 the cut-scene's still view of the giant walker walking in,
-// 219 route A (the one the stage plays) and 220 route B, its mirror image: a lead-in to a loop,
-// the eye looking back along the route at where the boss follows it.
+// stage queues beside its own): 197 the cut-scene's still view of the giant walker walking in and
+// 219 route A: a lead-in to a loop, the eye looking back along the route at where the boss
+// follows it. Route B (220), which the stage's first meeting with the walker plays, is
+// stage_04_boss19_route_b_paths.h's.
 #pragma once
 #include "../content_linkage.h"
 
@@ -51,13 +52,15 @@ inline PathChannelKeys boss19Sampled(F f) {
     return keys;
 }
 
-// Looks back along the route at where the boss follows.
-WQ_CONTENT PathInput boss19RoutePath(float side) {
+// A chase route: the eye at `eyeAt`(t, out x-z) on frame t, looking back along the route at
+// where the boss follows it.
+template <typename EyeAt>
+inline PathInput boss19ChasePath(EyeAt eyeAt) {
     PathInput p;
-    auto eye = [side](float t, int k) {
+    auto eye = [&eyeAt](float t, int k) {
         float e[2];
-        boss19Eye(t, e);
-        return k == 0 ? e[0] * side : e[1];
+        eyeAt(t, e);
+        return e[k];
     };
     p.channel[0] = boss19Sampled([&](float t) { return eye(t, 0); });
     p.channel[1] = path_constant(kBoss19Ground + kBoss19EyeHeight, kBoss19PathEnd);
@@ -86,8 +89,7 @@ WQ_CONTENT PathInput boss19CutscenePath() {
 WQ_CONTENT void stage04Boss19Paths(std::uint32_t file, std::vector<PathInput>& paths) {
     if (file != kBoss19PathFile) return;
     path_put_in_file(file, paths, kBoss19CutscenePath, boss19CutscenePath());
-    path_put_in_file(file, paths, kBoss19RouteAPath, boss19RoutePath(1.0f));
-    path_put_in_file(file, paths, kBoss19RouteBPath, boss19RoutePath(-1.0f));
+    path_put_in_file(file, paths, kBoss19RouteAPath, boss19ChasePath(boss19Eye));
 }
 
 }  // namespace wqcontent

@@ -10,6 +10,8 @@
 // have a ceiling (stage_04_tunnel.h); the third is the stage's five common zombies and then a
 // pack of small runners (stage_04_pack.h); the fourth the ride with the car and the lift
 // (stage_04_ride.h); the fifth is the stage's boss, the giant walker, and the stage-clear tally (stage_04_boss19.h).
+// The sixth (area 5), played between the street and the ride, is the first meeting with the
+// walker, which escapes (stage_04_boss19_route_b.h).
 #pragma once
 #include "../content_linkage.h"
 
@@ -24,6 +26,7 @@
 #include "stage_file.h"
 #include "stage_opening.h"
 #include "stage_04_boss19.h"
+#include "stage_04_boss19_route_b.h"
 #include "stage_04_pack.h"
 #include "stage_04_ride.h"
 #include "stage_04_tunnel.h"
@@ -117,6 +120,9 @@ WQ_CONTENT StageFile stage04LargeFile(const StoryStage& stage, std::uint32_t pat
     const EventAssembler::Label bossSetUp = a.here();
     a.nextSection();
     sectionLists.push_back(a.sectionList({ bossSetUp, stage04Boss19Fight(a, [&stage](EventAssembler& e) { storySetUp(e, stage.look); }) }));
+    const EventAssembler::Label routeBSetUp = a.here();   // area 5, which the street leads to (area_transitions.cpp)
+    a.nextSection();
+    sectionLists.push_back(a.sectionList({ routeBSetUp, stage04RouteBArea(a, [&stage](EventAssembler& e) { storySetUp(e, stage.look); }) }));
     const EventAssembler::Label areas = a.areaList(sectionLists);
     return { a.bytes(), a.addressOf(areas) };
 }

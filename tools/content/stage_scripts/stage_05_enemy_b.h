@@ -1,6 +1,6 @@
 // Story stage 5's last area, after the street or the alley: special enemy B (object type 0x32),
 // in a square of its own far off the corridor (stage_05_enemy_b_paths.h says where and why).
-// The eye stands in the square on path 417 while the enemy flies in down the street ahead
+// The eye stands in the square on path 413 while the enemy flies in down the street ahead
 // on path 418 (its intro reads the camera's frame: it flies from frame 420 and stops in front
 // of the eye after 598); flag 22 then starts its entrance show, seen from the side on path 230,
 // and flag 23, once the show is over, starts the fight in the players' view (the free camera;

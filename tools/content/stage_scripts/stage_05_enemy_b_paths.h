@@ -1,7 +1,7 @@
 // The camera paths of story stage 5's last area (stage_05_enemy_b.h). Special enemy B reads
 // two of them as its own place, not the camera's: 418 its flight in (frames 420..598, where it
 // stops in front of the eye) and 419 its fall when it is beaten (to the ground by frame 170).
-// The camera stands on 417 all the while, in the middle of a square at the end of a street,
+// The camera stands on 413 all the while, in the middle of a square at the end of a street,
 // looking down the street, and the enemy's entrance show looks at it from the side on 230.
 // Files 10 and 20 hold them, which stage 5 queues beside its own.
 //
@@ -15,12 +15,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "../camera_path_writer.h"
+#include "claimed_paths.h"
 #include "enemy_b.h"
 
 namespace wqcontent::stage05b {
 
-constexpr std::uint32_t kFlightPath = 418, kFallPath = 419, kViewPath = 417, kShowPath = 230;
+constexpr std::uint32_t kFlightPath = 418, kFallPath = 419, kViewPath = 413, kShowPath = 230;
 constexpr float kEyeHeight = 50.0f;                 // above the ground; the stage view stands 15 lower
 constexpr float kCircleHeight = 20.0f;              // the circle's height over the stage view (enemy_b_circle_offsets)
 constexpr float kCircleRadius = 120.0f;
@@ -77,10 +77,10 @@ WQ_CONTENT PathInput stage05bStill(const float eye[3], const float at[3], float 
 WQ_CONTENT void stage05EnemyBPaths(std::uint32_t file, std::vector<PathInput>& paths) {
     const float eye[3] = { kSquareX, kGround + kEyeHeight, kSquareZ }, ahead[3] = { kSquareX, kGround + 30.0f, kSquareZ - 100.0f };
     const float side[3] = { kSquareX + 45.0f, kGround + 45.0f, kSquareZ - 20.0f }, hover[3] = { kHoverX, kHoverY, kHoverZ };
-    path_put_in_file(file, paths, kFlightPath, stage05bFlightPath());
-    path_put_in_file(file, paths, kFallPath, stage05bFallPath());
-    path_put_in_file(file, paths, kViewPath, stage05bStill(eye, ahead, kViewFrames));
-    path_put_in_file(file, paths, kShowPath, stage05bStill(side, hover, 400.0f));
+    claimFreePath(file, paths, kFlightPath, stage05bFlightPath());
+    claimFreePath(file, paths, kFallPath, stage05bFallPath());
+    claimFreePath(file, paths, kViewPath, stage05bStill(eye, ahead, kViewFrames));
+    claimFreePath(file, paths, kShowPath, stage05bStill(side, hover, 400.0f));
 }
 
 }  // namespace wqcontent::stage05b

@@ -34,25 +34,35 @@ constexpr std::uint16_t kGiantHitPoints = 40;      // it falls when the boss is 
 constexpr std::uint32_t kGiantType = 0x23;
 constexpr std::int8_t kGiantVariant = 0, kBossVariant = 1;
 
-WQ_CONTENT EventAssembler::Label giantRecord(EventAssembler& a) {
+// The giant beside a mounted boss: its variant, where it stands, the hit points it falls at
+// (the boss's), and the camera path whose first frame ends its remains.
+WQ_CONTENT EventAssembler::Label giantRecord(EventAssembler& a, std::int8_t variant, const float place[3], std::uint16_t hitPoints,
+                                         std::uint32_t endPath) {
     spawn_record r{};
     r.type = kGiantType;
-    for (int c = 0; c < 3; ++c) r.position[c] = kGiantPlace[c];
-    r.hit_points = kGiantHitPoints;
-    return a.spawnRecord(r, { std::uint32_t(std::uint8_t(kGiantVariant)) << 8, kEndPath << 16, 0 });
+    for (int c = 0; c < 3; ++c) r.position[c] = place[c];
+    r.hit_points = hitPoints;
+    return a.spawnRecord(r, { std::uint32_t(std::uint8_t(variant)) << 8, endPath << 16, 0 });
 }
 
-WQ_CONTENT EventAssembler::Label mountedBossRecord(EventAssembler& a, EventAssembler::Label giant) {
+// A fighting mounted boss: its variant, its end path (frame 0), its fight's three hit-point
+// marks, and the giant's record, which it spawns at its entrance.
+struct MountedBossFight {
+    std::int8_t variant;
+    std::uint32_t endPath;
+    std::int16_t fightHp, angryHp, phaseHp;
+};
+WQ_CONTENT EventAssembler::Label mountedBossRecord(EventAssembler& a, const MountedBossFight& f, EventAssembler::Label giant) {
     spawn_record r{};
     r.type = mounted_boss_object_type;
     mounted_boss_type_record t{};
-    t.variant = kBossVariant;
-    t.first_motion = 1092;
-    t.end_path = s16(kEndPath);
+    t.variant = f.variant;
+    t.first_motion = 1092;   // the hover
+    t.end_path = s16(f.endPath);
     t.end_frame = 0;
-    t.fight_hp = kFightHitPoints;
-    t.angry_hp = kAngryHitPoints;
-    t.phase_hp = kPhaseHitPoints;
+    t.fight_hp = f.fightHp;
+    t.angry_hp = f.angryHp;
+    t.phase_hp = f.phaseHp;
     std::vector<std::uint32_t> words(sizeof t / 4);
     std::memcpy(words.data(), &t, sizeof t);
     return a.spawnRecord(r, words, { { offsetof(mounted_boss_type_record, companion) / 4, giant } });
@@ -61,8 +71,9 @@ WQ_CONTENT EventAssembler::Label mountedBossRecord(EventAssembler& a, EventAssem
 // Section 1 of the area: its set-up, the entrance, the fight, the end and the tally.
 template <typename SetUp>
 inline EventAssembler::Label mountedBossFight(EventAssembler& a, SetUp setUp) {
-    const EventAssembler::Label giant = giantRecord(a);
-    const EventAssembler::Label boss = mountedBossRecord(a, giant);
+    const EventAssembler::Label giant = giantRecord(a, kGiantVariant, kGiantPlace, kGiantHitPoints, kEndPath);
+    const EventAssembler::Label boss =
+        mountedBossRecord(a, { kBossVariant, kEndPath, kFightHitPoints, kAngryHitPoints, kPhaseHitPoints }, giant);
     const EventAssembler::Label tally = tallyRecord(a);
     const EventAssembler::Label start = a.here();
     a.areaStart();

@@ -1,5 +1,5 @@
 // Stage 10's event file: the goal courses (game mode 9). Area 0 is the course menu; the five
-// courses play in areas 1, 3, 5, 7 and 9, on stage 0's street.
+// courses play in areas 1, 3, 5, 7 and 9, on stage 0's street; course 2's in the word giant's yard.
 //
 // The menu is the goal controller (object type 0x71) with hit points 0; its confirm points the
 // script at the chosen course's area. A course's area spawns the controller with hit points 1,
@@ -31,6 +31,7 @@ inline constexpr std::uint32_t kEndingFrames = 60;
 inline constexpr std::uint32_t kGiantType = 0x23;
 inline constexpr std::uint32_t kGiantArea = 7;           // course 3: the sequence giant
 inline constexpr std::uint32_t kGiantVariant = 3;
+inline constexpr std::uint32_t kWordGiantArea = 5;       // course 2: the word giant (stage_10_word_giant.h)
 inline constexpr float kGiantAhead = 70.0f;              // it walks into its swing's reach
 // Where each pair of zombies starts. The counted course (area 1), the first a newcomer picks,
 // ends on its first hit before it can be won by speed: its zombies start well down the street,
@@ -70,6 +71,17 @@ WQ_CONTENT EventAssembler::Label menuArea(EventAssembler& a) {
     return a.sectionList({ start, start });
 }
 
+// Where the script resumes when a course is over: the bars come back, and once the controller
+// has raised 0xF4 the stage lets its clear phase go on.
+WQ_CONTENT void courseEnding(EventAssembler& a, EventAssembler::Label end) {
+    a.bind(end);
+    a.letterbox(stage16::kBarsCome);
+    a.waitFlag(kEndedFlag);
+    a.waitFrames(kEndingFrames);
+    a.setFlag(kMayGoOnFlag);
+    a.halt();
+}
+
 WQ_CONTENT EventAssembler::Label courseArea(EventAssembler& a, bool with_giant, const float (&ahead)[2]) {
     const EventAssembler::Label end = a.label();
     const EventAssembler::Label controller = controllerRecord(a, 1, end);
@@ -91,20 +103,18 @@ WQ_CONTENT EventAssembler::Label courseArea(EventAssembler& a, bool with_giant, 
     a.waitFrames(2);
     a.waitEnemies(0);
     a.returnToMark();
-    a.bind(end);
-    a.letterbox(stage16::kBarsCome);
-    a.waitFlag(kEndedFlag);
-    a.waitFrames(kEndingFrames);
-    a.setFlag(kMayGoOnFlag);
-    a.halt();
+    courseEnding(a, end);
     return a.sectionList({ start, start });
 }
+
+WQ_CONTENT EventAssembler::Label wordGiantArea(EventAssembler& a);   // stage_10_word_giant.h
 
 WQ_CONTENT StageFile stageFile() {
     EventAssembler a;
     std::vector<EventAssembler::Label> areas;
     for (std::uint32_t area = 0; area <= kLastArea; ++area) {
         if (area == kMenuArea) areas.push_back(menuArea(a));
+        else if (area == kWordGiantArea) areas.push_back(wordGiantArea(a));
         else if (area & 1)
             areas.push_back(courseArea(a, area == kGiantArea, area == kCountedArea ? kCountedZombieAhead : kTimedZombieAhead));
         else areas.push_back(unusedArea(a));
@@ -114,3 +124,5 @@ WQ_CONTENT StageFile stageFile() {
 }
 
 }  // namespace wqcontent::stage10
+
+#include "stage_10_word_giant.h"

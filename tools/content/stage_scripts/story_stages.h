@@ -57,6 +57,8 @@
 #include "stage_06_burst.h"
 #include "stage_06_mount_intro.h"
 #include "stage_06_sky.h"
+#include "stage_06_second_mount.h"
+#include "story_pack_areas.h"
 #include "stage_file.h"
 #include "stage_01_boss.h"
 #include "stage_01_path_entry.h"
@@ -274,6 +276,13 @@ WQ_CONTENT StageFile storyStageFile(std::uint32_t stage) {
         for (const EventAssembler::Label& area : stage06sky::skyAreas(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage06sky::kStage).look); }))
             sectionLists.push_back(area);
     }
+    if (stage == stage06second::kStage) {   // the second mounted boss's ravine, after the pool
+        if (sectionLists.size() != stage06second::kArea) throw std::logic_error("stage 6's ravine is not where its transitions expect it");
+        sectionLists.push_back(a.sectionList({ storyAreaSetUp(a), stage06second::secondMountArea(a, [](EventAssembler& e) { storySetUp(e, storyStage(stage06second::kStage).look); }) }));
+    }
+    if (stage == storypacks::kStreetFan.stage)   // the runners fanning out, after the last street fight
+        storypacks::packAreaAt(a, sectionLists, storypacks::kStreetFan, firstPathOfFile(storyPathFile(stage)), storyAreaSetUp,
+            [](EventAssembler& e) { storySetUp(e, storyStage(storypacks::kStreetFan.stage).look); });
     if (stage == stage06target::kStage)   // the cut-out target in the lull after the last street fight
         stage06target::targetAreas(a, sectionLists, firstPathOfFile(storyPathFile(stage)), storyAreaSetUp,
             [](EventAssembler& e) { storySetUp(e, storyStage(stage06target::kStage).look); });
@@ -283,6 +292,9 @@ WQ_CONTENT StageFile storyStageFile(std::uint32_t stage) {
     if (stage == stage03orb::kStage)
         stage03orb::stage03OrbBossAreas(a, sectionLists, firstPathOfFile(storyPathFile(stage)), storyAreaSetUp,
             [](EventAssembler& e) { storySetUp(e, storyStage(3).look); });
+    if (stage == storypacks::kStreetCrossing.stage)   // the runners crossing, between the pond and the lake
+        storypacks::packAreaAt(a, sectionLists, storypacks::kStreetCrossing, firstPathOfFile(storyPathFile(stage)), storyAreaSetUp,
+            [](EventAssembler& e) { storySetUp(e, storyStage(storypacks::kStreetCrossing.stage).look); });
     if (stage == kBossStage)
         stage01BossAreas(a, sectionLists, storyAreaSetUp, [&](EventAssembler& e) { storyLook(e, storyStage(stage).look); });
     const EventAssembler::Label areas = a.areaList(sectionLists);
