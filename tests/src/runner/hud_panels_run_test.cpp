@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "boss45_trio_typing.h"
 #include "game_runner.h"
 #include "hud_layout.h"
 #include "matrix_transforms.h"
@@ -33,6 +34,7 @@
 #include "task_tree.h"
 #include "game_state.h"
 #include "user_data.h"
+#include "vs_boss_entry.h"
 #include "vs_boss_select.h"
 #include "vs_result.h"
 #include "word_typing.h"
@@ -401,4 +403,45 @@ TEST(HudPanelsRun, CrowdedPanelsKeepApartWhereTheyAreDrawn) {
     }
 }
 
+// The HUD's own items keep apart too: the caption banner that a fight slides in at the foot of the
+// screen (the trio's real word) stays clear of the lives rows, whose default height lifts them to
+// the banner's, and of the combo counters; the trio's words stay clear of all of them.
+TEST(HudPanelsRun, TheTriosBannerKeepsClearOfTheLivesAndTheCombo) {
+    Runner r;
+    Observed observed;
+    vs_boss_entry::to_vs_boss_entry(r, 1u << 3);
+    if (HasFatalFailure()) return;
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return vs_boss_entry::menu_running(); }, 300)) << "no VS Boss menu";
+    r.run(70);   // the input is held off while the menu settles
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_boss45.phase == boss45_phase_fight; }, 2500)) << "the fight never started";
+    u32 banner_frames = 0;
+    std::vector<std::string> meets;
+    for (u32 f = 0; f < 3000 && g_boss45.phase == boss45_phase_fight && g_players[0].lives > 0; ++f) {
+        boss45_typing::type_real_word_step(r);
+        hud_rect_list hud;
+        hud_rects_collect(&hud);
+        for (u32 i = 0; i < hud.count; ++i) {
+            if (hud.rects[i].element != hud_element_overlay) continue;
+            ++banner_frames;
+            for (u32 j = 0; j < hud.count; ++j) {
+                const hud_rect& h = hud.rects[j];
+                if (h.element == hud_element_overlay || !screen_rects_meet(hud.rects[i].rect, h.rect) || meets.size() >= 5) continue;
+                const screen_rect& b = hud.rects[i].rect;
+                char line[160];
+                std::snprintf(line, sizeof line, "frame %u: the banner %.0f,%.0f-%.0f,%.0f meets element %u at %.0f,%.0f-%.0f,%.0f",
+                              g_frame_count, b.left, b.top, b.right, b.bottom, h.element, h.rect.left, h.rect.top,
+                              h.rect.right, h.rect.bottom);
+                meets.push_back(line);
+            }
+        }
+    }
+    EXPECT_GT(banner_frames, 200u) << "frames with the banner";
+    for (const std::string& f : meets) ADD_FAILURE() << f;
+    EXPECT_TRUE(g_check.faults.empty()) << faults();
+    EXPECT_GT(g_check.panels, 300u);
+}
+
 } // namespace
+
