@@ -3,6 +3,7 @@
 // test programs that include it do not each compile the session again.
 #include "game_session.h"
 
+#include "menu_mode_select.h"
 #include "picture_groups.h"
 
 namespace game_runner {
@@ -66,6 +67,9 @@ bool Session::start(u32 seed, const session_options& options) {
     // As in a new process, no picture group is loaded yet: the start-up loads its permanent
     // groups again rather than take them for loaded after the last run released their textures.
     picture_groups_reset_for_test();
+    // And the mode select's drum stands on its first entry: an earlier run's last entry (VS Boss,
+    // say) would take the next run's first Enter.
+    g_mode_select_last_code = 0;
     game_init();
     game_up_ = true;
     clone_clear_buffers();

@@ -76,7 +76,7 @@ void watch_calls(const char* name, const f64* args, u32 count) {
             g_watch.unloaded.insert(picture);
         if (picture == s32(caption_banner_plate)) {
             g_watch.new_frame();
-            const screen_rect plate = screen_rect_centred(f32(args[1]), f32(args[2]), caption_banner_plate_width,
+            const screen_rect plate = screen_rect_centred(f32(args[1]), f32(args[2]), caption_banner_plate_shown,
                                                           caption_banner_plate_height, f32(args[4]), f32(args[5]));
             if (g_watch.plates.empty()) ++g_watch.frames_with_banner;
             g_watch.plates.push_back(plate);
