@@ -15,6 +15,7 @@
 #include "menu_mode_select.h"
 #include "minigame_hub.h"
 #include "minigame_pictures.h"
+#include "minigame_play.h"
 #include "minigame_services.h"
 #include "model_watch.h"
 #include "picture_content.h"
@@ -144,13 +145,9 @@ TEST(MinigameHubRun, EveryTimedGameEndsAndReturnsToTheHub) {
         Runner r;
         to_hub(r);
         if (HasFatalFailure()) return;
-        // Every game unlocked, and short limits so that each run ends on its clock or a hit.
-        const u16 all = 0x3FFF;
-        std::memcpy(g_user_data + user_data_minigame_unlock, &all, sizeof all);
+        // Short limits so that each run ends on its clock or a hit, and every game unlocked.
         for (s32 g : { 21, 23, 25, 27 }) set_limit(g, 600);
-        g_scene_state = stage_state_restart;   // the hub again, with the new entries
-        g_minigame_menu.count = 0;
-        ASSERT_TRUE(r.run_until(in_hub, 300));
+        ASSERT_TRUE(minigame_play::unlock_every_game(r));
         ASSERT_EQ(g_minigame_menu.count, 15u);
         start_game(r, game);
         if (HasFatalFailure()) return;
@@ -166,11 +163,7 @@ TEST(MinigameHubRun, Game27sZombiesReachThePlayersAndAHitCostsFiveSeconds) {
     Runner r;
     to_hub(r);
     if (HasFatalFailure()) return;
-    const u16 all = 0x3FFF;
-    std::memcpy(g_user_data + user_data_minigame_unlock, &all, sizeof all);
-    g_scene_state = stage_state_restart;
-    g_minigame_menu.count = 0;
-    ASSERT_TRUE(r.run_until(in_hub, 300));
+    ASSERT_TRUE(minigame_play::unlock_every_game(r));
     start_game(r, 27);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(game_runner::carriers_come_up_the_street_until(r, [] { return g_minigame_popups[0].state == 1; }, 3000));
