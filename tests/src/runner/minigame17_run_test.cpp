@@ -28,11 +28,7 @@ TEST(Minigame17Run, FallingWordsThenFormationThenLandingsEndThePlay) {
     Runner r;
     to_hub(r);
     if (HasFatalFailure()) return;
-    const u16 all = 0x3FFF;
-    std::memcpy(g_user_data + user_data_minigame_unlock, &all, sizeof all);
-    g_scene_state = stage_state_restart;
-    g_minigame_menu.count = 0;
-    ASSERT_TRUE(r.run_until(in_hub, 300));
+    ASSERT_TRUE(unlock_every_game(r));
     start_game(r, 17);
     if (HasFatalFailure()) return;
     picture_watch::Watch pictures;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "game_runner.h"
 #include "game_state.h"
 #include "menu_mode_lists.h"
@@ -13,6 +15,7 @@
 #include "results_book.h"
 #include "stage_play.h"
 #include "stage_services.h"
+#include "user_data.h"
 
 namespace minigame_play {
 
@@ -31,6 +34,15 @@ inline void to_hub(Runner& r) {
     g_minigame_menu.count = 0;
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until(in_hub, 600)) << "no hub; stage " << g_stage << " area " << g_area;
+}
+
+// Every game of the ring unlocked, and the hub made again to offer them; true once it is back.
+inline bool unlock_every_game(Runner& r) {
+    const u16 all = 0x3FFF;
+    std::memcpy(g_user_data + user_data_minigame_unlock, &all, sizeof all);
+    g_scene_state = stage_state_restart;
+    g_minigame_menu.count = 0;
+    return r.run_until(in_hub, 300);
 }
 
 // Right until the game's entry is selected, Enter, and the game's countdown over.

@@ -25,6 +25,7 @@
 #include "matrix_transforms.h"
 #include "minigame13_board.h"
 #include "minigame13_game.h"
+#include "minigame17_game.h"
 #include "minigame7_game.h"
 #include "minigame7_pictures.h"
 #include "minigame9_game.h"
@@ -264,6 +265,16 @@ void leave_by_abort(Runner& r) {
     r.key(r.frame() + 3, scan_alt, false);
 }
 
+// Title, then the mode select's Mini Game entry, after a game was left by Alt+F2.
+void back_to_hub_from_title(Runner& r) {
+    for (u32 n = 0; n < 10 && g_scene != scene_mode_select; ++n) {
+        r.press(r.frame() + 3, game_runner::scan_enter);
+        r.boot_to_mode_select(30);
+    }
+    ASSERT_EQ(g_scene, u32(scene_mode_select)) << "Enter on the title";
+    enter_hub(r);
+}
+
 bool some_target_owned() {
     for (actor* a : g_target_table)
         if (a && target_is_word_actor(&a->task) && minigame_target_owner_get(a) > 0) return true;
@@ -296,13 +307,7 @@ TEST(MinigameWordGamesRun, ADuelLeftMidMatchLeavesNoBlockToTheNextGame) {
     EXPECT_EQ(g_vs_first_turn.glyphs, nullptr);
     EXPECT_EQ(g_vs_first_turn.text, nullptr);
 
-    // Enter on the title's logo, then the mode select's Mini Game entry.
-    for (u32 n = 0; n < 10 && g_scene != scene_mode_select; ++n) {
-        r.press(r.frame() + 3, game_runner::scan_enter);
-        r.boot_to_mode_select(30);
-    }
-    ASSERT_EQ(g_scene, u32(scene_mode_select)) << "Enter on the title";
-    enter_hub(r);
+    back_to_hub_from_title(r);
     if (HasFatalFailure()) return;
     start_game(r, 13);
     if (HasFatalFailure()) return;
@@ -310,6 +315,47 @@ TEST(MinigameWordGamesRun, ADuelLeftMidMatchLeavesNoBlockToTheNextGame) {
     ASSERT_TRUE(r.run_until(some_target_owned, 1200)) << "no word of the theme was dealt";
     ASSERT_TRUE(r.run_until([] { return g_minigame13.controller && g_minigame13.controller->state == 5; }, 1200));
     expect_clean_trace(r);
+}
+
+// The heading windows and the falling words left in mid-match for the title leave nothing of
+// theirs behind: the windows, the group order and the copied word list went with the task heap,
+// and the falling words' cue replacement no longer answers for the game.
+TEST(MinigameWordGamesRun, HeadingWindowsAndFallingWordsLeftMidMatchLeaveNoBlock) {
+    Runner r;
+    to_hub_with_every_game(r);
+    if (HasFatalFailure()) return;
+    start_game(r, 7);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(r.run_until([] { return g_minigame7_windows && g_minigame7.group_order && minigame_targets_count() > 0; }, 1200))
+        << "the heading windows never played";
+    leave_by_abort(r);
+    ASSERT_TRUE(r.run_until([] { return g_scene == scene_title; }, 30)) << "Alt+F2 in the heading windows";
+    EXPECT_EQ(g_minigame7_windows, nullptr);
+    EXPECT_EQ(g_minigame7.group_order, nullptr);
+    EXPECT_EQ(g_minigame7.controller, nullptr);
+
+    back_to_hub_from_title(r);
+    if (HasFatalFailure()) return;
+    start_game(r, 17);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(r.run_until([] { return g_minigame17.scores && g_minigame17.words && minigame_targets_count() > 0; }, 1200))
+        << "the falling words never played; state " << g_minigame17.state;
+    ASSERT_EQ(minigame17_replaces_cues(), 1u);
+    leave_by_abort(r);
+    ASSERT_TRUE(r.run_until([] { return g_scene == scene_title; }, 30)) << "Alt+F2 in the falling words";
+    EXPECT_EQ(g_minigame17.scores, nullptr);
+    EXPECT_EQ(g_minigame17.words, nullptr);
+    EXPECT_EQ(minigame17_word_count(), 0);
+    EXPECT_EQ(g_minigame17.controller, nullptr);
+    EXPECT_EQ(g_minigame17.replace_cues, 0u);
+
+    // The heading windows again, from a new set-up: they play, and no freed block is touched.
+    back_to_hub_from_title(r);
+    if (HasFatalFailure()) return;
+    start_game(r, 7);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(r.run_until([] { return g_minigame7_windows && minigame_targets_count() > 0; }, 1200));
+    EXPECT_TRUE(r.lines_with("halted").empty());
 }
 
 // The theme duel's board and history on each frame of a turn: the labels, w + 1 slots a side
