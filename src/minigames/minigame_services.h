@@ -80,20 +80,6 @@ f32 minigame_results_fade();
 // down) and drawn over the page's panel, which lies nearest and opaque.
 void minigame_results_digits(s32 digits, f32 x, f32 y, s32 value);
 
-// The ranked result screen of games 7 and 17: set up (state 0), slid to page 1 in steps of
-// 1/60, held until the leave key, slid to page 2, held through the ranking's name entry (over
-// `name_state`: 1 typing, then the yes 2 or no 3 of the confirmation, 0 done) until the leave
-// key, slid to page 3 and saved, then torn down.
-struct minigame_ranked_result {
-    void (*setup)();
-    void (*page1)();
-    void (*page2)();
-    void (*named)();   // the name was confirmed; may be null
-    void (*save)();
-    void (*teardown)();
-};
-void minigame_ranked_result_run(actor* controller, f32& page, s32& name_state, const minigame_ranked_result& r);
-
 // The dispatch table's states for the games whose modules have not arrived (stand-ins): the
 // round ends at once, and the after-state returns to the hub.
 void minigame_game_standin_main(task_header* task);
