@@ -117,9 +117,9 @@ void solo_page1(const ranked_result& r, f32 alpha) {
     book_pages_draw_weak_keys(typing_top_weak_keys(), u8(g_typing_input_mode), 3, 352.0f, 232.0f, alpha);
 }
 
+// The game's sound archive is closed on the way back to the hub.
 void solo_teardown() {
     res_request_picture_group_unload(minigame17_picture_group);
-    res_request_sound_archive_close(19);
     minigame17_release();
 }
 

@@ -4,7 +4,6 @@
 #include "book_page_models.h"
 #include "book_pages.h"
 #include "book_sheet.h"
-#include "frame_present.h"
 #include "framework_services.h"
 #include "game_state.h"
 #include "kana_input_line.h"
@@ -88,19 +87,14 @@ void save(const ranked_result& r) {
     save_user_data_if_enabled();
 }
 
-void teardown(const ranked_result_game& game) {
+void teardown(actor* controller, const ranked_result_game& game) {
     tally_end();
-    frame_request_skip_flip();
     res_request_picture_group_unload(ranking_group);
     res_request_picture_group_unload(vs_result_picture_group);
     for (u32 g : book_groups_models) res_request_model_group_unload(g);
     if (game.teardown) game.teardown();
     res_wait_all();
-    g_event_flags[minigame_flag_back] = 1;
-    g_area = 0;
-    g_area_resume = 0;
-    g_scene_state = 1;
-    minigame_hub_leave_task();
+    minigame_back_to_hub(controller);
 }
 
 } // namespace
@@ -115,7 +109,7 @@ void ranked_result_run(actor* c, ranked_result& r, const ranked_result_game& gam
         c->state = ranked_result_opening;
         return;
     }
-    if (c->state >= ranked_result_teardown) return teardown(game);
+    if (c->state >= ranked_result_teardown) return teardown(c, game);
     book_sheet_draw_backdrop(1.0f);
     const f32 alpha = render_draw_page_flip(&pages, r.page, flip_flags);
     const bool leave = (g_pad_pressed & pad_leave) != 0;

@@ -121,13 +121,7 @@ BookRun read_the_book(Runner& r, actor* controller, const ranked_result& result,
         b.page2 = d;
         if (!named && result.name_state == 1) {
             named = true;
-            r.run(r.type("ken", r.frame() + 1, 3) - r.frame() + 1);
-            r.press(r.frame(), game_runner::scan_enter);
-            r.run(3);
-            r.press(r.frame(), scan_up);
-            r.run(3);
-            r.press(r.frame(), game_runner::scan_enter);
-            r.run(3);
+            type_name_ken(r);
             b.name_state_after = result.name_state;
             continue;
         }
@@ -155,15 +149,7 @@ bool not_bound(const actor* a) { return !minigame7_in_binding_window(minigame_ta
 
 TEST(MinigameRankedResultRun, HeadingWindowsBookShowsTheFatalWordAndKeepsTheName) {
     Runner r;
-    to_hub(r);
-    if (HasFatalFailure()) return;
-    const u16 all = 0x3FFF;
-    std::memcpy(g_user_data + user_data_minigame_unlock, &all, sizeof all);
-    g_scene_state = stage_state_restart;
-    g_minigame_menu.count = 0;
-    ASSERT_TRUE(r.run_until(in_hub, 300));
-    start_game(r, 7);
-    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(to_unlocked_game(r, 7));
     picture_watch::Watch pictures;
     const auto locked = [] { return g_minigame7.controller && g_minigame7.controller->state == 3; };
     for (u32 frames = r.frame() + 6000; r.frame() < frames && !locked();) game_runner::type_next_word(r, not_bound);
@@ -196,15 +182,7 @@ TEST(MinigameRankedResultRun, HeadingWindowsBookShowsTheFatalWordAndKeepsTheName
 
 TEST(MinigameRankedResultRun, FallingWordsBookShowsTheTotalsAndKeepsTheName) {
     Runner r;
-    to_hub(r);
-    if (HasFatalFailure()) return;
-    const u16 all = 0x3FFF;
-    std::memcpy(g_user_data + user_data_minigame_unlock, &all, sizeof all);
-    g_scene_state = stage_state_restart;
-    g_minigame_menu.count = 0;
-    ASSERT_TRUE(r.run_until(in_hub, 300));
-    start_game(r, 17);
-    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(to_unlocked_game(r, 17));
     ASSERT_EQ(g_minigame17.mode, 0);
     picture_watch::Watch pictures;
     // A few words typed (and a few keys missed), then the lives taken: the play ends.
