@@ -26,11 +26,12 @@ screen_rect caption_draw(u32 picture, f32 x, f32 y) {
 
 } // namespace
 
-// Round the title (102, 58) and the prompt (120, 112) on the left, and round the caption
-// (376, 72) on the right, whose bottom edge stays above the part list's first item (y 104) by
-// lying on the caption's empty foot; an edge's outer side lies 8 pixels past x1 and y1.
+// Round the prompt (120, 112) on the left, under the title (102, 58), whose top lies on the
+// letterbox bar's edge, and round the caption (376, 72) on the right, whose bottom edge stays
+// above the part list's first item (y 104) by lying on the caption's empty foot; an edge's outer
+// side lies 8 pixels past x1 and y1.
 const menu_frame_rect tutorial_hud_frames[2] = {
-    { 94.0f, 50.0f, 358.0f, 144.0f },
+    { 112.0f, 104.0f, 360.0f, 144.0f },
     { 368.0f, 64.0f, 624.0f, 96.0f },
 };
 

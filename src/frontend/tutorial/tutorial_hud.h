@@ -1,6 +1,6 @@
 // The lesson's heads-up display: the lesson's title, the part's caption (and, in a review of
 // the slowest keys, the review's note under it), the prompt picture that tells the player what
-// a key does now, and the two window frames that hold them. The prompt shows the skip picture
+// a key does now, and the two window frames round the prompt and the caption. The prompt shows the skip picture
 // whenever the script offers a skip of its explanation (the skip prompt itself draws nothing in
 // the lessons).
 #pragma once
@@ -14,7 +14,7 @@ constexpr u16 tutorial_prompt_enter = 3924;         // its 3, and the skip
 constexpr u16 tutorial_picture_review = 3683;       // a review of the slowest keys, lesson 1
 constexpr f32 tutorial_prompt_x = 120.0f, tutorial_prompt_y = 112.0f;
 
-// The frames round the title and prompt column, and round the caption.
+// The frames round the prompt, and round the caption.
 extern const menu_frame_rect tutorial_hud_frames[2];
 
 // The picture of the prompt field (0 none, 1..3), the skip's when a skip is offered; 0 none.

@@ -444,7 +444,7 @@ namespace {
 
 constexpr u32 result_cue = 0x716a9;
 constexpr s32 banner_frames = 32;
-constexpr s32 result_glyph_style = 3;
+constexpr s32 result_glyph_style = 1;   // light letters on the pages' dark panel
 constexpr f32 column_x = -230.0f, column_step = 260.0f, rows_y = -60.0f, row_step = 34.0f;
 constexpr f32 row_hits_x = 180.0f;   // a row's count, right of its word
 
