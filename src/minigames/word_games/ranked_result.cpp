@@ -20,6 +20,7 @@
 #include "tally_screen.h"
 #include "typing_player.h"
 #include "vs_boss_pictures.h"
+#include "vs_presenter_content.h"
 #include "vs_result.h"
 
 namespace {
@@ -29,8 +30,11 @@ constexpr f32 page_step = 1.0f / 60.0f;
 constexpr u32 flip_flags = 4;   // the turn arrow over the left page
 constexpr u32 cue_open = 0x36a9, cue_to_page2 = 0x136a9, cue_to_end = 0x236a9, cue_closed = 0x336a9;
 constexpr u32 cue_name_key = 0x736a9, cue_name_edit = 0x936a9;
+// What the book loaded for itself goes with it: the ranking screens' pictures and the result
+// screens' (485), the book's pages and the result screens' models. The glyph models and the mini
+// games' common pictures stay: the hub and its words draw them.
 constexpr u32 ranking_group = 481;
-constexpr u32 book_groups_models[] = { book_model_group, 244 };
+constexpr u32 book_groups_models[] = { book_model_group, vs_result_model_group };
 
 // Either page of the book: the same two faces, the summary drawn over the right one.
 const u8 page_codes[] = { 10, 26, 10, 28 };
@@ -57,7 +61,6 @@ void name_key(ranked_result& r) {
     const u8 result = rank_name_entry_step(r.name_state, r.charset, typist(), ranked_result_row(r));
     if (result & 0x02) sound_play_cue(cue_name_key);
     else if (result & 0x80) sound_play_cue(cue_name_edit);
-    if (r.name_state == rank_name_off) r.save_needed = 1;
 }
 
 void setup(ranked_result& r, const ranked_result_game& game) {

@@ -19,7 +19,7 @@ struct ranked_result {
     u32 name_state;        // rank_name_* (rank_name_entry.h): typing until the name is stored
     u32 charset;           // the name's character set, F1..F3
     f32 page;              // the book's position, 0 closed .. 3 turned past the second page
-    u32 save_needed;
+    u32 save_needed;       // the play was recorded: the user data is saved as the book closes
 };
 
 struct ranked_result_game {
