@@ -76,10 +76,11 @@ void setup(ranked_result& r, const ranked_result_game& game) {
     sound_play_cue(cue_open);
 }
 
-// Turns toward the next whole page; true on the frame the turn ends there.
+// Turns toward the next whole page; true on the frame the turn ends there, the sixtieth (sixty
+// sums of 1/60 fall a little short of the whole page).
 bool turn(ranked_result& r, f32 to) {
     r.page += page_step;
-    if (r.page < to) return false;
+    if (r.page < to - page_step / 2) return false;
     r.page = to;
     return true;
 }
