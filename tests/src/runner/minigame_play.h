@@ -59,19 +59,31 @@ inline void start_game(Runner& r, s32 game) {
         << "game " << game << " did not start; area " << g_area;
 }
 
+// From the start to a game of the hub, every game unlocked first.
+inline void to_unlocked_game(Runner& r, s32 game) {
+    ASSERT_NO_FATAL_FAILURE(to_hub(r));
+    ASSERT_TRUE(unlock_every_game(r));
+    ASSERT_NO_FATAL_FAILURE(start_game(r, game));
+}
+
+// A ranking's name typed on its page: "ken" (けん), Enter, Up to the question's Yes, Enter.
+inline void type_name_ken(Runner& r) {
+    r.run(r.type("ken", r.frame() + 1, 3) - r.frame() + 1);
+    r.press(r.frame(), game_runner::scan_enter);
+    r.run(3);
+    r.press(r.frame(), scan_up);
+    r.run(3);
+    r.press(r.frame(), game_runner::scan_enter);
+    r.run(3);
+}
+
 // Through a results book to the hub: Enter turns the pages; a ranked result types a name
 // (three letters), answers the question Yes and goes on. `book` is the game's book. True once
 // the hub is back; `saw_page1` tells whether the records page was reached.
 inline bool book_to_hub(Runner& r, const results_book& book, bool* named = nullptr) {
     for (u32 n = 0; n < 80 && !in_hub(); ++n) {
         if (book.phase == 1 && book.flip_timer == 0 && book.name_state == 1) {
-            r.run(r.type("ken", r.frame() + 1, 3) - r.frame() + 1);
-            r.press(r.frame(), game_runner::scan_enter);
-            r.run(3);
-            r.press(r.frame(), scan_up);
-            r.run(3);
-            r.press(r.frame(), game_runner::scan_enter);
-            r.run(3);
+            type_name_ken(r);
             if (named) *named = book.name_state == 0;
             continue;
         }
