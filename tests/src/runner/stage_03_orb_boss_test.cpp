@@ -8,7 +8,10 @@
 
 #include "../../../tools/content/stage_scripts/stage_03_orb_boss.h"
 #include "actor_record.h"
+#include "camera_slots.h"
 #include "caption_banner_pictures.h"
+#include "framework_services.h"
+#include "player_records.h"
 #include "game_runner.h"
 #include "hopper_content.h"
 #include "hopper_group.h"
@@ -100,6 +103,49 @@ TEST(Stage3OrbBoss, TheHoppersAreaMakesItsGroup) {
     EXPECT_EQ(live_tasks(hopper_update), 0u) << "the hoppers were typed down";
     ASSERT_TRUE(r.run_until([] { return g_enemy_count == 0 && g_area != wqcontent::stage03orb::kHopperArea; }, 1200))
         << "the stage did not go on";
+}
+
+// Where a point lies on the 640 x 480 screen; false when it is at or behind the eye.
+bool on_screen_point(const f32 p[3], f32* x, f32* y) {
+    const f32* v = camera_displayed_view();
+    f32 q[3];
+    for (u32 c = 0; c < 3; ++c) q[c] = p[0] * v[c] + p[1] * v[4 + c] + p[2] * v[8 + c] + v[12 + c];
+    if (!(q[2] < -1.0f)) return false;
+    *x = 320.0f + q[0] * g_focal_scale / -q[2];
+    *y = 240.0f - q[1] * g_focal_scale / -q[2];
+    return true;
+}
+
+// The hoppers drop in ahead and the free camera turns to each attacker as it leaps: every frame
+// of every leap, the leaping hopper is on the screen and in front of the eye. A player typing at
+// a quick but human pace (a key every 8 frames) reads and types the group down before more than
+// one of them has struck.
+TEST(Stage3OrbBoss, TheHoppersStayInViewWhileTheyLeapAtThePlayers) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(enter(r, wqcontent::stage03orb::kHopperArea, 59));
+    ASSERT_TRUE(r.run_until([] { return live_tasks(hopper_update) > 0; }, 900)) << "no hoppers came";
+    u32 leap_frames = 0, outside = 0;
+    std::string first_outside;
+    r.watch("leaps", [&] {
+        for (task_header* t = task_get_root()->first_pre; t; t = t->next) {
+            if (!t->alive || t->update != hopper_update) continue;
+            actor* h = reinterpret_cast<actor*>(t);
+            if (hopper_block_of(h)->mode != hopper_leaping) continue;
+            ++leap_frames;
+            f32 x = 0.0f, y = 0.0f;
+            const bool seen = on_screen_point(h->pos, &x, &y) && x >= 0.0f && x <= 640.0f && y >= 0.0f && y <= 480.0f;
+            if (!seen && outside++ == 0)
+                first_outside = "frame " + std::to_string(r.frame()) + " at " + std::to_string(x) + "," + std::to_string(y);
+        }
+        return s64(leap_frames);
+    });
+    const u32 lives = u32(g_players[0].lives);
+    const u32 cap = r.frame() + 6000;
+    while (live_tasks(hopper_update) > 0 && r.frame() < cap) game_runner::type_next_word(r, game_runner::no_actor, 8, 2);
+    EXPECT_EQ(live_tasks(hopper_update), 0u) << "the hoppers were typed down";
+    EXPECT_GT(leap_frames, 30u) << "no hopper leapt";
+    EXPECT_EQ(outside, 0u) << "a leaping hopper left the view, first " << first_outside;
+    EXPECT_LE(lives - u32(g_players[0].lives), 1u) << "the hoppers struck before their words could be typed";
 }
 
 } // namespace

@@ -35,7 +35,7 @@ constexpr std::int16_t kFinalBelow = 80;              // state 4 ends at or belo
 constexpr std::uint32_t kDropFlag = 49, kLandedFlag = 50;
 constexpr std::uint32_t kDropFrame = 1580;
 constexpr std::uint32_t kWakeFrames = 300;
-constexpr float kHopperAhead = 60.0f, kHopperHeight = 30.0f;
+constexpr float kHopperAhead = 90.0f, kHopperHeight = 30.0f;
 // What the boss's area loads: its own group and set (its minions' bodies of their own among
 // them), and the two bosses' whose bodies the leaper and the big minion wear.
 constexpr std::uint32_t kOrbBossGroups[] = { orb_boss_group, enemy_a_group, boss45_group };
