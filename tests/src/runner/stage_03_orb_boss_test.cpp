@@ -6,6 +6,9 @@
 // before it makes its group.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "../../../tools/content/stage_scripts/stage_03_orb_boss.h"
 #include "actor_record.h"
 #include "camera_slots.h"
@@ -22,6 +25,7 @@
 #include "stage_services.h"
 #include "task_tree.h"
 #include "typing_records.h"
+#include "word_target.h"
 #include "word_typing.h"
 
 namespace {
@@ -57,10 +61,23 @@ TEST(Stage3OrbBoss, TheBossIsFoughtToItsDefeatByTypingTheWordsThatShow) {
     EXPECT_EQ(g_enemy_count, 1u);
     g_players[0].lives = 99;   // the run tests the fight's end, not the players' endurance
     const u32 cap = r.frame() + 20000;
-    u32 seen_state = 0;
+    u32 seen_state = 0, banners = 0;
+    std::string banner_fault;
     bool plate_checked = false;
     while (the_boss() && the_boss()->state < 6 && r.frame() < cap) {
         seen_state |= 1u << the_boss()->state;
+        if (g_orb_boss_letter_banner && g_orb_boss_letter_banner_done) {
+            // The banner names the word of one of the letters on the screen.
+            ++banners;
+            const char* named = g_orb_boss_letter_banner->prompt.caption;
+            bool carried = false;
+            for (actor_ref& ref : g_orb_boss_letters) {
+                actor* l = actor_ref_get(ref);
+                const word_target* t = l ? target_of_actor(l) : nullptr;
+                carried |= t && t->prompt.caption && named && std::strcmp(t->prompt.caption, named) == 0;
+            }
+            if (!carried && banner_fault.empty()) banner_fault = "frame " + std::to_string(r.frame());
+        }
         if (!plate_checked && g_orb_boss_letter_banner && g_orb_boss_letter_banner_done) {
             // The letters' caption banner has slid in over its plate, from the group they asked for.
             plate_checked = true;
@@ -79,6 +96,8 @@ TEST(Stage3OrbBoss, TheBossIsFoughtToItsDefeatByTypingTheWordsThatShow) {
     EXPECT_NE(seen_state & (1u << 4), 0u) << "it summoned";
     EXPECT_NE(seen_state & (1u << 5), 0u) << "it ran its final phase";
     EXPECT_TRUE(plate_checked) << "no letters came";
+    EXPECT_GT(banners, 0u);
+    EXPECT_EQ(banner_fault, "") << "the banner named a word no letter carried";
     EXPECT_GE(g_players[0].points[0], 1500) << "the defeat's points";
     RecordProperty("fight_frames", int(r.frame()));
     ASSERT_TRUE(r.run_until([] { return g_enemy_count == 0; }, 600)) << "it never left the count";
