@@ -266,7 +266,7 @@ WQ_CONTENT StageFile storyStageFile(std::uint32_t stage) {
         stage06burst::burstAreas(a, sectionLists, firstPathOfFile(storyPathFile(stage)), storyAreaSetUp,
             [](EventAssembler& e) { storySetUp(e, storyStage(stage06burst::kStage).look); });
     if (stage == stage03orb::kStage)
-        stage03orb::stage03OrbBossAreas(a, sectionLists, firstPathOfFile(storyPathFile(stage)), storyAreaSetUp,
+        stage03orb::stage03OrbBossAreas(a, sectionLists, storyAreaSetUp,
             [](EventAssembler& e) { storySetUp(e, storyStage(3).look); });
     if (stage == kBossStage)
         stage01BossAreas(a, sectionLists, storyAreaSetUp, [&](EventAssembler& e) { storyLook(e, storyStage(stage).look); });
