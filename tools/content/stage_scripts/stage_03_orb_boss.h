@@ -41,7 +41,7 @@ constexpr std::int16_t kFinalBelow = 80;              // state 4 ends at or belo
 constexpr std::uint32_t kDropFlag = 49, kLandedFlag = 50;
 constexpr std::uint32_t kWakeFrames = 300;
 // The hoppers drop this far ahead of the ledge's eye, from this high above the ledge.
-constexpr float kHopperAhead = 130.0f, kHopperHeight = 30.0f;
+constexpr float kHopperAhead = 90.0f, kHopperHeight = 30.0f;
 constexpr std::int16_t kHangingMotion = 163;
 // The heights' look: the stage's grey fog, but pushed out so that the boss and the far ridge
 // show through it, over the still sky dome.

@@ -44,7 +44,7 @@ constexpr float kOrbSceneryY = 2595.0f;
 // The ledge's view: the eye over its near end, looking north along the chasm at the scenery
 // form under the arch; the hoppers drop between.
 constexpr std::uint32_t kOrbLedgePath = 180;          // in stage 3's own path file
-constexpr float kOrbLedgeEye[3] = { kOrbHangX, kOrbLedgeGround + 32.0f, -9470.0f };
+constexpr float kOrbLedgeEye[3] = { kOrbHangX, kOrbLedgeGround + 24.0f, -9470.0f };
 constexpr float kOrbLedgeLook[3] = { kOrbHangX, kOrbSceneryY, kOrbHangZ };
 
 WQ_CONTENT PathInput orbPath(PathChannelKeys x, PathChannelKeys y, PathChannelKeys z, PathChannelKeys lx,
