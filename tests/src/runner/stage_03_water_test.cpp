@@ -398,12 +398,8 @@ actor* find_ball() {
 actor* g_ball = nullptr;
 bool not_the_ball(const actor* a) { return a != g_ball; }
 
-// Each word typed on the ball throws it up again and counts a hit; left alone it falls into
-// the water before the area's time is up, leaves its hits as the defeat count, and the stage
-// goes on. (Two words: each throws it higher and faster, and three typed at the ball's start
-// keep it up past the area's time, which ends it in the air.)
-TEST(Stage3Water, TheBallOverTheWaterIsKeptUpByItsWordsAndFallsWhenLeft) {
-    Runner r;
+// The water's zombies and throwers typed down, the planks broken: the ball has dropped.
+void reach_the_ball(Runner& r) {
     ASSERT_TRUE(r.start(31));
     ASSERT_TRUE(r.boot_to_mode_select());
     ASSERT_TRUE(r.enter_story_at_stage(kStage, s32(kWaterArea)));
@@ -411,6 +407,15 @@ TEST(Stage3Water, TheBallOverTheWaterIsKeptUpByItsWordsAndFallsWhenLeft) {
     while (g_area == kWaterArea && !g_event_flags[kBreakFlag] && r.frame() < cap) type_next_word(r);
     ASSERT_EQ(g_event_flags[kBreakFlag], 1) << "the waves were never typed down";
     ASSERT_TRUE(r.run_until([] { return (g_ball = find_ball()) != nullptr; }, 300)) << "no ball over the water";
+}
+
+// Each word typed on the ball throws it up again and counts a hit; left alone it falls into
+// the water before the area's time is up, leaves its hits as the defeat count, and the stage
+// goes on. (Two words: each throws it higher and faster, and three typed at the ball's start
+// keep it up past the area's time, which ends it in the air.)
+TEST(Stage3Water, TheBallOverTheWaterIsKeptUpByItsWordsAndFallsWhenLeft) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(reach_the_ball(r));
     EXPECT_EQ(model_slot_loaded(water_juggle_ball_model), 1u);
     for (s32 hit = 1; hit <= 2; ++hit) {
         for (u32 tries = 0; tries < 200 && g_juggle_hits < hit && find_ball() == g_ball; ++tries)
@@ -462,13 +467,7 @@ s32 clock_frames(const clock_seen& c, f64 left) {
 // label, clear of every HUD element.
 TEST(Stage3Water, TheBallEndsWithItsAreaWhileItsWordsAreTypedAndItsClockCountsUp) {
     Runner r;
-    ASSERT_TRUE(r.start(31));
-    ASSERT_TRUE(r.boot_to_mode_select());
-    ASSERT_TRUE(r.enter_story_at_stage(kStage, s32(kWaterArea)));
-    const u32 cap = r.frame() + 9000;
-    while (g_area == kWaterArea && !g_event_flags[kBreakFlag] && r.frame() < cap) type_next_word(r);
-    ASSERT_EQ(g_event_flags[kBreakFlag], 1) << "the waves were never typed down";
-    ASSERT_TRUE(r.run_until([] { return (g_ball = find_ball()) != nullptr; }, 300)) << "no ball over the water";
+    ASSERT_NO_FATAL_FAILURE(reach_the_ball(r));
     g_clock_forward = g_standin_call_hook;
     g_standin_call_hook = watch_clock;
     s32 shown_before = -1;
