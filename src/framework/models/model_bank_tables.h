@@ -560,7 +560,10 @@ inline constexpr motion_def motion_defs[] = {
     { 153, orb_boss_motion_set, 60 }, { 155, orb_boss_motion_set, 60 }, { 156, orb_boss_motion_set, 60 },
     { 157, orb_boss_motion_set, 60 }, { 159, orb_boss_motion_set, 100 }, { 160, orb_boss_motion_set, 80 },
     { 161, orb_boss_motion_set, 60 }, { 164, orb_boss_motion_set, 60 }, { 167, orb_boss_motion_set, 60 },
-    { 168, orb_boss_motion_set, 45 }, { 169, orb_boss_motion_set, 40 }, { 170, orb_boss_motion_set, 45 },
+    // 169 calls the orbs to pair up at frame 30 and sends the pairs off at its last frame: the
+    // pairs are ready some 52 frames after the call, and a shorter motion sent none, leaving
+    // them waiting for a launch that never came (and the summon, which waits for every orb, stuck).
+    { 168, orb_boss_motion_set, 45 }, { 169, orb_boss_motion_set, 90 }, { 170, orb_boss_motion_set, 45 },
     { 171, orb_boss_motion_set, 30 }, { 172, orb_boss_motion_set, 60 }, { 173, orb_boss_motion_set, 70 },
     { 174, orb_boss_motion_set, 35 }, { 175, orb_boss_motion_set, 60 }, { 176, orb_boss_motion_set, 65 },
     { 177, orb_boss_motion_set, 60 }, { 178, orb_boss_motion_set, 60 },

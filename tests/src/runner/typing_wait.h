@@ -1,8 +1,9 @@
 // How long a story stage leaves a player with nothing to type, measured in a headless run: a
 // wait runs from the frame the last open word went (finished, or its enemy gone) to the frame
 // the next one shows. A word counts while its panel is drawn and a player could type it
-// (word_closed: not finished, switched off or on an actor that takes no hits). Title cards (the stage's, the trio's and
-// the 180-frame banner a boss names itself with), the stage's clear tally and anything outside
+// (word_closed: not finished, switched off or on an actor that takes no hits). Title cards (the stage's, the trio's,
+// a boss's introduction of turning cards and its name, and the 180-frame banner a boss names
+// itself with), the stage's clear tally and anything outside
 // a story stage's play (the continue screen, the ending) are no waits: they close the wait they
 // cut into, and the next starts after them. A banner drawn from a boss's own counter leaves
 // the shared banner frame still, and so counts as waiting: the measure errs toward long.
@@ -20,6 +21,7 @@
 
 #include "boss45.h"
 #include "boss45_trio_typing.h"
+#include "cutscene_controller.h"
 #include "game_runner.h"
 #include "event_script.h"
 #include "game_state.h"
@@ -48,11 +50,22 @@ struct typing_wait {
     f32 seconds() const { return f32(frames) / 60.0f; }
 };
 
+// A boss's introduction (the cut-scene controller): its cards turning and its name, from the
+// moment its flag starts the show.
+inline bool boss_introducing() {
+    for (task_header* t = task_get_root()->first_pre; t; t = t->next) {
+        if (!t->alive || t->update != hud_cutscene_run) continue;
+        const cutscene_work* w = hud_cutscene_work(t);
+        if (w && w->state != cutscene_state_request && w->state != cutscene_state_wait) return true;
+    }
+    return false;
+}
+
 // The frames that are not the stage's play: what a player watches rather than waits through.
 // `banner_moved`: the shared banner stepped this frame.
 inline bool typing_wait_excluded(bool banner_moved) {
     if (g_scene != scene_stage_play || g_stage > last_story_stage) return true;
-    if ((g_stage_flags & title_card_scenery_hidden) || banner_moved) return true;
+    if ((g_stage_flags & title_card_scenery_hidden) || banner_moved || boss_introducing()) return true;
     return find_live_task(tally_task_update) || find_live_task(boss45_title_card_update);
 }
 
@@ -134,7 +147,7 @@ private:
         std::map<const word_target*, s32> counts;
         if (g_shot_allowed)
             for (actor* a : g_target_table) {
-                if (!a || (a->flags & actor_killed) || word_closed(a)) continue;
+                if (!a || out_of_play(a) || word_closed(a)) continue;
                 const word_target* t = target_of_actor(a);
                 if (!t || t->prompt.text_length == 0) continue;
                 counts[t] = t->draw_count;

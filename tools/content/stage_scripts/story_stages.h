@@ -13,7 +13,9 @@
 //     street on a path after the second three (stage_01_path_entry.h), then a look at a
 //     rippling pond on the way to the lake (stage_01_pond.h);
 //   2 night: a still, lowered sky, a blue light, the scripted entries (stage_02_entries.h);
-//   3 fog: no sky, grey fog closing in from 80 units, two areas of two and four;
+//   3 fog: no sky, grey fog closing in from 80 units, two areas of two and four with the crossing
+//     and the flooded street between them, then the hoppers' ledge and the orb boss's heights
+//     under a still sky (stage_03_orb_boss.h);
 //   4 blood moon: the slow sky, a red light, the large zombies (stage_04_large.h), then five;
 //   5 last stand: the still sky, a sickly green light, a fight of three, the props yard
 //     (stage_05_props.h) whose hanging sign chooses the way on, then the street's four and the
@@ -266,7 +268,7 @@ WQ_CONTENT StageFile storyStageFile(std::uint32_t stage) {
         stage06burst::burstAreas(a, sectionLists, firstPathOfFile(storyPathFile(stage)), storyAreaSetUp,
             [](EventAssembler& e) { storySetUp(e, storyStage(stage06burst::kStage).look); });
     if (stage == stage03orb::kStage)
-        stage03orb::stage03OrbBossAreas(a, sectionLists, firstPathOfFile(storyPathFile(stage)), storyAreaSetUp,
+        stage03orb::stage03OrbBossAreas(a, sectionLists, storyAreaSetUp,
             [](EventAssembler& e) { storySetUp(e, storyStage(3).look); });
     if (stage == kBossStage)
         stage01BossAreas(a, sectionLists, storyAreaSetUp, [&](EventAssembler& e) { storyLook(e, storyStage(stage).look); });
