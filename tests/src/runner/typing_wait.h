@@ -1,15 +1,17 @@
 // How long a story stage leaves a player with nothing to type, measured in a headless run: a
 // wait runs from the frame the last open word went (finished, or its enemy gone) to the frame
 // the next one shows. A word counts while its panel is drawn and a player could type it
-// (word_closed: not finished, switched off or on an actor that takes no hits). Title cards (the stage's, the trio's and
-// the 180-frame banner a boss names itself with), the stage's clear tally and anything outside
-// a story stage's play (the continue screen, the ending) are no waits: they close the wait they
-// cut into, and the next starts after them. A banner drawn from a boss's own counter leaves
-// the shared banner frame still, and so counts as waiting: the measure errs toward long.
+// (word_closed: not finished, switched off or on an actor that takes no hits). Title cards (the
+// stage's, the trio's, a boss's cut-scene of cards, and the 180-frame banner a boss names itself
+// with), the stage's clear tally and anything outside a story stage's play (the continue screen,
+// the ending) are no waits: they end the wait they cut into, and the next starts after them. A
+// banner drawn from a boss's own counter leaves the shared banner frame still, and so counts as
+// waiting: the measure errs toward long. The stretch from a stage's last word to its tally (its
+// last enemy falling, the bars, the tally's lead-in) is the stage's close, kept apart.
 //
 //     game_runner::typing_wait_watch waits;
 //     r.watch("wait", [&] { return s64(waits.update(r.frame())); });
-//     game_runner::play_typing_shown_words(r, waits, [] { return g_area == 5; }, 6000);
+//     game_runner::play_typing_shown_words(r, [] { return g_area == 5; }, 6000);
 //     EXPECT_LE(waits.longest().frames, 8 * 60u) << waits.describe(waits.longest());
 #pragma once
 
@@ -20,6 +22,7 @@
 
 #include "boss45.h"
 #include "boss45_trio_typing.h"
+#include "cutscene_controller.h"
 #include "game_runner.h"
 #include "event_script.h"
 #include "game_state.h"
@@ -35,6 +38,15 @@ namespace game_runner {
 
 constexpr u32 last_story_stage = 6;
 
+// What ended a wait.
+enum class wait_end : u8 {
+    running,   // not ended yet
+    word,      // a word showed
+    card,      // a title card
+    tally,     // the stage's clear tally: the wait was the stage's close, after its last word
+    scene,     // the stage's play ended (the continue screen, another stage, the ending)
+};
+
 // A stretch of frames with nothing to type, and where it lay.
 struct typing_wait {
     u32 frames = 0;            // its length
@@ -44,16 +56,26 @@ struct typing_wait {
     s32 section = 0;
     u32 end_area = 0;          // where its last frame was
     s32 end_section = 0;
-    bool closed = false;       // ended by a word (not by a card, a tally or the run's end)
+    wait_end end = wait_end::running;
     f32 seconds() const { return f32(frames) / 60.0f; }
 };
 
-// The frames that are not the stage's play: what a player watches rather than waits through.
-// `banner_moved`: the shared banner stepped this frame.
-inline bool typing_wait_excluded(bool banner_moved) {
-    if (g_scene != scene_stage_play || g_stage > last_story_stage) return true;
-    if ((g_stage_flags & title_card_scenery_hidden) || banner_moved) return true;
-    return find_live_task(tally_task_update) || find_live_task(boss45_title_card_update);
+// A boss's cut-scene showing its cards or its banner (not while it waits for its flag).
+inline bool cutscene_cards_show() {
+    actor* task = find_live_task(hud_cutscene_run);
+    const cutscene_work* w = task ? hud_cutscene_work(&task->task) : nullptr;
+    return w && w->state >= cutscene_state_cards && w->state <= cutscene_state_banner;
+}
+
+// Why a frame is not the stage's play, what a player watches rather than waits through (running
+// when it is play). `banner_moved`: the shared banner stepped this frame.
+inline wait_end typing_wait_excluded(bool banner_moved) {
+    if (g_scene != scene_stage_play || g_stage > last_story_stage) return wait_end::scene;
+    if (find_live_task(tally_task_update)) return wait_end::tally;
+    if ((g_stage_flags & title_card_scenery_hidden) || banner_moved || cutscene_cards_show() ||
+        find_live_task(boss45_title_card_update))
+        return wait_end::card;
+    return wait_end::running;
 }
 
 class typing_wait_watch {
@@ -77,12 +99,9 @@ public:
         const bool banner_moved = g_banner_frame != banner_seen_ && g_banner_frame <= banner_frames;
         banner_seen_ = g_banner_frame;
         note_shown_words();
-        if (typing_wait_excluded(banner_moved)) {
-            end_wait(false);
-            return 0;
-        }
-        if (!shown_.empty()) {
-            end_wait(true);
+        const wait_end excluded = typing_wait_excluded(banner_moved);
+        if (excluded != wait_end::running || !shown_.empty()) {
+            end_wait(excluded != wait_end::running ? excluded : wait_end::word);
             return 0;
         }
         if (!running_) {
@@ -96,7 +115,6 @@ public:
         ++current_.frames;
         current_.end_area = g_area;
         current_.end_section = g_script_section;
-        if (current_.frames > longest_.frames) longest_ = current_;
         return current_.frames;
     }
 
@@ -108,8 +126,6 @@ public:
         return false;
     }
 
-    // The longest wait so far, the one still running included.
-    const typing_wait& longest() const { return longest_; }
     // Every wait that ran longer than `noted_frames`, in the order they ended (the running one last).
     std::vector<typing_wait> long_waits(u32 noted_frames) const {
         std::vector<typing_wait> out;
@@ -118,12 +134,28 @@ public:
         if (running_ && current_.frames > noted_frames) out.push_back(current_);
         return out;
     }
+    // The longest wait of the stage's play, the one still running included: the stage's close
+    // (the wait its tally ended) is left out, the tally's lead-in after the stage's last word.
+    typing_wait longest() const {
+        typing_wait best;
+        for (const typing_wait& w : long_waits(0))
+            if (w.end != wait_end::tally && w.frames > best.frames) best = w;
+        return best;
+    }
+    // The stage's close, if the tally has come.
+    typing_wait close() const {
+        for (const typing_wait& w : ended_)
+            if (w.end == wait_end::tally) return w;
+        return {};
+    }
 
     static std::string describe(const typing_wait& w) {
-        char text[200];
+        static const char* const ends[] = { "", " (a word ended it)", " (a title card ended it)", " (the tally ended it)",
+                                            " (the stage's play ended)" };
+        char text[220];
         std::snprintf(text, sizeof text, "%.1f s with nothing to type from frame %u, stage %u area %u section %d to area %u section %d%s",
                       double(w.seconds()), w.first_frame, w.stage, w.area, w.section, w.end_area, w.end_section,
-                      w.closed ? " (a word ended it)" : "");
+                      ends[u32(w.end)]);
         return text;
     }
 
@@ -144,18 +176,17 @@ private:
         draw_counts_ = std::move(counts);
     }
 
-    void end_wait(bool by_word) {
+    void end_wait(wait_end why) {
         if (!running_) return;
         running_ = false;
-        current_.closed = by_word;
-        if (current_.first_frame == longest_.first_frame) longest_.closed = by_word;
+        current_.end = why;
         if (current_.frames > kept_frames) ended_.push_back(current_);
     }
 
     static constexpr u32 kept_frames = 60;   // shorter waits are a word's grade fading, kept by no one
     bool running_ = false;
     s32 banner_seen_ = g_banner_frame;
-    typing_wait current_, longest_;
+    typing_wait current_;
     std::vector<typing_wait> ended_;
     std::map<const word_target*, s32> draw_counts_;
     std::vector<const word_target*> shown_;
