@@ -19,7 +19,6 @@
 
 #include "boss45.h"
 #include "boss45_content.h"
-#include "crate_content.h"
 #include "caption_banner_pictures.h"
 #include "cutscene_card_content.h"
 #include "mounted_boss_content.h"
@@ -87,7 +86,6 @@ WQ_CONTENT EventAssembler::Label stage02Entrance(EventAssembler& a, const StoryL
     const EventAssembler::Label start = a.here();
     a.areaStart();
     a.loadModelGroup(boss45_group);
-    a.loadModelGroup(crate_model_group);     // the dust the mount raises (the crates' puff)
     a.loadModelGroup(cutscene_card_group);   // the title card's plate and tiles
     a.loadPictureGroup(caption_banner_picture_group);   // the plate of the trio's caption banner
     a.loadModelGroup(zombie_group);          // the thrown figures
