@@ -6,6 +6,7 @@
 #pragma once
 #include "../content_linkage.h"
 
+#include <cstddef>
 #include <vector>
 
 #include "stage_blocks.h"
@@ -27,16 +28,40 @@ WQ_CONTENT std::vector<EventAssembler::Label> stragglerRecords(EventAssembler& a
     return out;
 }
 
-// Stragglers brought in the free view while `frames` pass, then waited for (the wait passes once
-// the view is back on the path); the view then holds the still path's frame again.
-WQ_CONTENT void stragglersCome(EventAssembler& a, const std::vector<EventAssembler::Label>& stragglers, std::uint32_t frames,
-                               std::uint32_t pathId, std::uint32_t pathFrame) {
+// The first `count` stragglers ahead of an eye at (eyeX, eyeZ) that looks down -x instead,
+// facing it (+x).
+WQ_CONTENT std::vector<EventAssembler::Label> stragglerRecordsWest(EventAssembler& a, float eyeX, float eyeZ, std::size_t count) {
+    std::vector<EventAssembler::Label> out;
+    for (const Placement& p : stragglerPlaces()) {
+        if (out.size() == count) break;
+        spawn_record r{};
+        r.type = kZombieType;
+        r.position[0] = eyeX - p.ahead;
+        r.position[2] = eyeZ - p.x;
+        r.angles[1] = 0xC000;   // facing +x, toward the eye
+        r.hit_points = kZombieHitPoints;
+        out.push_back(a.spawnRecord(r, { typeDataHead(kZombieKind, kZombieVariant, kStateApproach, 0) }));
+    }
+    return out;
+}
+
+// Stragglers brought in the free view while `frames` pass (and whatever `during` does), then
+// waited for (the wait passes once the view is back on the path); the view then holds the still
+// path's frame again. Set pieces that read the camera's frames wait for the view to follow again.
+template <typename During>
+inline void stragglersCome(EventAssembler& a, const std::vector<EventAssembler::Label>& stragglers, std::uint32_t frames,
+                           std::uint32_t pathId, std::uint32_t pathFrame, During during) {
     a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });
     a.spawnRecords(stragglers);
+    during(a);
     a.waitFrames(frames);
     a.waitEnemies(0);
     a.cameraView(kFollowView);
     cameraPath(a, pathId, pathFrame, pathFrame);
+}
+WQ_CONTENT void stragglersCome(EventAssembler& a, const std::vector<EventAssembler::Label>& stragglers, std::uint32_t frames,
+                               std::uint32_t pathId, std::uint32_t pathFrame) {
+    stragglersCome(a, stragglers, frames, pathId, pathFrame, [](EventAssembler&) {});
 }
 
 }  // namespace wqcontent
