@@ -2,8 +2,8 @@
 // wait runs from the frame the last open word went (finished, or its enemy gone) to the frame
 // the next one shows. A word counts while its panel is drawn and a player could type it
 // (word_closed: not finished, switched off or on an actor that takes no hits). Title cards (the
-// stage's, the trio's, a boss's cut-scene of cards, and the 180-frame banner a boss names itself
-// with), the stage's clear tally and anything outside a story stage's play (the continue screen,
+// stage's, the trio's, a boss's cut-scene of cards, the 180-frame banner a boss names itself
+// with, and the mounted boss's scripted passing, with the bars in), the stage's clear tally and anything outside a story stage's play (the continue screen,
 // the ending) are no waits: they end the wait they cut into, and the next starts after them. A
 // banner drawn from a boss's own counter leaves the shared banner frame still, and so counts as
 // waiting: the measure errs toward long. The stretch from a stage's last word to its tally (its
@@ -13,17 +13,26 @@
 //     r.watch("wait", [&] { return s64(waits.update(r.frame())); });
 //     game_runner::play_typing_shown_words(r, [] { return g_area == 5; }, 6000);
 //     EXPECT_LE(waits.longest().frames, 8 * 60u) << waits.describe(waits.longest());
+//
+// or, for a whole stage from where the run stands to its tally:
+//
+//     game_runner::expect_no_long_wait_to_tally(r, 12000);
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "boss45.h"
 #include "boss45_trio_typing.h"
 #include "cutscene_controller.h"
+#include <gtest/gtest.h>
+
 #include "game_runner.h"
+#include "mounted_boss.h"
 #include "event_script.h"
 #include "game_state.h"
 #include "player_records.h"
@@ -73,7 +82,7 @@ inline wait_end typing_wait_excluded(bool banner_moved) {
     if (g_scene != scene_stage_play || g_stage > last_story_stage) return wait_end::scene;
     if (find_live_task(tally_task_update)) return wait_end::tally;
     if ((g_stage_flags & title_card_scenery_hidden) || banner_moved || cutscene_cards_show() ||
-        find_live_task(boss45_title_card_update))
+        find_live_task(boss45_title_card_update) || find_live_task(mounted_boss_update_intro))
         return wait_end::card;
     return wait_end::running;
 }
@@ -199,20 +208,61 @@ inline bool word_not_shown(const actor* a) {
 }
 
 // Plays on as a quick player does until `done` holds or `frames` have passed: each word is typed
-// as soon as its panel shows, a key every other frame; the trio's decoys are left alone (only its
-// real word is typed, as a player who reads the caption does). The players' lives are kept up,
-// so that a hit does not end the run the wait is measured over. Returns whether `done` held.
+// as soon as its panel shows, a key every other frame (but the words of actors `leave` names,
+// such as a route sign the run means to pass by); the trio's decoys are left alone (only its real
+// word is typed, as a player who reads the caption does). The players' lives are kept up, so
+// that a hit does not end the run the wait is measured over. Returns whether `done` held.
 template <typename Done>
-bool play_typing_shown_words(Runner& r, Done done, u32 frames) {
+bool play_typing_shown_words(Runner& r, Done done, u32 frames, actor_filter leave = no_actor) {
+    static actor_filter left;
+    left = leave;
+    const actor_filter skip = [](const actor* a) { return word_not_shown(a) || left(a); };
     const u32 cap = r.frame() + frames;
     while (!done()) {
         if (r.frame() >= cap) return false;
         for (player_record& p : g_players)
             if (p.state == player_state_playing && p.lives < 3) p.lives = 3;
         if (find_live_task(boss45_member_update)) boss45_typing::type_real_word_step(r);
-        else type_next_word(r, word_not_shown, 2, 0);
+        else type_next_word(r, skip, 2, 0);
     }
     return true;
+}
+
+// About eight seconds: the most a story stage may leave a player with nothing to type.
+constexpr u32 typing_wait_most_frames = 8 * 60;
+
+// Plays the story stage the run stands in as above until its tally comes (true), the stage's play
+// ends otherwise, or `frames` pass.
+inline bool play_to_tally(Runner& r, u32 frames, actor_filter leave = no_actor) {
+    const u32 stage = g_stage;
+    play_typing_shown_words(
+        r, [stage] { return find_live_task(tally_task_update) || g_stage != stage || g_scene != scene_stage_play; }, frames,
+        leave);
+    return find_live_task(tally_task_update) != nullptr;
+}
+
+// Every wait over five seconds, for a failure's message.
+inline std::string long_waits_text(const typing_wait_watch& w) {
+    std::string out;
+    for (const typing_wait& t : w.long_waits(5 * 60)) out += "  " + typing_wait_watch::describe(t) + "\n";
+    return out;
+}
+
+// Plays the story stage the run stands in to its tally as above (`each` is called once a frame)
+// and checks that it comes and that no wait of the stage's play runs past about eight seconds;
+// a failure names the longest and every wait over five seconds, with where each lay.
+inline void expect_no_long_wait_to_tally(Runner& r, u32 frames, actor_filter leave = no_actor,
+                                         std::function<void()> each = {}) {
+    // Owned by the runner's watch, which outlives this call.
+    const auto waits = std::make_shared<typing_wait_watch>();
+    r.watch("wait", [waits, each, &r] {
+        if (each) each();
+        return s64(waits->update(r.frame()));
+    });
+    ASSERT_TRUE(play_to_tally(r, frames, leave)) << "no tally; stage " << g_stage << " area " << g_area << "\n"
+                                                 << long_waits_text(*waits);
+    EXPECT_LE(waits->longest().frames, typing_wait_most_frames) << typing_wait_watch::describe(waits->longest()) << "\n"
+                                                              << long_waits_text(*waits);
 }
 
 } // namespace game_runner
