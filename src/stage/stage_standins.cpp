@@ -10,14 +10,6 @@
 #include "stage_services.h"
 #include "stage_word_figure.h"
 
-s8 g_course = 0;
-u8 g_round_mark = 0;   // the modes that save on it are not built yet
-u32 g_opponent_ids[7] = {};
-u16 g_mode3_signal = 0;   // game mode 3's stage play is not built yet
-
-
-u32 zombie_near_count() { return 0; }
-
 // The stage tree: the event script's task shows the stage; Esc leaves through the abort path.
 namespace {
 void stage_standin_update(task_header*) {
@@ -36,21 +28,3 @@ void stage_placeholder_start() {
     task_create(stage_standin_update, sizeof(task_header));
     stage_word_figure_start();
 }
-
-void pause_debug_values_init() {}
-void pause_debug_print(s32) {}
-
-
-void stage_object_standin(task_header*) { task_end_current(); }
-
-
-// The camera's view of the stage: no enemies, the first route.
-u32 g_enemy_count = 0;
-u32 g_enemy_count_b = 0;
-u32 g_player_targeted[2] = {};
-
-// ---------------------------------------------------------------------------------------
-// No claims, no carrier.
-u32 g_offscreen_attacker = 0;
-actor* g_current_enemy = nullptr;
-actor_ref g_carrier = {};
