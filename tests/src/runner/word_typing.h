@@ -11,6 +11,7 @@
 #include "typing_player.h"
 #include "typing_records.h"
 #include "word_target.h"
+#include "zombie.h"
 
 namespace game_runner {
 
@@ -67,5 +68,15 @@ inline bool word_closed(const actor* a) {
 
 // Types an open word as a quick typist does, a key every other frame, and goes on at once.
 inline void type_open_word(Runner& r) { type_next_word(r, word_closed, 2, 0); }
+
+// The common zombies that wander in while a boss makes an entrance or lies beaten (stragglers):
+// a run that types a boss's words types theirs too, or they stand in the way of the stage.
+inline bool not_a_straggler(const actor* a) { return a->task.update != zombie_update || word_closed(a); }
+// Types a straggler's open word, key by key; 1 when there was one.
+inline u32 type_straggler_word(Runner& r) {
+    if (typable_word(not_a_straggler).empty()) return 0;
+    type_next_word(r, not_a_straggler);
+    return 1;
+}
 
 } // namespace game_runner

@@ -24,8 +24,8 @@
 //   6 morning after: the lowered sky turning slowly, a pale rose light, two areas of four and
 //     three, the first opening on a barricade the zombies break through (stage_06_barricade.h),
 //     the second followed by a zombie cut-out to type in the empty street (stage_06_target.h). The last story stage, which a run reaches when the player answers No to the
-//     select's question: after its tally the run goes to the results. It shows stage 1's
-//     title card, and its camera stands on stage 1's path file (the files stage 6 queues are
+//     select's question: after its tally the run goes to the results. Its title card is its
+//     own, and its camera stands on stage 1's path file (the files stage 6 queues are
 //     stage 1's; its "own" file by number, 12, is the ending's).
 #pragma once
 #include "../content_linkage.h"
