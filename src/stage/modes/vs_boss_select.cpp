@@ -29,6 +29,7 @@
 #include "sprites.h"
 #include "stage_play.h"
 #include "stage_progress.h"
+#include "stage_placeholder.h"
 #include "stage_services.h"
 #include "task_tree.h"
 #include "vs_boss_pictures.h"
