@@ -560,7 +560,10 @@ inline constexpr motion_def motion_defs[] = {
     { 153, orb_boss_motion_set, 60 }, { 155, orb_boss_motion_set, 60 }, { 156, orb_boss_motion_set, 60 },
     { 157, orb_boss_motion_set, 60 }, { 159, orb_boss_motion_set, 100 }, { 160, orb_boss_motion_set, 80 },
     { 161, orb_boss_motion_set, 60 }, { 164, orb_boss_motion_set, 60 }, { 167, orb_boss_motion_set, 60 },
-    { 168, orb_boss_motion_set, 45 }, { 169, orb_boss_motion_set, 40 }, { 170, orb_boss_motion_set, 45 },
+    // 169, the pairs' wind-up, outlasts the pairs' forming: the orbs meet from its frame 30 and
+    // link over 41 frames, and its last frame launches them (a pair not yet linked then would
+    // wait for a launch that never comes).
+    { 168, orb_boss_motion_set, 45 }, { 169, orb_boss_motion_set, 100 }, { 170, orb_boss_motion_set, 45 },
     { 171, orb_boss_motion_set, 30 }, { 172, orb_boss_motion_set, 60 }, { 173, orb_boss_motion_set, 70 },
     { 174, orb_boss_motion_set, 35 }, { 175, orb_boss_motion_set, 60 }, { 176, orb_boss_motion_set, 65 },
     { 177, orb_boss_motion_set, 60 }, { 178, orb_boss_motion_set, 60 },
