@@ -24,8 +24,6 @@
 
 namespace wqcontent::vs_chapter0 {
 
-constexpr std::uint32_t kIntroFrames = 150;   // the boss's intro picture before the boss comes
-
 // After the menu's confirmation, in the same script: the set-up, the pair, the fight, the end.
 WQ_CONTENT void fight(EventAssembler& a, EventAssembler::Label clock, EventAssembler::Label boss) {
     using namespace stage06mount;
@@ -40,7 +38,7 @@ WQ_CONTENT void fight(EventAssembler& a, EventAssembler::Label clock, EventAssem
     // The eye in the clearing, where the story's fight is watched from, looking west at it.
     cameraPath(a, kViewPath, std::uint32_t(kFlightLast), std::uint32_t(kFlightLast));
     a.cameraView(kFollowView);
-    a.waitFrames(kIntroFrames);
+    a.waitFrames(kVsIntroFrames);
     a.spawnRecords({ boss });
     a.waitFlag(kInPlaceFlag);
     a.cameraView(kFollowView);

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "boss19_content.h"
+#include "boss19_pictures.h"
 #include "enemy_a_content.h"
 #include "scenery_tables.h"
 #include "stage_04_boss19.h"
-#include "boss19_pictures.h"
 #include "stage_blocks.h"
 #include "story_stages.h"
 #include "vs_chapter_blocks.h"
@@ -26,7 +26,6 @@ namespace wqcontent::stage03vs {
 
 constexpr std::uint32_t kStage = 3;
 constexpr std::uint32_t kChapter5Area = 27, kChapter6Area = 29;
-constexpr std::uint32_t kIntroFrames = 150;   // the boss's intro picture before the walker comes
 constexpr std::uint32_t kWalkerLookStage = 4;  // the story stage the walker is met in
 
 // Section 1 of a chapter's area: its set-up, the intro and the clock, the walker's show, the
@@ -35,21 +34,14 @@ WQ_CONTENT EventAssembler::Label walkerFight(EventAssembler& a) {
     const EventAssembler::Label boss = boss19Record(a);
     const EventAssembler::Label clock = vsClockRecord(a);
     const EventAssembler::Label start = a.here();
-    a.areaStart();
-    vsChapterLoads(a, boss19_picture_group);
-    a.loadModelGroup(enemy_a_group);
-    a.loadModelGroup(boss19_group);
-    a.loadMotionSet(boss19_motion_set);
-    a.runAllLoads();
-    storySetUp(a, storyStage(kWalkerLookStage).look);
-    a.sceneryPreload(scenery_stage0_boss19_field);   // the walker's own field instead of the street
-    a.runAllLoads();
-    a.scenerySwitch(scenery_stage0_boss19_field);
-    a.groundHeight(a.floatValue(kBoss19Ground));
-    cameraPath(a, kBoss19CutscenePath, 0, 0);
-    a.cameraView(kFollowView);
-    a.spawnRecords({ clock });
-    a.waitFrames(kIntroFrames);
+    vsChapterOpening(a, boss19_picture_group, { enemy_a_group, boss19_group }, { boss19_motion_set }, clock, [](EventAssembler& e) {
+        storySetUp(e, storyStage(kWalkerLookStage).look);
+        e.sceneryPreload(scenery_stage0_boss19_field);   // the walker's own field instead of the street
+        e.runAllLoads();
+        e.scenerySwitch(scenery_stage0_boss19_field);
+        e.groundHeight(e.floatValue(kBoss19Ground));
+        cameraPath(e, kBoss19CutscenePath, 0, 0);
+    });
     a.spawnCompact({ boss });
     a.setFlag(kBoss19ShowFlag);
     a.waitFlag(kBoss19FightFlag);

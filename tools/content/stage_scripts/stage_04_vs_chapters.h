@@ -15,9 +15,9 @@
 
 #include "enemy_a_content.h"
 #include "enemy_b_content.h"
+#include "enemy_b_pictures.h"
 #include "scenery_tables.h"
 #include "stage_05_enemy_b.h"
-#include "enemy_b_pictures.h"
 #include "stage_blocks.h"
 #include "story_stages.h"
 #include "vs_chapter_blocks.h"
@@ -27,7 +27,6 @@ namespace wqcontent::stage04vs {
 
 constexpr std::uint32_t kStage = 4;
 constexpr std::uint32_t kChapter7Area = 9;
-constexpr std::uint32_t kIntroFrames = 150;    // the boss's intro picture before the enemy comes
 constexpr std::uint32_t kEnemyLookStage = 5;   // the story stage the enemy is met in
 
 // Section 1 of the chapter's area: its set-up, the intro and the clock, the enemy's show, the
@@ -37,21 +36,14 @@ WQ_CONTENT EventAssembler::Label enemyBFight(EventAssembler& a) {
     const EventAssembler::Label boss = enemyBRecord(a);
     const EventAssembler::Label clock = vsClockRecord(a);
     const EventAssembler::Label start = a.here();
-    a.areaStart();
-    vsChapterLoads(a, enemy_b_picture_group);
-    a.loadModelGroup(enemy_a_group);
-    a.loadModelGroup(enemy_b_group);
-    a.loadMotionSet(enemy_b_motion_set);
-    a.runAllLoads();
-    storySetUp(a, storyStage(kEnemyLookStage).look);
-    a.sceneryPreload(scenery_stage0_enemy_b_square);   // the enemy's square instead of the street
-    a.runAllLoads();
-    a.scenerySwitch(scenery_stage0_enemy_b_square);
-    a.groundHeight(a.floatValue(kGround));
-    cameraPath(a, kViewPath, 0, std::uint32_t(kViewFrames));
-    a.cameraView(kFollowView);
-    a.spawnRecords({ clock });
-    a.waitFrames(kIntroFrames);
+    vsChapterOpening(a, enemy_b_picture_group, { enemy_a_group, enemy_b_group }, { enemy_b_motion_set }, clock, [](EventAssembler& e) {
+        storySetUp(e, storyStage(kEnemyLookStage).look);
+        e.sceneryPreload(scenery_stage0_enemy_b_square);   // the enemy's square instead of the street
+        e.runAllLoads();
+        e.scenerySwitch(scenery_stage0_enemy_b_square);
+        e.groundHeight(e.floatValue(kGround));
+        cameraPath(e, kViewPath, 0, std::uint32_t(kViewFrames));
+    });
     a.spawnCompact({ boss });                          // at the flight's end, flag 22 raised
     a.waitFrames(kShowFrames);
     a.setFlag(kFightFlag);

@@ -10,12 +10,13 @@
 #include "../content_linkage.h"
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "caption_banner_pictures.h"
+#include "orb_boss_pictures.h"
 #include "stage_03_orb_boss.h"
 #include "stage_03_orb_boss_paths.h"
-#include "orb_boss_pictures.h"
 #include "stage_blocks.h"
 #include "story_stages.h"
 #include "vs_chapter_blocks.h"
@@ -25,7 +26,6 @@ namespace wqcontent::stage05vs {
 
 constexpr std::uint32_t kStage = 5;
 constexpr std::uint32_t kChapter8Area = 21;
-constexpr std::uint32_t kIntroFrames = 150;   // the boss's intro picture before the boss comes
 constexpr std::uint32_t kOrbLookStage = 3;    // the story stage the boss is met in
 
 // Section 1 of the chapter's area: its set-up, the intro and the clock, the boss, the fight, its
@@ -35,17 +35,14 @@ WQ_CONTENT EventAssembler::Label orbBossFight(EventAssembler& a) {
     const EventAssembler::Label boss = bossRecord(a);
     const EventAssembler::Label clock = vsClockRecord(a);
     const EventAssembler::Label start = a.here();
-    a.areaStart();
-    vsChapterLoads(a, orb_boss_picture_group);
-    for (std::uint32_t g : kOrbBossGroups) a.loadModelGroup(g);
-    for (std::uint16_t m : kOrbBossMotionSets) a.loadMotionSet(m);
-    storySetUp(a, storyStage(kOrbLookStage).look);
-    a.loadPictureGroup(caption_banner_picture_group);   // the plate of the letters' caption banner
-    a.groundHeight(a.floatValue(kOrbLook[1] - 60.0f));
-    cameraPath(a, kOrbIntroPath, std::uint32_t(kOrbLanded), std::uint32_t(kOrbLanded));   // the fight's eye
-    a.cameraView(kFollowView);
-    a.spawnRecords({ clock });
-    a.waitFrames(kIntroFrames);
+    const std::vector<std::uint32_t> groups(std::begin(kOrbBossGroups), std::end(kOrbBossGroups));
+    const std::vector<std::uint16_t> motionSets(std::begin(kOrbBossMotionSets), std::end(kOrbBossMotionSets));
+    vsChapterOpening(a, orb_boss_picture_group, groups, motionSets, clock, [](EventAssembler& e) {
+        storySetUp(e, storyStage(kOrbLookStage).look);
+        e.loadPictureGroup(caption_banner_picture_group);   // the plate of the letters' caption banner
+        e.groundHeight(e.floatValue(kOrbLook[1] - 60.0f));
+        cameraPath(e, kOrbIntroPath, std::uint32_t(kOrbLanded), std::uint32_t(kOrbLanded));   // the fight's eye
+    });
     a.spawnRecords({ boss });                           // where it lands, flag 50 raised
     a.waitFrames(kWakeFrames);
     a.letterbox(kBarsLeave);

@@ -15,6 +15,7 @@
 #include "cutscene_card_content.h"
 #include "effect_model_content.h"
 #include "spawn_record.h"
+#include "stage_blocks.h"
 #include "stage_opening.h"
 #include "../event_assembler.h"
 
@@ -35,6 +36,25 @@ WQ_CONTENT void vsChapterLoads(EventAssembler& a, std::uint32_t pictures) {
     a.loadModelGroup(cutscene_card_group);
     a.loadModelGroup(effect_model_group);
     a.loadPictureGroup(pictures);
+}
+
+constexpr std::uint32_t kVsIntroFrames = 150;   // the boss's intro picture before the boss comes
+
+// The opening of a chapter's fight in an area of its own: the area starts, what VS Boss leaves out
+// and the boss's `groups` and `motionSets` load, `arena` puts the ground, the look and the eye in
+// place; the intro picture and the clock come, and after them the boss.
+template <typename Arena>
+inline void vsChapterOpening(EventAssembler& a, std::uint32_t pictures, const std::vector<std::uint32_t>& groups,
+                             const std::vector<std::uint16_t>& motionSets, EventAssembler::Label clock, Arena arena) {
+    a.areaStart();
+    vsChapterLoads(a, pictures);
+    for (std::uint32_t g : groups) a.loadModelGroup(g);
+    for (std::uint16_t m : motionSets) a.loadMotionSet(m);
+    a.runAllLoads();
+    arena(a);
+    a.cameraView(kFollowView);
+    a.spawnRecords({ clock });
+    a.waitFrames(kVsIntroFrames);
 }
 
 // Section 0 of a chapter's area: on to the fight.
