@@ -19,6 +19,7 @@
 #include "mounted_boss_pictures.h"
 #include "stage_06_mounted_boss.h"
 #include "stage_blocks.h"
+#include "story_stages.h"
 #include "vs_chapter_blocks.h"
 #include "../event_assembler.h"
 
@@ -35,6 +36,7 @@ WQ_CONTENT void fight(EventAssembler& a, EventAssembler::Label clock, EventAssem
     a.loadPictureGroup(mounted_boss_picture_group);   // the runs' warning and countdown
     vsChapterLoads(a, picture_caption_group_number);   // the caption of its fall
     a.runAllLoads();
+    storyLook(a, storyStage(stage06mount::kStage).look);   // the sky and light of the story's clearing
     // The eye in the clearing, where the story's fight is watched from, looking west at it.
     cameraPath(a, kViewPath, std::uint32_t(kFlightLast), std::uint32_t(kFlightLast));
     a.cameraView(kFollowView);
