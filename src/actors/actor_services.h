@@ -1,18 +1,16 @@
-// What other subsystems read of the stage actors before their modules exist.
-// actor_standins.cpp answers until the actor modules arrive.
+// What other subsystems read of the stage actors: the run's rescue and spawn counts, the bone
+// trees (bone_tree_table.cpp) and the toolbox calls the framework makes.
 #pragma once
 
 #include "enemy_part_tables.h"
 #include "wq_types.h"
 
+struct task_header;
+
 constexpr u32 stage_id_count = 17;   // stage ids 0..16
 
 extern s16 g_stage_bonus_count[stage_id_count];   // people rescued per stage id; 150 points each
 extern s16 g_stage_special_spawns[stage_id_count]; // people placed to be rescued per stage id (route_character.cpp)
-
-// Constructor of the actors' object types until their modules arrive: ends the object.
-struct task_header;
-void actor_object_standin(task_header* task);
 
 // Counts of the run that the evaluation reads: actors spawned and people rescued.
 extern u16 g_spawned_count;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "event_message_pictures.h"
 #include "frontend_services.h"
 #include "game_state.h"
 #include "keyboard_input.h"
@@ -19,16 +20,16 @@
 
 u32 g_message_panel_done = 0;
 
-// The lessons' message pictures lie in groups 439 and 447 (466 in game mode 7): rows 14 and 17
-// are the captions drawn under messages 3 and 1 or 2. Game mode 7 shows the same pictures until
-// it has its own.
+// The message pictures lie in group 447 (event_message_pictures.h): rows 14 and 17 are the
+// captions drawn under messages 3 and 1 or 2. Game mode 7 has its own start and title (rows 15
+// and 16); its other rows are the common ones.
 const u16 message_panel_pictures[message_panel_message_count] = {
     0,    4422, 4423, 4424, 4425, 4426, 4427, 4428, 4429,
-    4430, 4431, 4432, 4433, 4434, 4435, 4438, 4439, 4440,
+    4430, 4431, 4412, 4413, 4414, 4415, 4418, 4419, 4440,
 };
 const u16 message_panel_pictures_mode7[message_panel_message_count] = {
     0,    4422, 4423, 4424, 4425, 4426, 4427, 4428, 4429,
-    4430, 4431, 4432, 4433, 4434, 4435, 4438, 4439, 4440,
+    4430, 4431, 4412, 4413, 4414, 4415, 4416, 4417, 4440,
 };
 
 namespace {
@@ -39,8 +40,11 @@ constexpr u32 hit_idle = 0, hit_shown = 1, hit_applying = 2;
 constexpr u32 enter_held_mask = 0x80008;
 constexpr f32 fade_step = 0.05f;
 constexpr u32 caption_row_timed = 17, caption_row_third = 14;
-constexpr u32 digit_first = 1855;   // the HUD's picture-font digits
+constexpr u32 digit_first = event_countdown_digit0;
 constexpr s32 tick_frames[] = { 360, 300, 240, 180, 120 };
+// Every picture of the panel is placed by its centre: the messages and the penalty over the
+// screen's middle column, the countdown's digits at 280, 320 and 360.
+constexpr u32 centred = 10;
 
 event_message_panel_work& work(task_header* task) { return *task_work<event_message_panel_work>(task); }
 
@@ -140,12 +144,12 @@ bool step_message(event_message_panel_work& w) {
 
 void draw_message(const event_message_panel_work& w) {
     const u32 m = g_message_number;
-    if (const u32 picture = message_panel_picture(m)) sprite_draw_alpha(picture, 320.0f, 200.0f, 0.1f, 1.0f, 1.0f, w.alpha, 0);
+    if (const u32 picture = message_panel_picture(m)) sprite_draw_alpha(picture, 320.0f, 200.0f, 0.1f, 1.0f, 1.0f, w.alpha, centred);
     if (m == 1 || m == 2) {
         target_word_timer_set(2);
-        sprite_draw_alpha(message_panel_picture(caption_row_timed), 320.0f, 300.0f, 0.1f, 1.0f, 1.0f, w.alpha, 0);
+        sprite_draw_alpha(message_panel_picture(caption_row_timed), 320.0f, 300.0f, 0.1f, 1.0f, 1.0f, w.alpha, centred);
     } else if (m == 3) {
-        sprite_draw_alpha(message_panel_picture(caption_row_third), 320.0f, 300.0f, 0.1f, 1.0f, 1.0f, w.alpha, 0);
+        sprite_draw_alpha(message_panel_picture(caption_row_third), 320.0f, 300.0f, 0.1f, 1.0f, 1.0f, w.alpha, centred);
     }
 }
 
@@ -230,7 +234,7 @@ void event_hit_penalty_update(task_header* task) {
         break;
     }
     if (w.hit_alpha > 0.0f && !w.time_up)
-        sprite_draw_alpha(message_panel_penalty_picture, 320.0f, 100.0f, 0.1f, 1.0f, 1.0f, w.hit_alpha, 0);
+        sprite_draw_alpha(message_panel_penalty_picture, 320.0f, 100.0f, 0.1f, 1.0f, 1.0f, w.hit_alpha, centred);
 }
 
 void event_countdown_draw(task_header* task) {
@@ -242,7 +246,7 @@ void event_countdown_draw(task_header* task) {
     if (g_message_panel_running && w.countdown > 0 && g_message_number != 2) --w.countdown;
     const s32 s = w.countdown > 0 ? w.countdown / 60 : 0;
     const s32 hundreds = s / 100 % 10, tens = s / 10 % 10, units = s % 10;
-    if (hundreds != 0) sprite_draw_alpha(digit_first + u32(hundreds), 280.0f, 45.0f, 0.1f, 1.0f, 1.0f, fade, 0);
-    if (tens != 0 || hundreds != 0) sprite_draw_alpha(digit_first + u32(tens), 320.0f, 45.0f, 0.1f, 1.0f, 1.0f, fade, 0);
-    sprite_draw_alpha(digit_first + u32(units), 360.0f, 45.0f, 0.1f, 1.0f, 1.0f, fade, 0);
+    if (hundreds != 0) sprite_draw_alpha(digit_first + u32(hundreds), 280.0f, 45.0f, 0.1f, 1.0f, 1.0f, fade, centred);
+    if (tens != 0 || hundreds != 0) sprite_draw_alpha(digit_first + u32(tens), 320.0f, 45.0f, 0.1f, 1.0f, 1.0f, fade, centred);
+    sprite_draw_alpha(digit_first + u32(units), 360.0f, 45.0f, 0.1f, 1.0f, 1.0f, fade, centred);
 }

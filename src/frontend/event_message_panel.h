@@ -12,7 +12,7 @@
 struct task_header;
 
 constexpr u32 message_panel_message_count = 18;     // message numbers 0..17 have a picture row
-constexpr u32 message_panel_penalty_picture = 3341;
+constexpr u32 message_panel_penalty_picture = 3341;   // event_message_pictures.h
 constexpr u32 message_panel_tick_cue = 0xB00A9;
 constexpr u32 message_panel_stop_voice = 0x20000197;
 

@@ -1,5 +1,4 @@
-// What other subsystems call and read in the front end before its modules exist.
-// frontend_standins.cpp answers until the front-end modules arrive.
+// What other subsystems call and read of the front end through one header.
 #pragma once
 
 #include "menu_panels.h"     // background panels, tiled background, window frames
@@ -9,7 +8,7 @@
 #include "text_grid.h"       // glyph models and the text grid
 #include "wq_types.h"
 
-extern s8 g_lesson_mode;   // the keyboard tutorial's lesson 0..3
+extern s8 g_lesson_mode;   // the keyboard tutorial's lesson 0..3 (tutorial_state.cpp)
 extern u32 g_pair_start_flags[2];  // the mode select's shared start: both set, either player's confirm bits count
 extern u16 g_menu_start_armed;     // the mode select confirmed a play entry this frame: a start may take a credit
 extern u16 g_mode_select_last_code;   // the mode select's last entry; the title clears it
@@ -30,8 +29,6 @@ void rank_scene_step();          // scene 17
 // Stage-play states 17 and 18: the collected extras.
 void extra_stage_state_award();
 void extra_stage_state_show();
-// Constructor of the front end's object types until their modules arrive: ends the object.
-void frontend_object_standin(task_header* task);
 
 // The lessons' timed panel that event opcode 105 opens (message_panel_control.h holds the words
 // the two share): its task's work area, which the opener fills, and the task's update.

@@ -11,6 +11,8 @@
 #include "user_data.h"
 #include "wq_kernel.h"
 
+u8 g_round_mark = 0;   // a mode's round changed a record: it saves when the round ends
+
 namespace {
 
 constexpr u32 score_row_checked_bytes = offsetof(score_row, checksum);

@@ -1,5 +1,8 @@
 #include "drill_tables.h"
 
+#include "game_state.h"
+#include "minigame_services.h"
+
 const drill_row drill_rows[drill_ids] = {
     { 25, 4204, 788, 220, 372, 21 }, { 9, 4205, 788, 220, 372, 22 },  { 21, 4206, 788, 220, 372, 23 },
     { 11, 4201, 786, 208, 372, 18 }, { 15, 4202, 786, 208, 372, 19 }, { 13, 4203, 786, 208, 372, 20 },
@@ -39,6 +42,10 @@ s32 drill_id_of_area(u32 area) {
         if (drill_rows[id].area == area) return s32(id);
     return -1;
 }
+
+// Game mode 3 plays the drills: the mini game being played is the drill of the area, by its row
+// in the drill table, and the menu (area 0) plays none.
+s32 minigame_current_number() { return g_game_mode == 3 ? drill_id_of_area(g_area) : -1; }
 
 s32 drill_play_count_offset(u32 area) {
     for (u32 k = 0; k < sizeof count_areas; ++k)

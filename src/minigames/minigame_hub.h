@@ -57,7 +57,8 @@ extern minigame_menu g_minigame_menu;
 
 // Object type 0x73.
 void minigame_hub_create(task_header* task);
-// The game objects' constructors that have no module yet: a controller with parameter 1.
+// Object types 0x75, 0x76 and 0x7B (the passage game, the marathon, the phrase quiz): a
+// controller with parameter 1, whose dispatch row runs the game's own steps.
 void minigame_game_object_create(task_header* task);
 
 // The controller.

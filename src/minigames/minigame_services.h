@@ -1,6 +1,6 @@
 // What other subsystems call in the mini games: the word deck that every word list leads to,
-// and mini game 17's own word list and score and the owner table of the mini games' word
-// targets, which minigame_standins.cpp answers until their modules arrive.
+// mini game 17's own word list and score, the owner table of the mini games' word targets and
+// the number of the mini game being played.
 #pragma once
 
 #include "word_entry.h"
@@ -94,10 +94,6 @@ struct minigame_ranked_result {
 };
 void minigame_ranked_result_run(actor* controller, f32& page, s32& name_state, const minigame_ranked_result& r);
 
-// The dispatch table's states for the games whose modules have not arrived (stand-ins): the
-// round ends at once, and the after-state returns to the hub.
-void minigame_game_standin_main(task_header* task);
-void minigame_game_standin_after(task_header* task);
 
 // Mini game 17's score.
 u32 minigame17_takes_score();
@@ -115,9 +111,6 @@ void vs_first_turn_take_life(actor* box);
 void minigame_stage_callback_clear();   // the full reset drops the mini-game stage callback
 // Object type 0x73: the hub menu, or with a nonzero parameter a game's controller.
 void minigame_hub_create(task_header* task);
-// Constructor of the game objects 0x74..0x7c until their modules arrive: a controller whose
-// dispatch row holds the stand-in states.
-void minigame_object_standin(task_header* task);
 // Constructors of the game objects that have their modules.
 void minigame7_create(task_header* task);    // 0x77
 void minigame9_create(task_header* task);    // 0x78
@@ -125,7 +118,8 @@ void minigame13_create(task_header* task);   // 0x7a
 void minigame17_create(task_header* task);   // 0x7c
 
 // Sound: while mini game 17 runs with its replacing flag, its shots play a cue of their own;
-// the current mini game's number 0..15 picks the effect bank of a drill (-1: none).
+// the current mini game's number 0..15 picks the effect bank of a drill (-1: none). In game
+// mode 3 that number is the drill's row in the drill table (drill_tables.cpp), -1 in the menu.
 u32 minigame17_replaces_cues();
 s32 minigame_current_number();
 

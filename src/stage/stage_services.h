@@ -1,6 +1,6 @@
-// What other subsystems call and read in stage play before its modules exist: the event
-// script's words, the stage's item-state bits, the current typing level and the VS Boss
-// chapter. stage_standins.cpp answers until the stage modules arrive.
+// What other subsystems call and read of stage play through one header: the event script's
+// words, the stage's item-state bits, the current typing level, the VS Boss chapter, the enemy
+// counts and the attackers' claims; each is defined by the module that owns it.
 #pragma once
 
 #include "actor_ref.h"
@@ -84,15 +84,13 @@ extern u32 g_route_zombie_count;  // route zombies on stage
 void stage_draw_screen_shade(f32 alpha);
 void frame_request_skip_flip();
 void pause_debug_values_init();
-void pause_debug_print(s32 value);        // the pause screen's debug output: does nothing
+void pause_debug_print(s32 value);        // the pause screen's debug output: does nothing (pause_screen.cpp)
 void stage_constants_init();
 // Stage-play states 7, 8 (the ending) and 15, 16 (the VS Boss result).
 void ending_setup();
 void ending_run();
 void vs_result_setup();
 void vs_result_step();
-// Constructor of the stage play's object types until their modules arrive: ends the object.
-void stage_object_standin(task_header* task);
 // Object type 0x60's VS Boss face (game mode 4): the boss's intro picture, then the fight's time.
 void hud_stage_intro_run(task_header* task);
 // Object type 0x61: starts the stage-clear tally task at once and ends itself.
@@ -108,7 +106,6 @@ extern f32 g_sky_light_alpha;
 
 extern s32 g_demo_row;            // the demo being played (scene 5)
 extern u32 g_message_number;      // the message the lessons' panel shows; 0 none
-u32 zombie_near_count();          // actors in this frame's nearest-actor list
 
 // Command tasks of the event script, each given its command as the interpreter sized it, whose
 // records the script has checked.

@@ -620,3 +620,14 @@ void player_set_input_device(u32 player, u8 index, u8 kind) {
 }
 u8 player_input_device_index(u32 player) { return player < 2 ? g_players[player].device_index : 255; }
 u8 player_input_device_kind(u32 player) { return player < 2 ? g_players[player].device_kind : 0; }
+
+// The system reset's presentation of a record: the avatar hidden, no hit to show, and the hooks
+// a new game's join installs, so that nothing stale runs before the first join.
+void player_presentation_defaults(u32 player) {
+    if (player > 1) return;
+    player_record& r = g_players[player];
+    r.flags &= ~1u;
+    r.hit_flag = 0;
+    r.state_hook = player_avatar_update;
+    r.avatar_hook = player_avatar_follow_eye;
+}

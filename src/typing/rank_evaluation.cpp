@@ -163,11 +163,11 @@ void rank_score_insert_texts(u32 row, u32 player, const char* name, const char* 
     r.total = u16(total < 0 ? 0 : total > 0xFFFF ? 0xFFFF : total);
     r.player = u8(player);
     r.title = rank_title_of_deviation(g_players[player].stage_results[5].deviation);
-    app_date date{};
-    app_get_system_date(&date);
-    r.year = date.year;
-    r.month = date.month;
-    r.day = date.day;
+    u8 date[7] = {};   // u16 year, then month, day, hour, minute, second
+    app_get_system_date(date);
+    r.year = u16(date[0] | date[1] << 8);
+    r.month = date[2];
+    r.day = date[3];
     copy_field(r.name, sizeof r.name, name);
     copy_field(r.second, sizeof r.second, second);
     copy_field(r.comment, sizeof r.comment, comment);

@@ -51,12 +51,6 @@ u8 player_input_device_kind(u32 player);
 extern u32 g_invulnerable_timer[2];
 
 // Scenes, players and results as scene control and the stage-play states call them.
-void player_score_panel_create();
+task_header* player_score_panel_create();   // player_score_panel.h
 void player_stats_accumulate(player_record* record);
 void player_presentation_defaults(u32 player);   // system reset: the record's display fields
-
-// The player's presentation (avatar, hit display, muzzle flash, lives and labels), the panels'
-// glyphs and list, the HUD's extra-life animation, as the players, targets
-// and meters call them. Stand-ins in typing_standins.cpp.
-struct actor;
-void player_avatar_draw(task_header* task);            // avatar hooks the camera's view selection installs

@@ -27,6 +27,7 @@
 #include "boss45_picture_art.h"
 #include "boss_card_art.h"
 #include "enemy_b_picture_art.h"
+#include "event_message_picture_art.h"
 #include "book_picture_art.h"
 #include "orb_boss_picture_art.h"
 #include "game_over_picture_art.h"
@@ -136,6 +137,7 @@ inline const PictureDrawer kPictureDrawers[] = {
     drawBookPicture,
     drawTimelinePicture,
     drawDuelPicture,
+    drawEventMessagePicture,
 };
 
 // One picture's canvas, by its id. With `claims`, every screen's art is asked and *claims counts
@@ -201,6 +203,12 @@ WQ_CONTENT PictureCanvas drawPicture(const picture_def& p, PictureFont font = nu
     } else if (id >= picture_hud_gauge_fill && id < picture_hud_gauge_fill + 3) {
         const std::uint16_t colours[3] = { argb1555(64, 224, 64), argb1555(224, 64, 32), argb1555(32, 32, 48) };
         c.fill(0, 0, c.width(), c.height(), colours[id - picture_hud_gauge_fill]);
+    } else if (id == picture_score_plate0 || id == picture_score_plate0 + 1) {
+        // A score plate: a dark panel with a thin rim and its player's label over the digits,
+        // which the panel task draws into its lower part (rows 20 to 44).
+        c.fill(0, 0, c.width(), 48, argb1555(24, 28, 44));
+        c.border(0, 0, c.width(), 48, 2, id == picture_score_plate0 ? argb1555(96, 160, 255) : argb1555(255, 120, 96));
+        c.text(8, 4, id == picture_score_plate0 ? "1P SCORE" : "2P SCORE", 2, kPictureInk);
     } else if (id == picture_hud_chain_mark) {
         // A chain link: a gold ring, outlined, open in the middle so the marked word's glyph
         // it sits over still shows through.

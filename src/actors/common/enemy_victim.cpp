@@ -1,10 +1,19 @@
 #include "enemy_victim.h"
 
+#include "stage_services.h"
+#include "actor_services.h"
 #include "actor_record.h"
 #include "game_state.h"
 #include "player_records.h"
 #include "typing_records.h"
 #include "wq_math.h"
+
+// The claims the attackers share: who is being targeted, the one attack at a time (cleared by
+// camera command 33), the zombie holding an off-screen victim and the enemy being updated.
+u32 g_player_targeted[2] = {};
+u32 g_attack_claim = 0;
+u32 g_offscreen_attacker = 0;
+actor* g_current_enemy = nullptr;
 
 void player_choose_enemy_victim(actor* a) {
     a->victim = 0;

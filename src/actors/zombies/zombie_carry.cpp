@@ -5,6 +5,11 @@
 #include "matrix_transforms.h"
 #include "stage_services.h"
 
+// The stage object that zombies in states 29 and 32 stand on. No Part names the object that
+// stores itself here, and none of our stages has one: the reference stays empty, and a zombie
+// placed on the carrier stands where its spawn put it.
+actor_ref g_carrier = {};
+
 void zombie_carried_step(actor* a) {
     const actor* c = actor_ref_get(g_carrier);
     if (!c || c == a) return;

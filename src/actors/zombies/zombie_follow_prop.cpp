@@ -20,6 +20,10 @@
 #include "zombie_follow.h"
 #include "zombie_states.h"
 
+// Game mode 3's signal word: 1 holds the followers idle. No Part names a writer, so nothing
+// raises it and the followers of mode 3 never idle for it.
+u16 g_mode3_signal = 0;
+
 namespace {
 constexpr u32 held_row_offset = 48;        // the row the zombie holds with
 constexpr u32 release_mode_offset = 8;     // list word: what the object does when let go

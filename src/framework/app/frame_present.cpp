@@ -20,6 +20,9 @@ u32 g_frame_last_vblank = 0;
 u32 g_frame_drawn = 1;
 u32 g_skip_flip = 0;
 
+// A 90-degree field of view until the first 3D frame sets the game's own.
+f32 g_focal_scale = 240.0f;
+
 namespace {
 
 // A frame this many vblanks late, or less, is followed by an undrawn frame; later ones reset

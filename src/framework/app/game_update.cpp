@@ -153,6 +153,10 @@ void set_both_players_state(s16 state) {
     for (player_record& p : g_players) p.state = state;
 }
 
+// No Part gives object type 0x2A a constructor and none of our scripts spawns it: an object of
+// that type from damaged data ends at its first update, counted by nothing.
+void unnamed_object_end(task_header*) { task_end_current(); }
+
 } // namespace
 
 // Object types and their constructors: the stage play's, the actors', the front end's and the
@@ -165,7 +169,7 @@ const object_type_entry object_type_table[] = {
     { 0x20, wandering_body_init },     { 0x21, rider_init },              { 0x22, mounted_boss_init },
     { 0x23, giant_init },              { 0x24, human_init },              { 0x25, human_script_init },
     { 0x26, set_piece_create },        { 0x27, car_prop_run },            { 0x28, wreck_prop_init },
-    { 0x29, stage_prop_list_run },     { 0x2A, stage_object_standin },    { 0x2B, stage_light_init },
+    { 0x29, stage_prop_list_run },     { 0x2A, unnamed_object_end }  ,    { 0x2B, stage_light_init },
     { 0x2C, route_switch_init },       { 0x2D, orb_boss_init },           { 0x30, zombie_init },
     { 0x31, large_zombie_init },       { 0x32, enemy_b_init },            { 0x33, gimmick_init },
     { 0x40, pack_init },               { 0x41, prop_spawn_run },          { 0x42, hopper_group_init },
@@ -180,9 +184,9 @@ const object_type_entry object_type_table[] = {
     { 0x6B, stage_tally_host_init },   { 0x6C, vs_boss_select_run },      { 0x6D, drill_object_create },
     { 0x6E, chara_mode_create },       { 0x6F, tutorial_spawn },          { 0x70, course_object_create },
     { 0x71, goal_controller_init },    { 0x72, typist_mode_create },      { 0x73, minigame_hub_create },
-    { 0x74, minigame1_create },        { 0x75, minigame_object_standin }, { 0x76, minigame_object_standin },
+    { 0x74, minigame1_create },        { 0x75, minigame_game_object_create }, { 0x76, minigame_game_object_create },
     { 0x77, minigame7_create },        { 0x78, minigame9_create },        { 0x79, minigame11_create },
-    { 0x7A, minigame13_create },       { 0x7B, minigame_object_standin }, { 0x7C, minigame17_create },
+    { 0x7A, minigame13_create },       { 0x7B, minigame_game_object_create }, { 0x7C, minigame17_create },
     { 0x7D, clone_mode_create },
     { -1, nullptr },
 };

@@ -3,6 +3,7 @@
 #include "picture_content.h"
 #include "render_replay.h"
 #include "resource_queue.h"
+#include "stage_services.h"
 #include "sprites.h"
 
 namespace {
@@ -37,6 +38,17 @@ bool clear_height(f32 x, const screen_rect* words, u32 count, f32* y) {
 }
 
 } // namespace
+
+// The two words the pause screen hands to its debug output, which shows nothing: they are set
+// at the system reset and read by nobody else.
+namespace {
+s32 pause_debug_values[2] = {};
+} // namespace
+void pause_debug_values_init() {
+    pause_debug_values[0] = 0;
+    pause_debug_values[1] = 1;
+}
+void pause_debug_print(s32) {}
 
 void pause_screen_open() {
     res_request_picture_group(picture_group_pause);

@@ -13,6 +13,7 @@
 #include "game_state.h"
 #include "light_faders.h"
 #include "matrix_transforms.h"
+#include "player_avatar.h"
 #include "render_lights.h"
 #include "scene_lights.h"
 #include "stage_view_camera.h"
@@ -61,16 +62,16 @@ void setup_glide() {
 }
 void setup_avatars_shown() {
     stage_view_select(stage_view_none);
-    set_player_hooks(player_avatar_update, player_avatar_draw);
+    set_player_hooks(player_avatar_update, player_avatar_follow_eye);
 }
 void setup_from_camera() {
     g_camera_index = 2;
     stage_view_select(stage_view_from_camera);
-    set_player_hooks(nullptr, player_avatar_draw);
+    set_player_hooks(nullptr, player_avatar_follow_eye);
 }
 void setup_stage_view_mode(u32 mode) {
     stage_view_select(mode);
-    set_player_hooks(player_hit_display_start, player_avatar_draw);
+    set_player_hooks(player_hit_display_start, player_avatar_follow_eye);
 }
 void setup_follow() { setup_stage_view_mode(stage_view_follow); }
 void setup_push() { setup_stage_view_mode(stage_view_push_mode); }

@@ -7,6 +7,7 @@
 #include "actor_record.h"
 #include "angle_math.h"
 #include "camera_paths.h"
+#include "framework_services.h"
 #include "matrix_transforms.h"
 #include "stage_services.h"
 #include "stage_view_camera.h"
@@ -21,6 +22,8 @@ u8 g_aim_pending = 0;
 // at the start of every camera frame and set in the frame the look settles on its goal.
 u8 g_camera_arrived = 0;
 u8& g_camera_aimed = g_camera_arrived;
+// And the event script's wait for a clear view (opcode 71) reads it as the view being ready.
+u8& g_view_ready = g_camera_arrived;
 f32 g_focus_point[3] = {};
 u32 g_focus_found = 1;
 s16 g_orbit_rate = 0x200;

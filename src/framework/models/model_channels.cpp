@@ -587,4 +587,8 @@ void model_apply_mode_variant(model_state& m) {
     if (modes_6_12 && g_chosen_model != -1) m.bones[2].part_model = u32(g_chosen_model);
 }
 
+// Bone 2's model in game modes 6 and 12. No Part names a writer: it stays -1, and bone 2 keeps
+// the model of its type.
+s32 g_chosen_model = -1;
+
 u32 game_mode_picture_base() { return g_game_mode == 7 ? 2023 : 93; }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "framework_services.h"
 #include "wq_kernel.h"
 
 namespace {
@@ -358,3 +359,6 @@ task_fail_hook task_set_fail_hook(task_fail_hook hook) {
     g_fail_hook = hook;
     return previous;
 }
+
+// Set by every actor and prop update before it calls the toolbox (framework_services.h).
+actor* g_current_actor = nullptr;

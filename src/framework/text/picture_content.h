@@ -26,6 +26,7 @@
 #include "duel_pictures.h"
 #include "minigame7_pictures.h"
 #include "enemy_a_pictures.h"
+#include "event_message_pictures.h"
 #include "boss45_pictures.h"
 #include "game_over_pictures.h"
 #include "loading_backdrop_pictures.h"
@@ -69,6 +70,7 @@ enum : u16 {
     picture_title_prompt = 753,
     picture_credit_free_play = 1093,
     picture_player_label0 = 1750,   // 1750, 1751: the players' labels beside their lives
+    picture_score_plate0 = 1752,    // 1752, 1753: the players' score plates, 128 x 64 (the plate in the top 48 rows)
     picture_side_panel = 1754,
     picture_hud_digit0 = 1855,      // 1855..1864: the HUD's picture-font digits, 16 x 32
     picture_lives_icon0 = 2038,     // 2038..2044: player 0's life icon, seven frames of its beat
@@ -129,6 +131,7 @@ inline constexpr picture_def picture_hud_pictures[] = {
     { 1860, 16, 32, 0 }, { 1861, 16, 32, 0 }, { 1862, 16, 32, 0 }, { 1863, 16, 32, 0 }, { 1864, 16, 32, 0 },
     { picture_hud_points, 64, 16, 0 },
     { 1750, 32, 32, 0 }, { 1751, 32, 32, 0 },
+    { picture_score_plate0, 128, 64, 0 }, { picture_score_plate0 + 1, 128, 64, 0 },
     { 2038, 32, 32, 0 }, { 2039, 32, 32, 0 }, { 2040, 32, 32, 0 }, { 2041, 32, 32, 0 }, { 2042, 32, 32, 0 },
     { 2043, 32, 32, 0 }, { 2044, 32, 32, 0 },
     { 2046, 32, 32, 0 }, { 2047, 32, 32, 0 }, { 2048, 32, 32, 0 }, { 2049, 32, 32, 0 }, { 2050, 32, 32, 0 },
@@ -215,6 +218,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     minigame7_picture_group_def,
     picture_continue_group,
     picture_loading_backdrop_group,
+    event_message_picture_group_def,
 };
 inline constexpr u32 picture_groups_defined_count = std::size(picture_groups_defined);
 

@@ -2,10 +2,13 @@
 
 #include <cstring>
 
+#include "frontend_services.h"
 #include "stage_services.h"
 #include "tutorial_lessons.h"
 #include "typing_matcher.h"
 #include "user_data.h"
+
+s8 g_lesson_mode = 0;
 
 tutorial_shared g_tutorial = {};
 

@@ -37,6 +37,9 @@
 #include "versus_pictures.h"
 #include "wq_kernel.h"
 
+// The opponent the versus screens chose: character, group, model type, group, player, motion, entry.
+u32 g_opponent_ids[7] = {};
+
 namespace {
 
 constexpr u32 hud_hidden = 0x10;   // g_stage_flags: the players' HUD is hidden

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <iterator>
 
+#include "actor_services.h"
 #include "game_state.h"
 
 s16 g_stage_bonus_list[stage_id_count][stage_bonus_list_length] = {};
+s16 g_stage_bonus_count[stage_id_count] = {};
+u16 g_rescue_count = 0;
 s16 g_bonus_kills = 0;
 u16 g_defeat_count = 0;
 s32 g_rider_shot_count = 0;

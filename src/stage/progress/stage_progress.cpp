@@ -13,6 +13,8 @@ u8 g_new_record = 0;
 s32 g_boss_time = 0;
 u8 g_boss_fight = 0;
 
+s8 g_course = 0;   // the VS Boss chapter being played
+
 namespace {
 
 constexpr u32 progress_boss_reached = 0x40;

@@ -88,7 +88,3 @@ void prop_raise_flag_20_run(task_header* task);     // kind 75
 void prop_stop_effects_run(task_header* task);      // kind 77
 constexpr u32 prop_stop_effects_cue = 0x80000001u;
 
-// Stand-ins (props_standins.cpp) until the modules of these kinds arrive: a constructor that
-// makes nothing, and the behaviour of prop records that ends the prop at its first update.
-void prop_create_pending(actor* spawner);
-void prop_pending_run(task_header* task);

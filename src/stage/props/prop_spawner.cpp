@@ -40,11 +40,10 @@ s32 draw_percent() { return wqRand(0, 32767) % 100; }
 
 } // namespace
 
-// One row per prop kind: its constructor (null makes nothing; prop_create_pending holds the
-// place of a constructor another module builds), the behaviour the generic constructor installs
-// (null for the kinds it does not make, so that a prop record never runs a behaviour written for
-// another record; prop_pending_run holds a place), its word class and the generic constructor's
-// set-up of the kind.
+// One row per prop kind: its constructor (null makes nothing), the behaviour the generic
+// constructor installs (null for the kinds it does not make, so that a prop record never runs a
+// behaviour written for another record), its word class and the generic constructor's set-up of
+// the kind.
 namespace {
 
 constexpr prop_kind_row kind_rows[] = {

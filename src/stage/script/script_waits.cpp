@@ -1,5 +1,6 @@
 // Waits: each holds the script on itself until its condition holds. Every wait but 64 and 50
 // waits on its first visit, so none passes in the frame's run that reached it.
+#include "actor_registry.h"
 #include "actor_services.h"
 #include "camera_commands.h"
 #include "camera_slots.h"
@@ -63,7 +64,7 @@ event_step cmd_wait_route_zombies(const event_command& c) {
 }
 
 event_step cmd_wait_view_clear(const event_command&) {
-    return script_wait(g_script_go && (g_view_ready || g_focus_clear) && zombie_near_count() == 0);
+    return script_wait(g_script_go && (g_view_ready || g_focus_clear) && actor_focus_list_count() == 0);
 }
 
 event_step cmd_wait_wave_clean(const event_command& c) { return script_wait(g_wave_clean == c.w[1]); }

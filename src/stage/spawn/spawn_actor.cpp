@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "stage_services.h"
+#include "actor_services.h"
 #include "actor_record.h"
 #include "event_tables.h"
 #include "game_state.h"
@@ -12,6 +14,12 @@
 #include "word_classes.h"
 #include "word_target.h"
 #include "wq_kernel.h"
+
+u16 g_spawned_count = 0;
+// The enemy counts: each class counts itself in when it is made and out exactly once on every
+// way it ends.
+u32 g_enemy_count = 0;
+u32 g_enemy_count_b = 0;
 
 namespace {
 

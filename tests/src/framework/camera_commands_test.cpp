@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "camera_fixture.h"
+#include "player_avatar.h"
 #include "typing_services.h"
 
 namespace {
@@ -262,7 +263,7 @@ TEST_F(CameraCommands, ViewSelectionsRunTheirSetUpAndBadCellsAreRefused) {
     camera_select_mode(1, 3);
     EXPECT_EQ(g_camera_index, 2u);
     EXPECT_EQ(stage_view_current_mode(), u32(stage_view_from_camera));
-    EXPECT_EQ(g_players[1].avatar_hook, player_avatar_draw);
+    EXPECT_EQ(g_players[1].avatar_hook, player_avatar_follow_eye);
     camera_select_mode(2, 5);
     EXPECT_EQ(stage_view_current_mode(), u32(stage_view_push_mode));
     EXPECT_EQ(g_players[0].state_hook, player_hit_display_start);

@@ -12,6 +12,7 @@
 #include "game_update.h"
 #include "minigame1.h"
 #include "minigame11.h"
+#include "minigame_hub.h"
 #include "minigame_services.h"
 #include "pause_screen.h"
 #include "picture_content.h"
@@ -445,7 +446,7 @@ TEST_F(SceneControl, ObjectTypesTakeTheirConstructorsAndOthersDoNothing) {
     EXPECT_EQ(g_object_type_handlers[0x73], minigame_hub_create);
     EXPECT_EQ(g_object_type_handlers[0x74], minigame1_create);
     EXPECT_EQ(g_object_type_handlers[0x79], minigame11_create);
-    EXPECT_EQ(g_object_type_handlers[0x75], minigame_object_standin);
+    EXPECT_EQ(g_object_type_handlers[0x75], minigame_game_object_create);
     for (u32 id : { 0x00u, 0x0Fu, 0x1Cu, 0x54u, 0x56u, 0x7Du + 0u }) {
         if (id == 0x7D) {
             EXPECT_NE(object_type_handler(id), game_nop);
@@ -463,10 +464,10 @@ TEST_F(SceneControl, ObjectTypesTakeTheirConstructorsAndOthersDoNothing) {
     const TraceProc old = wqSetTraceProc(keep_trace);
     EXPECT_EQ(object_type_handler(0x7E), game_nop);
     EXPECT_EQ(object_type_handler(0xFFFFFFFF), game_nop);
-    const object_type_entry odd[] = { { 0x20, stage_object_standin }, { 200, actor_object_standin }, { -1, nullptr } };
+    const object_type_entry odd[] = { { 0x20, zombie_init }, { 200, enemy_b_init }, { -1, nullptr } };
     object_type_handlers_fill(odd);
     wqSetTraceProc(old);
-    EXPECT_EQ(g_object_type_handlers[0x20], stage_object_standin);
+    EXPECT_EQ(g_object_type_handlers[0x20], zombie_init);
     EXPECT_EQ(g_object_type_handlers[0x30], game_nop);
     EXPECT_TRUE(traced("object type 200"));
 }

@@ -191,6 +191,9 @@ TEST_F(SoundCues, StageBanksByModeStageAndArea) {
         { 0, 0, 0, 0, 3 },   { 0, 5, 0, 0, 8 },   { 0, 9, 0, 0, 3 },   { 0, 16, 0, 0, 9 },  { 0, 19, 0, 0, 0 },
         { 0, 20, 0, 0, 3 },  { 10, 16, 15, 0, 3 }, { 10, 16, 4, 0, 9 }, { 2, 8, 0, 14, 1 },  { 2, 8, 0, 6, 0 },
         { 2, 8, 0, -1, 3 },  { 3, 7, 0, 0, 3 },
+        // Game mode 3 by the drill of the area, its row in the drill table: area 17 plays drill 7,
+        // whose bank is category 4; area 15 drill 4 (category 3); the menu (area 0) none.
+        { 3, 7, 17, 0, 4 },  { 3, 7, 15, 0, 3 }, { 3, 7, 25, 0, 3 },
     };
     for (const Case& c : cases) {
         g_game_mode = c.mode;

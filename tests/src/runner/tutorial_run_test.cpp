@@ -38,6 +38,8 @@
 #include "model_bank.h"
 #include "panel_layout.h"
 #include "hud_layout.h"
+#include "message_panel_control.h"
+#include "event_message_pictures.h"
 
 namespace {
 
@@ -532,6 +534,46 @@ TEST(TutorialRun, LessonTwosDemonstrationPlaysAndShowsAgain) {
     expect_clean_trace(r);
 }
 
+// Lesson 2's timed challenge, where the try's "next" leads: the timed panel opens on its title,
+// says what to do and go, and counts down from three minutes while zombies come in pairs; a
+// player who types every word down stops the clock on CLEAR before it runs out. (The runner
+// fails any picture drawn while its group is not loaded.)
+void play_timed_challenge(Runner& r) {
+    ASSERT_TRUE(r.run_until([] { return g_message_panel_open && g_message_number != 0; }, 300))
+        << "no panel; section " << g_script_section;
+    EXPECT_EQ(g_script_section, 6);
+    std::vector<u32> messages;
+    std::set<u32> pictures, countdown_digits;
+    u32 most_live = 0;
+    const u32 graded_before = g_players[0].awards[0];
+    const auto watch = [&] {
+        if (g_message_number && (messages.empty() || messages.back() != g_message_number)) messages.push_back(g_message_number);
+        most_live = std::max(most_live, g_enemy_count);
+        for (const auto& c : r.last_calls()) {
+            if (c.first != "sprite_draw_params" || c.second.empty()) continue;
+            const u32 id = u32(c.second[0]);
+            if (id >= event_countdown_digit0 && id < event_countdown_digit0 + 10u) countdown_digits.insert(u32(c.second[1]));
+            else pictures.insert(id);
+        }
+    };
+    for (u32 cap = r.frame() + 60 * 90; r.frame() < cap && !g_event_flags[tutorial_flag_part_ended];) {
+        r.run(1);
+        watch();
+        game_runner::type_next_word(r, game_runner::word_closed, 2, 0);
+        watch();
+    }
+    ASSERT_TRUE(g_event_flags[tutorial_flag_part_ended]) << "the challenge never ended; live " << g_enemy_count;
+    const std::vector<u32> expected = { 16, 3, 15, 2 };   // title, rules, go, clear: no time-up
+    EXPECT_EQ(messages, expected);
+    EXPECT_EQ(g_players[0].awards[0] - graded_before, 12u) << "six pairs typed down, every word graded";
+    EXPECT_GE(most_live, 3u) << "a pair at a time with the tutorial object";
+    for (u32 id : { 4419u, 4424u, 4415u, 4418u, 4423u, 4440u })
+        EXPECT_TRUE(pictures.count(id)) << "picture " << id << " never drawn";
+    EXPECT_TRUE(countdown_digits.count(280)) << "the countdown's hundreds (three minutes are 180 seconds)";
+    EXPECT_TRUE(countdown_digits.count(360));
+    EXPECT_EQ(g_message_panel_closing, 1u) << "closed by the script";
+}
+
 // Lesson 2's try: after the demonstration the after-part menu's "next" starts it; zombies come
 // carrying words, each typed down is graded as a stage grades its words, the part ends when the
 // last has fallen, and "next" again leaves the lesson for the menu.
@@ -578,6 +620,8 @@ TEST(TutorialRun, LessonTwosTryAfterTheDemonstrationTakesKeysAndGradesThem) {
     EXPECT_EQ(p.awards[0] - graded_before, 3u) << "every zombie's word graded";
     EXPECT_GT(p.keys - keys_before, 6u) << "the words' keys taken";
     EXPECT_EQ(p.lives, lives_before) << "typed down before any struck";
+    choose_next();
+    ASSERT_NO_FATAL_FAILURE(play_timed_challenge(r));
     choose_next();
     ASSERT_TRUE(r.run_until(in_menu, 900)) << "area " << g_area << " section " << g_script_section;
     expect_clean_trace(r);

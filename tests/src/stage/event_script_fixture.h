@@ -165,6 +165,11 @@ inline ScriptFile build_script_file() {
         a.halt();
     }
 
+    script("view clear");
+    a.waitViewClear();
+    a.setFlag(1);
+    a.halt();
+
     script("mark here");
     a.mark();
     a.setFlag(3);

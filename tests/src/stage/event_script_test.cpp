@@ -6,8 +6,10 @@
 #include <ostream>
 
 #include "actor_record.h"
+#include "actor_registry.h"
 #include "event_script_fixture.h"
 #include "event_validator.h"
+#include "free_camera.h"
 #include "task_tree.h"
 #include "tutorial_display.h"
 
@@ -363,6 +365,46 @@ TEST_F(EventScript, AMarkReturnsOnlyIntoTheFileItWasMadeIn) {
     EXPECT_EQ(g_event_flags[3], 0);
     EXPECT_EQ(g_event_flags[4], 1) << "stepped on past the refused return";
     EXPECT_NE(trace_text().find("not returned"), std::string::npos) << trace_text();
+}
+
+} // namespace
+
+namespace {
+
+// Opcode 71 waits for a settled view (the free camera aimed or its focus clear) with nobody in
+// this frame's nearest-actor list.
+TEST_F(EventScript, TheClearViewWaitHoldsWhileAnActorIsListedNearTheEye) {
+    struct Case {
+        u8 aimed, focus_clear;
+        u32 listed;
+        bool passes;
+    };
+    const Case cases[] = {
+        { 0, 1, 0, true },  { 1, 0, 0, true },  { 1, 1, 0, true },
+        { 0, 0, 0, false }, { 0, 1, 1, false }, { 1, 0, 2, false },
+    };
+    static actor near[2] = {};
+    for (const Case& c : cases) {
+        SetUp();
+        actor_focus_rebuild();   // the list starts empty
+        jump("view clear");
+        frame();   // reaching the wait never passes it
+        ASSERT_EQ(g_event_flags[1], 0);
+        for (u32 i = 0; i < c.listed; ++i) actor_focus_list_add(&near[i]);
+        g_view_ready = c.aimed;
+        g_focus_clear = c.focus_clear;
+        frame();
+        EXPECT_EQ(g_event_flags[1] != 0, c.passes)
+            << "aimed " << u32(c.aimed) << ", focus clear " << u32(c.focus_clear) << ", listed " << c.listed;
+        // Once the listed actors are gone from the list, a settled view lets it pass.
+        actor_focus_rebuild();
+        g_focus_clear = 1;
+        frame();
+        EXPECT_EQ(g_event_flags[1], 1);
+    }
+    g_view_ready = 0;
+    g_focus_clear = 0;
+    actor_focus_rebuild();
 }
 
 } // namespace

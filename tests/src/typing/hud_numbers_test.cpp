@@ -76,11 +76,13 @@ TEST(HudNumbers, ScoreDigitsStandFourteenPixelsTallWithoutTouching) {
         }
     }
 
-    // While the stage hides the players' HUD (a question's panel over the screen), no score.
-    g_calls.clear();
-    g_standin_call_hook = record_call;
+    // While the stage hides the players' HUD (a question's panel over the screen), the plate
+    // slides away: no score once it is gone.
     const u32 flags = g_stage_flags;
     g_stage_flags |= 0x10;
+    for (u32 f = 0; f < 30; ++f) task_run_tree(task_get_root());
+    g_calls.clear();
+    g_standin_call_hook = record_call;
     task_run_tree(task_get_root());
     g_stage_flags = flags;
     g_standin_call_hook = nullptr;

@@ -207,9 +207,17 @@ WQ_CONTENT EventAssembler::Label zombieTry(EventAssembler& a) {
     return l;
 }
 
+}  // namespace wqcontent::stage08
+
+#include "stage_08_timed_try.h"
+
+namespace wqcontent::stage08 {
+
+// Section 6, the timed challenge, is where the try's "next" leads (two sections on, the lesson
+// having progress); its own "next" leads on to section 8, which leaves.
 WQ_CONTENT EventAssembler::Label lesson2(EventAssembler& a) {
     return a.sectionList({ opening(a, 3), halted(a), demonstration(a), zombieTry(a), zombieTry(a), leaveLesson(a),
-                           leaveLesson(a) });
+                           timedTry(a), leaveLesson(a), leaveLesson(a) });
 }
 
 // Lesson 3: the settings (section 1), the word drill with the chosen settings (section 2: its

@@ -1,9 +1,9 @@
-// Stand-ins for stage-actor modules that are not built yet: each does the least its callers
-// need, and goes when its module arrives.
+// The bone tree of every actor kind the game draws: the table the model code walks (by kind,
+// which is also the model type), filled once at start-up from the kinds' own content headers.
 #include "actor_services.h"
-#include "actor_record.h"
-#include "actor_registry.h"
 #include "boss19_content.h"
+#include "figure_content.h"
+#include "model_bank_tables.h"
 #include "giant_content.h"
 #include "mounted_boss_content.h"
 #include "critter_content.h"
@@ -12,12 +12,6 @@
 #include "boss45_content.h"
 #include "pack_content.h"
 #include "flyer_content.h"
-#include "motion_tracks.h"
-#include "actor_toolbox.h"
-#include "stage_services.h"
-#include "framework_services.h"
-#include "model_bank_tables.h"
-#include "task_tree.h"
 #include "title_content.h"
 #include "human_content.h"
 #include "face_people_content.h"
@@ -29,24 +23,8 @@
 #include "zombie_content.h"
 #include "zombie_thrower_content.h"
 #include "zombie_burst_content.h"
-#include "zombie.h"
-#include "route_control.h"
 #include "route_character.h"
-#include "wandering_body.h"
-#include "vehicle_rider.h"
 #include "orb_boss_content.h"
-#include "wq_kernel.h"
-#include "pack_water.h"
-
-// Nobody has been rescued.
-s16 g_stage_bonus_count[stage_id_count] = {};
-
-// Object types of the actors end their objects until the actor classes arrive.
-void actor_object_standin(task_header*) { task_end_current(); }
-
-// Nothing spawned, nobody rescued.
-u16 g_spawned_count = 0;
-u16 g_rescue_count = 0;
 
 // Bone trees: the common zombie (kind 0 and the throwers, kinds 1 and 19), the large zombie's
 // brute (22, 23) and wall crawler (24, 25), the title's kind 7, the VS Boss host (kind 58), the
@@ -98,8 +76,3 @@ struct project_trees {
     }
 } const g_project_trees;
 } // namespace
-
-s32 g_chosen_model = -1;
-
-// No claim until the actor classes take it.
-u32 g_attack_claim = 0;
