@@ -19,6 +19,7 @@
 #include <cstring>
 #include <vector>
 
+#include "caption_pictures.h"
 #include "enemy_a.h"
 #include "enemy_a_content.h"
 #include "enemy_a_pictures.h"
@@ -127,6 +128,7 @@ inline EventAssembler::Label enemyAEncounter(EventAssembler& a, const EnemyAAren
     a.loadModelGroup(enemy_a_group);
     a.loadMotionSet(enemy_a_motion_set);
     a.loadPictureGroup(enemy_a_picture_group);        // stage 1's group: the select does not load it
+    if (play == EncounterPlay::VsBoss) a.loadPictureGroup(picture_caption_group_number);   // story play loads it at its start
     a.sceneryPreload(arena.scenery);
     a.runAllLoads();
     a.scenerySwitch(arena.scenery);

@@ -213,6 +213,10 @@ WQ_CONTENT EventAssembler::Label storyAreaSetUp(EventAssembler& a) {
 
 WQ_CONTENT StageFile stage02EntriesFile(const StoryLook& look, std::uint32_t pathId);   // stage_02_entries.h
 WQ_CONTENT StageFile stage04LargeFile(const StoryStage& stage, std::uint32_t pathId);    // stage_04_large.h
+// The VS Boss chapters' areas past the stories' own (stage_0N_vs_chapters.h).
+WQ_CONTENT void stage03VsChapters(EventAssembler& a, std::vector<EventAssembler::Label>& areaLists);
+WQ_CONTENT void stage04VsChapters(EventAssembler& a, std::vector<EventAssembler::Label>& areaLists);
+WQ_CONTENT void stage05VsChapters(EventAssembler& a, std::vector<EventAssembler::Label>& areaLists);
 
 WQ_CONTENT StageFile storyStageFile(std::uint32_t stage) {
     if (stage < 1 || stage > kLastStoryStage) return emptyStageFile();
@@ -245,6 +249,7 @@ WQ_CONTENT StageFile storyStageFile(std::uint32_t stage) {
         std::vector<EventAssembler::Label> sections = { setUp };
         if (stage == stage05::kStage && area == 1) yardLeadIn(a, sections);   // the street, after the yard
         sections.push_back(storyAreaFight(a, stage, area));
+        if (area == 0) sections = storyModeFiveEntry(sections, sections.back());
         sectionLists.push_back(a.sectionList(sections));
     }
     if (stage == stage05::kStage) {   // the alley, after the yard's sign was shot down
@@ -272,6 +277,8 @@ WQ_CONTENT StageFile storyStageFile(std::uint32_t stage) {
             [](EventAssembler& e) { storySetUp(e, storyStage(3).look); });
     if (stage == kBossStage)
         stage01BossAreas(a, sectionLists, storyAreaSetUp, [&](EventAssembler& e) { storyLook(e, storyStage(stage).look); });
+    if (stage == 3) stage03VsChapters(a, sectionLists);
+    if (stage == 5) stage05VsChapters(a, sectionLists);
     const EventAssembler::Label areas = a.areaList(sectionLists);
     return { a.bytes(), a.addressOf(areas) };
 }
@@ -280,3 +287,6 @@ WQ_CONTENT StageFile storyStageFile(std::uint32_t stage) {
 
 #include "stage_02_entries.h"
 #include "stage_04_large.h"
+#include "stage_03_vs_chapters.h"
+#include "stage_04_vs_chapters.h"
+#include "stage_05_vs_chapters.h"
