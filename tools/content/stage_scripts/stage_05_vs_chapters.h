@@ -1,6 +1,6 @@
 // VS Boss chapter 8, in stage 5's area 21: the orb boss (object type 0x2d), whom the story meets
 // at the end of story stage 3 (stage_03_orb_boss.h). The chapter plays that fight alone in the
-// boss's arena under stage 3's look: the boss's intro picture and the clock first, the eye
+// boss's arena on stage 3's heights: the boss's intro picture and the clock first, the eye
 // already where the story's intro ends, at the fight's place; then the boss, which in VS Boss
 // skips its appearance and stands where it lands at once, raising flag 50 (in stage 5 that also
 // takes the intro picture away); its introduction plays and 300 frames later it wakes and
@@ -32,7 +32,7 @@ constexpr std::uint32_t kOrbLookStage = 3;    // the story stage the boss is met
 // exit.
 WQ_CONTENT EventAssembler::Label orbBossFight(EventAssembler& a) {
     using namespace stage03orb;
-    const EventAssembler::Label boss = bossRecord(a);
+    const EventAssembler::Label boss = bossRecord(a, 1);
     const EventAssembler::Label clock = vsClockRecord(a);
     const EventAssembler::Label start = a.here();
     const std::vector<std::uint32_t> groups(std::begin(kOrbBossGroups), std::end(kOrbBossGroups));
@@ -40,7 +40,7 @@ WQ_CONTENT EventAssembler::Label orbBossFight(EventAssembler& a) {
     vsChapterOpening(a, orb_boss_picture_group, groups, motionSets, clock, [](EventAssembler& e) {
         storySetUp(e, storyStage(kOrbLookStage).look);
         e.loadPictureGroup(caption_banner_picture_group);   // the plate of the letters' caption banner
-        e.groundHeight(e.floatValue(kOrbLook[1] - 60.0f));
+        heights(e, kOrbGround);                         // the mesa, its sky and its fog
         cameraPath(e, kOrbIntroPath, std::uint32_t(kOrbLanded), std::uint32_t(kOrbLanded));   // the fight's eye
     });
     a.spawnRecords({ boss });                           // where it lands, flag 50 raised
