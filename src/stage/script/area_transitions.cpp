@@ -52,10 +52,17 @@ constexpr area_row_at kStage2LaterRows[] = {
     { 13, { area_go_next_entry, 3, { 3, 3 } } },
     { 15, { area_go_next_entry, stage2_past_the_list, { stage2_past_the_list, stage2_past_the_list } } },
 };
+// Stage 3: its areas follow each other up to the orb boss (area 5), whose tally ends it. The VS
+// Boss chapters in areas 27 and 29 end it as well (area 30 is past its area list).
+constexpr s16 stage3_past_the_list = 30;
+constexpr area_row_at kStage3LaterRows[] = {
+    { 5, { area_go_next_entry, stage3_past_the_list, { stage3_past_the_list, stage3_past_the_list } } },
+    { 27, { area_go_next_entry, stage3_past_the_list, { stage3_past_the_list, stage3_past_the_list } } },
+};
 // Stage 4: the large zombies (area 0), the tunnel (1) and the street (2) lead to the first
 // meeting with the giant walker (area 5), then the ride (3) and the walker's field (4), whose
-// tally ends it: past it lies nothing (area 6).
-constexpr s16 stage4_past_the_list = 6;
+// tally ends it. The VS Boss chapter in area 9 ends it as well (area 10 is past its area list).
+constexpr s16 stage4_past_the_list = 10;
 constexpr area_transition kStage4Rows[] = {
     { area_go_following, 1, { 1, 1 } },
     { area_go_following, 2, { 2, 2 } },
@@ -68,8 +75,9 @@ constexpr area_transition kStage4Rows[] = {
 // alley (area 3) on route 1, the way its hanging sign left; the street passes the burning street's
 // set pieces (area 5) and the goods depot (area 6) on its way to special enemy B (area 4); the
 // alley comes into the same square from the side, where enemy B falls on the players without its
-// show (area 7). Enemy B's tally ends the stage either way: past it lies nothing (area 8).
-constexpr s16 stage5_past_the_list = 8;
+// show (area 7). Enemy B's tally ends the stage either way, and so does the VS Boss chapter in
+// area 21: past them lies nothing (area 22).
+constexpr s16 stage5_past_the_list = 22;
 constexpr area_transition kStage5Rows[] = {
     { area_go_following, 1, { 1, 1 } },
     { area_go_by_route, 2, { 3, 3 } },
@@ -104,19 +112,24 @@ constexpr stage_rows kStageRows[event_stage_ids] = {
     { kStage0Rows, 3 }, { kStage1Rows, 3 }, { kStage2Rows, 4 }, { nullptr, 0 }, { kStage4Rows, 6 }, { kStage5Rows, 8 },
     { kStage6Rows, 8 },
 };
+// The rows of areas past a stage's first rows, by stage.
+struct later_rows {
+    const area_row_at* rows;
+    u32 count;
+};
+template <size_t n>
+constexpr later_rows rows_of(const area_row_at (&rows)[n]) { return { rows, u32(n) }; }
+constexpr later_rows kLaterRows[event_stage_ids] = {
+    { nullptr, 0 }, rows_of(kStage1LaterRows), rows_of(kStage2LaterRows), rows_of(kStage3LaterRows),
+    { nullptr, 0 }, { nullptr, 0 },            rows_of(kStage6LaterRows),
+};
 } // namespace
 
 area_transition area_transition_row(u32 stage, u32 area) {
     if (stage < event_stage_ids && area < kStageRows[stage].count) return kStageRows[stage].rows[area];
-    if (stage == 1)
-        for (const area_row_at& r : kStage1LaterRows)
-            if (r.area == area) return r.row;
-    if (stage == 2)
-        for (const area_row_at& r : kStage2LaterRows)
-            if (r.area == area) return r.row;
-    if (stage == 6)
-        for (const area_row_at& r : kStage6LaterRows)
-            if (r.area == area) return r.row;
+    if (stage < event_stage_ids)
+        for (u32 i = 0; i < kLaterRows[stage].count; ++i)
+            if (kLaterRows[stage].rows[i].area == area) return kLaterRows[stage].rows[i].row;
     return { area_go_following, s16(area + 1), { s16(area + 1), s16(area + 1) } };
 }
 

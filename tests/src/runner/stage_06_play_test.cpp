@@ -51,8 +51,9 @@ namespace {
 
 using game_runner::Runner;
 
-// Its two fights, the bloated ones and the ravine's climbers.
-constexpr u32 kZombies = 4 + 3 + wqcontent::stage06burst::kBloatedCount + wqcontent::stage06second::kClimberCount;
+// Its two fights, the bloated ones, the ravine's climbers and the straggler that comes at the
+// survivors.
+constexpr u32 kZombies = 4 + 3 + wqcontent::stage06burst::kBloatedCount + wqcontent::stage06second::kClimberCount + 1;
 constexpr u32 kFlyers = wqcontent::stage06flyers::kFlyerCount +   // the flock's area between them
                         wqcontent::stage06sky::kOnePlayerDivers;   // and the rooftops' diving groups
 

@@ -107,7 +107,8 @@ WQ_CONTENT StageFile stage04LargeFile(const StoryStage& stage, std::uint32_t pat
     std::vector<EventAssembler::Label> sectionLists;
     const EventAssembler::Label largeSetUp = a.here();
     a.nextSection();
-    sectionLists.push_back(a.sectionList({ largeSetUp, stage04LargeFight(a, stage.look, pathId) }));
+    const EventAssembler::Label largeFight = stage04LargeFight(a, stage.look, pathId);
+    sectionLists.push_back(a.sectionList(storyModeFiveEntry({ largeSetUp, largeFight }, largeFight)));
     const EventAssembler::Label tunnelSetUp = a.here();
     a.nextSection();
     sectionLists.push_back(a.sectionList({ tunnelSetUp, stage04TunnelFight(a, [&stage](EventAssembler& e) { storyLook(e, stage.look); }) }));
@@ -123,6 +124,7 @@ WQ_CONTENT StageFile stage04LargeFile(const StoryStage& stage, std::uint32_t pat
     const EventAssembler::Label routeBSetUp = a.here();   // area 5, which the street leads to (area_transitions.cpp)
     a.nextSection();
     sectionLists.push_back(a.sectionList({ routeBSetUp, stage04RouteBArea(a, [&stage](EventAssembler& e) { storySetUp(e, stage.look); }) }));
+    stage04VsChapters(a, sectionLists);
     const EventAssembler::Label areas = a.areaList(sectionLists);
     return { a.bytes(), a.addressOf(areas) };
 }

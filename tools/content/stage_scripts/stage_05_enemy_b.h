@@ -32,6 +32,7 @@ constexpr std::uint32_t kArea = 4;                 // stage 5's area list: after
 constexpr std::uint32_t kShowFlag = 22, kFightFlag = 23, kBeatenFlag = 24, kGoneFlag = 30;
 constexpr std::uint16_t kHitPoints = 100;
 constexpr std::uint32_t kShowFrames = 330;          // the show's 300 frames and the cards' fold
+constexpr std::uint32_t kViewFrom = 470;            // of path 413: the flight in runs from 420 to 598
 
 WQ_CONTENT EventAssembler::Label enemyBRecord(EventAssembler& a, std::uint8_t initialState = enemy_b_intro) {
     spawn_record r{};
@@ -54,9 +55,10 @@ WQ_CONTENT EventAssembler::Label enemyBRecord(EventAssembler& a, std::uint8_t in
 }
 
 // The square's set-up: the enemy's models and motions, the stage's street, its ground and look
-// (setUp), then the square the enemy fights in instead of the street, and the eye on its view.
+// (setUp), then the square the enemy fights in instead of the street, and the eye on its view
+// from `viewFrom`.
 template <typename SetUp>
-inline void squareSetUp(EventAssembler& a, SetUp setUp) {
+inline void squareSetUp(EventAssembler& a, SetUp setUp, std::uint32_t viewFrom = 0) {
     a.loadModelGroup(enemy_a_group);
     a.loadModelGroup(enemy_b_group);
     a.loadMotionSet(enemy_b_motion_set);
@@ -66,7 +68,7 @@ inline void squareSetUp(EventAssembler& a, SetUp setUp) {
     a.runAllLoads();
     a.scenerySwitch(scenery_stage0_enemy_b_square);
     a.groundHeight(a.floatValue(kGround));
-    cameraPath(a, kViewPath, 0, std::uint32_t(kViewFrames));
+    cameraPath(a, kViewPath, viewFrom, std::uint32_t(kViewFrames));
     a.cameraView(kFollowView);
 }
 
@@ -89,7 +91,9 @@ inline EventAssembler::Label enemyBFight(EventAssembler& a, SetUp setUp) {
     const EventAssembler::Label tally = tallyRecord(a);
     const EventAssembler::Label start = a.here();
     a.areaStart();
-    squareSetUp(a, setUp);
+    // The view is played from part-way through the enemy's flight in (which reads its frames): the
+    // square has nothing to show before it comes.
+    squareSetUp(a, setUp, kViewFrom);
     a.waitFrames(kJoinFrames);                        // passes only while someone plays
     a.spawnCompact({ boss });
     a.waitPathFrame(std::uint32_t(kFlightLast) + 2);  // the flight in is over

@@ -68,12 +68,16 @@ WQ_CONTENT EventAssembler::Label mountedBossRecord(EventAssembler& a, const Moun
     return a.spawnRecord(r, words, { { offsetof(mounted_boss_type_record, companion) / 4, giant } });
 }
 
+// The clearing's mounted boss with its giant (the story's last fight, and VS Boss's chapter 0).
+WQ_CONTENT EventAssembler::Label clearingBossRecord(EventAssembler& a) {
+    const EventAssembler::Label giant = giantRecord(a, kGiantVariant, kGiantPlace, kGiantHitPoints, kEndPath);
+    return mountedBossRecord(a, { kBossVariant, kEndPath, kFightHitPoints, kAngryHitPoints, kPhaseHitPoints }, giant);
+}
+
 // Section 1 of the area: its set-up, the entrance, the fight, the end and the tally.
 template <typename SetUp>
 inline EventAssembler::Label mountedBossFight(EventAssembler& a, SetUp setUp) {
-    const EventAssembler::Label giant = giantRecord(a, kGiantVariant, kGiantPlace, kGiantHitPoints, kEndPath);
-    const EventAssembler::Label boss =
-        mountedBossRecord(a, { kBossVariant, kEndPath, kFightHitPoints, kAngryHitPoints, kPhaseHitPoints }, giant);
+    const EventAssembler::Label boss = clearingBossRecord(a);
     const EventAssembler::Label tally = tallyRecord(a);
     const EventAssembler::Label start = a.here();
     a.areaStart();
@@ -84,7 +88,9 @@ inline EventAssembler::Label mountedBossFight(EventAssembler& a, SetUp setUp) {
     a.loadPictureGroup(mounted_boss_picture_group);   // the runs' caption, warning and countdown
     a.runAllLoads();
     setUp(a);                                         // the stage's street, its ground and look
-    cameraPath(a, kViewPath, 0, std::uint32_t(kViewFrames));
+    // The view is played from the last stretch of the boss's flight in (it reads the view's
+    // frames: in place at 830); nobody can type before it is in place.
+    cameraPath(a, kViewPath, kViewFrom, std::uint32_t(kViewFrames));
     a.cameraView(kFollowView);
     a.waitFrames(kJoinFrames);                        // passes only while someone plays
     a.spawnRecords({ boss });
