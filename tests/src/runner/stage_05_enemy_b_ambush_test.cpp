@@ -79,7 +79,11 @@ TEST(Stage5EnemyBAmbush, ItFallsOnThePlayersWithoutItsShowIsTypedDownAndTheStage
 
         ASSERT_GE(states.size(), 2u);
         EXPECT_EQ(states[0], c.first_state) << "it opens with its own move";
-        EXPECT_EQ(states[1], c.next_state);
+        // A word typed during the opening (the fight is in the players' view from its start) makes
+        // it flinch first.
+        const auto next = std::find_if(states.begin() + 1, states.end(), [](s16 s) { return s != enemy_b_flinch; });
+        ASSERT_NE(next, states.end());
+        EXPECT_EQ(*next, c.next_state);
         EXPECT_NE(std::find(states.begin(), states.end(), enemy_b_circle), states.end()) << "it circled with its word";
         EXPECT_EQ(std::count(states.begin(), states.end(), enemy_b_intro), 0) << "no show";
         EXPECT_FALSE(show_flag);

@@ -55,7 +55,10 @@ inline EventAssembler::Label ambushFight(EventAssembler& a, SetUp setUp) {
     a.spawnRecords({ van });
     a.waitFrames(kJoinFrames);                         // passes only while someone plays
     a.letterbox(kBarsLeave);                           // words count once the bars are gone
-    a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });   // and hits land only in the players' view
+    // Hits land only in the players' view; the view switch ends the square's still path, which
+    // would otherwise hold the free view off until its last frame, half a minute on.
+    a.cameraView(kFollowView);
+    a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });
     const EventAssembler::Label volley = a.label();
     const EventAssembler::Label fight = a.label();
     a.jumpByMode(100 + kStandardMode, volley);

@@ -5,9 +5,9 @@
 // hangs at the giant's side from the path's frame 445, where its rider talks while the giant
 // counts to its roar. Zombies climb out of the ravine at the players meanwhile, a pair at a
 // time, so that the talk leaves nobody idle; 840 frames after 445 the boss glides into its fight round
-// the giant, which closes in as in the clearing's fight. Beaten, the boss falls, gives the view
-// back and raises flag 0; the view goes to path 225, whose first frame ends the boss and the
-// giant's remains, and the stage goes on to the first boss passing by.
+// the giant, which closes in as in the clearing's fight. Beaten, the boss falls to the ravine's
+// floor; the view then goes to path 225, whose first frame ends the boss and the giant's remains
+// and gives the view back, flag 0 is raised, and the stage goes on to the first boss passing by.
 #pragma once
 #include "../content_linkage.h"
 
@@ -47,6 +47,7 @@ constexpr RavineZombie kClimbers[3][2] = { { { -24.0f, 62.0f }, { 26.0f, 74.0f }
                                             { { -6.0f, 78.0f }, { 32.0f, 60.0f } } };
 constexpr std::uint32_t kClimberEvery = 280;
 constexpr std::uint32_t kClimberCount = 6;
+constexpr std::uint32_t kDeathShownFrames = 300;    // its fall to the floor and the dust of its landing
 
 // A common zombie on the ravine's floor, walking at the eye.
 WQ_CONTENT EventAssembler::Label climberRecord(EventAssembler& a, const RavineZombie& z) {
@@ -98,11 +99,16 @@ inline EventAssembler::Label secondMountArea(EventAssembler& a, SetUp setUp) {
         if (i) a.waitFrames(kClimberEvery);
         a.spawnRecords(pairs[i]);
     }
-    a.waitFlag(kBeatenFlag);
+    // Its death, from the frame it leaves the count, is shown down to its landing on the ravine's
+    // floor, not through the five seconds it then lies there: the end path's first frame ends the
+    // boss and the giant's remains and gives the view back, and the script raises the flag the
+    // death would have raised.
+    a.waitEnemies(0);
+    a.waitFrames(kDeathShownFrames);
     a.cameraView(kFollowView);
     a.letterbox(kBarsCome);
     cameraPath(a, kEndPath, 0, 60);
-    // The end path's first frame ends the boss and the giant's remains.
+    a.setFlag(kBeatenFlag);
     a.waitFrames(kBarsFrames);
     a.nextSection();
     return start;
