@@ -36,16 +36,25 @@ void draw_count(s32 value, f32 x, f32 y) {
 
 void draw_clock(s32 frames, f32 y) { minigame_draw_clock(frames, 220.0f, y, hud_depth()); }
 
-// One popup: a trigger only while idle; its countdown, then a second every third frame.
+void add_timer(actor* a, s32 frames) {
+    if (a) a->timer = std::clamp(a->timer + frames, 0, timer_cap);
+}
+
+// One popup: a trigger while idle starts it; its countdown, then a second every third frame.
+// A penalty's trigger while it shows is still paid: course 2 ranks by time, and hits that came
+// close together must not cost less than hits far apart.
 void time_change(u32 which, s32 seconds, u32 trigger) {
     course_time_changes& t = g_course_time;
     minigame_popup& p = t.popups[which];
-    if (trigger && p.state == 0 && seconds > 0) {
+    const bool starts = p.state == 0;
+    if (trigger && seconds > 0 && (starts || which == course_popup_penalty)) {
         p.seconds += u32(seconds);
-        p.alpha = 1.0f;
-        p.picture = digit_picture_base + u32(seconds);
-        p.frames = popup_frames;
-        p.state = 1;
+        if (starts) {
+            p.alpha = 1.0f;
+            p.picture = digit_picture_base + u32(seconds);
+            p.frames = popup_frames;
+            p.state = 1;
+        }
         if (which == course_popup_bonus) {
             t.net_seconds += seconds;
             t.bonus_seconds += u32(seconds);
@@ -62,7 +71,7 @@ void time_change(u32 which, s32 seconds, u32 trigger) {
         if (++p.frames % 3 == 0) {
             if (p.seconds > 0) {
                 --p.seconds;
-                if (a) a->timer = std::clamp(a->timer + (which == course_popup_bonus ? -60 : 60), 0, timer_cap);
+                add_timer(a, which == course_popup_bonus ? -60 : 60);
             } else {
                 p.alpha = 0.0f;
                 p.state = 0;
@@ -88,6 +97,12 @@ void course_penalty_check(actor*) {
     const u32 damaged = g_player_damaged != 0;
     g_player_damaged = 0;
     course_time_penalty(penalty_seconds, damaged);
+}
+
+void course_penalty_settle(actor* controller) {
+    minigame_popup& p = g_course_time.popups[course_popup_penalty];
+    add_timer(controller, 60 * s32(std::min<u32>(p.seconds, timer_cap / 60)));
+    p = minigame_popup{};
 }
 
 void course_hud_draw(u32 kind, s32 a, s32, u32 flag) {

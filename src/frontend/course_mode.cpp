@@ -56,6 +56,7 @@
 #include "stage_bonus.h"
 #include "stage_play.h"
 #include "stage_services.h"
+#include "street_line.h"
 #include "task_tree.h"
 #include "text_font.h"
 #include "typing_grade.h"
@@ -200,6 +201,9 @@ void select_build(actor* a) {
 
 void end_run(actor* a) {
     course_mode_state& m = g_course_mode;
+    // Course 2's time is its result: hits it has not paid for yet still cost their seconds.
+    // Courses 0 and 1 end at their clock and rank by points.
+    if (g_area == 5) course_penalty_settle(a);
     m.final_frames = a->timer;
     m.words[0] = s32(g_round_counters[0]);
     m.words[1] = s32(g_round_counters[1]);
@@ -603,21 +607,6 @@ void course_countdown_step(task_header* task) {
 
 namespace {
 
-// Course 0 holds the enemies that carry a word at a line, short of the reach of their attacks,
-// so that the course is typing against the clock alone. The line is across our street, which
-// runs along z towards the eye at z 0 (the zombies strike from 26 units): no such enemy comes
-// nearer than z -40.
-constexpr f32 course0_line_z = -40.0f;
-constexpr u32 flags_not_held = 0x30000000;   // attacking or unranked
-
-void course0_hold_line() {
-    for (actor* t : g_target_table) {
-        if (!t || !target_is_word_actor(&t->task)) continue;
-        if ((t->word_class & word_class_word_off) || (t->flags & flags_not_held)) continue;
-        if (t->pos[2] > course0_line_z) t->pos[2] = course0_line_z;
-    }
-}
-
 // Course 1's script waits of 80 frames end at once; until ten words are counted the item bits
 // hold the word choice, and nothing more is done while they do.
 bool course1_wait_rule() {
@@ -647,7 +636,7 @@ void course_run_step(task_header* task) {
     switch (g_area) {
     case 1:
         g_typing_level = course_typing_levels[0];
-        course0_hold_line();
+        street_line_hold(street_line_short_of_reach, 0);
         course_time_bonus(3, extra_life);
         course_hud_draw(7, course_time_limits[0] - a->timer, 0, 0);
         ends = ends || a->timer >= course_time_limits[0];
@@ -674,14 +663,10 @@ void course_run_step(task_header* task) {
         const s32 defeated = course_targets_defeated(r);
         course_hud_draw(0, a->timer, 0, 0);
         course_hud_draw(4, s32(course_targets) - defeated, 0, 0);
-        if (defeated >= s32(course_targets)) {
-            // The thirteenth target decides; a hit not yet paid for costs its 5 seconds now.
-            if (g_player_damaged) a->timer = std::min(a->timer + 300, timer_cap);
-            g_player_damaged = 0;
-            ends = true;
-        } else {
-            course_penalty_check(a);
-        }
+        course_penalty_check(a);
+        // The thirteenth target decides; the seconds of hits not yet paid for, this frame's
+        // too, are paid now.
+        if (defeated >= s32(course_targets)) ends = true;
         break;
     }
     default:

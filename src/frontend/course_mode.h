@@ -68,11 +68,15 @@ extern course_time_changes g_course_time;
 void course_time_changes_clear();
 // A trigger while the popup is idle starts it with the seconds; every call animates it, and
 // once it fades moves one second every third frame into the current actor's elapsed frames
-// (a bonus takes 60 off, a penalty adds 60).
+// (a bonus takes 60 off, a penalty adds 60). A penalty's trigger while it shows adds its
+// seconds to those still to pay: every hit costs its time, however close to the one before.
 void course_time_bonus(s32 seconds, u32 trigger);
 void course_time_penalty(s32 seconds, u32 trigger);
 // A hit since the last check costs 5 seconds; otherwise only the animation.
 void course_penalty_check(actor* controller);
+// The penalty seconds not yet paid go into the controller's elapsed frames at once (the
+// run is over, and its time must hold them); the popup is idle afterwards.
+void course_penalty_settle(actor* controller);
 // The run's HUD: 0 the time so far, 4 a count left, 7 the time left (at the top, or lower
 // with flag 1) with the cues of its last seconds, 8 the misses. Nothing while the HUD is off.
 void course_hud_draw(u32 kind, s32 value_a, s32 value_b, u32 flag);

@@ -60,10 +60,12 @@ void clone_ai_state_reset();                             // the recorded players
 // stored checksums.
 void rank_tables_clear(u32 keep);
 void rank_tables_validate(u32 mode);
-// Default rows of the chapter, VS Boss, drill, course and mini-game lists (a new save's).
+// A new save's lists: default rows in the chapter, VS Boss and course lists; the drill and
+// mini-game records empty.
 void rank_lists_set_defaults();
 // On load: default rows an older save kept that today's defaults replace, where nobody has
-// entered a row (course 2's rows before they were times); the plays and history are kept.
+// entered a row (course 2's rows before they were times; the drill and mini-game records'
+// rows, which now start empty); the plays and history are kept.
 void rank_lists_renew_old_defaults();
 
 // A row of the rankings' short lists: a value and five two-byte characters with a terminator;

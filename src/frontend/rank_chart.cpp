@@ -77,7 +77,7 @@ void rank_player_chart_draw(const player_evaluation* row, u32 side, f32 alpha) {
     if (!data || !rank_chart_shape(data, model_get_size(model), *row)) return;
     if (!matrix_push(nullptr)) return;
     matrix_identity();
-    matrix_translate(side == 0 ? -2.304f : 2.376f, 0.048f, -10.0f);
+    matrix_translate(rank_chart_side_x[side == 0 ? 0 : 1], rank_chart_y, rank_chart_z);
     matrix_scale(alpha, alpha, alpha);
     model_draw_alpha(model, alpha);
     matrix_pop(1);

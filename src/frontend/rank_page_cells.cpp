@@ -139,6 +139,12 @@ void rank_cells_time(s32 frames, f32 x, f32 y, f32 alpha) {
 }
 
 void rank_cells_value(u32 kind, s32 raw, f32 x, f32 y, f32 alpha, u32 frame) {
+    // Kind 4's distance rows keep -1 - metres: the mask would keep the sign bit and the writer's
+    // flag bits would fold into the metres, so the distance is taken back before it.
+    if (kind == rank_value_centiseconds && raw < 0) {
+        draw_thousandths(-1 - raw, x, y, alpha);
+        return;
+    }
     const s32 value = s32(u32(raw) & rank_value_mask);
     switch (kind) {
     case rank_value_count_points:
@@ -149,12 +155,8 @@ void rank_cells_value(u32 kind, s32 raw, f32 x, f32 y, f32 alpha, u32 frame) {
     case rank_value_time_frames: rank_cells_time(value, x, y, alpha); break;
     case rank_value_number: rank_cells_number(value > 99999 ? 99999 : value, 5, 0, x, y, alpha); break;
     case rank_value_centiseconds:
-        if (value > 0) {
-            draw_centiseconds(value, x, y, alpha, frame);
-        } else {
-            // A score kept as 0 or less: -1 - value of a negative one, in thousandths.
-            draw_thousandths(value < 0 ? -1 - value : value, x, y, alpha);
-        }
+        if (value > 0) draw_centiseconds(value, x, y, alpha, frame);
+        else draw_thousandths(value, x, y, alpha);
         break;
     case rank_value_time_frames_h: draw_centiseconds(rank_frames_to_centiseconds(value), x, y, alpha, frame); break;
     default: break;   // a kind from nowhere shows nothing

@@ -27,6 +27,9 @@ enum : s32 {
 constexpr s32 rank_panel_name_chars = 5;
 // The labels picture's top-left on the screen: its rows are level with the panel's fields.
 constexpr f32 rank_panel_labels_x = 40.0f, rank_panel_labels_y = 100.0f;
+// The six stage rows, 26 pixels apart from this height, stand below the grades chart (rank_chart.h
+// puts it left of the middle, down to y 285 for the best grades).
+constexpr s32 rank_panel_stage_rows_y = 300;
 constexpr u32 rank_panel_chapters_shown = 6;
 
 // The flags the panel's page turns with: the frame of the row's score table (2, 1 or 0x1000)

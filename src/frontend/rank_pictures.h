@@ -14,7 +14,7 @@ enum : u16 {
     picture_rank_header0 = 105,             // 105, 106: the players' column headers
     picture_rank_header_beginner0 = 2023,   // 2023, 2024: the Beginner table's
     picture_rank_header_backing = 4076,
-    picture_rank_panel_labels = 4077,       // 512 x 256: what each figure of a player's result panel is
+    picture_rank_panel_labels = 4077,       // 512 x 512: what each figure of a player's result panel is
     picture_rank_line = 1368,               // 8 x 8 white, stretched to a segment and tinted
     picture_rank_point_few = 1371,          // a history point while the record has fewer than 9 plays
     picture_rank_point_many = 1372,
@@ -27,7 +27,7 @@ inline constexpr u16 picture_rank_group_number = 481;
 
 inline constexpr picture_def picture_rank_pictures[] = {
     { 105, 128, 64, 0 },  { 106, 128, 64, 0 },  { 2023, 128, 64, 0 }, { 2024, 128, 64, 0 },
-    { 4076, 128, 128, 0 }, { 4077, 512, 256, 0 }, { 1368, 8, 8, 0 },    { 1371, 16, 16, 0 },  { 1372, 16, 16, 0 },
+    { 4076, 128, 128, 0 }, { 4077, 512, 512, 0 }, { 1368, 8, 8, 0 },    { 1371, 16, 16, 0 },  { 1372, 16, 16, 0 },
     { 3807, 256, 512, 0 },
     { 3781, 16, 16, 0 }, { 3782, 16, 16, 0 }, { 3783, 16, 16, 0 }, { 3784, 16, 16, 0 }, { 3785, 16, 16, 0 },
     { 3786, 16, 16, 0 }, { 3787, 16, 16, 0 }, { 3788, 16, 16, 0 }, { 3789, 16, 16, 0 }, { 3790, 16, 16, 0 },

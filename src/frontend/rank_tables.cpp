@@ -193,9 +193,11 @@ rank_entry default_entry(s32 value, u32 name) {
     return e;
 }
 
-// A default value of a record row by the kind its page shows: counts and scores fall row by
-// row, times rise.
-s32 default_record_value(u32 kind, u32 row) {
+// The rows every drill and mini-game record had by default before a new save left them empty:
+// names and values on each page's scale, which most results could never beat (a count of at
+// most 999 against 5000, a drill time of 280 s against 30 s). Kept to know them in an older
+// save.
+s32 old_record_value(u32 kind, u32 row) {
     const s32 r = s32(row);
     switch (kind) {
     case 0:
@@ -211,7 +213,7 @@ s32 default_record_value(u32 kind, u32 row) {
 // shortest first, every other kind points. The default times lie past the slowest grade limit
 // (80 seconds), so that an ordinary run takes a row.
 s32 default_course_value(u32 kind, u32 row) {
-    return kind == 1 ? s32(4800 + 600 * row) : default_record_value(0, row);
+    return kind == 1 ? s32(4800 + 600 * row) : old_record_value(0, row);
 }
 
 void default_rows(rank_entry (&rows)[rank_record_rows], u32 kind, u32 first_name, s32 (*value_of)(u32 kind, u32 row)) {
@@ -228,10 +230,6 @@ void set_record_rows(u32 offset, u32 kind, u32 first_name, s32 (*value_of)(u32 k
 // from 300, which read as times (0'05.00 .. 0'02.33) no run can beat.
 s32 course2_old_default_value(u32, u32 row) { return s32(300 - 40 * row); }
 
-void set_record_defaults(u32 offset, u32 kind, u32 first_name) {
-    set_record_rows(offset, kind, first_name, default_record_value);
-}
-
 // The value kind of each mini-game ranking slot as the Mini Game page shows it: game 3's base
 // level (slot 1) and its levels (14..22) are times in frames.
 u32 minigame_slot_kind(u32 slot) {
@@ -242,6 +240,20 @@ u32 minigame_slot_kind(u32 slot) {
     case 8: return 3;
     default: return slot == 1 || slot >= 14 ? 5 : 3;
     }
+}
+
+// Drill record 13 has no page: a number, like the drills with no kind of their own.
+u32 drill_record_kind(u32 drill) { return drill < rank_drills_shown ? rank_drill_value_kinds[drill] : u32(rank_value_number); }
+
+// A record's rows replaced when they are exactly `old` (nobody entered a row since); its plays
+// and history stay. True when it was replaced.
+bool renew_rows(u32 offset, const rank_entry (&old)[rank_record_rows], const rank_entry (&now)[rank_record_rows]) {
+    rank_record r;
+    std::memcpy(&r, g_user_data + offset, sizeof r);
+    if (std::memcmp(r.rows, old, sizeof old) != 0) return false;
+    std::memcpy(r.rows, now, sizeof now);
+    std::memcpy(g_user_data + offset, &r, sizeof r);
+    return true;
 }
 
 } // namespace
@@ -260,31 +272,36 @@ void rank_lists_set_defaults() {
             const u32 at = rank_vsboss_lists_offset + (list * rank_vsboss_list_rows + row) * u32(sizeof e);
             std::memcpy(g_user_data + at, &e, sizeof e);
         }
-    // Drill record 13 has no page: a number, like the drills with no kind of their own.
-    for (u32 d = 0; d < rank_drill_record_count; ++d)
-        set_record_defaults(rank_drills_offset + d * sizeof(rank_record),
-                            d < rank_drills_shown ? rank_drill_value_kinds[d] : u32(rank_value_number), d);
     for (u32 k = 0; k < rank_course_record_count; ++k)
         set_record_rows(rank_courses_offset + k * sizeof(rank_record), rank_course_value_kinds[k], k + 3,
                         default_course_value);
-    for (u32 m = 0; m < rank_minigame_record_count; ++m)
-        set_record_defaults(rank_minigames_offset + m * sizeof(rank_record), minigame_slot_kind(m), m);
+    // The drills and mini games start with empty records, so that a new save's first result
+    // of any of them takes the first row.
+    std::memset(g_user_data + rank_drills_offset, 0, rank_drill_record_count * sizeof(rank_record));
+    std::memset(g_user_data + rank_minigames_offset, 0, rank_minigame_record_count * sizeof(rank_record));
 }
 
 void rank_lists_renew_old_defaults() {
     constexpr u32 course = 2;
-    const u32 offset = rank_courses_offset + course * sizeof(rank_record);
-    const u32 kind = rank_course_value_kinds[course];
-    const u32 first_name = course + 3;
-    rank_record r;
-    std::memcpy(&r, g_user_data + offset, sizeof r);
-    rank_entry old_rows[rank_record_rows];
-    default_rows(old_rows, kind, first_name, course2_old_default_value);
+    rank_entry old_rows[rank_record_rows], rows[rank_record_rows];
+    default_rows(old_rows, rank_course_value_kinds[course], course + 3, course2_old_default_value);
+    default_rows(rows, rank_course_value_kinds[course], course + 3, default_course_value);
     // A row a player entered, or any other change, keeps the whole list as it is.
-    if (std::memcmp(r.rows, old_rows, sizeof old_rows) != 0) return;
-    default_rows(r.rows, kind, first_name, default_course_value);
-    std::memcpy(g_user_data + offset, &r, sizeof r);
-    wqTrace("rankings: course 2 held the old default rows, which no run can beat: the course's own defaults replace them\n");
+    if (renew_rows(rank_courses_offset + course * sizeof(rank_record), old_rows, rows))
+        wqTrace("rankings: course 2 held the old default rows, which no run can beat: the course's own defaults replace them\n");
+    const rank_entry empty[rank_record_rows] = {};
+    u32 emptied = 0;
+    for (u32 d = 0; d < rank_drill_record_count; ++d) {
+        default_rows(old_rows, drill_record_kind(d), d, old_record_value);
+        emptied += renew_rows(rank_drills_offset + d * sizeof(rank_record), old_rows, empty) ? 1 : 0;
+    }
+    for (u32 m = 0; m < rank_minigame_record_count; ++m) {
+        default_rows(old_rows, minigame_slot_kind(m), m, old_record_value);
+        emptied += renew_rows(rank_minigames_offset + m * sizeof(rank_record), old_rows, empty) ? 1 : 0;
+    }
+    if (emptied)
+        wqTrace("rankings: %u drill and mini-game records held the old default rows, which most results cannot beat: they load empty\n",
+                emptied);
 }
 
 void rank_tables_clear(u32 keep) {

@@ -1,5 +1,5 @@
 // Services the mini games share with the stage code: walks over the word targets, the owner
-// table of the targets, the common two-page result screen and the stage callback slot.
+// table of the targets, the duels' two-page result screen and the stage callback slot.
 #include <cstring>
 
 #include "actor_record.h"
@@ -75,64 +75,6 @@ u32 minigame_targets_count() {
     if (n) return n;
     for (actor* a : g_target_table) n += a ? 1 : 0;
     return n;
-}
-
-namespace {
-
-// One frame of the ranking's name entry: typing (1), then the yes (2) or no (3) of the
-// confirmation; true in the frame the yes is taken.
-bool ranked_name_entry(s32& name_state) {
-    const u8 key = key_get_pressed(0);
-    if (!key) return false;
-    if (name_state == 1) {
-        if (key == key_code_enter) name_state = 3;
-        return false;
-    }
-    if (key == key_code_up) name_state = 2;
-    else if (key == key_code_down) name_state = 3;
-    else if (key == key_code_enter && name_state == 2) {
-        name_state = 0;
-        return true;
-    } else if (key == key_code_enter || key == key_code_escape) name_state = 1;
-    return false;
-}
-
-} // namespace
-
-void minigame_ranked_result_run(actor* c, f32& page, s32& name_state, const minigame_ranked_result& r) {
-    constexpr f32 page_step = 1.0f / 60.0f;
-    if (c->timer < minigame_timer_cap) ++c->timer;
-    switch (c->state) {
-    case 0:
-        r.setup();
-        c->state = 1;
-        break;
-    case 1:
-    case 3:
-    case 5: {
-        const f32 target = c->state == 1 ? 1.0f : c->state == 3 ? 2.0f : 3.0f;
-        page += page_step;
-        if (page >= target) {
-            page = target;
-            if (c->state == 5) r.save();
-            ++c->state;
-        }
-        break;
-    }
-    case 2:
-        r.page1();
-        if (g_pad_pressed & pad_leave) c->state = 3;
-        break;
-    case 4:
-        r.page2();
-        if (name_state != 0) {
-            if (ranked_name_entry(name_state) && r.named) r.named();
-        } else if (g_pad_pressed & pad_leave) {
-            c->state = 5;
-        }
-        break;
-    default: r.teardown(); break;
-    }
 }
 
 // The owner table. Our table answers -1 and ignores a store while no game has made it or for

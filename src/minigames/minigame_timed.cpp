@@ -16,6 +16,7 @@
 #include "sound_cues.h"
 #include "sprites.h"
 #include "stage_services.h"
+#include "street_line.h"
 #include "tally_screen.h"
 #include "task_tree.h"
 #include "typing_records.h"
@@ -32,24 +33,12 @@ namespace {
 constexpr u32 counter_cap = 999;
 constexpr s32 fallback_limit = 300;
 constexpr s16 game27_level = 13;
-constexpr f32 line_left = -1084.0f, line_right = -1075.7f, line_z = -2975.1f;
 constexpr u32 cue_tick = 0xa00a9, cue_time_up = 0x2000019c;
 constexpr u32 hud_flags = 5;
 constexpr u32 popup_flags = 9;
 constexpr u32 popup_frames = 60;
 
 actor* as_actor(task_header* task) { return reinterpret_cast<actor*>(task); }
-
-// Game 27 keeps its enemies on one line across the street.
-void hold_on_line() {
-    for (u32 i = 1; i < target_table_size; ++i) {
-        actor* t = g_target_table[i];
-        if (!t || !target_is_word_actor(&t->task)) continue;
-        if (!(t->flags & actor_alive) || (t->word_class & word_class_word_off) || (t->flags & 0x30000000u)) continue;
-        if (t->pos[0] < line_left) t->pos[0] = line_left, t->pos[2] = line_z;
-        else if (t->pos[0] > line_right) t->pos[0] = line_right, t->pos[2] = line_z;
-    }
-}
 
 } // namespace
 
@@ -196,7 +185,7 @@ void minigame_timed_game_step(task_header* task) {
         break;
     case 27:
         g_typing_level = game27_level;
-        hold_on_line();
+        street_line_hold(street_line_in_reach, 1);
         if (elapsed < limit) {
             minigame_time_penalty_popup(a);
             minigame_time_bonus_popup(a);

@@ -19,6 +19,9 @@ constexpr u32 cue_open_confirm = 0x536a9, cue_stored = 0x3016a9, cue_back = 0x50
 u8 typing_key(u32& state, u32& charset, u32 player) {
     const u8 key = key_get_pressed(player);
     if (key == 0) return 0;
+    // A lone romaji n is ん once the name ends or a consonant follows, as in the answers.
+    kana_input_fold_n(&g_name_input_line, key == key_code_enter ? 0 : char(key_to_ascii(key, key_get_modifiers(player))));
+    kana_input_truncate(&g_name_input_line, s32(rank_name_chars));
     if (key == key_code_enter) {
         sound_play_cue(cue_open_confirm);
         text_open_name_entry();

@@ -60,8 +60,6 @@ void stage_adv2_scene_step();    // scene 11
 // The stage tree's tasks, each made under the current task.
 struct task_header;
 void event_script_start();       // script/event_script.h
-// While a stage has no script of its own yet: a figure to type at and the way back (Esc).
-void stage_placeholder_start();
 void stage_sky_task_start();
 void stage_letterbox_task_start();
 void stage_area_task_start();

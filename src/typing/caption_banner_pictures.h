@@ -11,7 +11,12 @@
 
 inline constexpr u16 caption_banner_picture_group = 450;
 inline constexpr u16 caption_banner_plate = 2817;
-inline constexpr s16 caption_banner_plate_width = 512, caption_banner_plate_height = 64;
+inline constexpr s16 caption_banner_plate_width = 256, caption_banner_plate_height = 64;
+// The plate's rails and caps, in the middle of the picture: as wide as a caption of seven
+// characters. The lives rows stand at the plate's height (the HUD's default lowering is
+// negative), and a plate across the screen ran through their icons; five lives reach 204 pixels
+// in from either side, clear of these 192.
+inline constexpr s16 caption_banner_plate_shown = 192;
 inline constexpr std::array<picture_def, 1> caption_banner_pictures = { {
     { caption_banner_plate, caption_banner_plate_width, caption_banner_plate_height, 0 },
 } };

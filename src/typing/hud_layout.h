@@ -23,6 +23,7 @@ enum : u8 {
     hud_overlay_title,        // the tutorial lesson's title
     hud_overlay_caption,      // the tutorial part's caption
     hud_overlay_count_left,   // the tutorial drill's count of zombies to come
+    hud_overlay_item_banner,  // the name and the turning model of an item just given
     hud_overlay_slot_count,
 };
 

@@ -8,6 +8,7 @@
 #include "hud_display.h"
 #include "panel_layout.h"
 #include "player_records.h"
+#include "render_replay.h"
 #include "resource_queue.h"
 #include "stage_services.h"
 #include "text_font.h"
@@ -119,6 +120,9 @@ void target_stage_begin_scripted() {
 
 void hud_stage_run(task_header*) {
     if (!hud_scene()) return;
+    // Words and meters go over the figures and effects the rest of the frame draws: a zombie's
+    // head or a shot's flash nearer the eye must not hide what a player reads.
+    render_top_begin();
     panel_layout_and_draw();
     const bool hud_shown = (g_stage_flags & 0x18) == 0;
     hud_placement scratch{};
@@ -136,9 +140,11 @@ void hud_stage_run(task_header*) {
         if (counts_as_playing(r) && g_stage_phase == 2) hud_item_slots_draw(&scratch, p);
     }
     light_apply_scene_light0();
+    render_top_end();
 }
 
 void hud_scripted_run(task_header*) {
+    render_top_begin();
     if (g_scene_timer < scripted_panels_from) {
         g_panel_queue.count = 0;
     } else {
@@ -147,4 +153,5 @@ void hud_scripted_run(task_header*) {
     hud_placement scratch{};
     hud_combo_counter_draw(&scratch, 0);
     hud_combo_gauge_draw(&scratch, 0);
+    render_top_end();
 }

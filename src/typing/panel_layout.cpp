@@ -39,6 +39,7 @@ panel_layout_observer layout_observer = nullptr;
 struct drawn_panels {
     const word_target* targets[panel_queue_size];
     hud_placement placements[panel_queue_size];
+    u32 places[panel_queue_size];   // in the drawing order
     u32 count;
     screen_rect rects[panel_queue_size];   // where their frames lie on the screen
     u32 rect_count;
@@ -96,9 +97,15 @@ void separate(word_target& a, word_target& b) {
     if (separation_pushes(a, b)) pa[1] += (separation_range - std::fabs(d)) * push / 5;
 }
 
+// The point a panel is drawn from: half a unit farther for each panel drawn before it, so that a
+// nearer panel stays in front of a farther one.
+hud_placement placed(const word_target& t, u32 place) {
+    return { t.panel_position[0], t.panel_position[1], t.panel_position[2] - 0.5f * f32(place),
+             t.one, t.panel_alpha, t.distance_factor, 1.0f, 1.0f };
+}
+
 void draw_one(word_target& t, u32 place) {
-    hud_placement p = { t.panel_position[0], t.panel_position[1], t.panel_position[2] - 0.5f * f32(place),
-                        t.one, t.panel_alpha, t.distance_factor, 1.0f, 1.0f };
+    hud_placement p = placed(t, place);
     ++t.draw_count;
     render_set_immediate(1);
     render_override_depth_func(2);
@@ -125,51 +132,56 @@ void draw_one(word_target& t, u32 place) {
     render_set_immediate(0);
 }
 
-// The placement the frame drawer starts from, clamped as it clamps it.
-hud_placement drawn_placement(const word_target& t) {
-    hud_placement p = { t.panel_position[0], t.panel_position[1], t.panel_position[2], t.one, t.panel_alpha,
-                        t.distance_factor, 1.0f, 1.0f };
+// The placement the frame drawer starts from, clamped as it clamps it. The place lowers the
+// panel's depth, and with it where a panel off the middle lands on the screen: the layout keeps
+// panels apart where they are drawn.
+hud_placement drawn_placement(const word_target& t, u32 place) {
+    hud_placement p = placed(t, place);
     hud_panel_clamp_to_screen(&p, t.panel_width);
     return p;
 }
 
+u32 rect_at(const word_target& t, u32 place, screen_rect* out);
+
 // Moves a panel `pixels` down the screen (up when negative) through its view-space point, undoing
 // the near plane's clip so that the drawer's clamp lands where the move meant.
-void move_on_screen(word_target& t, f32 pixels) {
-    const hud_placement p = drawn_placement(t);
+void move_on_screen(word_target& t, u32 place, f32 pixels) {
+    const hud_placement p = drawn_placement(t, place);
     const f32 F = g_focal_scale;
-    if (p.z >= 0 || F == 0 || t.panel_position[2] == 0) return;
+    const f32 z = t.panel_position[2] - 0.5f * f32(place);
+    if (p.z >= 0 || F == 0 || z == 0) return;
     const f32 y = p.y + pixels * p.z / F;
-    t.panel_position[1] = y * t.panel_position[2] / p.z;
+    t.panel_position[1] = y * z / p.z;
 }
 
 // Moves a panel `pixels` right on the screen (left when negative), as move_on_screen moves it down.
-void move_across_screen(word_target& t, f32 pixels) {
-    const hud_placement p = drawn_placement(t);
+void move_across_screen(word_target& t, u32 place, f32 pixels) {
+    const hud_placement p = drawn_placement(t, place);
     const f32 F = g_focal_scale;
-    if (p.z >= 0 || F == 0 || t.panel_position[2] == 0) return;
+    const f32 z = t.panel_position[2] - 0.5f * f32(place);
+    if (p.z >= 0 || F == 0 || z == 0) return;
     const f32 x = p.x - pixels * p.z / F;
-    t.panel_position[0] = x * t.panel_position[2] / p.z;
+    t.panel_position[0] = x * z / p.z;
 }
 
 // A word is never hidden by the HUD: a panel that meets an element moves off it vertically, up
 // from the elements in the lower half of the screen and down from those in the upper half.
 // The sideways place, which ties the word to its enemy, stays; but a figure standing at a side
 // of the screen reaches from top to bottom, and a word steps sideways off it, towards the middle.
-void keep_clear_of_hud(word_target& t, const hud_rect_list& hud) {
+void keep_clear_of_hud(word_target& t, u32 place, const hud_rect_list& hud) {
     for (u32 pass = 0; pass < 2; ++pass) {
         bool moved = false;
         for (u32 i = 0; i < hud.count; ++i) {
             screen_rect r;
-            if (!panel_screen_rect(&t, &r)) return;
+            if (!rect_at(t, place, &r)) return;
             const screen_rect& h = hud.rects[i].rect;
             if (!screen_rects_meet(r, h)) continue;
             if (hud.rects[i].element == hud_element_figure) {
                 const bool on_left = h.left + h.right < 640;
-                move_across_screen(t, on_left ? h.right + hud_clearance - r.left : h.left - hud_clearance - r.right);
+                move_across_screen(t, place, on_left ? h.right + hud_clearance - r.left : h.left - hud_clearance - r.right);
             } else {
                 const bool below_centre = h.top + h.bottom > 480;
-                move_on_screen(t, below_centre ? h.top - hud_clearance - r.bottom : h.bottom + hud_clearance - r.top);
+                move_on_screen(t, place, below_centre ? h.top - hud_clearance - r.bottom : h.bottom + hud_clearance - r.top);
             }
             moved = true;
         }
@@ -184,10 +196,10 @@ void keep_clear_of_hud(word_target& t, const hud_rect_list& hud) {
 // the screen's clamp holds the panel back the place is not free. The places straight up or down
 // come first, which keep the word over its enemy; only when the column is full does the panel
 // step sideways as well. With no free place it stays where it was.
-void keep_clear_of_panels(word_target& t, u32 placed, const hud_rect_list& hud) {
+void keep_clear_of_panels(word_target& t, u32 place, const hud_rect_list& hud) {
     if (t.flags & (panel_flag_alternate | panel_flag_fixed)) return;
     const screen_rect* others = last_drawn.rects;
-    const u32 count = placed < last_drawn.rect_count ? placed : last_drawn.rect_count;
+    const u32 count = last_drawn.rect_count;
     auto free_at = [&](const screen_rect& m) {
         for (u32 j = 0; j < count; ++j)
             if (screen_rects_meet(m, others[j])) return false;
@@ -196,7 +208,7 @@ void keep_clear_of_panels(word_target& t, u32 placed, const hud_rect_list& hud) 
         return true;
     };
     screen_rect r;
-    if (!panel_screen_rect(&t, &r)) return;
+    if (!rect_at(t, place, &r)) return;
     bool crowded = false;
     for (u32 j = 0; j < count && !crowded; ++j) crowded = screen_rects_meet(r, others[j]);
     if (!crowded) return;
@@ -221,10 +233,10 @@ void keep_clear_of_panels(word_target& t, u32 placed, const hud_rect_list& hud) 
     auto try_at = [&](f32 dx, f32 dy) {
         t.panel_position[0] = old_x;
         t.panel_position[1] = old_y;
-        if (dx != 0) move_across_screen(t, dx);
-        if (dy != 0) move_on_screen(t, dy);
+        if (dx != 0) move_across_screen(t, place, dx);
+        if (dy != 0) move_on_screen(t, place, dy);
         screen_rect m;
-        return panel_screen_rect(&t, &m) && std::fabs(m.left - (r.left + dx)) < 1 && std::fabs(m.top - (r.top + dy)) < 1 &&
+        return rect_at(t, place, &m) && std::fabs(m.left - (r.left + dx)) < 1 && std::fabs(m.top - (r.top + dy)) < 1 &&
                free_at(m);
     };
     for (u32 k = 1; k < n; ++k)
@@ -239,17 +251,13 @@ void keep_clear_of_panels(word_target& t, u32 placed, const hud_rect_list& hud) 
     t.panel_position[0] = old_x;
     t.panel_position[1] = old_y;
     if (best >= 0) {
-        move_across_screen(t, best_dx);
-        move_on_screen(t, best_dy);
+        move_across_screen(t, place, best_dx);
+        move_on_screen(t, place, best_dy);
     }
 }
 
-} // namespace
-
-u32 panel_screen_rect(const word_target* target, screen_rect* out) {
-    if (!target || !out) return 0;
-    const word_target& t = *target;
-    const hud_placement p = drawn_placement(t);
+u32 rect_at(const word_target& t, u32 place, screen_rect* out) {
+    const hud_placement p = drawn_placement(t, place);
     const f32 F = g_focal_scale;
     if (p.z >= 0 || F == 0) return 0;
     const f32 w = f32(t.panel_width);
@@ -265,6 +273,17 @@ u32 panel_screen_rect(const word_target* target, screen_rect* out) {
     auto sy = [&](f32 y) { return 240 + F * y / p.z; };
     *out = { sx(p.x - half), sy(p.y + top * s), sx(p.x + half), sy(p.y - bottom * s) };
     return 1;
+}
+
+} // namespace
+
+u32 panel_screen_rect(const word_target* target, screen_rect* out) {
+    if (!target || !out) return 0;
+    // A panel of the last layout at its place there; any other as the first.
+    u32 place = 0;
+    for (u32 i = 0; i < last_drawn.count; ++i)
+        if (last_drawn.targets[i] == target) place = last_drawn.places[i];
+    return rect_at(*target, place, out);
 }
 
 u32 panel_drawn_placement(const word_target* target, hud_placement* out) {
@@ -329,12 +348,13 @@ void panel_layout_and_draw() {
     hud_rect_list hud;
     hud_rects_collect(&hud);
     for (u32 i = 0; i < n; ++i) {
-        keep_clear_of_hud(*q[i], hud);
-        keep_clear_of_panels(*q[i], last_drawn.count, hud);
+        keep_clear_of_hud(*q[i], i, hud);
+        keep_clear_of_panels(*q[i], i, hud);
         last_drawn.targets[last_drawn.count] = q[i];
-        last_drawn.placements[last_drawn.count++] = drawn_placement(*q[i]);
+        last_drawn.places[last_drawn.count] = i;
+        last_drawn.placements[last_drawn.count++] = drawn_placement(*q[i], i);
         screen_rect r;
-        if (panel_screen_rect(q[i], &r)) {
+        if (rect_at(*q[i], i, &r)) {
             last_drawn.rects[last_drawn.rect_count++] = r;
             if (layout_observer) layout_observer(*q[i], r);
         }

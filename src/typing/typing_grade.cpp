@@ -7,6 +7,8 @@
 #include "frontend_services.h"
 #include "framework_services.h"
 #include "game_state.h"
+#include "hud_layout.h"
+#include "hud_stage_intro.h"
 #include "stage_services.h"
 #include "panel_frame.h"
 #include "typing_score.h"
@@ -227,9 +229,32 @@ void lock_flash_update(task_header* task) {
 
 const task_update_fn grade_kind_table[grade_kind_count] = { lock_flash_update, nullptr, nullptr, grade_word_update, nullptr };
 
+// Where an item's banner lies: its name picture (64 x 32, centred) and the square its turning
+// model sweeps, the model at the row's offsets left of and below the picture's centre line.
+constexpr f32 banner_model_reach = 48.0f;
+screen_rect banner_rect(const banner_row& row, f32 x, f32 y) {
+    screen_rect r = screen_rect_centred(x + 320, y + 400, 64, 32);
+    if (row.model) {
+        const f32 mx = 320 - (row.x_offset + x), my = 240 + (row.y_offset + y);
+        r = screen_rect_union(r, { mx - banner_model_reach, my - banner_model_reach, mx + banner_model_reach, my + banner_model_reach });
+    }
+    return r;
+}
+
+// How far up the banner stands: in VS Boss the fight's clock lies at the foot of the screen where
+// the banner would, so the banner rises just clear of it.
+f32 banner_lift(const banner_row& row, f32 y) {
+    screen_rect clock;
+    if (!vs_clock_rect(&clock)) return 0.0f;
+    const f32 overlap = banner_rect(row, 0, y).bottom - clock.top;
+    return overlap > 0 ? overlap + 2.0f : 0.0f;
+}
+
 void banner_draw(const hud_banner_task& b) {
     const banner_row& row = hud_banner_table[b.kind];
-    const f32 x = 0, y = f32(b.y);
+    const f32 x = 0, y = f32(b.y) - banner_lift(row, f32(b.y));
+    // An item's banner shows over the street, in the middle of a fight: words step off it.
+    if (row.picture || row.model) hud_overlay_set(banner_rect(row, x, y), hud_overlay_item_banner);
     if (row.model && g_focal_scale != 0) {
         const f32 s = row.scale * 0.03f;
         render_set_model_layer(15);

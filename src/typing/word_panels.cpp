@@ -519,7 +519,7 @@ void target_draw_shared_panel(hud_placement* placement, word_target* target, u32
 
 screen_rect caption_banner_rect(s32 offset, u32 chars) {
     const screen_rect plate =
-        screen_rect_centred(banner_plate_x, banner_plate_y, caption_banner_plate_width, caption_banner_plate_height);
+        screen_rect_centred(banner_plate_x, banner_plate_y, caption_banner_plate_shown, caption_banner_plate_height);
     if (g_focal_scale == 0) return plate;
     // The row's glyphs at its depth, as panel_caption_glyphs_draw spaces them about its centre.
     const f32 glyph = 1.6f * banner_row_scale * g_focal_scale / -banner_row_depth;

@@ -11,7 +11,11 @@
 //    boulders and dead trees well outside the route and the eye;
 //  - special enemy B's square (story stage 5, stage_05_enemy_b.h): paving ringed by dark
 //    buildings with lit windows, open well beyond the circle the enemy flies round the eye,
-//    and a street leaving it ahead, down which the enemy flies in and over which it falls.
+//    and a street leaving it ahead, down which the enemy flies in and over which it falls;
+//  - the orb boss's heights (story stage 3, stage_03_orb_boss.h): a mesa of pale rock whose
+//    top is the ground under the fight, its west face dropping into a chasm with a dark floor
+//    far below, a far ridge across it, a stone arch over the chasm under which the boss's
+//    scenery form hangs, and the ledge at the face's foot where the hoppers fight.
 // Written by scenery_pack.h; the arena's numbers come from the two areas' path headers.
 #pragma once
 #include "content_linkage.h"
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "stage_scripts/stage_02_chain_paths.h"
+#include "stage_scripts/stage_03_orb_boss_paths.h"
 #include "stage_scripts/stage_04_boss19_paths.h"
 #include "stage_scripts/stage_05_enemy_b_paths.h"
 
@@ -190,6 +195,36 @@ WQ_CONTENT std::vector<ArenaBox> enemyBSquare() {
         arenaBuilding(boxes, lx0, kStreetEndZ, lx0 + d, cz - o - d, 120.0f, inward, g, 0.85f);
     }
     arenaBuilding(boxes, cx - w - d, kStreetEndZ - d, cx + w + d, kStreetEndZ, 140.0f, ArenaFace::plus_z, g, 1.0f);
+    return boxes;
+}
+
+// The orb boss's heights. Nothing stands within the fight's reach: the mesa's rim stones lie
+// south and east of the eye, beyond the boss's waypoints and routes (x 960..1150, z -9680..
+// -9870); the arch's underside is well above the scenery form's top, and the ledge runs from
+// under the ledge eye to past where the hoppers land.
+WQ_CONTENT std::vector<ArenaBox> orbBossHeights() {
+    const float g = kOrbGround, e = kOrbEdgeX, l = kOrbLedgeGround, floor = 2280.0f;
+    std::vector<ArenaBox> boxes = {
+        { { e, floor, -10600 }, { e + 1100, g, -9000 }, 0.52f, 0.5f, 0.46f },              // the mesa
+        { { e - 900, floor - 20, -10600 }, { e, floor, -9000 }, 0.12f, 0.11f, 0.13f },     // the chasm's floor
+        { { e - 900, floor, -10600 }, { e - 300, g + 25, -9000 }, 0.38f, 0.36f, 0.34f },  // the far ridge
+        { { e - 180, l - 30, -9760 }, { e, l, -9380 }, 0.46f, 0.43f, 0.4f },               // the ledge
+        { { e - 300, kOrbSceneryY + 55, kOrbHangZ - 18 }, { e, kOrbSceneryY + 75, kOrbHangZ + 18 }, 0.42f, 0.4f, 0.38f },   // the arch
+    };
+    // Bands of strata along the face, that show the intro's camera climbing it.
+    for (float y = l + 40; y < g - 20; y += 45) boxes.push_back({ { e - 1.5f, y, -10600 }, { e, y + 8, -9000 }, 0.4f, 0.38f, 0.35f });
+    // Standing stones on the mesa's rim, south of the eye and east of the routes; cracks across
+    // its top that show the boss's flight over it.
+    for (int k = 0; k < 9; ++k) {
+        const float x = 1240.0f + 55.0f * float(k % 3) + 9.0f * float(k), z = -9420.0f - 70.0f * float(k);
+        const float h = 12.0f + 7.0f * float((k * 5) % 4);
+        boxes.push_back({ { x - 4, g, z - 4 }, { x + 4, g + h, z + 4 }, 0.44f, 0.42f, 0.4f });
+    }
+    for (int k = 0; k < 8; ++k) {
+        const float z = -9600.0f - 60.0f * float(k), w = 50.0f + 20.0f * float(k % 3);
+        const float x = 1000.0f + 35.0f * float((k * 3) % 5);
+        boxes.push_back({ { x - w, g, z - 1.2f }, { x + w, g + 0.1f, z + 1.2f }, 0.36f, 0.34f, 0.31f });
+    }
     return boxes;
 }
 

@@ -1,6 +1,6 @@
 // The caption banner's plate (src/typing/caption_banner_pictures.h), drawn for the data pack:
 // two amber rails with end caps on a violet edge, its middle left clear for the caption row that
-// slides in over it.
+// slides in over it; the picture's sides are clear.
 #pragma once
 #include "content_linkage.h"
 
@@ -15,13 +15,14 @@ inline const std::uint16_t kCaptionBannerEdge = argb1555(60, 30, 84);
 // Draws picture `p` when it is the plate and returns true.
 WQ_CONTENT bool drawCaptionBannerPicture(PictureCanvas& c, const picture_def& p) {
     if (p.id != caption_banner_plate) return false;
-    const int w = c.width(), h = c.height();
+    const int h = c.height();
+    const int x0 = (c.width() - caption_banner_plate_shown) / 2, x1 = x0 + caption_banner_plate_shown;
     const int rail = 5, cap = 14;
     for (int y : { 2, h - 2 - rail }) {
-        c.fill(cap, y - 1, w - cap, y + rail + 1, kCaptionBannerEdge);
-        c.fill(cap + 1, y, w - cap - 1, y + rail, kCaptionBannerInk);
+        c.fill(x0 + cap, y - 1, x1 - cap, y + rail + 1, kCaptionBannerEdge);
+        c.fill(x0 + cap + 1, y, x1 - cap - 1, y + rail, kCaptionBannerInk);
     }
-    for (int x : { 2, w - 2 - cap }) {
+    for (int x : { x0 + 2, x1 - 2 - cap }) {
         c.fill(x, 1, x + cap, h - 1, kCaptionBannerEdge);
         c.fill(x + 3, 4, x + cap - 3, h - 4, kCaptionBannerInk);
     }

@@ -428,23 +428,23 @@ WQ_CONTENT std::map<std::uint16_t, EnemyAFrameFn> enemyAMotionMakers() {
     // Gaits and walks, forward.
     m[21] = enemyAStride(90, 0.22f, 0.07, 0.02);
     m[22] = enemyAStride(110, 0.20f, 0.07, 0.0);
-    m[25] = enemyAStride(110, 0.20f, 0.06, 0.0);
-    m[26] = enemyAStride(100, 0.26f, 0.08, 0.03);
-    m[27] = enemyAStride(60, 0.40f, 0.10, 0.06);
-    m[28] = enemyAStride(80, 0.32f, 0.09, 0.04);
-    m[44] = enemyAStride(90, 0.30f, 0.08, 0.0);
+    m[25] = enemyAStride(110, 0.5f, 0.06, 0.0);
+    m[26] = enemyAStride(100, 0.36f, 0.08, 0.03);
+    m[27] = enemyAStride(60, 0.46f, 0.10, 0.06);
+    m[28] = enemyAStride(80, 0.55f, 0.09, 0.04);
+    m[44] = enemyAStride(90, 0.8f, 0.10, 0.0);   // wading off to a side after the dive, quickly
     m[45] = enemyAStride(130, 0.18f, 0.08, 0.05);
     m[52] = enemyAStride(120, 0.20f, 0.07, 0.02);
     // Backing off and staggering back.
-    m[55] = enemyAStride(60, -0.34f, 0.07, -0.02);
+    m[55] = enemyAStride(60, -0.8f, 0.09, -0.02);
     m[56] = enemyAStride(60, -0.26f, 0.06, -0.02);
     m[60] = enemyAStride(60, -0.22f, 0.09, -0.05);
     m[54] = enemyAKeyed({ { 0, stand }, { 30, [] { EnemyAPose p; p.turn = 0.04; p.thigh_a = 0.06; return p; }() },
                           { 60, stand } });
 
     // The roar, the rise and the appearances.
-    m[31] = enemyAKeyed({ { 0, stand }, { 15, enemyACrouch(2.0f) }, { 30, enemyARoaring() }, { 70, enemyARoaring() },
-                          { 90, stand } });
+    m[31] = enemyAKeyed({ { 0, stand }, { 4, enemyACrouch(2.0f) }, { 8, enemyARoaring() }, { 20, enemyARoaring() },
+                          { 24, stand } });
     m[40] = enemyAKeyed({ { 0, low }, { 45, stand }, { 60, enemyARoaring() }, { 85, enemyARoaring() }, { 100, stand } });
     EnemyAPose falling = enemyAAt(stand, enemy_a_hip_height + 40.0f, 0.0f);
     falling.thigh_a = 0.12, falling.thigh_b = 0.05, falling.shin_a = falling.shin_b = -0.14;
@@ -488,8 +488,8 @@ WQ_CONTENT std::map<std::uint16_t, EnemyAFrameFn> enemyAMotionMakers() {
     // The dive: crouched by 10, then a spring backward into the water.
     EnemyAPose arch = stand;
     arch.tilt = 0.2, arch.arm_r = arch.arm_l = 0.4, arch.y = enemy_a_hip_height + 12.0f, arch.z = 14.0f;
-    m[38] = enemyAKeyed({ { 0, stand }, { 10, enemyACrouch(6.0f) }, { 35, arch },
-                          { 60, [&] { EnemyAPose p = arch; p.tilt = 0.35; p.y = -22.0f; p.z = 28.0f; return p; }() } });
+    m[38] = enemyAKeyed({ { 0, stand }, { 10, enemyACrouch(6.0f) }, { 25, arch },
+                          { 40, [&] { EnemyAPose p = arch; p.tilt = 0.35; p.y = -22.0f; p.z = 28.0f; return p; }() } });
 
     // Knocked down and up again: thrown onto the back by 30; sitting up (42); to a crouch
     // (48); up and shaking the head (39).
@@ -497,11 +497,11 @@ WQ_CONTENT std::map<std::uint16_t, EnemyAFrameFn> enemyAMotionMakers() {
                           { 30, enemyALyingBack(4.0f) }, { 40, enemyALyingBack(4.0f) } });
     EnemyAPose sitting = enemyALyingBack(8.0f);
     sitting.tilt = 0.07, sitting.thigh_a = sitting.thigh_b = 0.22, sitting.lean = -0.06;
-    m[42] = enemyAKeyed({ { 0, enemyALyingBack(4.0f) }, { 40, sitting }, { 60, sitting } });
-    m[48] = enemyAKeyed({ { 0, sitting }, { 35, enemyACrouch(8.0f) }, { 60, enemyACrouch(6.0f) } });
+    m[42] = enemyAKeyed({ { 0, enemyALyingBack(4.0f) }, { 22, sitting }, { 30, sitting } });
+    m[48] = enemyAKeyed({ { 0, sitting }, { 20, enemyACrouch(8.0f) }, { 30, enemyACrouch(6.0f) } });
     EnemyAPose shake = stand;
     shake.head = -0.03, shake.turn = 0.02;
-    m[39] = enemyAKeyed({ { 0, enemyACrouch(6.0f) }, { 32, enemyACrouch(3.0f) }, { 55, shake }, { 70, stand }, { 80, stand } });
+    m[39] = enemyAKeyed({ { 0, enemyACrouch(6.0f) }, { 24, enemyACrouch(3.0f) }, { 42, shake }, { 56, stand }, { 64, stand } });
 
     // The collapse: staggering, then falling back off the edge, the chest sinking far below
     // the feet; and floating on the back.

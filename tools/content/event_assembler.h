@@ -50,6 +50,10 @@ public:
         bind(l);
         return l;
     }
+    // A section list's entry that names no script: a mode that enters an area at a later section
+    // leaves the numbers before it empty, and the game goes on to the next area from the section
+    // before an empty one, as from an area's last.
+    static Label noSection() { return Label{ kNoSection }; }
     // The address a bound label has in the finished file (after finish()).
     std::uint32_t addressOf(Label l) const {
         check(l);
@@ -345,6 +349,7 @@ private:
         Label label;
     };
     static constexpr std::uint32_t kPoolFlag = 0x80000000u;   // a bound place in the pool
+    static constexpr std::uint32_t kNoSection = ~1u;           // noSection(): a 0 in the list
 
     void check(Label l) const {
         if (l.id >= bound_.size()) throw std::logic_error("event assembler: a label of another assembler");
@@ -370,8 +375,10 @@ private:
         Label l = label();
         bound_[l.id] = kPoolFlag | std::uint32_t(pool_.size());
         for (Label e : entries) {
-            check(e);
-            poolFixups_.push_back({ pool_.size(), e });
+            if (e.id != kNoSection) {
+                check(e);
+                poolFixups_.push_back({ pool_.size(), e });
+            }
             pool_.push_back(0);
         }
         pool_.push_back(event_list_end);

@@ -15,7 +15,7 @@ constexpr float kLakeBackZ = -1945.0f;           // the back edge: water beyond 
 constexpr float kLakeFrontZ = -1790.0f;          // the side edges run from here to the back
 constexpr float kLakeHalfWidth = 80.0f;          // the side edges at kLakeX -+ this
 constexpr float kLakeEnemyZ = -1900.0f;          // where the enemy drops in, facing the camera
-constexpr float kLakeEyeZ = -1760.0f;            // the camera's eye in the fight
+constexpr float kLakeEyeZ = -1773.0f;            // the camera's eye in the fight: within a leap of the enemy's place
 constexpr float kLakeEyeHeight = 50.0f;          // above the bank
 constexpr float kLakeDefeat[3] = { -1338.2f, -23.0f, -1931.1f };
 

@@ -17,7 +17,7 @@ constexpr float kMarshBackZ = -2130.0f;          // the back edge, within the de
 constexpr float kMarshFrontZ = -1975.0f;         // the side edges run from here to the back
 constexpr float kMarshHalfWidth = 80.0f;         // the side edges at kMarshX -+ this; water beyond
 constexpr float kMarshEnemyZ = -2085.0f;         // where the enemy comes out of the water
-constexpr float kMarshEyeZ = -1945.0f;           // the camera's eye in the fight
+constexpr float kMarshEyeZ = -1958.0f;           // the camera's eye in the fight: within a leap of the enemy's place
 constexpr float kMarshEyeHeight = 50.0f;         // above the spit
 constexpr float kMarshDefeat[3] = { 227.3f, 23.0f, -2121.9f };
 

@@ -107,7 +107,7 @@ WQ_CONTENT LayoutInput rankPanel() {
     p[rank_panel_rank_mark] = rankFieldPart(218, 110);
     for (int i = 0; i < rank_panel_name_chars; ++i) p[rank_panel_name + i] = rankFieldPart(250 + 16 * i, 110);
     rankSummaryParts(p, rank_panel_summary, 200, 140);
-    rankChapterParts(p, rank_panel_chapters, rank_panel_chapter_marks, 200, 210);
+    rankChapterParts(p, rank_panel_chapters, rank_panel_chapter_marks, 200, rank_panel_stage_rows_y);
     return { p, { kLayoutPlainStyle } };
 }
 

@@ -105,7 +105,7 @@ WQ_CONTENT void drawRankSheet(PictureCanvas& c, PictureFont font) {
 
 // The labels of a player's result panel, drawn at (rank_panel_labels_x, y) under its fields
 // (rank_layout_content.h): the name row, the five grade letters with a word over each, the
-// class and score row, and the six stages' rows.
+// class and score row, and the six stages' rows below the chart.
 WQ_CONTENT void drawRankPanelLabels(PictureCanvas& c, PictureFont font) {
     const int ox = int(rank_panel_labels_x), oy = int(rank_panel_labels_y);
     struct Row {
@@ -113,16 +113,17 @@ WQ_CONTENT void drawRankPanelLabels(PictureCanvas& c, PictureFont font) {
         const char* sjis;
         const char* latin;
     };
+    constexpr int s = rank_panel_stage_rows_y, step = 26;
     const Row rows[] = {
-        { 110, "\x82\xc8\x82\xdc\x82\xa6", "NAME" },                      // なまえ
-        { 140, "\x82\xd0\x82\xe5\x82\xa4\x82\xa9", "GRADES" },              // ひょうか
-        { 168, "\x83\x4e\x83\x89\x83\x58", "CLASS" },                      // クラス
-        { 210, "\x83\x58\x83\x65\x81\x5b\x83\x57\x82\x4f", "STAGE 0" },   // ステージ０
-        { 236, "\x83\x58\x83\x65\x81\x5b\x83\x57\x82\x50", "STAGE 1" },
-        { 262, "\x83\x58\x83\x65\x81\x5b\x83\x57\x82\x51", "STAGE 2" },
-        { 288, "\x83\x58\x83\x65\x81\x5b\x83\x57\x82\x52", "STAGE 3" },
-        { 314, "\x83\x58\x83\x65\x81\x5b\x83\x57\x82\x53", "STAGE 4" },
-        { 340, "\x83\x58\x83\x65\x81\x5b\x83\x57\x82\x54", "STAGE 5" },
+        { 110, "\x82\xc8\x82\xdc\x82\xa6", "NAME" },                           // なまえ
+        { 140, "\x82\xd0\x82\xe5\x82\xa4\x82\xa9", "GRADES" },                   // ひょうか
+        { 168, "\x83\x4e\x83\x89\x83\x58", "CLASS" },                           // クラス
+        { s, "\x83\x58\x83\x65\x81\x5b\x83\x57\x82\x4f", "STAGE 0" },          // ステージ０
+        { s + step, "\x83\x58\x83\x65\x81\x5b\x83\x57\x82\x50", "STAGE 1" },
+        { s + 2 * step, "\x83\x58\x83\x65\x81\x5b\x83\x57\x82\x51", "STAGE 2" },
+        { s + 3 * step, "\x83\x58\x83\x65\x81\x5b\x83\x57\x82\x52", "STAGE 3" },
+        { s + 4 * step, "\x83\x58\x83\x65\x81\x5b\x83\x57\x82\x53", "STAGE 4" },
+        { s + 5 * step, "\x83\x58\x83\x65\x81\x5b\x83\x57\x82\x54", "STAGE 5" },
     };
     for (const Row& r : rows) {
         const int y = r.y - oy - 4;   // the glyphs' middle level with the 16-pixel field's

@@ -201,6 +201,7 @@ WQ_CONTENT ModelPlan sceneryStage0Model(std::int32_t model) {
     case scenery_model_chain_lake_water: return sceneryArena(chainLakeSurface(), kPassTranslucentWord2, 0.75f);
     case scenery_model_chain_field: return sceneryArena(chainField());
     case scenery_model_enemy_b_square: return sceneryArena(enemyBSquare());
+    case scenery_model_orb_boss_heights: return sceneryArena(orbBossHeights());
     default: return sceneryPillars();
     }
 }

@@ -35,6 +35,7 @@ inline constexpr TitleCardText kTitleCardTexts[title_card_stage_count] = {
     { "\x91\xe6\x8e\x6c\x96\xe9", "\x8c\xc3\x8f\xe9", "CASTLE" },                   // 第四夜 古城
     { "\x91\xe6\x8c\xdc\x96\xe9", "\x8d\xbb\x94\x99", "DESERT" },                   // 第五夜 砂漠
     { "\x91\xe6\x98\x5a\x96\xe9", "\x96\xe9\x96\xbe\x82\xaf", "DAWN" },             // 第六夜 夜明け
+    { "\x8d\xc5\x8f\x49\x8f\xcd", "\x92\xa9\x82\xcc\x8a\x58", "MORNING" },        // 最終章 朝の街
 };
 
 inline const std::uint16_t kTitleGold = argb1555(255, 216, 64);
@@ -166,7 +167,8 @@ WQ_CONTENT PictureCanvas titleCardPiece(u32 stage, u32 piece, PictureFont font) 
         const int word_top = font ? top + text_height + 8 : (h - 7 * 3) / 2;
         titleWord(c, word_top, t.word, 3, look == TitleLook::flash ? kPictureInk : kTitleGold);
     }
-    if (upper && !font && look != TitleLook::glow) titleWord(c, (h - 7 * 3) / 2, "NIGHT " + std::to_string(stage + 1), 3, kTitleGold);
+    if (upper && !font && look != TitleLook::glow)
+        titleWord(c, (h - 7 * 3) / 2, stage + 1 < title_card_stage_count ? "NIGHT " + std::to_string(stage + 1) : "LAST", 3, kTitleGold);
     return c;
 }
 

@@ -45,6 +45,8 @@ inline constexpr TutorialText kTutorialTexts[] = {
     { 3635, "MORE LETTERS" }, { 3636, "MORE LETTERS  ALL" }, { 3637, "MORE LETTERS  UNDEAD" }, { 3638, "MARKS" },
     { 3639, "MARKS  ALL" }, { 3640, "MARKS  UNDEAD" }, { 3641, "ENTER" },
     { 3681, "RESULTS" }, { 3682, "YOUR GRADES" }, { 3686, "LATE KEYS AGAIN" }, { 3687, "ON TO THE NEXT PART" },
+    { 3683, "YOUR LATE KEYS" }, { 3567, "THE UNDEAD CARRY KEYS" }, { 3568, "TYPE ONE TO STOP IT" },
+    { 3920, "LOOK AT THE SCREEN" }, { 3922, "TYPE THE LIT KEY" }, { 3924, "ENTER TO GO ON" },
     { 3750, "NOT YET" }, { 3926, "PASSED" },
     { 3688, "TYPE AT THE UNDEAD" }, { 3692, "AGAIN" }, { 3694, "SHOW ME AGAIN" }, { 3696, "NEXT" }, { 3707, "AND NOW" },
     { 3708, "FREE PRACTICE" }, { 3716, "TEXT LEVEL" }, { 3718, "NUMBERS" }, { 3720, "MARKS" }, { 3722, "HOW MANY" },

@@ -34,6 +34,10 @@ inline constexpr auto boss19_model_ids = boss19_make_model_ids();
 inline constexpr u32 boss19_group = 283;
 inline constexpr const char* boss19_pack_name = "polboss19.bin";   // in "POL.HAB"; no texture file
 
+// Where our story meets it: story stage 4's last area, which reaches both of its VS Boss chapters
+// (5 and 6; the two areas that would mark one each are not in our stages).
+inline constexpr u32 boss19_story_stage = 4, boss19_story_area = 4;
+
 // Its motions are motion set boss19_motion_set (model_bank_tables.h lists them with their frame
 // counts, each at least as long as the frames the states read).
 inline constexpr u16 boss19_motion_set = 41;

@@ -7,6 +7,7 @@
 #include "actor_registry.h"
 #include "actor_toolbox.h"
 #include "boss19.h"
+#include "boss19_content.h"
 #include "camera_slots.h"
 #include "float_to_int.h"
 #include "framework_services.h"
@@ -232,6 +233,7 @@ void boss19_init(task_header* task) {
     res_request_sound_archive(sound_archive);
     if (g_area == 23) stage_mark_boss_reached(32);
     else if (g_area == 25) stage_mark_boss_reached(64);
+    else if (g_stage == boss19_story_stage && g_area == boss19_story_area) stage_mark_boss_reached(32 | 64);
     publish(a);
     for (actor_ref& r : g_boss19_blocks) r = {};
     a->flags |= actor_no_collision;   // until the fight starts

@@ -38,6 +38,7 @@
 #include "word_source.h"
 #include "word_target.h"
 #include "wq_kernel.h"
+#include "wq_math.h"
 
 const orb_boss_route_row orb_boss_routes[8] = {
     { 0.2f, 240, 224, 205, { 20, 1, 1 } }, { 0.2f, 240, 228, 215, { 20, 1, 1 } },
@@ -104,6 +105,22 @@ void forget_banner() {
     g_orb_boss_letter_banner_done = 0;
 }
 
+// The letter whose word the banner names. The banner's own word comes from the deck, which
+// none of the letters carries: it takes this letter's word, which the letter is dealt as it is
+// made (the others are dealt theirs as their words open), so that the caption names a word on
+// the screen. Every letter's word still costs the boss.
+u32 g_named_letter = 0;
+
+// True once the banner shows the named letter's word.
+bool banner_follows_named_letter() {
+    word_target* banner = g_orb_boss_letter_banner;
+    actor* l = actor_ref_get(g_orb_boss_letters[g_named_letter % orb_boss_letter_count]);
+    const word_target* t = l ? target_of_actor(l) : nullptr;
+    if (!banner || !t || !t->prompt.caption) return false;
+    if (banner->prompt.caption != t->prompt.caption) target_banner_take_word(banner, t);
+    return banner->prompt.caption == t->prompt.caption;
+}
+
 void letter_spawn_run(task_header* task) {
     actor* boss = actor_ref_get(reinterpret_cast<letter_spawn_task*>(task)->boss);
     if (boss) {
@@ -111,6 +128,7 @@ void letter_spawn_run(task_header* task) {
         task_add_heap_drop_hook(forget_banner);
         if (g_orb_boss_letter_banner) target_caption_banner_run(g_orb_boss_letter_banner, 1);
         g_orb_boss_letter_banner_done = 0;
+        g_named_letter = u32(wqRand(0, 0x7fff)) % orb_boss_letter_count;
         static const f32 rows[orb_boss_letter_count] = { -120.0f, -40.0f, 40.0f };
         const f32 k = g_focal_scale != 0.0f ? -40.0f / g_focal_scale : 0.0f;
         for (u32 i = 0; i < orb_boss_letter_count; ++i) {
@@ -136,6 +154,7 @@ void letter_spawn_run(task_header* task) {
                     task_clear_work(child);
                     l->task.owner = actor_tag_word_target;
                     l->word_class = letter_word_class;
+                    if (i == g_named_letter) target_new_word(reinterpret_cast<word_target*>(child));
                 }
             }
         }
@@ -484,9 +503,10 @@ void orb_boss_letter_update(task_header* task) {
     }
     std::memcpy(l->view_pos, l->prev_view_pos, sizeof l->view_pos);
     std::memcpy(l->aim_point, l->prev_view_pos, sizeof l->aim_point);
+    // The banner slides in only once it names the letter's word: it never shows the deck's.
     if (l->class_byte == 0 && g_orb_boss_letter_banner && g_player_count > 0 &&
         (g_players[0].state == player_state_playing || g_players[1].state == player_state_playing) &&
-        target_caption_banner_run(g_orb_boss_letter_banner, 0) == 1)
+        banner_follows_named_letter() && target_caption_banner_run(g_orb_boss_letter_banner, 0) == 1)
         g_orb_boss_letter_banner_done = 1;
     if (g_orb_boss_letter_banner_done == 1)
         l->word_class = (l->word_class & ~u32(word_class_word_off)) | word_class_always_active;

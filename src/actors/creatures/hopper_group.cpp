@@ -66,6 +66,7 @@ constexpr u32 model_half_core = 2222;
 constexpr u32 model_collapse = 2225;
 constexpr s32 collapse_last = 21;
 constexpr s32 dead_frames = 61;
+constexpr f32 view_lift = 1.25f;   // the body's middle above its position
 const f32 wind_up_squash[3] = { 0.5278f, 1.351f, 1.3501f };
 
 f32 radians(s32 a) { return angle_to_radians(a); }
@@ -472,7 +473,11 @@ void hopper_update(task_header* task) {
     else h->flags |= actor_no_focus;
     std::memcpy(b.last_pos, h->pos, sizeof b.last_pos);
     std::memcpy(h->hit_pos, h->pos, sizeof h->hit_pos);
-    view_of(h, 1.25f);
+    view_of(h, view_lift);
+    // The free camera turns toward the attacker's ground point: kept at the body, where its
+    // view position is taken. Left at the origin it swung the view down at the street under
+    // the eye, and the leaping hoppers came at the players out of sight.
+    h->ground_pos[0] = h->pos[0], h->ground_pos[1] = h->pos[1] + view_lift, h->ground_pos[2] = h->pos[2];
     h->flags &= ~u32(0xE);
     collide_register_body(h);
     actor_focus_list_add(h);

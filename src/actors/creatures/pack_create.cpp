@@ -11,6 +11,7 @@
 #include "game_state.h"
 #include "matrix_transforms.h"
 #include "flip_target.h"
+#include "float_to_int.h"
 #include "pack.h"
 #include "pack_water.h"
 #include "player_records.h"
@@ -36,7 +37,8 @@ namespace {
 constexpr u32 member_word_class = 0x30000018;
 constexpr f32 two_pi = 6.28318530718f;
 
-s32 heading16(f32 dx, f32 dz) { return s32(s16(s32(wqArcTan2(dx, dz) * 65536.0f / two_pi))); }
+// A heading from a position placed by data: a NaN one turns to 0, not to an undefined conversion.
+s32 heading16(f32 dx, f32 dz) { return s32(s16(float_to_int(wqArcTan2(dx, dz) * 65536.0f / two_pi))); }
 
 // The member's point on its path at segment `step` and parameter t (x and z).
 void path_point(const pack_member_work& w, s32 step, f32 t, f32 out[2]) {

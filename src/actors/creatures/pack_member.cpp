@@ -49,7 +49,7 @@ enum : s16 {
     member_dying = 6,
 };
 
-s32 angle16(f32 dx, f32 dz) { return s32(wqArcTan2(dx, dz) * 65536.0f / two_pi); }
+s32 angle16(f32 dx, f32 dz) { return float_to_int(wqArcTan2(dx, dz) * 65536.0f / two_pi); }
 f32 sin16(s32 a) { return wqSin(f32(a) * two_pi / 65536.0f); }
 f32 cos16(s32 a) { return wqCos(f32(a) * two_pi / 65536.0f); }
 

@@ -12,6 +12,7 @@
 #include "camera_slots.h"
 #include "collision_manager.h"
 #include "collision_meshes.h"
+#include "float_to_int.h"
 #include "framework_services.h"
 #include "game_state.h"
 #include "hit_effects.h"
@@ -348,5 +349,5 @@ s32 critter_eye_angle(const actor* a) {
         matrix_pop(1);
     }
     // The eye from the critter: the offset reversed.
-    return s32(s16(s32(std::atan2(-out[0], -out[2]) * 65536.0f / 6.2831853f)));
+    return s32(s16(float_to_int(std::atan2(-out[0], -out[2]) * 65536.0f / 6.2831853f)));
 }

@@ -158,6 +158,10 @@ void credit_draw_prompt() {
 
 namespace {
 
+// A player who has not joined is invited to by a panel at the foot of the screen, over the stage:
+// drawn see-through there, so that what comes at the players in that corner stays in sight.
+constexpr f32 kInvitationAlpha = 0.5f;
+
 // Whether the player's credit panel may show in this mode and scene.
 bool panel_allowed(u32 player) {
     if (player >= 2 || (g_stage_flags & 0x18)) return false;
@@ -166,6 +170,10 @@ bool panel_allowed(u32 player) {
         const u32 m = g_game_mode;
         if ((m >= 2 && m <= 6) || m == 8 || m == 9 || m == 10 || m == 12) return false;
         if ((m == 1 || m == 11) && state == kPlayerStateOut) return false;
+        // With shared credits the panel of a player counting down to continue shows the count:
+        // the other player's beside it would show the same count a second time.
+        const u32 other = static_cast<u32>(g_players[player ^ 1].state);
+        if (!g_settings.per_player && state != kPlayerStateContinue && other == kPlayerStateContinue) return false;
     }
     return true;
 }
@@ -191,17 +199,19 @@ void credit_player_event(u32 player) {
     }
     const f32 x = kPanelX[player], y = kPanelY;
     const u32 phase = g_blink / 32;
+    g_hud.alpha = g_scene == 6 && state == kPlayerStateOut ? kInvitationAlpha : 1.0f;
     if (kind == 0) {
         if (phase % 3 != 2) draw_panel(x, y);
-        return;
+    } else {
+        switch (phase % 6) {
+        case 2:
+        case 5: break;
+        case 3:
+        case 4: draw_hint(kind == 2 ? 1 : 0, x, y); break;
+        default: draw_panel(x, y); break;
+        }
     }
-    switch (phase % 6) {
-    case 2:
-    case 5: break;
-    case 3:
-    case 4: draw_hint(kind == 2 ? 1 : 0, x, y); break;
-    default: draw_panel(x, y); break;
-    }
+    g_hud.alpha = 1.0f;
 }
 
 credit_settings& credit_settings_get() { return g_settings; }

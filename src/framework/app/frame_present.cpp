@@ -10,6 +10,7 @@
 #include "picture_groups.h"
 #include "render_lights.h"
 #include "render_queue.h"
+#include "render_replay.h"
 #include "render_states.h"
 #include "scene_lights.h"
 #include "task_tree.h"
@@ -111,6 +112,7 @@ void frame_clear_post_present_hooks() {
 }
 
 void render_begin_frame() {
+    render_top_drop();
     if (!g_frame_drawn) return;
     device->begin_scene();
     device->clear_screen();
@@ -120,16 +122,20 @@ void render_begin_frame() {
 void render_end_frame() {
     if (!g_frame_drawn) return;
     // A frame that will not be flipped is half built: its translucent draws are dropped.
-    if (g_skip_flip)
+    if (g_skip_flip) {
         render_queue_clear();
-    else
+        render_top_drop();
+    } else {
         render_flush_queue();
+        render_top_play();
+    }
     device->end_scene();
 }
 
 void render_end_scene_no_queue() {
     if (!g_frame_drawn) return;
     render_queue_clear();
+    render_top_drop();
     device->end_scene();
 }
 

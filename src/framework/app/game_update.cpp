@@ -71,7 +71,6 @@
 #include "typing_services.h"
 #include "wq_kernel.h"
 #include "vs_boss_select.h"
-#include "vs_fight_marker.h"
 #include "zombie.h"
 #include "versus_controller.h"
 #include "tutorial_object.h"
@@ -180,7 +179,7 @@ const object_type_entry object_type_table[] = {
     { 0x53, motion_figure_init },      { 0x54, game_nop },                { 0x55, game_nop },
     { 0x56, game_nop },                { 0x60, stage_title_card_run },    { 0x61, stage_tally_actor_run },
     { 0x62, stage_null_actor_run },    { 0x63, hud_skip_prompt_start },   { 0x64, stage_route_clear_run },
-    { 0x65, stage_route_choice_run },  { 0x66, stage_model_row_run },     { 0x67, vs_fight_marker_run },
+    { 0x65, stage_route_choice_run },  { 0x66, stage_model_row_run },
     { 0x68, stage_question_init },     { 0x69, stage_ring_init },         { 0x6A, stage_ring_control_init },
     { 0x6B, stage_tally_host_init },   { 0x6C, vs_boss_select_run },      { 0x6D, drill_object_create },
     { 0x6E, chara_mode_create },       { 0x6F, tutorial_spawn },          { 0x70, course_object_create },
@@ -191,8 +190,7 @@ const object_type_entry object_type_table[] = {
     { 0x7D, clone_mode_create },
     { -1, nullptr },
 };
-// 0x67 is ours: stage 0's VS Boss fight until the story's bosses exist (vs_fight_marker.h).
-static_assert(std::size(object_type_table) == 77, "76 object types and the end mark");
+static_assert(std::size(object_type_table) == 76, "75 object types and the end mark");
 
 // ---------------------------------------------------------------------------------------
 // The frame

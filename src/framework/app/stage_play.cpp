@@ -293,9 +293,6 @@ void state_cleared() {
         if (stage < 4) set_user_word(user_data_unlock_bits, user_word(user_data_unlock_bits) | (base << stage));
         else if (stage == 4) password_award(22);
         if (stage <= 5) set_user_word(user_data_progress_flags, user_word(user_data_progress_flags) | 0x40);
-        // Stage 0 has no boss of its own yet: clearing it counts as reaching chapter 0's boss,
-        // which opens VS Boss.
-        if (stage == 0) stage_mark_boss_reached(1);
     }
     save_user_data_if_enabled();
     if (password_20_24_awarded()) password_sprites_load();

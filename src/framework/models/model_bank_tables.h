@@ -526,23 +526,23 @@ inline constexpr motion_def motion_defs[] = {
     { 28, enemy_a_motion_set, 80 },     // (to 40)
     { 29, enemy_a_motion_set, 90 },     // the collapse backward into the water
     { 30, enemy_a_motion_set, 40 },     // a flinch
-    { 31, enemy_a_motion_set, 90 },     // the roar, the jaw wide
+    { 31, enemy_a_motion_set, 24 },     // the roar, the jaw wide
     { 32, enemy_a_motion_set, 60 },     // a flinch with a hop (foot modes to 50)
     { 33, enemy_a_motion_set, 50 },     // the hits' flinch: the defeat checked at 20
     { 34, enemy_a_motion_set, 60 },     // hidden, crouched low
     { 36, enemy_a_motion_set, 60 },     // standing after the title card
     { 37, enemy_a_motion_set, 90 },     // treading water after the dive, in place
-    { 38, enemy_a_motion_set, 60 },     // the dive: a spring backward from 10
-    { 39, enemy_a_motion_set, 80 },     // up from the knock-down: the defeat checked at 60
+    { 38, enemy_a_motion_set, 40 },     // the dive: a spring backward from 10
+    { 39, enemy_a_motion_set, 64 },     // up from the knock-down: the defeat checked at 60
     { 40, enemy_a_motion_set, 100 },    // rising and roaring: a cue at 55, on to 41 at 90
     { 41, enemy_a_motion_set, 100 },    // the fighting stance: a cue at 75
-    { 42, enemy_a_motion_set, 60 },     // the get-up's start, restarted at 2..10
+    { 42, enemy_a_motion_set, 30 },     // the get-up's start, restarted at 2..10
     { 43, enemy_a_motion_set, 40 },     // a flinch while walking off
     { 44, enemy_a_motion_set, 90 },     // walking off to a side, the root moving forward
     { 45, enemy_a_motion_set, 130 },    // a heavy stride (foot modes to 110)
     { 46, enemy_a_motion_set, 120 },    // floating on the back
     { 47, enemy_a_motion_set, 70 },     // the first appearance: dropping in, landed by 30
-    { 48, enemy_a_motion_set, 60 },     // the get-up from the ground
+    { 48, enemy_a_motion_set, 30 },     // the get-up from the ground
     { 49, enemy_a_motion_set, 40 },     // thrown back, restarted at 2..10
     { 50, enemy_a_motion_set, 60 },     // standing, head low
     { 51, enemy_a_motion_set, 199 },    // the strike: the swing 30..55, the hit at 60
@@ -560,7 +560,10 @@ inline constexpr motion_def motion_defs[] = {
     { 153, orb_boss_motion_set, 60 }, { 155, orb_boss_motion_set, 60 }, { 156, orb_boss_motion_set, 60 },
     { 157, orb_boss_motion_set, 60 }, { 159, orb_boss_motion_set, 100 }, { 160, orb_boss_motion_set, 80 },
     { 161, orb_boss_motion_set, 60 }, { 164, orb_boss_motion_set, 60 }, { 167, orb_boss_motion_set, 60 },
-    { 168, orb_boss_motion_set, 45 }, { 169, orb_boss_motion_set, 40 }, { 170, orb_boss_motion_set, 45 },
+    // 169 calls the orbs to pair up at frame 30 and sends the pairs off at its last frame: the
+    // pairs are ready some 52 frames after the call, and a shorter motion sent none, leaving
+    // them waiting for a launch that never came (and the summon, which waits for every orb, stuck).
+    { 168, orb_boss_motion_set, 45 }, { 169, orb_boss_motion_set, 90 }, { 170, orb_boss_motion_set, 45 },
     { 171, orb_boss_motion_set, 30 }, { 172, orb_boss_motion_set, 60 }, { 173, orb_boss_motion_set, 70 },
     { 174, orb_boss_motion_set, 35 }, { 175, orb_boss_motion_set, 60 }, { 176, orb_boss_motion_set, 65 },
     { 177, orb_boss_motion_set, 60 }, { 178, orb_boss_motion_set, 60 },

@@ -62,6 +62,9 @@ struct render_calls {
     s32 (*draw_flush)(u32 unused);
     // The picture converter (frame presentation's tex_chip_from_picture): a chip or null.
     WqBmrChip* (*chip_from_picture)(const picture_record* record, const void* data, u32 data_size);
+    // Clears the target: bit 0 colour, 1 depth, 2 stencil. A table made without it (null) clears
+    // nothing: callers test it.
+    void (*clear)(u32 flags);
 };
 
 const render_calls& render_calls_engine();          // the build's own table (see above)

@@ -14,7 +14,7 @@ const render_calls engine_calls = {
     wqGetDefaultLight, wqCreateLight, wqSetLightSwitch, wqSetLightColor, wqSetLightPosition, wqSetLightDirection,
     wqUpdateLight, wqSetAmbientLight, wqSetFogColor, wqSetFogRange,
     wqDrawPrimitive, wqAssignBmrChipToTextureStage, wqReleaseBmrChip, wqReleaseBmr, wqDrawFlush,
-    tex_chip_from_picture,
+    tex_chip_from_picture, wqClear,
 };
 
 } // namespace

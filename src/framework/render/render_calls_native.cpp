@@ -44,7 +44,7 @@ const render_calls no_device_calls = {
     no_call, no_matrix, no_matrix, all_visible, screen_640,
     no_default_light, no_create_light, no_switch, no_light_three, no_light_three, no_light_three, no_call,
     no_three_result, no_four_result, no_range,
-    no_draw, no_assign, no_release_chip, no_release_bmr, no_flush, no_chip,
+    no_draw, no_assign, no_release_chip, no_release_bmr, no_flush, no_chip, no_u32,
 };
 
 } // namespace

@@ -16,7 +16,8 @@ enum class op : u8 {
     set_texture_operand, set_texture_factor, set_reflection_parameter, set_reflection_strength, set_shadow_color,
     set_clear_color, init_matrix, load_matrix, set_view_matrix, set_light_switch, set_light_color,
     set_light_position, set_light_direction, update_light, set_ambient_light, set_fog_color, set_fog_range,
-    draw_primitive, assign_chip_to_stage, draw_flush,
+    draw_primitive, assign_chip_to_stage, draw_flush, clear,
+    layer,   // the top pass: the renderer's layer as a held stretch began
 };
 
 struct int_u32 { int a; u32 b; };
@@ -39,56 +40,89 @@ struct chip_args { u32 stage; WqBmrChip* chip; };
 constexpr u32 vertex_bytes = 32;
 bool known_kind(u32 kind) { return kind >= 1 && kind <= 3; }
 
-alignas(16) u8 buffer[render_replay_capacity];
-u64 used = 0;
-bool kept = false;        // buffer[0, used) is a whole frame
-bool recording = false;
-bool spoiled = false;     // the frame being recorded cannot be kept
+// A tape of calls: the kept frame's, or the top pass's held calls.
+struct tape {
+    u8* data;
+    u64 capacity;
+    u64 used;
+    bool spoiled;   // a call could not be kept
+    // The textures the tape assigned, so that the release of another one keeps it. Past the
+    // list's room every release counts as one of them.
+    static constexpr u32 chip_list_size = 256;
+    const WqBmrChip* chips[chip_list_size];
+    u32 chip_count;
+    bool chips_overflowed;
+
+    void rewind() {
+        used = 0;
+        spoiled = false;
+        chip_count = 0;
+        chips_overflowed = false;
+    }
+    void note_chip(const WqBmrChip* chip) {
+        if (!chip) return;
+        for (u32 i = chip_count; i > 0; --i)   // newest first: a frame assigns the same few over and over
+            if (chips[i - 1] == chip) return;
+        if (chip_count < chip_list_size) chips[chip_count++] = chip;
+        else chips_overflowed = true;
+    }
+    bool names_chip(const WqBmrChip* chip) const {
+        if (chips_overflowed) return true;
+        for (u32 i = 0; i < chip_count; ++i)
+            if (chips[i] == chip) return true;
+        return false;
+    }
+    // A call whole or nothing: its code, its arguments, then `extra` (a draw's vertices).
+    bool put(op code, const void* args, u64 args_size, const void* extra = nullptr, u64 extra_size = 0) {
+        const u64 size = 1 + args_size + extra_size;
+        if (spoiled || size > capacity - used) {
+            spoiled = true;
+            return false;
+        }
+        data[used] = static_cast<u8>(code);
+        if (args_size) std::memcpy(data + used + 1, args, args_size);
+        if (extra_size) std::memcpy(data + used + 1 + args_size, extra, extra_size);
+        used += size;
+        return true;
+    }
+};
+
+alignas(16) u8 replay_buffer[render_replay_capacity];
+alignas(16) u8 top_buffer[render_top_capacity];
+tape replay = { replay_buffer, sizeof replay_buffer, 0, false, {}, 0, false };
+tape top = { top_buffer, sizeof top_buffer, 0, false, {}, 0, false };
+
+bool kept = false;        // the replay tape is a whole frame
+bool recording = false;   // the calls made are kept on the replay tape
+u32 holding = 0;          // nesting of the top pass's stretches; draws are held while non-zero
+s32 immediate_before = 0; // the immediate switch as the outer stretch began
+u32 top_draws = 0;        // draws on the top tape
+bool installed = false;   // the recording table is in use
 const render_calls* previous_installed = nullptr;
 const render_calls* inner = nullptr;   // where the recorded calls go
 render_layer_state layer_before{};     // the renderer's layer when the frame began and ended
 render_layer_state layer_after{};
 
-// The textures the frame assigned, so that the release of another one keeps it. Past the list's
-// room every release forgets the frame.
-constexpr u32 chip_list_size = 256;
-const WqBmrChip* chips[chip_list_size] = {};
-u32 chip_count = 0;
-bool chips_overflowed = false;
+void play_top(bool over_the_frame);
 
-void note_chip(const WqBmrChip* chip) {
-    if (!chip) return;
-    for (u32 i = chip_count; i > 0; --i)   // newest first: a frame assigns the same few over and over
-        if (chips[i - 1] == chip) return;
-    if (chip_count < chip_list_size) chips[chip_count++] = chip;
-    else chips_overflowed = true;
+// A held call that cannot be kept: what is held is drawn at once, in its place in the frame, and
+// the rest of the stretch draws as it comes. The stretch loses its place on top, never a draw.
+void give_up_holding() {
+    holding = 0;
+    g_render.immediate = immediate_before;
+    play_top(false);
 }
 
-bool names_chip(const WqBmrChip* chip) {
-    if (chips_overflowed) return true;
-    for (u32 i = 0; i < chip_count; ++i)
-        if (chips[i] == chip) return true;
-    return false;
-}
-
-bool put(const void* bytes, u64 size) {
-    if (spoiled || size > sizeof buffer - used) {
-        spoiled = true;
-        return false;
-    }
-    std::memcpy(buffer + used, bytes, size);
-    used += size;
-    return true;
-}
-
+// A call other than a draw is made at once (the renderer's layer counts on it) and kept on every
+// tape that runs; the top pass makes it again before its draws.
 template <class Args>
 void keep(op code, const Args& args) {
-    const u8 c = static_cast<u8>(code);
-    if (put(&c, 1)) put(&args, sizeof args);
+    if (recording) replay.put(code, &args, sizeof args);
+    if (holding && !top.put(code, &args, sizeof args)) give_up_holding();
 }
 void keep(op code) {
-    const u8 c = static_cast<u8>(code);
-    put(&c, 1);
+    if (recording) replay.put(code, nullptr, 0);
+    if (holding && !top.put(code, nullptr, 0)) give_up_holding();
 }
 
 // The recording table: each call is made through the table that was in use, then kept. Queries
@@ -170,18 +204,23 @@ void r_init_matrix() {
     keep(op::init_matrix);
     inner->init_matrix();
 }
-void r_load_matrix(const f32* m) {
+// A null matrix cannot be kept: the frame is not kept, and a held stretch gives up.
+void keep_matrix(op code, const f32* m) {
     matrix_args a{};
-    if (m) std::memcpy(a.m, m, sizeof a.m);
-    else spoiled = true;
-    keep(op::load_matrix, a);
+    if (m) {
+        std::memcpy(a.m, m, sizeof a.m);
+        keep(code, a);
+        return;
+    }
+    replay.spoiled = replay.spoiled || recording;
+    if (holding) give_up_holding();
+}
+void r_load_matrix(const f32* m) {
+    keep_matrix(op::load_matrix, m);
     inner->load_matrix(m);
 }
 void r_set_view_matrix(const f32* m) {
-    matrix_args a{};
-    if (m) std::memcpy(a.m, m, sizeof a.m);
-    else spoiled = true;
-    keep(op::set_view_matrix, a);
+    keep_matrix(op::set_view_matrix, m);
     inner->set_view_matrix(m);
 }
 int r_is_sphere_visible(const f32* sphere) { return inner->is_sphere_visible(sphere); }
@@ -221,16 +260,22 @@ s32 r_set_fog_range(f32 start, f32 end) {
     return inner->set_fog_range(start, end);
 }
 s32 r_draw_primitive(u32 type, u32 kind, const void* vertices, u32 count, u32 unused) {
-    if (!known_kind(kind) || (count && !vertices)) {
-        spoiled = true;
-    } else {
-        keep(op::draw_primitive, draw_args{ type, kind, count, unused });
-        put(vertices, u64(count) * vertex_bytes);
+    const bool copyable = known_kind(kind) && (count == 0 || vertices);
+    const u64 bytes = copyable ? u64(count) * vertex_bytes : 0;
+    const draw_args args{ type, kind, count, unused };
+    if (holding) {
+        if (copyable && top.put(op::draw_primitive, &args, sizeof args, vertices, bytes)) {
+            ++top_draws;
+            return 0;
+        }
+        give_up_holding();
     }
+    if (recording && !(copyable && replay.put(op::draw_primitive, &args, sizeof args, vertices, bytes))) replay.spoiled = true;
     return inner->draw_primitive(type, kind, vertices, count, unused);
 }
 s32 r_assign_chip_to_stage(u32 stage, WqBmrChip* chip) {
-    note_chip(chip);
+    if (recording) replay.note_chip(chip);
+    if (holding) top.note_chip(chip);
     keep(op::assign_chip_to_stage, chip_args{ stage, chip });
     return inner->assign_chip_to_stage(stage, chip);
 }
@@ -249,6 +294,10 @@ s32 r_draw_flush(u32 unused) {
 WqBmrChip* r_chip_from_picture(const picture_record* record, const void* data, u32 data_size) {
     return inner->chip_from_picture(record, data, data_size);
 }
+void r_clear(u32 flags) {
+    keep(op::clear, u32_u32{ flags, 0 });
+    if (inner->clear) inner->clear(flags);
+}
 
 const render_calls recording_calls = {
     r_set_cap_state, r_get_cap_state, r_disable, r_set_blend_mode, r_set_alpha_test, r_set_depth_mask,
@@ -259,19 +308,28 @@ const render_calls recording_calls = {
     r_get_default_light, r_create_light, r_set_light_switch, r_set_light_color, r_set_light_position,
     r_set_light_direction, r_update_light, r_set_ambient_light, r_set_fog_color, r_set_fog_range,
     r_draw_primitive, r_assign_chip_to_stage, r_release_chip, r_release_bmr, r_draw_flush, r_chip_from_picture,
+    r_clear,
 };
 
-// Reads the kept frame back; every read is checked against what was written.
+// Reads a tape back; every read is checked against what was written.
 struct reader {
+    const tape& t;
     u64 at = 0;
     template <class Args>
     bool take(Args& out) {
-        if (sizeof out > used - at) return false;
-        std::memcpy(&out, buffer + at, sizeof out);
+        if (sizeof out > t.used - at) return false;
+        std::memcpy(&out, t.data + at, sizeof out);
         at += sizeof out;
         return true;
     }
 };
+
+// The renderer's layer as it was: the pass words and culling that the draws in between changed.
+void restore_layer(const render_layer_state& layer) {
+    g_render = layer;
+    render_apply_pass_state(layer.pass);
+    render_set_state(render_key_cull, layer.cull);
+}
 
 // Plays one call; false ends the play (a damaged frame is not expected, but nothing is read past
 // its end).
@@ -392,8 +450,8 @@ bool play_one(reader& r, const render_calls& api) {
         draw_args a;
         if (!r.take(a)) return false;
         const u64 bytes = u64(a.count) * vertex_bytes;
-        if (bytes > used - r.at) return false;
-        api.draw_primitive(a.type, a.kind, buffer + r.at, a.count, a.unused);
+        if (bytes > r.t.used - r.at) return false;
+        api.draw_primitive(a.type, a.kind, r.t.data + r.at, a.count, a.unused);
         r.at += bytes;
         return true;
     }
@@ -404,59 +462,139 @@ bool play_one(reader& r, const render_calls& api) {
         return true;
     }
     case op::draw_flush: { u32_u32 a; if (!r.take(a)) return false; api.draw_flush(a.a); return true; }
+    case op::clear: {
+        u32_u32 a;
+        if (!r.take(a)) return false;
+        if (api.clear) api.clear(a.a);
+        return true;
+    }
+    case op::layer: {
+        render_layer_state a;
+        if (!r.take(a)) return false;
+        restore_layer(a);
+        return true;
+    }
     }
     return false;
+}
+
+void play(const tape& t, const render_calls& api) {
+    reader r{ t };
+    while (r.at < t.used && play_one(r, api)) {
+    }
+}
+
+void install() {
+    if (installed) return;
+    installed = true;
+    inner = &render_api();
+    previous_installed = render_set_calls(&recording_calls);
+}
+
+void uninstall_when_idle() {
+    if (!installed || recording || holding) return;
+    installed = false;
+    render_set_calls(previous_installed);
+}
+
+// Makes the held calls and empties the tape; over the frame (at its end), on a depth buffer
+// cleared first, so that nothing the frame drew before covers them. The layer comes back as it
+// was, as the device does for what the layer says.
+void play_top(bool over_the_frame) {
+    const u32 held = holding;
+    holding = 0;   // the calls played are made, not held again
+    if (top.used) {
+        const render_layer_state now = g_render;
+        const render_calls& api = render_api();
+        if (over_the_frame && api.clear) api.clear(2);
+        play(top, api);
+        restore_layer(now);
+    }
+    top.rewind();
+    top_draws = 0;
+    holding = held;
+    // A stretch that goes on holds its later calls over the layer it has now.
+    if (holding && !top.put(op::layer, &g_render, sizeof g_render)) give_up_holding();
 }
 
 } // namespace
 
 void render_replay_record_begin() {
     if (recording || !frame_is_drawn()) return;
-    recording = true;
-    spoiled = false;
+    replay.rewind();
     kept = false;
-    used = 0;
-    chip_count = 0;
-    chips_overflowed = false;
     layer_before = g_render;
-    inner = &render_api();
-    previous_installed = render_set_calls(&recording_calls);
+    install();
+    recording = true;
 }
 
 void render_replay_record_end() {
     if (!recording) return;
     recording = false;
-    render_set_calls(previous_installed);
+    uninstall_when_idle();
     layer_after = g_render;
     // A frame whose flip is skipped is half built (a scene change): it is not what was shown.
-    kept = !spoiled && !g_skip_flip;
-    if (!kept) used = 0;
+    kept = !replay.spoiled && !g_skip_flip;
+    if (!kept) replay.rewind();
 }
 
 u32 render_replay_play() {
     if (!kept || recording) return 0;
-    // The device as the recorded frame found it, as far as the renderer's layer says: the pass
-    // words and culling that the draws after the kept frame (the pause's pictures) changed.
-    g_render = layer_before;
-    render_apply_pass_state(layer_before.pass);
-    render_set_state(render_key_cull, layer_before.cull);
-    const render_calls& api = render_api();
-    reader r;
-    while (r.at < used && play_one(r, api)) {
-    }
+    // The device as the recorded frame found it, as far as the renderer's layer says.
+    restore_layer(layer_before);
+    play(replay, render_api());
     g_render = layer_after;
     return 1;
 }
 
 void render_replay_forget() {
     kept = false;
-    if (recording) spoiled = true;
-    else used = 0;
+    if (recording) replay.spoiled = true;
+    else replay.rewind();
+    // Any texture may be going: what the top pass holds is made while it is there.
+    if (top.used) play_top(false);
 }
 
 void render_replay_forget_chip(const WqBmrChip* chip) {
-    if (chip && names_chip(chip)) render_replay_forget();
+    if (!chip) return;
+    if (replay.names_chip(chip)) {
+        kept = false;
+        if (recording) replay.spoiled = true;
+        else replay.rewind();
+    }
+    if (top.used && top.names_chip(chip)) play_top(false);
 }
 
 u32 render_replay_kept() { return kept ? 1 : 0; }
-u32 render_replay_bytes() { return kept ? static_cast<u32>(used) : 0; }
+u32 render_replay_bytes() { return kept ? static_cast<u32>(replay.used) : 0; }
+
+void render_top_begin() {
+    if (!frame_is_drawn()) return;
+    if (holding++) return;
+    install();
+    // The stretch draws as the immediate switch draws, all of it, so that nothing it draws waits
+    // for the translucent queue under the frame; its layer comes first on the tape.
+    immediate_before = g_render.immediate;
+    g_render.immediate = 1;
+    if (!top.put(op::layer, &g_render, sizeof g_render)) give_up_holding();
+}
+
+void render_top_end() {
+    if (!holding || --holding) return;
+    g_render.immediate = immediate_before;
+    uninstall_when_idle();
+}
+
+u32 render_top_holding() { return holding ? 1 : 0; }
+u32 render_top_held() { return top_draws; }
+
+u32 render_top_play() {
+    const u32 draws = top_draws;
+    play_top(true);
+    return draws;
+}
+
+void render_top_drop() {
+    top.rewind();
+    top_draws = 0;
+}

@@ -2,6 +2,7 @@
 
 #include "render_calls.h"
 #include "render_queue.h"
+#include "render_replay.h"
 
 render_layer_state g_render = {
     { { 0, 0xD0000000u, 0x20980000u, 0 } },
@@ -272,7 +273,8 @@ u32 render_set_lights_off(u32 flag) {
     return previous;
 }
 
-void render_set_immediate(u32 flag) { g_render.immediate = static_cast<s32>(flag); }
+// A stretch of the top pass draws everything at once, whatever its draws ask (render_replay.h).
+void render_set_immediate(u32 flag) { g_render.immediate = flag || render_top_holding() ? 1 : 0; }
 void render_set_sort_bias(f32 bias) { g_render.sort_bias = bias; }
 void render_set_model_layer(u32 layer) { g_render.model_layer = layer & 15; }
 void render_set_sprite_layer(u32 layer) { g_render.sprite_layer = layer & 15; }

@@ -173,6 +173,7 @@ inline constexpr picture_group_def picture_groups_defined[] = {
     picture_title_card_groups[3],
     picture_title_card_groups[4],
     picture_title_card_groups[5],
+    picture_title_card_groups[6],
     picture_title_wipe_group,
     picture_select_ring_group,
     picture_select_question_group,

@@ -6,6 +6,7 @@
 #include "keyboard_input.h"
 #include "layouts.h"
 #include "sound_cues.h"
+#include "skip_prompt.h"
 #include "sprites.h"
 #include "stage_services.h"
 #include "task_tree.h"
@@ -135,7 +136,7 @@ void after_answer(key_prompt_work& w) {
 }
 
 bool may_run() {
-    return !g_event_skip && !g_tutorial.skip_request && keyboard_3d_ready();
+    return !g_event_skip && !g_skip_prompt_used && keyboard_3d_ready();
 }
 
 void graded_step(task_header* t) {

@@ -109,6 +109,7 @@ bool page_over() { return ++results.frames >= results_page_frames || (g_pad_pres
 
 void results_finish(bool passed) {
     results = results_words{};
+    g_tutorial.hold_prompt = 0;   // the heads-up prompt of the results goes with them
     g_event_flags[tutorial_flag_results] = 0;
     g_event_flags[tutorial_flag_group_done] = 1;
     drill_stats& s = g_tutorial.stats;

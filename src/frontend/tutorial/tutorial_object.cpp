@@ -20,12 +20,14 @@
 #include "motion_tracks.h"
 #include "resource_queue.h"
 #include "sound_cues.h"
+#include "skip_prompt.h"
 #include "sprites.h"
 #include "stage_services.h"
 #include "task_tree.h"
 #include "tutorial_demo.h"
 #include "tutorial_display.h"
 #include "tutorial_guide.h"
+#include "tutorial_hud.h"
 #include "tutorial_instructor.h"
 #include "tutorial_lessons.h"
 #include "tutorial_menu.h"
@@ -193,20 +195,6 @@ void after_part_step(task_header* t);
 void free_practice_step(task_header* t);
 void exit_step(task_header* t);
 
-// A caption by its top-left corner; the zombies' words keep clear of it.
-void caption_draw(u32 picture, f32 x, f32 y, u8 overlay_slot) {
-    sprite_draw(picture, x, y, 5.0f, 1.0f, 1.0f, 0, 0);
-    hud_overlay_set(tutorial_picture_rect(picture, x, y, 1.0f), overlay_slot);
-}
-
-void hud_draw() {
-    if (g_event_flags[tutorial_flag_hud_off] || (lesson() == 2 && g_event_flags[tutorial_flag_drill])) return;
-    const u32 l = lesson();
-    caption_draw(tutorial_lessons[l].title_picture, 102.0f, 58.0f, hud_overlay_title);
-    const u32 picture = tutorial_section_picture(l, g_script_section, g_tutorial.stats.counters[drill_level_byte]);
-    if (picture) caption_draw(picture, 376.0f, 72.0f, hud_overlay_caption);
-}
-
 void start_part(actor& a, s16 section) {
     point_script(g_area, section);
     g_tutorial.stats.counters[drill_level_byte] = tutorial_part_level(lesson(), section, tutorial_kana());
@@ -221,7 +209,7 @@ void part_list_step(task_header* t) {
     actor& a = *as_actor(t);
     g_current_actor = &a;
     if (!keyboard_3d_ready()) return;
-    hud_draw();
+    tutorial_hud_draw();
     tutorial_instructor_draw(a);
     if (!tutorial_instructor_entered()) return;
     const u32 l = lesson();
@@ -272,7 +260,7 @@ void part_list_return(actor& a) {
 void after_part_step(task_header* t) {
     actor& a = *as_actor(t);
     g_current_actor = &a;
-    hud_draw();
+    tutorial_hud_draw();
     const u32 l = lesson();
     ++tw.frames;
     if (l == 3) {
@@ -364,7 +352,7 @@ void free_practice_step(task_header* t) {
     actor& a = *as_actor(t);
     g_current_actor = &a;
     if (!keyboard_3d_ready()) return;
-    hud_draw();
+    tutorial_hud_draw();
     tutorial_instructor_draw(a);
     if (++tw.frames == 1) {
         sound_play_cue(music_practice);
@@ -411,12 +399,13 @@ void play_step(task_header* t) {
     g_current_actor = &a;
     ++tw.play_frames;
     if (keyboard_3d_ready()) {
-        hud_draw();
+        tutorial_hud_draw();
         tutorial_instructor_draw(a);
     }
     tutorial_run_behaviours(a);
-    if (key_get_pressed(0) == key_code_enter || key_get_pressed(1) == key_code_enter) g_tutorial.skip_request = 1;
-    g_tutorial.skip_request = 0;   // no skip prompt is shown in the lessons
+    // Enter asks the skip prompt to cut the script's explanation short; the prompt takes the
+    // request while the script offers the skip, and a prompt made later starts without it.
+    if (key_get_pressed(0) == key_code_enter || key_get_pressed(1) == key_code_enter) g_skip_request = 1;
     if (!g_event_flags[tutorial_flag_part_ended]) return;
     tw.frames = 0;
     if (g_event_flags[tutorial_flag_give_up]) {

@@ -1,5 +1,6 @@
-// The keyboard tutorial's pictures. Group 548, loaded with a lesson: the part lists, the section captions, the after-part menus, the prompts' frame, fingers and gauge, the
-// results pages and ratings, and one picture per key character. Group 489, loaded with the
+// The keyboard tutorial's pictures. Group 548, loaded with a lesson: the part lists, the section
+// captions, the after-part menus, the heads-up prompts, the explanations, the prompts' frame,
+// fingers and gauge, the results pages and ratings, and one picture per key character. Group 489, loaded with the
 // lesson menu: its title, banner, lesson cards and descriptions (its backdrop and panel are the
 // system group's; its card frame, pulsing ring and arrows the mode select's, group 430; its key
 // hints the mode select's texts, group 434). Part of the project's picture table (picture_content.h); the data pack draws them in tools/content/tutorial_picture_art.h.
@@ -37,18 +38,23 @@ struct run {
 inline constexpr run runs[] = {
     { 3550, 6, 256, 32 },    // lesson 0's captions and the lesson pictures
     { 3556, 11, 256, 32 },   // lesson 0's title and its part list (selected and not)
+    { 3567, 2, 256, 32 },    // the explanation of lesson 0's demonstration
     { 3600, 2, 256, 32 },    // back to the list
     { 3605, 1, 256, 64 },    // after lesson 3: on to free practice
     { 3629, 3, 256, 32 },    // again; lesson 1's first captions
     { 3632, 25, 256, 32 },   // lesson 1's captions, title and part list
     { 3667, 13, 64, 32 },    // ratings of a slow key
     { 3681, 2, 256, 64 },    // the results frame and the grades page
+    { 3683, 1, 256, 32 },    // a review of the slowest keys
     { 3686, 12, 256, 32 },   // failed and passed notes, lesson 2's pictures and items
     { 3707, 19, 256, 32 },   // lesson 2's after-part title, lesson 3's pictures and items
     { 3750, 1, 256, 32 },    // failed
     { 3766, 9, 64, 64 },     // no finger, fingers 0..7
     { 3779, 1, 64, 64 },     // the key's frame
     { tutorial_key_picture_first, 96, 64, 64 },   // key characters
+    { 3920, 1, 256, 32 },    // the heads-up prompts: look, type the lit key, Enter goes on
+    { 3922, 1, 256, 32 },
+    { 3924, 1, 256, 32 },
     { 3926, 1, 256, 32 },    // passed
     { tutorial_picture_gauge, 1, 256, 64 },   // the countdown gauge: its label and trough, under them its fill
 };

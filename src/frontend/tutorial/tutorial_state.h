@@ -34,7 +34,6 @@ struct tutorial_shared {
     u32 zombie_count;            // zombies of the word drill
     u32 doors_reset;             // the word drill's doors closed at its start
     s32 hold_prompt;             // the heads-up prompt picture field (0..3)
-    u32 skip_request;
 };
 extern tutorial_shared g_tutorial;
 

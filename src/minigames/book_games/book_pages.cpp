@@ -117,6 +117,9 @@ void book_pages_draw_grade_table(const s32* limits, s32 marked_row, book_limit_f
             if (k == 4) continue;   // the last row has no limit: slower than the fourth
             rank_cells_number(at_most(limits[k], 999), 3, 0, x + 40.0f, y, alpha);
             label("SEC", x + 96.0f, y, alpha);
+        } else if (form == book_limit_form::points) {
+            rank_cells_number(at_most(limits[k], 99999), 5, 0, x + 28.0f, y, alpha);
+            label("PTS", x + 96.0f, y, alpha);
         } else {
             const s32 limit = at_most(limits[k], 3599);
             rank_cells_number(limit / 60, 2, 0, x + 40.0f, y, alpha);
@@ -174,5 +177,26 @@ void book_pages_draw_records(const results_book& b, u32 value_kind, f32 alpha) {
         const u32 k = g_frame_count & 31, fade = (g_frame_count & 16) ? k : 31 - k;
         const s32 at = b.name.length < 5 ? b.name.length : 4;
         rank_cells_text(cursor_mark, 1, row_name_x + f32(rank_cell_step * at), y + 2.0f, alpha * f32(fade) / 31.0f);
+    }
+}
+
+void book_pages_label(const char* text, f32 x, f32 y, f32 alpha) { label(text, x, y, alpha); }
+
+void book_pages_draw_weak_keys(const typing_weak_key* weak, u8 input_mode, s32 share_digits, f32 x, f32 y, f32 alpha) {
+    if (!weak) return;
+    u32 sum = 0;
+    for (u32 i = 0; i < book_weak_keys; ++i) sum += weak[i].count;
+    if (sum == 0) return;
+    const s32 most = share_digits >= 3 ? 999 : 99;
+    u32 row = 0;
+    for (u32 i = 0; i < book_weak_keys; ++i) {
+        if (weak[i].count == 0) continue;
+        char sjis[3];
+        weak_key_text(weak[i].index, input_mode, sjis);
+        const f32 at = y + weak_row_step * f32(row++);
+        rank_cells_text(sjis, 1, x + 16.0f, at, alpha);
+        const f32 digits_x = x + f32(rank_digit_step) * f32(6 - share_digits) + 96.0f;
+        rank_cells_number(at_most(s64(weak[i].count) * 100 / sum, most), share_digits, 0, digits_x, at, alpha);
+        rank_cells_text(percent, 1, digits_x + f32(share_digits * rank_digit_step) + 2.0f, at, alpha);
     }
 }

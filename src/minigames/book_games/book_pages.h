@@ -50,6 +50,7 @@ enum class book_limit_form : u8 {
     km,                          // two digits and "km"; the row of grade 0 reads "Finish"
     minutes,                     // m:ss of a limit in seconds
     seconds,                     // three digits of seconds; the fifth row has no limit
+    points,                      // up to five digits of a score
 };
 // The grade table alone (five rows by grade, the reached one marked, -1 none), its title at
 // (x, y): the statistics page's, and the phrase quiz's review.
@@ -65,3 +66,10 @@ void book_pages_draw_statistics(const book_statistics& s, book_limit_form form, 
 // own, names as
 // chips); while the name is typed it stands in the row the result took, with a pulsing cursor.
 void book_pages_draw_records(const results_book& book, u32 value_kind, f32 alpha);
+
+// A label in the menu font's letters at a screen point (shown once the page lies open).
+void book_pages_label(const char* text, f32 x, f32 y, f32 alpha);
+// The keys missed most (five, largest first; null or empty counts draw nothing), a row each
+// from y: the key's character and its share of the five counts in percent, in `share_digits`
+// digits (at most 99 with two).
+void book_pages_draw_weak_keys(const typing_weak_key* weak, u8 input_mode, s32 share_digits, f32 x, f32 y, f32 alpha);

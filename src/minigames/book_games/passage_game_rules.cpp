@@ -98,7 +98,10 @@ rank_record* passage_rank_list(s32 level) {
 s32 passage_best_page_time(s32 level, s32 page) {
     if (!level_ok(level) || page < 0 || page >= 16) return passage_time_cap_frames;
     if (!list_has_row(passage_rank_list(level))) return passage_time_cap_frames;
-    return read_s32(best_offset(level, page));
+    // A page never finished yet keeps 0 (a new save's, or a level ranked before its pages
+    // were kept): no best to beat, or no split could ever be below it.
+    const s32 best = read_s32(best_offset(level, page));
+    return best > 0 ? best : passage_time_cap_frames;
 }
 
 s32 passage_page_target_frames(s32 level, s32 page, s32 mode) {

@@ -21,7 +21,8 @@ s32 passage_grade_limit(s32 level, s32 limit);           // seconds; limit 0..4;
 s32 passage_page_target_seconds(s32 level, s32 page, s32 column);
 
 // The stored best split of a page (frames), when the level's ranking list has a row above 0 in
-// its first five rows; else the ten-hour cap, so that every split becomes the best.
+// its first five rows and the page has a best above 0; else the ten-hour cap, so that every
+// split becomes the best.
 s32 passage_best_page_time(s32 level, s32 page);
 // Target of a page in frames: mode 0 the best split, modes 1..4 column 4 - mode.
 s32 passage_page_target_frames(s32 level, s32 page, s32 mode);

@@ -4,6 +4,8 @@
 #include "duel_pictures.h"
 #include "layouts.h"
 #include "quiz_pictures.h"
+#include "rank_draw.h"
+#include "rank_pictures.h"
 #include "render_states.h"
 #include "resource_queue.h"
 #include "sprites.h"
@@ -11,7 +13,8 @@
 namespace {
 
 constexpr u32 play_groups[] = { book_picture_group, duel_picture_group };
-constexpr u32 result_groups[] = { duel_result_picture_group, book_picture_group, duel_picture_group, duel_heading_picture_group };
+constexpr u32 result_groups[] = { duel_result_picture_group, book_picture_group, duel_picture_group, duel_heading_picture_group,
+                                  picture_rank_group_number };
 constexpr s32 banner_frames = 32;
 constexpr f32 banner_x = 320.0f, banner_y = 380.0f;
 constexpr u32 anchor_centre = 0xA, anchor_top_left = 5;
@@ -70,4 +73,9 @@ void duel_result_banner_draw(s32 timer, u32 outcome, u32 computer) {
                       : computer                       ? duel_picture_result_com
                                                        : duel_picture_result_2p;
     sprite_draw(words, banner_x, banner_y, 0.2f, 1.0f, 1.0f, 0, anchor_centre);
+}
+
+void duel_result_label(const char* text, f32 x, f32 y) {
+    const over_panel layer;
+    rank_menu_text_draw(rank_text_pixels, 0, text, 320.0f + x, 240.0f + y);
 }

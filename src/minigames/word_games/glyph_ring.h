@@ -14,3 +14,5 @@ struct glyph_ring {
 // Two-byte Shift-JIS characters of the text as glyph models of the style; a character whose
 // model fails keeps id 0 (and ends the drawn row). The list ends with 0 inside its capacity.
 void glyph_ring_make(glyph_ring& ring, s32* out, u32 capacity, const char* text, s32 style);
+// How many characters of the text a row takes, at most `most`.
+u32 glyph_ring_chars(const char* text, u32 most);

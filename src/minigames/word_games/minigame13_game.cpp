@@ -28,6 +28,7 @@
 #include "task_tree.h"
 #include "typing_player.h"
 #include "typing_records.h"
+#include "typing_score.h"
 #include "vs_first_turn.h"
 #include "word_source.h"
 #include "word_target.h"
@@ -421,11 +422,26 @@ constexpr s32 banner_frames = 32;
 void draw_board() {
     for (s32 side = 0; side < 2; ++side) minigame_results_digits(2, -200.0f + 300.0f * f32(side), -120.0f, g.wins[side]);
 }
+// Per side the six award counters, grade S to E, then their total and the side's accuracy.
 u32 page1(actor*, f32) {
+    static const char* const grades[6] = { "S", "A", "B", "C", "D", "E" };
+    constexpr f32 awards_y = -80.0f, award_step = 30.0f, label_drop = 8.0f;
     duel_result_heads_draw(-200.0f, 300.0f, -160.0f, g.computer);
     draw_board();
-    for (s32 side = 0; side < 2; ++side)
-        minigame_results_digits(2, -200.0f + 300.0f * f32(side), -80.0f, g_players[side].awards[0] % 100);
+    for (s32 side = 0; side < 2; ++side) {
+        const f32 x = -200.0f + 300.0f * f32(side);
+        const player_record& p = g_players[side];
+        for (u32 k = 0; k < 6; ++k) {
+            const f32 y = awards_y + award_step * f32(k);
+            duel_result_label(grades[k], x, y + label_drop);
+            minigame_results_digits(2, x + 40.0f, y, p.awards[k + 1] % 100);
+        }
+        const f32 total_y = awards_y + 6 * award_step, accuracy_y = total_y + award_step;
+        duel_result_label("TOTAL", x, total_y + label_drop);
+        minigame_results_digits(2, x + 136.0f, total_y, p.awards[0] % 100);
+        duel_result_label("ACCURACY", x, accuracy_y + label_drop);
+        minigame_results_digits(3, x + 136.0f, accuracy_y, score_accuracy(u32(side)) % 1000);
+    }
     return 1;
 }
 u32 page2(actor* c, f32) {

@@ -8,6 +8,7 @@
 
 #include "actor_record.h"
 #include "minigame17_rules.h"
+#include "ranked_result.h"
 #include "word_entry.h"
 #include "wq_types.h"
 
@@ -67,11 +68,8 @@ struct minigame17_game {
     actor_ref carriers[minigame17_carriers_max];
     s32 carrier_count;
     s32 life_bonus[2];                 // state 11's 500 a life (not added to any total)
-    s32 result_total;                  // the one-player result's total and its ranking
-    u32 rank_row;
-    s32 grade;
-    s32 name_state;
-    f32 page;
+    s32 result_total;                  // the one-player result's total
+    ranked_result result;              // and its ranked book
 };
 extern minigame17_game g_minigame17;
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "actor_record.h"
+#include "book_pages.h"
 #include "duel_pictures.h"
 #include "duel_result_banner.h"
 #include "framework_services.h"
@@ -13,6 +14,8 @@
 #include "minigame_hub.h"
 #include "minigame_services.h"
 #include "rank_layout.h"
+#include "rank_page_cells.h"
+#include "rank_screens.h"
 #include "resource_queue.h"
 #include "save_data.h"
 #include "sound_cues.h"
@@ -71,60 +74,53 @@ void pair_finish(actor*) {
     minigame17_release();
 }
 
-// One player.
+// One player: the ranked result on the game's list. The first page: the grade table by total,
+// the total and its three parts, and the keys missed most.
 rank_record& record() {
     return *reinterpret_cast<rank_record*>(g_user_data + rank_minigames_offset + rank_slot * sizeof(rank_record));
 }
 
-void solo_setup() {
+u32 solo_player() { return g_active_player == 1 ? 1u : 0u; }
+
+void solo_setup(ranked_result& r) {
     res_request_picture_group(minigame17_picture_group);
-    const u32 p = g_active_player == 1 ? 1u : 0u;
-    g.result_total = minigame17_total(p);
-    rank_record& r = record();
-    g.rank_row = minigame_rank_insert(r, u32(g.result_total));
-    g.grade = minigame_rank_grade(u32(g.result_total), minigame17_grade_thresholds);
-    minigame_rank_history_push(r, g.grade);
-    g.name_state = g.rank_row < rank_record_rows ? 1 : 0;
-    g.page = 0.0f;
+    g.result_total = minigame17_total(solo_player());
+    r.list = &record();
+    r.row = minigame_rank_insert(*r.list, u32(g.result_total));
+    r.grade = minigame_rank_grade(u32(g.result_total), minigame17_grade_thresholds);
+    minigame_rank_history_push(*r.list, r.grade);
 }
 
-void solo_page1() {
-    const u32 p = g_active_player == 1 ? 1u : 0u;
-    minigame_draw_score_digits(5, 200.0f, 100.0f, minigame17_shown(g.result_total, 99999));
-    minigame_draw_score_digits(1, 200.0f, 130.0f, g.grade + 1);
-    for (u32 i = 0; i < 5; ++i) minigame_draw_score_digits(5, 360.0f, 100.0f + 24.0f * f32(i), s32(minigame17_grade_thresholds[i]));
-    minigame_draw_score_digits(5, 200.0f, 160.0f, minigame17_shown(minigame17_record_score(p), 99999));
-    minigame_draw_score_digits(4, 200.0f, 190.0f, minigame17_shown(bonus_of(p), 9999));
-    minigame_draw_score_digits(5, 200.0f, 220.0f, minigame17_shown(totals_of(p), 99999));
-    // The five keys missed most, each with its share of their summed counts.
-    const typing_weak_key* weak = typing_top_weak_keys();
-    u32 sum = 0;
-    for (u32 i = 0; weak && i < 5; ++i) sum += weak[i].count;
-    for (u32 i = 0; weak && sum && i < 5 && weak[i].count; ++i)
-        minigame_draw_score_digits(3, 360.0f, 240.0f + 24.0f * f32(i), s32(weak[i].count * 100u / sum));
+void solo_page1(const ranked_result& r, f32 alpha) {
+    constexpr f32 x = 56.0f, value_x = 228.0f, figures_y = 206.0f, step = 24.0f;
+    const u32 p = solo_player();
+    s32 limits[5];
+    for (u32 k = 0; k < 5; ++k) limits[k] = s32(minigame17_grade_thresholds[k]);
+    book_pages_draw_grade_table(limits, r.grade < 5 ? r.grade : -1, book_limit_form::points, x, 62.0f, alpha);
+    const struct {
+        const char* label;
+        s32 value, digits, most;
+    } figures[] = {
+        { "TOTAL", g.result_total, 5, 99999 },
+        { "SCORE", minigame17_record_score(p), 5, 99999 },
+        { "BONUS", bonus_of(p), 4, 9999 },
+        { "STAGES", totals_of(p), 5, 99999 },
+    };
+    for (u32 i = 0; i < 4; ++i) {
+        const f32 y = figures_y + step * f32(i);
+        book_pages_label(figures[i].label, x, y, alpha);
+        rank_cells_number(minigame17_shown(figures[i].value, figures[i].most), figures[i].digits, 0,
+                          value_x + f32(rank_digit_step * (5 - figures[i].digits)), y, alpha);
+    }
+    // The keys missed most on the right page, under the summary.
+    book_pages_label("WEAK KEYS", 352.0f, 206.0f, alpha);
+    book_pages_draw_weak_keys(typing_top_weak_keys(), u8(g_typing_input_mode), 3, 352.0f, 232.0f, alpha);
 }
 
-void solo_page2() {
-    const rank_record& r = record();
-    for (u32 row = 0; row < rank_record_rows; ++row)
-        minigame_draw_score_digits(5, 300.0f, 100.0f + 30.0f * f32(row),
-                                   minigame17_shown(s32(u32(r.rows[row].value) & rank_value_mask), 99999));
-}
-
-void solo_save() { save_user_data_if_enabled(); }
-
+// The game's sound archive is closed on the way back to the hub.
 void solo_teardown() {
     res_request_picture_group_unload(minigame17_picture_group);
-    tally_end();
-    frame_request_skip_flip();
-    res_request_sound_archive_close(19);
-    res_wait_all();
-    g_event_flags[minigame_flag_back] = 1;
-    g_area = 0;
-    g_area_resume = 0;
-    g_scene_state = 1;
     minigame17_release();
-    minigame_hub_leave_task();
 }
 
 } // namespace
@@ -135,9 +131,9 @@ void minigame17_result_step(task_header* task) {
 }
 
 void minigame17_solo_result_step(task_header* task) {
-    static const minigame_ranked_result pages = { solo_setup, solo_page1, solo_page2, nullptr, solo_save, solo_teardown };
+    static const ranked_result_game game = { solo_setup, solo_page1, rank_value_number, solo_teardown };
     g.replace_cues = 0;
-    minigame_ranked_result_run(as_actor(task), g.page, g.name_state, pages);
+    ranked_result_run(as_actor(task), g.result, game);
 }
 
 void minigame17_after_step(task_header* task) {

@@ -8,7 +8,6 @@
 #include "event_script.h"
 #include "framework_services.h"
 #include "game_state.h"
-#include "keyboard_input.h"
 #include "minigame_hub.h"
 #include "minigame_hub_rules.h"
 #include "minigame_services.h"
@@ -17,21 +16,16 @@
 #include "book_pictures.h"
 #include "panel_layout.h"
 #include "player_records.h"
-#include "rank_layout.h"
 #include "resource_queue.h"
-#include "save_data.h"
 #include "sound_cues.h"
 #include "sprites.h"
 #include "stage_services.h"
 #include "stage_tally.h"
-#include "tally_screen.h"
 #include "word_panels.h"
 #include "task_tree.h"
 #include "glyph_ring.h"
-#include "text_font.h"
 #include "typing_player.h"
 #include "typing_records.h"
-#include "user_data.h"
 #include "word_source.h"
 #include "word_target.h"
 #include "wq_kernel.h"
@@ -44,11 +38,8 @@ namespace {
 
 constexpr u32 cue_open = 0x2230a9, cue_close = 0x2330a9, cue_mistake = 0x1430a9;
 constexpr u32 window_anchor_centre = 0xA;
-constexpr s32 glyph_play_style = 1, glyph_result_style = 3;
+constexpr s32 glyph_play_style = 1;
 constexpr u32 zombie_leaving = 0x20000000;
-constexpr s32 rank_slot = 3;
-constexpr u16 unlock_bit = 0x40;
-constexpr s32 result_rows = 12;
 
 minigame7_game& g = g_minigame7;
 // The headings' glyph models: ids 8221 + a counter that wraps to 0 after 300.
@@ -63,12 +54,8 @@ void for_each_zombie(F f) {
 s32 owner_of(actor* a) { return minigame_target_owner_get(a); }
 bool binds(actor* a) { return g_minigame7_windows && minigame7_window_binds(g_minigame7_windows, owner_of(a)); }
 
-void make_glyphs(s32* out, u32 capacity, const char* text, s32 style) { glyph_ring_make(g_glyph_ring, out, capacity, text, style); }
-
-const char* word_text(s32 entry) {
-    const word_entry* w = word_get(2, entry);
-    return w ? w->text : nullptr;
-}
+void make_glyphs(s32* out, u32 capacity, const char* text, s32 style) { minigame7_make_glyphs(out, capacity, text, style); }
+const char* word_text(s32 entry) { return minigame7_word_text(entry); }
 
 bool group_on_stage(s32 heading) {
     bool found = false;
@@ -246,6 +233,15 @@ void draw_windows() {
 
 } // namespace
 
+void minigame7_make_glyphs(s32* out, u32 capacity, const char* text, s32 style) {
+    glyph_ring_make(g_glyph_ring, out, capacity, text, style);
+}
+
+const char* minigame7_word_text(s32 entry) {
+    const word_entry* w = word_get(2, entry);
+    return w ? w->text : nullptr;
+}
+
 u32 minigame7_in_binding_window(s32 owner) { return g_minigame7_windows ? minigame7_window_binds(g_minigame7_windows, owner) : 0; }
 
 void minigame7_count_word(s32 owner) {
@@ -325,99 +321,3 @@ void minigame7_main_step(task_header* task) {
         for (u32 i = 0; i < minigame7_windows; ++i) ++g_minigame7_windows[i].timer;
 }
 
-// The ranked result: two pages turned in steps of 1/60, the ranking's name entry on the second.
-namespace {
-
-
-rank_record& record() {
-    return *reinterpret_cast<rank_record*>(g_user_data + rank_minigames_offset + rank_slot * sizeof(rank_record));
-}
-
-s32* glyph_row(s32 row) { return g.result_glyphs + row * s32(minigame7_glyphs); }
-
-// Rows 2..11: the groups of the binding windows met, newest first. A group keeps only the count
-// of its latest binding window, so the list stops at the first count that no group holds.
-void result_glyph_rows() {
-    if (!g.result_glyphs) return;
-    if (g.fatal_owner >= 0) {
-        make_glyphs(glyph_row(1), minigame7_glyphs - 1, word_text(g.fatal_owner - g.fatal_owner % minigame7_group_size),
-                    glyph_result_style);
-        make_glyphs(glyph_row(0), minigame7_glyphs, word_text(g.fatal_owner), glyph_result_style);
-    }
-    s32 k = g.binding_count;
-    for (s32 row = 2; row < result_rows && k >= 1; ++row) {
-        for (s32 group = 0; g.group_order && group < g.groups; ++group) {
-            if (g.group_order[group] != k) continue;
-            make_glyphs(glyph_row(row), minigame7_glyphs, word_text(minigame7_group_size * group), glyph_result_style);
-            --k;
-            break;
-        }
-    }
-}
-
-void result_setup() {
-    g.result_glyphs = static_cast<s32*>(task_alloc(sizeof(s32) * minigame7_glyphs * result_rows));
-    if (g.result_glyphs) std::memset(g.result_glyphs, 0, sizeof(s32) * minigame7_glyphs * result_rows);
-    result_glyph_rows();
-    g.score = g_players[0].awards[0];
-    rank_record& r = record();
-    g.rank_row = minigame_rank_insert(r, g.score);
-    g.grade = minigame_rank_grade(g.score, minigame7_grade_thresholds);
-    minigame_rank_history_push(r, g.grade);
-    if (g.grade < 3) {
-        u16 bits;
-        std::memcpy(&bits, g_user_data + user_data_minigame_unlock, sizeof bits);
-        bits |= unlock_bit;
-        std::memcpy(g_user_data + user_data_minigame_unlock, &bits, sizeof bits);
-    }
-    g.save_needed = 1;
-    g.name_state = g.rank_row < rank_record_rows ? 1 : 0;
-    g.page = 0.0f;
-}
-
-void named() { g.save_needed = 1; }
-
-void save() {
-    if (!g.save_needed) return;
-    typing_spelling_prefs_save();
-    save_user_data_if_enabled();
-}
-
-void draw_page1() {
-    minigame_draw_score_digits(3, 200.0f, 100.0f, s32(g.score % 1000));
-    minigame_draw_score_digits(1, 200.0f, 130.0f, g.grade + 1);
-    minigame_draw_score_digits(4, 200.0f, 160.0f, g.words_handed % 10000);
-    minigame_draw_score_digits(4, 200.0f, 190.0f, g.words_in_binding % 10000);
-}
-
-void draw_page2() {
-    const rank_record& r = record();
-    for (u32 row = 0; row < rank_record_rows; ++row)
-        minigame_draw_score_digits(3, 300.0f, 100.0f + 30.0f * f32(row), s32((u32(r.rows[row].value) & rank_value_mask) % 1000));
-    minigame_draw_score_digits(2, 300.0f, 270.0f, r.plays);
-}
-
-void teardown() {
-    tally_end();
-    frame_request_skip_flip();
-    res_wait_all();
-    g_event_flags[minigame_flag_back] = 1;
-    g_area = 0;
-    g_area_resume = 0;
-    g_scene_state = 1;
-    task_free_block(g.group_order);
-    task_free_block(g.result_glyphs);
-    task_free_block(g_minigame7_windows);
-    g.group_order = nullptr;
-    g.result_glyphs = nullptr;
-    g_minigame7_windows = nullptr;
-    g.controller = nullptr;
-    minigame_hub_leave_task();
-}
-
-} // namespace
-
-void minigame7_result_step(task_header* task) {
-    static const minigame_ranked_result pages = { result_setup, draw_page1, draw_page2, named, save, teardown };
-    minigame_ranked_result_run(as_actor(task), g.page, g.name_state, pages);
-}

@@ -7,6 +7,7 @@
 #include "game_state.h"
 #include "game_update.h"
 #include "glint_trail.h"
+#include "glyph_ring.h"
 #include "hud_display.h"
 #include "minigame_hub.h"
 #include "minigame_hub_rules.h"
@@ -30,6 +31,7 @@
 #include "duel_result_banner.h"
 #include "panel_layout.h"
 #include "resource_queue.h"
+#include "result_glyphs.h"
 #include "wq_kernel.h"
 #include "wq_math.h"
 
@@ -442,6 +444,9 @@ namespace {
 
 constexpr u32 result_cue = 0x716a9;
 constexpr s32 banner_frames = 32;
+constexpr s32 result_glyph_style = 1;   // light letters on the pages' dark panel
+constexpr f32 column_x = -230.0f, column_step = 260.0f, rows_y = -60.0f, row_step = 34.0f;
+constexpr f32 row_hits_x = 180.0f;   // a row's count, right of its word
 
 // The word rows: the next slot with an owner value takes the hits of every later slot with the
 // same value, and those slots are spent. The walk stops at the first row without a slot.
@@ -465,11 +470,28 @@ void result_rows() {
     }
 }
 
+// Each word row's word as glyph models, ids from 7849 on.
+void result_row_glyphs() {
+    std::memset(g.row_glyphs, 0, sizeof g.row_glyphs);
+    glyph_ring ring = { 7849, 5 * 16 - 1, 0 };
+    for (s32 row = 0; row <= g.n && row < 5; ++row) {
+        if (!check(g.word_rows[row] >= 0, 1374)) return;
+        const word_entry* w = word_get(2, g.word_rows[row]);
+        const char* text = w ? w->text : nullptr;
+        s32* ids = g.row_glyphs[row];
+        glyph_ring_make(ring, ids, 16, text, result_glyph_style);
+        u32 made = 0;
+        while (made < 16 && ids[made]) ++made;
+        check(made >= glyph_ring_chars(text, 15), 1387);
+    }
+}
+
 void result_begin(actor*) {
     duel_result_groups_load();
     for (s32 side = 0; side < 2; ++side)
         g.average[side] = minigame9_average_hundredths(g.turn_time[side], g_players[side].awards[0]);
     result_rows();
+    result_row_glyphs();
 }
 
 void draw_counters() {
@@ -482,12 +504,16 @@ void draw_counters() {
     }
 }
 
-u32 result_page1(actor*, f32) {
-    duel_result_heads_draw(-230.0f, 260.0f, -160.0f, g.computer);
+// The word rows in both sides' columns, each word with that side's shots at it.
+u32 result_page1(actor*, f32 fade) {
+    duel_result_heads_draw(column_x, column_step, -160.0f, g.computer);
     draw_counters();
     for (s32 row = 0; row <= g.n && row < 5; ++row)
-        for (s32 side = 0; side < 2; ++side)
-            minigame_results_digits(3, -230.0f + 260.0f * f32(side), -60.0f + 34.0f * f32(row), g.row_hits[side][row] % 1000);
+        for (s32 side = 0; side < 2; ++side) {
+            const f32 x = column_x + column_step * f32(side), y = rows_y + row_step * f32(row);
+            result_glyph_row_draw(g.row_glyphs[row], 16, x, -y, fade);
+            minigame_results_digits(3, x + row_hits_x, y, g.row_hits[side][row] % 1000);
+        }
     return 1;
 }
 
@@ -506,6 +532,8 @@ void result_finish(actor*) {
 }
 
 } // namespace
+
+const s32* minigame9_result_row_glyphs(s32 row) { return row >= 0 && row < 5 ? g.row_glyphs[row] : nullptr; }
 
 s32 minigame9_shown_counter(s32 side) {
     const u32 winner0 = g_players[0].lives > 0 ? 1 : 0;

@@ -36,6 +36,7 @@ struct minigame9_game {
     s32 word_rows[5];           // result: the entry of each word row, -1 none
     s32 row_hits[2][5];
     s32 average[2];             // result: hundredths of a second between shots
+    s32 row_glyphs[5][16];      // result: each word row's glyph models, 0 ending a row
 };
 extern minigame9_game g_minigame9;
 
@@ -47,5 +48,7 @@ void minigame9_shot(actor* zombie);
 void minigame9_forget_blocks();
 // The failed-turn rule of the zombies' focus: 1 when the zombie is not the one due.
 u32 minigame9_zombie_is_wrong(actor* zombie);
+// The glyph models of the result's word row (0..4), 0 ending it; null past the rows.
+const s32* minigame9_result_row_glyphs(s32 row);
 // The counter a side's place shows on the result page.
 s32 minigame9_shown_counter(s32 side);

@@ -41,7 +41,9 @@ void change_step(goal_time_change& c, s32 amount, s32 sign, u32 sign_picture) {
         }
     }
     (void)amount;
-    if (c.alpha < 0.0f) return;
+    // An idle change is wholly faded and before its first start holds no digit picture (0, no
+    // picture of the pack): there is nothing to draw.
+    if (c.alpha < 0.0f || c.state == goal_change_idle) return;
     const f32 y = g_area == 9 ? 430.0f : 150.0f;
     sprite_draw_alpha(sign_picture, 277.0f, y, 0.1f, 1.0f, 1.0f, c.alpha, change_flags);
     sprite_draw_alpha(u32(c.digit_picture), 295.0f, y, 0.1f, 1.0f, 1.0f, c.alpha, change_flags);

@@ -28,6 +28,7 @@
 #include "stage_bonus.h"
 #include "stage_play.h"
 #include "stage_services.h"
+#include "street_line.h"
 #include "tally_screen.h"
 #include "task_tree.h"
 #include "typing_grade.h"
@@ -45,7 +46,6 @@ constexpr u8 key_f3 = 60;
 constexpr u8 modifier_alt = 4 | 64;
 constexpr s32 calm_from_frame = 20;
 constexpr u32 invulnerable_frames = 300;
-constexpr f32 corridor_low = -1084.0f, corridor_high = -1075.7f, corridor_z = -2975.1f;
 constexpr u32 stage_play_restart = 1;
 
 actor* as_actor(task_header* t) { return reinterpret_cast<actor*>(t); }
@@ -72,17 +72,6 @@ void camera_stop() {
     g_camera_busy = 0;
     g_camera_cmd_state = camera_cmd_state_next_now;
     g_camera_override = 1;
-}
-
-// Area 9's word carriers are held in the corridor in front of the players.
-void hold_corridor() {
-    for (u32 i = 1; i < target_table_size; ++i) {
-        actor* t = g_target_table[i];
-        if (!t || !(t->flags & actor_alive) || (t->flags & (actor_attacking | actor_unranked))) continue;
-        if (t->word_class & word_class_word_off) continue;
-        if (t->pos[0] < corridor_low) t->pos[0] = corridor_low, t->pos[2] = corridor_z;
-        else if (t->pos[0] > corridor_high) t->pos[0] = corridor_high, t->pos[2] = corridor_z;
-    }
 }
 
 void abort_course(actor* a) {
@@ -185,7 +174,7 @@ void goal_course_run(task_header* task) {
     }
     case 9: {
         g_typing_level = 13;
-        hold_corridor();
+        street_line_hold(street_line_in_reach, 1);
         const u32 limit = goal_limit(4);
         if (w.timer >= 0 && u32(w.timer) >= limit) {
             g_lesson_result = 0;

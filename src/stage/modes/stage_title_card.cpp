@@ -29,9 +29,9 @@ constexpr f32 emblem_x = 610.0f, emblem_y = 86.0f;
 constexpr title_card_row title_rows[] = {
     { 0, 190.0f, 80.0f, 400.0f, 350.0f }, { 1, 320.0f, 80.0f, 320.0f, 350.0f }, { 2, 350.0f, 80.0f, 190.0f, 350.0f },
     { 3, 190.0f, 80.0f, 400.0f, 350.0f }, { 4, 320.0f, 80.0f, 320.0f, 350.0f }, { 5, 350.0f, 80.0f, 222.0f, 350.0f },
-    { 1, 320.0f, 80.0f, 320.0f, 350.0f },   // stage 6 replays stage 1's title
+    { 6, 320.0f, 80.0f, 320.0f, 350.0f },   // the last stage: stage 1's layout, a title of its own
 };
-static_assert(std::size(title_rows) == title_card_stage_count + 1);
+static_assert(std::size(title_rows) == title_card_stage_count);
 
 // The wipe's sets by animation step: the normal cycle, and the stutter it shows for a moment
 // before it ends.
@@ -58,7 +58,7 @@ void draw_card_model() {
 
 void card_end(const title_card_row* row) {
     if (row) {
-        res_request_picture_group_unload(title_card_group_first + row->stage);
+        res_request_picture_group_unload(title_card_groups[row->stage]);
         if (row->stage == 5) res_request_model_unload(title_card_model);
     }
     res_wait_all();

@@ -20,8 +20,8 @@ constexpr u32 title_card_start_keys = 0x80008;   // either player's start in g_p
 constexpr u32 title_card_model = 6149;           // stage 5's figure behind its title
 constexpr s16 title_wipe_frames = 200;
 
-// The stage's title row, by g_stage (stage 6 takes stage 1's); null for stages 7 and above,
-// which show no title.
+// The stage's title row, by g_stage (stage 6 lays its title out as stage 1 does); null for
+// stages 7 and above, which show no title.
 struct title_card_row {
     u32 stage;          // the row's own stage: its pictures and group
     f32 x1, y1, x2, y2; // anchors of the upper and lower lines

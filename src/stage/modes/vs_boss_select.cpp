@@ -27,6 +27,7 @@
 #include "skeletal_model.h"
 #include "sound_cues.h"
 #include "sprites.h"
+#include "stage_placeholder.h"
 #include "stage_play.h"
 #include "stage_progress.h"
 #include "stage_services.h"

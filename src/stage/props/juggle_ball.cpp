@@ -15,7 +15,7 @@
 #include "framework_services.h"
 #include "game_state.h"
 #include "matrix_transforms.h"
-#include "minigame_hub.h"
+#include "drill_mode.h"
 #include "player_records.h"
 #include "scripted_props.h"
 #include "sound_cues.h"
@@ -45,7 +45,6 @@ constexpr s32 limit_heading = 4096;
 constexpr s32 end_frames = 20;
 constexpr u32 cue_hit = 0x1116a9;
 constexpr u32 ball_word_class = 0x20000a04;
-constexpr u32 hud_time = 7;
 constexpr s32 time_limits[] = { 1200, 1500, 1800, 2400, 3000 };
 
 enum : u16 { step_start = 0, step_wait = 1, step_air = 2, step_landed = 4 };
@@ -271,6 +270,6 @@ void juggle_ball_run(task_header* task) {
     }
     std::memcpy(a.ground_pos, a.pos, sizeof a.ground_pos);
     actor_focus_list_add(&a);
-    minigame_draw_hud_value(hud_time, j.aloft);
+    minigame_draw_time_value(j.aloft);   // its time aloft, counting up at the top of the screen
     apply_point(cam().view, a.pos, a.prev_view_pos);
 }

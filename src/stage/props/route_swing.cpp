@@ -100,6 +100,9 @@ void swing(prop_record* p) {
     p->state = resting;
     if (p->counters[2] < route_swing_count) return;
     route_prop_leave_count(p, false);
+    // The window has passed: a shot could no longer drop the object, so its word goes, as the
+    // other route props' words do, rather than stay to be typed for nothing.
+    route_prop_word_off(p);
     p->state = still;
     sound_play_cue(route_voice_swing_gone);
     ++g_spawned_count;

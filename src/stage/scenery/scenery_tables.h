@@ -73,6 +73,7 @@ enum : s16 {
     scenery_model_chain_lake_water = 6345,  // translucent, drawn on layer 7
     scenery_model_chain_field = 6346,       // the chain's second route: the earth it burrows through
     scenery_model_enemy_b_square = 6350,    // story stage 5's square, where special enemy B fights
+    scenery_model_orb_boss_heights = 6352,  // story stage 3's heights, where the orb boss fights
 };
 
 inline constexpr scenery_piece scenery_stage0_pieces[] = {
@@ -99,6 +100,7 @@ inline constexpr scenery_piece scenery_stage0_pieces[] = {
     { scenery_model_chain_lake_water, scenery_kind_layer_7 }, // 20
     { scenery_model_chain_field, scenery_kind_plain },      // 21
     { scenery_model_enemy_b_square, scenery_kind_plain },   // 22
+    { scenery_model_orb_boss_heights, scenery_kind_plain }, // 23
 };
 
 // A row from its pieces, the rest of its 12 entries -1.
@@ -122,6 +124,7 @@ enum : u32 {
     scenery_stage0_chain_lake = 8,
     scenery_stage0_chain_field = 9,
     scenery_stage0_enemy_b_square = 10,
+    scenery_stage0_orb_boss_heights = 11,
 };
 inline constexpr scenery_row scenery_stage0_rows[] = {
     scenery_make_row({}),                    // area 0: nothing
@@ -139,6 +142,7 @@ inline constexpr scenery_row scenery_stage0_rows[] = {
     scenery_make_row({ 19, 20 }),            // story stage 2's chain's lake, far off the corridor
     scenery_make_row({ 21 }),                // its field, where the chain's second form burrows
     scenery_make_row({ 22 }),                // story stage 5's square, far off the corridor
+    scenery_make_row({ 23 }),                // story stage 3's heights, far off the corridor
 };
 
 // The models of stage 0's scenery group, in pack order.

@@ -50,16 +50,31 @@ constexpr area_row_at kStage2LaterRows[] = {
     { 13, { area_go_next_entry, 3, { 3, 3 } } },
     { 15, { area_go_next_entry, stage2_past_the_list, { stage2_past_the_list, stage2_past_the_list } } },
 };
+// Stage 3: its areas follow each other up to the orb boss (area 5), whose tally ends it. The VS
+// Boss chapters in areas 27 and 29 end it as well (area 30 is past its area list).
+constexpr s16 stage3_past_the_list = 30;
+constexpr area_row_at kStage3LaterRows[] = {
+    { 5, { area_go_next_entry, stage3_past_the_list, { stage3_past_the_list, stage3_past_the_list } } },
+    { 27, { area_go_next_entry, stage3_past_the_list, { stage3_past_the_list, stage3_past_the_list } } },
+};
+// Stage 4: its areas follow each other up to the giant walker (area 4), whose tally ends it. The
+// VS Boss chapter in area 9 ends it as well (area 10 is past its area list).
+constexpr s16 stage4_past_the_list = 10;
+constexpr area_row_at kStage4LaterRows[] = {
+    { 4, { area_go_next_entry, stage4_past_the_list, { stage4_past_the_list, stage4_past_the_list } } },
+};
 // Stage 5: its props yard (area 1) goes on down the street (area 2) on route 0, or into the
 // alley (area 3) on route 1, the way its hanging sign left; the street passes the burning street's
 // set pieces (area 5) on its way to special enemy B (area 4), the alley goes there at once. Enemy
-// B's tally ends the stage: past it lies nothing (area 6).
+// B's tally ends the stage, and so does the VS Boss chapter in area 21: past them lies nothing
+// (area 22).
+constexpr s16 stage5_past_the_list = 22;
 constexpr area_transition kStage5Rows[] = {
     { area_go_following, 1, { 1, 1 } },
     { area_go_by_route, 2, { 3, 3 } },
     { area_go_next_entry, 5, { 5, 5 } },
     { area_go_next_entry, 4, { 4, 4 } },
-    { area_go_next_entry, 6, { 6, 6 } },
+    { area_go_next_entry, stage5_past_the_list, { stage5_past_the_list, stage5_past_the_list } },
     { area_go_next_entry, 4, { 4, 4 } },
 };
 // Stage 6: its last street fight (area 4) leads past the cut-out target (area 23) to the bloated
@@ -80,19 +95,24 @@ constexpr stage_rows kStageRows[event_stage_ids] = {
     { kStage0Rows, 3 }, { kStage1Rows, 3 }, { kStage2Rows, 4 }, { nullptr, 0 }, { nullptr, 0 }, { kStage5Rows, 6 },
     { kStage6Rows, 8 },
 };
+// The rows of areas past a stage's first rows, by stage.
+struct later_rows {
+    const area_row_at* rows;
+    u32 count;
+};
+template <size_t n>
+constexpr later_rows rows_of(const area_row_at (&rows)[n]) { return { rows, u32(n) }; }
+constexpr later_rows kLaterRows[event_stage_ids] = {
+    { nullptr, 0 },         rows_of(kStage1LaterRows), rows_of(kStage2LaterRows), rows_of(kStage3LaterRows),
+    rows_of(kStage4LaterRows), { nullptr, 0 },         rows_of(kStage6LaterRows),
+};
 } // namespace
 
 area_transition area_transition_row(u32 stage, u32 area) {
     if (stage < event_stage_ids && area < kStageRows[stage].count) return kStageRows[stage].rows[area];
-    if (stage == 1)
-        for (const area_row_at& r : kStage1LaterRows)
-            if (r.area == area) return r.row;
-    if (stage == 2)
-        for (const area_row_at& r : kStage2LaterRows)
-            if (r.area == area) return r.row;
-    if (stage == 6)
-        for (const area_row_at& r : kStage6LaterRows)
-            if (r.area == area) return r.row;
+    if (stage < event_stage_ids)
+        for (u32 i = 0; i < kLaterRows[stage].count; ++i)
+            if (kLaterRows[stage].rows[i].area == area) return kLaterRows[stage].rows[i].row;
     return { area_go_following, s16(area + 1), { s16(area + 1), s16(area + 1) } };
 }
 

@@ -6,6 +6,7 @@
 #include "game_state.h"
 #include "player_records.h"
 #include "script_command.h"
+#include "stage_placeholder.h"
 #include "stage_services.h"
 #include "stage_word_trace.h"
 #include "task_tree.h"

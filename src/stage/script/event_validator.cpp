@@ -243,6 +243,9 @@ event_validation event_validate_stage(u32 stage) {
             return;
         }
         walk_list(v, sections, "a section list ends outside the event data after %u sections", [&](u32 section, u32 script) {
+            // 0 names no section: a mode that starts further on in the list leaves the numbers
+            // before it empty, and the game leaves an area from the section before an empty one.
+            if (script == 0) return;
             if (!event_words_at(script, 1)) fail(v, sections + 4 * section, "section %u's script 0x%08X does not resolve", section, script);
             else queue_script(v, script);
             drain(v);

@@ -58,11 +58,13 @@ void attach_word(actor* a, u32 type, u32 mark) {
     a->word_class = cls | mark;
 }
 
+// The record's angles are angle16 values: the high bits of a damaged word are dropped, so
+// that no actor meets a turn of 0x80000000, which has no negative in its signed arithmetic.
 void place(actor* a, const spawn_record* r) {
     std::memcpy(a->pos, r->position, sizeof a->pos);
-    a->angle_x = r->angles[0];
-    a->angle_y = r->angles[1];
-    a->angle_z = r->angles[2];
+    a->angle_x = r->angles[0] & 0xFFFFu;
+    a->angle_y = r->angles[1] & 0xFFFFu;
+    a->angle_z = r->angles[2] & 0xFFFFu;
     a->hp = s16(r->hit_points);
     a->hp_initial = s16(r->hit_points);
 }

@@ -1,9 +1,14 @@
 // The giant walker's life: what the constructor makes of its type data, the hits the word
 // chain hands it, the head's damage models, the footsteps, and the leave point.
+#include <cstring>
+
 #include "boss19_fixture.h"
+#include "game_state.h"
 #include "resource_queue.h"
+#include "stage_progress.h"
 #include "player_shots.h"
 #include "task_tree.h"
+#include "user_data.h"
 #include "wq_kernel.h"
 
 namespace {
@@ -47,6 +52,35 @@ TEST_F(Boss19Life, ConstructorSetsTheClassUpFromItsTypeData) {
     EXPECT_EQ(a->parts[2].part_flags & 0x51, 0x51u);
     EXPECT_EQ(a->parts[3].part_flags & 0x51, 0u) << "a part left at 0xffffffff is not marked";
     EXPECT_EQ(g_boss19, &ctl(a));
+}
+
+// Story play reaches the walker's chapters where it is met: the two areas that mark one each,
+// and our story stage 4's last area, which marks both (VS Boss plays them in stage 3). Elsewhere,
+// and in VS Boss itself, nothing is marked.
+TEST_F(Boss19Life, ItsChaptersAreMarkedWhereTheStoryMeetsIt) {
+    struct Case { u32 mode; u16 stage, area; u16 marked; };
+    const Case cases[] = {
+        { 0, 4, 4, 0x60 }, { 0, 3, 23, 0x20 }, { 0, 3, 25, 0x40 }, { 0, 4, 3, 0 }, { 0, 3, 4, 0 }, { 4, 3, 27, 0 },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.area);
+        task_free_all();
+        task_start_tree(nullptr);
+        std::memset(g_user_data + user_data_chapter_word, 0, sizeof(u16));
+        const u32 mode = g_game_mode, scene = g_scene;
+        g_game_mode = k.mode;
+        g_scene = scene_stage_play;
+        g_stage = k.stage;
+        g_area = k.area;
+        data_ = type_data(2);
+        actor* a = spawn(90, 2);
+        ASSERT_FALSE(ended(a));
+        u16 word = 0;
+        std::memcpy(&word, g_user_data + user_data_chapter_word, sizeof word);
+        EXPECT_EQ(word & 0x1FF, k.marked);
+        g_game_mode = mode;
+        g_scene = scene;
+    }
 }
 
 TEST_F(Boss19Life, DamagedTypeDataEndsTheActorUncounted) {

@@ -194,4 +194,47 @@ TEST_F(CreditHud, PanelsHideInTheirModesAndThePromptBlinksInItsScenes) {
     EXPECT_TRUE(drawn().empty()) << "not in the mode select";
 }
 
+// Player 0 plays (5) or counts down to continue (4); player 1 has not joined (9) and is invited
+// to. The invitation lets the stage show through it; beside a continue it gives way when it
+// would show the same shared count again.
+TEST_F(CreditHud, TheInvitationToJoinIsSeeThroughAndGivesWayToAContinueOfTheSameCredits) {
+    struct Case {
+        const char* what;
+        s16 state0;
+        u32 per_player;
+        bool panel0, panel1;   // the panels drawn
+    };
+    const Case cases[] = {
+        { "one player playing", 5, 0, false, true },
+        { "a continue, shared credits", 4, 0, true, false },
+        { "a continue, credits of each player", 4, 1, true, true },
+    };
+    for (const Case& c : cases) {
+        credit_init();
+        credit_settings_get().per_player = c.per_player;
+        credit_set(3);
+        g_players[0].state = c.state0;
+        g_players[1].state = 9;
+        forget_draws();
+        credit_player_event(1);
+        if (c.state0 == 4) credit_player_event(0);   // the game asks for a player's panel out of play only
+        bool panel0 = false, panel1 = false;
+        for (const Drawn& d : drawn()) {
+            if (d.picture != picture_credit_panel) continue;
+            if (d.x < 320) {
+                panel0 = true;
+                EXPECT_EQ(d.alpha, 1.0f) << c.what << ": the continue's own panel";
+            } else {
+                panel1 = true;
+                EXPECT_NEAR(d.alpha, 0.5f, 0.01f) << c.what << ": the invitation";
+            }
+        }
+        EXPECT_EQ(panel0, c.panel0) << c.what;
+        EXPECT_EQ(panel1, c.panel1) << c.what;
+        screen_rect r;
+        EXPECT_EQ(credit_panel_rect(1, &r), c.panel1 ? 1u : 0u) << c.what << ": the words keep clear of what shows";
+    }
+    g_players[0].state = g_players[1].state = 0;
+}
+
 }  // namespace

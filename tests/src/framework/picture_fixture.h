@@ -39,6 +39,7 @@ struct Drawn {
     u32 picture;
     f32 x, y;
     f32 width, height;   // on screen
+    f32 alpha = 1.0f;    // of its corners' colour
     bool operator==(const Drawn& o) const { return picture == o.picture && x == o.x && y == o.y; }
 };
 inline std::ostream& operator<<(std::ostream& os, const Drawn& d) {
@@ -106,7 +107,8 @@ protected:
             if (c.rfind("draw(", 0) != 0) continue;
             render_screen_vertex v[4];
             std::memcpy(v, rr::g.primitives[primitive++].data(), sizeof v);
-            out.push_back({ picture_of_chip(chip), v[2].x, v[2].y, v[1].x - v[2].x, v[1].y - v[2].y });
+            out.push_back({ picture_of_chip(chip), v[2].x, v[2].y, v[1].x - v[2].x, v[1].y - v[2].y,
+                            f32(v[0].colour >> 24) / 255.0f });
         }
         return out;
     }

@@ -243,6 +243,7 @@ inline const render_calls table = {
         if (g.chips_fail) return nullptr;
         return reinterpret_cast<WqBmrChip*>(fake_chips[1 + (g.chips_made++ % 63)]);
     },
+    [](u32 flags) { rec("clear", flags); },
 };
 
 // Resets the recording and installs it; the destructor puts the engine's table back.

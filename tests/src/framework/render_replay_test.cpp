@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "frame_present.h"
@@ -167,6 +168,157 @@ TEST_F(RenderReplay, ATextureTableReleaseForgetsAFrameThatDrewIt) {
     ASSERT_EQ(render_replay_kept(), 1u);
     tex_release_all();
     EXPECT_EQ(render_replay_kept(), 0u);
+}
+
+// The top pass. Draws of one quad each: `panel` inside a stretch, `figure` outside it.
+void draw_coloured_quad(WqBmrChip* texture, u32 colour) {
+    render_screen_vertex quad[4] = {};
+    for (render_screen_vertex& v : quad) v.colour = colour;
+    render_api().assign_chip_to_stage(0, texture);
+    render_api().draw_primitive(5, 3, quad, 4, 0);
+}
+void draw_panel() {
+    render_top_begin();
+    draw_coloured_quad(chip(3), 0xFF0000FFu);
+    render_top_end();
+}
+void draw_figure() { draw_coloured_quad(chip(4), 0xFF00FF00u); }
+
+// The colours of the draws made, in order, and where the first depth clear came among them.
+struct drawn_order {
+    std::vector<u32> colours;
+    s32 clear_before = -1;   // the number of draws made before the first clear(2); -1 none
+};
+drawn_order order_of_draws() {
+    drawn_order out;
+    size_t draw = 0;
+    for (const std::string& line : rr::g.calls.lines()) {
+        if (line == "clear(2)" && out.clear_before < 0) out.clear_before = s32(out.colours.size());
+        if (line.rfind("draw(", 0) != 0) continue;
+        render_screen_vertex v;
+        std::memcpy(&v, rr::g.primitives.at(draw++).data(), sizeof v);
+        out.colours.push_back(v.colour);
+    }
+    return out;
+}
+
+constexpr u32 panel_colour = 0xFF0000FFu, figure_colour = 0xFF00FF00u;
+
+TEST_F(RenderReplay, TheTopPassDrawsItsStretchLastOnAClearedDepthBuffer) {
+    rr::Install recorder;
+    render_set_immediate(0);
+    render_top_begin();
+    EXPECT_EQ(g_render.immediate, 1) << "everything in the stretch is drawn at once";
+    render_set_immediate(0);   // as a panel turns the switch off after itself
+    EXPECT_EQ(g_render.immediate, 1);
+    draw_coloured_quad(chip(3), panel_colour);
+    render_api().set_cap_state(6, 0);
+    render_top_end();
+    EXPECT_EQ(g_render.immediate, 0) << "the switch as it was";
+    EXPECT_TRUE(rr::has("cap(6,0)")) << "a state call is made at once";
+    EXPECT_EQ(rr::count("draw("), 0u) << "the draw waits";
+    EXPECT_EQ(render_top_held(), 1u);
+    draw_figure();
+    EXPECT_EQ(render_top_play(), 1u);
+    const drawn_order o = order_of_draws();
+    EXPECT_EQ(o.colours, (std::vector<u32>{ figure_colour, panel_colour }));
+    EXPECT_EQ(o.clear_before, 1) << "the depth cleared after the figure, before the panel";
+    // After the clear: the held calls again, in their order (the layer's own calls around them).
+    const std::vector<std::string> lines = rr::g.calls.lines();
+    std::vector<std::string> held;
+    for (auto at = std::find(lines.begin(), lines.end(), "clear(2)"); at != lines.end(); ++at)
+        if (*at == "texture(0,C3)" || *at == "cap(6,0)" || at->rfind("draw(", 0) == 0) held.push_back(*at);
+    EXPECT_EQ(held, (std::vector<std::string>{ "texture(0,C3)", "draw(5,3,4)", "cap(6,0)" }));
+    EXPECT_EQ(render_top_held(), 0u);
+    rr::g.calls.clear();
+    EXPECT_EQ(render_top_play(), 0u) << "played once";
+    EXPECT_EQ(rr::count("clear("), 0u);
+}
+
+// A stretch that cannot be held whole is drawn in its place from there on; held draws that a
+// texture's release would leave dangling are drawn before it goes; a frame not shown drops them.
+struct TopCase {
+    const char* what;
+    void (*frame)();
+    std::vector<u32> colours;   // the draws of the frame, the panel's and the figure's, in order
+};
+const TopCase kTopCases[] = {
+    { "a whole stretch", [] { draw_panel(); draw_figure(); }, { figure_colour, panel_colour } },
+    { "a stretch too large to hold",
+      [] {
+          static render_screen_vertex many[3000] = {};
+          render_top_begin();
+          draw_coloured_quad(chip(3), panel_colour);
+          for (u32 i = 0; i * sizeof many <= render_top_capacity; ++i) render_api().draw_primitive(4, 3, many, 3000, 0);
+          render_top_end();
+          draw_figure();
+      },
+      {} },
+    { "a draw of an unknown vertex kind",
+      [] {
+          static const u8 vertices[64] = {};
+          render_top_begin();
+          draw_coloured_quad(chip(3), panel_colour);
+          render_api().draw_primitive(4, 27, vertices, 1, 0);
+          render_top_end();
+          draw_figure();
+      },
+      { panel_colour, 0, figure_colour } },
+    { "its texture released before the end",
+      [] {
+          draw_panel();
+          render_replay_forget_chip(chip(3));
+          draw_figure();
+      },
+      { panel_colour, figure_colour } },
+    { "another texture released", [] { draw_panel(); render_replay_forget_chip(chip(9)); draw_figure(); },
+      { figure_colour, panel_colour } },
+    { "a frame not shown", [] { draw_panel(); draw_figure(); render_top_drop(); }, { figure_colour } },
+    { "a frame not drawn",
+      [] {
+          g_frame_drawn = 0;
+          draw_panel();
+          g_frame_drawn = 1;
+          draw_figure();
+      },
+      { panel_colour, figure_colour } },   // the recorder draws what it is asked; the game asks nothing
+};
+
+TEST_F(RenderReplay, TheTopPassNeverLosesADrawItWasGiven) {
+    for (const TopCase& c : kTopCases) {
+        rr::Install recorder;
+        render_set_immediate(0);
+        c.frame();
+        render_top_play();
+        drawn_order o = order_of_draws();
+        if (c.colours.empty()) {
+            // Too large: the panel first, in its place, then the rest, the figure last.
+            ASSERT_GE(o.colours.size(), 3u) << c.what;
+            EXPECT_EQ(o.colours.front(), panel_colour) << c.what;
+            EXPECT_EQ(o.colours.back(), figure_colour) << c.what;
+        } else {
+            EXPECT_EQ(o.colours, c.colours) << c.what;
+        }
+        EXPECT_EQ(render_top_held(), 0u) << c.what;
+        EXPECT_EQ(render_top_holding(), 0u) << c.what;
+        EXPECT_EQ(g_render.immediate, 0) << c.what;
+    }
+}
+
+// A pause shows the frame again: with its top pass last, as it was shown.
+TEST_F(RenderReplay, TheKeptFrameHoldsTheTopPassInItsPlace) {
+    rr::Install recorder;
+    render_replay_record_begin();
+    draw_panel();
+    draw_figure();
+    render_top_play();
+    render_replay_record_end();
+    ASSERT_EQ(render_replay_kept(), 1u);
+    rr::g = rr::State{};
+    ASSERT_EQ(render_replay_play(), 1u);
+    const drawn_order o = order_of_draws();
+    EXPECT_EQ(o.colours, (std::vector<u32>{ figure_colour, panel_colour }));
+    EXPECT_EQ(o.clear_before, 1);
 }
 
 } // namespace

@@ -364,6 +364,63 @@ TEST_F(UserFile, CourseTwosOldDefaultRowsLoadAsTodaysUnlessAPlayerEnteredARow) {
     }
 }
 
+// Drill and mini-game records of saves from before they started empty: default rows on each
+// page's scale, which most results could never beat. Untouched, they load empty with their
+// plays and history kept; a record with a row a player entered loads as it was saved. The old
+// rows of drill 1 (counts falling from 5000) and of the marathon (hundredths rising from
+// 4500), names from the default list.
+TEST_F(UserFile, OldDefaultDrillAndMiniGameRowsLoadEmptyUnlessAPlayerEnteredARow) {
+    static const char* const names[] = {
+        "\x83\x6e\x83\x84\x83\x65", "\x83\x63\x83\x4c\x83\x56\x83\x8d", "\x83\x82\x83\x8a\x83\x6d\x83\x4e\x83\x7d",
+        "\x83\x69\x83\x69\x83\x5a", "\x83\x7a\x83\x56\x83\x5d\x83\x89", "\x83\x4c\x83\x8a\x83\x5e\x83\x6a",
+    };
+    auto old_record = [](s32 first, s32 step, u32 first_name) {
+        rank_record r{};
+        for (u32 row = 0; row < rank_record_rows; ++row) {
+            r.rows[row].value = first + step * s32(row);
+            std::strncpy(r.rows[row].name, names[first_name + row], sizeof r.rows[row].name - 1);
+        }
+        r.plays = 4;
+        r.history[0] = 2;
+        return r;
+    };
+    const u32 drill1 = rank_drills_offset + 1 * sizeof(rank_record);
+    const u32 marathon = rank_minigames_offset + 2 * sizeof(rank_record);
+    const rank_record old_drill = old_record(5000, -600, 0), old_marathon = old_record(4500, 750, 1);
+    rank_record entered = old_drill;
+    std::memmove(&entered.rows[1], &entered.rows[0], (rank_record_rows - 1) * sizeof(rank_entry));
+    entered.rows[0] = rank_entry{ 6000, "\x83\x41\x83\x43" };
+    struct Case {
+        const char* what;
+        const rank_record* drill;
+        bool drill_emptied;
+    };
+    const Case cases[] = { { "old defaults", &old_drill, true }, { "a player's row", &entered, false } };
+    for (const Case& c : cases) {
+        save_system_data_reset_for_test();
+        EXPECT_EQ(save_load_user_data_checked(), 0u);   // no file yet: the defaults, written
+        std::memcpy(g_user_data + drill1, c.drill, sizeof *c.drill);
+        std::memcpy(g_user_data + marathon, &old_marathon, sizeof old_marathon);
+        save_user_data_sealed(0);
+
+        std::memset(g_user_data, 0, user_data_size);
+        save_system_data_reset_for_test();
+        ASSERT_EQ(save_load_user_data_checked(), 1u) << c.what;
+        rank_record drill, game;
+        std::memcpy(&drill, g_user_data + drill1, sizeof drill);
+        std::memcpy(&game, g_user_data + marathon, sizeof game);
+        const rank_record none{};
+        if (c.drill_emptied) EXPECT_EQ(std::memcmp(drill.rows, none.rows, sizeof none.rows), 0) << c.what;
+        else EXPECT_EQ(std::memcmp(drill.rows, c.drill->rows, sizeof drill.rows), 0) << c.what;
+        EXPECT_EQ(std::memcmp(game.rows, none.rows, sizeof none.rows), 0) << c.what;
+        for (const rank_record* r : { &drill, &game }) {
+            EXPECT_EQ(r->plays, 4) << c.what;
+            EXPECT_EQ(r->history[0], 2) << c.what;
+        }
+        fs::remove(user);
+    }
+}
+
 TEST_F(UserFile, TheDefaultsAreTheTableOfTheBlock) {
     save_reset_user_data();
     const u8 settings[14] = { 2, 2, 1, 0, 0, 0, 0, 1, 0, 0, 221, 0, 3, 0 };
@@ -392,9 +449,11 @@ TEST_F(UserFile, TheDefaultsAreTheTableOfTheBlock) {
     EXPECT_EQ(g_user_data[0x3A3C], 0);
     EXPECT_EQ(g_user_data[0x3A3D], 1);
     for (u32 i = 0; i < 303; ++i) EXPECT_EQ(u16_at(0x5E8 + 2 * i), 0) << i;
-    // The ranking lists start with rows of their own: the chapter and VS Boss lists, the
-    // drill, course and mini-game records.
-    for (const u32 list : { 0x1A10u, 0x1D30u, 0x25F0u, 0x2C10u, 0x2D60u }) EXPECT_NE(u32_at(list), 0u) << std::hex << list;
+    // The chapter and VS Boss lists and the course records start with rows of their own; the
+    // drill and mini-game records start empty.
+    for (const u32 list : { 0x1A10u, 0x1D30u, 0x2C10u }) EXPECT_NE(u32_at(list), 0u) << std::hex << list;
+    for (u32 at = 0x25F0; at < 0x25F0 + 1568; ++at) ASSERT_EQ(g_user_data[at], 0) << std::hex << at;
+    for (u32 at = 0x2D60; at < 0x2D60 + 2576; ++at) ASSERT_EQ(g_user_data[at], 0) << std::hex << at;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -279,9 +279,8 @@ TEST_F(StagePlay, AClearedStageGoesOnByGameModeAndUnlocks) {
         EXPECT_EQ(user_word(user_data_unlock_bits), c.expect_unlock) << "mode " << c.mode << " stage " << c.stage;
         const bool story = c.mode <= 1 || (c.mode >= 5 && c.mode <= 7) || c.mode == 11;
         EXPECT_EQ(user_word(user_data_progress_flags), story && c.stage <= 5 ? 0x40u : 0u) << "mode " << c.mode;
-        // Clearing stage 0 reaches chapter 0's boss in the modes that mark bosses.
-        const bool marks = c.stage == 0 && (c.mode == 0 || c.mode == 1 || c.mode == 7 || c.mode == 11);
-        EXPECT_EQ(stage_chapter_reached(0), marks ? 1u : 0u) << "mode " << c.mode << " stage " << c.stage;
+        // A clear reaches no chapter: the bosses mark their own as the story meets them.
+        EXPECT_EQ(stage_chapter_reached(0), 0u) << "mode " << c.mode << " stage " << c.stage;
         if (c.expect_state == stage_state_results) {
             EXPECT_EQ(g_players[0].state, 4) << "players still playing continue";
         }

@@ -275,12 +275,13 @@ TEST_F(TypingStage, AWordOverTheFigureIsTypedMissedAndGraded) {
     EXPECT_GT(count(graded, mx - 30, my - 40, mx + 30, my + 40, grade_letter), colour_before + 40)
         << "no grade letter at the panel (grade " << grade << ")";
     EXPECT_GT(count(graded, mx - 40, my - 40, mx + 40, my + 40, grade_plate), 40) << "no player plate behind the mark";
-    // The score panel's digits at the top left changed from the zeros of moment 1.
+    // The score plate's digits at the top left (a row under its label, y 28 to 47) changed from
+    // the zeros of moment 1.
     const auto lit = [](Rgb c) { return c.r + c.g + c.b > 300; };
-    EXPECT_GT(count(shown, 10, 4, 120, 32, lit), 30) << "no score digits";
+    EXPECT_GT(count(shown, 10, 26, 130, 50, lit), 30) << "no score digits";
     int changed = 0;
-    for (int y = 4; y < 32; ++y)
-        for (int x = 10; x < 120; ++x) changed += lit(shown.at(x, y)) != lit(graded.at(x, y)) ? 1 : 0;
+    for (int y = 26; y < 50; ++y)
+        for (int x = 10; x < 130; ++x) changed += lit(shown.at(x, y)) != lit(graded.at(x, y)) ? 1 : 0;
     EXPECT_GT(changed, 10) << "the score's digits did not change";
     // The panel burst: its frame's top band is gone on both sides of the mark.
     const auto frame_colour = [](Rgb c) { return c.r < 80 && (c.g > 100 || c.b > 100); };

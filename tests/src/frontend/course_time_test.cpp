@@ -1,6 +1,8 @@
 // The stray shot at a locked target taken once and its marker, and the course run's time
-// changes: a trigger only while its popup is idle, the popup's 60 frames, then one second every
-// third frame into the elapsed frames (60 more for a penalty, 60 fewer for a bonus, never below 0).
+// changes: a bonus's trigger only while its popup is idle, a penalty's whenever it comes, the
+// popup's 60 frames, then one second every third frame into the elapsed frames (60 more for a
+// penalty, 60 fewer for a bonus, never below 0); course 2 pays every hit, the last ones when
+// its thirteenth target falls.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,11 +13,14 @@
 #include "actor_record.h"
 #include "course_mode.h"
 #include "course_pictures.h"
+#include "course_rules.h"
 #include "drill_mode.h"
 #include "framework_services.h"
 #include "game_state.h"
+#include "minigame_hub.h"
 #include "minigame_pictures.h"
 #include "player_records.h"
+#include "stage_services.h"
 #include "task_tree.h"
 #include "typing_player.h"
 #include "typing_records.h"
@@ -107,14 +112,23 @@ struct time_fixture : ::testing::Test {
 TEST_F(time_fixture, APenaltyShowsSixtyFramesThenAddsItsSecondsThreeFramesApart) {
     controller->timer = 1000;
     course_time_penalty(3, 1);
-    course_time_penalty(5, 1);   // a trigger while it shows adds nothing
+    course_time_penalty(5, 1);   // a trigger while it shows is paid too
     for (s32 f = 0; f < 59; ++f) course_time_penalty(0, 0);
     EXPECT_EQ(controller->timer, 1000) << "nothing moves while it shows";
     for (s32 f = 0; f < 3; ++f) course_time_penalty(0, 0);
     EXPECT_EQ(controller->timer, 1060) << "the first second, on the third frame of the fade";
     run(course_time_penalty);
-    EXPECT_EQ(controller->timer, 1180);
-    EXPECT_EQ(g_course_time.net_seconds, -3);
+    EXPECT_EQ(controller->timer, 1480);
+    EXPECT_EQ(g_course_time.net_seconds, -8);
+}
+
+TEST_F(time_fixture, ABonusWhileItsPopupShowsAddsNothing) {
+    controller->timer = 1000;
+    course_time_bonus(3, 1);
+    course_time_bonus(5, 1);
+    run(course_time_bonus);
+    EXPECT_EQ(controller->timer, 820);
+    EXPECT_EQ(g_course_time.bonus_seconds, 3u);
 }
 
 TEST_F(time_fixture, ABonusGivesItsSecondsBackButNeverBelowNothing) {
@@ -136,6 +150,47 @@ TEST_F(time_fixture, AHitSinceTheLastCheckCostsFiveSeconds) {
     EXPECT_EQ(g_player_damaged, 0u);
     while (g_course_time.popups[course_popup_penalty].state != 0) course_penalty_check(controller.get());
     EXPECT_EQ(controller->timer, 300);
+}
+
+// Course 2, run frame by frame: twelve targets down, hits at the frames given, and the
+// thirteenth target falls `end` frames after the run began. Its time holds every frame run
+// and 5 seconds for each hit, paid by the popup or, still pending, when the run ends.
+TEST_F(time_fixture, CourseTwosTimeHoldsFiveSecondsForEveryHit) {
+    struct Case {
+        const char* what;
+        std::vector<s32> hits;
+        s32 end;
+    };
+    const Case cases[] = {
+        { "hits 10 frames apart", { 100, 110 }, 400 },
+        { "hits 70 frames apart", { 100, 170 }, 400 },
+        { "hits far apart", { 100, 300 }, 600 },
+        { "a hit 30 frames before the end", { 370 }, 400 },
+        { "a hit in the last frame", { 400 }, 400 },
+        { "no hit", {}, 400 },
+    };
+    task_header* task = task_create(no_update, sizeof(actor));
+    ASSERT_NE(task, nullptr);
+    actor* a = reinterpret_cast<actor*>(task);
+    g_area = 5;
+    g_active_player = 0;
+    for (const Case& c : cases) {
+        course_time_changes_clear();
+        g_event_flags[minigame_flag_quit] = 0;
+        a->timer = 0;
+        task->update = course_run_step;
+        g_players[0] = player_record{};
+        g_players[0].awards[0] = u16(course_targets - 1);
+        g_player_damaged = 0;
+        for (s32 f = 1; f <= c.end; ++f) {
+            for (s32 h : c.hits) g_player_damaged |= h == f ? 1u : 0u;
+            if (f == c.end) g_players[0].awards[0] = u16(course_targets);
+            course_run_step(task);
+            ASSERT_EQ(task->update == course_run_step, f < c.end) << c.what << " frame " << f;
+        }
+        EXPECT_EQ(g_course_mode.final_frames, c.end + 300 * s32(c.hits.size())) << c.what;
+    }
+    task_free_all();
 }
 
 TEST(CourseStamp, EntriesByCourseAndGrade) {

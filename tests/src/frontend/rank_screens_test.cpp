@@ -389,13 +389,12 @@ TEST_F(RankScreens, DefaultListsRankAsTheirWritersOrderThem) {
     // A result between two default rows enters between them.
     const rank_entry e{ 905, {} };
     EXPECT_EQ(rank_find_insert_pos(rank_kind_stage_lists, 0, &e), 2);
-    // Records: five rows, none empty, and no plays yet.
-    for (u32 d = 0; d < rank_drill_record_count; ++d) {
-        rank_record r;
-        std::memcpy(&r, g_user_data + rank_drills_offset + d * sizeof r, sizeof r);
-        for (const rank_entry& row : r.rows) EXPECT_NE(row.value, 0) << d;
-        EXPECT_EQ(r.plays, 0u);
-    }
+    // The drill and mini-game records start empty, so that any first result takes a row.
+    const rank_record empty{};
+    for (u32 d = 0; d < rank_drill_record_count; ++d)
+        EXPECT_EQ(std::memcmp(g_user_data + rank_drills_offset + d * sizeof empty, &empty, sizeof empty), 0) << "drill " << d;
+    for (u32 m = 0; m < rank_minigame_record_count; ++m)
+        EXPECT_EQ(std::memcmp(g_user_data + rank_minigames_offset + m * sizeof empty, &empty, sizeof empty), 0) << "slot " << m;
 }
 
 TEST_F(RankScreens, DefaultCourseRowsTakeAnOrdinaryRun) {

@@ -4,6 +4,7 @@
 // the history graph's points and lines, and the page lists of VS Boss chapters and mini games.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -16,9 +17,12 @@
 #include "light_faders.h"
 #include "rank_draw.h"
 #include "rank_numbers.h"
+#include "rank_page_cells.h"
 #include "rank_pages.h"
 #include "rank_panels.h"
+#include "rank_pictures.h"
 #include "rank_screen_sets.h"
+#include "rank_screens.h"
 #include "rank_sheet_cells.h"
 #include "rank_sheets.h"
 #include "rank_tables.h"
@@ -236,6 +240,38 @@ TEST_F(RankWidgets, MiniGameNumbersDrawTheirDigitsMovedByThePage) {
         for (char ch : shown) visible += ch != '.';
         EXPECT_EQ(drawn, visible) << c.what << ": every shown digit is drawn, no hidden one";
     }
+}
+
+// A record value of the marathon's kind as its row shows it: the digits drawn, left to right,
+// each the cell of the score digits whose picture rectangle it shows ('.' for the point).
+std::string shown_value(s32 raw) {
+    g_drawn.clear();
+    rank_cells_value(rank_value_centiseconds, raw, 100.0f, 200.0f, 1.0f, 0);
+    const sprite_layout* digits = rank_digit_layout(layout_rank_digits_score);
+    std::vector<std::pair<f64, char>> cells;
+    for (const Drawn& d : g_drawn) {
+        if (d.name != "sprite_draw_uv" || u32(d.args[0]) != picture_rank_sheet) continue;
+        char c = '.';
+        for (s32 k = 0; k < 10; ++k) {
+            const sprite_layout_part& p = digits->parts[k];
+            if (f32(d.args[6]) == p.u0 && f32(d.args[7]) == 1.0f - p.v0) c = char('0' + k);
+        }
+        cells.emplace_back(d.args[1], c);
+    }
+    std::sort(cells.begin(), cells.end());
+    std::string out;
+    for (const auto& cell : cells) out += cell.second;
+    return out;
+}
+
+// Unfinished runs keep -1 - metres; their distance is kk.mmm whatever flag bits the mask
+// would have taken into it. Finished runs are times.
+TEST_F(RankWidgets, TheMarathonsRowsShowTheirDistanceOrTheirTime) {
+    EXPECT_EQ(shown_value(-1 - 12345), "12.345");
+    EXPECT_EQ(shown_value(-1 - 42195), "42.195");
+    EXPECT_EQ(shown_value(-1), "0.000") << "a run that ended at the start";
+    EXPECT_EQ(shown_value(0), "0.000");
+    EXPECT_EQ(shown_value(7 * 6000 + 5 * 100 + 9), "7.05.09") << "7 minutes 5.09 seconds";
 }
 
 TEST_F(RankWidgets, ScoreTableColumnOfAWrittenAndAnUnwrittenRow) {

@@ -77,6 +77,25 @@ TEST(MarathonRules, FinishedRunsRankAboveEveryDistance) {
     EXPECT_EQ(list.history[4], 1);
 }
 
+// An equal time and an equal distance each go below the row that holds them already.
+TEST(MarathonRules, EqualKeysGoBelowTheOlderRows) {
+    rank_record list{};
+    const f64 r = 1000.0;
+    struct Case {
+        bool finished;
+        f32 km;
+        s32 frames;
+        s32 row;
+    };
+    const Case cases[] = {
+        { true, marathon_km_finished, 900, 0 }, { true, marathon_km_finished, 900, 1 },
+        { false, 31.0f, 0, 2 },                 { false, 31.0f, 0, 3 },
+    };
+    for (const Case& c : cases) EXPECT_EQ(marathon_record_result(list, c.finished, c.km, c.frames, r).rank_position, c.row) << c.row;
+    const s32 values[] = { 648000, 648000, -1 - 31000, -1 - 31000, 0 };
+    for (u32 row = 0; row < rank_record_rows; ++row) EXPECT_EQ(list.rows[row].value, values[row]) << row;
+}
+
 // A word's zombie walks its lane from 40 at the ribbon origin to -30 at the fail line.
 TEST(MarathonZombies, LaneFollowsTheWordFromOriginToFailLine) {
     const f32 origin = 300.0f, fail = 24.0f;

@@ -214,4 +214,42 @@ TEST_F(Minigame17Game, ThePerfectCueSoundsOnceAndOnlyOnTheLastGroup) {
     EXPECT_EQ(g_minigame17.state, minigame17_group_done) << "no word target left";
 }
 
+// The tenth stage's result leads to the final phase on the stages' last row: falling targets at
+// the final speed, one at its start and one every 240 frames for two players, for three
+// minutes; then, once no target is left, 500 points a life are worked out and the finish
+// follows.
+TEST_F(Minigame17Game, TheFinalPhaseFollowsTheTenthStageAndEndsOnceItsTargetsAreGone) {
+    enter(minigame17_stage_result);
+    g_minigame17.stage = minigame17_stages - 1;
+    for (u32 n = 0; n < 400 && g_minigame17.state == minigame17_stage_result; ++n) frame();
+    ASSERT_EQ(g_minigame17.state, minigame17_final_start);
+    EXPECT_EQ(g_minigame17.stage, minigame17_stages);
+    auto falling = [this] {
+        u32 n = 0;
+        for (actor* t : g_target_table) n += t && t != controller ? 1 : 0;
+        return n;
+    };
+    frame();
+    ASSERT_EQ(g_minigame17.state, minigame17_final);
+    EXPECT_FLOAT_EQ(g_minigame17.fall_speed, 0.1f);
+    EXPECT_EQ(falling(), 1u) << "one target as the phase starts";
+    u32 spawned = 0;
+    for (u32 n = 0; n < 480; ++n) {
+        const u32 before = falling();
+        frame();
+        spawned += falling() > before ? 1 : 0;
+    }
+    EXPECT_EQ(spawned, 2u) << "one every 240 frames";
+    g_minigame17.phase_timer = 10801;   // the three minutes are over
+    frame();
+    EXPECT_EQ(g_minigame17.state, minigame17_final) << "targets are still falling";
+    for (u32 n = 0; n < 1200 && g_minigame17.state == minigame17_final; ++n) frame();
+    ASSERT_NE(g_minigame17.state, minigame17_final) << "the last targets never went";
+    EXPECT_EQ(falling(), 0u);
+    for (u32 n = 0; n < 3 && g_minigame17.state != minigame17_finish; ++n) frame();
+    EXPECT_EQ(g_minigame17.state, minigame17_finish);
+    for (u32 p = 0; p < 2; ++p) EXPECT_EQ(g_minigame17.life_bonus[p], s32(g_players[p].lives) * 500) << p;
+    EXPECT_GT(g_minigame17.life_bonus[0] + g_minigame17.life_bonus[1], 0) << "a player kept a life";
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // timed games' ends, typing level and game 27's time popups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,7 +15,12 @@
 #include "keyboard_input.h"
 #include "minigame_hub.h"
 #include "minigame_services.h"
+#include "minigame7_rules.h"
 #include "prop_record.h"
+#include "rank_layout.h"
+#include "rank_name_entry.h"
+#include "rank_screens.h"
+#include "ranked_result.h"
 #include "typing_player.h"
 #include "vs_first_turn.h"
 #include "wq_math.h"
@@ -474,69 +480,118 @@ TEST_F(Services, ResultsNeverLeaveAPageThatIsNotComplete) {
     g_pad_pressed = 0;
 }
 
-// The ranked result of games 7 and 17, a frame a call; what each callback saw is counted.
+// The ranked result of games 7 and 17 run as the controller's update, a frame a walk of the
+// tree; what the game's callbacks saw, the cues and the saves are counted.
 struct RankedCalls {
-    static inline u32 setup, page1, page2, named, save, teardown;
+    static inline u32 setup, page1, teardown, saves;
+    static inline u32 row;
+    static inline rank_record list;
+    static inline ranked_result result;
 };
-const minigame_ranked_result ranked_pages = {
-    [] { ++RankedCalls::setup; },  [] { ++RankedCalls::page1; }, [] { ++RankedCalls::page2; },
-    [] { ++RankedCalls::named; },  [] { ++RankedCalls::save; },  [] { ++RankedCalls::teardown; },
+const ranked_result_game ranked_game = {
+    [](ranked_result& r) {
+        ++RankedCalls::setup;
+        r.list = &RankedCalls::list;
+        r.row = RankedCalls::row;
+        r.grade = 2;
+    },
+    [](const ranked_result&, f32) { ++RankedCalls::page1; },
+    rank_value_count_points,
+    [] { ++RankedCalls::teardown; },
 };
+void ranked_step(task_header* t) { ranked_result_run(reinterpret_cast<actor*>(t), RankedCalls::result, ranked_game); }
+void count_saves(const char* name, const f64* args, u32 count) {
+    if (std::string(name) == "save_user_data_if_enabled") ++RankedCalls::saves;
+    stage_test::watch_calls(name, args, count);
+}
 
-TEST_F(Services, TheRankedResultSlidesItsPagesTakesTheNameBeforeTheLeaveKeyAndSavesOnce) {
-    RankedCalls::setup = RankedCalls::page1 = RankedCalls::page2 = RankedCalls::named = RankedCalls::save =
-        RankedCalls::teardown = 0;
-    actor* c = make_actor(0, 1);
-    f32 page = 0.0f;
-    s32 name_state = 0;
-    const auto frame = [&](u32 pad, u8 key) {
+class RankedResult : public Services {
+protected:
+    actor* c = nullptr;
+    void SetUp() override {
+        Services::SetUp();
+        RankedCalls::setup = RankedCalls::page1 = RankedCalls::teardown = RankedCalls::saves = 0;
+        RankedCalls::list = rank_record{};
+        RankedCalls::row = 0;
+        g_standin_call_hook = count_saves;
+        g_event_flags[minigame_flag_back] = 0;
+        c = make_actor(0, 1);
+        c->task.update = ranked_step;
+    }
+    void step(u32 pad, u8 key = 0) {
         g_pad_pressed = pad;
         key_set_pressed(0, key);
-        minigame_ranked_result_run(c, page, name_state, ranked_pages);
+        frame();
         key_set_pressed(0, 0);
         g_pad_pressed = 0;
-    };
-    const auto slide_to = [&](s16 state) {
-        for (u32 f = 0; f < 70 && c->state != state; ++f) frame(0x80008, 0);   // the leave key does not cut a slide
-    };
-    frame(0, 0);
-    EXPECT_EQ(RankedCalls::setup, 1u);
-    slide_to(2);
-    ASSERT_EQ(c->state, 2);
-    EXPECT_FLOAT_EQ(page, 1.0f);
-    frame(0, 0);
-    EXPECT_EQ(c->state, 2) << "page 1 holds until the leave key";
-    frame(0x80008, 0);
-    EXPECT_EQ(c->state, 3);
-    slide_to(4);
-    ASSERT_EQ(c->state, 4);
-    EXPECT_FLOAT_EQ(page, 2.0f);
+    }
+    // With the leave key held all the while; the frames it took.
+    u32 turn_to(s16 state) {
+        u32 f = 0;
+        for (; f < 70 && c->state != state; ++f) step(0x80008);
+        return f;
+    }
+    u32 cues(u32 cue) const { return u32(std::count(stage_test::g_cues.begin(), stage_test::g_cues.end(), cue)); }
+};
 
-    name_state = 1;   // ranked: the name entry runs before the page may be left
-    frame(0x80008, key_code_enter);
-    EXPECT_EQ(name_state, 3) << "the question opens on No";
-    EXPECT_EQ(c->state, 4);
-    frame(0, key_code_escape);
-    EXPECT_EQ(name_state, 1);
-    frame(0, key_code_enter);
-    frame(0, key_code_up);
-    EXPECT_EQ(name_state, 2);
-    EXPECT_EQ(RankedCalls::named, 0u);
-    frame(0, key_code_enter);
-    EXPECT_EQ(name_state, 0);
-    EXPECT_EQ(RankedCalls::named, 1u);
-    EXPECT_EQ(c->state, 4);
-    frame(0x80008, 0);
-    EXPECT_EQ(c->state, 5);
-    slide_to(6);
-    ASSERT_EQ(c->state, 6);
-    EXPECT_FLOAT_EQ(page, 3.0f);
-    EXPECT_EQ(RankedCalls::save, 1u);
+TEST_F(RankedResult, TurnsItsPagesWithTheirCuesTakesTheNameBeforeTheLeaveKeyAndSavesOnce) {
+    constexpr u8 key_k = 0x0E, key_e = 0x08, key_n = 0x11;
+    step(0);
+    EXPECT_EQ(RankedCalls::setup, 1u);
+    EXPECT_EQ(cues(0x36a9), 1u) << "the book opens";
+    EXPECT_EQ(turn_to(ranked_result_page1), 60u) << "a turn takes a second, the leave key held or not";
+    ASSERT_EQ(c->state, ranked_result_page1);
+    EXPECT_FLOAT_EQ(RankedCalls::result.page, 1.0f);
+    step(0);
+    EXPECT_EQ(c->state, ranked_result_page1) << "page 1 holds until the leave key";
+    step(0x80008);
+    EXPECT_EQ(c->state, ranked_result_turning);
+    EXPECT_EQ(cues(0x136a9), 1u);
+    EXPECT_EQ(turn_to(ranked_result_page2), 60u);
+    ASSERT_EQ(c->state, ranked_result_page2);
+    EXPECT_FLOAT_EQ(RankedCalls::result.page, 2.0f);
+
+    // Ranked: the name is typed before the page may be left.
+    for (u8 key : { key_k, key_e, key_n }) step(0, key);
+    step(0x80008, key_code_enter);
+    EXPECT_EQ(RankedCalls::result.name_state, u32(rank_name_retype_marked)) << "the question opens on No";
+    EXPECT_EQ(c->state, ranked_result_page2);
+    step(0, key_code_escape);
+    EXPECT_EQ(RankedCalls::result.name_state, u32(rank_name_typing));
+    step(0, key_code_enter);
+    step(0, key_code_up);
+    EXPECT_EQ(RankedCalls::result.name_state, u32(rank_name_store_marked));
+    EXPECT_EQ(RankedCalls::list.rows[0].name[0], 0) << "nothing is written before Yes";
+    step(0x80008, key_code_enter);
+    EXPECT_EQ(RankedCalls::result.name_state, u32(rank_name_off));
+    EXPECT_STREQ(RankedCalls::list.rows[0].name, "\x82\xaf\x82\xf1") << "けん, its n folded";
+    EXPECT_EQ(c->state, ranked_result_page2) << "the key that stored the name turns no page";
+    step(0x80008);
+    EXPECT_EQ(c->state, ranked_result_closing);
+    EXPECT_EQ(cues(0x236a9), 1u);
+    turn_to(ranked_result_teardown);
+    ASSERT_EQ(c->state, ranked_result_teardown);
+    EXPECT_EQ(cues(0x336a9), 1u);
+    EXPECT_EQ(RankedCalls::saves, 1u) << "saved as the book closes";
     EXPECT_EQ(RankedCalls::teardown, 0u);
-    frame(0, 0);
+    step(0);
     EXPECT_EQ(RankedCalls::teardown, 1u);
+    EXPECT_EQ(g_event_flags[minigame_flag_back], 1) << "back to the hub";
+    EXPECT_EQ(tasks_with(ranked_step), 0u) << "the controller ended";
     EXPECT_EQ(RankedCalls::page1, 2u);
-    EXPECT_EQ(RankedCalls::page2, 6u) << "drawn in every frame of page 2";
+}
+
+TEST_F(RankedResult, AnUnrankedScoreTakesNoNameAndLeavesWithTheKey) {
+    RankedCalls::row = minigame_rank_not_ranked;
+    step(0);
+    turn_to(ranked_result_page1);
+    step(0x80008);
+    turn_to(ranked_result_page2);
+    ASSERT_EQ(c->state, ranked_result_page2);
+    EXPECT_EQ(RankedCalls::result.name_state, u32(rank_name_off));
+    step(0x80008, key_code_enter);
+    EXPECT_EQ(c->state, ranked_result_closing);
+    EXPECT_EQ(RankedCalls::list.rows[0].name[0], 0);
 }
 
 // Without task memory the owner table and the who-starts message are gone, not half made: the

@@ -46,7 +46,8 @@ TEST_F(PassageRules, OnlyAFasterSplitBecomesThePagesBest) {
     passage_rank_list(4)->rows[0].value = 9000;   // the level has a record, so stored bests count
     passage_splits s{};
     passage_page_split(s, 4, 0, 1000);
-    EXPECT_EQ(passage_best_page_time(4, 0), 0) << "the stored best (0) is not beaten by 1000";
+    EXPECT_EQ(passage_best_page_time(4, 0), 1000) << "a stored 0 is no best yet: the first split is the best";
+    EXPECT_EQ(passage_page_target_frames(4, 2, 0), passage_time_cap_frames) << "a page not finished yet asks no time";
     passage_rank_list(4)->rows[0].value = 0;
     passage_page_split(s, 4, 1, 1600);             // no record: every split is a best
     EXPECT_EQ(s.splits[1], 600);

@@ -16,6 +16,10 @@
 #include "frontend_services.h"
 #include "keyboard_3d.h"
 #include "picture_content.h"
+#include "../../../tools/content/rank_layout_content.h"
+#include "rank_chart.h"
+#include "rank_chart_content.h"
+#include "rank_panels.h"
 #include "rank_pictures.h"
 #include "rank_screens.h"
 #include "screen_ink.h"
@@ -261,6 +265,61 @@ TEST(FrontEndLayout, TheRankingTabShowsItsTitleAndTheHeadersKeepBelowIt) {
         if (::testing::Test::HasFailure()) return;
     }
     EXPECT_EQ(checked, 10u * 4u);
+}
+
+// The result panel of one player (the evaluation after a story, the players' page of the
+// rankings): the chart of the grades, whose place the chart's side gives, leaves the panel's
+// labels and fields clear. No texel of the labels picture lies inside the outline of a chart of
+// the best grades, the largest, nor does any field the layout places.
+TEST(FrontEndLayout, TheResultPanelsChartLeavesItsLabelsAndFieldsClear) {
+    ASSERT_FALSE(screen_ink::font().empty()) << "the build machine's font";
+    Runner r;
+    ASSERT_TRUE(r.start(11));
+    ASSERT_TRUE(r.boot_to_mode_select());   // the game's focal scale
+    const f32 F = g_focal_scale;
+    f32 px[5], py[5];
+    for (u32 i = 0; i < 5; ++i) {
+        const f32* p = rank_chart_points[rank_chart_outline[i]];
+        px[i] = 320 - F * (rank_chart_side_x[0] + p[0]) / rank_chart_z;
+        py[i] = 240 + F * (rank_chart_y + p[1]) / rank_chart_z;
+    }
+    // Inside when on the same side of every edge as the centre (the outline turns one way).
+    const f32 cx = 320 - F * rank_chart_side_x[0] / rank_chart_z, cy = 240 + F * rank_chart_y / rank_chart_z;
+    auto side = [&](u32 i, f32 x, f32 y) {
+        const u32 j = (i + 1) % 5;
+        return (px[j] - px[i]) * (y - py[i]) - (py[j] - py[i]) * (x - px[i]);
+    };
+    auto inside = [&](f32 x, f32 y) {
+        for (u32 i = 0; i < 5; ++i)
+            if (side(i, x, y) * side(i, cx, cy) <= 0) return false;
+        return true;
+    };
+
+    const picture_def* labels = screen_ink::def_of(picture_rank_panel_labels);
+    ASSERT_NE(labels, nullptr);
+    const wqcontent::PictureCanvas art = wqcontent::drawPicture(*labels, &screen_ink::font());
+    u32 ink = 0, covered = 0;
+    for (s32 y = 0; y < art.height(); ++y)
+        for (s32 x = 0; x < art.width(); ++x) {
+            if (!(art.at(x, y) & 0x8000)) continue;
+            ++ink;
+            covered += inside(rank_panel_labels_x + f32(x) + 0.5f, rank_panel_labels_y + f32(y) + 0.5f);
+        }
+    EXPECT_GT(ink, 1000u) << "the labels";
+    EXPECT_EQ(covered, 0u) << "texels of the labels under the chart";
+
+    // The fields, each as a digit's room from its place; a chapter cell's score digits are placed
+    // from its anchor when it is shown, so the anchor stands for them.
+    const wqcontent::LayoutInput panel = wqcontent::rankPanel();
+    for (u32 part = 0; part < panel.parts.size(); ++part) {
+        const s32 in_cell = s32(part) - rank_panel_chapters;
+        if (in_cell >= 0 && in_cell < 6 * rank_chapter_cell_parts && in_cell % rank_chapter_cell_parts < 5) continue;
+        const f32 x = panel.parts[part].x, y = panel.parts[part].y;
+        if (x == 0 && y == 0) continue;   // no place of its own
+        for (const f32 dx : { 0.0f, 12.0f })
+            for (const f32 dy : { 0.0f, 16.0f })
+                EXPECT_FALSE(inside(x + dx, y + dy)) << "part " << part << " at " << x << "," << y << " under the chart";
+    }
 }
 
 constexpr f32 card_gap = 16;   // pixels

@@ -41,8 +41,9 @@ void without_stage0_script() {
 }
 
 // Boots, then Enter on the mode select's first entry (the story): the stage runs with its word.
-// Returns the word's trace line.
+// Returns the word's trace line. These runs meet the placeholder on purpose.
 std::string boot_into_stage(Runner& r) {
+    r.allow_missing_script();
     EXPECT_TRUE(r.boot_to_mode_select()) << "no mode select after the splash";
     without_stage0_script();
     EXPECT_TRUE(r.enter_story_stage()) << "Enter did not start the stage";
@@ -168,6 +169,23 @@ TEST(GameRunner, APictureDrawnWhileItsGroupIsNotLoadedIsRefused) {
     sprite_draw(banner_plate, 320.0f, 240.0f, 0.5f, 1.0f, 1.0f, 0, 10);
     EXPECT_NE(g_refused.find("picture 2817 is drawn"), std::string::npos) << g_refused;
     EXPECT_NE(g_refused.find("its group " + std::to_string(group) + " is not loaded"), std::string::npos) << g_refused;
+}
+
+// A run that lands where the pack has no script fails, once, with the placeholder's line: no
+// entry a player reaches may lead there.
+TEST(GameRunner, ARunThatMeetsThePlaceholderFailsOnceWithItsLine) {
+    g_refused.clear();
+    game_runner::Session s([](const std::string& what) { g_refused += what + "\n"; });
+    ASSERT_TRUE(s.start(5, { WQ_GAME_FOLDER }));
+    ASSERT_TRUE(s.boot_to_mode_select());
+    EXPECT_EQ(g_refused, "");
+    without_stage0_script();
+    ASSERT_TRUE(s.enter_story_stage());
+    s.run(30);
+    EXPECT_EQ(g_refused.rfind("the run met a place without a script (scene 6/", 0), 0u) << g_refused;
+    EXPECT_NE(g_refused.find("stage 0 area 0 section 0 has no script"), std::string::npos) << g_refused;
+    EXPECT_EQ(std::count(g_refused.begin(), g_refused.end(), '\n'), 1) << g_refused;
+    EXPECT_EQ(s.lines_with("error: stage placeholder: stage 0 area 0").size(), 1u) << "the placeholder's own error line";
 }
 
 } // namespace

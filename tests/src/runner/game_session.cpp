@@ -3,6 +3,7 @@
 // test programs that include it do not each compile the session again.
 #include "game_session.h"
 
+#include "menu_mode_select.h"
 #include "picture_groups.h"
 
 namespace game_runner {
@@ -43,6 +44,7 @@ bool Session::start(u32 seed, const session_options& options) {
 
     seed_ = seed;
     pictures_refused_.clear();
+    missing_script_seen_ = false;
     frame_scene_ = ~0u;
     scene_frames_ = 0;
     kernelSetClockForTest(&Session::clock);
@@ -66,6 +68,9 @@ bool Session::start(u32 seed, const session_options& options) {
     // As in a new process, no picture group is loaded yet: the start-up loads its permanent
     // groups again rather than take them for loaded after the last run released their textures.
     picture_groups_reset_for_test();
+    // And the mode select's drum stands on its first entry: an earlier run's last entry (VS Boss,
+    // say) would take the next run's first Enter.
+    g_mode_select_last_code = 0;
     game_init();
     game_up_ = true;
     clone_clear_buffers();
@@ -335,6 +340,7 @@ void Session::record_frame() {
         if (end == std::string::npos) break;
         r.lines.push_back(pending_.substr(0, end));
         pending_.erase(0, end + 1);
+        check_line(r.lines.back());
     }
     last_draws_.swap(render_recorder::g.calls);
     render_recorder::g.calls.clear();
@@ -358,6 +364,16 @@ void Session::call_sink(const char* name, const f64* args, u32 count) {
     g_active->frame_calls_.push_back({ name, std::vector<f64>(args, args + count) });
     if (count > 0 && (std::strcmp(name, "sprite_draw_params") == 0 || std::strcmp(name, "sprite_draw_uv") == 0))
         g_active->check_picture(s32(args[0]));
+}
+
+void Session::check_line(const std::string& line) {
+    // Every entry a player reaches leads to a script: a run that lands where none is, on the
+    // stage placeholder or on a chapter, stage or section without one, fails, once a run.
+    if (missing_script_allowed_ || missing_script_seen_) return;
+    if (line.find("has no script") == std::string::npos && line.find("stage placeholder") == std::string::npos) return;
+    missing_script_seen_ = true;
+    fail("the run met a place without a script (scene " + std::to_string(g_scene) + "/" + std::to_string(g_scene_state) +
+         ", game mode " + std::to_string(g_game_mode) + "): " + line);
 }
 
 void Session::check_picture(s32 picture) {

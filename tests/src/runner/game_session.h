@@ -147,6 +147,10 @@ public:
     // test compares what two runs drew: digesting every vertex was a large share of a run.
     void digest_draws();
 
+    // A run that meets a "has no script" or stage placeholder line fails; a test of that guard
+    // itself, which takes a script out of the loaded tables on purpose, says so first.
+    void allow_missing_script() { missing_script_allowed_ = true; }
+
     // ---- Running.
     // One frame as the shell runs it: the resource queue's share, the game update, the present
     // step, the sound layer. The loader thread's job is waited for before each resource step,
@@ -210,6 +214,8 @@ private:
 
     static void trace_sink(const char* text);
     static void call_sink(const char* name, const f64* args, u32 count);
+    // A trace line of the stage placeholder or of a place without a script is reported, once a run.
+    void check_line(const std::string& line);
     // A drawn picture that no group of the pack holds, or whose group is not loaded past a
     // scene's first frame, is reported, once a run.
     void check_picture(s32 picture);
@@ -238,6 +244,8 @@ private:
     std::vector<std::pair<std::string, std::vector<f64>>> frame_calls_, last_calls_;
     render_recorder::CallLog last_draws_;
     std::set<s32> pictures_refused_;
+    bool missing_script_allowed_ = false;
+    bool missing_script_seen_ = false;
     u32 frame_scene_ = ~0u;  // the scene the last frame began in
     u32 scene_frames_ = 0;   // frames that scene has run before this one
 };

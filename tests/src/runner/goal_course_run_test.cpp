@@ -27,6 +27,7 @@
 #include "player_records.h"
 #include "stage_play.h"
 #include "stage_services.h"
+#include "street_hits.h"
 #include "typing_records.h"
 #include "user_data.h"
 #include "word_typing.h"
@@ -159,6 +160,23 @@ TEST(GoalCourseRun, ATimedCourseIsLostOnTheFirstHit) {
     EXPECT_LT(g_goal.timer, s32(goal_limit(1)));
     ASSERT_TRUE(back_to_menu(r));
     EXPECT_EQ(g_goal.card, 1);
+}
+
+// The fifth course: nobody types, the zombies walk up the street to the players and strike
+// (a hit does not end this course), none leaving the street, and the hit costs 5 seconds: the penalty shows for 60
+// frames, then moves a second into the clock every third frame.
+TEST(GoalCourseRun, CourseFoursZombiesReachThePlayersAndAHitCostsFiveSeconds) {
+    Runner r;
+    to_menu(r);
+    if (HasFatalFailure()) return;
+    start_course(r, 4);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(game_runner::carriers_come_up_the_street_until(r, [] { return g_goal_penalty.state == goal_change_hold; }, 3000));
+    EXPECT_GT(g_players[0].hits_taken, 0u);
+    const s32 before = g_goal.timer;
+    r.run(80);
+    EXPECT_EQ(g_goal.timer - before, 80 + 5 * 60) << "the hit's 5 seconds are in the clock";
+    EXPECT_FALSE(g_event_flags[goal_flag_ended]) << "a hit does not end the fifth course";
 }
 
 TEST(GoalCourseRun, TheMenuAndTheRunHaveTheirPicturesAndTheRunItsStreet) {

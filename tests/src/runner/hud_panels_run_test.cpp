@@ -1,7 +1,9 @@
 // Word panels and the HUD, headless over the pack the build wrote: stage 0 and stage 1 played
 // word by word with the words left to come near, and a VS Boss fight with its clock, each frame's
 // panels checked as the layout draws them against every HUD element that shows in that frame
-// (lives, credit panels, combo counters, the clock), all from the game's own layout functions.
+// (lives, credit panels, combo counters, the clock), all from the game's own layout functions;
+// the words drawn over the frame's figures and effects; crowds of panels (stage 4's ride, stage
+// 6's flock) kept apart where they are drawn.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,20 +14,27 @@
 #include <string>
 #include <vector>
 
+#include "boss45_trio_typing.h"
 #include "game_runner.h"
 #include "hud_layout.h"
+#include "matrix_transforms.h"
 #include "menu_mode_lists.h"
+#include "model_bank.h"
 #include "name_entry.h"
 #include "menu_mode_select.h"
+#include "panel_frame.h"
 #include "panel_layout.h"
 #include "pause_screen.h"
+#include "player_avatar.h"
 #include "player_records.h"
 #include "render_queue.h"
 #include "stage_progress.h"
 #include "stage_services.h"
+#include "story_area_start.h"
 #include "task_tree.h"
 #include "game_state.h"
 #include "user_data.h"
+#include "vs_boss_entry.h"
 #include "vs_boss_select.h"
 #include "vs_result.h"
 #include "word_typing.h"
@@ -39,6 +48,7 @@ struct panel_check {
     u32 near_hud = 0;               // of them, within 24 pixels of an element: the layout had work
     std::set<u8> elements;          // HUD elements seen beside a panel
     std::vector<std::string> faults;
+    u32 panel_frame = 0;            // the last frame that drew a panel
 };
 panel_check g_check;
 
@@ -46,6 +56,7 @@ screen_rect grown(const screen_rect& r, f32 by) { return { r.left - by, r.top - 
 
 void observe(const word_target&, const screen_rect& panel) {
     ++g_check.panels;
+    g_check.panel_frame = g_frame_count;
     hud_rect_list hud;
     hud_rects_collect(&hud);
     bool near = false;
@@ -92,13 +103,41 @@ void play_words(Runner& r, u32 words, u32 frames, u32 wait) {
     }
 }
 
+// In a frame that shows word panels and a shot's flash, the flash (a model at the eye's depth 1,
+// drawn with the frame) comes before the depth clear of the top pass and the panels after it, so
+// that nothing nearer the eye covers a word.
+struct flash_order {
+    u32 frames = 0;   // frames looked at
+    std::vector<std::string> faults;
+};
+s64 check_flash_under_words(flash_order& o) {
+    if (o.frames >= 25 || g_check.panel_frame != g_frame_count || !player_muzzle_flash_on(0)) return 0;
+    ++o.frames;
+    const std::vector<std::string>& lines = render_recorder::g.calls.lines();
+    s64 flash = -1, clear = -1, draws_after = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        if (l.rfind("load_matrix(", 0) == 0 && l.size() > 4 && l.compare(l.size() - 4, 4, ",-1)") == 0) flash = s64(i);
+        if (l == "clear(2)") clear = s64(i), draws_after = 0;
+        if (l.rfind("draw(", 0) == 0 && clear >= 0) ++draws_after;
+    }
+    if ((flash < 0 || clear < flash || draws_after == 0) && o.faults.size() < 5)
+        o.faults.push_back("frame " + std::to_string(g_frame_count) + ": flash at call " + std::to_string(flash) +
+                           ", depth clear at " + std::to_string(clear) + ", " + std::to_string(draws_after) + " draws after it");
+    return 1;
+}
+
 TEST(HudPanelsRun, StageZeroWordsStayClearOfTheLivesTheCreditPanelAndTheCombo) {
     Runner r;
     Observed observed;
     ASSERT_TRUE(r.start(11));
     ASSERT_TRUE(r.boot_to_mode_select());
     ASSERT_TRUE(r.enter_story_play());
+    flash_order order;
+    r.watch("flash under words", [&order] { return check_flash_under_words(order); });
     play_words(r, 11, 6000, 90);
+    EXPECT_GT(order.frames, 10u) << "frames with a flash beside words";
+    for (const std::string& f : order.faults) ADD_FAILURE() << f;
     EXPECT_TRUE(g_check.faults.empty()) << faults();
     EXPECT_GT(g_check.panels, 500u);
     EXPECT_GT(g_check.near_hud, 0u) << "no panel came near the HUD";
@@ -291,4 +330,118 @@ TEST(HudPanelsRun, VsBossWordsStayClearOfTheClock) {
                                        << b->first;
 }
 
+// Panels in crowds, where the layout has work: each frame's panels keep apart, and each is drawn
+// where the layout placed it (its frame's top middle at the middle of its rectangle: a panel is
+// drawn farther than the panels before it, which moves it on the screen).
+struct crowd_check {
+    u32 frame = 0;
+    std::vector<screen_rect> rects;   // this frame's, in drawing order
+    u32 tops_seen = 0;                // of this frame's frames, the top middles drawn
+    u32 crowded_frames = 0;           // frames with three panels or more
+    u32 last_crowded = 0;
+    std::vector<std::string> faults;
+};
+crowd_check g_crowd;
+
+void crowd_fault(const std::string& f) {
+    if (g_crowd.faults.size() < 10) g_crowd.faults.push_back("frame " + std::to_string(g_frame_count) + ": " + f);
+}
+
+void observe_crowd(const word_target&, const screen_rect& r) {
+    if (g_crowd.frame != g_frame_count) g_crowd = { g_frame_count, {}, 0, g_crowd.crowded_frames, g_crowd.last_crowded, g_crowd.faults };
+    for (const screen_rect& o : g_crowd.rects)
+        if (screen_rects_meet(o, r))
+            crowd_fault("a panel at " + std::to_string(s32(r.left)) + "," + std::to_string(s32(r.top)) + " meets one at " +
+                        std::to_string(s32(o.left)) + "," + std::to_string(s32(o.top)));
+    g_crowd.rects.push_back(r);
+    if (g_crowd.rects.size() >= 3 && g_crowd.last_crowded != g_frame_count) {
+        ++g_crowd.crowded_frames;
+        g_crowd.last_crowded = g_frame_count;
+    }
+}
+
+void watch_frame_tops(const char*, u32 model, f32) {
+    if (model != panel_frame_models[0][1] || g_crowd.frame != g_frame_count) return;
+    if (g_crowd.tops_seen >= g_crowd.rects.size()) return;   // a grade's ghost of a finished word
+    const screen_rect& r = g_crowd.rects[g_crowd.tops_seen++];
+    const f32* m = matrix_top();
+    if (m[14] >= 0) return;
+    const f32 x = 320 - g_focal_scale * m[12] / m[14];
+    if (std::fabs(x - (r.left + r.right) / 2) > 1.0f)
+        crowd_fault("a frame drawn at x " + std::to_string(s32(x)) + ", its panel's middle at " +
+                    std::to_string(s32((r.left + r.right) / 2)));
+}
+
+struct crowd_case {
+    const char* what;
+    u32 stage;
+    u32 area;
+    u32 seed;
+};
+
+TEST(HudPanelsRun, CrowdedPanelsKeepApartWhereTheyAreDrawn) {
+    const crowd_case cases[] = {
+        { "stage 4's ride", 4, 3, 47 },
+        { "stage 6's flock", 6, 1, 66 },
+    };
+    for (const crowd_case& c : cases) {
+        Runner r;
+        g_crowd = crowd_check{};
+        panel_layout_set_observer(observe_crowd);
+        // Stage 6 is not on the ring: the story's first question leads there.
+        if (c.stage == 6) {
+            ASSERT_TRUE(game_runner::start_story_at_area(r, c.seed, c.stage, c.area)) << c.what;
+        } else {
+            ASSERT_TRUE(r.start(c.seed) && r.boot_to_mode_select() && r.enter_story_at_stage(c.stage, s32(c.area))) << c.what;
+        }
+        model_bank_set_draw_watch_for_test(watch_frame_tops);
+        play_words(r, 25, 5000, 60);
+        model_bank_set_draw_watch_for_test(nullptr);
+        panel_layout_set_observer(nullptr);
+        EXPECT_GT(g_crowd.crowded_frames, 20u) << c.what << ": frames with three panels or more";
+        for (const std::string& f : g_crowd.faults) ADD_FAILURE() << c.what << ": " << f;
+    }
+}
+
+// The HUD's own items keep apart too: the caption banner that a fight slides in at the foot of the
+// screen (the trio's real word) stays clear of the lives rows, whose default height lifts them to
+// the banner's, and of the combo counters; the trio's words stay clear of all of them.
+TEST(HudPanelsRun, TheTriosBannerKeepsClearOfTheLivesAndTheCombo) {
+    Runner r;
+    Observed observed;
+    vs_boss_entry::to_vs_boss_entry(r, 1u << 3);
+    if (HasFatalFailure()) return;
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return vs_boss_entry::menu_running(); }, 300)) << "no VS Boss menu";
+    r.run(70);   // the input is held off while the menu settles
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_boss45.phase == boss45_phase_fight; }, 2500)) << "the fight never started";
+    u32 banner_frames = 0;
+    std::vector<std::string> meets;
+    for (u32 f = 0; f < 3000 && g_boss45.phase == boss45_phase_fight && g_players[0].lives > 0; ++f) {
+        boss45_typing::type_real_word_step(r);
+        hud_rect_list hud;
+        hud_rects_collect(&hud);
+        for (u32 i = 0; i < hud.count; ++i) {
+            if (hud.rects[i].element != hud_element_overlay) continue;
+            ++banner_frames;
+            for (u32 j = 0; j < hud.count; ++j) {
+                const hud_rect& h = hud.rects[j];
+                if (h.element == hud_element_overlay || !screen_rects_meet(hud.rects[i].rect, h.rect) || meets.size() >= 5) continue;
+                const screen_rect& b = hud.rects[i].rect;
+                char line[160];
+                std::snprintf(line, sizeof line, "frame %u: the banner %.0f,%.0f-%.0f,%.0f meets element %u at %.0f,%.0f-%.0f,%.0f",
+                              g_frame_count, b.left, b.top, b.right, b.bottom, h.element, h.rect.left, h.rect.top,
+                              h.rect.right, h.rect.bottom);
+                meets.push_back(line);
+            }
+        }
+    }
+    EXPECT_GT(banner_frames, 200u) << "frames with the banner";
+    for (const std::string& f : meets) ADD_FAILURE() << f;
+    EXPECT_TRUE(g_check.faults.empty()) << faults();
+    EXPECT_GT(g_check.panels, 300u);
+}
+
 } // namespace
+

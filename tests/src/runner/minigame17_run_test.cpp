@@ -26,15 +26,7 @@ using namespace minigame_play;
 
 TEST(Minigame17Run, FallingWordsThenFormationThenLandingsEndThePlay) {
     Runner r;
-    to_hub(r);
-    if (HasFatalFailure()) return;
-    const u16 all = 0x3FFF;
-    std::memcpy(g_user_data + user_data_minigame_unlock, &all, sizeof all);
-    g_scene_state = stage_state_restart;
-    g_minigame_menu.count = 0;
-    ASSERT_TRUE(r.run_until(in_hub, 300));
-    start_game(r, 17);
-    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(to_unlocked_game(r, 17));
     picture_watch::Watch pictures;
     model_watch::Watch models;
     const minigame17_game& g = g_minigame17;
@@ -63,7 +55,7 @@ TEST(Minigame17Run, FallingWordsThenFormationThenLandingsEndThePlay) {
     ASSERT_TRUE(r.run_until([] { return g_minigame17.controller && g_minigame17.controller->task.update == minigame17_solo_result_step; },
                             600));
     for (u32 n = 0; n < 80 && !in_hub(); ++n) {
-        const u32 key = g_minigame17.name_state == 3 ? scan_up : game_runner::scan_enter;
+        const u32 key = g_minigame17.result.name_state == 3 ? scan_up : game_runner::scan_enter;
         r.press(r.frame(), key);
         r.run_until(in_hub, 40);
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "actor_record.h"
 #include "game_runner.h"
 #include "game_state.h"
 #include "menu_mode_lists.h"
@@ -14,12 +15,15 @@
 #include "menu_mode_select.h"
 #include "minigame_hub.h"
 #include "minigame_pictures.h"
+#include "minigame_play.h"
 #include "minigame_services.h"
 #include "model_watch.h"
 #include "picture_content.h"
 #include "picture_watch.h"
 #include "stage_play.h"
 #include "stage_services.h"
+#include "street_hits.h"
+#include "task_tree.h"
 #include "user_data.h"
 #include "word_typing.h"
 
@@ -141,19 +145,37 @@ TEST(MinigameHubRun, EveryTimedGameEndsAndReturnsToTheHub) {
         Runner r;
         to_hub(r);
         if (HasFatalFailure()) return;
-        // Every game unlocked, and short limits so that each run ends on its clock or a hit.
-        const u16 all = 0x3FFF;
-        std::memcpy(g_user_data + user_data_minigame_unlock, &all, sizeof all);
+        // Short limits so that each run ends on its clock or a hit, and every game unlocked.
         for (s32 g : { 21, 23, 25, 27 }) set_limit(g, 600);
-        g_scene_state = stage_state_restart;   // the hub again, with the new entries
-        g_minigame_menu.count = 0;
-        ASSERT_TRUE(r.run_until(in_hub, 300));
+        ASSERT_TRUE(minigame_play::unlock_every_game(r));
         ASSERT_EQ(g_minigame_menu.count, 15u);
         start_game(r, game);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(play_to_hub(r)) << "game " << game << " did not come back to the hub";
         EXPECT_TRUE(r.lines_with("halted").empty());
     }
+}
+
+// Game 27: nobody types, the zombies walk up the street to the players and strike (a hit does
+// not end this game), none leaving the street, and the hit costs 5 seconds: the penalty shows for 60 frames, then moves a
+// second into the elapsed time every third frame.
+TEST(MinigameHubRun, Game27sZombiesReachThePlayersAndAHitCostsFiveSeconds) {
+    Runner r;
+    to_hub(r);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(minigame_play::unlock_every_game(r));
+    start_game(r, 27);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(game_runner::carriers_come_up_the_street_until(r, [] { return g_minigame_popups[0].state == 1; }, 3000));
+    EXPECT_GT(g_players[0].hits_taken, 0u);
+    actor* controller = nullptr;
+    for (task_header* t = task_get_root()->first_pre; t; t = t->next)
+        if (t->alive && t->update == minigame_timed_game_step) controller = reinterpret_cast<actor*>(t);
+    ASSERT_NE(controller, nullptr);
+    const s32 before = controller->timer;
+    r.run(80);
+    EXPECT_EQ(controller->timer - before, 80 + 5 * 60) << "the hit's 5 seconds are in the elapsed time";
+    EXPECT_FALSE(g_event_flags[minigame_flag_quit]) << "a hit does not end game 27";
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "game_runner.h"
 #include "game_state.h"
 #include "menu_mode_lists.h"
@@ -13,6 +15,7 @@
 #include "results_book.h"
 #include "stage_play.h"
 #include "stage_services.h"
+#include "user_data.h"
 
 namespace minigame_play {
 
@@ -33,6 +36,15 @@ inline void to_hub(Runner& r) {
     ASSERT_TRUE(r.run_until(in_hub, 600)) << "no hub; stage " << g_stage << " area " << g_area;
 }
 
+// Every game of the ring unlocked, and the hub made again to offer them; true once it is back.
+inline bool unlock_every_game(Runner& r) {
+    const u16 all = 0x3FFF;
+    std::memcpy(g_user_data + user_data_minigame_unlock, &all, sizeof all);
+    g_scene_state = stage_state_restart;
+    g_minigame_menu.count = 0;
+    return r.run_until(in_hub, 300);
+}
+
 // Right until the game's entry is selected, Enter, and the game's countdown over.
 inline void start_game(Runner& r, s32 game) {
     const s32 index = minigame_menu_index_of(game);
@@ -47,19 +59,31 @@ inline void start_game(Runner& r, s32 game) {
         << "game " << game << " did not start; area " << g_area;
 }
 
+// From the start to a game of the hub, every game unlocked first.
+inline void to_unlocked_game(Runner& r, s32 game) {
+    ASSERT_NO_FATAL_FAILURE(to_hub(r));
+    ASSERT_TRUE(unlock_every_game(r));
+    ASSERT_NO_FATAL_FAILURE(start_game(r, game));
+}
+
+// A ranking's name typed on its page: "ken" (けん), Enter, Up to the question's Yes, Enter.
+inline void type_name_ken(Runner& r) {
+    r.run(r.type("ken", r.frame() + 1, 3) - r.frame() + 1);
+    r.press(r.frame(), game_runner::scan_enter);
+    r.run(3);
+    r.press(r.frame(), scan_up);
+    r.run(3);
+    r.press(r.frame(), game_runner::scan_enter);
+    r.run(3);
+}
+
 // Through a results book to the hub: Enter turns the pages; a ranked result types a name
 // (three letters), answers the question Yes and goes on. `book` is the game's book. True once
 // the hub is back; `saw_page1` tells whether the records page was reached.
 inline bool book_to_hub(Runner& r, const results_book& book, bool* named = nullptr) {
     for (u32 n = 0; n < 80 && !in_hub(); ++n) {
         if (book.phase == 1 && book.flip_timer == 0 && book.name_state == 1) {
-            r.run(r.type("ken", r.frame() + 1, 3) - r.frame() + 1);
-            r.press(r.frame(), game_runner::scan_enter);
-            r.run(3);
-            r.press(r.frame(), scan_up);
-            r.run(3);
-            r.press(r.frame(), game_runner::scan_enter);
-            r.run(3);
+            type_name_ken(r);
             if (named) *named = book.name_state == 0;
             continue;
         }

@@ -25,6 +25,7 @@
 #include "matrix_transforms.h"
 #include "minigame13_board.h"
 #include "minigame13_game.h"
+#include "minigame17_game.h"
 #include "minigame7_game.h"
 #include "minigame7_pictures.h"
 #include "minigame9_game.h"
@@ -38,6 +39,7 @@
 #include "picture_watch.h"
 #include "duel_pictures.h"
 #include "quiz_pictures.h"
+#include "rank_pictures.h"
 #include "sprites.h"
 #include "stage_play.h"
 #include "stage_services.h"
@@ -120,6 +122,21 @@ void expect_clean_trace(Runner& r) {
     EXPECT_TRUE(r.lines_with("Assert Failed").empty()) << r.lines_with("Assert Failed")[0];
 }
 
+// The models a result page drew.
+std::set<u32> g_result_models;
+void keep_result_model(u32 model) { g_result_models.insert(model); }
+
+// The menu font's capitals a frame drew, in draw order.
+std::string capitals_drawn(const Runner& r) {
+    std::string out;
+    for (const auto& c : r.last_calls()) {
+        if ((c.first != "sprite_draw_params" && c.first != "sprite_draw_uv") || c.second.empty()) continue;
+        const u32 id = u32(s32(c.second[0]));
+        if (id >= picture_rank_capital0 && id < picture_rank_capital0 + 26u) out += char('A' + (id - picture_rank_capital0));
+    }
+    return out;
+}
+
 // A word added to the chain sends a trail of the side's glints from its zombie to the banner:
 // the head (the first glint of a frame) of each frame of the flight, by shot timer.
 struct ChainTrail {
@@ -181,7 +198,10 @@ TEST(MinigameWordGamesRun, ChainDuelAgainstTheComputerEndsWhenTheIdlePlayerLoses
         const actor* a = reinterpret_cast<const actor*>(task_checked(task, serial));
         before.push_back(a ? std::array<f32, 3>{ a->pos[0], a->pos[1], a->pos[2] } : std::array<f32, 3>{});
     }
-    // Meanwhile the result's numbers stand on the screen (the page places them from its centre).
+    // Meanwhile the result's numbers stand on the screen (the page places them from its centre),
+    // and the first page shows the word of each row: every glyph model of it drawn.
+    g_result_models.clear();
+    models.on_draw = keep_result_model;
     u32 numbers = 0;
     for (u32 f = 0; f < 150; ++f) {
         r.run(1);
@@ -195,6 +215,13 @@ TEST(MinigameWordGamesRun, ChainDuelAgainstTheComputerEndsWhenTheIdlePlayerLoses
         }
     }
     EXPECT_GT(numbers, 0u) << "the result shows its numbers";
+    models.on_draw = nullptr;
+    for (s32 row = 0; row <= g_minigame9.n; ++row) {
+        const s32* ids = minigame9_result_row_glyphs(row);
+        ASSERT_NE(ids, nullptr);
+        EXPECT_NE(ids[0], 0) << "row " << row << " has no word";
+        for (u32 j = 0; j < 16 && ids[j]; ++j) EXPECT_TRUE(g_result_models.count(u32(ids[j]))) << "row " << row << " glyph " << j;
+    }
     u32 standing = 0;
     for (size_t i = 0; i < zombies.size(); ++i) {
         const actor* a = reinterpret_cast<const actor*>(task_checked(zombies[i].first, zombies[i].second));
@@ -264,6 +291,16 @@ void leave_by_abort(Runner& r) {
     r.key(r.frame() + 3, scan_alt, false);
 }
 
+// Title, then the mode select's Mini Game entry, after a game was left by Alt+F2.
+void back_to_hub_from_title(Runner& r) {
+    for (u32 n = 0; n < 10 && g_scene != scene_mode_select; ++n) {
+        r.press(r.frame() + 3, game_runner::scan_enter);
+        r.boot_to_mode_select(30);
+    }
+    ASSERT_EQ(g_scene, u32(scene_mode_select)) << "Enter on the title";
+    enter_hub(r);
+}
+
 bool some_target_owned() {
     for (actor* a : g_target_table)
         if (a && target_is_word_actor(&a->task) && minigame_target_owner_get(a) > 0) return true;
@@ -296,13 +333,7 @@ TEST(MinigameWordGamesRun, ADuelLeftMidMatchLeavesNoBlockToTheNextGame) {
     EXPECT_EQ(g_vs_first_turn.glyphs, nullptr);
     EXPECT_EQ(g_vs_first_turn.text, nullptr);
 
-    // Enter on the title's logo, then the mode select's Mini Game entry.
-    for (u32 n = 0; n < 10 && g_scene != scene_mode_select; ++n) {
-        r.press(r.frame() + 3, game_runner::scan_enter);
-        r.boot_to_mode_select(30);
-    }
-    ASSERT_EQ(g_scene, u32(scene_mode_select)) << "Enter on the title";
-    enter_hub(r);
+    back_to_hub_from_title(r);
     if (HasFatalFailure()) return;
     start_game(r, 13);
     if (HasFatalFailure()) return;
@@ -310,6 +341,47 @@ TEST(MinigameWordGamesRun, ADuelLeftMidMatchLeavesNoBlockToTheNextGame) {
     ASSERT_TRUE(r.run_until(some_target_owned, 1200)) << "no word of the theme was dealt";
     ASSERT_TRUE(r.run_until([] { return g_minigame13.controller && g_minigame13.controller->state == 5; }, 1200));
     expect_clean_trace(r);
+}
+
+// The heading windows and the falling words left in mid-match for the title leave nothing of
+// theirs behind: the windows, the group order and the copied word list went with the task heap,
+// and the falling words' cue replacement no longer answers for the game.
+TEST(MinigameWordGamesRun, HeadingWindowsAndFallingWordsLeftMidMatchLeaveNoBlock) {
+    Runner r;
+    to_hub_with_every_game(r);
+    if (HasFatalFailure()) return;
+    start_game(r, 7);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(r.run_until([] { return g_minigame7_windows && g_minigame7.group_order && minigame_targets_count() > 0; }, 1200))
+        << "the heading windows never played";
+    leave_by_abort(r);
+    ASSERT_TRUE(r.run_until([] { return g_scene == scene_title; }, 30)) << "Alt+F2 in the heading windows";
+    EXPECT_EQ(g_minigame7_windows, nullptr);
+    EXPECT_EQ(g_minigame7.group_order, nullptr);
+    EXPECT_EQ(g_minigame7.controller, nullptr);
+
+    back_to_hub_from_title(r);
+    if (HasFatalFailure()) return;
+    start_game(r, 17);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(r.run_until([] { return g_minigame17.scores && g_minigame17.words && minigame_targets_count() > 0; }, 1200))
+        << "the falling words never played; state " << g_minigame17.state;
+    ASSERT_EQ(minigame17_replaces_cues(), 1u);
+    leave_by_abort(r);
+    ASSERT_TRUE(r.run_until([] { return g_scene == scene_title; }, 30)) << "Alt+F2 in the falling words";
+    EXPECT_EQ(g_minigame17.scores, nullptr);
+    EXPECT_EQ(g_minigame17.words, nullptr);
+    EXPECT_EQ(minigame17_word_count(), 0);
+    EXPECT_EQ(g_minigame17.controller, nullptr);
+    EXPECT_EQ(g_minigame17.replace_cues, 0u);
+
+    // The heading windows again, from a new set-up: they play, and no freed block is touched.
+    back_to_hub_from_title(r);
+    if (HasFatalFailure()) return;
+    start_game(r, 7);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(r.run_until([] { return g_minigame7_windows && minigame_targets_count() > 0; }, 1200));
+    EXPECT_TRUE(r.lines_with("halted").empty());
 }
 
 // The theme duel's board and history on each frame of a turn: the labels, w + 1 slots a side
@@ -444,6 +516,11 @@ TEST(MinigameWordGamesRun, ThemeDuelAgainstTheComputerEndsWithTheMatch) {
     const s32 w = g_minigame13.win_option;
     ASSERT_TRUE(r.run_until([&] { return board.look(r), g_minigame13.wins[0] > w || g_minigame13.wins[1] > w; }, 20000))
         << "wins " << g_minigame13.wins[0] << ":" << g_minigame13.wins[1] << " of " << w;
+    // The first page: per side the six award counters by grade, their total and the accuracy.
+    ASSERT_TRUE(r.run_until([] { return g_minigame13.controller && g_minigame13.controller->task.update == minigame13_result_step &&
+                                        g_minigame13.controller->state == 2; }, 900));
+    r.run(1);
+    EXPECT_EQ(capitals_drawn(r), "SABCDETOTALACCURACYSABCDETOTALACCURACY");
     ASSERT_TRUE(result_to_hub(r)) << "game 13 did not come back to the hub";
     expect_clean_trace(r);
     EXPECT_EQ(pictures.faults(), "");
@@ -463,10 +540,12 @@ TEST(MinigameWordGamesRun, ThemeDuelAgainstTheComputerEndsWithTheMatch) {
     for (size_t i = 53; i < g_flight.heads.size(); ++i)
         EXPECT_LT(distance(g_flight.heads[i], g_flight.rest), 1e-4f) << "flight frame " << i + 1;
     // Beside what the hub shows, the game draws only pictures of the groups loaded for it: the
-    // duels' and the word games' common ones while it plays, the result pages' after it, and
-    // those of the mini-game runner, the players' banners and the permanent frames.
+    // duels' and the word games' common ones while it plays, the result pages' after it (their
+    // banners, heads and the ranking screens' letters), and those of the mini-game runner, the
+    // players' banners and the permanent frames.
     const std::set<u32> own_groups = { book_picture_group, duel_picture_group, duel_result_picture_group, duel_heading_picture_group,
-                                       minigame_picture_group, picture_banner_group_number, picture_group_system };
+                                       picture_rank_group_number, minigame_picture_group, picture_banner_group_number,
+                                       picture_group_system };
     for (u32 pic : pictures.all_drawn()) {
         u32 group = 0, entry = 0;
         if (hub_pictures.count(pic) || !picture_lookup_id(s32(pic), &group, &entry)) continue;
@@ -534,7 +613,7 @@ TEST(MinigameWordGamesRun, HeadingWindowsEndOnTheFatalLockAndRankThePlay) {
     ASSERT_TRUE(r.run_until([] { return g_minigame7.controller && g_minigame7.controller->task.update == minigame7_result_step; }, 600));
     // Page 1, page 2 (with the name entry when ranked: Enter, Up to yes, Enter), then out.
     for (u32 n = 0; n < 80 && !in_hub(); ++n) {
-        const u32 key = g_minigame7.name_state == 3 ? scan_up : game_runner::scan_enter;
+        const u32 key = g_minigame7.result.name_state == 3 ? scan_up : game_runner::scan_enter;
         r.press(r.frame(), key);
         r.run_until(in_hub, 40);
     }

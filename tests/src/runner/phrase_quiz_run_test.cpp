@@ -28,13 +28,9 @@ TEST(PhraseQuizRun, ALifeLostOnAPhraseIsReviewedAfterAClearedRound) {
     Runner r;
     to_hub(r);
     if (HasFatalFailure()) return;
-    const u16 all = 0x3FFF;
-    std::memcpy(g_user_data + user_data_minigame_unlock, &all, sizeof all);
     rank_record* list = reinterpret_cast<rank_record*>(g_user_data + rank_minigames_offset + 7 * sizeof(rank_record));
     *list = rank_record{};
-    g_scene_state = stage_state_restart;
-    g_minigame_menu.count = 0;
-    ASSERT_TRUE(r.run_until(in_hub, 300));
+    ASSERT_TRUE(unlock_every_game(r));
     picture_watch::Watch pictures;
     start_game(r, 15);
     if (HasFatalFailure()) return;
@@ -141,11 +137,7 @@ TEST(PhraseQuizRun, ALostRoundKeepsThePhrasesThatCostItsLives) {
     Runner r;
     to_hub(r);
     if (HasFatalFailure()) return;
-    const u16 all = 0x3FFF;
-    std::memcpy(g_user_data + user_data_minigame_unlock, &all, sizeof all);
-    g_scene_state = stage_state_restart;
-    g_minigame_menu.count = 0;
-    ASSERT_TRUE(r.run_until(in_hub, 300));
+    ASSERT_TRUE(unlock_every_game(r));
     start_game(r, 15);
     if (HasFatalFailure()) return;
     const phrase_quiz_game& G = g_phrase_quiz_game;

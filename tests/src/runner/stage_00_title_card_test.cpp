@@ -4,6 +4,7 @@
 // bars leave. A start press cuts the card short, but not in its first 20 frames.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -132,7 +133,9 @@ TEST(Stage0TitleCard, EveryTitleGroupAndTheWipeLoadFromThePack) {
     Runner r;
     ASSERT_TRUE(r.start(7));
     ASSERT_TRUE(r.boot_to_mode_select());
-    for (u32 g = title_card_group_first; g <= title_wipe_group; ++g) {
+    std::vector<u32> groups(std::begin(title_card_groups), std::end(title_card_groups));
+    groups.push_back(title_wipe_group);
+    for (u32 g : groups) {
         res_request_picture_group(g);
         res_wait_all();
         EXPECT_EQ(picture_group_state(g), picture_group_loaded) << "group " << g;

@@ -28,6 +28,7 @@
 #include "typing_player.h"
 #include "typing_records.h"
 #include "word_target.h"
+#include "word_typing.h"
 #include "task_tree.h"
 
 namespace {
@@ -99,14 +100,21 @@ TEST(Stage1Boss, TypedWhileTheShutterIsOpenItFallsSinksAndTheStageGoesOnToTheMar
     ASSERT_TRUE(g_event_flags[17]) << "not defeated after " << words << " words; lives " << g_players[0].lives;
     EXPECT_GE(words, 8u) << "eight words of 30 hit points";
     EXPECT_EQ(panel.silent_changes, 0u) << "its panel changed word with no word finished";
-    EXPECT_EQ(g_enemy_count_b, 0u);
-    ASSERT_TRUE(r.run_until([] { return g_enemy_count == 0; }, 1200)) << "it never left the count";
+    // Stragglers come along the bank while the body sinks: the beaten enemy has left the second
+    // count, which holds them alone; typed down, they leave the counts too.
+    r.run(2);
+    const u32 stragglers = g_enemy_count_b;
+    EXPECT_GT(stragglers, 0u) << "no stragglers after the defeat";
+    const u32 until = r.frame() + 1200;
+    while (g_enemy_count != 0 && r.frame() < until)
+        if (!game_runner::type_straggler_word(r)) r.run(1);
+    ASSERT_EQ(g_enemy_count, 0u) << "it never left the count";
     // It backs off the bank and its chest goes under the water's surface soon after the defeat
     // (a body that never meets water would be let go only after ten seconds).
     ASSERT_NE(sink_frame, 0u) << "it never sank";
     EXPECT_LT(sink_frame - defeat_frame, 300u);
     ASSERT_TRUE(r.run_until([] { return the_enemy_a() == nullptr; }, 600)) << "the body was never taken away";
-    EXPECT_EQ(drops, 1u) << "the enemy left the count once";
+    EXPECT_EQ(drops, 1u + stragglers) << "the enemy and each straggler left the count once";
     EXPECT_EQ(g_enemy_count, 0u);
     EXPECT_EQ(g_camera_path_id, kLakeEndPath);
     ASSERT_TRUE(r.run_until([] { return g_area == 37; }, 600)) << "the stage did not go on to the marsh";

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "../../../tools/content/marsh_arena_content.h"
 #include "../../../tools/content/stage_scripts/stage_01_marsh_paths.h"
@@ -24,6 +25,9 @@
 #include "stage_progress.h"
 #include "stage_services.h"
 #include "typing_records.h"
+#include "task_search.h"
+#include "word_typing.h"
+#include "zombie.h"
 
 namespace {
 
@@ -38,12 +42,14 @@ u32 state_of_enemy() {
     return b ? b->cur_state : 255u;
 }
 
-// Types the enemy's word whenever it can be typed until `done`, the cap or the last life.
+// Types the enemy's word whenever it can be typed until `done`, the cap or the last life, and the
+// words of the stragglers that come along the spit while it is away.
 template <typename Done>
 u32 type_until(Runner& r, Done done, u32 frames) {
     u32 words = 0;
     const u32 cap = r.frame() + frames;
-    while (!done() && r.frame() < cap && g_players[0].lives > 0) words += game_runner::type_enemy_a_word(r);
+    while (!done() && r.frame() < cap && g_players[0].lives > 0)
+        if (!game_runner::type_straggler_word(r)) words += game_runner::type_enemy_a_word(r);
     return words;
 }
 
@@ -62,10 +68,12 @@ TEST(Stage1Marsh, MetAgainAfterTheLakeItIsTypedToItsDefeatAndTheTallyEndsTheStag
     u32 drops = 0, made = 0;
     bool seen[enemy_a_state_count] = {};
     const actor* last = nullptr;
+    std::set<u32> stragglers;   // by task serial
     r.watch("marsh", [&] {
         lowest = std::min({ lowest, s32(g_enemy_count), s32(g_enemy_count_b) });
-        if (last_count > 0 && s32(g_enemy_count) < last_count) ++drops;
+        if (last_count > 0 && s32(g_enemy_count) < last_count) drops += u32(last_count - s32(g_enemy_count));
         last_count = s32(g_enemy_count);
+        for (actor* z : game_runner::live_tasks<actor>(zombie_update)) stragglers.insert(z->task.serial);
         const actor* a = the_enemy_a();
         if (a && a != last) ++made;
         last = a;
@@ -92,7 +100,8 @@ TEST(Stage1Marsh, MetAgainAfterTheLakeItIsTypedToItsDefeatAndTheTallyEndsTheStag
     EXPECT_EQ(g_boss_fight, 0u) << "the defeat ends the boss fight";
     ASSERT_TRUE(r.run_until([] { return the_enemy_a() == nullptr; }, 900)) << "the body was never taken away";
     EXPECT_EQ(g_camera_path_id, wqcontent::kMarshEndPath);
-    EXPECT_EQ(drops, 1u) << "the enemy left the count once";
+    EXPECT_GT(stragglers.size(), 0u) << "no stragglers while it was away";
+    EXPECT_EQ(drops, 1u + stragglers.size()) << "the enemy and each straggler left the count once";
     EXPECT_EQ(made, 1u) << "one enemy at the marsh";
     for (u32 f = r.frame() + 60; f < r.frame() + 3000; f += 60) r.press(f, game_runner::scan_enter);   // through the tally
     ASSERT_TRUE(r.run_until([] { return g_stage_end == 1; }, 3000)) << "the stage never ended";
@@ -132,7 +141,7 @@ TEST(Stage1Marsh, DuringItsLeapsItsWordTakesKeysOrShowsClosedAndAKeyAtItIsAMiss)
         was_leaping = leaping();
         const bool shown = panel.view == panel_view::closed || panel.view == panel_view::open;
         if (!(leaping() && shown && g_target_player_lock[0] == -1)) {
-            game_runner::type_enemy_a_word(r);
+            if (!game_runner::type_straggler_word(r)) game_runner::type_enemy_a_word(r);
             continue;
         }
         const panel_view view = panel.view;

@@ -76,7 +76,7 @@ void watch_calls(const char* name, const f64* args, u32 count) {
             g_watch.unloaded.insert(picture);
         if (picture == s32(caption_banner_plate)) {
             g_watch.new_frame();
-            const screen_rect plate = screen_rect_centred(f32(args[1]), f32(args[2]), caption_banner_plate_width,
+            const screen_rect plate = screen_rect_centred(f32(args[1]), f32(args[2]), caption_banner_plate_shown,
                                                           caption_banner_plate_height, f32(args[4]), f32(args[5]));
             if (g_watch.plates.empty()) ++g_watch.frames_with_banner;
             g_watch.plates.push_back(plate);
@@ -159,8 +159,11 @@ TEST(Stage2Boss, TheTrioAttacksWhenLeftAloneAndFallsToEightRealWords) {
     EXPECT_EQ(g_area, wqcontent::kStage02BossArea) << "the next area began with the trio still standing";
     EXPECT_EQ(drops, 1);
     EXPECT_EQ(lowest, 0) << "no count below none";
-    EXPECT_TRUE(r.run_until([] { return g_area == wqcontent::kStage02FirstEntranceArea; }, 1200))
-        << "the trio's entrance area never came";
+    // Stragglers come up the street while the fallen trio leaves: typed down, the stage goes on.
+    const u32 until = r.frame() + 1500;
+    while (g_area != wqcontent::kStage02FirstEntranceArea && r.frame() < until)
+        if (!game_runner::type_straggler_word(r)) r.run(1);
+    EXPECT_EQ(g_area, wqcontent::kStage02FirstEntranceArea) << "the trio's entrance area never came";
     EXPECT_EQ(g_stage_end, 0u) << "the trio's area ended the stage";
     EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
     EXPECT_TRUE(r.lines_with("boss 0x45").empty()) << r.lines_with("boss 0x45").front();

@@ -20,6 +20,7 @@
 #include "boss45_trio_typing.h"
 #include "event_script.h"
 #include "game_runner.h"
+#include "word_typing.h"
 #include "model_bank.h"
 #include "stage_progress.h"
 #include "stage_services.h"
@@ -73,9 +74,20 @@ void mount_takes_the_rider_away(Runner& r, bool flag_down) {
     EXPECT_EQ(g_boss45.members[0], nullptr) << "the ended rider is still in the shared record";
 }
 
-// The trio's entrance: two figures held, thrown and flying; the card runs and ends; the fight.
+// Types the stragglers' words that come up the street until `done`, at most `frames` frames.
+template <typename Done>
+bool typing_stragglers_until(Runner& r, Done done, u32 frames) {
+    const u32 cap = r.frame() + frames;
+    while (!done() && r.frame() < cap)
+        if (!game_runner::type_straggler_word(r)) r.run(1);
+    return done();
+}
+
+// The trio's entrance: two figures held, thrown and flying (the stragglers that came with the
+// mount typed down first); the card runs and ends; the fight.
 void trio_enters(Runner& r, u8 form) {
-    ASSERT_TRUE(r.run_until([] { return tasks_with(boss45_member_update) == 3 && tasks_with(boss45_figure_update) == 2; }, 600))
+    ASSERT_TRUE(typing_stragglers_until(
+        r, [] { return tasks_with(boss45_member_update) == 3 && tasks_with(boss45_figure_update) == 2; }, 900))
         << "the trio and its figures never came";
     EXPECT_EQ(g_boss45.form, form);
     EXPECT_EQ(g_boss45.life, 180);
@@ -128,7 +140,8 @@ TEST(Stage2Entrances, MountRiderFiguresCardAndFightInBothForms) {
     if (HasFatalFailure()) return;
     EXPECT_NE(stage_chapter_reached(4), 0u);
     EXPECT_EQ(type_down(r), 6u);
-    ASSERT_TRUE(r.run_until([] { return g_area == wqcontent::kStage02ChainArea; }, 1500)) << "the chain's area never came";
+    ASSERT_TRUE(typing_stragglers_until(r, [] { return g_area == wqcontent::kStage02ChainArea; }, 1500))
+        << "the chain's area never came";
     EXPECT_EQ(g_stage_end, 0u);
 
     EXPECT_TRUE(g_unloaded.empty()) << "model " << *g_unloaded.begin() << " drawn while its group is not loaded";

@@ -35,6 +35,8 @@
 #include "hud_layout.h"
 #include "panel_layout.h"
 #include "word_typing.h"
+#include "framework_services.h"
+#include "minigame_pictures.h"
 
 namespace {
 
@@ -396,10 +398,8 @@ actor* find_ball() {
 actor* g_ball = nullptr;
 bool not_the_ball(const actor* a) { return a != g_ball; }
 
-// Each word typed on the ball throws it up again and counts a hit; left alone it falls into
-// the water, leaves its hits as the defeat count, and the stage goes on.
-TEST(Stage3Water, TheBallOverTheWaterIsKeptUpByItsWordsAndFallsWhenLeft) {
-    Runner r;
+// The water's zombies and throwers typed down, the planks broken: the ball has dropped.
+void reach_the_ball(Runner& r) {
     ASSERT_TRUE(r.start(31));
     ASSERT_TRUE(r.boot_to_mode_select());
     ASSERT_TRUE(r.enter_story_at_stage(kStage, s32(kWaterArea)));
@@ -407,8 +407,17 @@ TEST(Stage3Water, TheBallOverTheWaterIsKeptUpByItsWordsAndFallsWhenLeft) {
     while (g_area == kWaterArea && !g_event_flags[kBreakFlag] && r.frame() < cap) type_next_word(r);
     ASSERT_EQ(g_event_flags[kBreakFlag], 1) << "the waves were never typed down";
     ASSERT_TRUE(r.run_until([] { return (g_ball = find_ball()) != nullptr; }, 300)) << "no ball over the water";
+}
+
+// Each word typed on the ball throws it up again and counts a hit; left alone it falls into
+// the water before the area's time is up, leaves its hits as the defeat count, and the stage
+// goes on. (Two words: each throws it higher and faster, and three typed at the ball's start
+// keep it up past the area's time, which ends it in the air.)
+TEST(Stage3Water, TheBallOverTheWaterIsKeptUpByItsWordsAndFallsWhenLeft) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(reach_the_ball(r));
     EXPECT_EQ(model_slot_loaded(water_juggle_ball_model), 1u);
-    for (s32 hit = 1; hit <= 3; ++hit) {
+    for (s32 hit = 1; hit <= 2; ++hit) {
         for (u32 tries = 0; tries < 200 && g_juggle_hits < hit && find_ball() == g_ball; ++tries)
             type_next_word(r, not_the_ball);
         ASSERT_EQ(find_ball(), g_ball) << "the ball fell before hit " << hit;
@@ -416,10 +425,86 @@ TEST(Stage3Water, TheBallOverTheWaterIsKeptUpByItsWordsAndFallsWhenLeft) {
         EXPECT_GT(g_ball->vel[1], 0.0f) << "thrown up again by hit " << hit;
     }
     ASSERT_TRUE(r.run_until([] { return find_ball() == nullptr; }, 3000)) << "the ball never came down";
-    EXPECT_EQ(g_defeat_count, 3u);
+    EXPECT_EQ(g_defeat_count, 2u) << "it landed with its hits";
     EXPECT_TRUE(r.run_until([] { return g_area != kWaterArea; }, 900)) << "the stage never went on";
     for (const char* bad : { "is missing", "cannot be read", "has no entry", "event script halted" })
         EXPECT_TRUE(r.lines_with(bad).empty()) << r.lines_with(bad).front();
+}
+
+// The ball's clock, read back from the pictures a frame draws: the time in frames it shows
+// (minutes, seconds and hundredths, each two digits 24 apart from its place), whether the
+// "left" label came with it, and the lowest and highest line it was drawn on.
+struct clock_seen {
+    std::map<f64, u32> digits;   // by x: the digit drawn there
+    bool label = false;
+    f64 top = 1e9, bottom = -1e9;
+    u32 pictures = 0;
+};
+clock_seen g_clock;
+standin_call_hook g_clock_forward = nullptr;
+void watch_clock(const char* name, const f64* args, u32 count) {
+    if (g_clock_forward) g_clock_forward(name, args, count);
+    if (std::string(name) != "sprite_draw_params" || count < 3) return;
+    const u32 picture = u32(args[0]);
+    const bool digit = picture >= minigame_picture_time_digit0 && picture < minigame_picture_time_digit0 + 10;
+    if (picture == minigame_picture_count_left) g_clock.label = true;
+    if (!digit && picture != minigame_picture_time_colon && picture != minigame_picture_time_point) return;
+    ++g_clock.pictures;
+    g_clock.top = std::min(g_clock.top, args[2]), g_clock.bottom = std::max(g_clock.bottom, args[2]);
+    if (digit) g_clock.digits[args[1]] = picture - minigame_picture_time_digit0;
+}
+// Seconds and hundredths as frames (a blank leading digit counts 0); -1 when none was drawn.
+s32 clock_frames(const clock_seen& c, f64 left) {
+    if (c.digits.empty()) return -1;
+    auto digit = [&](f64 x) { const auto d = c.digits.find(x); return d == c.digits.end() ? 0 : s32(d->second); };
+    const s32 seconds = digit(left + 72) * 10 + digit(left + 96), hundredths = digit(left + 144) * 10 + digit(left + 168);
+    return (digit(left) * 10 + digit(left + 24)) * 3600 + seconds * 60 + hundredths * 60 / 100;
+}
+
+// Kept up by a player who never stops typing its words, the ball still goes with its area: it
+// has left the target table before the next fight starts, and no word of it is typed there.
+// While it flies, its clock counts its time aloft up at the top of the screen, with no "left"
+// label, clear of every HUD element.
+TEST(Stage3Water, TheBallEndsWithItsAreaWhileItsWordsAreTypedAndItsClockCountsUp) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(reach_the_ball(r));
+    g_clock_forward = g_standin_call_hook;
+    g_standin_call_hook = watch_clock;
+    s32 shown_before = -1;
+    u32 counted = 0, hud_faults = 0;
+    bool label = false;
+    f64 top = 1e9, bottom = -1e9;
+    const u32 juggle_cap = r.frame() + 3000;
+    while (g_area == kWaterArea && r.frame() < juggle_cap) {
+        g_clock = {};
+        if (find_ball()) {
+            type_next_word(r, not_the_ball, 2, 0);
+        } else {
+            r.run(1);
+        }
+        if (!g_clock.pictures) continue;
+        label |= g_clock.label;
+        top = std::min(top, g_clock.top), bottom = std::max(bottom, g_clock.bottom);
+        const s32 shown = clock_frames(g_clock, 220.0);
+        if (shown_before >= 0 && shown > shown_before) ++counted;
+        shown_before = shown;
+        hud_rect_list hud;
+        hud_rects_collect(&hud);
+        const screen_rect clock = { 220.0f, f32(top), 412.0f, f32(bottom) + 24.0f };
+        for (u32 i = 0; i < hud.count; ++i) hud_faults += screen_rects_meet(clock, hud.rects[i].rect);
+        if (g_players[0].lives < 3) g_players[0].lives = 3;   // the zombies of the next fight may strike meanwhile
+    }
+    g_standin_call_hook = g_clock_forward;
+    EXPECT_GE(g_juggle_hits, 5) << "the ball was kept up";
+    EXPECT_NE(g_area, kWaterArea) << "the stage never went on";
+    EXPECT_EQ(find_ball(), nullptr) << "the ball flew on into area " << g_area;
+    u32 ball_frames = 0;
+    for (u32 n = 0; n < 120; ++n, r.run(1)) ball_frames += find_ball() != nullptr;
+    EXPECT_EQ(ball_frames, 0u) << "the ball is back in area " << g_area;
+    EXPECT_GT(counted, 100u) << "its clock never counted up";
+    EXPECT_FALSE(label) << "the clock came with the remaining-time label";
+    EXPECT_LE(bottom, 40.0) << "the clock is drawn at the top of the screen";
+    EXPECT_EQ(hud_faults, 0u) << "the clock meets a HUD element";
 }
 
 } // namespace

@@ -7,7 +7,8 @@
 // bursts on flag 49; the car drives up the street on path 363, bursts into flames at the camera's
 // frame 190 and burns out in place until flag 0; the blast bursts the door frame, whose door
 // swings loose, and tears the other door off its hinges, which is left one rocking board; every
-// set piece ends with the area, which leads on to special enemy B. Every model they draw is loaded.
+// set piece ends with the area, which leads on to special enemy B (the stragglers that come between
+// the pieces typed down). Every model they draw is loaded.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,8 @@
 #include "actor_ref.h"
 #include "camera_paths.h"
 #include "game_runner.h"
+#include "word_typing.h"
+#include "camera_slots.h"
 #include "task_search.h"
 #include "gimmicks.h"
 #include "lantern.h"
@@ -47,15 +50,20 @@ template <typename T = task_header> std::vector<T*> tasks(task_update_fn update)
 
 std::set<u32> g_drawn;
 u32 g_shard_draws = 0;
-u32 g_onlooker_draws = 0, g_onlooker_on_screen = 0;   // the onlookers' parts (tree 28)
+u32 g_onlooker_draws = 0;   // the onlookers' parts (tree 28)
+u32 g_onlooker_view_draws = 0, g_onlooker_on_screen = 0;   // those while the view looks at their roof
 void watch_draws(const char*, u32 model, f32) {
     g_drawn.insert(model);
     if (model_tree_model_channel(model_tree_onlooker, model) != 0) {
         f32 m[16];
         matrix_get(m);
         ++g_onlooker_draws;
-        g_onlooker_on_screen += m[14] < 0.0f && std::fabs(-m[12] * g_focal_scale / m[14]) < 320.0f &&
-                                std::fabs(-m[13] * g_focal_scale / m[14]) < 240.0f;
+        if (g_camera_path_id == wqcontent::stage05sets::kOnlookerCameraPath &&
+            g_camera_path_frame < s32(wqcontent::stage05sets::kOnlookerFrames)) {
+            ++g_onlooker_view_draws;
+            g_onlooker_on_screen += m[14] < 0.0f && std::fabs(-m[12] * g_focal_scale / m[14]) < 320.0f &&
+                                    std::fabs(-m[13] * g_focal_scale / m[14]) < 240.0f;
+        }
     }
     if (model >= shard_model_first && model < shard_model_first + shard_model_count) ++g_shard_draws;
 }
@@ -100,7 +108,7 @@ TEST(Stage5BurningStreet, PlaysEveryPieceAndEndsThemWithTheArea) {
     ASSERT_TRUE(r.boot_to_mode_select());
     ASSERT_TRUE(r.enter_story_at_stage(sets::kStage, sets::kArea)) << "area " << g_area;
     g_drawn.clear();
-    g_onlooker_draws = g_onlooker_on_screen = 0;
+    g_onlooker_draws = g_onlooker_view_draws = g_onlooker_on_screen = 0;
     model_bank_set_draw_watch_for_test(watch_draws);
     Seen s;
     r.watch("set pieces", [&] {
@@ -201,8 +209,10 @@ TEST(Stage5BurningStreet, PlaysEveryPieceAndEndsThemWithTheArea) {
         g_drawn.clear();
         return s64(g_area);
     });
-    const u32 cap = r.frame() + 3000;
-    while (g_area == sets::kArea && g_stage_end != 1 && r.frame() < cap) r.step();
+    // Stragglers come up the street between the pieces: typed as they come, as a player does.
+    const u32 cap = r.frame() + 4000;
+    while (g_area == sets::kArea && g_stage_end != 1 && r.frame() < cap)
+        if (!game_runner::type_straggler_word(r)) r.step();
     model_bank_set_draw_watch_for_test(nullptr);
 
     EXPECT_EQ(s.lit_lanterns, 2u) << "both lanterns hang lit";
@@ -262,7 +272,9 @@ TEST(Stage5BurningStreet, PlaysEveryPieceAndEndsThemWithTheArea) {
     EXPECT_GT(s.rocking_drawn, 0u) << "one board is left rocking";
     EXPECT_GE(s.onlooker_frames, u32(wqcontent::stage05sets::kOnlookerFrames)) << "the onlookers stand through their view";
     EXPECT_EQ(g_onlooker_draws, 6u * 8u * s.onlooker_frames) << "eight figures of six parts every frame they stand";
-    EXPECT_GT(g_onlooker_on_screen, g_onlooker_draws * 9 / 10) << "in the view (" << g_onlooker_on_screen << " of " << g_onlooker_draws << ")";
+    EXPECT_GT(g_onlooker_view_draws, 0u) << "never drawn while the view looked at their roof";
+    EXPECT_GT(g_onlooker_on_screen, g_onlooker_view_draws * 9 / 10)
+        << "in the view (" << g_onlooker_on_screen << " of " << g_onlooker_view_draws << ")";
     EXPECT_GE(s.roof_drawn, s.onlooker_frames) << "on their roof";
     EXPECT_TRUE(s.not_loaded.empty()) << "a set piece drew a model the area did not load: " << *s.not_loaded.begin();
 

@@ -17,6 +17,7 @@
 #include "game_state.h"
 #include "hud_layout.h"
 #include "panel_layout.h"
+#include "banner_pictures.h"
 #include "box_rewards.h"
 #include "box_wall.h"
 #include "glass_panes.h"
@@ -138,18 +139,19 @@ yard_run play_yard(bool shoot) {
         return out;
     }
     const u32 start = r.frame();
+    g_sign = g_gallows = g_glass = g_chest = g_painted_chest = g_black_chest = g_strongbox = g_green_strongbox = g_barrel = g_banded_chest = g_gift = {};
+    for (kind_watch& k : g_kinds) k.drawn = {};
+    model_bank_set_draw_watch_for_test(watch);
     prop_record* sign = nullptr;
-    if (!r.run_until([&] { return (sign = find_sign()) != nullptr; }, 600)) {
+    if (!r.run_until([&] { return (sign = find_sign()) != nullptr; }, 900)) {
         ADD_FAILURE() << "no sign in the yard";
+        model_bank_set_draw_watch_for_test(nullptr);
         return out;
     }
     out.sign_seen = true;
     const u32 serial = sign->head.task.serial;
     EXPECT_EQ(model_slot_loaded(route_hanging_model), 1u) << "the sign's model";
     EXPECT_EQ(model_slot_loaded(route_frame_model), 1u) << "the gallows' model";
-    g_sign = g_gallows = g_glass = g_chest = g_painted_chest = g_black_chest = g_strongbox = g_green_strongbox = g_barrel = g_banded_chest = g_gift = {};
-    for (kind_watch& k : g_kinds) k.drawn = {};
-    model_bank_set_draw_watch_for_test(watch);
     if (shoot) {
         std::string word;
         if (!r.run_until([&] { return !(word = sign_word(sign)).empty(); }, 400)) {
@@ -196,7 +198,7 @@ TEST(Stage5Yard, TypingTheSignsWordTakesTheAlleyAndLeavingItTakesTheStreet) {
 
     const yard_run left = play_yard(false);
     ASSERT_TRUE(left.sign_seen);
-    // Left alone, the sign swings in sight from the yard's start to its end.
+    // Left alone, the sign swings in sight from its coming to the yard's end.
     EXPECT_GT(g_sign.draws, 150u);
     EXPECT_EQ(g_sign.on_screen, g_sign.draws);
     EXPECT_EQ(g_gallows.on_screen, g_gallows.draws);
@@ -225,34 +227,79 @@ TEST(Stage5Yard, TypingTheSignsWordTakesTheAlleyAndLeavingItTakesTheStreet) {
 bool is_sign(const actor* a) { return a->task.update == prop_route_swing_run; }
 constexpr u32 kPlayerKeyFrames = 10;   // six keys a second, a steady player's pace
 
-// The yard's props carry a dozen words besides the sign's: a steady player who types them as
-// they come, leaving the sign alone, clears them all while the yard still stands, and the stage
-// then goes down the street.
+// The yard's props carry eight words besides the sign's, in three batches: a steady player who
+// types them as they come, leaving the sign alone, clears them all while the yard still stands,
+// and the stage then goes down the street.
 TEST(Stage5Yard, APlayerHasTheTimeToTypeEveryWordOfTheYardBeforeItEnds) {
     Runner r;
     ASSERT_TRUE(r.start(23) && r.boot_to_mode_select() && r.enter_story_at_stage(kStage, s32(kYard)));
     const u32 start = r.frame(), cap = start + 3000;
     ASSERT_TRUE(r.run_until([] { return !game_runner::typable_word(is_sign).empty(); }, 300)) << "no word in the yard";
     u32 typed = 0;
-    bool cleared = false;
     while (g_area == kYard && r.frame() < cap) {
         if (game_runner::typable_word(is_sign).empty()) {
-            if ((cleared = g_shot_allowed != 0)) break;
             r.run(1);
             continue;
         }
+        const u32 before = g_round_counters[round_words_finished];
         game_runner::type_next_word(r, is_sign, kPlayerKeyFrames);
-        ++typed;
+        typed += g_round_counters[round_words_finished] - before;
     }
-    EXPECT_TRUE(cleared) << "the yard ended after " << r.frame() - start << " frames with words left (" << typed << " typed)";
-    EXPECT_GT(typed, 8u);
+    EXPECT_EQ(typed, 8u) << "words typed before the yard ended, " << r.frame() - start << " frames in";
     r.run_until([] { return g_area != kYard; }, 1500);
     EXPECT_EQ(g_area, kStreet) << "the sign was left alone";
 }
 
-// The yard shows a dozen words at once in a narrow street: each frame while it stands, no two of
-// its panels cover each other by more than a few pixels and none meets the HUD, so that a player
-// can read every word and tell which prop carries it.
+// Each box a player shoots in the yard gives its item, whose name and turning model show over
+// the middle of the street for two seconds: no word the player has still to type is under them.
+TEST(Stage5Yard, NoWordOfTheYardStandsUnderTheBannerOfAnItemJustGiven) {
+    Runner r;
+    ASSERT_TRUE(r.start(27) && r.boot_to_mode_select() && r.enter_story_at_stage(kStage, s32(kYard)));
+    u32 banner_frames = 0, words_beside = 0;
+    std::vector<std::string> faults;
+    // The item's name as the frame drew it (a 64 x 32 picture, centred where it is drawn).
+    auto drawn_name = [&r](screen_rect* out) {
+        for (const auto& c : r.last_calls())
+            if (c.first == "sprite_draw" && c.second.size() >= 3 &&
+                std::count(std::begin(banner_item_pictures), std::end(banner_item_pictures), u16(c.second[0]))) {
+                *out = screen_rect_centred(f32(c.second[1]), f32(c.second[2]), banner_item_width, banner_item_height);
+                return true;
+            }
+        return false;
+    };
+    r.watch("banner", [&] {
+        screen_rect banner;
+        if (g_area != kYard || !drawn_name(&banner)) return s64(0);
+        ++banner_frames;
+        const screen_rect* rects = nullptr;
+        const u32 n = panel_last_drawn_rects(&rects);
+        words_beside += n;
+        for (u32 i = 0; i < n && faults.size() < 8; ++i)
+            if (screen_rects_meet(rects[i], banner)) {
+                char line[160];
+                std::snprintf(line, sizeof line, "frame %u: panel %.0f,%.0f-%.0f,%.0f under the banner %.0f,%.0f-%.0f,%.0f",
+                              g_frame_count, rects[i].left, rects[i].top, rects[i].right, rects[i].bottom, banner.left,
+                              banner.top, banner.right, banner.bottom);
+                faults.push_back(line);
+            }
+        return s64(1);
+    });
+    const u32 cap = r.frame() + 3000;
+    while (g_area == kYard && r.frame() < cap) {
+        if (game_runner::typable_word(is_sign).empty()) r.run(1);
+        else game_runner::type_next_word(r, is_sign, kPlayerKeyFrames);
+    }
+    EXPECT_GT(banner_frames, 60u) << "no item's banner showed";
+    EXPECT_GT(words_beside, 0u) << "no word showed beside a banner";
+    std::string all;
+    for (const std::string& f : faults) all += f + "\n";
+    EXPECT_TRUE(faults.empty()) << all;
+}
+
+// The yard's words in a narrow street: each frame while it stands, no two of its panels cover
+// each other by more than a few pixels and none meets the HUD, so that a player can read every
+// word and tell which prop carries it; never more than four show at once (the sign's and a
+// batch's three).
 TEST(Stage5Yard, EveryWordPanelOfTheYardStandsClearOfTheOthersAndTheHud) {
     constexpr f32 kMargin = 4;   // pixels two panels may share
     Runner r;
@@ -287,7 +334,8 @@ TEST(Stage5Yard, EveryWordPanelOfTheYardStandsClearOfTheOthersAndTheHud) {
         return false;
     }, 3000);
     EXPECT_GT(frames, 600u) << "the yard's words were seen too briefly";
-    EXPECT_GE(most, 10u) << "the yard never showed its words together";
+    EXPECT_GE(most, 3u) << "the yard never showed a batch of words";
+    EXPECT_LE(most, 4u) << "more words at once than a player can read";
     std::string all;
     for (const std::string& f : faults) all += f + "\n";
     EXPECT_TRUE(faults.empty()) << all;

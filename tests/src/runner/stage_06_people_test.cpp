@@ -96,7 +96,8 @@ TEST(Stage6People, TheSceneHumanWavesAndCowersTheScriptedOneRunsItsScriptAndTheC
     EXPECT_EQ(mount()->model.frame_counter, mount_clock + 10);
     EXPECT_NEAR(mount()->pos[0], wqcontent::stage06mountscenery::kPlace[0], 0.01f);
     while (r.frame() < first + 1500 && !(scene_gone_at && script_gone_at && !critter())) {
-        r.run(1);
+        // The straggler that comes at the survivors is typed down; the critter is left to pounce.
+        if (!game_runner::type_straggler_word(r)) r.run(1);
         if (actor* c = critter()) pounced |= critter_block_of(c)->critter_state == critter_pounce;
         most_enemies = std::max(most_enemies, u32(g_enemy_count));
         if (actor* s = scene_human()) {
@@ -128,7 +129,7 @@ TEST(Stage6People, TheSceneHumanWavesAndCowersTheScriptedOneRunsItsScriptAndTheC
     EXPECT_GT(talked, 100u);
     EXPECT_FALSE(worded) << "people carry no words";
     EXPECT_FALSE(mount_worded) << "the scenery showed a word";
-    EXPECT_EQ(most_enemies, 1u) << "people are not enemies: the critter alone counts";
+    EXPECT_LE(most_enemies, 2u) << "people are not enemies: the critter and the straggler alone count";
     EXPECT_TRUE(pounced) << "the critter never pounced";
     EXPECT_EQ(critter(), nullptr) << "the critter never dropped away";
     EXPECT_EQ(g_players[0].lives, lives - 1) << "its pounce costs a life";

@@ -47,7 +47,8 @@ namespace {
 
 using game_runner::Runner;
 
-constexpr u32 kZombies = 4 + 3 + wqcontent::stage06burst::kBloatedCount;   // its two fights and the bloated ones
+// Its two fights, the bloated ones and the straggler that comes at the survivors.
+constexpr u32 kZombies = 4 + 3 + wqcontent::stage06burst::kBloatedCount + 1;
 constexpr u32 kFlyers = wqcontent::stage06flyers::kFlyerCount;   // the flock's area between them
 
 std::string tail(const Runner& r) {

@@ -40,6 +40,9 @@
 #include "hud_layout.h"
 #include "message_panel_control.h"
 #include "event_message_pictures.h"
+#include "picture_watch.h"
+#include "skip_prompt.h"
+#include "tutorial_hud.h"
 
 namespace {
 
@@ -49,6 +52,17 @@ constexpr u32 scan_down = 0xD0;
 constexpr u32 home_row[8] = { 0x1E, 0x1F, 0x20, 0x21, 0x24, 0x25, 0x26, 0x27 };   // A S D F J K L ;
 
 bool in_menu() { return g_stage == tutorial_stage && g_area == 0 && g_enemy_count == 1; }
+
+constexpr u32 explanation_first = 3567;   // the two lines of lesson 0's explanation
+
+// The picture was drawn in the last frame with its top-left corner at (x, y).
+bool drawn_at(const Runner& r, u32 picture, f32 x, f32 y) {
+    for (const auto& c : r.last_calls())
+        if ((c.first == "sprite_draw_params" || c.first == "sprite_draw_uv") && c.second.size() > 2 && u32(c.second[0]) == picture &&
+            c.second[1] == x && c.second[2] == y)
+            return true;
+    return false;
+}
 
 // No script halted, no tutorial fault and no content missing in the run's trace.
 void expect_clean_trace(const Runner& r) {
@@ -265,7 +279,15 @@ TEST(TutorialRun, ASlowKeyFailsTheRoundAndTheReviewAsksTheSlowestKeys) {
     Runner r;
     to_lesson_one_part(r, 47);
     if (HasFatalFailure()) return;
-    const std::string first = answer_until_results(r, 600);
+    std::string first;
+    {
+        // The results show the prompt that Enter goes on; the first round is no review.
+        picture_watch::Watch pictures;
+        first = answer_until_results(r, 600);
+        r.run(5);
+        EXPECT_TRUE(drawn_at(r, tutorial_prompt_enter, tutorial_prompt_x, tutorial_prompt_y)) << "the results' prompt";
+        EXPECT_FALSE(pictures.drawn(tutorial_picture_review));
+    }
     ASSERT_EQ(first.size(), 34u) << first;
     ASSERT_TRUE(g_event_flags[tutorial_flag_results]);
     page_through_results(r);
@@ -274,7 +296,9 @@ TEST(TutorialRun, ASlowKeyFailsTheRoundAndTheReviewAsksTheSlowestKeys) {
     for (const drill_slow_key& k : g_tutorial.stats.slowest) slowest += char(k.key);
     EXPECT_NE(slowest.find(first[0]), std::string::npos) << slowest;
     r.run(3);   // the mark's wait lets the group's end fall
+    picture_watch::Watch review_pictures;
     const std::string review = answer_until_results(r);
+    EXPECT_TRUE(review_pictures.drawn(tutorial_picture_review)) << "the review's note under the caption";
     EXPECT_FALSE(review.empty());
     EXPECT_LE(review.size(), 20u) << review;
     for (char k : review) EXPECT_NE(slowest.find(k), std::string::npos) << k << " is not among " << slowest;
@@ -331,9 +355,10 @@ TEST(TutorialRun, LessonOnesFirstPartTypedAndItsResultsPassed) {
     }
     EXPECT_FALSE(g_event_flags[tutorial_flag_results]) << "three pages and their Enter presses";
 
-    // The zombie phase: the section's thirty zombies, each carrying one of its keys, typed down
-    // as they come; each graded by its walk; the gate drawn loaded; then the goal and the end.
-    ASSERT_TRUE(r.run_until([] { return g_event_flags[tutorial_flag_show_group] != 0; }, 60)) << "no zombie phase";
+    // The zombie phase, after its explanation runs out: the section's thirty zombies, each
+    // carrying one of its keys, typed down as they come; each graded by its walk; the gate drawn
+    // loaded; then the goal and the end.
+    ASSERT_TRUE(r.run_until([] { return g_event_flags[tutorial_flag_show_group] != 0; }, 300)) << "no zombie phase";
     static u32 gate_draws, gate_unloaded;
     gate_draws = gate_unloaded = 0;
     model_bank_set_draw_watch_for_test([](const char*, u32 id, f32) {
@@ -624,5 +649,67 @@ TEST(TutorialRun, LessonTwosTryAfterTheDemonstrationTakesKeysAndGradesThem) {
     ASSERT_NO_FATAL_FAILURE(play_timed_challenge(r));
     choose_next();
     ASSERT_TRUE(r.run_until(in_menu, 900)) << "area " << g_area << " section " << g_script_section;
+    expect_clean_trace(r);
+}
+
+// Lesson 0's first part opens with an explanation of its demonstration that the script offers to
+// skip: the heads-up display shows the Enter prompt at (120, 112) and its two window frames, and
+// Enter cuts the explanation short: its lines go and the key groups begin at once, where the
+// explanation lasts 300 frames when left to run.
+TEST(TutorialRun, EnterSkipsTheExplanation) {
+    Runner r;
+    ASSERT_NO_FATAL_FAILURE(to_lesson_menu(r, 53, { 1, 0, 0 }, 0));   // the instructor's entry seen before
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_area == 1 && keyboard_3d_ready(); }, 600));
+    r.run(5);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return g_script_section == 2 && g_event_flags[tutorial_flag_part_runs] && g_event_skip_allowed; }, 120));
+    const u32 part_start = r.frame();
+    r.run(10);
+    EXPECT_TRUE(drawn_at(r, tutorial_prompt_enter, tutorial_prompt_x, tutorial_prompt_y)) << "the skip's prompt";
+    u32 frame_pieces = 0;
+    for (const auto& c : r.last_calls())
+        if ((c.first == "sprite_draw_params" || c.first == "sprite_draw_uv") && !c.second.empty() && u32(c.second[0]) >= 3757 &&
+            u32(c.second[0]) <= 3764)
+            ++frame_pieces;
+    EXPECT_EQ(frame_pieces, 16u) << "two frames of eight pieces";
+    const auto lines = [&r] {
+        u32 n = 0;
+        for (const auto& c : r.last_calls())
+            if ((c.first == "sprite_draw_params" || c.first == "sprite_draw_uv") && !c.second.empty() &&
+                (u32(c.second[0]) == explanation_first || u32(c.second[0]) == explanation_first + 1))
+                ++n;
+        return n;
+    };
+    ASSERT_TRUE(r.run_until([&] { return lines() == 2; }, 30)) << "the explanation's two lines";
+    r.run(20);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return !g_event_skip_allowed; }, 20)) << "Enter did not skip the explanation";
+    EXPECT_LT(r.frame() - part_start, 100u);
+    ASSERT_TRUE(r.run_until([&] { return lines() == 0; }, 10)) << "the explanation's lines stay";
+    EXPECT_EQ(g_event_skip, 0u) << "the skip ends with the explanation";
+    // The key groups go on as after a whole explanation: the home row is shown, then asked.
+    ASSERT_TRUE(r.run_until([] { return key_prompt_asked() != 0; }, 400)) << "no key was asked after the skip";
+    expect_clean_trace(r);
+}
+
+// Lesson 1's zombie phase is explained too, after the letterbox has given the keys to the
+// zombies' words (shots are allowed, so a player's Enter asks nothing of the stage): the lesson's
+// own Enter still skips it, and the zombies come at once.
+TEST(TutorialRun, EnterSkipsTheExplanationWhileTheKeysTypeAtZombies) {
+    Runner r;
+    to_lesson_one_part(r, 59);
+    if (HasFatalFailure()) return;
+    answer_until_results(r);
+    ASSERT_TRUE(g_event_flags[tutorial_flag_results]);
+    page_through_results(r);
+    ASSERT_TRUE(r.run_until([] { return g_event_skip_allowed != 0; }, 120)) << "no explanation before the zombies";
+    ASSERT_TRUE(g_shot_allowed);
+    const u32 explained = r.frame();
+    r.run(10);
+    r.press(r.frame(), game_runner::scan_enter);
+    ASSERT_TRUE(r.run_until([] { return !g_event_skip_allowed; }, 20)) << "Enter did not skip the explanation";
+    EXPECT_LT(r.frame() - explained, 60u);
+    ASSERT_TRUE(r.run_until([] { return game_runner::typable_word() != ""; }, 120)) << "no zombie came after the skip";
     expect_clean_trace(r);
 }

@@ -92,8 +92,9 @@ TEST(VsBossRun, TheMenuTheFightTheResultAndBackToTheMenu) {
     EXPECT_GT(time, 0) << "the clock ran while the fight did";
     EXPECT_EQ(g_boss_levels[0], 1u) << "level 0 of chapter 0 cleared";
 
-    // The result: the time in the first row, a name typed and confirmed.
-    ASSERT_TRUE(r.run_until([] { return g_scene_state == 16; }, 600)) << "no result; state " << g_scene_state;
+    // The result, once the boss has fallen and its death camera has given the view back: the
+    // time in the first row, a name typed and confirmed.
+    ASSERT_TRUE(r.run_until([] { return g_scene_state == 16; }, 1500)) << "no result; state " << g_scene_state;
     EXPECT_EQ(g_vs_result.rank, 0u);
     EXPECT_EQ(g_vs_result.entry, 1u);
     r.run(70);

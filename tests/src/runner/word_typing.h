@@ -11,17 +11,23 @@
 #include "typing_player.h"
 #include "typing_records.h"
 #include "word_target.h"
+#include "zombie.h"
 
 namespace game_runner {
 
 using actor_filter = bool (*)(const actor*);
 inline bool no_actor(const actor*) { return false; }
 
+// An actor out of play whose word is not held open (always active).
+inline bool out_of_play(const actor* a) {
+    return (a->flags & actor_killed) && !(a->word_class & word_class_always_active);
+}
+
 // A word that shows and can be typed (not one of an actor `skip` names): its romaji, or "".
 inline std::string typable_word(actor_filter skip = no_actor) {
     if (!g_shot_allowed) return "";
     for (actor* a : g_target_table) {
-        if (!a || (a->flags & actor_killed) || skip(a)) continue;
+        if (!a || out_of_play(a) || skip(a)) continue;
         word_target* t = target_of_actor(a);
         if (!t || t->prompt.text_length == 0) continue;
         return std::string(t->prompt.text, std::min<u32>(t->prompt.text_length, typing_text_capacity));
@@ -49,14 +55,28 @@ inline void type_next_word(Runner& r, actor_filter skip = no_actor, u32 key_fram
 }
 
 // A word no player can type now: finished (its grade still showing), switched off, or on an
-// actor that takes no hits (a projectile still in a boss's hands).
+// actor that takes no hits (a projectile still in a boss's hands). A word held open (always
+// active) is open whatever its actor's state, as the word target has it: the orb boss's body
+// while it lunges (its word switched off otherwise) and an orb in flight (out of play since its
+// first word was typed).
 inline bool word_closed(const actor* a) {
     const word_target* t = target_of_actor(const_cast<actor*>(a));
-    return !t || (t->flags & target_flag_finished) || (a->flags & (actor_no_collision | actor_no_part_damage)) ||
-           (a->word_class & (word_class_word_off | word_class_not_typeable));
+    if (!t || (t->flags & target_flag_finished) || (a->word_class & word_class_not_typeable)) return true;
+    if (a->word_class & word_class_always_active) return false;
+    return (a->flags & (actor_no_collision | actor_no_part_damage)) || (a->word_class & word_class_word_off);
 }
 
 // Types an open word as a quick typist does, a key every other frame, and goes on at once.
 inline void type_open_word(Runner& r) { type_next_word(r, word_closed, 2, 0); }
+
+// The common zombies that wander in while a boss makes an entrance or lies beaten (stragglers):
+// a run that types a boss's words types theirs too, or they stand in the way of the stage.
+inline bool not_a_straggler(const actor* a) { return a->task.update != zombie_update || word_closed(a); }
+// Types a straggler's open word, key by key; 1 when there was one.
+inline u32 type_straggler_word(Runner& r) {
+    if (typable_word(not_a_straggler).empty()) return 0;
+    type_next_word(r, not_a_straggler);
+    return 1;
+}
 
 } // namespace game_runner

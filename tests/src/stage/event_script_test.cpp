@@ -8,6 +8,7 @@
 #include "actor_record.h"
 #include "actor_registry.h"
 #include "event_script_fixture.h"
+#include "event_validator.h"
 #include "free_camera.h"
 #include "task_tree.h"
 #include "tutorial_display.h"
@@ -116,6 +117,58 @@ TEST_F(EventScript, AnAreaPastTheListsEndEndsTheStageWhateverFollowsTheList) {
     EXPECT_EQ(event_area_sections(0, 2), a.addressOf(sections));
     EXPECT_EQ(event_area_sections(0, 3), 0u) << "the end marker";
     EXPECT_EQ(event_area_sections(0, 17), 0u) << "past the end";
+}
+
+// Game mode 5 starts stage 0's area 0 at section 7, and the sections between its own and that
+// one are empty entries: leaving the area's own last section meets an empty one and goes on to
+// the next area, as does leaving section 7; the validator takes the empty entries.
+TEST_F(EventScript, EmptySectionEntriesLeadOnToTheNextAreaAndALaterSectionIsEnteredDirectly) {
+    EventAssembler a;
+    const Label go = a.here();
+    a.nextSection();
+    const Label own = a.here();
+    a.setFlag(1);
+    a.nextSection();
+    const Label later = a.here();
+    a.setFlag(7);
+    a.nextSection();
+    const Label next = a.here();
+    a.setFlag(2);
+    a.halt();
+    std::vector<Label> first = { go, own };
+    while (first.size() < 7) first.push_back(EventAssembler::noSection());
+    first.push_back(later);
+    const Label areas = a.areaList({ a.sectionList(first), a.sectionList({ go, next }) });
+    const std::vector<u8> stage = a.bytes();
+    std::vector<u32> lists(17, 0);
+    lists[0] = a.addressOf(areas);
+    const std::vector<u8> common = wqcontent::assembleCommonTable(lists, [](EventAssembler& c) {
+        const Label s = c.here();
+        c.halt();
+        return c.areaList({ c.sectionList({ s }) });
+    });
+    event_tables_reset();
+    ASSERT_EQ(event_tables_place_common(common.data(), u32(common.size())), 1u);
+    ASSERT_EQ(event_tables_place_stage(event_file_by_stage(0), stage.data(), u32(stage.size())), 1u);
+    const event_validation v = event_validate_stage(0);
+    EXPECT_EQ(v.errors, 0u) << v.first_error;
+    EXPECT_EQ(event_script_address(0, 0, 2), 0u) << "an empty entry is no section";
+    for (const u32 mode : { 0u, 5u }) {
+        SCOPED_TRACE(mode);
+        std::fill(std::begin(g_event_flags), std::end(g_event_flags), u8(0));
+        g_game_mode = mode;
+        g_stage = 0;
+        g_area = 0;
+        event_script_start();
+        EXPECT_EQ(g_script_section, mode == 5 ? 7 : 0);
+        frame();
+        EXPECT_EQ(g_event_flags[1], mode == 5 ? 0 : 1);
+        EXPECT_EQ(g_event_flags[7], mode == 5 ? 1 : 0);
+        EXPECT_EQ(g_area, 1) << trace_text();
+        EXPECT_EQ(g_script_section, 1);
+        EXPECT_EQ(g_event_flags[2], 1) << "area 1's section 1 ran";
+        EXPECT_EQ(g_script_halted, 0u) << trace_text();
+    }
 }
 
 TEST_F(EventScript, AStartWithoutAScriptHaltsAndLeavesThePlaceholderStage) {

@@ -1,6 +1,6 @@
 // The route and event props with words: the route a shot or no shot leaves, the enemy count
 // each holds exactly once over every way it ends, the beacon landing on either end, the swing
-// that gives up after four swings, the target that only area 23 lets a shot reach, the word
+// that gives up (and its word) after four swings, the target that only area 23 lets a shot reach, the word
 // attached once, and the swing keyframes' rows.
 #include <algorithm>
 #include <cstring>
@@ -191,7 +191,7 @@ TEST_F(RouteProps, AnUnshotBeaconShowsItsWordThenGivesItUpAndEnds) {
     EXPECT_EQ(g_route_choice, 1);
 }
 
-TEST_F(RouteProps, AnUnshotSwingStopsCountingAfterItsFourthSwingAndCountsOneSpawned) {
+TEST_F(RouteProps, AnUnshotSwingStopsCountingAfterItsFourthSwingGivesUpItsWordAndCountsOneSpawned) {
     prop_record* p = place(19, 0);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->model, s16(route_hanging_model));
@@ -207,7 +207,9 @@ TEST_F(RouteProps, AnUnshotSwingStopsCountingAfterItsFourthSwingAndCountsOneSpaw
     ASSERT_EQ(p->state, 2) << "still swinging";
     EXPECT_EQ(p->counters[2], 4);
     EXPECT_FALSE(shown_in_first_swing) << "the word shows from the second swing";
-    EXPECT_TRUE(p->head.word_class & word_class_always_active);
+    // Its window has passed: the word goes rather than stay to be typed for nothing.
+    EXPECT_FALSE(p->head.word_class & word_class_always_active);
+    EXPECT_TRUE(p->head.word_class & word_class_word_off);
     EXPECT_EQ(g_enemy_count, 0u);
     EXPECT_EQ(g_spawned_count, 1u);
     EXPECT_GT(widest, 1400);

@@ -1,6 +1,6 @@
 // The stage title card (object type 0x60) frame by frame against recorded picture draws and
-// resource requests: the start press that cannot cut the first 20 frames, stage 6 borrowing
-// stage 1's title, stages without a title still holding their 180 frames, the title
+// resource requests: the start press that cannot cut the first 20 frames, the last stage's own
+// title in stage 1's layout, stages without a title still holding their 180 frames, the title
 // animation's key frames, stage 5's figure, the faces of scene 11 and game mode 4, and the
 // wipe's switch of tables.
 #include "stage_draw_recorder.h"
@@ -153,7 +153,7 @@ TEST(StageTitleCard, EachStageShowsItsOwnTitleAndEmblemAndReleasesItsGroup) {
         { 0, 677, 678, 1342, 190, 80, 400, 350, "7:513" },
         { 1, 685, 686, 1343, 320, 80, 320, 350, "7:514" },
         { 5, 716, 717, 1347, 350, 80, 222, 350, "7:518" },
-        { 6, 685, 686, 1343, 320, 80, 320, 350, "7:514" },   // stage 6 replays stage 1's
+        { 6, 668, 669, 1348, 320, 80, 320, 350, "7:512" },   // its own title, laid out as stage 1's
     };
     for (const Case& c : cases) {
         Card card(c.stage);

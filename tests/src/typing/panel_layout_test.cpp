@@ -2,8 +2,13 @@
 // overlapping panels pushed apart frame by frame, and the clamp that keeps a panel on screen.
 #include "panel_draw_recorder.h"
 
+#include <set>
+
 #include "game_state.h"
 #include "hud_layout.h"
+#include "hud_display.h"
+#include "hud_stage.h"
+#include "render_replay.h"
 
 using namespace panel_test;
 
@@ -226,6 +231,63 @@ TEST(PanelLayout, PanelsStepSidewaysOffAFigureAndUpOrDownOffOtherItems) {
         }
     }
     g_focal_scale = focal;
+}
+
+// Each panel is drawn half a unit farther than the one before it; off the middle of the screen
+// that moves it. The rectangles the layout keeps apart are where the frames are drawn: the top
+// edge's middle piece of each frame lies at the middle of its panel's rectangle.
+TEST(PanelLayout, APanelsRectangleIsWhereItsFrameIsDrawnAtItsPlace) {
+    const f32 focal = g_focal_scale;
+    g_focal_scale = 728;
+    PanelPlay play;
+    static std::vector<screen_rect> rects;
+    rects.clear();
+    panel_layout_set_observer([](const word_target&, const screen_rect& r) { rects.push_back(r); });
+    const f32 k = -36 / g_focal_scale;
+    for (u32 i = 0; i < 6; ++i) {   // a column of panels at each side, 120 pixels apart
+        actor* a;
+        const f32 side = i % 2 ? 1.0f : -1.0f;
+        shown_target(play, a, side * 200 * k, (f32(i / 2) * 120 - 120) * k, -34 - f32(i) * 0.25f, 6);
+        target_panel_list_add(a);
+    }
+    panel_layout_and_draw();
+    panel_layout_set_observer(nullptr);
+    const auto tops = PanelPlay::of_model(panel_frame_models[0][1]);
+    ASSERT_EQ(tops.size(), 6u);
+    ASSERT_EQ(rects.size(), 6u);
+    for (u32 i = 0; i < 6; ++i) {
+        const f32 drawn_x = 320 - g_focal_scale * tops[i].x / tops[i].z;
+        EXPECT_NEAR(drawn_x, (rects[i].left + rects[i].right) / 2, 0.5f) << "the panel drawn " << i << "th";
+    }
+    g_focal_scale = focal;
+}
+
+// The stage HUD's words and meters are held for the top of the frame (render_replay.h): none of
+// their models is drawn in the frame's own order, where a figure or a shot's flash drawn later
+// and nearer would cover it.
+TEST(PanelLayout, TheStageHudDrawsItsWordsAndMetersOverTheFrame) {
+    PanelPlay play;
+    actor* a;
+    shown_target(play, a, 0, 0, -40);
+    target_panel_list_add(a);
+    g_players[0].state = player_state_playing;
+    static u32 held, loose;
+    static std::set<u32> models;
+    held = loose = 0;
+    models.clear();
+    model_bank_set_draw_watch_for_test([](const char*, u32 model, f32) {
+        ++(render_top_holding() ? held : loose);
+        models.insert(model);
+    });
+    task_header hud{};
+    hud_stage_run(&hud);
+    model_bank_set_draw_watch_for_test(nullptr);
+    EXPECT_TRUE(models.count(panel_frame_models[1][1])) << "the word's frame";
+    EXPECT_TRUE(models.count(hud_model_combo_label)) << "player 0's combo counter";
+    EXPECT_GT(held, 0u);
+    EXPECT_EQ(loose, 0u) << "of " << held + loose << " models";
+    EXPECT_EQ(render_top_holding(), 0u) << "the stretch ends with the task";
+    render_top_drop();
 }
 
 TEST(PanelLayout, NearestPanelIsDrawnFirstAndOnTop) {

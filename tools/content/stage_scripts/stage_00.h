@@ -84,10 +84,9 @@ WQ_CONTENT std::uint32_t sceneryOfArea(std::uint32_t area) {
     return rows[area];
 }
 
-// Section 0 of area 0, where a story run of the stage starts: the screen is still dark behind
-// the bars while the zombie's models and motions and the street load; then the first area.
-WQ_CONTENT Label areaZeroSetUp(EventAssembler& a) {
-    const Label start = a.here();
+// Area 0's loads: the screen is still dark behind the bars while the zombie's models and motions
+// and the street load.
+WQ_CONTENT void areaZeroLoads(EventAssembler& a) {
     a.areaStart();
     loadZombies(a);
     loadProps(a);
@@ -95,6 +94,12 @@ WQ_CONTENT Label areaZeroSetUp(EventAssembler& a) {
     a.runAllLoads();
     a.scenerySwitch(sceneryOfArea(0));
     ground(a);
+}
+
+// Section 0 of area 0, where a story run of the stage starts: the loads; then the first area.
+WQ_CONTENT Label areaZeroSetUp(EventAssembler& a) {
+    const Label start = a.here();
+    areaZeroLoads(a);
     a.nextSection();
     return start;
 }
@@ -162,6 +167,18 @@ WQ_CONTENT Label areaFlight(EventAssembler& a, std::uint32_t area) {
     return start;
 }
 
+// Section 7 of area 0, where game mode 5 (the fourth Attack entry) starts its run of the story
+// stages: the loads and the first area's fight in one, the stage select at its head. The select
+// moves the run to the chosen stage's first area at the section it stands in, 7, which every
+// story stage's first area holds (storyModeFiveEntry); stage 0 goes on here, and its fight's end
+// goes on to section 8, the flight to the next area, as section 1's goes to section 2.
+WQ_CONTENT Label modeFiveStart(EventAssembler& a) {
+    const Label start = a.here();
+    areaZeroLoads(a);
+    areaFight(a, 0);   // follows the loads in the same script
+    return start;
+}
+
 // The stage file's words, and the address of its area list (the common table's entry for
 // stage 0). The corridor's last area leaves the stage (the area transition rows say so), so the
 // areas after it are entered only by the modes that start there: the demo, the VS Boss menu and
@@ -172,8 +189,16 @@ WQ_CONTENT StageFile stageFile() {
     for (std::uint32_t area = 0; area < kAreaCount; ++area) {
         const Label setUp = area == 0 ? areaZeroSetUp(a) : laterAreaSetUp(a, area);
         const Label fight = areaFight(a, area);
-        if (area + 1 < kAreaCount) sectionLists.push_back(a.sectionList({ setUp, fight, areaFlight(a, area) }));
-        else sectionLists.push_back(a.sectionList({ setUp, fight }));
+        if (area == 0) {
+            const Label flight = areaFlight(a, area);
+            std::vector<Label> sections = storyModeFiveEntry({ setUp, fight, flight }, modeFiveStart(a));
+            sections.push_back(flight);
+            sectionLists.push_back(a.sectionList(sections));
+        } else if (area + 1 < kAreaCount) {
+            sectionLists.push_back(a.sectionList({ setUp, fight, areaFlight(a, area) }));
+        } else {
+            sectionLists.push_back(a.sectionList({ setUp, fight }));
+        }
     }
     const Label unused = unusedArea(a);
     while (sectionLists.size() < kAreaListSize) {

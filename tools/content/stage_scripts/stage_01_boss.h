@@ -19,6 +19,7 @@
 #include <cstring>
 #include <vector>
 
+#include "caption_pictures.h"
 #include "enemy_a.h"
 #include "enemy_a_content.h"
 #include "enemy_a_pictures.h"
@@ -26,6 +27,7 @@
 #include "spawn_record.h"
 #include "stage_01_boss_paths.h"
 #include "stage_blocks.h"
+#include "stage_stragglers.h"
 #include "stage_opening.h"
 #include "../event_assembler.h"
 #include "../lake_arena_content.h"
@@ -110,8 +112,10 @@ enum class EncounterPlay { StoryGoesOn, StoryEnds, VsBoss };
 // Section 1 of an encounter's area: its own set-up (the bank's ground and scenery, the enemy's
 // models and motions, the stage's look), the water and the enemy, `fight` from the enemy's
 // coming to its defeat (flag 17), then the view down to the water that takes the body away.
+// `afterDefeat`, when given, comes in the free view while the body sinks and drifts off.
 template <typename Look, typename Fight>
-inline EventAssembler::Label enemyAEncounter(EventAssembler& a, const EnemyAArena& arena, EncounterPlay play, Look look, Fight fight) {
+inline EventAssembler::Label enemyAEncounter(EventAssembler& a, const EnemyAArena& arena, EncounterPlay play, Look look, Fight fight,
+                                            const std::vector<EventAssembler::Label>& afterDefeat = {}) {
     const EventAssembler::Label water = waterRecord(a, arena);
     const EventAssembler::Label enemy = enemyARecord(a, arena);
     const EventAssembler::Label tally = play == EncounterPlay::StoryEnds ? tallyRecord(a) : EventAssembler::Label{};
@@ -124,6 +128,7 @@ inline EventAssembler::Label enemyAEncounter(EventAssembler& a, const EnemyAAren
     a.loadModelGroup(enemy_a_group);
     a.loadMotionSet(enemy_a_motion_set);
     a.loadPictureGroup(enemy_a_picture_group);        // stage 1's group: the select does not load it
+    if (play == EncounterPlay::VsBoss) a.loadPictureGroup(picture_caption_group_number);   // story play loads it at its start
     a.sceneryPreload(arena.scenery);
     a.runAllLoads();
     a.scenerySwitch(arena.scenery);
@@ -138,6 +143,10 @@ inline EventAssembler::Label enemyAEncounter(EventAssembler& a, const EnemyAAren
     a.spawnCompact({ enemy });
     fight(a);
     a.waitFlag(kEnemyADefeatFlag);
+    if (!afterDefeat.empty()) a.spawnRecords(afterDefeat);
+    // The enemy leaves the second count at its defeat, so that count holds the stragglers alone:
+    // waited for first, as the drifting body empties the first count by force.
+    a.waitEnemiesB(0);
     a.waitEnemies(0);                                 // it has drifted out of the count
     a.cameraView(kFollowView);
     a.letterbox(kBarsCome);
@@ -155,9 +164,13 @@ WQ_CONTENT void lakeFight(EventAssembler& a) {
     a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });
 }
 
+// In story play the lake's defeat leads on to the marsh, a long way with nothing to type:
+// stragglers come along the bank while the body sinks.
 template <typename Look>
 inline EventAssembler::Label stage01BossFight(EventAssembler& a, EncounterPlay play, Look look) {
-    return enemyAEncounter(a, lakeArena(), play, look, lakeFight);
+    const std::vector<EventAssembler::Label> stragglers =
+        play == EncounterPlay::StoryGoesOn ? stragglerRecords(a, kLakeX, kLakeEyeZ) : std::vector<EventAssembler::Label>{};
+    return enemyAEncounter(a, lakeArena(), play, look, lakeFight, stragglers);
 }
 
 }  // namespace wqcontent

@@ -18,8 +18,10 @@
 #include "../content_linkage.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "stage_01_marsh_paths.h"
+#include "stage_stragglers.h"
 #include "../marsh_arena_content.h"
 
 namespace wqcontent {
@@ -28,6 +30,7 @@ constexpr std::uint16_t kMarshHitPoints = 270;       // nine words: 5 to the fir
 constexpr std::uint32_t kMarshStillFrames = 60;      // the marsh lies still before the enemy comes
 constexpr std::uint32_t kMarshAppearFlag = 95;
 constexpr std::uint32_t kMarshWadesFlag = 11, kMarshPastGoalFlag = 12;
+constexpr std::uint32_t kMarshFirstFlyByFlag = 13, kMarshSecondFlyByFlag = 15;   // raised as each fly-by starts
 
 WQ_CONTENT const EnemyAArena& marshArena() {
     static const EnemyAArena arena = { kMarshX, kMarshGround, kMarshWater, kMarshBackZ, kMarshFrontZ, kMarshHalfWidth,
@@ -36,31 +39,41 @@ WQ_CONTENT const EnemyAArena& marshArena() {
     return arena;
 }
 
-// A camera path played to its end, then the free camera again from where it stopped. The view
-// switch first ends the free camera, which would otherwise hold the camera's queue for ever.
-WQ_CONTENT void marshViewThenFree(EventAssembler& a, std::uint32_t path, float frames) {
+// A camera path played from a frame to its end, then the free camera again from where it
+// stopped. The view switch first ends the free camera, which would otherwise hold the camera's
+// queue for ever.
+WQ_CONTENT void marshViewThenFree(EventAssembler& a, std::uint32_t path, float from, float frames) {
     a.cameraView(kFollowView);
-    cameraPath(a, path, 0, std::uint32_t(frames));
+    cameraPath(a, path, std::uint32_t(from), std::uint32_t(frames));
     a.waitCamera();
     a.cameraView(kFollowView);
     a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });
 }
 
-WQ_CONTENT void marshFight(EventAssembler& a) {
+// While the enemy wades off (it sets off as the view rises) stragglers come along the spit, in
+// the free view where they are dealt their words, and again as each of its later dives starts.
+WQ_CONTENT void marshFight(EventAssembler& a, const std::vector<EventAssembler::Label>& stragglers) {
     a.waitFrames(kMarshStillFrames);
     a.setFlag(kMarshAppearFlag);
     a.waitFlag(kEnemyAShownFlag);
     a.waitFlag(kEnemyAFightFlag);
     a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });
     a.waitFlag(kMarshWadesFlag);
-    marshViewThenFree(a, kMarshWithdrawPath, kMarshWithdrawFrames);
+    marshViewThenFree(a, kMarshWithdrawPath, kMarshWithdrawFrom, kMarshWithdrawFrames);
+    a.spawnRecords(stragglers);
     a.waitFlag(kMarshPastGoalFlag);
-    marshViewThenFree(a, kMarshReturnPath, kMarshReturnFrames);
+    marshViewThenFree(a, kMarshReturnPath, kMarshReturnFrom, kMarshReturnFrames);
+    // Its next two dives: more come along the spit while the camera flies over the water.
+    for (std::uint32_t flag : { kMarshFirstFlyByFlag, kMarshSecondFlyByFlag }) {
+        a.waitFlag(flag);
+        a.spawnRecords(stragglers);
+    }
 }
 
 template <typename Look>
 inline EventAssembler::Label stage01MarshFight(EventAssembler& a, EncounterPlay play, Look look) {
-    return enemyAEncounter(a, marshArena(), play, look, marshFight);
+    const std::vector<EventAssembler::Label> stragglers = stragglerRecords(a, kMarshX, kMarshEyeZ);
+    return enemyAEncounter(a, marshArena(), play, look, [&](EventAssembler& e) { marshFight(e, stragglers); });
 }
 
 }  // namespace wqcontent

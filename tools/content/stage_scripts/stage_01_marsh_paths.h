@@ -1,8 +1,8 @@
 // The camera paths of story stage 1's marsh arena (stage_01_marsh.h), in stage 1's own path
 // file 7: path 121 the cut-scene's flight round the enemy as it bursts out of the water; 122 the
-// view that rises to watch it wade away after its first dive (it sets off at frame 95) and comes
-// back down to the fight's view; 123 the view that opens wide to show it come back out at a side
-// (at frame 100) and settles on the fight's view again; 124 and 125 the two low fly-bys over the
+// view that rises to watch it wade away after its first dive (it sets off at frame 95); 123 the
+// view that opens wide to show it come back out at a side (at frame 100) and settles on the
+// fight's view again (both are played from a little before those frames); 124 and 125 the two low fly-bys over the
 // water while it is under (161 frames, the enemy drives them itself); 126 the fight's still view
 // over the spit; 127 the view turning down to the water after the defeat.
 #pragma once
@@ -23,8 +23,11 @@ constexpr std::uint32_t kMarshCutscenePath = 121, kMarshWithdrawPath = 122, kMar
 constexpr std::uint32_t kMarshFlyByPathA = 124, kMarshFlyByPathB = 125;
 constexpr std::uint32_t kMarshFightPath = 126, kMarshEndPath = 127;
 constexpr float kMarshCutsceneFrames = 300.0f;
-constexpr float kMarshWithdrawFrames = 190.0f;   // past frame 95, where the enemy wades off
-constexpr float kMarshReturnFrames = 150.0f;     // past frame 100, where it comes back out
+constexpr float kMarshWithdrawFrames = 100.0f;   // past frame 95, where the enemy wades off
+constexpr float kMarshReturnFrames = 140.0f;     // past frame 100, where it comes back out
+// Where the script starts them: a little before the enemy's frames, so that its withdrawal
+// keeps the players waiting no longer than it must.
+constexpr float kMarshWithdrawFrom = 60.0f, kMarshReturnFrom = 70.0f;
 constexpr float kMarshFlyByFrames = 161.0f;
 constexpr float kMarshFightFrames = 300.0f;
 constexpr float kMarshEndFrames = 120.0f;
@@ -64,19 +67,18 @@ WQ_CONTENT PathInput marshCutscenePath() {
 WQ_CONTENT PathInput marshWithdrawPath() {
     using namespace marsh_paths;
     const float x = kMarshX;
-    const PathKey high = { 90.0f, { x, g + 110.0f, kMarshFrontZ + 20.0f }, { x, g, kMarshBackZ - 30.0f } };
     return eased({ { 0.0f, { eye[0], eye[1], eye[2] }, { look[0], look[1], look[2] } },
-                   high,
-                   { 140.0f, { x, g + 110.0f, kMarshFrontZ + 20.0f }, { x, g, kMarshBackZ - 30.0f } },
-                   { kMarshWithdrawFrames, { eye[0], eye[1], eye[2] }, { look[0], look[1], look[2] } } });
+                   { kMarshWithdrawFrom, { eye[0], eye[1], eye[2] }, { look[0], look[1], look[2] } },
+                   { kMarshWithdrawFrames, { x, g + 110.0f, kMarshFrontZ + 20.0f }, { x, g, kMarshBackZ - 30.0f } } });
 }
 
 WQ_CONTENT PathInput marshReturnPath() {
     using namespace marsh_paths;
     const float x = kMarshX;
     return eased({ { 0.0f, { eye[0], eye[1], eye[2] }, { look[0], look[1], look[2] } },
-                   { 60.0f, { x, g + 80.0f, kMarshEyeZ + 40.0f }, { x, g + 10.0f, kMarshEnemyZ } },
-                   { 110.0f, { x, g + 80.0f, kMarshEyeZ + 40.0f }, { x, g + 10.0f, kMarshEnemyZ } },
+                   { kMarshReturnFrom, { eye[0], eye[1], eye[2] }, { look[0], look[1], look[2] } },
+                   { 92.0f, { x, g + 80.0f, kMarshEyeZ + 40.0f }, { x, g + 10.0f, kMarshEnemyZ } },
+                   { 115.0f, { x, g + 80.0f, kMarshEyeZ + 40.0f }, { x, g + 10.0f, kMarshEnemyZ } },
                    { kMarshReturnFrames, { eye[0], eye[1], eye[2] }, { look[0], look[1], look[2] } } });
 }
 

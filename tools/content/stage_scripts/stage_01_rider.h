@@ -69,8 +69,8 @@ template <typename SetUp>
 inline EventAssembler::Label stage01RiderFight(EventAssembler& a, SetUp setUp) {
     const std::vector<WanderingBodyPlace> bodies = {
         { -38.0f, -230.0f, 0x2000, 0, kRiderCameraWord, 300, {} },
-        { 36.0f, -280.0f, 0xC000, 1, kRiderCameraOut, 60, {} },
-        { -30.0f, -330.0f, 0x8000, 2, kRiderCameraOut, 120, { -44.0f, -22.0f, -350.0f, -300.0f } },
+        { 36.0f, -280.0f, 0xC000, 1, kRiderCameraOut, 30, {} },
+        { -30.0f, -330.0f, 0x8000, 2, kRiderCameraOut, 55, { -44.0f, -22.0f, -350.0f, -300.0f } },
     };
     std::vector<EventAssembler::Label> records;
     for (const WanderingBodyPlace& b : bodies) records.push_back(wanderingBodyRecord(a, b));
@@ -86,7 +86,9 @@ inline EventAssembler::Label stage01RiderFight(EventAssembler& a, SetUp setUp) {
     a.waitFrames(kJoinFrames);                      // passes only while someone plays
     a.letterbox(kBarsLeave);
     a.spawnRecords(records);
-    cameraPath(a, kRiderCameraIn, 0, std::uint32_t(kRiderCameraInFrames));
+    // The rider comes on at frame 50 of the camera's standing path and mounts at 190: the path is
+    // played from 100, so that the vehicle is already well on its way when the bars leave.
+    cameraPath(a, kRiderCameraIn, std::uint32_t(kRiderCameraInFrom), std::uint32_t(kRiderCameraInFrames));
     a.spawnKinds({ rider });
     a.waitCamera();
     cameraPath(a, kRiderCameraWord, 0, std::uint32_t(kRiderCameraWordFrames));

@@ -16,8 +16,9 @@ namespace wqcontent {
 // The camera's and the vehicle's paths (global ids) and their last frames.
 constexpr std::uint32_t kRiderCameraIn = 72, kRiderCameraWord = 73, kRiderCameraOut = 74;
 constexpr float kRiderCameraInFrames = 190.0f;      // the rider mounts for its ride at 190
+constexpr float kRiderCameraInFrom = 100.0f;        // played from here: the vehicle already near
 constexpr float kRiderCameraWordFrames = 390.0f;    // past 385, where an escaped rider is gone
-constexpr float kRiderCameraOutFrames = 140.0f;
+constexpr float kRiderCameraOutFrames = 60.0f;      // the last steps down the street
 constexpr std::uint32_t kVehiclePathIn = 362, kVehiclePathWord = 368, kVehiclePathOut = 367, kVehicleSteerPath = 373;
 constexpr float kVehicleInFrames = 200.0f;
 constexpr float kVehicleWordFrames = 370.0f;
@@ -61,7 +62,7 @@ WQ_CONTENT void stage01RiderPaths(std::uint32_t file, std::vector<PathInput>& pa
     auto put = [&](std::uint32_t id, const PathInput& p) { path_put_in_file(file, paths, id, p); };
     put(kRiderCameraIn, riderCameraPath(0.0f, 0.0f, kRiderCameraInFrames));
     put(kRiderCameraWord, riderCameraPath(0.0f, -200.0f, kRiderCameraWordFrames));
-    put(kRiderCameraOut, riderCameraPath(-200.0f, -260.0f, kRiderCameraOutFrames));
+    put(kRiderCameraOut, riderCameraPath(-200.0f, -230.0f, kRiderCameraOutFrames));
     put(kVehiclePathIn, riderVehiclePath(-700.0f, -550.0f, kVehicleInFrames));
     put(kVehiclePathWord, riderVehiclePath(-550.0f, 40.0f, kVehicleWordFrames));
     put(kVehiclePathOut, riderVehiclePath(40.0f, 120.0f, kVehicleOutFrames));

@@ -2,8 +2,9 @@
 // its third form (150 life, 21 a real word, the middle member swaying its crest). The entries'
 // area hands on to it (area_transitions.cpp). The three members stand across the street ahead
 // of the eye, the long one in the middle; the bars leave, the script raises flag 0 and the
-// fight begins; once the trio has fallen and the middle member has left the count, the bars
-// come and the area hands on to the trio's entrances (stage_02_entrances.h).
+// fight begins; once the trio has fallen and the middle member has left the count, stragglers
+// come up the street while the members leave, then the bars come and the area hands on to the
+// trio's entrances (stage_02_entrances.h).
 #pragma once
 #include "../content_linkage.h"
 
@@ -16,6 +17,7 @@
 #include "cutscene_card_content.h"
 #include "../event_assembler.h"
 #include "stage_blocks.h"
+#include "stage_stragglers.h"
 #include "story_stages.h"
 
 namespace wqcontent {
@@ -28,6 +30,7 @@ constexpr std::uint32_t kStage02TrioLeaveFrames = 250;
 
 struct Stage02BossRecords {
     std::vector<EventAssembler::Label> members;
+    std::vector<EventAssembler::Label> stragglers;   // come while the fallen trio leaves
 };
 
 // A member: object type 0x45, variant 2 (the trio role), its slot in the hit points.
@@ -45,6 +48,7 @@ WQ_CONTENT Stage02BossRecords stage02BossRecords(EventAssembler& a) {
     r.members.push_back(stage02Member(a, -45.0f, -150.0f, 0));
     r.members.push_back(stage02Member(a, 0.0f, -170.0f, 2));
     r.members.push_back(stage02Member(a, 45.0f, -150.0f, 4));
+    r.stragglers = stragglerRecords(a, 0.0f, 0.0f);
     return r;
 }
 
@@ -67,7 +71,9 @@ WQ_CONTENT EventAssembler::Label stage02BossFight(EventAssembler& a, const Story
     a.setFlag(kStage02BossFightFlag);
     a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });   // the trio deals its words only in this view
     a.waitEnemies(0);                               // the middle member leaves the count last
+    a.spawnRecords(r.stragglers);
     a.waitFrames(kStage02TrioLeaveFrames);          // and the other two stand until they leave
+    a.waitEnemies(0);
     a.cameraView(kFollowView);
     a.letterbox(kBarsCome);
     a.waitFrames(kBarsFrames);

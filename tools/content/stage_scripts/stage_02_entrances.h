@@ -2,7 +2,8 @@
 // meets boss type 0x45 twice more, in area 11 (its first form, the chapter's mark 8) and
 // area 13 (its second form, mark 16), before its chain (stage_02_chain.h). Each area opens on
 // the rider standing ahead while the mount waits unseen; flag 3 brings the mount, which turns,
-// springs with the rider and carries it off. Then the trio comes: members 0 and 4 each hold a
+// springs with the rider and carries it off, while stragglers come up the street (the trio's
+// entrance is long, and a player would have nothing to type). Then the trio comes: members 0 and 4 each hold a
 // figure (a zombie body) that they fling away on flag 0, flag 1 shows the boss's title card,
 // and flag 2 starts the fight, played to its fall.
 //
@@ -41,13 +42,18 @@ constexpr std::uint32_t kStage02MountFrames[2] = { 220, 156 };
 constexpr std::uint32_t kStage02CardFrames = 420;          // the card's turn, its emblem and its fade
 
 // The trio's title card, then its fight in the free view until the middle member leaves the
-// count, and the bars back: the end of every section that brings the trio in with its card.
-WQ_CONTENT void stage02CardAndTrioFight(EventAssembler& a) {
+// count (and then the stragglers given, if any, while the trio's fall plays out), and the bars
+// back: the end of every section that brings the trio in with its card.
+WQ_CONTENT void stage02CardAndTrioFight(EventAssembler& a, const std::vector<EventAssembler::Label>& stragglers = {}) {
     a.setFlag(kStage02CardFlag);
     a.waitFrames(kStage02CardFrames);
     a.setFlag(kStage02EntranceFightFlag);
     a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });   // the trio deals its words only in this view
     a.waitEnemies(0);                        // the middle member leaves the count last
+    if (!stragglers.empty()) {
+        a.spawnRecords(stragglers);
+        a.waitEnemies(0);
+    }
     a.cameraView(kFollowView);
     a.letterbox(kBarsCome);
     a.waitFrames(kBarsFrames);
@@ -73,7 +79,7 @@ WQ_CONTENT EventAssembler::Label stage02Entrance(EventAssembler& a, const StoryL
     const EventAssembler::Label mount = stage02Escort(a, mx, 0.0f, mz, kStage02MountKind, boss45_role_mount, 0);
     const EventAssembler::Label rider = form == 0 ? stage02Escort(a, mx + 35.2f, 3.0f, mz - 42.8f, boss45_kind_short, boss45_role_rider, 0)
                                                   : stage02Escort(a, mx, 4.0f, mz, boss45_kind_short, boss45_role_rider, 0);
-    const Stage02BossRecords trio = stage02BossRecords(a);
+    const Stage02BossRecords trio = stage02BossRecords(a);   // its stragglers come with the mount
     // Each figure starts at its thrower's place (the set-up moves it to the hand).
     const EventAssembler::Label figure0 = stage02Escort(a, -45.0f, 0.0f, -150.0f, kStage02FigureKind, boss45_role_figure, 0);
     const EventAssembler::Label figure1 = stage02Escort(a, 45.0f, 0.0f, -150.0f, kStage02FigureKind, boss45_role_figure, 1);
@@ -93,7 +99,7 @@ WQ_CONTENT EventAssembler::Label stage02Entrance(EventAssembler& a, const StoryL
     a.letterbox(kBarsLeave);
     a.waitFrames(kBarsFrames);
     a.setFlag(kStage02MountFlag);
-    a.waitFrames(kStage02MountFrames[form == 0 ? 0 : 1]);
+    stragglersCome(a, trio.stragglers, kStage02MountFrames[form == 0 ? 0 : 1], pathId, 0);
     std::vector<EventAssembler::Label> entrance = trio.members;   // every role before the fight begins
     entrance.push_back(figure0);
     entrance.push_back(figure1);
@@ -101,7 +107,8 @@ WQ_CONTENT EventAssembler::Label stage02Entrance(EventAssembler& a, const StoryL
     a.waitFrames(60);                        // the members' waiting motion
     a.setFlag(kStage02ThrowFlag);
     a.waitFrames(150);                       // both throws (the second member's at its frame 73)
-    stage02CardAndTrioFight(a);
+    // The second form's fall leads straight to the chain: stragglers bridge it.
+    stage02CardAndTrioFight(a, form == 0 ? std::vector<EventAssembler::Label>{} : trio.stragglers);
     return start;
 }
 

@@ -136,7 +136,7 @@ WQ_CONTENT StageFile stage02EntriesFile(const StoryLook& look, std::uint32_t pat
     const EventAssembler::Label firstEntrance = stage02Entrance(a, look, pathId, 0);
     const EventAssembler::Label secondEntrance = stage02Entrance(a, look, pathId, 1);
     const Stage02VsChapters vs = stage02VsChapters(a, look, pathId, setUp);
-    std::vector<EventAssembler::Label> lists = { a.sectionList({ setUp, fight }), a.sectionList({ passing }),
+    std::vector<EventAssembler::Label> lists = { a.sectionList(storyModeFiveEntry({ setUp, fight }, fight)), a.sectionList({ passing }),
                                                  a.sectionList({ setUp, boss }), a.sectionList({ setUp, chain }) };
     const EventAssembler::Label notEntered = a.sectionList({ passing });
     while (lists.size() < kStage02VsSecondFormArea + 1) {

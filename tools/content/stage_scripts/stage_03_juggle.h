@@ -1,8 +1,8 @@
 // Stage 3's flooded crossing, its last moment: once the planks have broken away a ball drops
 // out of the sky over the water, and the players keep it in the air by typing the words it
 // carries; each word throws it up again, harder to follow each time. It falls into the water
-// when nobody types, and the stage flies on to its last fight (the ball goes as the camera
-// leaves the area's frame).
+// when nobody types; when the area's time is up the camera steps on along its still path, the
+// ball goes with the frame it leaves (typed or not), and the stage flies on to its last fight.
 #pragma once
 #include "../content_linkage.h"
 
@@ -44,12 +44,15 @@ WQ_CONTENT EventAssembler::Label ballRecord(EventAssembler& a, std::uint32_t pat
 WQ_CONTENT void loadClock(EventAssembler& a) { a.loadPictureGroup(minigame_picture_group); }
 
 // Drops the ball and gives the players their time with it (the bars leave again: no shot
-// leaves while they are in).
-WQ_CONTENT void juggle(EventAssembler& a, EventAssembler::Label ball) {
+// leaves while they are in); then the camera steps past the ball's end frame on the still path,
+// which ends a ball still kept up, before the bars come.
+WQ_CONTENT void juggle(EventAssembler& a, EventAssembler::Label ball, std::uint32_t pathId) {
     a.letterbox(kBarsLeave);
     a.spawnCompact({ ball });
     a.setFlag(kStartFlag);
     a.waitFrames(kJuggleFrames);
+    cameraPath(a, pathId, 0, std::uint32_t(kEndFrame) + 1);
+    a.waitPathFrame(std::uint32_t(kEndFrame));      // passes once the frame is past it
     a.letterbox(kBarsCome);
     a.waitFrames(kBarsFrames);
 }

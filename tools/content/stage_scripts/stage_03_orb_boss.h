@@ -1,9 +1,12 @@
-// Story stage 3's last areas: after its second fight, a group of hoppers drops into the street
-// (kHopperArea), then the orb boss (kOrbBossArea) ends the stage. The boss hangs over its arena
-// while the intro's camera (path 242, frames 1300..1830) comes round; the script lets it drop
-// (flag 49) and it lands at frame 1810, raising flag 50, which starts its introduction; 300
-// frames later it fights. Once it is out of the enemy count (its defeat) the exit's camera
-// (path 245) watches it rise and burst, and the tally ends the stage.
+// Story stage 3's last areas, on the heights far off the street (boss_arena_scenery.h): first a
+// group of hoppers drops onto the ledge at the foot of the heights' face (kHopperArea), while the
+// orb boss's scenery form hangs asleep under the stone arch ahead; then the orb boss
+// (kOrbBossArea) ends the stage. The intro's camera (path 242, frames 1570..1810) rises from the
+// ledge up the face: the scenery form is gone and the boss hangs over the arch; the flash at
+// 1639 wakes it, the script lets it drop (flag 49) and it lands at frame 1810, raising flag 50,
+// which starts its introduction; 300 frames later it fights. Once it is out of the enemy count
+// (its defeat) the exit's camera (path 245) watches it rise and burst, and the tally ends the
+// stage.
 #pragma once
 #include "../content_linkage.h"
 
@@ -13,10 +16,13 @@
 
 #include "caption_banner_pictures.h"
 #include "hopper_content.h"
+#include "light_faders.h"
 #include "hopper_group.h"
 #include "orb_boss.h"
 #include "orb_boss_content.h"
+#include "scenery_tables.h"
 #include "spawn_record.h"
+#include "stage_sky.h"
 #include "stage_03_orb_boss_paths.h"
 #include "stage_blocks.h"
 #include "../event_assembler.h"
@@ -33,25 +39,38 @@ constexpr std::int16_t kFightHitPoints = 240;
 constexpr std::int16_t kSummonBelow = 160;            // state 3 ends at or below
 constexpr std::int16_t kFinalBelow = 80;              // state 4 ends at or below
 constexpr std::uint32_t kDropFlag = 49, kLandedFlag = 50;
-constexpr std::uint32_t kDropFrame = 1580;
 constexpr std::uint32_t kWakeFrames = 300;
-constexpr float kHopperAhead = 60.0f, kHopperHeight = 30.0f;
+// The hoppers drop this far ahead of the ledge's eye, from this high above the ledge.
+constexpr float kHopperAhead = 90.0f, kHopperHeight = 30.0f;
+constexpr std::int16_t kHangingMotion = 163;
+// The heights' look: the stage's grey fog, but pushed out so that the boss and the far ridge
+// show through it, over the still sky dome.
+constexpr std::uint32_t kHeightsSky = 0;
+constexpr float kHeightsFogStart = 250.0f, kHeightsFogEnd = 1400.0f;
 // What the boss's area loads: its own group and set (its minions' bodies of their own among
 // them), and the two bosses' whose bodies the leaper and the big minion wear.
 constexpr std::uint32_t kOrbBossGroups[] = { orb_boss_group, enemy_a_group, boss45_group };
 constexpr std::uint16_t kOrbBossMotionSets[] = { orb_boss_motion_set, enemy_a_motion_set, boss45_motion_set };
 
-WQ_CONTENT EventAssembler::Label bossRecord(EventAssembler& a) {
+// The boss (variant 1) hangs over the arch from its first frame; the scenery form (variant 0)
+// hangs under it, in the pose its class gives it, until the intro's camera path reaches its
+// first frame.
+WQ_CONTENT EventAssembler::Label bossRecord(EventAssembler& a, std::int8_t variant) {
     spawn_record r{};
     r.type = kBossType;
-    std::memcpy(r.position, kOrbLook, sizeof r.position);
+    r.position[0] = kOrbHangX, r.position[1] = variant ? kOrbHangY + 40.763f : kOrbSceneryY, r.position[2] = kOrbHangZ;
     r.hit_points = kBossHitPoints;
     orb_boss_type_record t{};
-    t.variant = 1;
-    t.first_motion = 163;
-    t.fight_hp = kFightHitPoints;
-    t.threshold_summon = kSummonBelow;
-    t.threshold_final = kFinalBelow;
+    t.variant = variant;
+    t.first_motion = kHangingMotion;
+    if (variant == 0) {
+        t.scenery_end_path = s16(kOrbIntroPath);
+        t.scenery_end_frame = s16(kOrbIntroStart);
+    } else {
+        t.fight_hp = kFightHitPoints;
+        t.threshold_summon = kSummonBelow;
+        t.threshold_final = kFinalBelow;
+    }
     std::vector<std::uint32_t> words(sizeof t / 4);
     std::memcpy(words.data(), &t, sizeof t);
     return a.spawnRecord(r, words);
@@ -61,23 +80,41 @@ WQ_CONTENT EventAssembler::Label bossRecord(EventAssembler& a) {
 WQ_CONTENT EventAssembler::Label hopperRecord(EventAssembler& a) {
     spawn_record r{};
     r.type = kHopperType;
-    r.position[1] = kHopperHeight;
-    r.position[2] = -kHopperAhead;
+    r.position[0] = kOrbLedgeEye[0];
+    r.position[1] = kOrbLedgeGround + kHopperHeight;
+    r.position[2] = kOrbLedgeEye[2] - kHopperAhead;
     r.angles[1] = kFacingTheCamera;
     r.hit_points = 1;
     return a.spawnRecord(r, { 0u });
 }
 
-// Section 1 of the hoppers' area: the street, the group dropping in, the fight.
+// The heights instead of the street, their ground at `ground`, and their look.
+WQ_CONTENT void heights(EventAssembler& a, float ground) {
+    a.sceneryPreload(scenery_stage0_orb_boss_heights);
+    a.runAllLoads();
+    a.scenerySwitch(scenery_stage0_orb_boss_heights);
+    a.groundHeight(a.floatValue(ground));
+    a.skyKind(kHeightsSky);
+    a.skyMode(sky_mode_still);
+    a.lightSetFloats(0, light_sel_fog_start, { a.floatValue(kHeightsFogStart) });
+    a.lightSetFloats(0, light_sel_fog_end, { a.floatValue(kHeightsFogEnd) });
+}
+
+// Section 1 of the hoppers' area: the ledge, the scenery form asleep ahead, the group dropping
+// in, the fight.
 template <typename SetUp>
-inline EventAssembler::Label hopperFight(EventAssembler& a, std::uint32_t pathId, SetUp setUp) {
+inline EventAssembler::Label hopperFight(EventAssembler& a, SetUp setUp) {
     const EventAssembler::Label group = hopperRecord(a);
+    const EventAssembler::Label asleep = bossRecord(a, 0);
     const EventAssembler::Label start = a.here();
     a.areaStart();
     a.loadModelGroup(hopper_group);
-    a.loadMotionSet(orb_boss_motion_set);             // the split halves' flights
+    for (std::uint32_t g : kOrbBossGroups) a.loadModelGroup(g);    // the scenery form, and the boss's area after
+    for (std::uint16_t m : kOrbBossMotionSets) a.loadMotionSet(m);  // (the split halves' flights among them)
     setUp(a);
-    areaFightCore(a, pathId, 0, [&](EventAssembler& e) {
+    heights(a, kOrbLedgeGround);
+    a.spawnRecords({ asleep });
+    areaFightCore(a, kOrbLedgePath, 0, [&](EventAssembler& e) {
         e.letterbox(kBarsLeave);
         e.spawnRecords({ group });
     });
@@ -85,26 +122,28 @@ inline EventAssembler::Label hopperFight(EventAssembler& a, std::uint32_t pathId
     return start;
 }
 
-// Section 1 of the boss's area: its models and motions with the stage's set-up (the street far
-// below stays out of sight in the fog), the intro, the fight, the exit, the tally.
+// Section 1 of the boss's area: its models and motions with the stage's set-up and the heights,
+// the intro, the fight, the exit, the tally.
 template <typename SetUp>
 inline EventAssembler::Label orbBossFight(EventAssembler& a, SetUp setUp) {
-    const EventAssembler::Label boss = bossRecord(a);
+    const EventAssembler::Label boss = bossRecord(a, 1);
     const EventAssembler::Label tally = tallyRecord(a);
     const EventAssembler::Label start = a.here();
     a.areaStart();
     for (std::uint32_t g : kOrbBossGroups) a.loadModelGroup(g);
     for (std::uint16_t m : kOrbBossMotionSets) a.loadMotionSet(m);
     setUp(a);
+    heights(a, kOrbGround);
     // The plate of the letters' caption banner: the boss asks for it only as the letters come,
     // too late for their first frames.
     a.loadPictureGroup(caption_banner_picture_group);
-    a.groundHeight(a.floatValue(kOrbLook[1] - 60.0f));
+    a.runAllLoads();
+    // The boss comes with the intro's first frame, so that it hangs in place before the path
+    // passes the last frame of its hang.
     cameraPath(a, kOrbIntroPath, std::uint32_t(kOrbIntroStart), std::uint32_t(kOrbIntroEnd));
     a.cameraView(kFollowView);
-    a.waitFrames(kJoinFrames);                        // passes only while someone plays
     a.spawnRecords({ boss });
-    a.waitPathFrame(kDropFrame);
+    a.waitPathFrame(std::uint32_t(kOrbDropFrame) - 1);   // passes at the drop frame, after the flash
     a.setFlag(kDropFlag);
     a.waitFlag(kLandedFlag);
     a.waitFrames(kWakeFrames);
@@ -120,12 +159,12 @@ inline EventAssembler::Label orbBossFight(EventAssembler& a, SetUp setUp) {
 }
 
 // Appends the two areas to the stage's area list; `setUp` is section 0's script, `street` the
-// stage's set-up of an area (its street, ground and look).
+// stage's set-up of an area (its street, ground and look), which the heights then replace.
 template <typename SetUp, typename Street>
-inline void stage03OrbBossAreas(EventAssembler& a, std::vector<EventAssembler::Label>& sectionLists, std::uint32_t pathId,
-                                SetUp setUp, Street street) {
+inline void stage03OrbBossAreas(EventAssembler& a, std::vector<EventAssembler::Label>& sectionLists, SetUp setUp,
+                                Street street) {
     while (sectionLists.size() < kHopperArea) sectionLists.push_back(sectionLists.back());
-    sectionLists.push_back(a.sectionList({ setUp(a), hopperFight(a, pathId, street) }));
+    sectionLists.push_back(a.sectionList({ setUp(a), hopperFight(a, street) }));
     sectionLists.push_back(a.sectionList({ setUp(a), orbBossFight(a, street) }));
 }
 

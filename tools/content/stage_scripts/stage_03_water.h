@@ -132,7 +132,7 @@ inline std::vector<EventAssembler::Label> waterSections(EventAssembler& a, std::
     });
     a.setFlag(kBreakFlag);
     a.waitFrames(kBreakWaitFrames);
-    stage03juggle::juggle(a, ball);
+    stage03juggle::juggle(a, ball, pathId);
     a.nextSection();
     return { entry, fight };
 }

@@ -30,7 +30,7 @@
 
 namespace wqcontent {
 
-constexpr std::uint32_t kBoss19Area = 4;                 // stage 4's area list: after the street and the ride
+constexpr std::uint32_t kBoss19Area = boss19_story_area;   // stage 4's area list: after the street and the ride
 constexpr std::int8_t kShackKind = 18;
 constexpr std::uint32_t kShackFallFlag = 11;             // what kind 18 plays on, on stage 4
 // On the cut-scene's line of sight beyond the walker's start, its front (+z) to the left.

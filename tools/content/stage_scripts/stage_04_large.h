@@ -104,7 +104,8 @@ WQ_CONTENT StageFile stage04LargeFile(const StoryStage& stage, std::uint32_t pat
     std::vector<EventAssembler::Label> sectionLists;
     const EventAssembler::Label largeSetUp = a.here();
     a.nextSection();
-    sectionLists.push_back(a.sectionList({ largeSetUp, stage04LargeFight(a, stage.look, pathId) }));
+    const EventAssembler::Label largeFight = stage04LargeFight(a, stage.look, pathId);
+    sectionLists.push_back(a.sectionList(storyModeFiveEntry({ largeSetUp, largeFight }, largeFight)));
     const EventAssembler::Label tunnelSetUp = a.here();
     a.nextSection();
     sectionLists.push_back(a.sectionList({ tunnelSetUp, stage04TunnelFight(a, [&stage](EventAssembler& e) { storyLook(e, stage.look); }) }));
@@ -117,6 +118,7 @@ WQ_CONTENT StageFile stage04LargeFile(const StoryStage& stage, std::uint32_t pat
     const EventAssembler::Label bossSetUp = a.here();
     a.nextSection();
     sectionLists.push_back(a.sectionList({ bossSetUp, stage04Boss19Fight(a, [&stage](EventAssembler& e) { storySetUp(e, stage.look); }) }));
+    stage04VsChapters(a, sectionLists);
     const EventAssembler::Label areas = a.areaList(sectionLists);
     return { a.bytes(), a.addressOf(areas) };
 }

@@ -23,6 +23,7 @@ constexpr std::uint32_t kArea = 3;                 // stage 4's area list: after
 constexpr std::uint32_t kSetPieceType = 0x26;
 constexpr std::uint16_t kCarVariant = 1, kLiftVariant = 5;
 constexpr std::uint32_t kLiftWatchFrames = 60;
+constexpr std::uint32_t kDriveFrom = 90, kParkFrom = 280, kLiftRideFrom = 300;
 
 WQ_CONTENT std::vector<Placement> rideZombies() { return { { -30.0f, 70.0f }, { -10.0f, 95.0f }, { 12.0f, 80.0f }, { 32.0f, 105.0f } }; }
 
@@ -50,9 +51,11 @@ inline EventAssembler::Label rideArea(EventAssembler& a, SetUp setUp) {
     a.cameraView(kFollowView);
     a.waitFrames(kJoinFrames);                     // passes only while someone plays
     a.letterbox(kBarsLeave);
-    cameraPath(a, kDrivePath, 0, std::uint32_t(kDriveFrames));
+    // The drive, the parking and the lift's rise are played from part-way along (the car and the
+    // lift follow the camera's frames), so that the ride is a short run between two fights.
+    cameraPath(a, kDrivePath, kDriveFrom, std::uint32_t(kDriveFrames));
     a.waitCamera();
-    cameraPath(a, kParkPath, 0, std::uint32_t(kParkFrames));
+    cameraPath(a, kParkPath, kParkFrom, std::uint32_t(kParkFrames));
     a.waitCamera();
     a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });
     a.spawnRecords(atThePark);
@@ -60,7 +63,7 @@ inline EventAssembler::Label rideArea(EventAssembler& a, SetUp setUp) {
     a.cameraView(kFollowView);
     cameraPath(a, kLiftWatchPath, 0, kLiftWatchFrames);
     a.waitCamera();
-    cameraPath(a, kLiftRidePath, 0, std::uint32_t(kLiftFrames));
+    cameraPath(a, kLiftRidePath, kLiftRideFrom, std::uint32_t(kLiftFrames));
     a.waitCamera();
     a.setFlag(std::uint32_t(set_piece_end_flag));
     a.letterbox(kBarsCome);

@@ -1,20 +1,21 @@
-// Stage 5's burning street, between the street fight (route 0) and special enemy B: no zombie
-// comes; the stage's big set pieces play one after another before the eye at the corridor's
-// mouth. The burning wreck stands at its place by the mouth; two lanterns hang over the street; a gate on the left and a door on the right swing
-// open on their curves when the script raises their flag, and a barrier arm across the street
-// rises in jerks with them; a sign over the door swings when the blast knocks it, and once the
-// lattice is down the roller shutter behind it and a shop's shutter beside that roll up in jerks; a gimmick explosion bursts between
-// them and brings down the lattice behind them; the second car crosses the street and its windscreen shatters; a cart rolls up the
-// street and a model rises out of it on their paths. Then the camera stands over the rooftop
-// where the tower piece comes down, the debris shower falls and the fountain of sparks bursts
-// on the roof when the tower's sign lights. Meanwhile a car drives up the street while the cart
-// rolls and bursts into flames where it stops, and stands burning out. Flag 224 ends every set
-// piece with the area, flag 0 the burnt-out car. Further down the street, either side of the
-// lattice, a door frame and a door stand across it: the blast bursts the frame apart (flag 98),
-// letting its door swing loose, and tears the other door off its hinges (flag 99) as it opens
-// with the gates; when the view moves on, one board of it is left rocking (flag 100). Last, the
-// view cuts to a roof nearby where eight onlookers (prop kind 62) wave at the players until the
-// close (flag 0 ends them, flag 19 their roof).
+// Stage 5's burning street, between the street fight (route 0) and special enemy B: the stage's
+// big set pieces play one after another, while stragglers wander up the street to be typed. The
+// burning wreck stands at its place by the mouth; two lanterns hang over the street; a gate on
+// the left and a door on the right swing open on their curves when the script raises their flag,
+// and a barrier arm across the street rises in jerks with them; a sign over the door swings when
+// the blast knocks it, and once the lattice is down the roller shutter behind it and a shop's
+// shutter beside that roll up in jerks; a gimmick explosion bursts between them and brings down
+// the lattice behind them. Then the camera stands over the rooftop where the tower piece comes
+// down its last stretch, the debris shower falls and the fountain of sparks bursts on the roof
+// when the tower's sign lights, and the view cuts to a roof nearby where eight onlookers (prop
+// kind 62) wave at the players until the close (flag 0 ends them, flag 19 their roof). Back at
+// the street's mouth, the second car crosses the street and its windscreen shatters; a cart rolls
+// up the street and a model rises out of it on their paths, while a car drives up the street and
+// bursts into flames where it stops, and stands burning out. Flag 224 ends every set piece with
+// the area, flag 0 the burnt-out car. Further down the street, either side of the lattice, a
+// door frame and a door stand across it: the blast bursts the frame apart (flag 98), letting its
+// door swing loose, and tears the other door off its hinges (flag 99) as it opens with the gates;
+// when the view moves on, one board of it is left rocking (flag 100).
 #pragma once
 #include "../content_linkage.h"
 
@@ -35,6 +36,7 @@
 #include "stage_dressing.h"
 #include "stage_05_burning_street_paths.h"
 #include "stage_blocks.h"
+#include "stage_stragglers.h"
 #include "../event_assembler.h"
 
 namespace wqcontent::stage05sets {
@@ -65,8 +67,8 @@ constexpr std::int16_t kGateCurve = 1, kDoorCurve = 4;
 constexpr std::uint32_t kOpenFrames = 80;          // the curves settle within 60 frames
 constexpr std::uint32_t kExplosionFrames = 90;     // the explosion lasts 60, the collapse 80
 constexpr std::uint32_t kWindscreenFrame = 100;    // of the car's crossing
-constexpr std::uint32_t kTowerFrames = 320;        // path 242 from 1300 to past the landing at 1576
-constexpr std::uint32_t kSparksFrames = 160;       // the fountain ends after 141
+constexpr std::uint32_t kTowerFrames = 90;         // path 242 from 1530 to past the landing at 1576
+constexpr std::uint32_t kSparksFrames = 40;        // the fountain burns on (141) as the view moves on
 
 constexpr float kLanternHeight = 24.0f;
 constexpr float kLanterns[2][2] = { { -24.0f, -70.0f }, { 24.0f, -95.0f } };   // x, z
@@ -203,6 +205,9 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     const EventAssembler::Label roof = a.propRecord(kRoofAt, still, std::uint16_t(onlooker_roof_model), 0, kRoofKind);
     const EventAssembler::Label onlookers = a.propRecord(origin, still, 0, 0, kOnlookerKind);   // at their own places
 
+    // Zombies wander up the street between the pieces (the bars are gone, and a player needs words
+    // to type), in the free view where they are dealt their words.
+    const std::vector<EventAssembler::Label> stragglers = stragglerRecords(a, 0.0f, 0.0f);
     const EventAssembler::Label entry = a.here();
     a.nextSection();
     const EventAssembler::Label street = a.here();
@@ -217,31 +222,19 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     a.letterbox(kBarsLeave);
     a.spawnKinds(lanterns);
     a.spawnRecords({ gate, door, collapse, wreck, arm, sign, shutter, shopShutter, doorFrame, tornDoor });
-    a.waitFrames(kBarsFrames);
-    a.setFlag(kOpenFlag);
-    a.waitFrames(kOpenFrames);
-    a.spawnRecords({ explosion });
-    a.setFlag(kCollapseFlag);
-    a.setFlag(linked_door_frame_flag);        // the blast bursts the door frame
-    a.setFlag(linked_torn_flag);              // and tears the other door off its hinges
-    a.waitFrames(kExplosionFrames);
-    a.setFlag(linked_shutter_trigger_flag);   // with the lattice down, the shutter behind it rolls up
-    cameraPath(a, kCarCameraPath, 0, std::uint32_t(kCarFrames));
-    a.setFlag(linked_torn_second_flag);       // one board of the torn door is left rocking
-    a.spawnRecords({ car });
-    a.waitFrames(kWindscreenFrame);
-    a.setFlag(kWindscreenFlag);
-    a.waitCamera();
-    cameraPath(a, kCarrierCameraPath, 0, std::uint32_t(kCarrierFrames));
-    a.spawnRecords({ carrier });
-    // The car reads the camera's frame from its first update: a frame or two for the camera to
-    // start the cart's path, so that it never stands a frame at the last path's end.
-    a.waitFrames(2);
-    a.spawnRecords({ burningCar });
-    a.waitCamera();
-    cameraPath(a, kPathModelCameraPath, 0, std::uint32_t(kPathModelFrames));
-    a.spawnRecords({ pathModel });
-    a.waitCamera();
+    // Stragglers come up the street while the gates open and the blast brings the lattice down.
+    stragglersCome(a, stragglers, kBarsFrames, pathId, 0, [&](EventAssembler& e) {
+        e.waitFrames(kBarsFrames);
+        e.setFlag(kOpenFlag);
+        e.waitFrames(kOpenFrames);
+        e.spawnRecords({ explosion });
+        e.setFlag(kCollapseFlag);
+        e.setFlag(linked_door_frame_flag);    // the blast bursts the door frame
+        e.setFlag(linked_torn_flag);          // and tears the other door off its hinges
+        e.waitFrames(kExplosionFrames);
+        e.setFlag(linked_shutter_trigger_flag);   // with the lattice down, the shutter behind it rolls up
+    });
+    // The rooftops, kept short: the tower's last stretch down, its sparks and the onlookers.
     cameraPath(a, kTowerCameraPath, std::uint32_t(kTowerFrom), std::uint32_t(kTowerFrom) + kTowerFrames);
     a.spawnRecords({ towerA, towerB });
     a.spawnKinds({ debris, fountain });
@@ -251,6 +244,27 @@ inline std::vector<EventAssembler::Label> setPieceSections(EventAssembler& a, st
     a.spawnKinds({ roof, onlookers });
     cameraPath(a, kOnlookerCameraPath, 0, std::uint32_t(kOnlookerFrames));
     a.waitCamera();
+    // Back at the street's mouth: more stragglers before each piece that reads the camera's frames.
+    stragglersCome(a, stragglers, kBarsFrames, kCarCameraPath, 0);
+    cameraPath(a, kCarCameraPath, 0, std::uint32_t(kCarFrames));
+    a.setFlag(linked_torn_second_flag);       // one board of the torn door is left rocking
+    a.spawnRecords({ car });
+    a.waitFrames(kWindscreenFrame);
+    a.setFlag(kWindscreenFlag);
+    a.waitCamera();
+    stragglersCome(a, stragglers, kBarsFrames, kCarrierCameraPath, 0);
+    cameraPath(a, kCarrierCameraPath, 0, std::uint32_t(kCarrierFrames));
+    a.spawnRecords({ carrier });
+    // The car reads the camera's frame from its first update: a frame or two for the camera to
+    // start the cart's path, so that it never stands a frame at the last path's end.
+    a.waitFrames(2);
+    a.spawnRecords({ burningCar });
+    a.waitCamera();
+    stragglersCome(a, stragglers, kBarsFrames, kPathModelCameraPath, 0);
+    cameraPath(a, kPathModelCameraPath, 0, std::uint32_t(kPathModelFrames));
+    a.spawnRecords({ pathModel });
+    a.waitCamera();
+    stragglersCome(a, stragglers, kBarsFrames, kPathModelCameraPath, std::uint32_t(kPathModelFrames));   // on to the square
     a.nextSection();
     // A section of its own to close on: its change ends the lanterns (section limit 0).
     const EventAssembler::Label close = a.here();

@@ -23,7 +23,7 @@ constexpr std::uint32_t kCarrierCameraPath = 140, kCarrierPath = 376;
 constexpr std::uint32_t kPathModelCameraPath = 192, kPathModelPath = 405;
 constexpr std::uint32_t kTowerCameraPath = 242, kTowerPath = 421;
 constexpr std::uint32_t kOnlookerCameraPath = 251;      // ours, in file 11 beside 242
-constexpr float kOnlookerFrames = 150.0f;
+constexpr float kOnlookerFrames = 60.0f;
 // The onlookers' roof (prop kind 62 stands them at fixed places round x 108, z -9586): the eye
 // stands above its near edge and looks across it at the two rows.
 constexpr float kOnlookerEye[3] = { 108.0f, 2536.0f, -9470.0f }, kOnlookerLook[3] = { 108.0f, 2516.0f, -9590.0f };
@@ -37,7 +37,7 @@ constexpr float kCarFrames = 180.0f;
 constexpr float kCarZ = -110.0f;                // the car crosses the street this far ahead of the eye
 constexpr float kCarrierFrames = 200.0f;
 constexpr float kPathModelFrames = 160.0f;
-constexpr float kTowerFrom = 1300.0f;           // the camera's first frame of path 242
+constexpr float kTowerFrom = 1530.0f;           // the camera's first frame of path 242: the tower's last stretch down
 constexpr float kTowerX = 860.0f, kTowerZ = -9800.0f;
 constexpr float kTowerTop = 2900.0f;
 

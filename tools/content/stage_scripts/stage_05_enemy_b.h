@@ -1,7 +1,7 @@
 // Story stage 5's last area, after the street or the alley: special enemy B (object type 0x32),
 // in a square of its own far off the corridor (stage_05_enemy_b_paths.h says where and why).
-// The eye stands in the square on path 417 while the enemy flies in down the street ahead
-// on path 418 (its intro reads the camera's frame: it flies from frame 420 and stops in front
+// The eye stands in the square on path 417 while the enemy flies in down the street ahead on
+// path 418 (its intro reads the camera's frame: it flies from frame 420 and stops in front
 // of the eye after 598); flag 22 then starts its entrance show, seen from the side on path 230,
 // and flag 23, once the show is over, starts the fight in the players' view (the free camera;
 // the scripted view takes no words and lands no hits). Beaten, it raises flag 24 and falls to
@@ -32,6 +32,7 @@ constexpr std::uint32_t kArea = 4;                 // stage 5's area list: after
 constexpr std::uint32_t kShowFlag = 22, kFightFlag = 23, kBeatenFlag = 24, kGoneFlag = 30;
 constexpr std::uint16_t kHitPoints = 100;
 constexpr std::uint32_t kShowFrames = 330;          // the show's 300 frames and the cards' fold
+constexpr std::uint32_t kViewFrom = 470;            // of path 417: the flight in runs from 420 to 598
 
 WQ_CONTENT EventAssembler::Label enemyBRecord(EventAssembler& a) {
     spawn_record r{};
@@ -70,7 +71,11 @@ inline EventAssembler::Label enemyBFight(EventAssembler& a, SetUp setUp) {
     a.runAllLoads();
     a.scenerySwitch(scenery_stage0_enemy_b_square);
     a.groundHeight(a.floatValue(kGround));
-    cameraPath(a, kViewPath, 0, std::uint32_t(kViewFrames));
+    // The view is played from a little before the enemy's flight in, which reads its frames:
+    // the square has nothing to show before it.
+    // The view is played from part-way through the enemy's flight in (which reads its frames): the
+    // square has nothing to show before it comes.
+    cameraPath(a, kViewPath, kViewFrom, std::uint32_t(kViewFrames));
     a.cameraView(kFollowView);
     a.waitFrames(kJoinFrames);                        // passes only while someone plays
     a.spawnCompact({ boss });

@@ -5,6 +5,12 @@
 // from its second swing: typed, the sign drops and the stage takes the other way (area 3, the
 // alley fight); left alone, it stops swinging and the stage goes on down the street (area 2).
 //
+// The props' words come in three batches, each with a section of its own, a batch's props ending
+// at the next section change: a player is never without a word for long, and never reads more
+// than four at once. The sign comes with the last batch, whose two other words stand at the
+// sides of the street, so that its word stands clear in the middle while it can be typed (and
+// so that the route it chooses is the last section's: a section change resets the choice).
+//
 // The yard waits for the sign alone (the enemy count it holds): the other props count for
 // nothing the script waits on.
 #pragma once
@@ -42,14 +48,18 @@ constexpr std::int8_t kFloatingCrate = 34, kBoxPair = 37, kGlass = 40;
 constexpr std::int8_t kFloatingBox = 43, kLoopModel = 21, kSwingSign = 64;
 constexpr std::int8_t kTyreLine = 38, kTyreStacks = 39;
 
-constexpr std::uint16_t kSectionLimit = 1;
+constexpr std::uint16_t kWordLimit = 0;            // a batch's props end as the next batch comes
+constexpr std::uint16_t kBoxWordLimit = 0xFFFF;    // as -1: an item box lives one change past its limit
+constexpr std::uint16_t kClutterLimit = 2;         // the rest stand until the street or the alley
 constexpr std::uint16_t kYardWallSet = 2;         // the box wall set that stands in the yard
 constexpr std::int8_t kYardGlassSet = 5;          // the glass set whose screens stand in the yard
 constexpr std::uint16_t kSignRoute = 0;            // the route the sign keeps when nobody shoots it
 constexpr float kSignPivot[3] = { 0.0f, 0.0f, -110.0f };
-// The sign swings out in a few seconds; the yard holds some twenty, so that a player has the time
-// to type the words of the wall and the boxes as well as (or instead of) the sign's.
-constexpr std::uint32_t kYardHoldFrames = 1200;
+// The sign swings out in some three seconds; each later batch comes this long after the one
+// before, and the yard holds as long again after the last, time for a steady player to type a
+// batch's words.
+constexpr std::uint32_t kYardBatchFrames = 240;
+constexpr std::uint32_t kYardBatches = 3;
 
 // Item kinds (the parameter of the boxes).
 constexpr std::int8_t kItemExtraLife = 1, kItemPointsSmall = 3, kItemPointsLarge = 4;
@@ -69,46 +79,47 @@ struct YardProp {
     std::uint32_t angles[3];   // x, yaw, z; some kinds read x or z as a number
     std::uint16_t value;       // a set, a section limit, a model or a route
     std::int8_t parameter;     // an item kind, a section limit or a variant
+    std::uint32_t batch = 0;   // 0, 1 and 2 (with the sign) a batch's time apart
 };
 
 WQ_CONTENT const std::vector<YardProp>& yardProps() {
     static const std::vector<YardProp> props = {
-        // The sign that chooses the way on. The eye at the corridor's mouth looks down on the street:
-        // the yard lies 105 to 155 ahead, where the street's floor comes into sight.
-        { kRouteSwing, { kSignPivot[0], kSignPivot[1], kSignPivot[2] }, { 0, 0, 0 }, kSignRoute, 0 },
-        // Boxes: a wall (set 2, which stands here; limit as parameter), two item boxes by the
-        // walls, a banded chest and a gift in the middle, three chests, two strongboxes and a barrel at the back, a floating box, a floating crate and a pair of stacked
-        // boxes. The narrow street holds some ten word panels apart on the screen, no more: of
-        // the back row only the black chest carries a word and an item; the others stand empty,
-        // with no word, as the yard's clutter.
-        { kBoxWall, { -30.0f, 0.0f, -130.0f }, { 0, 0, 0 }, kYardWallSet, std::int8_t(kSectionLimit) },
-        { kItemBox, { -38.0f, 0.0f, -112.0f }, { 0, 0x1000, kWoodenCrate }, kSectionLimit, kItemPointsSmall },
-        { kItemBox, { 38.0f, 0.0f, -122.0f }, { 0, 0xF000, kPlainBox }, kSectionLimit, kItemPointsLarge },
-        { kItemBox, { 8.0f, 0.0f, -152.0f }, { 0, 0x0800, kChest }, kSectionLimit, kNoItem },
-        { kItemBox, { -8.0f, 0.0f, -156.0f }, { 0, 0xF400, kPaintedChest }, kSectionLimit, kNoItem },
-        { kItemBox, { -26.0f, 0.0f, -152.0f }, { 0, 0x0C00, kStrongbox }, kSectionLimit, kNoItem },
-        { kItemBox, { 26.0f, 0.0f, -148.0f }, { 0, 0xF600, kGreenStrongbox }, kSectionLimit, kNoItem },
-        { kItemBox, { 0.0f, 0.0f, -162.0f }, { 0, 0, kBlackChest }, kSectionLimit, kItemPointsSmall },
-        { kItemBox, { -34.0f, 0.0f, -160.0f }, { 0, 0, kBarrel }, kSectionLimit, kNoItem },
-        { kItemBox, { -14.0f, 0.0f, -120.0f }, { 0, 0x0600, kBandedChest }, kSectionLimit, kItemPointsSmall },
-        { kItemBox, { 14.0f, 0.0f, -124.0f }, { 0, 0xFA00, kGift }, kSectionLimit, kItemPointsLarge },
-        { kFloatingBox, { 22.0f, 2.0f, -136.0f }, { 0, 0, kPlainBox }, kSectionLimit, kItemExtraLife },
-        { kFloatingCrate, { -22.0f, 7.5f, -142.0f }, { 0, 0, 0 }, kSectionLimit, kItemPointsSmall },
-        { kBoxPair, { 30.0f, 0.0f, -106.0f }, { 0, 0x2000, 0 }, kSectionLimit, kItemPointsLarge },
+        // The sign that chooses the way on, in the last batch. The eye at the corridor's mouth looks
+        // down on the street: the yard lies 105 to 155 ahead, where the street's floor comes into sight.
+        { kRouteSwing, { kSignPivot[0], kSignPivot[1], kSignPivot[2] }, { 0, 0, 0 }, kSignRoute, 0, 2 },
+        // Boxes with a word, a batch at a time: the stacked pair, the banded chest and the gift;
+        // then the wall of boxes (set 2, which stands here; limit as parameter), the floating
+        // crate and the floating box; then, with the sign, an item box by either wall.
+        { kBoxPair, { 30.0f, 0.0f, -106.0f }, { 0, 0x2000, 0 }, kWordLimit, kItemPointsLarge, 0 },
+        { kItemBox, { -26.0f, 0.0f, -118.0f }, { 0, 0x0600, kBandedChest }, kBoxWordLimit, kItemPointsSmall, 0 },
+        { kItemBox, { 22.0f, 0.0f, -126.0f }, { 0, 0xFA00, kGift }, kBoxWordLimit, kItemPointsLarge, 0 },
+        { kBoxWall, { -30.0f, 0.0f, -130.0f }, { 0, 0, 0 }, kYardWallSet, std::int8_t(kWordLimit), 1 },
+        { kFloatingCrate, { -22.0f, 7.5f, -142.0f }, { 0, 0, 0 }, kWordLimit, kItemPointsSmall, 1 },
+        { kFloatingBox, { 22.0f, 2.0f, -136.0f }, { 0, 0, kPlainBox }, kWordLimit, kItemExtraLife, 1 },
+        { kItemBox, { -38.0f, 0.0f, -112.0f }, { 0, 0x1000, kWoodenCrate }, kBoxWordLimit, kItemPointsSmall, 2 },
+        { kItemBox, { 38.0f, 0.0f, -122.0f }, { 0, 0xF000, kPlainBox }, kBoxWordLimit, kItemPointsLarge, 2 },
+        // The back row stands empty from the start, with no word, as the yard's clutter: three
+        // chests, two strongboxes and a barrel.
+        { kItemBox, { 8.0f, 0.0f, -152.0f }, { 0, 0x0800, kChest }, kClutterLimit, kNoItem },
+        { kItemBox, { -8.0f, 0.0f, -156.0f }, { 0, 0xF400, kPaintedChest }, kClutterLimit, kNoItem },
+        { kItemBox, { -26.0f, 0.0f, -152.0f }, { 0, 0x0C00, kStrongbox }, kClutterLimit, kNoItem },
+        { kItemBox, { 26.0f, 0.0f, -148.0f }, { 0, 0xF600, kGreenStrongbox }, kClutterLimit, kNoItem },
+        { kItemBox, { 0.0f, 0.0f, -162.0f }, { 0, 0, kBlackChest }, kClutterLimit, kNoItem },
+        { kItemBox, { -34.0f, 0.0f, -160.0f }, { 0, 0, kBarrel }, kClutterLimit, kNoItem },
         // Glass: the two screens of set 5, which stand in the yard behind the sign (a set's panes
         // stand at its own places; the parameter names the set, the value is the limit).
-        { kGlass, { 0.0f, 0.0f, -130.0f }, { 0, 0, 0 }, kSectionLimit, kYardGlassSet },
+        { kGlass, { 0.0f, 0.0f, -130.0f }, { 0, 0, 0 }, kClutterLimit, kYardGlassSet },
         // Swinging, falling and toppling things.
-        { kPendulum, { -15.0f, 75.0f, -120.0f }, { 0, 0, 0 }, kSectionLimit, 0 },   // hangs 57 below
-        { kSwingSign, { 42.0f, 0.0f, -140.0f }, { 0, 0xC000, 0 }, kSectionLimit, 0 },
-        { kFallers, { 15.0f, 28.0f, -112.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
+        { kPendulum, { -15.0f, 75.0f, -120.0f }, { 0, 0, 0 }, kClutterLimit, 0 },   // hangs 57 below
+        { kSwingSign, { 42.0f, 0.0f, -140.0f }, { 0, 0xC000, 0 }, kClutterLimit, 0 },
+        { kFallers, { 15.0f, 28.0f, -112.0f }, { 0, 0, 0 }, kClutterLimit, 0 },
         // Tyres: a line stood on end down the left of the street, and stacks across its back
         // that collapse when shot (their places are the kinds' own; the value is the limit).
-        { kTyreLine, { 0.0f, 0.0f, 0.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
-        { kTyreStacks, { 0.0f, 0.0f, 0.0f }, { 0, 0, 0 }, kSectionLimit, 0 },
+        { kTyreLine, { 0.0f, 0.0f, 0.0f }, { 0, 0, 0 }, kClutterLimit, 0 },
+        { kTyreStacks, { 0.0f, 0.0f, 0.0f }, { 0, 0, 0 }, kClutterLimit, 0 },
         // Scenery that moves where it is placed: a looping flipbook and a looping model.
-        { kFlipbook, { -45.0f, 12.0f, -145.0f }, { 0, 0x4000, 0 }, kSectionLimit, 0 },
-        { kLoopModel, { 40.0f, 0.0f, -152.0f }, { 0, 0xC000, 0 }, kSectionLimit, 0 },
+        { kFlipbook, { -45.0f, 12.0f, -145.0f }, { 0, 0x4000, 0 }, kClutterLimit, 0 },
+        { kLoopModel, { 40.0f, 0.0f, -152.0f }, { 0, 0xC000, 0 }, kClutterLimit, 0 },
     };
     return props;
 }
@@ -125,33 +136,39 @@ WQ_CONTENT void loadYardModels(EventAssembler& a) {
     a.loadMotionSet(prop_tree_motion_set);
 }
 
-// The yard's sections: the entry (modes that start mid-stage) and the yard itself. The eye
-// stands at the corridor's mouth; the props come as the bars leave; the area ends when the sign
-// has been shot or has swung its last (it leaves the enemy count either way), and the area
-// transitions take route 0 or 1 from what the sign left in g_route_choice.
+// The yard's sections: the entry (modes that start mid-stage), then one for each batch. The eye
+// stands at the corridor's mouth; the first batch comes as the bars leave; the area ends when
+// the sign has been shot or has swung its last (it leaves the enemy count either way), and the
+// area transitions take route 0 or 1 from what the sign left in g_route_choice.
 template <typename SetUp>
 inline std::vector<EventAssembler::Label> yardSections(EventAssembler& a, std::uint32_t pathId, SetUp setUp) {
-    std::vector<EventAssembler::Label> props;
-    for (const YardProp& p : yardProps()) props.push_back(a.propRecord(p.position, p.angles, p.value, p.parameter, p.kind));
+    std::vector<EventAssembler::Label> batches[kYardBatches];
+    for (const YardProp& p : yardProps())
+        batches[p.batch].push_back(a.propRecord(p.position, p.angles, p.value, p.parameter, p.kind));
 
-    const EventAssembler::Label entry = a.here();
+    std::vector<EventAssembler::Label> sections;
+    sections.push_back(a.here());                   // the entry
     a.nextSection();
-    const EventAssembler::Label yard = a.here();
-    a.areaStart();
-    loadYardModels(a);
-    setUp(a);
-    cameraPath(a, pathId, 0, 0);
-    a.waitFrames(kJoinFrames);                      // passes only while someone plays
-    a.letterbox(kBarsLeave);
-    a.onscreenRule(1);
-    a.spawnKinds(props);
-    a.waitFrames(kJoinFrames);                      // the sign counts itself in
-    a.waitFrames(kYardHoldFrames);                  // time to shoot the yard, whatever the sign does
+    for (std::uint32_t b = 0; b < kYardBatches; ++b) {
+        sections.push_back(a.here());
+        if (b == 0) {
+            a.areaStart();
+            loadYardModels(a);
+            setUp(a);
+            cameraPath(a, pathId, 0, 0);
+            a.waitFrames(kJoinFrames);              // passes only while someone plays
+            a.letterbox(kBarsLeave);
+            a.onscreenRule(1);
+        }
+        a.spawnKinds(batches[b]);
+        a.waitFrames(kYardBatchFrames);             // time to shoot it, whatever the sign does
+        if (b + 1 < kYardBatches) a.nextSection();
+    }
     a.waitEnemies(0);                               // shot down, or swung out
     a.letterbox(kBarsCome);
     a.waitFrames(kBarsFrames);
     a.nextSection();
-    return { entry, yard };
+    return sections;
 }
 
 // The alley, where the shot sign sends the players: a closer, tighter fight than the street's.

@@ -40,18 +40,22 @@ inline EventAssembler::Label introArea(EventAssembler& a, SetUp setUp) {
     a.loadMotionSet(mounted_boss_motion_set);
     a.runAllLoads();
     setUp(a);
-    cameraPath(a, kViewPath, 0, std::uint32_t(kGoneFrame) + 20);
+    // Each view is played from a little before the boss's first moment on it (its rearing up at
+    // 70, the rider's motion at 250 and talk at 280 while the view rests, its face and its turn at
+    // 180 and 240 in the corridor's flight) to its end point: the players watch it with nothing to
+    // type, so what lies between its moments is left out.
+    cameraPath(a, kViewPath, kViewFrom, std::uint32_t(kGoneFrame) + 20);
     a.cameraView(kFollowView);
     a.spawnRecords({ boss });
     a.waitPathFrame(kSendOnFrame);
     a.setFlag(kSendOnFlag);
     // The view takes a new path when told to follow again; a wait for a frame reads the path
     // that plays, and the new one plays from the next frame.
-    cameraPath(a, kRestPath, 0, kRestFrames + 1);   // the wait passes past its frame
+    cameraPath(a, kRestPath, kRestFrom, kRestFrames + 1);   // the wait passes past its frame
     a.cameraView(kFollowView);
     a.waitFrames(2);
     a.waitPathFrame(kRestFrames);
-    cameraPath(a, kFlyPath, 0, std::uint32_t(kEndFrame) + 11);
+    cameraPath(a, kFlyPath, kFlyFrom, std::uint32_t(kEndFrame) + 11);
     a.cameraView(kFollowView);
     a.waitFrames(2);
     a.waitPathFrame(std::uint32_t(kEndFrame) + 10);

@@ -2,7 +2,7 @@
 // survivors: the bars stay and nobody types. The eye stands on path 358 south of the street,
 // where the beast rears up out of nothing at the path's frame 70, vanishes once its rearing
 // motion is done and comes back at frame 170 to fly path 290 (frame by frame with the camera)
-// up to the eye, where it hangs and then climbs away. Flag 0xf8 sends it on: the view goes to
+// up to the eye, where it hangs and starts to climb away. Flag 0xf8 sends it on: the view goes to
 // path 49 (the corridor's rest, stage_04_ride_paths.h), where it hovers ahead of the eye on
 // path 292 and its rider talks; then to path 50 (the corridor's flight), where it flies ahead
 // on path 291 and turns away, and frame 330 of path 50 ends it.
@@ -29,7 +29,9 @@ constexpr std::uint32_t kFlyPath = 50, kFlyBossPath = 291;       // and while it
 constexpr std::uint32_t kSendOnFlag = 0xf8;
 constexpr std::uint32_t kAppearFrame = 70, kReturnFrame = 170;   // the boss's own moments on the view
 constexpr float kHangFrame = 330.0f, kClimbFrame = 400.0f, kGoneFrame = 560.0f;
-constexpr std::uint32_t kSendOnFrame = 560;        // the view's frame of the flag
+constexpr std::uint32_t kSendOnFrame = 400;        // the view's frame of the flag: it starts to climb away
+// The frames each view is played from: just before the boss's first moment on it.
+constexpr std::uint32_t kViewFrom = 60, kRestFrom = 240, kFlyFrom = 170;
 constexpr std::uint32_t kRestFrames = 330;         // on path 49: the rider talks from frame 280
 constexpr std::int16_t kEndFrame = 330;            // of path 50: the boss's end
 constexpr float kStart[3] = { -406.0f, 152.5f, 142.4f };   // where it rears up

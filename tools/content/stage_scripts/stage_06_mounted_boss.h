@@ -73,7 +73,9 @@ inline EventAssembler::Label mountedBossFight(EventAssembler& a, SetUp setUp) {
     a.loadPictureGroup(mounted_boss_picture_group);   // the runs' caption, warning and countdown
     a.runAllLoads();
     setUp(a);                                         // the stage's street, its ground and look
-    cameraPath(a, kViewPath, 0, std::uint32_t(kViewFrames));
+    // The view is played from the last stretch of the boss's flight in (it reads the view's
+    // frames: in place at 830); nobody can type before it is in place.
+    cameraPath(a, kViewPath, kViewFrom, std::uint32_t(kViewFrames));
     a.cameraView(kFollowView);
     a.waitFrames(kJoinFrames);                        // passes only while someone plays
     a.spawnRecords({ boss });

@@ -25,6 +25,7 @@ constexpr std::uint32_t kViewPath = 63, kFlightPath = 293, kDustPath = 361;
 constexpr std::uint32_t kEndPath = 357;   // the same view; its frame 0 ends the boss and the giant
 constexpr std::uint32_t kCaptionPath = std::uint32_t(mounted_boss_caption_path);
 constexpr float kViewFrames = 4000.0f, kFlightLast = 830.0f;
+constexpr std::uint32_t kViewFrom = 600;   // the script plays the view from here: before the giant rises at 601
 constexpr float kCaptionFrames = 300.0f;   // as long as the introduction holds the view
 constexpr float kEye[3] = { -930.0f, 30.0f, -478.0f };
 constexpr float kLookAt[3] = { -1045.0f, 26.0f, -478.0f };

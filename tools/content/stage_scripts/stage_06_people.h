@@ -25,6 +25,7 @@
 #include "stage_06_mount_scenery.h"
 #include "stage_06_mounted_boss_paths.h"
 #include "stage_blocks.h"
+#include "stage_stragglers.h"
 #include "../event_assembler.h"
 
 namespace wqcontent::stage06people {
@@ -35,6 +36,7 @@ constexpr std::uint32_t kViewPath = stage06mount::kEndPath;
 constexpr std::int16_t kSceneEndFlag = 40, kScriptEndFlag = 41;   // their ends: flags, not path moments
 constexpr std::uint32_t kCritterFrom = 70;          // the path's frame the critter comes at
 constexpr std::uint32_t kPeopleFrames = 500;        // the scene human goes after these, the scripted one long before
+constexpr std::uint32_t kStragglersAfter = 300;     // of those: a straggler comes at the survivors
 constexpr float kScenePlace[3] = { -1000.0f, 0.0f, -462.0f };
 constexpr float kScriptPlace[3] = { -1010.0f, 0.0f, -500.0f };
 constexpr float kCritterPlace[3] = { -1000.0f, 0.0f, -478.0f };   // 70 from the eye
@@ -161,6 +163,8 @@ inline EventAssembler::Label peopleArea(EventAssembler& a, SetUp setUp) {
     const std::vector<EventAssembler::Label> faces = stage06faces::facePeopleRecords(a, kScriptEndFlag);
     std::vector<EventAssembler::Label> bystanderRecords;
     for (u32 i = 0; i < bystander_count; ++i) bystanderRecords.push_back(bystanderRecord(a, kBystanders[i], bystanders[i].model_type));
+    // One straggler: the survivors and the faces hold most of the word table's entries.
+    const std::vector<EventAssembler::Label> stragglers = stragglerRecordsWest(a, stage06mount::kEye[0], stage06mount::kEye[2], 1);
     const EventAssembler::Label start = a.here();
     a.areaStart();
     a.loadModelGroup(survivor_group);
@@ -188,7 +192,11 @@ inline EventAssembler::Label peopleArea(EventAssembler& a, SetUp setUp) {
     a.cameraView(kFollowView);
     a.cameraCommand(kCameraFreeView, { kFreeViewVariant, 0 });
     a.spawnCompact({ critter });
-    a.waitFrames(kPeopleFrames);
+    // A straggler comes at the survivors while they wave and talk (the scene is long, and a
+    // player would have nothing to type).
+    a.waitFrames(kStragglersAfter);
+    a.spawnRecords(stragglers);
+    a.waitFrames(kPeopleFrames - kStragglersAfter);
     a.setFlag(std::uint32_t(kSceneEndFlag));
     a.setFlag(std::uint32_t(kScriptEndFlag));
     a.waitEnemies(0);

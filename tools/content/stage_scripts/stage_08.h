@@ -29,6 +29,13 @@ inline constexpr std::uint32_t kGroupsPerSection = 4;
 inline constexpr std::uint32_t kTypingOn = 6;   // letterbox phase: no bars, shots on at once
 inline constexpr std::uint32_t kDemoFrames = 300;   // the demonstration's walk and strike
 inline constexpr std::uint32_t kKeyboardReadyFrames = 180;   // the 3D keyboard slides in and opens
+inline constexpr std::uint32_t kSkipPromptType = 0x63;   // takes the Enter that skips an explanation
+// The explanation of lesson 0's demonstration and of lesson 1's zombie phases: two lines under
+// the part's caption, held until flag 6 (src/frontend/tutorial/tutorial_pictures.h).
+inline constexpr std::uint16_t kExplanationPictures[2] = { 3567, 3568 };
+inline constexpr float kExplanationX = 376.0f, kExplanationY = 150.0f, kExplanationStep = 32.0f;
+inline constexpr float kExplanationDepth = 4.0f;
+inline constexpr std::uint32_t kZombiesExplanationFrames = 180;
 
 WQ_CONTENT EventAssembler::Label tutorialObject(EventAssembler& a, std::uint16_t subMode) {
     spawn_record r{};
@@ -48,10 +55,52 @@ WQ_CONTENT EventAssembler::Label opening(EventAssembler& a, std::uint16_t subMod
     return start;
 }
 
+WQ_CONTENT EventAssembler::Label skipPromptObject(EventAssembler& a) {
+    spawn_record r{};
+    r.type = kSkipPromptType;
+    return a.spawnRecord(r, { 0, 0 });
+}
+
+WQ_CONTENT EventAssembler::Label explanationLine(EventAssembler& a, std::uint32_t line) {
+    tutorial_letter_record r{};
+    r.letter = kExplanationPictures[line];
+    r.position[0] = kExplanationX;
+    r.position[1] = kExplanationY + kExplanationStep * float(line);
+    r.position[2] = kExplanationDepth;
+    r.delay = kDemoFrames;
+    r.kind = 1;   // held: they go with flag 6, and the drill's live count does not wait for them
+    return a.letterRecord(r);
+}
+
 WQ_CONTENT EventAssembler::Label halted(EventAssembler& a) {
     const EventAssembler::Label l = a.here();
     a.halt();
     return l;
+}
+
+// The explanation's lines and the prompt that takes Enter, made before the script that shows them.
+struct Explanation {
+    EventAssembler::Label prompt, line0, line1;
+};
+WQ_CONTENT Explanation explanationRecords(EventAssembler& a) {
+    return { skipPromptObject(a), explanationLine(a, 0), explanationLine(a, 1) };
+}
+
+// Offers the skip and shows the lines; `shown` runs while they show (its last wait is the one
+// Enter cuts short). The skip is withdrawn before the waits that must wait, and flag 6 sends the
+// lines off.
+template <class Shown>
+void explain(EventAssembler& a, const Explanation& e, Shown shown) {
+    a.skipPrompt(1);
+    a.spawnRecords({ e.prompt });
+    a.tutorialLetters({ e.line0, e.line1 });
+    shown();
+    a.skipPrompt(0);
+}
+
+WQ_CONTENT void explanationEnd(EventAssembler& a) {
+    a.setFlag(kGroupDone);
+    a.waitFrames(3);
 }
 
 // One drill round: the drill's flag, then the wait for the group's end (flag 6 stays up for
@@ -77,15 +126,21 @@ WQ_CONTENT EventAssembler::Label leaveLesson(EventAssembler& a) {
 // Lesson 0's parts: the demonstration, the home row shown whole with the guide's hands on it
 // and then typed twice, and the key groups.
 WQ_CONTENT EventAssembler::Label keyGroups(EventAssembler& a, bool showFirst) {
+    Explanation e;
+    if (showFirst) e = explanationRecords(a);
     const EventAssembler::Label l = a.here();
     a.setFlag(kResetStats);
     if (showFirst) {
-        // The demonstration first: a zombie walks across to the instructor's side and strikes
-        // while a figure points at the board; the results flag sends them off.
-        a.setFlag(kDemo);
-        a.waitFrames(kDemoFrames);
+        // The demonstration first, explained: a zombie walks across to the instructor's side
+        // and strikes while a figure points at the board; Enter skips it. The results flag
+        // sends the figures off.
+        explain(a, e, [&] {
+            a.setFlag(kDemo);
+            a.waitFrames(kDemoFrames);
+        });
         a.setFlag(kResults);
         a.waitFrames(3);
+        explanationEnd(a);
         a.setFlag(kShowGroup);
         a.setFlag(kDrill);
         a.setFlag(kGuide);
@@ -103,6 +158,8 @@ WQ_CONTENT EventAssembler::Label keyGroups(EventAssembler& a, bool showFirst) {
 // have them, the zombie phase: zombies carrying the section's keys walk in until the number has
 // come and fallen.
 WQ_CONTENT EventAssembler::Label letters(EventAssembler& a, bool zombies) {
+    Explanation e;
+    if (zombies) e = explanationRecords(a);
     const EventAssembler::Label l = a.here();
     a.setFlag(kResetStats);
     a.setFlag(kNoGrade);
@@ -116,6 +173,9 @@ WQ_CONTENT EventAssembler::Label letters(EventAssembler& a, bool zombies) {
     a.waitFrames(3);
     if (zombies) {
         a.letterbox(kTypingOn);   // the zombies' keys take the typing
+        // What the zombies carry is explained before they come; Enter skips it.
+        explain(a, e, [&] { a.waitFrames(kZombiesExplanationFrames); });
+        explanationEnd(a);
         a.setFlag(kShowGroup);
         drillRound(a);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "camera_paths.h"
+#include "crate_content.h"
 #include "model_bank_tables.h"
 #include "zombie_content.h"
 #include "../event_assembler.h"
@@ -96,9 +97,11 @@ WQ_CONTENT EventAssembler::Label tallyRecord(EventAssembler& a) {
     return a.spawnRecord(r);
 }
 
-// The common zombie's models and motions.
+// The common zombie's models and motions, and the dust it raises as it falls dead (the crates'
+// puff, whose models it borrows).
 WQ_CONTENT void loadZombies(EventAssembler& a) {
     a.loadModelGroup(zombie_group);
+    a.loadModelGroup(crate_model_group);
     a.loadMotionSet(motion_set_zombie);
 }
 

@@ -22,6 +22,18 @@ WQ_CONTENT EventAssembler::Label unusedArea(EventAssembler& a) {
     return a.sectionList({ halt, halt });
 }
 
+// Game mode 5 enters a story stage's first area at section 7 (the stage select moves the run to
+// the chosen stage at the section it stands in, 7 in that mode): `sections`, the area's own
+// (two or three), then empty entries up to section 7, `modeFive`. Leaving the area's last own
+// section meets an empty one and goes on to the next area, as before.
+WQ_CONTENT std::vector<EventAssembler::Label> storyModeFiveEntry(std::vector<EventAssembler::Label> sections,
+                                                                EventAssembler::Label modeFive) {
+    constexpr std::size_t kModeFiveSection = 7;
+    while (sections.size() < kModeFiveSection) sections.push_back(EventAssembler::noSection());
+    sections.push_back(modeFive);
+    return sections;
+}
+
 // A stage file without play: its area list ends at once.
 WQ_CONTENT StageFile emptyStageFile() {
     EventAssembler a;

@@ -24,8 +24,7 @@ WQ_CONTENT void stageOpening(EventAssembler& a, std::uint32_t stage) {
     spawn_record card{};
     card.type = kTitleCardType;
     const EventAssembler::Label record = a.spawnRecord(card);
-    const std::uint32_t row = stage == 6 ? 1 : stage;   // stage 6 shows stage 1's title
-    if (row < title_card_stage_count) a.loadPictureGroup(title_card_group_first + row);
+    if (stage < title_card_stage_count) a.loadPictureGroup(title_card_groups[stage]);
     if (stage == 5) a.loadModel(kTitleCardModel);
     a.runModelAndPictureLoads();
     a.spawnRecords({ record });

@@ -13,7 +13,9 @@
 //     street on a path after the second three (stage_01_path_entry.h), then a look at a
 //     rippling pond on the way to the lake (stage_01_pond.h);
 //   2 night: a still, lowered sky, a blue light, the scripted entries (stage_02_entries.h);
-//   3 fog: no sky, grey fog closing in from 80 units, two areas of two and four;
+//   3 fog: no sky, grey fog closing in from 80 units, two areas of two and four with the crossing
+//     and the flooded street between them, then the hoppers' ledge and the orb boss's heights
+//     under a still sky (stage_03_orb_boss.h);
 //   4 blood moon: the slow sky, a red light, the large zombies (stage_04_large.h), then five;
 //   5 last stand: the still sky, a sickly green light, a fight of three, the props yard
 //     (stage_05_props.h) whose hanging sign chooses the way on, then the street's four and the
@@ -22,8 +24,8 @@
 //   6 morning after: the lowered sky turning slowly, a pale rose light, two areas of four and
 //     three, the first opening on a barricade the zombies break through (stage_06_barricade.h),
 //     the second followed by a zombie cut-out to type in the empty street (stage_06_target.h). The last story stage, which a run reaches when the player answers No to the
-//     select's question: after its tally the run goes to the results. It shows stage 1's
-//     title card, and its camera stands on stage 1's path file (the files stage 6 queues are
+//     select's question: after its tally the run goes to the results. Its title card is its
+//     own, and its camera stands on stage 1's path file (the files stage 6 queues are
 //     stage 1's; its "own" file by number, 12, is the ending's).
 #pragma once
 #include "../content_linkage.h"
@@ -211,6 +213,10 @@ WQ_CONTENT EventAssembler::Label storyAreaSetUp(EventAssembler& a) {
 
 WQ_CONTENT StageFile stage02EntriesFile(const StoryLook& look, std::uint32_t pathId);   // stage_02_entries.h
 WQ_CONTENT StageFile stage04LargeFile(const StoryStage& stage, std::uint32_t pathId);    // stage_04_large.h
+// The VS Boss chapters' areas past the stories' own (stage_0N_vs_chapters.h).
+WQ_CONTENT void stage03VsChapters(EventAssembler& a, std::vector<EventAssembler::Label>& areaLists);
+WQ_CONTENT void stage04VsChapters(EventAssembler& a, std::vector<EventAssembler::Label>& areaLists);
+WQ_CONTENT void stage05VsChapters(EventAssembler& a, std::vector<EventAssembler::Label>& areaLists);
 
 WQ_CONTENT StageFile storyStageFile(std::uint32_t stage) {
     if (stage < 1 || stage > kLastStoryStage) return emptyStageFile();
@@ -243,6 +249,7 @@ WQ_CONTENT StageFile storyStageFile(std::uint32_t stage) {
         std::vector<EventAssembler::Label> sections = { setUp };
         if (stage == stage05::kStage && area == 1) yardLeadIn(a, sections);   // the street, after the yard
         sections.push_back(storyAreaFight(a, stage, area));
+        if (area == 0) sections = storyModeFiveEntry(sections, sections.back());
         sectionLists.push_back(a.sectionList(sections));
     }
     if (stage == stage05::kStage) {   // the alley, after the yard's sign was shot down
@@ -266,10 +273,12 @@ WQ_CONTENT StageFile storyStageFile(std::uint32_t stage) {
         stage06burst::burstAreas(a, sectionLists, firstPathOfFile(storyPathFile(stage)), storyAreaSetUp,
             [](EventAssembler& e) { storySetUp(e, storyStage(stage06burst::kStage).look); });
     if (stage == stage03orb::kStage)
-        stage03orb::stage03OrbBossAreas(a, sectionLists, firstPathOfFile(storyPathFile(stage)), storyAreaSetUp,
+        stage03orb::stage03OrbBossAreas(a, sectionLists, storyAreaSetUp,
             [](EventAssembler& e) { storySetUp(e, storyStage(3).look); });
     if (stage == kBossStage)
         stage01BossAreas(a, sectionLists, storyAreaSetUp, [&](EventAssembler& e) { storyLook(e, storyStage(stage).look); });
+    if (stage == 3) stage03VsChapters(a, sectionLists);
+    if (stage == 5) stage05VsChapters(a, sectionLists);
     const EventAssembler::Label areas = a.areaList(sectionLists);
     return { a.bytes(), a.addressOf(areas) };
 }
@@ -278,3 +287,6 @@ WQ_CONTENT StageFile storyStageFile(std::uint32_t stage) {
 
 #include "stage_02_entries.h"
 #include "stage_04_large.h"
+#include "stage_03_vs_chapters.h"
+#include "stage_04_vs_chapters.h"
+#include "stage_05_vs_chapters.h"
