@@ -8,7 +8,6 @@
 #include "framework_services.h"
 #include "game_state.h"
 #include "hud_layout.h"
-#include "hud_stage_intro.h"
 #include "stage_services.h"
 #include "panel_frame.h"
 #include "typing_score.h"
@@ -241,18 +240,9 @@ screen_rect banner_rect(const banner_row& row, f32 x, f32 y) {
     return r;
 }
 
-// How far up the banner stands: in VS Boss the fight's clock lies at the foot of the screen where
-// the banner would, so the banner rises just clear of it.
-f32 banner_lift(const banner_row& row, f32 y) {
-    screen_rect clock;
-    if (!vs_clock_rect(&clock)) return 0.0f;
-    const f32 overlap = banner_rect(row, 0, y).bottom - clock.top;
-    return overlap > 0 ? overlap + 2.0f : 0.0f;
-}
-
 void banner_draw(const hud_banner_task& b) {
     const banner_row& row = hud_banner_table[b.kind];
-    const f32 x = 0, y = f32(b.y) - banner_lift(row, f32(b.y));
+    const f32 x = 0, y = f32(b.y);
     // An item's banner shows over the street, in the middle of a fight: words step off it.
     if (row.picture || row.model) hud_overlay_set(banner_rect(row, x, y), hud_overlay_item_banner);
     if (row.model && g_focal_scale != 0) {
