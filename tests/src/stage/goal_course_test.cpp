@@ -13,6 +13,7 @@
 #include "player_records.h"
 #include "spawn_commands.h"
 #include "stage_services.h"
+#include "street_line.h"
 #include "typing_records.h"
 
 using namespace stage_test;
@@ -278,42 +279,42 @@ TEST_F(Goal, AnExtraLifeInCourseFourGivesThreeSecondsAndIsTakenBack) {
     EXPECT_EQ(g_goal.timer, 1000 + 81 - 180);
 }
 
-TEST_F(Goal, CourseFourHoldsItsWordCarriersInTheCorridor) {
+TEST_F(Goal, CourseFourHoldsItsWordCarriersAtTheLineJustInsideTheirReach) {
     course(9);
     struct Case {
-        f32 x;
+        f32 z;
         u32 flags;
         u32 word_class;
-        f32 x_after;
         f32 z_after;
     };
     const Case cases[] = {
-        { -1090.0f, actor_alive, 0, -1084.0f, -2975.1f },
-        { -1070.0f, actor_alive, 0, -1075.7f, -2975.1f },
-        { -1080.0f, actor_alive, 0, -1080.0f, -10.0f },                      // inside: left alone
-        { -1090.0f, actor_alive | actor_attacking, 0, -1090.0f, -10.0f },    // bit 28
-        { -1090.0f, actor_alive, word_class_word_off, -1090.0f, -10.0f },
-        { -1090.0f, 0, 0, -1090.0f, -10.0f },                                 // not alive
+        { -10.0f, actor_alive, 0, street_line_in_reach },             // past the line: set back on it
+        { -30.0f, actor_alive, 0, -30.0f },                           // still coming: left alone
+        { -10.0f, actor_alive | actor_attacking, 0, -10.0f },         // striking
+        { -10.0f, actor_alive, word_class_word_off, -10.0f },
+        { -10.0f, 0, 0, -10.0f },                                     // not alive
     };
     std::vector<actor*> actors;
     for (u32 i = 0; i < std::size(cases); ++i) {
         actor* t = make_actor(0, 1);
-        t->pos[0] = cases[i].x;
-        t->pos[2] = -10.0f;
+        t->pos[0] = 12.0f;
+        t->pos[2] = cases[i].z;
         t->flags = cases[i].flags;
         t->word_class = cases[i].word_class;
+        t->task.owner = actor_tag_word_target;   // a word's carrier
         g_target_table[i + 1] = t;
         actors.push_back(t);
     }
     actor* entry0 = make_actor(0, 1);
-    entry0->pos[0] = -1090.0f;
+    entry0->pos[2] = -10.0f;
+    entry0->task.owner = actor_tag_word_target;
     g_target_table[0] = entry0;   // entry 0 is not looked at
     frame();
     for (u32 i = 0; i < std::size(cases); ++i) {
-        EXPECT_FLOAT_EQ(actors[i]->pos[0], cases[i].x_after) << i;
         EXPECT_FLOAT_EQ(actors[i]->pos[2], cases[i].z_after) << i;
+        EXPECT_FLOAT_EQ(actors[i]->pos[0], 12.0f) << i << ": a carrier keeps its place across the street";
     }
-    EXPECT_FLOAT_EQ(entry0->pos[0], -1090.0f);
+    EXPECT_FLOAT_EQ(entry0->pos[2], -10.0f);
     EXPECT_EQ(g_typing_level, 13);
     for (actor*& t : g_target_table) t = nullptr;
 }

@@ -136,19 +136,25 @@ TEST_F(StoryStages, StageFivesYardLeadsDownTheStreetOrIntoTheAlley) {
     EXPECT_EQ(area_transition_next(stage, alley, 1, 0), wqcontent::stage05b::kArea);
     EXPECT_GT(area_transition_next(stage, wqcontent::stage05b::kArea, 0, 0), wqcontent::stage05sets::kArea);
 
-    const std::vector<Command> cs = commands_of(event_script_address(stage, yard, 1));
-    const size_t props = find(cs, 9);
-    ASSERT_LT(props, cs.size()) << "the yard places its props";
+    // The props come a batch a section; the sign with the last, after which the yard waits.
     bool sign = false;
-    for (size_t i = 1; i + 1 < cs[props].size(); ++i) {
-        const u32* w = event_words_at(cs[props][i], u32(sizeof(spawn_kind_record) / 4));
-        ASSERT_NE(w, nullptr);
-        const spawn_kind_record& k = *reinterpret_cast<const spawn_kind_record*>(w);
-        EXPECT_EQ(k.head.type, 0x41u);
-        sign |= k.class_value == 19;
+    for (u32 batch = 0; batch < wqcontent::stage05::kYardBatches; ++batch) {
+        const std::vector<Command> cs = commands_of(event_script_address(stage, yard, 1 + batch));
+        const size_t props = find(cs, 9);
+        ASSERT_LT(props, cs.size()) << "batch " << batch << " places its props";
+        for (size_t i = 1; i + 1 < cs[props].size(); ++i) {
+            const u32* w = event_words_at(cs[props][i], u32(sizeof(spawn_kind_record) / 4));
+            ASSERT_NE(w, nullptr);
+            const spawn_kind_record& k = *reinterpret_cast<const spawn_kind_record*>(w);
+            EXPECT_EQ(k.head.type, 0x41u);
+            const bool is_sign = k.class_value == 19;
+            EXPECT_TRUE(!is_sign || batch + 1 == wqcontent::stage05::kYardBatches) << "the sign comes with the last batch";
+            sign |= is_sign;
+        }
+        if (batch + 1 == wqcontent::stage05::kYardBatches)
+            EXPECT_LT(find(cs, 67, props), cs.size()) << "the yard waits for the sign's count";
     }
     EXPECT_TRUE(sign) << "the route sign";
-    EXPECT_LT(find(cs, 67, props), cs.size()) << "the yard waits for the sign's count";
 
     const std::vector<Command> alley_cs = commands_of(event_script_address(stage, alley, 1 + wqcontent::stage05::kYardLeadInSections));
     const size_t spawn = find(alley_cs, 11);
