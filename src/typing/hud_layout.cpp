@@ -64,3 +64,7 @@ bool hud_overlay_get(u8 slot, screen_rect* out) {
     if (out) *out = overlays[slot].rect;
     return true;
 }
+
+void hud_overlays_clear() {
+    for (overlay& o : overlays) o = {};
+}

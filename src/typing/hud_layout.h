@@ -46,3 +46,6 @@ void hud_rects_collect(hud_rect_list* out);
 void hud_overlay_set(const screen_rect& rect, u8 slot = hud_overlay_game);
 // Where the slot's item lies while it counts; false when it does not.
 bool hud_overlay_get(u8 slot, screen_rect* out);
+// Forgets every screen item: a new stage's play starts with none (the frame count may have
+// started again since the last was set).
+void hud_overlays_clear();

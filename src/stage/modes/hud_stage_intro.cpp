@@ -85,6 +85,7 @@ void hud_stage_intro_run(task_header* task) {
     // The intro tables know the story stages only; another stage has no intro to wait for.
     const bool has_intro = g_stage < intro_stages;
     if (a->step == step_load) {
+        clock_up_until = 0;   // an earlier fight's clock is gone
         if (has_intro) {
             res_request_picture_group(vs_intro_picture_group_first + g_stage);
             // The clock's digits and marks are kept once, in stage 0's intro group: another

@@ -9,6 +9,7 @@
 #include "event_script.h"
 #include "event_tables.h"
 #include "game_state.h"
+#include "hud_layout.h"
 #include "items.h"
 #include "keyboard_input.h"
 #include "light_faders.h"
@@ -77,6 +78,7 @@ void stage_reset_play_state() {
     g_stage_phase = phase_bars_in;
     g_stage_phase_prev = phase_bars_in;
     target_slots_clear();
+    hud_overlays_clear();
     load_stage_resources();
     res_load_stage_collision();
     event_area_history_reset();

@@ -282,7 +282,7 @@ TEST_F(EnemyAPack, TheCollapseSinksTheRoarGapesAndTheLeapTucks) {
     frames(1);
     const f32 shut = gape();
     start(31);
-    frames(50);
+    frames(motion_frame_count(31) / 2);
     EXPECT_GT(gape(), shut + 2.0f) << "the jaw hangs open";
     start(53);
     frames(1);

@@ -447,7 +447,7 @@ TEST_F(SceneControl, ObjectTypesTakeTheirConstructorsAndOthersDoNothing) {
     EXPECT_EQ(g_object_type_handlers[0x74], minigame1_create);
     EXPECT_EQ(g_object_type_handlers[0x79], minigame11_create);
     EXPECT_EQ(g_object_type_handlers[0x75], minigame_game_object_create);
-    for (u32 id : { 0x00u, 0x0Fu, 0x1Cu, 0x54u, 0x56u, 0x7Du + 0u }) {
+    for (u32 id : { 0x00u, 0x0Fu, 0x1Cu, 0x54u, 0x56u, 0x67u, 0x7Du + 0u }) {
         if (id == 0x7D) {
             EXPECT_NE(object_type_handler(id), game_nop);
         } else {
@@ -457,7 +457,7 @@ TEST_F(SceneControl, ObjectTypesTakeTheirConstructorsAndOthersDoNothing) {
     u32 with_constructor = 0;
     for (task_update_fn h : g_object_type_handlers)
         if (h != game_nop) ++with_constructor;
-    EXPECT_EQ(with_constructor, 73u);
+    EXPECT_EQ(with_constructor, 72u);
 
     // Ids from event data are checked before the table is read.
     g_traces.clear();

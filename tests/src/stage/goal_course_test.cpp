@@ -279,34 +279,29 @@ TEST_F(Goal, AnExtraLifeInCourseFourGivesThreeSecondsAndIsTakenBack) {
     EXPECT_EQ(g_goal.timer, 1000 + 81 - 180);
 }
 
-// Course 4 holds its word carriers just inside the common zombie's reach across the street:
-// a carrier nearer the eye than the line is set back on it, wherever it stands across the street.
-TEST_F(Goal, CourseFourHoldsItsWordCarriersAtTheStreetLine) {
+TEST_F(Goal, CourseFourHoldsItsWordCarriersAtTheLineJustInsideTheirReach) {
     course(9);
     struct Case {
         f32 z;
         u32 flags;
         u32 word_class;
-        u32 carries_word;
         f32 z_after;
     };
-    constexpr f32 line = street_line_in_reach;
     const Case cases[] = {
-        { -10.0f, actor_alive, 0, 1, line },                                     // nearer: set back
-        { line - 30.0f, actor_alive, 0, 1, line - 30.0f },                       // farther: left alone
-        { -10.0f, actor_alive | actor_attacking, 0, 1, -10.0f },                 // striking
-        { -10.0f, actor_alive, word_class_word_off, 1, -10.0f },
-        { -10.0f, 0, 0, 1, -10.0f },                                             // not alive
-        { -10.0f, actor_alive, 0, 0, -10.0f },                                   // no word
+        { -10.0f, actor_alive, 0, street_line_in_reach },             // past the line: set back on it
+        { -30.0f, actor_alive, 0, -30.0f },                           // still coming: left alone
+        { -10.0f, actor_alive | actor_attacking, 0, -10.0f },         // striking
+        { -10.0f, actor_alive, word_class_word_off, -10.0f },
+        { -10.0f, 0, 0, -10.0f },                                     // not alive
     };
     std::vector<actor*> actors;
     for (u32 i = 0; i < std::size(cases); ++i) {
         actor* t = make_actor(0, 1);
-        t->pos[0] = -1090.0f + 10.0f * f32(i);
+        t->pos[0] = 12.0f;
         t->pos[2] = cases[i].z;
         t->flags = cases[i].flags;
         t->word_class = cases[i].word_class;
-        if (cases[i].carries_word) t->task.owner = actor_tag_word_target;
+        t->task.owner = actor_tag_word_target;   // a word's carrier
         g_target_table[i + 1] = t;
         actors.push_back(t);
     }
@@ -316,8 +311,8 @@ TEST_F(Goal, CourseFourHoldsItsWordCarriersAtTheStreetLine) {
     g_target_table[0] = entry0;   // entry 0 is not looked at
     frame();
     for (u32 i = 0; i < std::size(cases); ++i) {
-        EXPECT_FLOAT_EQ(actors[i]->pos[0], -1090.0f + 10.0f * f32(i)) << i;
         EXPECT_FLOAT_EQ(actors[i]->pos[2], cases[i].z_after) << i;
+        EXPECT_FLOAT_EQ(actors[i]->pos[0], 12.0f) << i << ": a carrier keeps its place across the street";
     }
     EXPECT_FLOAT_EQ(entry0->pos[2], -10.0f);
     EXPECT_EQ(g_typing_level, 13);

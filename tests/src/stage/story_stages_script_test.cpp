@@ -145,22 +145,23 @@ TEST_F(StoryStages, StageFivesYardLeadsDownTheStreetOrIntoTheAlley) {
     for (u32 last : { wqcontent::stage05b::kArea, wqcontent::stage05ambush::kArea })
         EXPECT_EQ(event_script_address(stage, area_transition_next(stage, last, 0, 0), 1), 0u) << last;
 
-    // The props come in batches, a section each; the sign's batch is the one that waits for it.
+    // The props come a batch a section; the sign with the last, after which the yard waits.
     bool sign = false;
-    for (u32 section = 1; section <= wqcontent::stage05::kYardBatches; ++section) {
-        const std::vector<Command> cs = commands_of(event_script_address(stage, yard, section));
+    for (u32 batch = 0; batch < wqcontent::stage05::kYardBatches; ++batch) {
+        const std::vector<Command> cs = commands_of(event_script_address(stage, yard, 1 + batch));
         const size_t props = find(cs, 9);
-        ASSERT_LT(props, cs.size()) << "the yard places its props in section " << section;
-        bool here = false;
+        ASSERT_LT(props, cs.size()) << "batch " << batch << " places its props";
         for (size_t i = 1; i + 1 < cs[props].size(); ++i) {
             const u32* w = event_words_at(cs[props][i], u32(sizeof(spawn_kind_record) / 4));
             ASSERT_NE(w, nullptr);
             const spawn_kind_record& k = *reinterpret_cast<const spawn_kind_record*>(w);
             EXPECT_EQ(k.head.type, 0x41u);
-            here |= k.class_value == 19;
+            const bool is_sign = k.class_value == 19;
+            EXPECT_TRUE(!is_sign || batch + 1 == wqcontent::stage05::kYardBatches) << "the sign comes with the last batch";
+            sign |= is_sign;
         }
-        if (here) EXPECT_LT(find(cs, 67, props), cs.size()) << "the yard waits for the sign's count";
-        sign |= here;
+        if (batch + 1 == wqcontent::stage05::kYardBatches)
+            EXPECT_LT(find(cs, 67, props), cs.size()) << "the yard waits for the sign's count";
     }
     EXPECT_TRUE(sign) << "the route sign";
 
