@@ -241,6 +241,12 @@ add_test(NAME wine.rig.run_twice
   COMMAND ${WQ_SOURCE_ROOT}/tests/rig/run_twice_test.sh ${WQ_WINDOWS_BINARY_DIR}/run-twice-rig ${CMAKE_BINARY_DIR})
 set_tests_properties(wine.rig.run_twice PROPERTIES TIMEOUT 400)
 
+# The run command's game has no time limit unless one is asked for; a run its limit ends says
+# so. Stand-ins for Wine: no prefix, no display.
+add_test(NAME rig.run_limit
+  COMMAND ${WQ_SOURCE_ROOT}/tests/rig/run_limit_test.sh ${CMAKE_BINARY_DIR}/run-limit-test)
+set_tests_properties(rig.run_limit PROPERTIES TIMEOUT 120)
+
 # The test rig starts again after a stop whatever the last run left running; a rig of its own.
 add_test(NAME wine.rig.restart
   COMMAND ${WQ_SOURCE_ROOT}/tests/rig/rig_restart_test.sh ${WQ_WINDOWS_BINARY_DIR}/rig-restart-rig)

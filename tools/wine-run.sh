@@ -4,7 +4,9 @@
 # start step made; on its own it starts a private Xvfb when DISPLAY is unset and, when the
 # program ends, ends what it started: the Xvfb, and the prefix's wineserver unless another
 # run of this script still uses it (a second start of the game, which hands over to the
-# first and ends, must leave the first running). Every run is bounded in time.
+# first and ends, must leave the first running). Every run is bounded in time by
+# WQ_RUN_TIMEOUT seconds (280 when unset; 0 for none, as the run command's game has), and a
+# run its limit ends says so.
 #
 # WQ_TRACE=show prints the program's OutputDebugString text (the kernel's trace) on stderr,
 # WQ_TRACE=FILE writes it to FILE; Shift-JIS text comes out as UTF-8 (tools/wine-trace.pl).
@@ -59,6 +61,8 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 limit=${WQ_RUN_TIMEOUT:-280}
+bounded=()
+[ "$limit" != 0 ] && bounded=(timeout -k 10 "$limit")
 SECONDS=0
 if [ -n "${WQ_TRACE:-}" ]; then
   trace_to=$WQ_TRACE
@@ -68,14 +72,14 @@ if [ -n "${WQ_TRACE:-}" ]; then
   mkfifo "$trace_fifo"
   perl "$here/wine-trace.pl" "$trace_to" <"$trace_fifo" >&2 8>&- &
   trace_pid=$!
-  timeout -k 10 "$limit" wine "$@" 8>&- 2>"$trace_fifo" | tee "$output"
+  "${bounded[@]}" wine "$@" 8>&- 2>"$trace_fifo" | tee "$output"
   status=${PIPESTATUS[0]}
   rm -f "$trace_fifo"
 else
   # Wine's stderr goes through a file: the desktop process, started by the first program in
   # the prefix to make a window, keeps that program's stderr and lives until no Wine program
   # runs, and CTest would call the test done only then (90 s for a 2 s test in a busy run).
-  timeout -k 10 "$limit" wine "$@" 8>&- 2>"$errors" | tee "$output"
+  "${bounded[@]}" wine "$@" 8>&- 2>"$errors" | tee "$output"
   status=${PIPESTATUS[0]}
   cat "$errors" >&2
 fi
@@ -87,10 +91,15 @@ fi
 # machine). Both are seen under load. When that happens after a test program has reported every
 # test passed, its work is done and judged: say so loudly and keep the verdict. A failed test,
 # an error exit, a death before the summary and our own time-out's kill are never changed.
+ran_out=""
+if [ "$limit" != 0 ] && [ "$SECONDS" -ge "$limit" ] && { [ "$status" = 124 ] || [ "$status" = 137 ]; }; then
+  ran_out=1
+  echo "wine-run: $(basename "$1") ran into its time limit of $limit s (WQ_RUN_TIMEOUT) and was ended" >&2
+fi
 died_at_end=""
 case "$status" in
   139) died_at_end=SIGSEGV ;;
-  137) [ "$SECONDS" -lt "$limit" ] && died_at_end=SIGKILL ;;
+  137) [ -z "$ran_out" ] && died_at_end=SIGKILL ;;
 esac
 if [ -n "$died_at_end" ] && grep -qE '^\[  PASSED  \] [0-9]+ tests?\.' "$output" \
    && ! grep -qE '^\[  FAILED  \]' "$output"; then

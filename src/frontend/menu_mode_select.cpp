@@ -15,6 +15,7 @@
 #include "picture_groups.h"
 #include "resource_queue.h"
 #include "splash_scene.h"
+#include "stage_play.h"
 #include "sound_cues.h"
 #include "stage_services.h"
 #include "task_tree.h"
@@ -129,6 +130,9 @@ void menu_mode_select_setup() {
     g_scene_timer = 0;
     g_game_mode = 0;
     g_area_resume = 0;
+    // A run begins here: no stage of an earlier run resumes part-way through.
+    g_next_stage = 0;
+    g_next_area = 0;
     minigame_return_request = 0;
     wqTrace("scene 4: mode select\n");
 }

@@ -38,6 +38,9 @@ constexpr u32 options_panel = 0;
 constexpr f32 panel_depth = 100.0f;
 
 s32 setup_wait = -1;    // -1: not waiting
+// The row that left for the rankings or the password entry: their way back by the scene route
+// puts the cursor there again, not on the first row.
+s8 return_row = 0;
 u32 traced_page_id = ~0u;   // the page last named in the trace
 u8* backup = nullptr;   // the user data as it was when the screen opened; null when the heap had no room
 
@@ -119,7 +122,8 @@ void options_setup() {
     if (backup) wqCopyMemory(backup, g_user_data, user_data_size);
     else wqTrace("options: no room for the copy of the user data: it is saved whenever the screen ends\n");
     g_options_root = task_start_tree(options_root_setup);
-    g_options_work[options_cursor] = 0;
+    g_options_work[options_cursor] = return_row;
+    return_row = 0;
     matrix_identity();
     g_options_page_fn = options_page_main;
     g_options_page = options_menu_main;
@@ -151,6 +155,7 @@ void options_exit() {
 }
 
 void options_leave_to(u32 scene) {
+    return_row = g_options_work[options_cursor];
     leave_scene();
     scene_goto(s32(scene));
 }

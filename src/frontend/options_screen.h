@@ -90,7 +90,8 @@ void options_cursor_update(task_header* task);
 void options_menu_update(task_header* task);
 u32 options_arrow_pressed(u32 mask);   // 1 when an arrow bit of the mask was pressed this frame
 // Leaves the scene for another one (the rankings, the password entry): the user data saved
-// when it changed, the backup given back, then the scene change.
+// when it changed, the backup given back, then the scene change. The screen opens again on
+// the cursor's row, where the scene route brings the player back.
 void options_leave_to(u32 scene);
 u32 options_user_data_changed();       // 1 when the user data differs from the copy taken at the start
 

@@ -5,6 +5,8 @@
 #pragma once
 #include "content_linkage.h"
 
+#include <algorithm>
+
 #include "name_entry_picture_art.h"
 #include "options_picture_art.h"
 #include "password_pictures.h"
@@ -47,6 +49,45 @@ inline constexpr PasswordLine kPasswordLines[] = {
     { picture_password_line_story,
       "\x83\x58\x83\x67\x81\x5b\x83\x8a\x81\x5b\x82\xcc\x81\x40\x83\x58\x83\x65\x81\x5b\x83\x57\x82\xaa\x81\x40"
       "\x82\xd3\x82\xa6\x82\xe9\x82\xe6" },
+    // The entry's notice of a right code.
+    // パスワードを　うけつけたよ！
+    { picture_password_notice_heading,
+      "\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68\x82\xf0\x81\x40\x82\xa4\x82\xaf\x82\xc2\x82\xaf\x82\xbd\x82\xe6"
+      "\x81\x49" },
+    // アタックに　あたらしい　モードが　ふえたよ
+    { picture_password_notice_attack,
+      "\x83\x41\x83\x5e\x83\x62\x83\x4e\x82\xc9\x81\x40\x82\xa0\x82\xbd\x82\xe7\x82\xb5\x82\xa2\x81\x40\x83\x82"
+      "\x81\x5b\x83\x68\x82\xaa\x81\x40\x82\xd3\x82\xa6\x82\xbd\x82\xe6" },
+    // アタックと　ＶＳキャラが　ひらいたよ
+    { picture_password_notice_attack_versus,
+      "\x83\x41\x83\x5e\x83\x62\x83\x4e\x82\xc6\x81\x40\x82\x75\x82\x72\x83\x4c\x83\x83\x83\x89\x82\xaa\x81\x40"
+      "\x82\xd0\x82\xe7\x82\xa2\x82\xbd\x82\xe6" },
+    // ＶＳボスが　ぜんぶ　えらべるよ
+    { picture_password_notice_vs_boss,
+      "\x82\x75\x82\x72\x83\x7b\x83\x58\x82\xaa\x81\x40\x82\xba\x82\xf1\x82\xd4\x81\x40\x82\xa6\x82\xe7\x82\xd7"
+      "\x82\xe9\x82\xe6" },
+    // ミニゲームが　ぜんぶ　あそべるよ
+    { picture_password_notice_minigames,
+      "\x83\x7e\x83\x6a\x83\x51\x81\x5b\x83\x80\x82\xaa\x81\x40\x82\xba\x82\xf1\x82\xd4\x81\x40\x82\xa0\x82\xbb"
+      "\x82\xd7\x82\xe9\x82\xe6" },
+    // ストーリーの　ステージが　ふえたよ
+    { picture_password_notice_story,
+      "\x83\x58\x83\x67\x81\x5b\x83\x8a\x81\x5b\x82\xcc\x81\x40\x83\x58\x83\x65\x81\x5b\x83\x57\x82\xaa\x81\x40"
+      "\x82\xd3\x82\xa6\x82\xbd\x82\xe6" },
+    // アーケードの　ステージが　ふえたよ
+    { picture_password_notice_arcade,
+      "\x83\x41\x81\x5b\x83\x50\x81\x5b\x83\x68\x82\xcc\x81\x40\x83\x58\x83\x65\x81\x5b\x83\x57\x82\xaa\x81\x40"
+      "\x82\xd3\x82\xa6\x82\xbd\x82\xe6" },
+    // エキスパートドリルが　ひらいたよ
+    { picture_password_notice_expert,
+      "\x83\x47\x83\x4c\x83\x58\x83\x70\x81\x5b\x83\x67\x83\x68\x83\x8a\x83\x8b\x82\xaa\x81\x40\x82\xd0\x82\xe7"
+      "\x82\xa2\x82\xbd\x82\xe6" },
+    // おまけが　ひらいたよ
+    { picture_password_notice_extras, "\x82\xa8\x82\xdc\x82\xaf\x82\xaa\x81\x40\x82\xd0\x82\xe7\x82\xa2\x82\xbd\x82\xe6" },
+    // ことばの　てんが　かわったよ
+    { picture_password_notice_words,
+      "\x82\xb1\x82\xc6\x82\xce\x82\xcc\x81\x40\x82\xc4\x82\xf1\x82\xaa\x81\x40\x82\xa9\x82\xed\x82\xc1\x82\xbd"
+      "\x82\xe6" },
 };
 
 // Every line fits its 512-pixel picture in the font's glyphs.
@@ -73,10 +114,17 @@ WQ_CONTENT void drawPasswordLetter(PictureCanvas& c, char letter, int x, int y, 
     else c.text(x + (w - 20) / 2, y + (h - 28) / 2, std::string(1, letter), 4, kPasswordGold);
 }
 
+// The board's key hint: Enter and "next", the key every board waits for.
+WQ_CONTENT PictureCanvas passwordBoardHint(PictureFont font) {
+    PictureCanvas hint(256, password_hint_height);
+    drawNameEntryKeyHint(hint, "ENTER", "\x82\xc2\x82\xac\x82\xd6", "NEXT", font);   // つぎへ
+    return hint;
+}
+
 // The whole board, 640 x 512 (the five strips side by side; the screen's y 240 is its row
 // 256): a framed panel from the heading down to the foot line, with a dark well round the
-// code's seven letters.
-WQ_CONTENT PictureCanvas passwordBoard() {
+// code's seven letters and the key hint under it.
+WQ_CONTENT PictureCanvas passwordBoard(PictureFont font) {
     PictureCanvas c(5 * password_strip_width, password_strip_height);
     const int dy = password_strip_height / 2 - int(password_board_y);   // screen y to board row
     c.panel(24, 48 + dy, 616, 456 + dy, 4);
@@ -86,6 +134,13 @@ WQ_CONTENT PictureCanvas passwordBoard() {
               y1 = int(password_board_y) + half + 12 + dy;
     c.fill(x0, y0, x1, y1, kPasswordWell);
     c.border(x0, y0, x1, y1, 2, kPasswordGold);
+    // The hint's inked width decides where it starts, so that it stands centred.
+    const PictureCanvas hint = passwordBoardHint(font);
+    int inked = 0;
+    for (int y = 0; y < hint.height(); ++y)
+        for (int x = 0; x < hint.width(); ++x)
+            if (hint.at(x, y)) inked = std::max(inked, x + 1);
+    passwordStamp(c, hint, 320 - inked / 2, int(password_hint_y) - password_hint_height / 2 + dy);
     return c;
 }
 
@@ -129,7 +184,7 @@ WQ_CONTENT bool drawPasswordPicture(PictureCanvas& c, const picture_def& p, Pict
             return true;
         }
     if (id >= picture_password_frame0 && id < picture_password_frame0 + 5) {
-        passwordStamp(c, passwordBoard(), -(id - picture_password_frame0) * password_strip_width, 0);
+        passwordStamp(c, passwordBoard(font), -(id - picture_password_frame0) * password_strip_width, 0);
         return true;
     }
     if (id >= picture_password_back0 && id < picture_password_back0 + 5) {

@@ -84,7 +84,8 @@ constexpr s32 flash_shake_frame = 7;   // the eighth frame of the flash
 // The boss's introduction, as the cut-scene controller reads it.
 constexpr cutscene_block intro_block = {
     50, 244, 300, 6651, 0.18f, -0.07f, -1.0f, 0.06f, 0.01f, -1.0f,
-    { { orb_boss_picture_name_left, 310.0f, 80.0f, 1.0f }, { orb_boss_picture_name_right, 526.0f, 84.0f, 1.0f } },
+    { { orb_boss_picture_name_left, orb_boss_name_left_x, orb_boss_name_left_y, 1.0f },
+      { orb_boss_picture_name_right, orb_boss_name_right_x, orb_boss_name_right_y, 1.0f } },
 };
 
 struct shell_row {

@@ -339,9 +339,10 @@ void state_after_clear() {
     case 6: case 7: case 12: versus_back_to_screen(g_stage); break;
     default:
         // Story play: the cleared stage's successor is kept for stage 0's script, which runs
-        // between stages.
+        // between stages. It starts at its first area: the area the cleared stage ended at
+        // names a place in that stage's list, not in the next one's.
         g_next_stage = g_stage + 1;
-        g_next_area = g_area;
+        g_next_area = 0;
         g_stage = 0;
         g_area = 0;
         res_load_stage_events();

@@ -44,7 +44,7 @@ extern u32 g_play_timer_on;
 extern u32 g_play_time;                  // frames of the run while the clock is on
 extern u8 g_player_countdown[2];         // per-player frame counters, counted down each stage frame
 extern u32 g_next_stage;                 // story play: the stage that follows the cleared one
-extern u16 g_next_area;
+extern u16 g_next_area;                  // the area that stage starts at when chosen; 0 (its first) after a clear
 extern u32 g_run_stage_count;           // 1-based: the stage at which the last versus run ended
 extern s16 g_player_count_seen;          // the counts the level step last saw: a change is a join or a leave
 extern s16 g_typist_count_seen;

@@ -41,6 +41,8 @@ task_fail_hook g_fail_hook = nullptr;
 bool g_fail_told = false;
 task_heap_drop_hook g_drop_hooks[task_heap_drop_hooks_max] = {};
 u32 g_drop_hook_count = 0;
+task_free_watch g_free_watches[task_free_watches_max] = {};
+u32 g_free_watch_count = 0;
 
 task_block* block_of(void* contents) { return static_cast<task_block*>(contents) - 1; }
 
@@ -60,6 +62,7 @@ void task_drop(task_header* task) {
         wqTrace("task: block of task %p is no longer in the task heap\n", static_cast<void*>(task));
         return;
     }
+    for (u32 i = 0; i < g_free_watch_count; ++i) g_free_watches[i](task);
     heap_unlink(block);
 }
 
@@ -306,6 +309,18 @@ void task_free_all() {
 }
 
 void task_release_all() { task_free_all(); }
+
+u32 task_add_free_watch(task_free_watch watch) {
+    if (!watch) return 0;
+    for (u32 i = 0; i < g_free_watch_count; ++i)
+        if (g_free_watches[i] == watch) return 1;
+    if (g_free_watch_count == task_free_watches_max) {
+        wqTrace("task: no room for another free watch\n");
+        return 0;
+    }
+    g_free_watches[g_free_watch_count++] = watch;
+    return 1;
+}
 
 u32 task_add_heap_drop_hook(task_heap_drop_hook hook) {
     if (!hook) return 0;

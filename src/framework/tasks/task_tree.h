@@ -98,6 +98,15 @@ using task_heap_drop_hook = void (*)();
 constexpr u32 task_heap_drop_hooks_max = 8;
 u32 task_add_heap_drop_hook(task_heap_drop_hook hook);
 
+// Called for each task that task_free_ended frees (an ended task and everything under it),
+// just before its block goes back: a module that keeps pointers to tasks outside the tree
+// forgets that one. A watch may not make, end or free tasks. Adding a watch twice keeps one; 0
+// when the list of task_free_watches_max is full (traced). task_free_all tells the heap-drop
+// hooks instead.
+using task_free_watch = void (*)(task_header* task);
+constexpr u32 task_free_watches_max = 4;
+u32 task_add_free_watch(task_free_watch watch);
+
 // Told once per process, on the first task that could not be made, so the shell can tell the
 // player; every failure is also traced. Returns the previous hook.
 using task_fail_hook = void (*)(const char* message);

@@ -69,8 +69,11 @@ void password_award(s32 index) {
 
 u32 password_is_awarded(s32 index) { return g_password_awarded == index ? 1 : 0; }
 
+// Loaded before the board's first frame, as the name entry's pictures are: a board drawn while
+// its group still loads would draw pictures that have no texture yet.
 void password_sprites_load() {
     res_request_picture_group(picture_password_board_group_number);
+    res_wait_all();
     g_password_fade = 0;
 }
 

@@ -17,7 +17,7 @@ extern s32 g_password_fade;      // the board's frame counter
 // (password_content_unlocked); any other awarded code is replaced.
 void password_award(s32 index);
 u32 password_is_awarded(s32 index);   // 1 when the awarded code is this one
-void password_sprites_load();         // queues the board's pictures; the board starts from its first frame
+void password_sprites_load();         // loads the board's pictures (waits for them); the board starts from its first frame
 void password_sprites_release();      // forgets the awarded code and queues the pictures' unload
 // One frame of the board showing the awarded code; 1 once it has faded out (and at once when
 // no code is awarded, so that a caller never waits on a board it cannot see), else 0. The

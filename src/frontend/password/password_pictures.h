@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "ending_pictures.h"
+#include "password_codes.h"
 #include "picture_defs.h"
 #include "wq_types.h"
 
@@ -31,7 +32,38 @@ enum : u16 {
     picture_password_back0 = 2774,      // 2774..2778: the backdrop, five strips of 128 pixels
     picture_password_heading = 2779,
     picture_password_field = 2782,
+    // The entry's notice of a right code: a heading, and a line for what the code opened.
+    picture_password_notice_heading = 3840,
+    picture_password_notice_attack = 3841,          // the fourth Attack entry
+    picture_password_notice_attack_versus = 3842,   // that, and every versus character
+    picture_password_notice_vs_boss = 3843,         // every VS Boss chapter
+    picture_password_notice_minigames = 3844,
+    picture_password_notice_story = 3845,           // story stages
+    picture_password_notice_arcade = 3846,          // arcade stages
+    picture_password_notice_expert = 3847,          // Expert Drill
+    picture_password_notice_extras = 3848,          // the extras' bonus pages
+    picture_password_notice_words = 3849,           // the words' value for this run
 };
+
+// What each code opened, as the entry's notice says it (the codes' unlocks: password_unlocks.cpp).
+inline constexpr u16 password_notice_pictures[] = {
+    picture_password_notice_attack, picture_password_notice_attack, picture_password_notice_attack,   // 0..2
+    picture_password_notice_attack, picture_password_notice_attack, picture_password_notice_attack,   // 3..5
+    picture_password_notice_attack_versus,                                                          // 6
+    picture_password_notice_vs_boss,                                                                // 7
+    picture_password_notice_minigames,                                                              // 8
+    picture_password_notice_story,                                                                  // 9
+    picture_password_notice_extras, picture_password_notice_extras, picture_password_notice_extras,   // 10..12
+    picture_password_notice_extras, picture_password_notice_extras, picture_password_notice_extras,   // 13..15
+    picture_password_notice_extras, picture_password_notice_extras, picture_password_notice_extras,   // 16..18
+    picture_password_notice_words,                                                                  // 19
+    picture_password_notice_expert,                                                                 // 20
+    picture_password_notice_minigames,                                                              // 21
+    picture_password_notice_attack,                                                                 // 22
+    picture_password_notice_arcade,                                                                 // 23
+    picture_password_notice_story,                                                                  // 24
+};
+static_assert(std::size(password_notice_pictures) == password_code_count);
 
 // The letters A..Z of the board.
 inline constexpr u16 password_letter_pictures[26] = {
@@ -47,6 +79,10 @@ inline constexpr f32 password_title_x = 320.0f, password_title_y = 95.0f;
 inline constexpr f32 password_caption_x = 320.0f, password_caption_y = 137.0f;
 inline constexpr f32 password_letter_first_x = 208.0f, password_letter_step = 32.0f;
 inline constexpr f32 password_line_x = 320.0f, password_line_y = 425.0f;
+// The board's frame says which key takes it away: a key hint centred on this row, between the
+// code's well and the foot line, drawn into the strips so that it comes and goes with them.
+inline constexpr f32 password_hint_y = 344.0f;
+inline constexpr s16 password_hint_height = 32;
 inline constexpr s16 password_strip_width = 128, password_strip_height = 512;
 inline constexpr s16 password_letter_side = 32;
 
@@ -55,6 +91,8 @@ inline constexpr s16 password_letter_side = 32;
 inline constexpr f32 password_back_y = -16.0f;
 inline constexpr f32 password_heading_x = 62.0f, password_heading_y = 63.0f;
 inline constexpr f32 password_field_x = 214.0f, password_field_y = 192.0f;
+// The notice of a right code, centred under the field: its heading, then what the code opened.
+inline constexpr f32 password_notice_x = 320.0f, password_notice_heading_y = 344.0f, password_notice_line_y = 380.0f;
 inline constexpr s16 password_field_width = 256, password_field_height = 128;
 
 // The entry's glyph models: character i's top-left corner in view space at (i x step + left,
@@ -100,6 +138,16 @@ inline constexpr picture_def password_entry_pictures[] = {
     { 2774, 128, 512, 0 }, { 2775, 128, 512, 0 }, { 2776, 128, 512, 0 }, { 2777, 128, 512, 0 }, { 2778, 128, 512, 0 },
     { picture_password_heading, 512, 64, 0 },
     { picture_password_field, password_field_width, password_field_height, 0 },
+    { picture_password_notice_heading, 512, 32, 0 },
+    { picture_password_notice_attack, 512, 32, 0 },
+    { picture_password_notice_attack_versus, 512, 32, 0 },
+    { picture_password_notice_vs_boss, 512, 32, 0 },
+    { picture_password_notice_minigames, 512, 32, 0 },
+    { picture_password_notice_story, 512, 32, 0 },
+    { picture_password_notice_arcade, 512, 32, 0 },
+    { picture_password_notice_expert, 512, 32, 0 },
+    { picture_password_notice_extras, 512, 32, 0 },
+    { picture_password_notice_words, 512, 32, 0 },
 };
 inline constexpr picture_group_def picture_password_entry_group = { picture_password_entry_group_number, "picpwent.bin",
                                                                     password_entry_pictures,

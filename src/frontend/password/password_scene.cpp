@@ -1,6 +1,7 @@
 #include "password_scene.h"
 
 #include <cstdlib>
+#include <iterator>
 
 #include "camera_slots.h"
 #include "frame_present.h"
@@ -36,7 +37,7 @@ namespace {
 
 static_assert(sizeof g_password_glyph_dirty == password_entry_chars);
 
-constexpr u32 top_left = 5;
+constexpr u32 top_left = 5, centred = 10;
 constexpr f32 back_depth = 100.0f, heading_depth = 10.0f, field_depth = 5.0f;
 // The shared panel drawer puts its window at depth 0, nearest of all, where it would hide the
 // heading and the field: the window is drawn between the backdrop and them instead.
@@ -51,7 +52,15 @@ constexpr u8 input_kind_romaji = 0, charset_alphanumeric = 2;
 constexpr u8 text_changed = 0x80, char_inserted = 0x02;
 const char cursor_glyph[3] = { '\x81', '\x51', 0 };   // the full-width low line
 
-bool leaving = false;   // a match or Escape: the scene ends at this frame's end
+bool leaving = false;   // Escape, or a match's notice done: the scene ends at this frame's end
+
+// A right code says what it opened before the scene leaves: a notice under the field and the
+// line in green, for three seconds or until Enter or Escape after its first moments (the
+// press that entered the code, held a little long, must not cut it short). The line takes no
+// keys meanwhile.
+constexpr u32 notice_frames = 180, notice_firm_frames = 20;
+u32 notice_left = 0;
+s32 notice_code = -1;
 
 // A refused code shakes the line from side to side, in red, dying away over half a second;
 // the text stays for editing.
@@ -85,13 +94,19 @@ void draw_glyph_model(u32 slot, u32 cell, f32 alpha) {
 void take_key(u32 player) {
     kana_input_line& line = g_name_input_line;
     const u8 key = key_get_pressed(player);
+    if (notice_left > 0) {
+        const bool firm = notice_frames - notice_left >= notice_firm_frames;
+        if (firm && (key == key_code_enter || key == key_code_escape)) notice_left = 1;
+        return;
+    }
     if (key == key_code_enter) {
         const s32 index = password_check();
         if (index >= 0) {
             wqTrace("password entry: code %d accepted\n", index);
             password_apply_unlocks(index);
             sound_play_cue(password_cue_accepted);
-            leaving = true;
+            notice_code = index;
+            notice_left = notice_frames;
         } else {
             wqTrace("password entry: no code matches\n");
             sound_play_cue(password_cue_refused);
@@ -119,6 +134,12 @@ void draw_pictures() {
     sprite_draw_alpha(picture_password_field, password_field_x, password_field_y, field_depth, 1.0f, 1.0f, 1.0f,
                       top_left);
     sprite_draw_all_parts_at_depth(picture_menu_panel, menu_panel_layout(panel), 1.0f, panel_depth);
+    if (notice_left > 0 && notice_code >= 0 && u32(notice_code) < std::size(password_notice_pictures)) {
+        sprite_draw_alpha(picture_password_notice_heading, password_notice_x, password_notice_heading_y, field_depth,
+                          1.0f, 1.0f, 1.0f, centred);
+        sprite_draw_alpha(password_notice_pictures[notice_code], password_notice_x, password_notice_line_y,
+                          field_depth, 1.0f, 1.0f, 1.0f, centred);
+    }
 }
 
 // The line's characters, each once its glyph model is built; characters past the seventh are
@@ -177,6 +198,8 @@ void password_scene_setup() {
     g_scene_timer = 0;
     leaving = false;
     refusal_left = 0;
+    notice_left = 0;
+    notice_code = -1;
     for (u8& d : g_password_glyph_dirty) d = 0;
     // Built once more by the first frame that draws it.
     g_password_cursor_dirty = text_render_glyph_to_slot(password_cursor_slot, cursor_glyph) ? 1 : 0;
@@ -196,12 +219,12 @@ void password_scene_run() {
     render_override_depth_func(depth_test_off);
     render_set_model_layer(glyph_layer);
     if (refusal_left > 0) render_set_tint(1.0f, 0.25f, 0.25f);
+    else if (notice_left > 0) render_set_tint(0.35f, 1.0f, 0.35f);
     draw_glyphs();
-    draw_cursor();
-    if (refusal_left > 0) {
-        render_reset_tint();
-        --refusal_left;
-    }
+    if (notice_left == 0) draw_cursor();
+    if (refusal_left > 0 || notice_left > 0) render_reset_tint();
+    if (refusal_left > 0) --refusal_left;
+    if (notice_left > 0 && --notice_left == 0) leaving = true;
     render_set_model_layer(0);
     render_override_depth_func(depth_restore);
     render_set_sprite_layer(0);

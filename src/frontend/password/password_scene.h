@@ -1,6 +1,7 @@
 // Scene 16, the password entry: the player types a seven-character code, shown as glyph
 // models over the entry's pictures; Enter checks it against the codes and, on a match, opens
-// what the code opens; a match or Escape saves and goes back to the options by the scene route.
+// what the code opens and says so for a moment; then (or on Escape) it saves and goes back to
+// the options by the scene route.
 // password_scene_step (frontend_services.h) runs state 0, the set-up, then state 1.
 #pragma once
 

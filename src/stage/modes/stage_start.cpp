@@ -43,8 +43,9 @@ u8 count_play(u32 offset) {
     return n;
 }
 
-// The area the run resumes at in the stage that follows the cleared one, when the chosen stage
-// is that one and has such an area; an area the stage's file does not hold is not taken.
+// A stage started part-way through: the area g_next_area names, when the chosen stage is
+// g_next_stage and holds that area (an area the stage's file does not hold is not taken). A
+// clear and the mode select leave none, so a stage chosen from the ring starts at its first.
 void take_resume_area() {
     if (g_stage != g_next_stage || g_next_area == 0) return;
     if (!event_script_address(g_stage, g_next_area, g_script_section)) {

@@ -178,4 +178,34 @@ TEST(OrbBossPictures, TheNameHalvesAreStageThreesGroupAndDrawn) {
             if (*c != ' ') EXPECT_NE(wqcontent::blockGlyph(*c), nullptr) << word << ": '" << *c << "'";
 }
 
+// Set where the introduction places them, the two halves read as one name: the first's words
+// end before the second's begin, and the second's end inside the 640-wide screen.
+TEST(OrbBossPictures, TheNameHalvesNeitherOverlapNorRunOffTheScreen) {
+    struct inked_span {
+        int first = -1, last = -1;
+    };
+    auto span_on_screen = [](u16 id, f32 at) {
+        inked_span s;
+        for (u32 d = 0; d < picture_groups_defined_count; ++d)
+            for (u32 k = 0; k < picture_groups_defined[d].count; ++k) {
+                if (picture_groups_defined[d].pictures[k].id != id) continue;
+                const wqcontent::PictureCanvas c = wqcontent::drawPicture(picture_groups_defined[d].pictures[k]);
+                for (int x = 0; x < c.width(); ++x)
+                    for (int y = 0; y < c.height(); ++y)
+                        if (c.at(x, y) != 0) {
+                            if (s.first < 0) s.first = int(at) + x;
+                            s.last = int(at) + x;
+                            break;
+                        }
+            }
+        return s;
+    };
+    const inked_span left = span_on_screen(orb_boss_picture_name_left, orb_boss_name_left_x);
+    const inked_span right = span_on_screen(orb_boss_picture_name_right, orb_boss_name_right_x);
+    ASSERT_GE(left.first, 0);
+    ASSERT_GE(right.first, 0);
+    EXPECT_LT(left.last, right.first) << "the second half covers the end of the first";
+    EXPECT_LT(right.last, 640) << "the second half runs past the screen's edge";
+}
+
 }  // namespace

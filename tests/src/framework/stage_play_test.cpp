@@ -267,6 +267,8 @@ TEST_F(StagePlay, AClearedStageGoesOnByGameModeAndUnlocks) {
         std::memset(g_user_data + user_data_chapter_word, 0, 2);
         g_game_mode = c.mode;
         g_stage = c.stage;
+        g_area = 4;   // the area the stage ended in
+        g_next_area = 9;
         g_players[0].state = 5;
         g_scene_state = stage_state_cleared;
         step();
@@ -284,7 +286,10 @@ TEST_F(StagePlay, AClearedStageGoesOnByGameModeAndUnlocks) {
         }
         const bool versus = c.mode == 6 || c.mode == 7 || c.mode == 12;
         if (versus) EXPECT_EQ(g_run_stage_count, c.stage + 1u) << "the stage the run ended at, from 1";
-        else if (story && c.stage <= 6) EXPECT_EQ(g_next_stage, c.stage + 1u);
+        else if (story && c.stage <= 6) {
+            EXPECT_EQ(g_next_stage, c.stage + 1u);
+            EXPECT_EQ(g_next_area, 0u) << "the next stage starts at its first area";
+        }
     }
 }
 

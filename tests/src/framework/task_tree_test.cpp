@@ -691,6 +691,33 @@ TEST_F(TaskTree, EveryFreeAllRunsItsHeapDropHooksOnceTheHeapIsEmpty) {
     EXPECT_EQ(g_drop_calls, 1u);
 }
 
+// A module's pointers to tasks outside the tree, which the free watch forgets one by one.
+std::vector<task_header*> g_watched_freed;
+void note_freed(task_header* task) { g_watched_freed.push_back(task); }
+
+TEST_F(TaskTree, TheFreeWatchHearsOfEachEndedTaskAndItsSubtreeAsTheyAreFreed) {
+    EXPECT_EQ(task_add_free_watch(note_freed), 1u);
+    EXPECT_EQ(task_add_free_watch(note_freed), 1u);   // a second add keeps one
+    EXPECT_EQ(task_add_free_watch(nullptr), 0u);
+    g_watched_freed.clear();
+    task_header* parent = make("P");
+    task_header* child = make("C", parent);
+    task_header* other = make("O");
+    frame();
+    task_work<probe>(parent)->end_now = true;
+    frame();
+    EXPECT_TRUE(g_watched_freed.empty()) << "an ended task is still there until the frame is presented";
+    task_free_ended();
+    std::sort(g_watched_freed.begin(), g_watched_freed.end());
+    std::vector<task_header*> expected{ parent, child };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(g_watched_freed, expected) << "each once, the live one untouched";
+    EXPECT_EQ(other->alive, 1u);
+    g_watched_freed.clear();
+    task_free_all();   // the heap drop is the hooks' business, not the watch's
+    EXPECT_TRUE(g_watched_freed.empty());
+}
+
 // --- the heap ------------------------------------------------------------------------------------
 
 struct wide_work {

@@ -1,7 +1,8 @@
 // The password entry in the real game program, reached from the options: capitals typed with
 // Shift show as glyph models in the field's cells (white ink on its dark well), a whole code
-// and Enter open it and lead back to the options. With WQ_SHOT_DIR set, the entry with a few
-// letters typed is saved there as a BMP file.
+// and Enter open it, say what it opened under the field and lead back to the options. With
+// WQ_SHOT_DIR set, the entry with a few letters typed and the notice of the right code are
+// saved there as BMP files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -74,6 +75,19 @@ TEST_F(PasswordEntry, LettersShowInTheFieldAndACodeLeadsBackToTheOptions) {
     const std::string::size_type from = trace().size();
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(wait("password entry: code 13 accepted", 5000)) << trace();
+    // The notice says what the code opened: the line turns green and a heading and a line of
+    // white glyphs stand under the field (rows 330 to 396), for three seconds.
+    Shot notice;
+    int under = 0, green_cells = 0;
+    for (int attempt = 0; attempt < 10 && (under < 200 || green_cells < 60); ++attempt) {
+        Sleep(150);
+        if (!wincap::capture(window_, "kavxj-password", notice)) continue;
+        under = wincap::count(notice, 100, 330, 540, 396, white);
+        green_cells = wincap::count(notice, 246, 241, 420, 269, [](Rgb c) { return c.g > 180 && c.r < 140 && c.b < 140; });
+    }
+    EXPECT_GE(under, 200) << "no notice under the field";
+    EXPECT_GE(green_cells, 60) << "the accepted code is not shown in green";
+    notice.save("password_entry_accepted");
     ASSERT_TRUE(wait_past("options: page 0", from)) << "not back in the options:\n" << trace();
 }
 

@@ -1,7 +1,8 @@
 // The mode select run headless over the generated pack: the drum's turns and letter jumps,
 // the strips' slots, confirm and back, the auto-move latch, the cursor's way back by the
 // last entry, the idle fall-back to the title, Doubles refused on one keyboard, Arcade into
-// stage play with one credit, and an entry whose mode is not built showing its panel only.
+// stage play with one credit and no resume point of an earlier run, and an entry whose mode
+// is not built showing its panel only.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -306,7 +307,11 @@ TEST(ModeSelect, DoublesIsRefusedOnOneKeyboard) {
 
 TEST(ModeSelect, ConfirmOnArcadeStartsStagePlayWithOneCredit) {
     Runner r;
+    g_next_stage = 6;   // as the last run's ending left it: stage 6 to start at area 4
+    g_next_area = 4;
     boot(r);
+    EXPECT_EQ(g_next_stage, 0u) << "a run begun at the mode select resumes no stage of an earlier one";
+    EXPECT_EQ(g_next_area, 0u);
     g_user_data[offsetof(user_data, setting_12)] = 3;   // the credit option: four credits
     ASSERT_EQ(cursor_code(), menu_code_arcade);
     r.press(r.frame(), game_runner::scan_enter);

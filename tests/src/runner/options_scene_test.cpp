@@ -248,6 +248,7 @@ TEST(OptionsScene, RankingsAndPasswordEntryComeBackToTheOptions) {
         EXPECT_TRUE(r.run_until([] { return g_scene == scene_options && g_scene_state == 1; }, 600))
             << "no way back to the options";
         EXPECT_EQ(g_options_page_fn, options_page_main);
+        EXPECT_EQ(cursor(), c.row) << "the cursor is back on the row that left";
         expect_pictures_made();
     }
 }

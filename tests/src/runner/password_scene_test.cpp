@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "frontend_services.h"
@@ -13,6 +14,8 @@
 #include "game_runner.h"
 #include "model_bank.h"
 #include "options_screen.h"
+#include "password_codes.h"
+#include "password_pictures.h"
 #include "password_scene.h"
 #include "render_states.h"
 #include "user_data.h"
@@ -22,7 +25,7 @@ namespace {
 
 using game_runner::Runner;
 
-constexpr u32 scan_down = 0xD0, scan_left_shift = 0x2A;
+constexpr u32 scan_down = 0xD0, scan_left_shift = 0x2A, scan_backspace = 0x0E;
 
 bool cue_played(const Runner& r, u32 cue) {
     for (const auto& call : r.last_calls())
@@ -67,21 +70,69 @@ void press_now(Runner& r, u32 scan) {
     r.run(1);
 }
 
-TEST(PasswordScene, ACodeTypedWithShiftOpensItsContentSavesAndGoesBackToTheOptions) {
+std::set<u32> pictures_of(const Runner& r) {
+    std::set<u32> out;
+    for (const auto& c : r.last_calls())
+        if (c.first == "sprite_draw_params" && !c.second.empty()) out.insert(u32(c.second[0]));
+    return out;
+}
+
+// A right code says what it opened: the notice's heading and the line for that code show
+// under the field while the line takes no keys; then the entry saves and goes back to the
+// options, with the cursor on the row that opened the entry.
+TEST(PasswordScene, ACodeTypedWithShiftOpensItsContentSaysWhatAndGoesBackToTheOptions) {
     Runner r;
     ASSERT_NO_FATAL_FAILURE(open_password_entry(r));
     ASSERT_EQ(progress_flags() & 0x200, 0u);
     type_shifted(r, "EXPERTS");
     EXPECT_EQ(std::string(g_name_input_line.text), "\x12XP\x12RTS") << "Shift+E is stored as byte 18";
     for (u32 i = 0; i < 7; ++i) EXPECT_EQ(model_slot_loaded(password_glyph_first_slot + i), 1u) << "glyph " << i;
+    EXPECT_EQ(pictures_of(r).count(picture_password_notice_heading), 0u) << "no notice before a code is right";
 
     press_now(r, game_runner::scan_enter);
     EXPECT_TRUE(cue_played(r, password_cue_accepted));
     EXPECT_EQ(progress_flags() & 0x200, 0x200u) << "Expert Drill is open";
+    for (u32 f = 0; f < 120; ++f) {
+        const std::set<u32> seen = pictures_of(r);
+        ASSERT_EQ(seen.count(picture_password_notice_heading), 1u) << "frame " << f;
+        ASSERT_EQ(seen.count(picture_password_notice_expert), 1u) << "frame " << f;
+        ASSERT_EQ(g_scene, u32(scene_password)) << "frame " << f;
+        r.press(r.frame(), scan_backspace);   // the line takes no keys meanwhile
+        r.run(1);
+    }
+    EXPECT_EQ(std::string(g_name_input_line.text), "\x12XP\x12RTS");
+    EXPECT_EQ(r.count_last_calls("save_user_data_if_enabled"), 0u);
+    EXPECT_TRUE(r.run_until([] { return g_scene != scene_password; }, 120)) << "the notice holds no longer than 3 s";
     EXPECT_EQ(r.count_last_calls("save_user_data_if_enabled"), 1u);
     EXPECT_TRUE(r.run_until([] { return g_scene == scene_options && g_scene_state == 1; }, 200));
     EXPECT_EQ(g_options_page_fn, options_page_main);
+    EXPECT_EQ(g_options_work[options_cursor], 3) << "back on Password Entry";
     EXPECT_EQ(progress_flags() & 0x200, 0x200u);
+}
+
+// Each code's notice names what it opened; Enter, once the notice has stood a moment, leaves.
+TEST(PasswordScene, EachNoticeNamesWhatItsCodeOpenedAndEnterCutsItShort) {
+    struct Case {
+        s32 code;
+        u32 line;
+    };
+    const Case cases[] = { { 7, picture_password_notice_vs_boss }, { 23, picture_password_notice_arcade },
+                           { 6, picture_password_notice_attack_versus } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Runner r;
+        ASSERT_NO_FATAL_FAILURE(open_password_entry(r));
+        type_shifted(r, unlock_code_table[c.code]);
+        press_now(r, game_runner::scan_enter);
+        EXPECT_TRUE(cue_played(r, password_cue_accepted));
+        EXPECT_EQ(pictures_of(r).count(c.line), 1u);
+        press_now(r, game_runner::scan_enter);
+        EXPECT_EQ(g_scene, u32(scene_password)) << "a second Enter at once is the first one held";
+        r.run(30);
+        press_now(r, game_runner::scan_enter);
+        EXPECT_EQ(r.count_last_calls("save_user_data_if_enabled"), 1u) << "Enter leaves";
+        EXPECT_TRUE(r.run_until([] { return g_scene == scene_options && g_scene_state == 1; }, 200));
+    }
 }
 
 TEST(PasswordScene, AWrongCodeIsRefusedAndEscapeLeavesWithNothingOpened) {

@@ -2,10 +2,12 @@
 // 0 cleared in Arcade (its zombies stand-ins that die on cue), the run comes back to stage 0's
 // area 0 where the select answers its question itself and the ring stands on stage 1; a turn
 // to stage 2, which is locked, is refused; stage 1 chosen with the keys starts its script, and
-// its own zombies come at the camera.
+// its own zombies come at the camera. Whatever area a stage was cleared in, the next one starts
+// at its first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "actor_record.h"
 #include "event_script.h"
@@ -95,6 +97,42 @@ TEST(StageSelectRun, AfterStage0TheRingOffersStage1RefusesALockedStageAndStartsT
         << "stage 1's zombies never came; enemies " << g_enemy_count << "\n"
         << r.trace_text().substr(r.trace_text().size() > 3000 ? r.trace_text().size() - 3000 : 0);
     EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
+}
+
+
+// A story stage's script ends in the area its last transition names, and the clear leaves no
+// resume point there: the next stage, chosen from the ring between stages, starts at its first
+// area, and its start says nothing of resuming. The areas are those the stages end in.
+TEST(StageSelectRun, TheStageChosenAfterAClearStartsAtItsFirstArea) {
+    struct Case {
+        u32 stage, end_area;
+    };
+    const Case cases[] = { { 0, 17 }, { 1, 42 }, { 2, 18 }, { 3, 6 }, { 4, 4 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("cleared stage " + std::to_string(c.stage));
+        const u32 next = c.stage + 1;
+        Runner r;
+        ASSERT_TRUE(r.start(11 + c.stage));
+        ASSERT_TRUE(r.boot_to_mode_select());
+        ASSERT_TRUE(r.enter_story_at_stage(c.stage)) << "stage " << g_stage;
+        ASSERT_TRUE(r.run_until([] { return g_scene_state == stage_state_running; }, 600));
+        r.run(30);
+        for (u32 s = 0; s < c.stage; ++s) g_stage_states[s] = select_stage_played;
+        g_area = u16(c.end_area);   // where the script's end leaves it
+        g_scene_state = stage_state_cleared;
+        for (u32 f = r.frame() + 60; f < r.frame() + 3000; f += 60) r.press(f, game_runner::scan_enter);
+        ASSERT_TRUE(r.run_until([] { return Runner::ring_waits(); }, 3000))
+            << "no ring; scene " << g_scene << " state " << g_scene_state << " stage " << g_stage;
+        EXPECT_EQ(g_next_stage, next);
+        for (u32 turns = 0; g_stage != next && turns < select_stage_count; ++turns) turn(r, scan_right);
+        ASSERT_EQ(g_stage, next);
+        r.press(r.frame(), game_runner::scan_enter);
+        std::string started;
+        ASSERT_TRUE(r.run_until_line("stage " + std::to_string(next) + ": area ", 900, &started)) << "stage " << next << " never started";
+        EXPECT_NE(started.find("area 0 starts"), std::string::npos) << started;
+        EXPECT_EQ(g_area, 0u) << "the next stage started part-way through";
+        EXPECT_TRUE(r.lines_with("to resume at").empty()) << r.lines_with("to resume at").front();
+    }
 }
 
 } // namespace

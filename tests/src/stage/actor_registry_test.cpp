@@ -12,8 +12,12 @@
 #include "stage_services.h"
 #include "stage_view_camera.h"
 #include "target_slots.h"
+#include "task_tree.h"
+#include "src/task_heap_environment.h"
 
 namespace {
+
+[[maybe_unused]] ::testing::Environment* const g_heap = ::testing::AddGlobalTestEnvironment(new TaskHeapEnvironment);
 
 class Registry : public ::testing::Test {
 protected:
@@ -264,6 +268,44 @@ TEST_F(Registry, AnEndingActorLeavesEveryEntryAndTheList) {
     actor_focus_rebuild();
     for (const actor_focus_entry& e : g_actor_focus_table) EXPECT_NE(e.who, &listed);
     EXPECT_EQ(g_actor_focus_table[0].who, &framed);
+}
+
+// An actor whose task is freed leaves the table however it ended: ended by its parent's end
+// without a word of its own, or dropped with a scene's whole heap. No entry is left pointing
+// into a freed block, and a first-unit claim on the entry goes with it.
+TEST_F(Registry, AnActorWhoseTaskIsFreedLeavesTheTable) {
+    auto make_actor = [](task_header* parent) {
+        task_header* t = parent ? task_create_child(nullptr, sizeof(actor), parent) : task_create(nullptr, sizeof(actor));
+        if (!t) return static_cast<actor*>(nullptr);
+        task_clear_work(t);
+        actor* a = reinterpret_cast<actor*>(t);
+        a->target_index = -1;
+        return a;
+    };
+    task_free_all();
+    actor* parent = make_actor(nullptr);
+    actor* child = make_actor(&parent->task);
+    actor* stays = make_actor(nullptr);
+    ASSERT_TRUE(parent && child && stays);
+    ASSERT_EQ(target_slot_add(child), 0);
+    ASSERT_EQ(target_slot_add(stays), 1);
+    g_target_slot_active[0][0] = 1;
+
+    // The parent ends (as task_end_current does outside a walk: marked, freed after the present).
+    struct ender {
+        static void update(task_header*) { task_end_current(); }
+    };
+    parent->task.update = ender::update;
+    stays->task.update = nullptr;
+    task_run_tree(task_get_root());
+    EXPECT_EQ(g_target_table[0], child) << "an ended task stays readable until it is freed";
+    task_free_ended();
+    EXPECT_EQ(g_target_table[0], nullptr);
+    EXPECT_EQ(g_target_slot_active[0][0], 0u);
+    EXPECT_EQ(g_target_table[1], stays);
+
+    task_free_all();
+    for (actor* a : g_target_table) EXPECT_EQ(a, nullptr);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // and where.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "password_pictures.h"
 #include "src/task_heap_environment.h"
 #include "user_data.h"
+#include "../../../../tools/content/font_content.h"
+#include "../../../../tools/content/picture_pack.h"
 
 namespace {
 
@@ -116,6 +119,34 @@ TEST_F(Board, WithNoCodeAwardedTheBoardIsDoneAtOnce) {
     f64 alpha = 0;
     EXPECT_EQ(frame(&alpha), 1u);
     EXPECT_EQ(alpha, -1.0);
+}
+
+// The board holds until a confirm: its frame says which key that is. The strips, side by side,
+// show Enter's key cap centred under the code, between the code's well and the foot line.
+TEST(BoardArt, TheFrameShowsTheKeyItWaits) {
+    const wqcontent::FontBuild font = wqcontent::buildFontFile();
+    ASSERT_FALSE(font.bytes.empty());
+    const s32 rows_below_screen = password_strip_height / 2 - s32(password_board_y);   // board row - screen y
+    s32 cap_x0 = 640, cap_x1 = -1, cap_y0 = 480, cap_y1 = -1;
+    for (u32 k = 0; k < 5; ++k) {
+        const picture_def strip = { u16(picture_password_frame0 + k), password_strip_width, password_strip_height, 0 };
+        const wqcontent::PictureCanvas c = wqcontent::drawPicture(strip, &font.bytes);
+        for (s32 y = 0; y < c.height(); ++y)
+            for (s32 x = 0; x < c.width(); ++x) {
+                if (c.at(x, y) != wqcontent::kNameEntryKeyCap) continue;
+                const s32 sx = s32(k) * password_strip_width + x, sy = y - rows_below_screen;
+                cap_x0 = std::min(cap_x0, sx), cap_x1 = std::max(cap_x1, sx);
+                cap_y0 = std::min(cap_y0, sy), cap_y1 = std::max(cap_y1, sy);
+            }
+    }
+    ASSERT_GE(cap_x1, cap_x0) << "no key cap on the board";
+    EXPECT_GT(cap_x1 - cap_x0, 40) << "a key cap wide enough for ENTER";
+    EXPECT_LT(cap_x0, 320) << "the hint stands round the middle, the cap on its left";
+    EXPECT_GT(cap_x0, 200);
+    const f32 letters_foot = password_board_y + password_letter_side / 2 + 12;
+    const f32 line_top = password_line_y - 16;
+    EXPECT_GT(f32(cap_y0), letters_foot) << "below the code's well";
+    EXPECT_LT(f32(cap_y1), line_top) << "above the foot line";
 }
 
 } // namespace
