@@ -49,10 +49,6 @@ WQ_CONTENT ModelPlan packPoolModel() {
     return plan;
 }
 
-// The dead tail: drooping from the joint, down and a little back, with a bloody tip.
-constexpr float kLimpTail[2][3] = { { -0.2f, -1.8f, 0.0f }, { 0.2f, 0.2f, 1.0f } };
-constexpr float kLimpTip[2][3] = { { -0.25f, -2.3f, 0.6f }, { 0.25f, -1.7f, 1.2f } };
-
 // Each node's box about its joint, facing -z; coat 1 is darker and redder.
 WQ_CONTENT ModelPlan packModel(std::uint32_t id) {
     if (id == pack_water_model) return packPoolModel();
@@ -68,16 +64,6 @@ WQ_CONTENT ModelPlan packModel(std::uint32_t id) {
         { -0.8f, 0.0f, -1.6f, 0.8f, 0.4f, 0.0f },      // the upper jaw
         { -0.7f, -0.3f, -1.5f, 0.7f, 0.0f, 0.0f },     // the lower jaw
     };
-    for (std::uint32_t coat = 0; coat < 2; ++coat) {
-        if (pack_dead_tail_models[coat] != id) continue;
-        // The dead tail hangs limp from the rump, its tip dark with blood.
-        ModelPlan plan = packBox(kLimpTail[0], kLimpTail[1], coat ? 0.45f : 0.5f, coat ? 0.2f : 0.42f, coat ? 0.15f : 0.3f);
-        plan.parts.push_back(boxPart(kLimpTip[0], kLimpTip[1], model_texture_none, 0.35f, 0.02f, 0.02f));
-        const float lo[3] = { kLimpTip[0][0], kLimpTip[0][1], kLimpTail[0][2] };
-        const float hi[3] = { kLimpTip[1][0], kLimpTail[1][1], kLimpTip[1][2] };
-        sphereOfBox(lo, hi, plan.bounds);
-        return plan;
-    }
     for (std::uint32_t coat = 0; coat < 2; ++coat)
         for (std::uint32_t b = 1; b < pack_bones; ++b) {
             if (pack_node_models[coat][b] != id) continue;

@@ -21,17 +21,11 @@ inline constexpr u32 pack_node_models[2][pack_bones] = {
     { 0, 5089, 5091, 5093, 5095, 5097, 5099, 5085, 5103, 5101 },
     { 0, 5090, 5092, 5094, 5096, 5098, 5100, 5086, 5104, 5102 },
 };
-// A dying member's tail (node 7), by its dead look, which is also its coat: the node animator
-// draws it in place of the tail while the member is in its death state (node_animator.cpp).
-inline constexpr u32 pack_dead_tail_models[2] = { 5088, 5087 };
-// The dead tails follow the nodes; the pool of layout 2 (pack_water_mesh_content.h) comes last,
-// with the pack's bodies.
-inline constexpr u32 pack_model_count = 2 * (pack_bones - 1) + 2 + 1;
+// The pool of layout 2 (pack_water_mesh_content.h) comes last, with the pack's bodies.
+inline constexpr u32 pack_model_count = 2 * (pack_bones - 1) + 1;
 constexpr std::array<u32, pack_model_count> pack_make_model_ids() {
     std::array<u32, pack_model_count> out{};
     for (u32 b = 1; b < pack_bones; ++b) out[2 * b - 2] = pack_node_models[0][b], out[2 * b - 1] = pack_node_models[1][b];
-    out[2 * (pack_bones - 1)] = pack_dead_tail_models[0];
-    out[2 * (pack_bones - 1) + 1] = pack_dead_tail_models[1];
     out[pack_model_count - 1] = pack_water_model;
     return out;
 }

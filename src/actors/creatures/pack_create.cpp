@@ -169,9 +169,6 @@ void pack_member_start(task_header* task) {
     w->prev_pos[2] = w->origin_z = m->pos[2];
     if (m->variant == 1) {
         pack_layout_for(g_stage, g_area, &w->layout, &w->dead_look);
-        // The node animator reads the dead look from the selection word: it picks the member's
-        // coat and the tail it drops as it dies.
-        m->selection = w->dead_look;
         if (w->layout == 2) {
             m->armour = 0.55f;
             if (i == 0) pack_water_create(*m);

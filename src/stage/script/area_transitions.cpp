@@ -9,13 +9,12 @@ struct stage_rows {
     const area_transition* rows;
     u32 count;
 };
-// Stage 0: the corridor's street (area 0) and yard (1) lead past the runners (area 8) to the
-// gate (2), which leaves the stage; the other areas after the gate are entered only by the modes
-// that start in them (the demo, the versus screens, the VS Boss menu). Area 17 is past the end
-// of its area list.
+// Stage 0: the corridor (areas 0..2) leaves the stage after its gate; the areas after it are
+// entered only by the modes that start in them (the demo, the versus screens, the VS Boss
+// menu). Area 17 is past the end of its area list.
 constexpr area_transition kStage0Rows[] = {
     { area_go_following, 1, { 1, 1 } },
-    { area_go_next_entry, 8, { 8, 8 } },
+    { area_go_following, 2, { 2, 2 } },
     { area_go_next_entry, 17, { 17, 17 } },
 };
 // Stage 1: its second fight (area 2) leads past the runners crossing the street (area 14) to its
@@ -31,9 +30,6 @@ constexpr s16 stage1_past_the_list = 42;
 struct area_row_at {
     u16 area;
     area_transition row;
-};
-constexpr area_row_at kStage0LaterRows[] = {
-    { 8, { area_go_next_entry, 2, { 2, 2 } } },
 };
 constexpr area_row_at kStage1LaterRows[] = {
     { 14, { area_go_next_entry, 35, { 35, 35 } } },
@@ -124,8 +120,8 @@ struct later_rows {
 template <size_t n>
 constexpr later_rows rows_of(const area_row_at (&rows)[n]) { return { rows, u32(n) }; }
 constexpr later_rows kLaterRows[event_stage_ids] = {
-    rows_of(kStage0LaterRows), rows_of(kStage1LaterRows), rows_of(kStage2LaterRows), rows_of(kStage3LaterRows),
-    { nullptr, 0 },            { nullptr, 0 },            rows_of(kStage6LaterRows),
+    { nullptr, 0 }, rows_of(kStage1LaterRows), rows_of(kStage2LaterRows), rows_of(kStage3LaterRows),
+    { nullptr, 0 }, { nullptr, 0 },            rows_of(kStage6LaterRows),
 };
 } // namespace
 

@@ -1,10 +1,9 @@
 // Stage 0 in the real game program: Enter on the mode select's Arcade entry, the first area's
 // zombies walk into view with their word panels, each word typed through the rig's X tools kills
-// its zombie or runner, three zombies in each of the first two areas, the four runners of the
-// pack between the yard and the gate and the gate's mission wave of five, and the stage clears
-// with its tally. The program's trace
+// its zombie, three zombies in each of the first two areas and the gate's mission wave of five,
+// and the stage clears with its tally. The program's trace
 // names each word and where its panel lies; the window's captures show a zombie standing under
-// its word and the same zombie falling once the word is done, and the runners in the corridor.
+// its word and the same zombie falling once the word is done.
 // With WQ_SHOT_DIR set, the two moments are saved there as BMP files.
 #include <gtest/gtest.h>
 
@@ -19,9 +18,7 @@
 namespace {
 
 constexpr DWORD kTraceMs = 30000;
-constexpr int kRunners = 4;   // one typist's pack
-constexpr int kWords = 3 + 3 + kRunners + 5;
-constexpr int kBeforeGate = 3 + 3 + kRunners;
+constexpr int kZombies = 3 + 3 + 5;
 
 using wincap::Rgb;
 using wincap::Shot;
@@ -33,10 +30,6 @@ bool zombie_colour(Rgb c) {
     const bool shirt = c.r > c.g + 6 && c.g > c.b + 6 && c.r > 50 && c.r < 200;
     return skin || shirt;
 }
-
-// The runners' second coat (a dark red-brown) under the stage's light; no zombie stands in their
-// stretch, and the corridor is grey.
-bool runner_colour(Rgb c) { return c.r > c.g + 15 && c.g >= c.b && c.r > 35 && c.r < 200; }
 
 class Stage0Play : public gamerun::GameWindowTest {
 protected:
@@ -141,13 +134,13 @@ protected:
     }
 };
 
-TEST_F(Stage0Play, EveryWordTypedFellsItsEnemyAndTheStageClears) {
+TEST_F(Stage0Play, ElevenWordsTypedKillTheirZombiesAndTheStageClears) {
     const auto folder = gamerun::copy_game_folder("kavxj-stage0");
     ASSERT_NO_FATAL_FAILURE(start_to_mode_select(folder));
     ASSERT_NO_FATAL_FAILURE(enter_arcade());
     ASSERT_TRUE(wait("stage 0: area 0 starts")) << trace();
 
-    // Three zombies in each of the first two areas, the runners, the gate's five one after another.
+    // Eleven zombies: three in each of the first two areas, the gate's five one after another.
     // Each round waits for a word the trace has not finished, types its first key (which may
     // lock another word with the same first key: the trace then names that one) and the rest of
     // the word the trace names last.
@@ -155,8 +148,8 @@ TEST_F(Stage0Play, EveryWordTypedFellsItsEnemyAndTheStageClears) {
     // a zombie strike, which loses the wave, and the players' autoplay then clears the rest.
     int finished = 0;
     bool gate_lost = false;
-    for (int killed = 1; killed <= kWords; ++killed) {
-        const bool gate = killed > kBeforeGate;
+    for (int killed = 1; killed <= kZombies; ++killed) {
+        const bool gate = killed > 6;
         Word word;
         for (int i = 0; i < 300 && (word = latest_word()).serial <= finished && !(gate && seen("wave: lost")) && !game_over();
              ++i)
@@ -185,19 +178,6 @@ TEST_F(Stage0Play, EveryWordTypedFellsItsEnemyAndTheStageClears) {
             }
             standing.save("stage0_1_zombie_standing");
             EXPECT_GE(zombie_pixels(standing, x, bottom, 470), 150) << "no zombie under the word's panel";
-        }
-
-        if (killed == 3 + 3 + 1) {
-            // The first runner's word shows: the pack is running down the corridor.
-            Shot runners;
-            int pixels = 0;
-            for (int attempt = 0; attempt < 20 && pixels < 80; ++attempt) {
-                if (attempt) Sleep(150);
-                wincap::capture(window_, "kavxj-stage0-3", runners);
-                pixels = wincap::count(runners, 0, 100, 640, 480, runner_colour);
-            }
-            runners.save("stage0_3_runners");
-            EXPECT_GE(pixels, 80) << "no runner in the corridor";
         }
 
         const size_t keys_before = trace().size();
@@ -230,9 +210,8 @@ TEST_F(Stage0Play, EveryWordTypedFellsItsEnemyAndTheStageClears) {
                     changed += zombie_colour(standing.at(xx, y)) != zombie_colour(falling.at(xx, y)) ? 1 : 0;
             EXPECT_GE(changed, 100) << "the zombie did not move as it fell";
         }
-        const int next_area = killed == 3 ? 1 : killed == 6 ? 8 : killed == kBeforeGate ? 2 : -1;
-        if (next_area >= 0) {
-            EXPECT_TRUE(wait("stage 0: area " + std::to_string(next_area) + " starts")) << "no next area:\n" << trace();
+        if (killed == 3 || killed == 6) {
+            EXPECT_TRUE(wait("stage 0: area " + std::to_string(killed / 3) + " starts")) << "no next area:\n" << trace();
         }
     }
 

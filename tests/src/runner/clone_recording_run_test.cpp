@@ -13,7 +13,6 @@
 #include "game_state.h"
 #include "menu_mode_lists.h"
 #include "menu_mode_select.h"
-#include "pack.h"
 #include "player_clone.h"
 #include "save_files.h"
 #include "stage_services.h"
@@ -30,8 +29,7 @@ using game_runner::Runner;
 
 const save_date kToday = { 2026, 3, 14, 10, 0, 0 };
 
-// The words typed are the enemies': the zombies' and the runners' between the yard and the gate.
-bool not_an_enemy(const actor* a) { return a->task.update != zombie_update && a->task.update != pack_member_update; }
+bool not_a_zombie(const actor* a) { return a->task.update != zombie_update; }
 
 // The clone screen's controller runs (the typist model's actor with a work block).
 bool clone_screen_up(task_header* list) {
@@ -53,11 +51,11 @@ TEST(CloneRecordingRun, AStoryStageTypedToItsTallyLeavesTodaysCloneAndTheCloneLi
     ASSERT_EQ(g_game_mode, 0u);
     ASSERT_EQ(g_stage, 0u);
 
-    // The enemies' words typed as they show, one key every five frames; once the gate's wave is
+    // The zombies' words typed as they show, one key every five frames; once the gate's wave is
     // won the players' autoplay finishes what is left, and Enter steps through the tally.
     const u32 cap = r.frame() + 6000;
     while (r.frame() < cap && (r.frame() % 30 != 0 || r.lines_with("wave: won").empty()))
-        game_runner::type_next_word(r, not_an_enemy);
+        game_runner::type_next_word(r, not_a_zombie);
     ASSERT_FALSE(r.lines_with("wave: won").empty()) << "the gate's wave was not won; area " << g_area;
     for (u32 f = r.frame() + 60; f < r.frame() + 3000; f += 60) r.press(f, game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return g_stage_end == 1; }, 3000)) << "stage 0 never cleared; area " << g_area;

@@ -57,7 +57,7 @@ TEST(FourthAttackEntry, ItsRunPlaysStage0ThroughAndTheRingLeadsOnToStage1) {
     r.press(r.frame(), game_runner::scan_enter);
     ASSERT_TRUE(r.run_until([] { return g_select.choice == -1 && !g_select.ring_active && g_enemy_count == 0; }, 120));
 
-    // Stage 0's four areas, their words typed as they come, then the tally stepped through.
+    // Stage 0's three areas, their words typed as they come, then the tally stepped through.
     u32 areas_seen = 0;
     const u32 cap = r.frame() + 12000;
     for (u32 enter = r.frame() + 60; g_stage_end != 1 && r.frame() < cap;) {
@@ -66,7 +66,7 @@ TEST(FourthAttackEntry, ItsRunPlaysStage0ThroughAndTheRingLeadsOnToStage1) {
         if (r.frame() >= enter) r.press(r.frame(), game_runner::scan_enter), enter = r.frame() + 60;   // the tally's screens
     }
     ASSERT_EQ(g_stage_end, 1u) << "stage 0 never ended; area " << g_area << " lives " << g_players[0].lives << "\n" << tail(r);
-    EXPECT_EQ(areas_seen, 0x107u) << "the corridor's street, yard, runners and gate";
+    EXPECT_EQ(areas_seen, 0x7u) << "the corridor's three areas";
     EXPECT_GT(g_players[0].lives, 0) << "the typist kept its lives";
 
     // Back at the select in section 7: stage 0 played, the ring on stage 1.

@@ -1,8 +1,8 @@
 // Stage 0 played headless by a key script, with the real zombies: each zombie's word typed key by
 // key (every right key a hit that makes it flinch, the last one its death), three zombies to an
-// area counted down to none, the runners' pack typed down between the yard and the gate and the
-// gate's mission wave of five won, the areas advancing, the stage clearing with its tally. And
-// the other side: a word left untyped lets its zombie walk up and strike, which costs a life.
+// area counted down to none and the gate's mission wave of five won, the areas advancing, the
+// stage clearing with its tally. And the other side: a word left untyped lets its zombie walk
+// up and strike, which costs a life.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +20,6 @@
 #include "game_state.h"
 #include "game_runner.h"
 #include "model_bank.h"
-#include "pack.h"
 #include "player_records.h"
 #include "prop_record.h"
 #include "stage_services.h"
@@ -36,8 +35,6 @@ using game_runner::Runner;
 
 constexpr u32 kTallyDoneFlag = 254;
 constexpr u32 kWords = 3 + 3 + 5;   // the zombies of areas 0 and 1, and the gate's wave
-constexpr u32 kRunnerArea = 8;      // between the yard and the gate
-const u32 kRunners = u32(pack_size(0, kRunnerArea, 1));
 
 // ---- Every zombie's hits as its own update sees them: the update is wrapped once the zombie
 // runs, and a frame with a player's hit on it counts as a hit, and as a flinch when the zombie
@@ -77,15 +74,13 @@ void wrap_zombies() {
     }
 }
 
-// A zombie or runner whose word shows and can be typed: its romaji, or "" when none is ready. The
-// item crates beside the way carry words too; this test types only the enemies'.
+// A zombie whose word shows and can be typed: its romaji, or "" when none is ready. The item
+// crates beside the way carry words too; this test types only the zombies'.
 bool is_zombie(const actor* a) { return a->task.update == zombie_update || a->task.update == counted_zombie_update; }
-bool is_runner(const actor* a) { return a->task.update == pack_member_update; }
-bool runner_down(const actor* a) { return a->task.update == pack_member_dying; }
 std::string typable_word(actor** owner) {
     if (!g_shot_allowed) return "";
     for (actor* a : g_target_table) {
-        if (!a || !(is_zombie(a) || is_runner(a)) || (a->behaviour_flags & zb_dying) || (a->flags & actor_killed)) continue;
+        if (!a || !is_zombie(a) || (a->behaviour_flags & zb_dying) || (a->flags & actor_killed)) continue;
         word_target* t = target_of_actor(a);
         if (!t || t->prompt.text_length == 0) continue;
         *owner = a;
@@ -110,8 +105,8 @@ void enter_stage0(Runner& r, u32 seed) {
     r.watch("enemies b", [] { return s64(s32(g_enemy_count_b)); });
 }
 
-// Types the next word that shows, key by key, and checks it killed its zombie or runner; `keys`
-// counts the keys typed on zombies.
+// Types the next word that shows, key by key, and checks it killed its zombie; `keys` counts
+// the keys typed.
 void type_a_word(Runner& r, u32 words, u32& keys) {
     actor* zombie = nullptr;
     std::string word;
@@ -122,27 +117,21 @@ void type_a_word(Runner& r, u32 words, u32& keys) {
     // key when the deck has nothing else): the rest is typed on the locked one.
     const u32 first = r.type(word.substr(0, 1), r.frame() + 1, 4);
     r.run(first - r.frame());
+    ++keys;
     const s32 lock = g_target_player_lock[0];
     ASSERT_TRUE(lock >= 0 && lock < s32(target_table_size) && g_target_table[lock]) << "\"" << word << "\" locked nothing";
     zombie = g_target_table[lock];
-    const bool runner = is_runner(zombie);
-    const auto down = [&] { return runner ? runner_down(zombie) : hits_of(zombie).deaths > 0; };
-    keys += runner ? 0 : 1;
     const word_target* locked = target_of_actor(zombie);
     ASSERT_NE(locked, nullptr);
     word = std::string(locked->prompt.text, std::min<u32>(locked->prompt.text_length, typing_text_capacity));
     // Key by key, until the word is done: the matcher may take a shorter spelling than the
     // one shown (a final N for NN).
-    for (size_t k = 1; k < word.size() && !down(); ++k) {
+    for (size_t k = 1; k < word.size() && !hits_of(zombie).deaths; ++k) {
         const u32 next = r.type(word.substr(k, 1), r.frame() + 1, 4);
         r.run(next - r.frame());
-        keys += runner ? 0 : 1;
+        ++keys;
     }
     r.run(2);
-    if (runner) {
-        EXPECT_TRUE(runner_down(zombie)) << "the word \"" << word << "\" did not fell its runner";
-        return;
-    }
     EXPECT_EQ(hits_of(zombie).deaths, 1u) << "the word \"" << word << "\" did not kill its zombie";
 }
 
@@ -151,10 +140,10 @@ TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
     enter_stage0(r, 11);
     enum { area_col, enemies_col, lives_col, enemies_b_col };
 
-    // Three zombies in each of the first two areas, the runners and the gate's wave of five:
-    // each word typed as soon as one shows.
+    // Three zombies in each of the first two areas and the gate's wave of five: each word typed
+    // as soon as one shows.
     u32 words = 0, keys = 0;
-    while (words < kWords + kRunners) {
+    while (words < kWords) {
         ASSERT_NO_FATAL_FAILURE(type_a_word(r, words, keys));
         ++words;
     }
@@ -165,6 +154,7 @@ TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
 
     // A word for every zombie; every key of a word was a hit on its zombie, each but the last
     // a flinch and the last its death.
+    EXPECT_EQ(words, kWords);
     EXPECT_EQ(g_zombies.size(), size_t(kWords));
     u32 hits = 0;
     for (const zombie_hits& h : g_zombies) {
@@ -175,28 +165,19 @@ TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
     }
     EXPECT_EQ(hits, keys) << "not every key became a hit";
 
-    // In each of the first two areas the count rose to three and fell one by one to none; the
-    // runners count themselves in as they start and out as they fall. At the gate the wave
-    // counts itself with the zombies it sends (spawning only while fewer than three count for
-    // the free camera), and once it is over the count is none again (the tally then holds it at
-    // 2 while its screens show); no life was lost.
-    const auto counts_in = [&r](s64 area) {
-        std::vector<s64> counts;
-        for (const auto& rec : r.records())
-            if (!rec.counters.empty() && rec.counters[area_col] == area &&
-                (counts.empty() || counts.back() != rec.counters[enemies_col]))
-                counts.push_back(rec.counters[enemies_col]);
-        return counts;
-    };
-    for (s64 area : { 0, 1 }) EXPECT_EQ(counts_in(area), (std::vector<s64>{ 0, 3, 2, 1, 0 })) << "area " << area;
-    std::vector<s64> runners_down;
-    for (s64 n = kRunners; n >= 0; --n) runners_down.push_back(n);
-    const std::vector<s64> runner_counts = counts_in(kRunnerArea);
-    ASSERT_FALSE(runner_counts.empty()) << "the runners' area never came";
-    EXPECT_EQ(*std::max_element(runner_counts.begin(), runner_counts.end()), s64(kRunners));
-    const auto most_runners = std::find(runner_counts.begin(), runner_counts.end(), s64(kRunners));
-    EXPECT_EQ(std::vector<s64>(most_runners, runner_counts.end()), runners_down) << "one by one to none";
-    const std::vector<s64> gate = counts_in(2);
+    // In each of the first two areas the count rose to three and fell one by one to none. At the
+    // gate the wave counts itself with the zombies it sends (spawning only while fewer than
+    // three count for the free camera), and once it is over the count is none again (the tally
+    // then holds it at 2 while its screens show); no life was lost.
+    std::vector<s64> counts;
+    for (const auto& rec : r.records())
+        if (!rec.counters.empty() && (counts.empty() || counts.back() != rec.counters[enemies_col]))
+            counts.push_back(rec.counters[enemies_col]);
+    const std::vector<s64> area_counts = { 0, 3, 2, 1, 0 };
+    ASSERT_GE(counts.size(), 11u);
+    for (u32 area = 0; area < 2; ++area)
+        EXPECT_EQ(std::vector<s64>(counts.begin() + 4 * area, counts.begin() + 4 * area + 5), area_counts) << "area " << area;
+    const std::vector<s64> gate(counts.begin() + 8, counts.end());
     const auto over = std::find(gate.begin() + 1, gate.end(), 0);
     ASSERT_NE(over, gate.end()) << "the count never came back to none at the gate";
     s64 most_b = 0;
@@ -216,8 +197,8 @@ TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
         if (areas.empty() || areas.back() != rec.counters[area_col]) areas.push_back(rec.counters[area_col]);
     }
     EXPECT_EQ(fewest_lives, first_lives) << "a life was lost";
-    ASSERT_GE(areas.size(), 4u);
-    EXPECT_EQ(std::vector<s64>(areas.begin(), areas.begin() + 4), (std::vector<s64>{ 0, 1, kRunnerArea, 2 }));
+    ASSERT_GE(areas.size(), 3u);
+    EXPECT_EQ(std::vector<s64>(areas.begin(), areas.begin() + 3), (std::vector<s64>{ 0, 1, 2 }));
     EXPECT_TRUE(r.lines_with("event script halted").empty()) << r.lines_with("event script halted").front();
     // The trace a test of the real program reads names each enemy's word (a crate's is marked
     // as a prop's) and its grade.
@@ -226,10 +207,9 @@ TEST(Stage0Play, EveryWordTypedKillsItsZombieAndTheStageClears) {
         if (line.find(" (prop): ") == std::string::npos && line.find(" panel: ") == std::string::npos &&
             line.find(" graded: ") == std::string::npos)
             ++enemy_words;
-    EXPECT_EQ(enemy_words, kWords + kRunners);
+    EXPECT_EQ(enemy_words, kWords);
     // Once the gate's wave is won the players' autoplay finishes every word left: the gate's
-    // crate's too. (A runner leaves the word table as it falls, before the trace reads its
-    // grade: only the zombies' and the crate's grades are traced.)
+    // crate's too.
     EXPECT_EQ(r.lines_with(" graded: grade ").size(), size_t(kWords) + 1);
 }
 
@@ -317,7 +297,7 @@ TEST(Stage0Play, AStrikeAtTheGateLosesTheWaveAndTheAutoplayClearsTheRest) {
     Runner r;
     enter_stage0(r, 13);
     u32 keys = 0;
-    for (u32 words = 0; words < 6 + kRunners; ++words) ASSERT_NO_FATAL_FAILURE(type_a_word(r, words, keys));
+    for (u32 words = 0; words < 6; ++words) ASSERT_NO_FATAL_FAILURE(type_a_word(r, words, keys));
     ASSERT_TRUE(r.run_until([] { return g_area == 2 && g_wave_clean == 1; }, 1200)) << "the gate's wave never started";
     const s32 lives = g_players[0].lives;
     // The verdict's picture, counted by the frames that ask for it (the runner's own listener

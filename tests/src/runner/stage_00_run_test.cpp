@@ -1,8 +1,8 @@
 // Stage 0 played headless from the mode select to its end over the pack the build wrote, with
-// stand-in zombies (and a stand-in for the runners' pack) that count themselves in and die on
-// cue: the script leads through its four areas, the bars leave and come back in each, the gate's
-// mission wave sends its five and is won, the last area starts the tally object, and once the
-// tally's screens are done the stage ends and the after-stage script holds.
+// stand-in zombies that count themselves in and die on cue: the script leads through its three
+// areas, the bars leave and come back in each, the gate's mission wave sends its five and is won,
+// the last area starts the tally object, and once the tally's screens are done the stage ends
+// and the after-stage script holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,8 +23,6 @@ namespace {
 using game_runner::Runner;
 
 constexpr u32 kZombieType = 0x30;
-constexpr u32 kPackType = 0x40;
-constexpr u32 kRunnerArea = 8;
 constexpr u32 kTallyType = 0x61;
 constexpr u32 kTallyDoneFlag = 254;
 
@@ -95,7 +93,6 @@ TEST(Stage0Run, ZombiesDieOnCueTheAreasAdvanceAndTheTallyEndsTheStage) {
     g_zombies = {};
     g_tally_runs = 0;
     g_object_type_handlers[kZombieType] = standin_zombie;
-    g_object_type_handlers[kPackType] = standin_zombie;
     g_real_tally = g_object_type_handlers[kTallyType];
     g_object_type_handlers[kTallyType] = counted_tally;
 
@@ -114,29 +111,27 @@ TEST(Stage0Run, ZombiesDieOnCueTheAreasAdvanceAndTheTallyEndsTheStage) {
                        << " enemies " << s32(g_enemy_count) << "\n"
                        << r.trace_text().substr(r.trace_text().size() > 4000 ? r.trace_text().size() - 4000 : 0);
 
-    // Areas 0, 1, 8 (the runners) and 2 in order; the stage's end leaves the area where the scene
-    // puts it next.
+    // Areas 0, 1, 2 in order; the stage's end leaves the area where the scene puts it next.
     std::vector<s64> areas = changes(r, area_col);
-    ASSERT_GE(areas.size(), 4u);
-    EXPECT_EQ(std::vector<s64>(areas.begin(), areas.begin() + 4), (std::vector<s64>{ 0, 1, kRunnerArea, 2 }));
+    ASSERT_GE(areas.size(), 3u);
+    EXPECT_EQ(std::vector<s64>(areas.begin(), areas.begin() + 3), (std::vector<s64>{ 0, 1, 2 }));
 
-    // Eleven zombies, three in each of the first two areas and the five of the gate's wave, and
-    // the runners' pack, each counted in once and out once: the count never went below 0 and the
-    // waits let each area go only after its last enemy.
-    EXPECT_EQ(g_zombies.made, 12u);
-    EXPECT_EQ(g_zombies.ended, 12u);
+    // Eleven zombies, three in each of the first two areas and the five of the gate's wave,
+    // each counted in once and out once: the count never went below 0 and the waits let each
+    // area go only after its last zombie.
+    EXPECT_EQ(g_zombies.made, 11u);
+    EXPECT_EQ(g_zombies.ended, 11u);
     EXPECT_EQ(g_zombies.lowest_count, 0);
     const std::vector<game_runner::frame_record> frames = watched(r);
-    s64 most[kRunnerArea + 1] = {}, most_b[kRunnerArea + 1] = {};
+    s64 most[3] = {}, most_b[3] = {};
     for (const auto& rec : frames) {
         const s64 area = rec.counters[area_col];
-        if (area < 0 || area > s64(kRunnerArea)) continue;
+        if (area < 0 || area > 2) continue;
         most[area] = std::max(most[area], rec.counters[enemies_col]);
         most_b[area] = std::max(most_b[area], rec.counters[enemies_b_col]);
     }
     EXPECT_EQ(most[0], 3) << "never more than an area's three at once";
     EXPECT_EQ(most[1], 3);
-    EXPECT_EQ(most[kRunnerArea], 1) << "the pack";
     // At the gate the wave holds at most three standing, and counts itself while it runs.
     EXPECT_EQ(most_b[2], 3);
     EXPECT_EQ(most[2], 4);
@@ -154,7 +149,7 @@ TEST(Stage0Run, ZombiesDieOnCueTheAreasAdvanceAndTheTallyEndsTheStage) {
     std::vector<s64> bars;
     for (s64 p : changes(r, phase_col))
         if (p >= 1 && p <= 4) bars.push_back(p);
-    EXPECT_EQ(bars, (std::vector<s64>{ 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4 }));
+    EXPECT_EQ(bars, (std::vector<s64>{ 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4 }));
     for (const auto& rec : frames) {
         if (rec.counters[shot_col]) {
             EXPECT_NE(rec.counters[phase_col], 4) << "shots allowed behind closed bars at frame " << rec.frame;

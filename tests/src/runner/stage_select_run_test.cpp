@@ -13,7 +13,6 @@
 #include "event_script.h"
 #include "game_runner.h"
 #include "game_update.h"
-#include "pack.h"
 #include "picture_groups.h"
 #include "short_lived_zombie.h"
 #include "stage_play.h"
@@ -52,9 +51,7 @@ TEST(StageSelectRun, AfterStage0TheRingOffersStage1RefusesALockedStageAndStartsT
     ASSERT_TRUE(r.enter_story_play());
     ASSERT_EQ(g_stage, 0u);
     task_update_fn real_zombie = g_object_type_handlers[kZombieType];
-    task_update_fn real_pack = g_object_type_handlers[pack_object_type];
     g_object_type_handlers[kZombieType] = short_lived_zombie::update;
-    g_object_type_handlers[pack_object_type] = short_lived_zombie::update;   // the runners come and go as one
 
     // Stage 0 to its end; the tally's screens step on with Enter, one press a second.
     for (u32 f = r.frame() + 60; f < r.frame() + 6000; f += 60) r.press(f, game_runner::scan_enter);
@@ -65,7 +62,6 @@ TEST(StageSelectRun, AfterStage0TheRingOffersStage1RefusesALockedStageAndStartsT
     ASSERT_TRUE(r.run_until([] { return Runner::ring_waits(); }, 3000))
         << "no ring; scene " << g_scene << " state " << g_scene_state << " stage " << g_stage;
     g_object_type_handlers[kZombieType] = real_zombie;
-    g_object_type_handlers[pack_object_type] = real_pack;
     EXPECT_EQ(g_next_stage, 1u);
     EXPECT_EQ(g_stage_states[0], select_stage_played);
     EXPECT_EQ(g_stage_states[1], select_stage_open);

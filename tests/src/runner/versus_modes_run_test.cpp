@@ -23,7 +23,6 @@
 #include "menu_mode_lists.h"
 #include "menu_mode_select.h"
 #include "menu_pictures.h"
-#include "pack.h"
 #include "player_records.h"
 #include "stage_play.h"
 #include "stage_services.h"
@@ -44,8 +43,7 @@ using game_runner::Runner;
 
 constexpr u32 kZombieType = 0x30;
 
-// The stage's zombies (and its runners) fall by themselves: the run reaches its end without
-// typing.
+// The stage's zombies fall by themselves: the run reaches its end without typing.
 constexpr u32 kCountedIn = 0x1;
 void falling_zombie(task_header* task) {
     actor* a = reinterpret_cast<actor*>(task);
@@ -165,7 +163,6 @@ TEST(VersusModesRun, EachModeItsScreenTheMatchOnStage0AndBackToTheScreen) {
         // The stage to its end: the story's stage select passed, the zombies fall, the tally's
         // screens step on with Enter.
         g_object_type_handlers[kZombieType] = falling_zombie;
-        g_object_type_handlers[pack_object_type] = falling_zombie;   // the runners' pack falls as one
         r.watch("area", [] { return s64(g_area); });
         r.watch("state", [] { return s64(g_scene_state); });
         r.watch("section", [] { return s64(g_script_section); });

@@ -104,12 +104,11 @@ TEST_F(EventValidator, EachKindOfDamageIsReportedAtItsCommand) {
     }
 }
 
-// Stage 0's area 1 leads to area 8 and area 2 to area 17: a list of 17 areas or more ends there
-// or goes on; a shorter one would send the stage past its end marker.
+// Stage 0's area 2 leads to area 17: a list of 17 areas or more ends there or goes on; a shorter
+// one would send the stage past its end marker.
 TEST_F(EventValidator, AreaTransitionsStayWithinTheAreaListAndItsEnd) {
-    struct Case { u32 areas; u32 errors; const char* first; };
-    for (const Case& c : { Case{ 3, 1, "area 1 leads to area 8, past the end" }, Case{ 16, 1, "area 2 leads to area 17, past the end" },
-                           Case{ 17, 0, "" }, Case{ 18, 0, "" } }) {
+    struct Case { u32 areas; u32 errors; };
+    for (const Case& c : { Case{ 3, 1 }, Case{ 16, 1 }, Case{ 17, 0 }, Case{ 18, 0 } }) {
         EventAssembler a;
         const Label s = a.here();
         a.halt();
@@ -129,7 +128,8 @@ TEST_F(EventValidator, AreaTransitionsStayWithinTheAreaListAndItsEnd) {
         const event_validation v = event_validate_stage(0);
         EXPECT_EQ(v.errors, c.errors) << c.areas << " areas: " << v.first_error;
         if (c.errors) {
-            EXPECT_NE(std::string(v.first_error).find(c.first), std::string::npos) << v.first_error;
+            EXPECT_NE(std::string(v.first_error).find("area 2 leads to area 17, past the end"), std::string::npos)
+                << v.first_error;
         }
     }
 }

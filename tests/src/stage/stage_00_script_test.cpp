@@ -1,9 +1,9 @@
 // Stage 0's script as the data pack holds it: the EVT archive the build wrote, read back through
 // the game's loaders, passes the game's validator, and its areas are laid out as the stage is
 // meant to play: set-up section, then a fight in which the bars leave, zombies come from 60 to
-// 90 units ahead of the eye (at the gate through a mission's banner and wave; between the yard
-// and the gate a pack of runners), the script waits for them all, the bars return and the camera
-// flies on to where the next area's fight on the route is seen from; the gate ends with the tally.
+// 90 units ahead of the eye (at the gate through a mission's banner and wave), the script waits
+// for them all, the bars return and the camera flies on to where the next area's fight is seen
+// from; the last area ends with the tally.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,8 +24,6 @@
 #include "area_transitions.h"
 #include "event_validator.h"
 #include "game_state.h"
-#include "pack.h"
-#include "pack_content.h"
 #include "prop_content.h"
 #include "spawn_actor.h"
 #include "spawn_record.h"
@@ -40,22 +38,6 @@ bool still_camera(const Command& c, u32* frame) {
     if (c[0] != 48 || c.size() != 6 || c[1] != 4 * 16 + 0 || c[2] != c[3]) return false;
     *frame = c[2];
     return true;
-}
-
-// The frame an area's flight (section 2) moves the eye to, from its fight's view `from`; 0 when
-// it has none.
-u32 flight_end(u32 area, u32 from) {
-    const std::vector<Command> cs = commands_of(event_script_address(0, area, 2));
-    for (const Command& c : cs)
-        if (c[0] == 48 && c.size() == 6 && c[2] == from && c[3] > from) return c[3];
-    return 0;
-}
-
-// The area the story's route enters before `area`: the one whose transition row leads to it.
-u32 route_before(u32 area) {
-    for (u32 a = 0; a < s0::kAreaListSize; ++a)
-        if (area_transition_next(0, a, 0, 0) == area) return a;
-    return ~0u;
 }
 
 class Stage0Script : public PackedEventTables {
@@ -115,6 +97,7 @@ TEST_F(Stage0Script, AreaZeroSetsUpTheStageBeforeTheFirstFight) {
 }
 
 TEST_F(Stage0Script, EachFightPlacesItsZombiesAheadOfTheEyeAndMovesOn) {
+    u32 previous_move_end = 0;
     for (u32 area = 0; area < s0::kAreaCount; ++area) {
         SCOPED_TRACE(area);
         const bool last = area + 1 == s0::kAreaCount;
@@ -130,12 +113,7 @@ TEST_F(Stage0Script, EachFightPlacesItsZombiesAheadOfTheEyeAndMovesOn) {
         while (at < cs.size() && !still_camera(cs[at], &view)) ++at;
         ASSERT_LT(at, cs.size()) << "the eye is placed";
         if (area > 0) {
-            const u32 before = route_before(area);
-            ASSERT_LT(before, s0::kAreaListSize) << "no area leads here";
-            u32 before_view = 0;
-            const std::vector<Command> bs = commands_of(event_script_address(0, before, 1));
-            for (size_t i = 0; i < bs.size() && !still_camera(bs[i], &before_view); ++i) {}
-            EXPECT_EQ(view, flight_end(before, before_view)) << "the fight is seen from where the last move ended";
+            EXPECT_EQ(view, previous_move_end) << "the fight is seen from where the last move ended";
         }
 
         // The gate is a mission: its banner shows before the bars leave, a wave sends its
@@ -215,53 +193,12 @@ TEST_F(Stage0Script, EachFightPlacesItsZombiesAheadOfTheEyeAndMovesOn) {
                                          cs[move][3] > view))
                 ++move;
             ASSERT_LT(move, cs.size()) << "a camera move from the view";
+            previous_move_end = cs[move][3];
             EXPECT_EQ(cs[move][4], s0::corridorPathId());
             EXPECT_LT(find(cs, 64, move), cs.size()) << "waits for the camera";
         }
         EXPECT_EQ(cs.back()[0], 79u);
     }
-}
-
-// Between the yard and the gate the route passes the runners' area: it loads the runners'
-// bodies and motions (in its set-up too, where a run resumes), is seen from where the yard's
-// flight ends, sends one pack (variant 1: sized and laid out by the area) ahead of the eye in the
-// middle of the corridor once the bars leave, waits for all of it and flies on.
-TEST_F(Stage0Script, TheRunnersComeDownTheCorridorBetweenTheYardAndTheGate) {
-    EXPECT_EQ(area_transition_next(0, 1, 0, 0), s0::kRunnerArea);
-    EXPECT_EQ(area_transition_next(0, s0::kRunnerArea, 0, 0), 2u);
-    for (s32 section : { 0, 1 }) {
-        const std::vector<Command> cs = commands_of(event_script_address(0, s0::kRunnerArea, section));
-        const size_t run = find(cs, 88);
-        ASSERT_LT(run, cs.size()) << section;
-        EXPECT_LT(find(cs, 82, 0, pack_model_group), run) << section;
-        EXPECT_LT(find(cs, 86, 0, pack_motion_set), run) << section;
-    }
-    EXPECT_EQ(commands_of(event_script_address(0, s0::kRunnerArea, 1)).front()[0], 77u) << "the fight starts the area";
-
-    const std::vector<Command> cs = commands_of(event_script_address(0, s0::kRunnerArea, 1));
-    size_t at = 0;
-    u32 view = 0;
-    while (at < cs.size() && !still_camera(cs[at], &view)) ++at;
-    ASSERT_LT(at, cs.size()) << "the eye is placed";
-    u32 yard_view = 0;
-    const std::vector<Command> yard = commands_of(event_script_address(0, 1, 1));
-    for (size_t i = 0; i < yard.size() && !still_camera(yard[i], &yard_view); ++i) {}
-    EXPECT_EQ(view, flight_end(1, yard_view)) << "seen from where the yard's flight ends";
-    EXPECT_GT(flight_end(s0::kRunnerArea, view), view) << "flies on";
-
-    const size_t bars_leave = find(cs, 31, find(cs, 66, at), 1);
-    const size_t spawn = find(cs, 9, bars_leave);
-    const size_t bars_come = find(cs, 31, find(cs, 67, spawn, 0), 3);
-    ASSERT_LT(bars_come, cs.size()) << "wait for a player, bars leave, the pack, all down, bars come";
-    ASSERT_EQ(cs[spawn].size(), 3u) << "one pack";
-    const u32* words = event_words_at(cs[spawn][1], sizeof(spawn_kind_record) / 4);
-    ASSERT_NE(words, nullptr);
-    const spawn_kind_record& pack = *reinterpret_cast<const spawn_kind_record*>(words);
-    EXPECT_EQ(pack.head.type, pack_object_type);
-    EXPECT_EQ(pack.class_value, 1) << "a pack sized and laid out by its stage and area";
-    const f32 ahead = flight_eye_z(f32(view)) - pack.head.position[2];
-    EXPECT_TRUE(ahead >= 60.0f && ahead <= 100.0f) << ahead;
-    EXPECT_LT(std::fabs(pack.head.position[0]), 10.0f) << "in the middle of the corridor";
 }
 
 TEST_F(Stage0Script, TheFightsHoldTheirPropsBesideTheZombiesWay) {

@@ -1,9 +1,8 @@
-// Stage 0's event script: the corridor, walked in the street, the yard, the runners' stretch and
-// the gate (areas 0, 1, 8 and 2, in that order). In each area the bars leave, enemies come at the
-// camera from 60 to 90 units ahead (three zombies at once in the street and the yard, a pack of
-// small runners in area 8, a mission's wave of five zombies at the gate), and once they are all
-// dead the bars come back and the camera flies on to the next stretch of the corridor. The gate
-// ends with the stage-clear tally.
+// Stage 0's event script: the corridor, walked in three areas. In each area the bars leave,
+// zombies come at the camera from 60 to 90 units ahead (three at once in the first two areas,
+// a mission's wave of five at the gate), and once they are all dead the bars come back and the
+// camera flies on to the next stretch of the corridor. The last area ends with the stage-clear
+// tally.
 //
 // The corridor (corridor_content.h) runs from z = 0 toward -z; its flight path (the stage's
 // camera path file) moves the eye 3 units a frame down its middle at height 50, so a path
@@ -23,7 +22,6 @@
 #include "../event_assembler.h"
 #include "stage_00_demo.h"
 #include "stage_00_props.h"
-#include "stage_00_runners.h"
 #include "stage_00_select.h"
 #include "stage_00_versus.h"
 #include "stage_00_vs_menu.h"
@@ -42,11 +40,7 @@ constexpr std::uint32_t kSceneryStreet = scenery_stage0_street;
 constexpr std::uint32_t kSceneryYard = scenery_stage0_yard;
 constexpr std::uint32_t kSceneryGate = scenery_stage0_gate;
 
-constexpr std::uint32_t kAreaCount = 3;            // the corridor's zombie areas: 0..2
-// The corridor's areas in the order the story walks them; the runners' area lies between the
-// yard and the gate (the area transition rows say so).
-constexpr std::uint32_t kRoute[] = { 0, 1, kRunnerArea, 2 };
-constexpr std::uint32_t kRouteLength = sizeof kRoute / sizeof kRoute[0];
+constexpr std::uint32_t kAreaCount = 3;            // the corridor's areas: 0..2
 constexpr std::uint32_t kDemoArea = 4;             // the demo's stretch of the corridor
 constexpr std::uint32_t kVsMenuArea = 16;          // the VS Boss menu
 constexpr std::uint32_t kAreaListSize = 17;        // areas 0..16; the others hold no play
@@ -70,15 +64,7 @@ constexpr std::uint32_t kWaveCount = 5;
 // The global id of the corridor's flight: every path of the stage's path file is that flight.
 constexpr std::uint32_t corridorPathId() { return firstPathOfFile(kCorridorPathFile); }
 
-WQ_CONTENT std::uint32_t viewFrameOfArea(std::uint32_t area) {
-    return area == kRunnerArea ? kRunnerViewFrame : area * kFramesPerStretch;
-}
-// The area the route goes on to after `area` (the gate's is past the route's end).
-WQ_CONTENT std::uint32_t nextOnRoute(std::uint32_t area) {
-    for (std::uint32_t i = 0; i + 1 < kRouteLength; ++i)
-        if (kRoute[i] == area) return kRoute[i + 1];
-    return kAreaListSize;
-}
+WQ_CONTENT std::uint32_t viewFrameOfArea(std::uint32_t area) { return area * kFramesPerStretch; }
 WQ_CONTENT float eyeZOfArea(std::uint32_t area) { return -kPathStep * float(viewFrameOfArea(area)); }
 
 // Where an area's zombies stand, relative to the eye. Each 60..90 units ahead and at least 25
@@ -95,7 +81,7 @@ WQ_CONTENT const std::vector<std::vector<Placement>>& zombiePlacements() {
 
 WQ_CONTENT std::uint32_t sceneryOfArea(std::uint32_t area) {
     static const std::uint32_t rows[kAreaCount] = { kSceneryStreet, kSceneryYard, kSceneryGate };
-    return area == kRunnerArea ? kSceneryYard : rows[area];
+    return rows[area];
 }
 
 // Area 0's loads: the screen is still dark behind the bars while the zombie's models and motions
@@ -124,7 +110,6 @@ WQ_CONTENT Label laterAreaSetUp(EventAssembler& a, std::uint32_t area) {
     const Label start = a.here();
     loadZombies(a);
     loadProps(a);
-    if (area == kRunnerArea) queueRunnerLoads(a);
     a.sceneryPreload(sceneryOfArea(area));
     a.runAllLoads();
     a.scenerySwitch(sceneryOfArea(area));
@@ -170,36 +155,13 @@ WQ_CONTENT Label areaFight(EventAssembler& a, std::uint32_t area) {
     return start;
 }
 
-// Section 1 of the runners' area: as a zombie fight, with the pack in the zombies' place. Its
-// loads, queued on the flight in, are waited for behind the bars; a run that resumes here, from
-// the stage select, has them queued now, with the stretch's scenery.
-WQ_CONTENT Label runnersFight(EventAssembler& a) {
-    const Label pack = runnerPackRecord(a, eyeZOfArea(kRunnerArea));
-    const Label start = a.here();
-    a.areaStart();
-    queueRunnerLoads(a);
-    a.sceneryPreload(sceneryOfArea(kRunnerArea));
-    a.runAllLoads();
-    a.scenerySwitch(sceneryOfArea(kRunnerArea));
-    areaFightCore(a, corridorPathId(), viewFrameOfArea(kRunnerArea), [&pack](EventAssembler& e) {
-        e.letterbox(kBarsLeave);
-        e.spawnKinds({ pack });
-        e.waitFrames(2);   // the members count themselves from their first update
-    });
-    a.nextSection();
-    return start;
-}
-
-// Section 2 of every area but the gate: the camera flies down the corridor to the next stretch
-// of the route (whose scenery, and the runners' bodies, are queued on the way). A section of its
-// own, so that what an area placed and ties to its sections (its props) sees the fight end and
-// goes when the next fight starts.
+// Section 2 of every area but the last: the camera flies down the corridor to the next stretch
+// (whose scenery is queued on the way). A section of its own, so that what an area placed and
+// ties to its sections (its props) sees the fight end and goes when the next fight starts.
 WQ_CONTENT Label areaFlight(EventAssembler& a, std::uint32_t area) {
     const Label start = a.here();
-    const std::uint32_t next = nextOnRoute(area);
-    if (sceneryOfArea(next) != sceneryOfArea(area)) a.sceneryPreload(sceneryOfArea(next));
-    if (next == kRunnerArea) queueRunnerLoads(a);
-    cameraPath(a, corridorPathId(), viewFrameOfArea(area), viewFrameOfArea(next));
+    a.sceneryPreload(sceneryOfArea(area + 1));
+    cameraPath(a, corridorPathId(), viewFrameOfArea(area), viewFrameOfArea(area + 1));
     a.waitCamera();
     a.nextSection();
     return start;
@@ -218,9 +180,9 @@ WQ_CONTENT Label modeFiveStart(EventAssembler& a) {
 }
 
 // The stage file's words, and the address of its area list (the common table's entry for
-// stage 0). The gate leaves the stage (the area transition rows say so), so the areas after it
-// but the runners' are entered only by the modes that start there: the demo, the VS Boss menu
-// and the versus screens.
+// stage 0). The corridor's last area leaves the stage (the area transition rows say so), so the
+// areas after it are entered only by the modes that start there: the demo, the VS Boss menu and
+// the versus screens.
 WQ_CONTENT StageFile stageFile() {
     EventAssembler a;
     std::vector<Label> sectionLists;
@@ -243,8 +205,6 @@ WQ_CONTENT StageFile stageFile() {
         const std::uint32_t area = std::uint32_t(sectionLists.size());
         if (demo::isDemoArea(area)) sectionLists.push_back(demoArea(a, area));
         else if (area == kVsMenuArea) sectionLists.push_back(vsMenuArea(a));
-        else if (area == kRunnerArea)
-            sectionLists.push_back(a.sectionList({ laterAreaSetUp(a, area), runnersFight(a), areaFlight(a, area) }));
         else if (vs_screens::isScreenArea(area)) sectionLists.push_back(versusScreenArea(a, area));
         else sectionLists.push_back(unused);
     }
